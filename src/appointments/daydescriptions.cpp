@@ -99,7 +99,7 @@ DayDescriptionListing ListDayDescriptions(const DayReportSource& source, const Q
         QString time = QStringLiteral("%1:%2 - %3:%4").arg(item.left(2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2));
         if (time == QLatin1String("01:15 - 01:30")) time = QStringLiteral("ganztags");
         const QString description = item.mid(33, 60);
-        const QString shown = ShownDescription(source.privacyEmployeeKey, description);
+        const QString shown = ShownDescription(ActiveSession(), source.privacyEmployeeKey, description);
         const QString entry = shown != description
                                   ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(item[11]), shown)
                                   : QStringLiteral("%1  %2\n%3\n\n%4")

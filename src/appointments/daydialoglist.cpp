@@ -252,14 +252,14 @@ DayListRowView DayListRowViewOf(const QString& item, int row, int descriptionAt,
     v.allDay = IsAllDayListItem(v.item);
     const int kind = OneTimeKindItem(v.item[11]);
     v.knownKind = kind >= 0;
-    const KindColours colours = KindColoursOf(v.item[11]);
+    const KindColours colours = KindColoursOf(ActiveSession(), v.item[11]);
     v.chipColour = colours.fill;
     v.chipTextColour = colours.text;
     if (!IsOneTimeListItem(v.item)) v.ruleMarks = RuleMarksInChip(v.item[8], v.item[10]);
     v.fromText = ShownTime(v.item.left(4));
     v.toText = ShownTime(v.item.mid(4, 4));
     v.kindName = v.knownKind ? KindName(kind) : QStringLiteral("???");
-    v.description = ShownDescription(employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
+    v.description = ShownDescription(ActiveSession(), employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
     return v;
 }
 

@@ -19,9 +19,9 @@ ShownDayNotes NotesOfShownDay(const QString& employeeKey) {
     // The flags of the day being drawn, shared with the planner's painters.
     PlannerState& planner = Planner();
     planner.DayIsHoliday = n.holidayName.isEmpty() ? 0 : 1;
-    planner.DayIsFree = WeekPlanApplies(d, planner.DayIsHoliday);
+    planner.DayIsFree = WeekPlanApplies(ActiveSession(), d, planner.DayIsHoliday);
     n.weekPlanApplies = planner.DayIsFree == 1;
-    const QString plan = WeekPlanOf(employeeKey);
+    const QString plan = WeekPlanOf(ActiveSession(), employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
     n.schoolHolidayBar = IsInSchoolHolidays(View().shownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;

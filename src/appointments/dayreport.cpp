@@ -59,7 +59,7 @@ QStringList ExtendedLines(QString text) {
 void SetKind(DayReportEntry& e, QChar letter) {
     const int kind = OneTimeKindItem(letter);
     e.knownKind = kind >= 0;
-    const KindColours colours = KindColoursOf(letter);
+    const KindColours colours = KindColoursOf(ActiveSession(), letter);
     e.fill = e.knownKind ? colours.fill : Colour::Lime;
     e.textColour = e.knownKind ? colours.text : 0;
     e.kindName = e.knownKind ? KindName(kind) : QString();
@@ -188,7 +188,7 @@ QVector<DayReportEntry> BuildDayReportEntries(const DayReportSource& source) {
         e.allDay = IsAllDayListItem(e.item);
         SetKind(e, e.item[11]);
         const QString description = e.item.mid(kDescriptionStart, kDescriptionLength);
-        e.description = ShownDescription(source.privacyEmployeeKey, description);
+        e.description = ShownDescription(ActiveSession(), source.privacyEmployeeKey, description);
         e.hidden = e.description != description;
         e.descriptionLines = WrapToDetailField(e.description);
         if (!e.hidden) e.extendedLines = ExtendedLines(ExtendedTextOf(source, e.item, e.recurring));

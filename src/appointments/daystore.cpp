@@ -75,7 +75,7 @@ bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& ti
 // second leave the same time text, so a writer under the lock reads anyway.
 bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bool always) {
     if (!QFile::exists(month.filePath)) {
-        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(1, month.year, month.month);
+        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(session, 1, month.year, month.month);
         return true;
     }
     const QString timeText = FileTimeText(month.filePath);
@@ -84,7 +84,7 @@ bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bo
         return false;
     }
     if (timeText == session.poll.monthFileSeenTime && !always) {
-        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(1, month.year, month.month);
+        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(session, 1, month.year, month.month);
         return true;
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);

@@ -25,6 +25,7 @@
 #include "core/foldersettings.h"
 #include "core/targethours.h"
 #include "core/coresession.h"
+#include "session/session.h"
 
 namespace {
 
@@ -56,10 +57,10 @@ void FirstOpeningOfRun(CoreSession& session) {
     session.main.mainTimerRunning = true;
     ReadWorkstationSettings(session);
     EnterWorkstationPresence();
-    LoadAppointmentHintsAtFirstOpening();
+    LoadAppointmentHintsAtFirstOpening(ActiveSession());
     if (!CreateDataFile(session.catalogue.BackupLogFilePath, StringList{}))
         ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
-    BuildPlannerBitmaps();
+    BuildPlannerBitmaps(ActiveSession());
 }
 
 // Every dot-separated part of the first 10 characters as two characters.

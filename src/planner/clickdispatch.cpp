@@ -48,8 +48,8 @@ ClickWindowHooks& ClickWindows() {
 
 namespace {
 ClickActionTable RealActions() {
-    return {[] { ::QuickFullDayEntry(); }, [] { ::ToggleSickDay(); },
-            [](PasteMode mode) { ::PasteClipboardAppointment(mode); }, [] { return ::CutSelectedAppointment(ActiveSession()); }};
+    return {[] { ::QuickFullDayEntry(ActiveSession()); }, [] { ::ToggleSickDay(ActiveSession()); },
+            [](PasteMode mode) { ::PasteClipboardAppointment(ActiveSession(), mode); }, [] { return ::CutSelectedAppointment(ActiveSession()); }};
 }
 }  // namespace
 
@@ -83,10 +83,10 @@ bool Within(int low, int v, int high) {
 }
 
 int x0() {
-    return DayAreaLeft();
+    return DayAreaLeft(ActiveSession());
 }
 int Yr(int r) {
-    return RowBaseLine(r);
+    return RowBaseLine(ActiveSession(), r);
 }
 bool InRowBand(const Click& c, int r) {
     return Inside(Yr(r) - 4, c.y, Yr(r) + 16);
@@ -136,7 +136,7 @@ void OpenDayDialog(const DayCell& cell) {
     if (!t.ZeigTag2SText.isEmpty()) {
         t.ZeigTag2SText.clear();
         t.StaticText1.clear();
-        PaintDayBar(99, cell.dayViewFlag);
+        PaintDayBar(ActiveSession(), 99, cell.dayViewFlag);
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
@@ -151,7 +151,7 @@ void OpenDayDialog(const DayCell& cell) {
 }
 
 void RefreshTicker(const DayCell& cell) {
-    if (!Ticker().ZeigTag2SText.isEmpty()) PaintDayBar(1, cell.dayViewFlag);
+    if (!Ticker().ZeigTag2SText.isEmpty()) PaintDayBar(ActiveSession(), 1, cell.dayViewFlag);
 }
 
 // A quick entry on the clicked employee-day.
@@ -289,7 +289,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     const QPoint pointer = hooks.CursorPosition ? hooks.CursorPosition() : QPoint();
     const int day = View().shownDay, weekRow = Geometry().WeekRow;
     Ticker().TickerDay = e.tickerDay;
-    View().currentEmployeeKey = EmployeeKeyOfRow(e.cell.row);
+    View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), e.cell.row);
     const bool previous = e.context == 1;
     void (*show)() = e.weekView ? (previous ? WocM_SBtnClick : WocP_SBtnClick)
                                 : (previous ? MonatM_SBtnClick : MonatP_SBtnClick);
@@ -305,7 +305,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
             show();
             View().shownDay = e.tickerDay;
             if (!e.weekView) View().viewMode = 1;
-            PaintMiniCalendar();
+            PaintMiniCalendar(ActiveSession());
             DayCell cell = e.cell;
             cell.caption = e.weekView ? DialogCaption::Plain : DialogCaption::Leading;
             OpenDayDialog(cell);
@@ -338,7 +338,7 @@ void ShowNeighbourDay(int tickerDay, void (*step)()) {
     step();
     View().shownDay = tickerDay;
     View().viewMode = 0;
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     PaintDayView();
     ResetTickerLine();
 }
@@ -362,12 +362,12 @@ void PaintPresenceLamp(int r, TColor colour) {
     Canvas& cv = ViewCanvas();
     cv.SetColour(colour);
     cv.Ellipse(WindowLayout().gridLeft - 10, Yr(r) + 1, WindowLayout().gridLeft - 2, Yr(r) + 9);
-    SurfaceChanged();
+    SurfaceChanged(ActiveSession());
 }
 
 // Switches the row's employee in or out of the presence list. true: the handler ends.
 bool TogglePresence(int r) {
-    const QString key = EmployeeKeyOfRow(r);
+    const QString key = EmployeeKeyOfRow(ActiveSession(), r);
     View().currentEmployeeKey = key;
     PasswordPrompt().promptMode = 0;
     if (CheckAppointmentEditRight(ActiveSession(), 0) != 1) return false;
@@ -415,10 +415,10 @@ void OpenWeekOverview(Session& session, int) {
     w.EmployeeKey = session.view.currentEmployeeKey;
     const int mode = session.view.viewMode;
     session.view.viewMode = 1;
-    UpdateDateCaptions();
+    UpdateDateCaptions(session);
     w.MonthCaption = session.planner.view.ZeigTagSText;
     session.view.viewMode = mode;
-    if (mode != 1) UpdateDateCaptions();  // the window's own caption again
+    if (mode != 1) UpdateDateCaptions(session);  // the window's own caption again
     Modal(ClickWindows().ShowWeekOverview);
 }
 
@@ -445,15 +445,15 @@ void NameField(const Click& c, int r) {
         {WindowLayout().gridLeft + twoThirds, WindowLayout().gridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
     };
     for (const Part& p : parts) {
-        if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(r)) continue;
-        View().currentEmployeeKey = EmployeeKeyOfRow(r);
+        if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(ActiveSession(), r)) continue;
+        View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
         p.action(c.session, r);
     }
 }
 
 // Presence lamp and name field of row r; true when the handler ends.
 bool RowTail(const Click& c, int r) {
-    if (RowHasEmployee(r) && Inside(WindowLayout().gridLeft - 11, c.x, WindowLayout().gridLeft - 1) && TogglePresence(r)) return true;
+    if (RowHasEmployee(ActiveSession(), r) && Inside(WindowLayout().gridLeft - 11, c.x, WindowLayout().gridLeft - 1) && TogglePresence(r)) return true;
     NameField(c, r);
     return false;
 }
@@ -470,7 +470,7 @@ bool MiniCalendarWeekNumbers(const Click& c) {
         if (first == kUnusedRow) break;  // a February of four weeks
         View().shownDay = first;
         Planner().MiniCalendarDaysOnly = 1;
-        PaintMiniCalendar();
+        PaintMiniCalendar(ActiveSession());
         ShowWeekViewMode();
         break;
     }
@@ -492,9 +492,9 @@ bool MiniCalendarDays(const Click& c) {
             SetDayMonthNames(ActiveSession());
             if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
             Planner().MiniCalendarDaysOnly = 1;
-            PaintMiniCalendar();
+            PaintMiniCalendar(ActiveSession());
             PaintDayView();
-            UpdateDateCaptions();
+            UpdateDateCaptions(ActiveSession());
             return false;
         }
     }
@@ -502,7 +502,7 @@ bool MiniCalendarDays(const Click& c) {
 }
 
 bool LegendQuickKinds(const Click& c) {
-    const QPoint o = LegendGroupOrigin(4);
+    const QPoint o = LegendGroupOrigin(ActiveSession(), 4);
     const int lx = o.x(), ly = o.y();
     if (!(Inside(lx, c.x, lx + 120) && Inside(ly, c.y, ly + 52))) return false;
     PlannerState& s = Planner();
@@ -523,7 +523,7 @@ bool LegendQuickKinds(const Click& c) {
     cv.BrushClear = true;
     cv.Ellipse(lx + 28, ly + m, lx + 32, ly + m + 4);
     cv.BrushClear = false;
-    SurfaceChanged();
+    SurfaceChanged(ActiveSession());
     return false;
 }
 
@@ -531,10 +531,10 @@ bool DayViewRows(const Click& c) {
     if (c.y < BevelTop() || View().viewMode != 0) return false;
     const PlannerGeometry g = Geometry();
     for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!RowHasEmployee(r) || !Inside(WindowLayout().gridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
+        if (!RowHasEmployee(ActiveSession(), r) || !Inside(WindowLayout().gridLeft - 11, c.x, x0() + g.DayAreaWidth) || !Inside(Yr(r) - 6, c.y, Yr(r) + 16))
             continue;
         if (c.x > x0()) {
-            View().currentEmployeeKey = EmployeeKeyOfRow(r);
+            View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
             DayCell cell;
             cell.row = r;
             cell.dayViewFlag = 1;
@@ -572,24 +572,24 @@ bool MonthView(const Click& c) {
             View().viewMode = 0;
             ShowDay(d);
             SetDayMonthNames(ActiveSession());
-            PaintMiniCalendar();
+            PaintMiniCalendar(ActiveSession());
             PaintDayView();
-            UpdateDateCaptions();
+            UpdateDateCaptions(ActiveSession());
         }
     }
 
     const bool edgeCellBand = Within(g.MonthFrameTop + 16, c.y, g.MonthFrameBottom + 1);
     for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!RowHasEmployee(r)) continue;
+        if (!RowHasEmployee(ActiveSession(), r)) continue;
         const bool band = InRowBand(c, r);
         if (band && Inside(WindowLayout().gridLeft - 11, c.x, columnLeft(p + days))) {
             if (c.x >= columnLeft(p) - 1) {
                 const int j = c.x >= x0() ? (c.x - x0()) / cw + 1 : 0;
                 if (Within(1, j - p + 1, days)) View().shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
                 Planner().MiniCalendarDaysOnly = 1;
-                PaintMiniCalendar();
+                PaintMiniCalendar(ActiveSession());
                 SetDayMonthNames(ActiveSession());
-                View().currentEmployeeKey = EmployeeKeyOfRow(r);
+                View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
                 CellActions(MonthCell(r, columnLeft(j), cw), c);
             }
             if (RowTail(c, r)) return true;
@@ -622,7 +622,7 @@ bool MonthView(const Click& c) {
             const int left = x0() + 7 * k * cw;
             if (!Inside(left, c.x, left + 16) || DisplayedMonth().grid.Rows[k][1] == kUnusedRow) continue;
             View().shownDay = DisplayedMonth().grid.Rows[k][1];
-            PaintMiniCalendar();
+            PaintMiniCalendar(ActiveSession());
             ShowWeekViewMode();
         }
         if (View().showNextMonthDays == 1) {
@@ -631,7 +631,7 @@ bool MonthView(const Click& c) {
                 if (j % 7 != 0 || !Within(x0() + j * cw, c.x, x0() + (j + 1) * cw)) continue;
                 StepMonthForwardToFirst();
                 View().shownDay = j - g.MonthNextDayPosition + 2;
-                PaintMiniCalendar();
+                PaintMiniCalendar(ActiveSession());
                 ShowWeekViewMode();
             }
         }
@@ -669,9 +669,9 @@ bool WeekView(const Click& c) {
                 View().viewMode = 0;
                 ShowDay(dayOfColumn(j));
                 SetDayMonthNames(ActiveSession());
-                PaintMiniCalendar();
+                PaintMiniCalendar(ActiveSession());
                 PaintDayView();
-                UpdateDateCaptions();
+                UpdateDateCaptions(ActiveSession());
             }
         }
         for (const EdgeColumns& e : edges) {
@@ -695,7 +695,7 @@ bool WeekView(const Click& c) {
         return cell;
     };
     for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!RowHasEmployee(r) || !InRowBand(c, r)) continue;
+        if (!RowHasEmployee(ActiveSession(), r) || !InRowBand(c, r)) continue;
         if (Inside(g.MonthFirstDayLeft, c.x, g.MonthLastDayRight)) {
             DayCell cell = weekCell(r, 0, 0, kWeekCountError);
             cell.hasBox = false;  // in the gap at a column's end the day stays and no cell is hit
@@ -705,9 +705,9 @@ bool WeekView(const Click& c) {
                 cell = weekCell(r, x0() + j * wcw - 1, x0() + (j + 1) * wcw - 8, kWeekCountError);
             }
             Planner().MiniCalendarDaysOnly = 1;
-            PaintMiniCalendar();
+            PaintMiniCalendar(ActiveSession());
             SetDayMonthNames(ActiveSession());
-            View().currentEmployeeKey = EmployeeKeyOfRow(r);
+            View().currentEmployeeKey = EmployeeKeyOfRow(ActiveSession(), r);
             CellActions(cell, c);
         }
         if (RowTail(c, r)) return true;

@@ -27,23 +27,21 @@
 #include "staff/workstationsettings.h"
 
 SortedItemList& TickerItems() {
-    static SortedItemList list;
-    return list;
+    return ActivePlannerSession().tickerItems;
 }
 
 TickerHitTables& TickerHits() {
-    static TickerHitTables tables;
-    return tables;
+    return ActivePlannerSession().tickerHits;
 }
 
-void CollectDayItems(SortedItemList& list, const QString& key, int year, int month, int day,
+void CollectDayItems(Session& session, SortedItemList& list, const QString& key, int year, int month, int day,
                      const StringList* monthList, bool onlyDailyAndYearly) {
     list.Clear();
     const QDate date(year, month, day);
     if (date.isValid()) {
-        LoadRecurringSlots(ActiveSession(), key);
+        LoadRecurringSlots(session, key);
         QStringList recurring;
-        MatchRecurringOnDay(ActiveSession(), key, date, recurring);
+        MatchRecurringOnDay(session, key, date, recurring);
         for (const QString& item : recurring) {
             const QChar rule = item.size() > 8 ? item[8] : QChar();
             if (onlyDailyAndYearly && rule != u'T' && rule != u'J') continue;
@@ -59,7 +57,7 @@ void CollectDayItems(SortedItemList& list, const QString& key, int year, int mon
             list.Add(entry.from + entry.to + u'T' + entry.kind + entry.description.left(MaxDescriptionLength));
         }
     }
-    Planner().DayItemCount = count;
+    session.planner.view.DayItemCount = count;
 }
 
 namespace {
@@ -68,7 +66,7 @@ struct BarGeometry {
     int L = 0, T = 0, W = 0, O = 0, G = 0, P = 0, M = 0, H = 1, K = 12, I = 0, S = 0, WS = 0, WE = 0;
 };
 
-BarGeometry ComputeBarGeometry() {
+BarGeometry ComputeBarGeometry(Session& session) {
     BarGeometry b;
     const QRect bevel = LayoutRectOf("TickerBevel");
     b.L = bevel.left();
@@ -78,32 +76,32 @@ BarGeometry ComputeBarGeometry() {
     b.G = b.T + 4;
     b.P = b.L + b.W - 10;
     b.M = b.O + (b.P - b.O) / 2;
-    b.H = std::max(1, (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) / 100);
+    b.H = std::max(1, (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100);
     b.K = 12 * b.H;
     b.I = std::max(0, (b.W - 194) / b.K);
     b.S = b.I * b.K;
-    b.WS = SlotOf(SystemSettings().workHoursFrom) - SlotOf(SystemSettings().viewHoursFrom);
-    b.WE = SlotOf(SystemSettings().workHoursTo) - SlotOf(SystemSettings().viewHoursFrom);
+    b.WS = SlotOf(session.systemSettings.workHoursFrom) - SlotOf(session.systemSettings.viewHoursFrom);
+    b.WE = SlotOf(session.systemSettings.workHoursTo) - SlotOf(session.systemSettings.viewHoursFrom);
     return b;
 }
 
 
-QChar PlanCharOfTickerDay() {
-    const int wd = std::clamp(DisplayedMonth().grid.DayWeekday, 1, 7);
-    return WeekPlanOf(View().currentEmployeeKey).at(wd - 1);
+QChar PlanCharOfTickerDay(Session& session) {
+    const int wd = std::clamp(session.shownMonth.grid.DayWeekday, 1, 7);
+    return WeekPlanOf(session, session.view.currentEmployeeKey).at(wd - 1);
 }
 
-void PaintFrameAndCaptions() {
-    Canvas& c = ViewCanvas();
-    TickerState& t = Ticker();
-    const BarGeometry b = ComputeBarGeometry();
+void PaintFrameAndCaptions(Session& session) {
+    Canvas& c = session.planner.canvas;
+    TickerState& t = session.planner.ticker;
+    const BarGeometry b = ComputeBarGeometry(session);
     const QString key = t.StaticText1;
     t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(key);
-    c.Draw(b.L + 2, b.T + 2, Tiles().TickerBackgroundBitmap);
+    c.Draw(b.L + 2, b.T + 2, session.planner.tiles.TickerBackgroundBitmap);
     const QRect day = LayoutRectOf("ZeigTag2SText"), name = LayoutRectOf("NameSText");
-    if (WindowLayout().tickerHeight > 0) {
-        c.Draw(day.left(), day.top() - 1, Tiles().TickerMarkBitmap);
-        c.Draw(name.left(), name.top() + 1, Tiles().TickerMarkBitmap);
+    if (session.windowLayout.tickerHeight > 0) {
+        c.Draw(day.left(), day.top() - 1, session.planner.tiles.TickerMarkBitmap);
+        c.Draw(name.left(), name.top() + 1, session.planner.tiles.TickerMarkBitmap);
         c.BrushClear = true;
         c.Font = CanvasFont{kSansSerifFace, 8, false, clBlack};
         c.TextOut(day.left() + 4, day.top() + 2, t.ZeigTag2SText);
@@ -112,17 +110,17 @@ void PaintFrameAndCaptions() {
     }
 }
 
-void PaintScale(int mode) {
-    Canvas& c = ViewCanvas();
-    PlannerState& s = Planner();
-    const BarGeometry b = ComputeBarGeometry();
+void PaintScale(Session& session, int mode) {
+    Canvas& c = session.planner.canvas;
+    PlannerState& s = session.planner.view;
+    const BarGeometry b = ComputeBarGeometry(session);
     const int hour = 12 * b.I;
     c.BrushClear = true;
-    c.Font = NormalFont(FrameColour());
-    c.PenColor = FrameColour();
+    c.Font = NormalFont(FrameColour(session));
+    c.PenColor = FrameColour(session);
     for (int i = 0; i <= b.H; ++i) {
         c.TextOut(b.O + hour * i - 6, b.G + 4,
-                  QString::asprintf("%2i", SystemSettings().viewHoursFrom / 100 + i));
+                  QString::asprintf("%2i", session.systemSettings.viewHoursFrom / 100 + i));
         c.Polyline({{b.O + hour * i, b.G + 22}, {b.O + hour * i, b.G + 26}});
         if (i < b.H) c.Polyline({{b.O + hour * i + 6 * b.I, b.G + 22}, {b.O + hour * i + 6 * b.I, b.G + 26}});
     }
@@ -133,11 +131,11 @@ void PaintScale(int mode) {
     int R = 0, U = 0;
     bool wholeDay = false;
     if (mode != 99) {
-        const FreeSpan span = FreeSpanOf(PlanCharOfTickerDay(), b.I);
+        const FreeSpan span = FreeSpanOf(PlanCharOfTickerDay(session), b.I);
         R = span.from;
         U = span.to;
         wholeDay = span.wholeDay;
-        if (!PublicHolidays().caption.isEmpty()) {
+        if (!session.publicHolidays.caption.isEmpty()) {
             c.PenColor = clYellow;
             c.Polyline({{b.O - 2, b.G + 32}, {b.O - 2, b.G + 54}, {b.O + 4, b.G + 54}});
             c.PenColor = clGray;
@@ -154,11 +152,11 @@ void PaintScale(int mode) {
         c.Polyline({{x + 6 * b.I, b.G + 36}, {x + 6 * b.I, b.G + 52}});
         c.Polyline({{x + 3 * b.I, b.G + 44}, {x + 3 * b.I, b.G + 52}});
         c.Polyline({{x + 9 * b.I, b.G + 42}, {x + 9 * b.I, b.G + 52}});
-        if (WorkstationSettingsState().fiveMinuteTimeAxes)
+        if (session.workstation.fiveMinuteTimeAxes)
             for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
-    s.DayIsFree = WeekPlanApplies(DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
     if (mode != 99 && R + U > 0 && s.DayIsFree == 1) {
         c.PenColor = clSilver;
         c.SetBrush(kLightGrey);
@@ -170,7 +168,7 @@ void PaintScale(int mode) {
     }
     if (!(wholeDay && s.DayIsFree == 1)) {
         for (int i = 0; i <= b.H; ++i) {
-            if (SystemSettings().viewHoursFrom / 100 + i != 12) continue;
+            if (session.systemSettings.viewHoursFrom / 100 + i != 12) continue;
             const int x = b.O + hour * i;
             c.PenColor = clGray;
             c.Polyline({{x, b.G + 32}, {x, b.G + 52}});
@@ -180,13 +178,13 @@ void PaintScale(int mode) {
     }
 }
 
-void PaintListLines(int mode) {
-    Canvas& c = ViewCanvas();
-    PlannerState& s = Planner();
-    const BarGeometry b = ComputeBarGeometry();
+void PaintListLines(Session& session, int mode) {
+    Canvas& c = session.planner.canvas;
+    PlannerState& s = session.planner.view;
+    const BarGeometry b = ComputeBarGeometry(session);
     c.PenColor = kLightGrey;
     for (int dy : {18, 36, 54}) c.Polyline({{b.O, b.G + dy}, {b.P, b.G + dy}});
-    if (!PublicHolidays().caption.isEmpty() && mode != 99) {
+    if (!session.publicHolidays.caption.isEmpty() && mode != 99) {
         c.PenColor = clYellow;
         c.Polyline({{b.O - 4, b.G + 4}, {b.O - 4, b.G + 58}, {b.O + 2, b.G + 58}});
         c.SetBrush(clSilver);
@@ -195,8 +193,8 @@ void PaintListLines(int mode) {
         s.DayIsHoliday = 0;
     }
     if (mode == 99) return;
-    const QChar plan = PlanCharOfTickerDay();
-    s.DayIsFree = WeekPlanApplies(DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
+    const QChar plan = PlanCharOfTickerDay(session);
+    s.DayIsFree = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
     const QRect day = LayoutRectOf("ZeigTag2SText");
     QString remark;
     if (plan == u'2') remark = QStringLiteral("nachmittags frei");
@@ -215,13 +213,13 @@ QString HourText(int hhmm) {
     return QString::asprintf("%d:%02d", hhmm / 100, hhmm % 100);
 }
 
-void PaintEntries(int dayViewFlag) {
-    Canvas& c = ViewCanvas();
-    const BarGeometry b = ComputeBarGeometry();
-    TickerHitTables& hits = TickerHits();
+void PaintEntries(Session& session, int dayViewFlag) {
+    Canvas& c = session.planner.canvas;
+    const BarGeometry b = ComputeBarGeometry(session);
+    TickerHitTables& hits = session.planner.tickerHits;
     hits = TickerHitTables{};
-    const SortedItemList& items = TickerItems();
-    const int base = SlotOf(SystemSettings().viewHoursFrom);
+    const SortedItemList& items = session.planner.tickerItems;
+    const int base = SlotOf(session.systemSettings.viewHoursFrom);
     auto xOf = [&](int t) { return b.O + (SlotOf(t) - base) * b.I; };
     int p = 0, morning = 4, afternoon = 4;
     for (int n = 0; n < items.Count(); ++n) {
@@ -229,17 +227,17 @@ void PaintEntries(int dayViewFlag) {
         int s = item.left(4).toInt(), e = item.mid(4, 4).toInt();
         const QChar type = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 9 ? item[9] : QChar();
-        const QString description = ShownDescription(View().currentEmployeeKey, item.mid(10, 70));
+        const QString description = ShownDescription(session, session.view.currentEmployeeKey, item.mid(10, 70));
         bool allDay = false;
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             allDay = s == 115 && e == 130;
-            if (s == 115) s = SystemSettings().workHoursFrom;
-            if (e == 130) e = SystemSettings().workHoursTo;
+            if (s == 115) s = session.systemSettings.workHoursFrom;
+            if (e == 130) e = session.systemSettings.workHoursTo;
         }
-        const KindColours colours = KindColoursOf(kind);
-        const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+        const KindColours colours = KindColoursOf(session, kind);
+        const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
         if (dayViewFlag == 0) {
-            if (View().viewMode == 1) {
+            if (session.view.viewMode == 1) {
                 if (s <= 1000 && e >= 1500) {
                     if (morning >= 0) {
                         afternoon = morning;
@@ -252,23 +250,23 @@ void PaintEntries(int dayViewFlag) {
                 } else if (morning >= 0) {
                     hits.HalfDayItems[morning--].first = n;
                 }
-            } else if (View().viewMode == 2 && n < 20) {
-                const int cb = Geometry().WeekBarWidth;
-                hits.ItemSpans[n] = {(s - SystemSettings().viewHoursFrom) * cb / range + 1,
-                                     (e - SystemSettings().viewHoursFrom) * cb / range + 2};
+            } else if (session.view.viewMode == 2 && n < 20) {
+                const int cb = session.planner.geometry.WeekBarWidth;
+                hits.ItemSpans[n] = {(s - session.systemSettings.viewHoursFrom) * cb / range + 1,
+                                     (e - session.systemSettings.viewHoursFrom) * cb / range + 2};
             }
             c.BrushClear = true;
             c.Font = NormalFont(clBlack);
-            if (s < SystemSettings().viewHoursFrom || e <= SystemSettings().viewHoursFrom)
+            if (s < session.systemSettings.viewHoursFrom || e <= session.systemSettings.viewHoursFrom)
                 c.TextOut(b.O - 8, b.G + 36, QStringLiteral("<"));
-            if (s >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo)
+            if (s >= session.systemSettings.viewHoursTo || e > session.systemSettings.viewHoursTo)
                 c.TextOut(b.O + b.S + 2, b.G + 36, QStringLiteral(">"));
             c.BrushClear = false;
-            if (s < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
-                s = SystemSettings().viewHoursFrom;
-            if (s < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
-                e = SystemSettings().viewHoursTo;
-            if (!(s >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
+            if (s < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)
+                s = session.systemSettings.viewHoursFrom;
+            if (s < session.systemSettings.viewHoursTo && session.systemSettings.viewHoursTo < e)
+                e = session.systemSettings.viewHoursTo;
+            if (!(s >= session.systemSettings.viewHoursFrom && e <= session.systemSettings.viewHoursTo)) continue;
             const int h = description.isEmpty() ? 8 : 14;
             const int x1 = xOf(s), x2 = xOf(e), y2 = b.G + 52 - p, y1 = y2 - h;
             c.SetColour(colours.fill);
@@ -283,9 +281,9 @@ void PaintEntries(int dayViewFlag) {
             p += 2;
             if (p >= 10) p = 1;
         } else {
-            if (View().viewMode == 0 && n < 20) {
-                const PlannerGeometry& g = Geometry();
-                const int slotCount = std::max(1, SlotOf(SystemSettings().viewHoursTo) - base);
+            if (session.view.viewMode == 0 && n < 20) {
+                const PlannerGeometry& g = session.planner.geometry;
+                const int slotCount = std::max(1, SlotOf(session.systemSettings.viewHoursTo) - base);
                 hits.ItemSpans[n] = {(SlotOf(s) - base) * g.DayAreaWidth / slotCount + b.O,
                                      (SlotOf(e) - base) * g.DayAreaWidth / slotCount + b.O};
             }
@@ -316,7 +314,7 @@ void PaintEntries(int dayViewFlag) {
             c.SetBrush(clSilver);
             c.PenColor = clSilver;
             const bool twoColumns = items.Count() > 3;
-            if (twoColumns) c.Draw(b.M - 8, b.T + 2, Tiles().TickerEdgeBitmap);
+            if (twoColumns) c.Draw(b.M - 8, b.T + 2, session.planner.tiles.TickerEdgeBitmap);
             const int right = twoColumns && n < 3 ? b.M - 8 : b.P;
             c.BrushClear = true;
             c.TextRect(Box{x + 80, y + 2, right, y + 17}, x + 80, y + 2, description);
@@ -324,7 +322,7 @@ void PaintEntries(int dayViewFlag) {
             c.PenColor = clBlack;
         }
     }
-    if (dayViewFlag == 0 && WorkstationSettingsState().coreWorkingTimeLines && Planner().DayIsFree == 1) {
+    if (dayViewFlag == 0 && session.workstation.coreWorkingTimeLines && session.planner.view.DayIsFree == 1) {
         c.PenColor = kCaptionColour;
         c.Polyline({{b.O + b.WS * b.I, b.G + 30}, {b.O + b.WS * b.I, b.G + 56}});
         c.Polyline({{b.O + b.WE * b.I, b.G + 30}, {b.O + b.WE * b.I, b.G + 56}});
@@ -333,46 +331,46 @@ void PaintEntries(int dayViewFlag) {
 
 }  // namespace
 
-void PaintDayBar(int mode, int dayViewFlag) {
-    TickerState& t = Ticker();
+void PaintDayBar(Session& session, int mode, int dayViewFlag) {
+    TickerState& t = session.planner.ticker;
     t.PaintDayBarMode = mode;
-    PaintFrameAndCaptions();
+    PaintFrameAndCaptions(session);
     if (dayViewFlag == 0)
-        PaintScale(mode);
+        PaintScale(session, mode);
     else
-        PaintListLines(mode);
+        PaintListLines(session, mode);
     if (mode == 99) {
-        SurfaceChanged();
+        SurfaceChanged(session);
         return;
     }
     const StringList* list = nullptr;
-    if (mode == 1) list = &DisplayedMonth().monthEntries;
-    if (mode == 0) list = &NeighbourMonths().PreviousMonthList;
-    if (mode == 2) list = &NeighbourMonths().NextMonthList;
-    CollectDayItems(TickerItems(), t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
+    if (mode == 1) list = &session.shownMonth.monthEntries;
+    if (mode == 0) list = &session.planner.neighbourMonths.PreviousMonthList;
+    if (mode == 2) list = &session.planner.neighbourMonths.NextMonthList;
+    CollectDayItems(session, session.planner.tickerItems, t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
                     mode != 0 && mode != 1 && mode != 2);
-    PaintEntries(dayViewFlag);
-    TickerHitTables& hits = TickerHits();
+    PaintEntries(session, dayViewFlag);
+    TickerHitTables& hits = session.planner.tickerHits;
     hits.Key = t.StaticText1;
     hits.Year = t.TickerYear;
     hits.Month = t.TickerMonth;
     hits.Day = t.TickerDay;
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
-void TickerSBtnClick() {
-    MainState& m = Main();
-    if (WindowLayout().tickerHeight != 0) {
-        WindowLayout().tickerHeight = 0;
+void TickerSBtnClick(Session& session) {
+    MainState& m = session.main;
+    if (session.windowLayout.tickerHeight != 0) {
+        session.windowLayout.tickerHeight = 0;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker an");
         const QRect bevel = LayoutRectOf("TickerBevel");
-        Canvas& c = ViewCanvas();
+        Canvas& c = session.planner.canvas;
         c.SetColour(clSilver);
         c.Rectangle(bevel.left() + 1, bevel.top() + 1, bevel.left() + bevel.width() - 1,
                     bevel.top() + bevel.height() - 1);
-        SurfaceChanged();
+        SurfaceChanged(session);
     } else {
-        WindowLayout().tickerHeight = 76;
+        session.windowLayout.tickerHeight = 76;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
     ShowMainStatus();

@@ -8,19 +8,21 @@
 
 #include "planner/plannerstate.h"
 
+struct Session;
+
 class StringList;
 
 // mode 99: clear the strip; 0, 1, 2: the ticker date lies in the month
 // before, the shown month or the month after; any other: no month list.
 // dayViewFlag 1 lists the entries, 0 draws them as bars over an hour scale.
-void PaintDayBar(int mode, int dayViewFlag);
+void PaintDayBar(Session& session, int mode, int dayViewFlag);
 // The ticker form's list of the day last painted ("%s%sT%s%s" / "%s%sW%s%s").
 SortedItemList& TickerItems();
 // The one-time and recurring items of key on year-month-day in the day layout,
 // one-time ones from monthList (may be null: none).
 // Without a month list no one-time items; onlyDailyAndYearly keeps just the
 // recurring rules that need no month calendar ("T" and "J").
-void CollectDayItems(SortedItemList& list, const QString& key, int year, int month, int day,
+void CollectDayItems(Session& session, SortedItemList& list, const QString& key, int year, int month, int day,
                      const StringList* monthList, bool onlyDailyAndYearly = false);
 
 // What the last day-bar paint left for the click dispatch: per band (0..4) the
@@ -39,5 +41,5 @@ struct TickerHitTables {
 TickerHitTables& TickerHits();
 
 // The ticker button: switches the strip off (clearing its inside) or on; the
-// window follows WindowLayout().tickerHeight when it shows the main status.
-void TickerSBtnClick();
+// window follows session.windowLayout.tickerHeight when it shows the main status.
+void TickerSBtnClick(Session& session);

@@ -27,7 +27,7 @@
 namespace {
 
 int x0() {
-    return DayAreaLeft();
+    return DayAreaLeft(ActiveSession());
 }
 
 }  // namespace
@@ -57,12 +57,12 @@ void PaintHourCaptions(const DayGeometry& d) {
         const int x = x0() + h * d.wH;
         const QString text = QString::asprintf("%2i", SystemSettings().viewHoursFrom / 100 + h);
         c.BrushClear = true;
-        c.Font = NormalFont(FrameColour());
+        c.Font = NormalFont(FrameColour(ActiveSession()));
         c.TextOut(x - 6, WindowLayout().gridRowsTop - 16, text);
-        RecordStep('b', x - 6, WindowLayout().gridRowsTop - 16, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-        c.PenColor = FrameColour();
+        RecordStep(ActiveSession(), 'b', x - 6, WindowLayout().gridRowsTop - 16, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        c.PenColor = FrameColour(ActiveSession());
         c.Polyline({{x, WindowLayout().gridRowsTop + 2}, {x, WindowLayout().gridRowsTop + 8}});
-        RecordStep('c', x, WindowLayout().gridRowsTop + 2, x, WindowLayout().gridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'c', x, WindowLayout().gridRowsTop + 2, x, WindowLayout().gridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
     }
 }
 
@@ -72,7 +72,7 @@ void PaintNextWeekdayCaption() {
     const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
     Canvas& c = ViewCanvas();
     c.BrushClear = true;
-    c.Font = CanvasFont{kSansSerifFace, Screen().PixelsPerInch < 97 ? 8 : 7, false, FrameColour()};
+    c.Font = CanvasFont{kSansSerifFace, Screen().PixelsPerInch < 97 ? 8 : 7, false, FrameColour(ActiveSession())};
     c.TextOut(Geometry().NextDayColumnLeft, WindowLayout().gridRowsTop - 4, text);
 }
 
@@ -85,16 +85,16 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
     const PlannerGeometry& g = Geometry();
     const int x = x0(), w = g.DayAreaWidth;
 
-    if (RowsInDepartmentColours()) {
+    if (RowsInDepartmentColours(ActiveSession())) {
         c.SetColour(rowColour);
         c.FillRect(x, y - 5, x + w + 1, y + 16);
     }
     c.PenColor = clGray;
     c.Polyline({{x, y + 16}, {x + w + 1, y + 16}});
-    RecordStep('e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
+    RecordStep(ActiveSession(), 'e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
 
     const FreeSpan span =
-        FreeSpanOf(WeekPlanOf(key).at(std::clamp(DisplayedMonth().grid.DayWeekday, 1, 7) - 1), d.w5);
+        FreeSpanOf(WeekPlanOf(ActiveSession(), key).at(std::clamp(DisplayedMonth().grid.DayWeekday, 1, 7) - 1), d.w5);
     const int a = span.from, b = span.to;
     const bool wholeDay = span.wholeDay;
 
@@ -119,27 +119,27 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
                 c.Polyline({{xh + i * d.w5, y + 14}, {xh + i * d.w5, y + 16}});
             }
         }
-        RecordStep('g', xh, y, d.wQ, kUnusedField, d.w5, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'g', xh, y, d.wQ, kUnusedField, d.w5, kUnusedField, kNoText);
     }
     c.Polyline({{x + w, y - 4}, {x + w, y + 16}});
-    RecordStep('h', x + w, y - 4, x + w, y + 16, kUnusedField, kUnusedField, kNoText);
+    RecordStep(ActiveSession(), 'h', x + w, y - 4, x + w, y + 16, kUnusedField, kUnusedField, kNoText);
 
-    const int pa = WeekPlanApplies(DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
+    const int pa = WeekPlanApplies(ActiveSession(), DisplayedMonth().grid.DayWeekday - 1, s.DayIsHoliday);
     s.DayIsFree = pa;
     if (a + b > 0 && pa == 1) {
         // The repaints after a quick entry place the block and its label a
         // pixel lower; the one-row repaint also erases the ticks over its ends.
         const bool view = pass == DayRowPass::View;
         const int inset = pass == DayRowPass::OneRow ? 0 : 1;
-        c.SetColour(RowsInDepartmentColours() ? rowColour : clSilver);
+        c.SetColour(RowsInDepartmentColours(ActiveSession()) ? rowColour : clSilver);
         c.FillRect(x + a + inset, y - 5, x + b - inset, y);
         c.SetColour(kLightGrey);
         c.FillRect(x + a, y, x + b, y + (pass == DayRowPass::AllRows ? 17 : 16));
-        RecordStep('f', x + a, y, x + b, y + 16, clWhite, kUnusedField, QString());
+        RecordStep(ActiveSession(), 'f', x + a, y, x + b, y + 16, clWhite, kUnusedField, QString());
         c.BrushClear = true;
         c.Font = SmallFont(clGray);
         c.TextOut(x + a + 10, y + (view ? 1 : 2), QStringLiteral("frei"));
-        RecordStep('f', x + a, y, x + b, y + 16, 0, kUnusedField, QStringLiteral("frei"));
+        RecordStep(ActiveSession(), 'f', x + a, y, x + b, y + 16, 0, kUnusedField, QStringLiteral("frei"));
         if (!view) {
             c.Font = NormalFont(clBlack);
             c.PenColor = clGray;
@@ -156,7 +156,7 @@ void PaintDayRowAxis(int y, bool firstRow, const QString& key, TColor rowColour,
             c.Polyline({{xh, y - 4}, {xh, y + 16}});
             c.PenColor = clWhite;
             c.Polyline({{xh + 1, y - 3}, {xh + 1, y + 16}});
-            RecordStep('i', xh, y - 3, xh, y + 16, kUnusedField, kUnusedField, kNoText);
+            RecordStep(ActiveSession(), 'i', xh, y - 3, xh, y + 16, kUnusedField, kUnusedField, kNoText);
         }
     }
 }
@@ -168,7 +168,7 @@ void PaintCoreTimeLines(int top, int bottom, const DayGeometry& d) {
     c.PenColor = kCaptionColour;
     c.Polyline({{x + d.ws * d.w5, top}, {x + d.ws * d.w5, bottom}});
     c.Polyline({{x + d.we * d.w5, top}, {x + d.we * d.w5, bottom}});
-    RecordStep('o', x + d.ws * d.w5, top, x + d.we * d.w5, bottom, kUnusedField, kUnusedField, kNoText);
+    RecordStep(ActiveSession(), 'o', x + d.ws * d.w5, top, x + d.we * d.w5, bottom, kUnusedField, kUnusedField, kNoText);
 }
 
 void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
@@ -191,10 +191,10 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
     } else {
         s.DayIsHoliday = 0;
     }
-    const int pa = WeekPlanApplies(nextWeekday - 1, s.DayIsHoliday);
+    const int pa = WeekPlanApplies(ActiveSession(), nextWeekday - 1, s.DayIsHoliday);
     s.DayIsFree = pa;
     if (pa == 1) {
-        const QChar plan = WeekPlanOf(key).at(nextWeekday - 1);
+        const QChar plan = WeekPlanOf(ActiveSession(), key).at(nextWeekday - 1);
         int from = nx + 1, to = nx + 14;
         if (plan == u'2') to = nx + 7;
         if (plan == u'3') from = nx + 8;
@@ -213,7 +213,7 @@ void PaintNextDayColumn(int y, const QString& key, bool roundedWorkingPart) {
 void PaintDayRowItems(const QString& key, int rowOffset, int w5) {
     PlannerState& s = Planner();
     s.RowEmployeeKey = key;
-    CollectDayItems(s.appointmentItems, key, View().shownYear, View().shownMonth, View().shownDay, &DisplayedMonth().monthEntries);
+    CollectDayItems(ActiveSession(), s.appointmentItems, key, View().shownYear, View().shownMonth, View().shownDay, &DisplayedMonth().monthEntries);
     PaintDayRow(rowOffset, w5, key);
 }
 
@@ -288,40 +288,40 @@ void PaintDayRow(int rowOffset, int w5, const QString& key) {
         if (e <= SystemSettings().viewHoursFrom ||
             (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
             c.TextOut(x0() - 8, y + 3, QStringLiteral("<"));
-            RecordStep('j', x0() - 8, y + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+            RecordStep(ActiveSession(), 'j', x0() - 8, y + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                        QStringLiteral("<"));
         }
         if (v >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo) {
             c.TextOut(x0() + g.DayAreaWidth + 2, y + 3, QStringLiteral(">"));
-            RecordStep('j', x0() + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField, kUnusedField,
+            RecordStep(ActiveSession(), 'j', x0() + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField, kUnusedField,
                        kUnusedField, QStringLiteral(">"));
         }
         if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
             v = SystemSettings().viewHoursFrom;
         if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
             e = SystemSettings().viewHoursTo;
-        const KindColours colours = KindColoursOf(kind);
+        const KindColours colours = KindColoursOf(ActiveSession(), kind);
         const int t = descriptions && !description.isEmpty() ? 2 : 8;
         if (!(v >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
 
         const int xs = xOf(v), xe = xOf(e);
         c.SetColour(colours.fill);
         c.RoundRect(xs, y + t - s, xe + 1, y + 16 - s, 3);
-        RecordStep('k', xs, y + t - s, xe + 1, y + 16 - s, colours.fill, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'k', xs, y + t - s, xe + 1, y + 16 - s, colours.fill, kUnusedField, kNoText);
         if (descriptions) {
-            const QString shown = ShownDescription(key, description);
+            const QString shown = ShownDescription(ActiveSession(), key, description);
             const int tx = type == u'W' ? xs + 8 : xs + 2;
             c.SetBrush(colours.fill);
             c.Font = BarFont(colours.text);
             c.TextRect(Box{xs + 3, y + t - s, xe - 2, y + 16 - s}, tx, y + t - s, shown);
-            RecordStep(type == u'W' ? 'm' : 'l', tx, y + t - s, xe - 2, y + 16 - s, colours.fill, colours.text,
+            RecordStep(ActiveSession(), type == u'W' ? 'm' : 'l', tx, y + t - s, xe - 2, y + 16 - s, colours.fill, colours.text,
                        shown);
         }
         if (type == u'W') {
             const int m = descriptions ? 4 : 2;
             c.SetColour(colours.text);
             c.FillRect(xs + 2, y + t - s + m, xs + 6, y + 16 - s - m);
-            RecordStep('n', xs + 2, y + t - s + m, xs + 6, y + 16 - s - m, colours.text, kUnusedField, kNoText);
+            RecordStep(ActiveSession(), 'n', xs + 2, y + t - s + m, xs + 6, y + 16 - s - m, colours.text, kUnusedField, kNoText);
             c.SetColour(clSilver);
         }
         c.SetBrush(clSilver);
@@ -342,39 +342,39 @@ void PaintDayViewOnCanvas() {
     c.SetColour(blue ? clBlue : clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     if (blue)
-        RecordStep('a', caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height(),
+        RecordStep(ActiveSession(), 'a', caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height(),
                    kUnusedField, kUnusedField, kNoText);
-    PollSharedFiles();
+    PollSharedFiles(ActiveSession());
 
     const DayGeometry d = ComputeDayGeometry();
-    PaintViewFrame(Tiles().DayViewHeaderBitmap);
+    PaintViewFrame(ActiveSession(), Tiles().DayViewHeaderBitmap);
     if (!WorkstationSettingsState().monthShowsPreviousMonthDays) View().showPreviousMonthDays = 0;
     if (!WorkstationSettingsState().monthShowsNextMonthDays) View().showNextMonthDays = 0;
     if (!WorkstationSettingsState().weekShowsPreviousMonthDays) View().weekShowsPreviousMonth = 0;
     if (!WorkstationSettingsState().weekShowsNextMonthDays) View().weekShowsNextMonth = 0;
-    EraseNeighbourNames(12);
-    PaintViewTitle(QStringLiteral("Tagesübersicht"));
-    UpdatePageState();
+    EraseNeighbourNames(ActiveSession(), 12);
+    PaintViewTitle(ActiveSession(), QStringLiteral("Tagesübersicht"));
+    UpdatePageState(ActiveSession());
     PaintHourCaptions(d);
     if (WorkstationSettingsState().nextDayInTicker) PaintNextWeekdayCaption();
 
-    const int rows = RowsOnPage();
+    const int rows = RowsOnPage(ActiveSession());
     PlannerGeometry& g = Geometry();
     g.MonthFirstDayLeft = x0();
     g.MonthLastDayRight = x0() + g.DayAreaWidth;
     g.MonthFrameTop = WindowLayout().gridRowsTop + 19;
     g.MonthFrameBottom = WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 16;
-    PaintPageRange(rows);
+    PaintPageRange(ActiveSession(), rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(r);
-        const TColor rowColour = RowColourOf(key);
-        const QString name = PaintNameField(r, key, rowColour, 'd');
-        PaintDayRowAxis(RowBaseLine(r), r == 0, key, rowColour, d, DayRowPass::View);
-        RecordRowEnd(r, name);
-        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(RowBaseLine(r), key, true);
+        const QString key = EmployeeKeyOfRow(ActiveSession(), r);
+        const TColor rowColour = RowColourOf(ActiveSession(), key);
+        const QString name = PaintNameField(ActiveSession(), r, key, rowColour, 'd');
+        PaintDayRowAxis(RowBaseLine(ActiveSession(), r), r == 0, key, rowColour, d, DayRowPass::View);
+        RecordRowEnd(ActiveSession(), r, name);
+        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(RowBaseLine(ActiveSession(), r), key, true);
         PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(rows, DayRowPass::View);
-    SurfaceChanged();
+    SurfaceChanged(ActiveSession());
 }

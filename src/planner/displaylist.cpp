@@ -1,5 +1,6 @@
 #include "planner/displaylist.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 DisplayListState& DisplayList() {
     return ActivePlannerSession().displayList;
@@ -15,16 +16,16 @@ QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1,
            text;
 }
 
-void RecordStep(char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {
-    if (DisplayList().recording != 1) return;
-    RecordedLines().Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
+void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {
+    if (session.planner.displayList.recording != 1) return;
+    session.planner.displayListLines.Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
 }
 
-void RecordDisplayList(const std::function<void()>& paintCurrentView) {
-    RecordedLines().Clear();
-    DisplayList().recording = 1;
+void RecordDisplayList(Session& session, const std::function<void()>& paintCurrentView) {
+    session.planner.displayListLines.Clear();
+    session.planner.displayList.recording = 1;
     paintCurrentView();
-    DisplayList().recording = 0;
+    session.planner.displayList.recording = 0;
 }
 
 bool ParseDisplayListLine(const QString& line, DisplayRecord& record, int maxText) {

@@ -27,10 +27,10 @@ ContactCardShower& Shower() {
 }
 
 int x0() {
-    return DayAreaLeft();
+    return DayAreaLeft(ActiveSession());
 }
 int RowY(int r) {
-    return RowBaseLine(r);
+    return RowBaseLine(ActiveSession(), r);
 }
 
 // Takes the colour under the pointer unless Ctrl is held.
@@ -52,7 +52,7 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
     t.TickerYear = year;
     SetHolidayName(day, month);
     if (WindowLayout().tickerHeight > 0) {
-        const QString key = EmployeeKeyOfRow(r);
+        const QString key = EmployeeKeyOfRow(session, r);
         DisplayedMonth().grid.DayWeekday = weekday;
         SetDayMonthNames(ActiveSession());
         View().currentEmployeeKey = key;
@@ -60,7 +60,7 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
             QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(DisplayedMonth().weekdayName), day, month, year);
         if (View().viewMode == 0) t.NameSText = key;
         t.StaticText1 = key;
-        PaintDayBar(mode, View().viewMode == 0 ? 1 : 0);
+        PaintDayBar(session, mode, View().viewMode == 0 ? 1 : 0);
     }
     t.LastHoveredDay = day;
     t.LastHoveredRow = r;
@@ -73,7 +73,7 @@ void Clear() {
         if (WindowLayout().tickerHeight > 0) {
             t.ZeigTag2SText.clear();
             t.StaticText1.clear();
-            PaintDayBar(99, 0);
+            PaintDayBar(ActiveSession(), 99, 0);
         }
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
@@ -116,7 +116,7 @@ void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = Geometry();
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = DisplayedMonth().grid.DayCount;
     for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
+        if (!(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(session, r)) continue;
         if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
             x < g.MonthLastDayRight && WindowLayout().gridLeft < x && x < x0() + (p + days - 1) * cw && x >= x0() + (p - 1) * cw - 1) {
             int day = Ticker().TickerDay;
@@ -157,7 +157,7 @@ void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
     auto columnAt = [&](int j) { return x0() + j * wcw - 1 < x && x < x0() + (j + 1) * wcw - 4; };
     const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
     for (int r = 0; r < View().rowsPerPage; ++r) {
-        if (!rowsBand || !(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(r)) continue;
+        if (!rowsBand || !(RowY(r) - 4 < y && y < RowY(r) + 16) || !RowHasEmployee(session, r)) continue;
         if (g.MonthFirstDayLeft + 1 < x && x < g.MonthLastDayRight + 3) {
             for (int j = g.WeekFirstColumn - 1; j < g.WeekEndColumn; ++j) {
                 if (!columnAt(j)) continue;
@@ -197,7 +197,7 @@ void ClearDayStrip(bool resetDay) {
     t.ZeigTag2SText.clear();
     t.NameSText.clear();
     t.StaticText1.clear();
-    if (WindowLayout().tickerHeight > 0 || resetDay) PaintDayBar(99, 1);
+    if (WindowLayout().tickerHeight > 0 || resetDay) PaintDayBar(ActiveSession(), 99, 1);
     if (resetDay) t.LastHoveredDay = 0;
     t.LastHoveredRow = 99;
 }
@@ -207,7 +207,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const bool inside = x0() < x && x < x0() + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
     if (inside) {
         for (int r = 0; r < View().rowsPerPage; ++r)
-            if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowHasEmployee(r))
+            if (RowY(r) - 10 < y && y < RowY(r) + 16 && RowHasEmployee(session, r))
                 Fill(session, r, View().shownDay, View().shownMonth, View().shownYear, WeekdayOfShownMonthDay(View().shownDay), 1, ctrl, pixel);
     } else if (x <= g.NextDayColumnLeft && !Ticker().ZeigTag2SText.isEmpty()) {
         ClearDayStrip(true);
@@ -218,7 +218,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
     TickerState& t = Ticker();
     if (column) {
         for (int r = 0; r < View().rowsPerPage; ++r) {
-            if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowHasEmployee(r) || r == t.LastHoveredRow) continue;
+            if (!(RowY(r) - 7 < y && y < RowY(r) + 15) || !RowHasEmployee(session, r) || r == t.LastHoveredRow) continue;
             const bool last = View().shownDay >= DisplayedMonth().grid.DayCount;
             if (!last) {
                 t.TickerDay = View().shownDay + 1;
@@ -241,7 +241,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
             if (IsHoliday(t.TickerDay, t.TickerMonth) == 1)
                 PublicHolidays().caption = QStringLiteral("dummy");
             if (WindowLayout().tickerHeight > 0) {
-                const QString key = EmployeeKeyOfRow(r);
+                const QString key = EmployeeKeyOfRow(session, r);
                 DisplayedMonth().grid.DayWeekday = DisplayedMonth().grid.DayWeekday % 7 + 1;
                 SetDayMonthNames(ActiveSession());
                 View().currentEmployeeKey = key;
@@ -250,7 +250,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
                                       t.TickerDay, t.TickerMonth, t.TickerYear);
                 t.StaticText1 = key;
                 const bool later = t.TickerMonth > View().shownMonth || t.TickerYear > View().shownYear;
-                PaintDayBar(later ? 2 : 1, 0);
+                PaintDayBar(session, later ? 2 : 1, 0);
                 int& weekday = DisplayedMonth().grid.DayWeekday;
                 weekday = weekday <= 1 ? 7 : weekday - 1;
                 SetDayMonthNames(ActiveSession());
@@ -261,7 +261,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
         if (WindowLayout().tickerHeight > 0) {
             t.ZeigTag2SText.clear();
             t.StaticText1.clear();
-            PaintDayBar(99, 1);
+            PaintDayBar(session, 99, 1);
         }
         t.LastHoveredRow = 99;
     }
@@ -282,7 +282,7 @@ void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor
     HoverState& h = session.planner.hover;
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
     if (y < Geometry().GridBevelTop) {
-        h.HandCursor = MiniCalendarDayAt(x, y) > 0;
+        h.HandCursor = MiniCalendarDayAt(session, x, y) > 0;
         return;
     }
     h.HandCursor = OverGridTarget(x, y);

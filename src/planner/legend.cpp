@@ -21,20 +21,20 @@ const int* LegendGroupKinds(int g) {
     return kGroups[g - 1];
 }
 
-void PaintLegend() {
-    Canvas& c = ViewCanvas();
-    const QPoint first = LegendGroupOrigin(1);
-    const int columnStep = Main().drawingOffsets[2];
+void PaintLegend(Session& session) {
+    Canvas& c = session.planner.canvas;
+    const QPoint first = LegendGroupOrigin(session, 1);
+    const int columnStep = session.main.drawingOffsets[2];
     c.Font = SmallFont(clBlack);
     c.SetColour(clSilver);
     c.Rectangle(first.x() - 2, first.y() - 2, first.x() + 4 * columnStep, first.y() + 56);
 
     for (int g = 1; g <= 4; ++g) {
-        const QPoint o = LegendGroupOrigin(g);
+        const QPoint o = LegendGroupOrigin(session, g);
         const int x = o.x(), y = o.y();
-        c.Draw(x + 1, y, Tiles().LegendTileBitmap);
+        c.Draw(x + 1, y, session.planner.tiles.LegendTileBitmap);
         for (int k = 0; k < 3; ++k) {
-            c.SetColour(KindColoursOf(kKindLetters[LegendGroupKinds(g)[k] - 1]).fill);
+            c.SetColour(KindColoursOf(session, kKindLetters[LegendGroupKinds(g)[k] - 1]).fill);
             c.Rectangle(x + 10, y + 4 + 16 * k, x + 26, y + 16 + 16 * k);
         }
         c.BrushClear = true;
@@ -45,14 +45,14 @@ void PaintLegend() {
         c.BrushClear = false;
     }
 
-    const QPoint quick = LegendGroupOrigin(4);
+    const QPoint quick = LegendGroupOrigin(session, 4);
     c.SetBrush(clSilver);
     c.Font.Color = clGray;
     c.TextOut(quick.x() + 2, quick.y() - 15, QStringLiteral("Schnelleingabe"));
-    const int m = Planner().QuickKindMarkerOffset;
+    const int m = session.planner.view.QuickKindMarkerOffset;
     c.PenColor = clBlack;
     c.Ellipse(quick.x() + 28, quick.y() + m, quick.x() + 32, quick.y() + m + 4);
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
 int StepSelection(int index, int count, bool forward) {
@@ -76,34 +76,34 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 
 }  // namespace
 
-void StepDepartment(bool forward) {
-    Main().paintSuppressed = 1;
-    MaFilterFormShow(ActiveSession());
-    EmployeeFilterState& f = EmployeeFilter();
+void StepDepartment(Session& session, bool forward) {
+    session.main.paintSuppressed = 1;
+    MaFilterFormShow(session);
+    EmployeeFilterState& f = session.staff.employeeSelection;
     const int n = static_cast<int>(f.departmentItems.size());
     int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
     // "keine" is offered only while somebody has no department.
-    if (i >= 0 && f.departmentItems[i] == kNoDepartment && EmployeeContacts().departmentsExist == 0)
+    if (i >= 0 && f.departmentItems[i] == kNoDepartment && session.staff.contacts.departmentsExist == 0)
         i = StepSelection(i, n, forward);
     f.AbtCBoxIndex = i;
-    AbtCBoxChange(ActiveSession());
-    ApplyEmployeeFilter(ActiveSession());
-    Main().paintSuppressed = 0;
+    AbtCBoxChange(session);
+    ApplyEmployeeFilter(session);
+    session.main.paintSuppressed = 0;
 }
 
-void StepFilter(bool forward) {
-    Main().paintSuppressed = 1;
-    MaFilterFormShow(ActiveSession());
-    EmployeeFilterState& f = EmployeeFilter();
-    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, NamedFilters().filterLines.Count(), forward,
+void StepFilter(Session& session, bool forward) {
+    session.main.paintSuppressed = 1;
+    MaFilterFormShow(session);
+    EmployeeFilterState& f = session.staff.employeeSelection;
+    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, session.staff.namedFilters.filterLines.Count(), forward,
                                   QStringLiteral("Es sind keine Filter eingerichtet !"));
-    FilterCBoxChange(ActiveSession());
-    ApplyEmployeeFilter(ActiveSession());
-    Main().paintSuppressed = 0;
+    FilterCBoxChange(session);
+    ApplyEmployeeFilter(session);
+    session.main.paintSuppressed = 0;
 }
 
-int OfferDepartmentColours() {
-    EmployeeContactsState& t = EmployeeContacts();
+int OfferDepartmentColours(Session& session) {
+    EmployeeContactsState& t = session.staff.contacts;
     if (t.DepartmentColours.IsEmpty()) {
         ShowMessageDialog(u' ' + kNoDepartments);
         return 0;
@@ -112,36 +112,36 @@ int OfferDepartmentColours() {
     return 1;
 }
 
-int OfferQuickChoice(int mode) {
-    const StringList& lines = mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().filterLines;
+int OfferQuickChoice(Session& session, int mode) {
+    const StringList& lines = mode == 0 ? session.staff.contacts.DepartmentColours : session.staff.namedFilters.filterLines;
     if (lines.IsEmpty()) {
         ShowMessageDialog(mode == 0 ? kNoDepartments
                                     : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
         return 0;
     }
-    Planner().FilterChoiceMode = mode;
+    session.planner.view.FilterChoiceMode = mode;
     return 1;
 }
 
-QStringList QuickChoiceNames(int mode) {
+QStringList QuickChoiceNames(Session& session, int mode) {
     return SortedAlphabetically(
-        NamesOf(mode == 0 ? EmployeeContacts().DepartmentColours : NamedFilters().filterLines));
+        NamesOf(mode == 0 ? session.staff.contacts.DepartmentColours : session.staff.namedFilters.filterLines));
 }
 
-void ApplyQuickChoice(int mode, int row) {
-    MaFilterFormShow(ActiveSession());
-    EmployeeFilterState& f = EmployeeFilter();
+void ApplyQuickChoice(Session& session, int mode, int row) {
+    MaFilterFormShow(session);
+    EmployeeFilterState& f = session.staff.employeeSelection;
     // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.
     if (mode == 0) {
-        f.departmentItems = QuickChoiceNames(0);
+        f.departmentItems = QuickChoiceNames(session, 0);
         f.AbtCBoxIndex = row < f.departmentItems.size() ? row : -1;
-        AbtCBoxChange(ActiveSession());
+        AbtCBoxChange(session);
     } else {
-        f.filterItems = QuickChoiceNames(1);
+        f.filterItems = QuickChoiceNames(session, 1);
         f.FilterCBoxIndex = row < f.filterItems.size() ? row : -1;
-        FilterCBoxChange(ActiveSession());
+        FilterCBoxChange(session);
     }
-    ApplyEmployeeFilter(ActiveSession());
+    ApplyEmployeeFilter(session);
 }
 
 QuickChoiceLayout QuickChoiceGeometry(int lineCount, int listTop, int width, const QRect& mainWindow,

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-void PaintLegend();
+struct Session;
+
+void PaintLegend(Session& session);
 
 // Kind numbers (1..12) of legend group g (1..4), top to bottom.
 const int* LegendGroupKinds(int g);
@@ -18,20 +20,20 @@ int StepSelection(int index, int count, bool forward);
 // "Abteilung"), which passes over "keine" while nobody is without a
 // department, and through the named filters; both show the new selection
 // from page 1 with the main window's own repaint held back meanwhile.
-void StepDepartment(bool forward);
-void StepFilter(bool forward);
+void StepDepartment(Session& session, bool forward);
+void StepFilter(Session& session, bool forward);
 
 // The quick pickers and the department colour overview: the lines they
 // would offer, or the message that there are none. 1 when there are lines.
-int OfferDepartmentColours();
-int OfferQuickChoice(int mode);  // FilterChoiceMode: 0 departments, 1 named filters
+int OfferDepartmentColours(Session& session);
+int OfferQuickChoice(Session& session, int mode);  // FilterChoiceMode: 0 departments, 1 named filters
 
 // The quick picker's entries for mode: the names of the offered lines, sorted
 // like the selection's combo boxes, so that a position names the same entry.
-QStringList QuickChoiceNames(int mode);
+QStringList QuickChoiceNames(Session& session, int mode);
 // Picks the entry at row (-1: "Keine Auswahl", all employees again) and shows
 // the selection from page 1.
-void ApplyQuickChoice(int mode, int row);
+void ApplyQuickChoice(Session& session, int mode, int row);
 // The picker's place: the list 18 pixels a line plus 18, at most 400; the
 // picker below the list's top by that and 70, standing 80 above the main
 // window's bottom and 500 right of its left, moved back onto the screen.

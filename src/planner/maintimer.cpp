@@ -43,56 +43,56 @@ QString ClockText(const QTime& t) {
 }
 
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
-void RepaintCurrentView() {
+void RepaintCurrentView(Session& session) {
     RepaintByViewMode();
-    if (View().viewMode == 0) SetDayMonthNames(ActiveSession());
+    if (session.view.viewMode == 0) SetDayMonthNames(session);
 }
 
-void MoveToNewDay(const QDateTime& now) {
+void MoveToNewDay(Session& session, const QDateTime& now) {
     const QDate today = now.date();
-    View().todayYear = today.year();
-    View().todayMonth = today.month();
-    View().todayDay = today.day();
+    session.view.todayYear = today.year();
+    session.view.todayMonth = today.month();
+    session.view.todayDay = today.day();
 
-    PollState& poll = Poll();
+    PollState& poll = session.poll;
     const QTime t = now.time();
     poll.B3LabelHint = ClockText(t);
-    poll.ZeitSTextCaption = FolderSettingsState().cloudMode
+    poll.ZeitSTextCaption = session.folderSettings.cloudMode
                                 ? ClockText(t)
                                 : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
 
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
-    View().shownDay = View().todayDay;
-    if (View().todayMonth != View().shownMonth || View().todayYear != View().shownYear) Poll().monthFileSeenTime = QStringLiteral("0");
-    View().shownMonth = View().todayMonth;
-    View().shownYear = View().todayYear;
+    session.view.shownDay = session.view.todayDay;
+    if (session.view.todayMonth != session.view.shownMonth || session.view.todayYear != session.view.shownYear) session.poll.monthFileSeenTime = QStringLiteral("0");
+    session.view.shownMonth = session.view.todayMonth;
+    session.view.shownYear = session.view.todayYear;
 
-    if (!PublicHolidays().caption.isEmpty()) ClearHolidayName();
-    PaintMiniCalendar();
+    if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName();
+    PaintMiniCalendar(session);
     RepaintByViewMode();
     // The day's names and the date captions (the installed updater).
-    ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
-    if (WindowLayout().tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
+    ComputeMonthLayout(session, DateCaptions::Update);
+    if (session.windowLayout.tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
 }
 
-void LoadOutlookList() {
-    const QString employee = WorkstationSettingsState().workstationEmployee;
-    if (!FolderSettingsState().cloudMode || employee.isEmpty()) return;
+void LoadOutlookList(Session& session) {
+    const QString employee = session.workstation.workstationEmployee;
+    if (!session.folderSettings.cloudMode || employee.isEmpty()) return;
     const QString path = OutlookListFilePathOf(employee);
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
     if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
-    Main().status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
+    session.main.status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
 void PeriodicRefresh(Session& session) {
     session.planner.mainTimer.RefreshTickCount = 0;
     // Unless a view was painted within this second.
-    if (ClockText(Clock::Now().time()) != session.poll.B3LabelHint) RepaintCurrentView();
-    ReloadAppointmentHints();
-    LoadOutlookList();
+    if (ClockText(Clock::Now().time()) != session.poll.B3LabelHint) RepaintCurrentView(session);
+    ReloadAppointmentHints(session);
+    LoadOutlookList(session);
 }
 
 void CountBackupTick(Session& session) {
@@ -111,20 +111,20 @@ void CountReminderTick(Session& session) {
     ++t.ReminderTickCount;
     if (!session.main.status.reminderMarkVisible) {
         // Switched on again later, the check starts afresh.
-        RestartReminderChecks();
+        RestartReminderChecks(session);
         return;
     }
     if (t.ReminderTickCount < kReminderTicks) return;
     t.ReminderTickCount = 0;
-    if (CheckReminders() == 1) Call(TimerHooks().ShowReminderWindow);
+    if (CheckReminders(session) == 1) Call(TimerHooks().ShowReminderWindow);
 }
 
 }  // namespace
 
 void InstallInterimTimerSteps() {
     MainTimerHooks& h = TimerHooks();
-    h.IsBackupComputer = [] { return IsBackupComputer(Backup()); };
-    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(Backup(), mode); };
+    h.IsBackupComputer = [] { return IsBackupComputer(ActiveSession().backup); };
+    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(ActiveSession().backup, mode); };
     h.ShowOutlookList = [](const QString&) {};
 }
 
@@ -141,7 +141,7 @@ void Timer1Timer(Session& session) {
     SetStatusLetters(session);
 
     const QDate today(session.view.todayYear, session.view.todayMonth, session.view.todayDay);
-    if (now.date() != today) MoveToNewDay(now);
+    if (now.date() != today) MoveToNewDay(session, now);
 
     ++t.RefreshTickCount;
     if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && session.main.noModalDialogOpen == 1) PeriodicRefresh(session);
@@ -152,7 +152,7 @@ void Timer1Timer(Session& session) {
 
 void ZeitSTextClick(Session& session) {
     session.planner.mainTimer.RefreshTickCount = 0;
-    RepaintCurrentView();
+    RepaintCurrentView(session);
 }
 
 void WorkstationEmployeeChanged(Session& session) {
@@ -161,8 +161,8 @@ void WorkstationEmployeeChanged(Session& session) {
     t.ReminderTickCount = 1;
     session.main.status.hintsButtonCaption = QStringLiteral("Termin ?");
     session.main.status.hintsButtonFontColour = 0;
-    ForgetDismissedReminder();
-    RestartReminderChecks();
+    ForgetDismissedReminder(session);
+    RestartReminderChecks(session);
     Call(TimerHooks().Timer1Changed);
 }
 
@@ -174,27 +174,27 @@ void ResetTickCounters(Session& session) {
     session.workstation.autoRefreshTickInterval = 0;
 }
 
-void ReloadAppointmentHints() {
-    StringList& hints = ActiveSession().appointments.dayStore.AppointmentHints;
-    if (!QFile::exists(Catalogue().HintFilePath)) {
+void ReloadAppointmentHints(Session& session) {
+    StringList& hints = session.appointments.dayStore.AppointmentHints;
+    if (!QFile::exists(session.catalogue.HintFilePath)) {
         hints.Clear();
     } else {
         StringList loaded;
-        if (LoadTextFileOnce(Catalogue().HintFilePath, loaded)) {
+        if (LoadTextFileOnce(session.catalogue.HintFilePath, loaded)) {
             hints = loaded;
-            if (FolderSettingsState().cloudMode) MergeHintChangeFiles(hints);
+            if (session.folderSettings.cloudMode) MergeHintChangeFiles(hints);
         }
     }
-    const QString employee = WorkstationSettingsState().workstationEmployee;
+    const QString employee = session.workstation.workstationEmployee;
     bool hasHint = false;
     for (int i = 0; i < hints.Count() && !hasHint && !employee.isEmpty(); ++i)
         hasHint = hints.Name(i) == employee;
-    MainState& m = Main();
+    MainState& m = session.main;
     m.status.hintsButtonCaption = hasHint ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
     m.status.hintsButtonFontColour = hasHint ? kHintColour : 0;
 }
 
 // The first opening of a run reads the hints as every refresh does.
-void LoadAppointmentHintsAtFirstOpening() {
-    ReloadAppointmentHints();
+void LoadAppointmentHintsAtFirstOpening(Session& session) {
+    ReloadAppointmentHints(session);
 }

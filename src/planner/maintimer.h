@@ -5,7 +5,7 @@
 // the shared files) and reloads the hints; every 9th tick it looks for a due
 // backup and every 4th tick for a due reminder.
 //
-// The window runs a QTimer over Timer1Timer; Main().mainTimerRunning and
+// The window runs a QTimer over Timer1Timer; session.main.mainTimerRunning and
 // session.planner.mainTimer.Timer1Interval say how it runs, and Timer1Changed tells it when
 // they changed outside a tick.
 #include <QString>
@@ -34,7 +34,7 @@ struct MainTimerHooks {
     Hook<void(const QString& text)> ShowOutlookList{"TimerHooks().ShowOutlookList"};
     // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
     Hook<void()> ResetTickerLine{"TimerHooks().ResetTickerLine"};
-    // The window applies Main().mainTimerRunning and session.planner.mainTimer.Timer1Interval to its timer.
+    // The window applies session.main.mainTimerRunning and session.planner.mainTimer.Timer1Interval to its timer.
     Hook<void()> Timer1Changed{"TimerHooks().Timer1Changed"};
 };
 
@@ -60,6 +60,6 @@ void ResetTickCounters(Session& session);
 
 // The hints of appointments entered by others, reloaded from dvthinw.vld
 // (a plain load; cloud mode merges the own hint change files), and the hints
-// button (Main()) set from them. A file that cannot be read leaves the hints as
+// button (session.main) set from them. A file that cannot be read leaves the hints as
 // they were.
-void ReloadAppointmentHints();
+void ReloadAppointmentHints(Session& session);

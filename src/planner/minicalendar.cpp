@@ -20,56 +20,56 @@ namespace {
 
 constexpr int kUnusedRowDay = 99;
 
-void PaintDayBackground() {
-    Canvas& c = ViewCanvas();
-    const int L = WindowLayout().miniCalendarLeft, T = WindowLayout().miniCalendarTop;
+void PaintDayBackground(Session& session) {
+    Canvas& c = session.planner.canvas;
+    const int L = session.windowLayout.miniCalendarLeft, T = session.windowLayout.miniCalendarTop;
     c.SetColour(kLightGrey);
     c.Rectangle(L - 4, T - 4, L + 179, T + 121);
 }
 
-void PaintFrame() {
-    Canvas& c = ViewCanvas();
-    const int L = WindowLayout().miniCalendarLeft, T = WindowLayout().miniCalendarTop;
+void PaintFrame(Session& session) {
+    Canvas& c = session.planner.canvas;
+    const int L = session.windowLayout.miniCalendarLeft, T = session.windowLayout.miniCalendarTop;
     c.SetColour(kPanelBandColour);
     c.Rectangle(L - 32, T - 23, L - 6, T - 4);
     c.SetColour(kLightGrey);
     c.Rectangle(L - 32, T - 4, L - 6, T + 121);
     c.SetColour(kPanelBandColour);
     c.Rectangle(L - 4, T - 23, L + 179, T - 4);
-    PaintDayBackground();
+    PaintDayBackground(session);
 
-    PaintLegend();
+    PaintLegend(session);
 
     c.BrushClear = true;
-    c.Font = SmallFont(FrameColour());
+    c.Font = SmallFont(FrameColour(session));
     c.TextOut(L - 28, T - 21, QStringLiteral("KW"));
     static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
     c.Font.Color = kCaptionColour;
     for (int i = 0; i < 7; ++i) c.TextOut(L + 25 * i + 6, T - 21, QString::fromLatin1(kDays[i]));
 
     for (int q = 0; q < 6; ++q) {
-        c.Font = NormalFont(DisplayedMonth().grid.Rows[q][1] == kUnusedRowDay ? kLightGrey : FrameColour());
-        c.TextOut(L - 26, T + 20 * q, DisplayedMonth().grid.WeekNumbers[q]);
+        c.Font = NormalFont(session.shownMonth.grid.Rows[q][1] == kUnusedRowDay ? kLightGrey : FrameColour(session));
+        c.TextOut(L - 26, T + 20 * q, session.shownMonth.grid.WeekNumbers[q]);
     }
 }
 
-void PaintDay(int q, int i, int d) {
-    Canvas& c = ViewCanvas();
-    const QPoint o = MiniCalendarCellOrigin(q, i);
+void PaintDay(Session& session, int q, int i, int d) {
+    Canvas& c = session.planner.canvas;
+    const QPoint o = MiniCalendarCellOrigin(session, q, i);
     const int x = o.x(), y = o.y();
-    const bool holiday = IsHoliday(d, View().shownMonth) == 1;
+    const bool holiday = IsHoliday(d, session.view.shownMonth) == 1;
     if (holiday) {
         c.PenColor = clYellow;
         c.BrushClear = true;
         c.RoundRect(x + 3, y, x + 21, y + 16, 3);
     }
-    if (d == View().shownDay) {
+    if (d == session.view.shownDay) {
         c.SetColour(holiday ? clYellow : clWhite);
         c.RoundRect(x + 1, y, x + 23, y + 16, 3);
-        if (holiday && View().viewMode == 0) SetHolidayName(d, View().shownMonth);
-        Geometry().MiniCalendarSelectedLeft = x;
+        if (holiday && session.view.viewMode == 0) SetHolidayName(d, session.view.shownMonth);
+        session.planner.geometry.MiniCalendarSelectedLeft = x;
     }
-    if (d == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear) {
+    if (d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear) {
         c.PenColor = clGray;
         c.BrushClear = true;
         c.RoundRect(x, y - 1, x + 24, y + 17, 3);
@@ -86,80 +86,80 @@ void PaintDay(int q, int i, int d) {
 
 }  // namespace
 
-void PaintMiniCalendar() {
-    PlannerState& s = Planner();
-    ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
-    if (PublicHolidays().computedYear != View().shownYear) {
+void PaintMiniCalendar(Session& session) {
+    PlannerState& s = session.planner.view;
+    ComputeMonthLayout(session, DateCaptions::Update);
+    if (session.publicHolidays.computedYear != session.view.shownYear) {
         LoadYearCalendar();
-        PublicHolidays().computedYear = View().shownYear;
+        session.publicHolidays.computedYear = session.view.shownYear;
     }
     if (s.MiniCalendarDaysOnly == 0) {
-        PaintFrame();
+        PaintFrame(session);
     } else {
         // The numbers are written with smoothed edges over what lies beneath;
         // written again onto themselves they thicken and smear. So the days
         // always go onto their clean background, not only in the column of
         // the old selection.
-        PaintDayBackground();
+        PaintDayBackground(session);
     }
-    const int start = DisplayedMonth().grid.FirstWeekday, days = DisplayedMonth().grid.DayCount;
+    const int start = session.shownMonth.grid.FirstWeekday, days = session.shownMonth.grid.DayCount;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int d = 7 * q + i + 1 - start + 1;
-            if (d >= 1 && d <= days) PaintDay(q, i, d);
+            if (d >= 1 && d <= days) PaintDay(session, q, i, d);
         }
     }
     s.MiniCalendarDaysOnly = 0;
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
-QString DateCaptionText() {
-    switch (View().viewMode) {
+QString DateCaptionText(Session& session) {
+    switch (session.view.viewMode) {
         case 0:
-            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(DisplayedMonth().weekdayName), " ",
-                                     View().shownDay, View().shownMonth, View().shownYear);
+            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(session.shownMonth.weekdayName), " ",
+                                     session.view.shownDay, session.view.shownMonth, session.view.shownYear);
         case 1:
-            return QString::asprintf(" %s %4.4i", qUtf8Printable(DisplayedMonth().monthName), View().shownYear);
+            return QString::asprintf(" %s %4.4i", qUtf8Printable(session.shownMonth.monthName), session.view.shownYear);
         case 2:
-            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(Planner().ShownWeekNumber), View().shownYear);
+            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(session.planner.view.ShownWeekNumber), session.view.shownYear);
         default:
             return QStringLiteral("???");
     }
 }
 
-void UpdateDateCaptions() {
-    PlannerState& s = Planner();
-    s.ZeigTagSText = DateCaptionText();
+void UpdateDateCaptions(Session& session) {
+    PlannerState& s = session.planner.view;
+    s.ZeigTagSText = DateCaptionText(session);
     const QRect holder = LayoutRectOf("ZeigTagSText");
-    Canvas& c = ViewCanvas();
-    c.Draw(holder.left() + 2, holder.top(), Tiles().DateCaptionBitmap);
+    Canvas& c = session.planner.canvas;
+    c.Draw(holder.left() + 2, holder.top(), session.planner.tiles.DateCaptionBitmap);
     c.BrushClear = true;
     c.Font = CanvasFont{kRoundedBoldFace, Screen().PixelsPerInch < 97 ? 14 : 12, false, kCaptionColour};
     c.TextOut(holder.left() + 4, holder.top() + 2, s.ZeigTagSText);
     c.Font = CanvasFont{kSansSerifFace, 10, false, clBlack};
     c.SetBrush(clSilver);
-    s.TagPlusMinusSText = QString::asprintf("  %2i.", View().shownDay);
-    s.ZeigMonatSText = DisplayedMonth().monthName;
-    s.ZeigJahrSText = QString::asprintf("%4i", View().shownYear);
-    SurfaceChanged();
+    s.TagPlusMinusSText = QString::asprintf("  %2i.", session.view.shownDay);
+    s.ZeigMonatSText = session.shownMonth.monthName;
+    s.ZeigJahrSText = QString::asprintf("%4i", session.view.shownYear);
+    SurfaceChanged(session);
 }
 
-void WriteHolidayName(const QString& caption) {
-    Canvas& c = ViewCanvas();
-    const int x = Main().holidayNameLeft, y = Main().holidayNameTop;
+void WriteHolidayName(Session& session, const QString& caption) {
+    Canvas& c = session.planner.canvas;
+    const int x = session.main.holidayNameLeft, y = session.main.holidayNameTop;
     c.SetColour(clSilver);
-    c.FillRect(x, y, WindowLayout().miniCalendarLeft + 179, y + 16);
+    c.FillRect(x, y, session.windowLayout.miniCalendarLeft + 179, y + 16);
     if (!caption.isEmpty()) {
         c.SetBrush(clYellow);
         c.Font = NormalFont(clBlack);
         c.TextOut(x, y, caption);
     }
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
 void ConnectPlannerCallbacks() {
-    InstallDateCaptionsUpdater(UpdateDateCaptions);
-    InstallHolidayNameWriter(WriteHolidayName);
+    InstallDateCaptionsUpdater([] { UpdateDateCaptions(ActiveSession()); });
+    InstallHolidayNameWriter([](const QString& name) { WriteHolidayName(ActiveSession(), name); });
 }
 
 void DisconnectPlannerCallbacks() {

@@ -3,15 +3,17 @@
 // and the captions that name the shown day, month or week.
 #include <QString>
 
+struct Session;
+
 // The calendar; a full paint also paints the legend.
-void PaintMiniCalendar();
+void PaintMiniCalendar(Session& session);
 // The large caption of the view and the three date texts of the navigation panel.
-void UpdateDateCaptions();
+void UpdateDateCaptions(Session& session);
 // The caption text for the current view mode.
-QString DateCaptionText();
+QString DateCaptionText(Session& session);
 // The holiday name under the calendar: black on yellow, or the place blanked
 // when the name is empty.
-void WriteHolidayName(const QString& caption);
+void WriteHolidayName(Session& session, const QString& caption);
 // Lets the calendar arithmetic and the holidays call back into the view:
 // the date captions after a new month layout, the holiday name.
 void ConnectPlannerCallbacks();

@@ -36,7 +36,7 @@ constexpr int kMaxBarsPerHalf = 5;
 const QString kWeekdayLetters = QStringLiteral("MDMDFSS");
 
 int x0() {
-    return DayAreaLeft();
+    return DayAreaLeft(ActiveSession());
 }
 int CellWidth() {
     return Geometry().MonthCellWidth;
@@ -91,7 +91,7 @@ MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bo
         look.brush = clSilver;
         look.pen = holiday ? holidayColour : clSilver;
     }
-    s.DayIsFree = WeekPlanApplies(weekday, s.DayIsHoliday);
+    s.DayIsFree = WeekPlanApplies(ActiveSession(), weekday, s.DayIsHoliday);
     if (s.DayIsFree == 0) {
         look.from = 0.0;
         look.to = 1.0;
@@ -102,13 +102,13 @@ MonthCellLook LookOfMonthCell(TColor workColour, QChar planChar, int weekday, bo
 
 void DrawMonthCell(int column, int yr, const MonthCellLook& look, TColor recordedColour) {
     Canvas& c = ViewCanvas();
-    const double x = MonthColumnLeft(column);
+    const double x = MonthColumnLeft(ActiveSession(), column);
     const int cw = CellWidth();
     c.PenColor = look.pen;
     c.SetBrush(look.brush);
     const int left = Round(x + cw * look.from), right = Round(x + cw * look.to - 1);
     c.RoundRect(left, yr - 4, right, yr + 16, 3);
-    RecordStep('g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
+    RecordStep(ActiveSession(), 'g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
 }
 
 bool IsPlanFreeWorkday(int weekday, const MonthCellLook& look, bool holiday) {
@@ -118,7 +118,7 @@ bool IsPlanFreeWorkday(int weekday, const MonthCellLook& look, bool holiday) {
 
 void PaintPlanFreeMark(int column, int yr) {
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(column);
+    const int x = MonthColumnLeft(ActiveSession(), column);
     c.PenColor = clWhite;
     c.Polyline({{x + 1, yr + 15}, {x + CellWidth() - 2, yr + 16}});
 }
@@ -143,8 +143,8 @@ void PaintTodayFrame(int yr, int rightLineEnd) {
     const int col = View().todayDay + g.MonthFirstDayPosition - 2;
     if (col >= g.MonthColumnCount) return;
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(col), cw = CellWidth();
-    c.PenColor = FrameColour();
+    const int x = MonthColumnLeft(ActiveSession(), col), cw = CellWidth();
+    c.PenColor = FrameColour(ActiveSession());
     c.BrushClear = true;
     c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
     c.PenColor = clSilver;
@@ -156,24 +156,24 @@ namespace {
 
 // Redraws a neighbour month's holiday in every row of the page.
 void RedrawNeighbourHoliday(int column, int weekday) {
-    for (int r = 0; r < RowsOnPage(); ++r) {
-        const QString key = EmployeeKeyOfRow(r);
+    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r) {
+        const QString key = EmployeeKeyOfRow(ActiveSession(), r);
         const MonthCellLook look =
-            LookOfMonthCell(WorkingDayColourOf(RowColourOf(key)), WeekPlanOf(key).at(weekday), weekday, true,
+            LookOfMonthCell(WorkingDayColourOf(ActiveSession(), RowColourOf(ActiveSession(), key)), WeekPlanOf(ActiveSession(), key).at(weekday), weekday, true,
                             kNeighbourHolidayColour);
-        DrawMonthCell(column, RowBaseLine(r), look, clYellow);
+        DrawMonthCell(column, RowBaseLine(ActiveSession(), r), look, clYellow);
     }
 }
 
 // Grey frames around a neighbour month's today: in the header and in every row.
 void FrameNeighbourToday(int column, bool rounded) {
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(column), cw = CellWidth();
+    const int x = MonthColumnLeft(ActiveSession(), column), cw = CellWidth();
     c.PenColor = clGray;
     c.BrushClear = true;
     c.Rectangle(x - 1, WindowLayout().gridRowsTop, x + cw, WindowLayout().gridRowsTop + 17);
-    for (int r = 0; r < RowsOnPage(); ++r) {
-        const int yr = RowBaseLine(r);
+    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r) {
+        const int yr = RowBaseLine(ActiveSession(), r);
         c.PenColor = clGray;
         c.BrushClear = true;
         if (rounded)
@@ -189,18 +189,18 @@ void FrameNeighbourToday(int column, bool rounded) {
 // Header of one neighbour-month day: school-holiday bar, today's frames, its number.
 void PaintNeighbourDayHeader(int column, int n, int weekday, int numberShift, bool roundedToday) {
     Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(column), cw = CellWidth();
+    const int x = MonthColumnLeft(ActiveSession(), column), cw = CellWidth();
     if (weekday < 5 && IsInSchoolHolidays(n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop);
-        RecordStep('d', x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop, kUnusedField, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'd', x - 1, WindowLayout().gridRowsTop - 2, x + cw, WindowLayout().gridRowsTop, kUnusedField, kUnusedField, kNoText);
     }
     const bool today = n == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
     if (today) FrameNeighbourToday(column, roundedToday);
     c.BrushClear = true;
     c.Font = SmallFont(today ? clBlack : clGray);
     c.TextOut(x + numberShift, WindowLayout().gridRowsTop + 2, QString::number(n));
-    RecordStep('c', x + numberShift, WindowLayout().gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
+    RecordStep(ActiveSession(), 'c', x + numberShift, WindowLayout().gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
     c.SetBrush(clSilver);
     if (IsHoliday(n, View().shownMonth) == 1) RedrawNeighbourHoliday(column, weekday);
 }
@@ -215,7 +215,7 @@ void WriteNeighbourName(int x, const QString& name) {
 void PaintPreviousMonthPart(int shownStart) {
     const PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
-    const ShownMonthScope previous(-1);
+    const ShownMonthScope previous(ActiveSession(), -1);
     const int previousDays = DisplayedMonth().grid.DayCount;
     Planner().B1LabelHint = DisplayedMonth().monthName;
     WriteNeighbourName(x0() - 8, DisplayedMonth().monthName);
@@ -225,20 +225,20 @@ void PaintPreviousMonthPart(int shownStart) {
                 {x0() - 3, g.MonthFrameTop - 18},
                 {x0() - 3, g.MonthFrameBottom + 1},
                 {g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1}});
-    RecordStep('p', x0() - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1, kUnusedField,
+    RecordStep(ActiveSession(), 'p', x0() - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1, kUnusedField,
                kUnusedField, kNoText);
 
     const int firstShown = previousDays - shownStart + 2;
     for (int col = 0; col <= shownStart - 2; ++col)
         PaintNeighbourDayHeader(col, firstShown + col, col, 0, false);
-    for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthDays(EmployeeKeyOfRow(r), firstShown, WindowLayout().rowHeight * (r + 1));
+    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r)
+        PaintPreviousMonthDays(EmployeeKeyOfRow(ActiveSession(), r), firstShown, WindowLayout().rowHeight * (r + 1));
 }
 
 void PaintFollowingMonthPart() {
     PlannerGeometry& g = Geometry();
     Canvas& c = ViewCanvas();
-    const ShownMonthScope next(1);
+    const ShownMonthScope next(ActiveSession(), 1);
     Planner().B2LabelHint = DisplayedMonth().monthName;
     WriteNeighbourName(x0() + g.MonthNextDayPosition * CellWidth(), DisplayedMonth().monthName);
 
@@ -248,7 +248,7 @@ void PaintFollowingMonthPart() {
                 {g.MonthColumnsRight + 1, g.MonthFrameTop - 18},
                 {g.MonthColumnsRight + 1, g.MonthFrameBottom + 1},
                 {g.MonthLastDayRight + 1, g.MonthFrameBottom + 1}});
-    RecordStep('q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight, g.MonthFrameBottom + 1,
+    RecordStep(ActiveSession(), 'q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight, g.MonthFrameBottom + 1,
                kUnusedField, kUnusedField, kNoText);
 
     int n = 0;
@@ -256,8 +256,8 @@ void PaintFollowingMonthPart() {
         ++n;
         PaintNeighbourDayHeader(col, n, col % 7, n < 10 ? 3 : 0, true);
     }
-    for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthDays(EmployeeKeyOfRow(r), n + 1, WindowLayout().rowHeight * (r + 1));
+    for (int r = 0; r < RowsOnPage(ActiveSession()); ++r)
+        PaintNextMonthDays(EmployeeKeyOfRow(ActiveSession(), r), n + 1, WindowLayout().rowHeight * (r + 1));
 }
 
 // The header row: weekday letters, day numbers, school-holiday bars; the
@@ -272,7 +272,7 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
     for (int col = 0; col < g.MonthColumnCount; ++col) {
         const QString letter = kWeekdayLetters.mid(col % 7, 1);
         c.TextOut(x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, letter);
-        RecordStep('b', x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
+        RecordStep(ActiveSession(), 'b', x0() + col * cw + 2, WindowLayout().gridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
                    kUnusedField, letter);
     }
 
@@ -284,23 +284,23 @@ std::vector<int> PaintMonthHeader(int start, int monthDays, int rows) {
         if (p <= g.MonthColumnCount) {
             const bool today = d == View().todayDay && View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
             if (today) {
-                c.SetColour(FrameColour());
+                c.SetColour(FrameColour(ActiveSession()));
                 c.FillRect(left - 1, WindowLayout().gridRowsTop, x0() + p * cw, WindowLayout().gridRowsTop + 17);
             }
             const int x = left + (d < 10 ? 3 : 0);
             c.BrushClear = true;
-            c.Font = SmallFont(today ? clWhite : FrameColour());
+            c.Font = SmallFont(today ? clWhite : FrameColour(ActiveSession()));
             c.TextOut(x, WindowLayout().gridRowsTop + 2, QString::number(d));
-            RecordStep('c', x, WindowLayout().gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            RecordStep(ActiveSession(), 'c', x, WindowLayout().gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
             if (t < 5 && IsInSchoolHolidays(d) == 1) {
                 c.SetColour(clBlue);
                 c.FillRect(left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
-                RecordStep('d', left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop, kUnusedField,
+                RecordStep(ActiveSession(), 'd', left, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop, kUnusedField,
                            kUnusedField, kNoText);
                 if (LastSchoolHolidayTest().testedDay == LastSchoolHolidayTest().testedEnd || t == 4) {
                     c.SetColour(clSilver);
                     c.FillRect(x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop);
-                    RecordStep('l', x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop,
+                    RecordStep(ActiveSession(), 'l', x0() + p * cw - 1, WindowLayout().gridRowsTop - 2, x0() + p * cw + 1, WindowLayout().gridRowsTop,
                                kUnusedField, kUnusedField, kNoText);
                 }
             }
@@ -325,10 +325,10 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
     const bool sixthRow = monthDays + start - 1 > 35;
     c.BrushClear = true;
     auto write = [&](int column, const QString& number, bool visible) {
-        c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour() : clSilver};
+        c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour(ActiveSession()) : clSilver};
         c.TextOut(x0() + column * cw, y, number);
         if (visible)
-            RecordStep('e', x0() + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+            RecordStep(ActiveSession(), 'e', x0() + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                        number);
     };
     for (int k = 0; k < 6; ++k)
@@ -343,9 +343,9 @@ void PaintWeekNumbers(int start, int monthDays, int rows) {
 
 void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
     const PlannerGeometry& g = Geometry();
-    const int yr = RowBaseLine(r), cw = CellWidth();
-    const QString plan = WeekPlanOf(key);
-    const TColor work = WorkingDayColourOf(rowColour);
+    const int yr = RowBaseLine(ActiveSession(), r), cw = CellWidth();
+    const QString plan = WeekPlanOf(ActiveSession(), key);
+    const TColor work = WorkingDayColourOf(ActiveSession(), rowColour);
     size_t nextHoliday = 0;
     for (int col = 0; col < g.MonthColumnCount; ++col) {
         const int w = col % 7;
@@ -353,7 +353,7 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
         const bool holiday = nextHoliday < holidays.size() && d == holidays[nextHoliday];
         if (holiday) ++nextHoliday;
         MonthCellLook look = LookOfMonthCell(work, plan.at(w), w, holiday, clYellow);
-        const int x = MonthColumnLeft(col);
+        const int x = MonthColumnLeft(ActiveSession(), col);
         if ((x < g.MonthFirstDayLeft || x + cw - 1 > g.MonthLastDayRight) && look.pen != clSilver)
             look.pen = look.brush = kLightGrey;
         DrawMonthCell(col, yr, look, look.pen);
@@ -363,7 +363,7 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
             const int xs = x0() + (col + 1) * cw - 1;
             if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || View().showNextMonthDays == 1)) {
                 PaintWeekSeparatorAfter(col, yr);
-                RecordStep('r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
+                RecordStep(ActiveSession(), 'r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
             }
         }
     }
@@ -372,16 +372,16 @@ void PaintRowCells(int r, const QString& key, TColor rowColour, const std::vecto
 void PaintRowClosing(int r) {
     Canvas& c = ViewCanvas();
     const PlannerGeometry& g = Geometry();
-    const int yr = RowBaseLine(r);
+    const int yr = RowBaseLine(ActiveSession(), r);
     PaintTodayFrame(yr, yr + 17);
     const auto [left, right] = MonthFrameSides();
-    c.PenColor = FrameColour();
+    c.PenColor = FrameColour(ActiveSession());
     c.Polyline({{left, g.MonthFrameTop - 18},
                 {right, g.MonthFrameTop - 18},
                 {right, g.MonthFrameBottom + 1},
                 {left, g.MonthFrameBottom + 1},
                 {left, g.MonthFrameTop - 18}});
-    RecordStep('h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2, g.MonthFrameBottom + 1,
+    RecordStep(ActiveSession(), 'h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2, g.MonthFrameBottom + 1,
                kUnusedField, kUnusedField, kNoText);
 }
 
@@ -484,16 +484,16 @@ void PaintMonthRow(int o, int b, int d) {
             if (morning > kMaxBarsPerHalf) continue;
         }
         if (WorkstationSettingsState().monthShowsOnlyVacation && kind != u'U') continue;
-        const KindColours colours = KindColoursOf(kind);
+        const KindColours colours = KindColoursOf(ActiveSession(), kind);
         const int left = x + dx, top = y + 12 - offset, bottom = y + 16 - offset;
         c.SetColour(colours.fill);
         c.Rectangle(left, top, left + width, bottom);
-        RecordStep('i', left, top, left + width, bottom, colours.fill, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'i', left, top, left + width, bottom, colours.fill, kUnusedField, kNoText);
         if (marker != u'-') {
             const int inset = full ? 4 : 2;
             c.SetColour(colours.text);
             c.Rectangle(left + inset, y + 13 - offset, left + width - inset, y + 15 - offset);
-            RecordStep('j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset,
+            RecordStep(ActiveSession(), 'j', left + inset, y + 13 - offset, left + width - inset, y + 15 - offset,
                        colours.text, kUnusedField, kNoText);
         }
     }
@@ -501,12 +501,12 @@ void PaintMonthRow(int o, int b, int d) {
     if (morning > kMaxBarsPerHalf) {
         const int tx = x + cw / 2 - 5;
         c.Polyline({{tx, y - 5}, {tx, y - 8}});
-        RecordStep('k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
     }
     if (afternoon > kMaxBarsPerHalf) {
         const int tx = x + cw / 2 + 3;
         c.Polyline({{tx, y - 5}, {tx, y - 8}});
-        RecordStep('k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
+        RecordStep(ActiveSession(), 'k', tx, y - 5, kUnusedField, y - 8, kUnusedField, kUnusedField, kNoText);
     }
 }
 
@@ -528,11 +528,11 @@ void PaintMonthViewOnCanvas() {
     const QRect caption = LayoutRectOf("ZeigTagSText");
     c.SetColour(clSilver);
     c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
-    PollSharedFiles();
+    PollSharedFiles(ActiveSession());
 
     if (EmployeeLists().shownEmployees.IsEmpty()) EmployeeLists().shownEmployees.Add(QStringLiteral(" "));
 
-    UpdatePageState();
+    UpdatePageState(ActiveSession());
 
     const int start = DisplayedMonth().grid.FirstWeekday;
     const int monthDays = DisplayedMonth().grid.DayCount;
@@ -551,8 +551,8 @@ void PaintMonthViewOnCanvas() {
     g.MonthNextDayPosition = start + monthDays;
     g.MonthColumnsRight = x0() + columns * cw;
 
-    PaintViewFrame(Tiles().GridHeaderBitmap);
-    BuildHeaderBitmap(columns * cw);
+    PaintViewFrame(ActiveSession(), Tiles().GridHeaderBitmap);
+    BuildHeaderBitmap(ActiveSession(), columns * cw);
     c.Draw(x0(), WindowLayout().gridRowsTop, Tiles().MonthDayHeaderBitmap);
 
     if (!WorkstationSettingsState().weekShowsPreviousMonthDays) View().weekShowsPreviousMonth = 0;
@@ -571,33 +571,33 @@ void PaintMonthViewOnCanvas() {
         c.Font.Bold = true;
         c.TextOut(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, text);
         // The caption's place is the frame top of the paint before.
-        RecordStep('a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+        RecordStep(ActiveSession(), 'a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
                    text);
     }
 
-    const int rows = RowsOnPage();
+    const int rows = RowsOnPage(ActiveSession());
     const std::vector<int> holidays = PaintMonthHeader(start, monthDays, rows);
 
-    PaintPageRange(rows);
-    RecordStep('m', 162, WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
+    PaintPageRange(ActiveSession(), rows);
+    RecordStep(ActiveSession(), 'm', 162, WindowLayout().gridRowsTop + WindowLayout().rowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
                kUnusedField, QStringLiteral("KW"));
     PaintWeekNumbers(start, monthDays, rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(r);
-        const TColor rowColour = RowColourOf(key);
-        const QString name = PaintNameField(r, key, rowColour, 'f');
+        const QString key = EmployeeKeyOfRow(ActiveSession(), r);
+        const TColor rowColour = RowColourOf(ActiveSession(), key);
+        const QString name = PaintNameField(ActiveSession(), r, key, rowColour, 'f');
         PaintRowCells(r, key, rowColour, holidays);
         PaintDaysOfList(DisplayedMonth().monthEntries, key, 1, monthDays, WindowLayout().rowHeight * (r + 1), start);
         PaintRowClosing(r);
-        RecordRowEnd(r, name);
+        RecordRowEnd(ActiveSession(), r, name);
     }
 
     if (!WorkstationSettingsState().monthShowsPreviousMonthDays)
-        PaintNeighbourToggle(x0() - 24, View().showPreviousMonthDays == 1);
+        PaintNeighbourToggle(ActiveSession(), x0() - 24, View().showPreviousMonthDays == 1);
     if (View().showPreviousMonthDays == 1 && start > 1) PaintPreviousMonthPart(start);
     if (!WorkstationSettingsState().monthShowsNextMonthDays)
-        PaintNeighbourToggle(g.GridRight - 4, View().showNextMonthDays == 1);
+        PaintNeighbourToggle(ActiveSession(), g.GridRight - 4, View().showNextMonthDays == 1);
     if (View().showNextMonthDays == 1) PaintFollowingMonthPart();
-    SurfaceChanged();
+    SurfaceChanged(ActiveSession());
 }

@@ -50,14 +50,14 @@ void SilverStripLeftOfCaption() {
 
 void CaptionRefresh() {
     ClearHolidayLabel();
-    UpdateDateCaptions();
+    UpdateDateCaptions(ActiveSession());
     SilverStripLeftOfCaption();
 }
 
 // The year steps paint the month view before the captions, the month steps after them.
 void ToFirstOfMonthView(bool captionsFirst) {
     View().shownDay = 1;
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     Poll().monthFileSeenTime = QStringLiteral("0");
     View().viewMode = 1;
     if (captionsFirst) CaptionRefresh();
@@ -68,10 +68,10 @@ void ToFirstOfMonthView(bool captionsFirst) {
 void AfterDayStep() {
     View().viewMode = 0;
     ClearHolidayLabel();
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     PaintDayView();
     SetDayMonthNames(ActiveSession());
-    UpdateDateCaptions();
+    UpdateDateCaptions(ActiveSession());
 }
 
 int FirstDayOfRow(int r) {
@@ -138,7 +138,7 @@ void ResetTickerLine() {
     t.LastHoveredDay = 0;
     t.ZeigTag2SText.clear();
     t.StaticText1.clear();
-    PaintDayBar(99, View().viewMode == 0 ? 1 : 0);
+    PaintDayBar(ActiveSession(), 99, View().viewMode == 0 ? 1 : 0);
 }
 
 void ClearTickerStrip() {
@@ -203,7 +203,7 @@ void WocM_SBtnClick() {
         --r;
     }
     View().shownDay = FirstDayOfRow(r);
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     ShowWeekViewMode();
 }
 
@@ -216,7 +216,7 @@ void WocP_SBtnClick() {
         View().shownDay = 1;
         Poll().monthFileSeenTime = QStringLiteral("0");
     }
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     ShowWeekViewMode();
 }
 
@@ -225,17 +225,17 @@ void HeuteSBtnClick() {
     View().shownMonth = View().todayMonth;
     View().shownDay = View().todayDay;
     View().viewMode = 0;
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     PaintDayView();
     SetDayMonthNames(ActiveSession());
-    UpdateDateCaptions();
+    UpdateDateCaptions(ActiveSession());
 }
 
 void ShowMonthViewMode() {
     View().viewMode = 1;
     ClearHolidayLabel();
     PaintMonthView();
-    UpdateDateCaptions();
+    UpdateDateCaptions(ActiveSession());
     ResetTickerLine();
     SilverStripLeftOfCaption();
 }
@@ -244,7 +244,7 @@ void ShowWeekViewMode() {
     View().viewMode = 2;
     ClearHolidayLabel();
     PaintWeekView();
-    UpdateDateCaptions();
+    UpdateDateCaptions(ActiveSession());
     ResetTickerLine();
     SilverStripLeftOfCaption();
 }

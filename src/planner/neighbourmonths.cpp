@@ -13,6 +13,7 @@
 
 #include <optional>
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 NeighbourMonthsState& NeighbourMonths() {
     return ActivePlannerSession().neighbourMonths;
@@ -22,29 +23,29 @@ NeighbourMonthsState& NeighbourMonths() {
 namespace {
 // Lays out the month before (step -1) or after (+1) the shown one; nothing past
 // the calendar's ends.
-std::optional<MonthGrid> LayOutNeighbourMonth(int step) {
-    const bool crossesYear = step < 0 ? View().shownMonth == 1 : View().shownMonth == 12;
-    if (crossesYear && (step < 0 ? View().shownYear <= 1980 : View().shownYear >= 2030)) return std::nullopt;
-    const int year = crossesYear ? View().shownYear + step : View().shownYear;
-    const int month = crossesYear ? (step < 0 ? 12 : 1) : View().shownMonth + step;
-    return LayOutMonth(year, month, View().shownDay, ShortFebruaryRow::KeepEmpty);
+std::optional<MonthGrid> LayOutNeighbourMonth(Session& session, int step) {
+    const bool crossesYear = step < 0 ? session.view.shownMonth == 1 : session.view.shownMonth == 12;
+    if (crossesYear && (step < 0 ? session.view.shownYear <= 1980 : session.view.shownYear >= 2030)) return std::nullopt;
+    const int year = crossesYear ? session.view.shownYear + step : session.view.shownYear;
+    const int month = crossesYear ? (step < 0 ? 12 : 1) : session.view.shownMonth + step;
+    return LayOutMonth(year, month, session.view.shownDay, ShortFebruaryRow::KeepEmpty);
 }
 }  // namespace
 
-void BuildPrevMonthGrid() {
-    const std::optional<MonthGrid> g = LayOutNeighbourMonth(-1);
+void BuildPrevMonthGrid(Session& session) {
+    const std::optional<MonthGrid> g = LayOutNeighbourMonth(session, -1);
     if (!g) return;
-    NeighbourMonthsState& s = NeighbourMonths();
+    NeighbourMonthsState& s = session.planner.neighbourMonths;
     s.PrevMonthDayCount = g->DayCount;
     s.PrevMonthCellCodes = g->Codes;
     s.PrevMonthRowTable = g->Rows;
     s.PrevMonthWeekNumbers = g->WeekNumbers;
 }
 
-void BuildNextMonthGrid() {
-    const std::optional<MonthGrid> g = LayOutNeighbourMonth(1);
+void BuildNextMonthGrid(Session& session) {
+    const std::optional<MonthGrid> g = LayOutNeighbourMonth(session, 1);
     if (!g) return;
-    NeighbourMonthsState& s = NeighbourMonths();
+    NeighbourMonthsState& s = session.planner.neighbourMonths;
     s.NextMonthDayCount = g->DayCount;
     s.NextMonthCellCodes = g->Codes;
     s.NextMonthRowTable = g->Rows;
@@ -54,13 +55,13 @@ void BuildNextMonthGrid() {
 
 void InstallNeighbourMonthPollSteps() {
     PollHooks& h = PollOwners();
-    h.BuildPrevMonthGrid = BuildPrevMonthGrid;
-    h.BuildNextMonthGrid = BuildNextMonthGrid;
+    h.BuildPrevMonthGrid = [] { BuildPrevMonthGrid(ActiveSession()); };
+    h.BuildNextMonthGrid = [] { BuildNextMonthGrid(ActiveSession()); };
 }
 
 namespace {
-bool CloudMode() {
-    return FolderSettingsState().cloudMode;
+bool CloudMode(Session& session) {
+    return session.folderSettings.cloudMode;
 }
 
 void Run(const std::function<void()>& step) {
@@ -73,21 +74,21 @@ void LoadFreeDayNamesOf(int year) {
 
 // The month before (step -1) or after (step +1) the shown month: its list
 // reloaded when its file's time changed. The calendar ends with 1980 and 2030.
-void LoadNeighbourMonthFile(int step) {
-    PollState& p = Poll();
+void LoadNeighbourMonthFile(Session& session, int step) {
+    PollState& p = session.poll;
     const bool previous = step < 0;
-    int year = View().shownYear, month = View().shownMonth + step;
+    int year = session.view.shownYear, month = session.view.shownMonth + step;
     bool exists = true;
     if (month < 1 || month > 12) {
-        exists = previous ? View().shownYear > 1980 : View().shownYear < 2030;
+        exists = previous ? session.view.shownYear > 1980 : session.view.shownYear < 2030;
         year += step;
         month = previous ? 12 : 1;
         if (exists) LoadFreeDayNamesOf(year);
     }
-    QString& polledPath = previous ? Catalogue().PreviousMonthFilePath : Catalogue().NextMonthFilePath;
+    QString& polledPath = previous ? session.catalogue.PreviousMonthFilePath : session.catalogue.NextMonthFilePath;
     QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
     QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
-    StringList& list = previous ? NeighbourMonths().PreviousMonthList : NeighbourMonths().NextMonthList;
+    StringList& list = previous ? session.planner.neighbourMonths.PreviousMonthList : session.planner.neighbourMonths.NextMonthList;
 
     const QString path = exists ? MonthFilePath(year, month) : QString();
     if (path != polledPath) {
@@ -104,7 +105,7 @@ void LoadNeighbourMonthFile(int step) {
             WaitWhileLocked(DataFilePath(MonthLockName(year, month)));
             list.Clear();
             LoadDataFile(path, list);
-            if (CloudMode()) MergeMonthChangeFilesInto(list, nullptr, year, month);
+            if (CloudMode(session)) MergeMonthChangeFilesInto(list, nullptr, year, month);
         }
     }
     Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
@@ -112,24 +113,24 @@ void LoadNeighbourMonthFile(int step) {
 
 }  // namespace
 
-void LoadPreviousMonthFile() {
-    LoadNeighbourMonthFile(-1);
+void LoadPreviousMonthFile(Session& session) {
+    LoadNeighbourMonthFile(session, -1);
 }
 
-void LoadNextMonthFile() {
-    LoadNeighbourMonthFile(1);
+void LoadNextMonthFile(Session& session) {
+    LoadNeighbourMonthFile(session, 1);
 }
 
-void MergeMonthChangeFiles(int target, int year, int month) {
+void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
     switch (target) {
         case 0:
-            MergeMonthChangeFilesInto(NeighbourMonths().PreviousMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(session.planner.neighbourMonths.PreviousMonthList, nullptr, year, month);
             break;
         case 1:
-            MergeMonthChangeFilesInto(DisplayedMonth().monthEntries, &DisplayedMonth().monthDescriptions, year, month);
+            MergeMonthChangeFilesInto(session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, year, month);
             break;
         case 2:
-            MergeMonthChangeFilesInto(NeighbourMonths().NextMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(session.planner.neighbourMonths.NextMonthList, nullptr, year, month);
             break;
         default:
             break;
@@ -137,5 +138,6 @@ void MergeMonthChangeFiles(int target, int year, int month) {
 }
 
 void InstallNeighbourMonthOwner() {
-    InstallPolledNeighbourMonths(LoadPreviousMonthFile, LoadNextMonthFile);
+    InstallPolledNeighbourMonths([] { LoadPreviousMonthFile(ActiveSession()); },
+                                 [] { LoadNextMonthFile(ActiveSession()); });
 }

@@ -21,10 +21,10 @@
 namespace {
 
 // The marks colour all twenty kinds; any other letter is black on lime.
-KindColours MarkColoursOf(QChar letter) {
+KindColours MarkColoursOf(Session& session, QChar letter) {
     const int n = kKindLetters.indexOf(letter);
     if (letter.isNull() || n < 0) return {clLime, clBlack};
-    return {FolderSettingsState().KindColour[n], FolderSettingsState().KindTextColour[n]};
+    return {session.folderSettings.KindColour[n], session.folderSettings.KindTextColour[n]};
 }
 
 void ReloadFollowingMonthOnce(Session& session) {
@@ -35,7 +35,7 @@ void ReloadFollowingMonthOnce(Session& session) {
     memory.Clock = clock;
     memory.Month = t.TickerMonth;
     memory.Year = t.TickerYear;
-    LoadNextMonthFile();
+    LoadNextMonthFile(session);
 }
 
 }  // namespace
@@ -45,9 +45,9 @@ void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y)
     if (session.view.viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce(session);
     const StringList* list = mode == 1 ? &session.shownMonth.monthEntries : mode == 2 ? &session.planner.neighbourMonths.NextMonthList : nullptr;
     SortedItemList& items = session.planner.dayMarkItems;
-    CollectDayItems(items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
+    CollectDayItems(session, items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
 
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     int fm = -4, fa = -4, i = 0, j = 0;
     for (int n = 0; n < items.Count(); ++n) {
         const QString& item = items[n];
@@ -80,7 +80,7 @@ void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y)
             f = fm;
         }
         if ((morningSide && i > 5) || (!morningSide && j > 5)) continue;
-        const KindColours colours = MarkColoursOf(kind);
+        const KindColours colours = MarkColoursOf(session, kind);
         c.SetColour(colours.fill);
         c.FillRect(x + offset, y + 16 - f, x + offset + width, y + 20 - f);
         if (type == u'W') {
@@ -94,17 +94,17 @@ void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y)
     if (j > 5) c.Polyline({{x + 9, y - 1}, {x + 9, y - 4}});
 }
 
-void FillDayList(int layout, int day) {
-    SortedItemList& list = Planner().appointmentItems;
-    CollectDayItems(list, View().currentEmployeeKey, View().shownYear, View().shownMonth, day, &DisplayedMonth().monthEntries);
+void FillDayList(Session& session, int layout, int day) {
+    SortedItemList& list = session.planner.view.appointmentItems;
+    CollectDayItems(session, list, session.view.currentEmployeeKey, session.view.shownYear, session.view.shownMonth, day, &session.shownMonth.monthEntries);
     if (layout == 0) return;
     // The month and week layout: the one-time marker "---" and the rule of a recurring item.
     QStringList items;
     QStringList recurring;
-    const QDate date(View().shownYear, View().shownMonth, day);
+    const QDate date(session.view.shownYear, session.view.shownMonth, day);
     if (date.isValid()) {
-        LoadRecurringSlots(ActiveSession(), View().currentEmployeeKey);
-        MatchRecurringOnDay(ActiveSession(), View().currentEmployeeKey, date, recurring);
+        LoadRecurringSlots(session, session.view.currentEmployeeKey);
+        MatchRecurringOnDay(session, session.view.currentEmployeeKey, date, recurring);
     }
     for (const QString& item : list.Items())
         if (item.size() > 8 && item[8] == u'T') items << item.left(8) + QStringLiteral("---") + item.mid(9);

@@ -9,9 +9,9 @@ struct Session;
 // month after; any other: no one-time entries and only daily and yearly rules.
 // x is the column's left edge + 1, y the top of the row's cells.
 void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y);
-// TermineListBox := the items of View().currentEmployeeKey on that day of the shown
+// TermineListBox := the items of session.view.currentEmployeeKey on that day of the shown
 // month, in the day layout (0) or the month and week layout (1, 2).
-void FillDayList(int layout, int day);
+void FillDayList(Session& session, int layout, int day);
 
 // When the following month's file was last reloaded for the marks.
 struct NextMonthReload {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
+#include "planner/canvas.h"
 #include "planner/clickdispatch.h"
+#include "planner/daybar.h"
 #include "planner/displaylist.h"
 #include "planner/hover.h"
 #include "planner/maintimer.h"
@@ -8,6 +12,8 @@
 #include "planner/neighbourmonths.h"
 #include "planner/nextdaymarks.h"
 #include "planner/plannerstate.h"
+#include "planner/quickentry.h"
+#include "planner/tiles.h"
 #include "planner/timer.h"
 
 // The planner folder's state for one open data folder, a member of Session.
@@ -23,6 +29,15 @@ struct PlannerSession {
     WeekOverviewRequest weekOverview;
     NextMonthReload nextMonthReload;
     SortedItemList dayMarkItems;  // the day marks being painted
+    // What the painters share and how the main window takes their pictures:
+    // made once when the window is built, so kept when another folder opens.
+    PlannerGeometry geometry;
+    PlannerTiles tiles;
+    Canvas canvas;
+    std::function<void()> surfaceUpdater;  // the window shows the image anew
+    std::function<void(QuickRepaint)> quickRepaintObserver;
+    SortedItemList tickerItems;
+    TickerHitTables tickerHits;
 };
 
 // The part of the active session (see core/coresession.h for the bridge).

@@ -9,10 +9,10 @@
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/plannersession.h"
+#include "session/session.h"
 
 PlannerGeometry& Geometry() {
-    static PlannerGeometry g;
-    return g;
+    return ActivePlannerSession().geometry;
 }
 
 PlannerState& Planner() {
@@ -25,66 +25,66 @@ QRect LayoutRectOf(const char* name) {
     return {};
 }
 
-void TakeGridFromLayout() {
-    PlannerGeometry& g = Geometry();
+void TakeGridFromLayout(Session& session) {
+    PlannerGeometry& g = session.planner.geometry;
     const QRect bevel = LayoutRectOf("Bevel1");
     g.GridRight = bevel.left() + bevel.width();
     g.GridBevelTop = bevel.top();
-    g.NameTextLeft = WindowLayout().gridLeft + 4;
-    g.NameTextRight = WindowLayout().gridLeft + NameColumnWidth - 20;
+    g.NameTextLeft = session.windowLayout.gridLeft + 4;
+    g.NameTextRight = session.windowLayout.gridLeft + NameColumnWidth - 20;
 }
 
-int DayAreaLeft() {
-    return WindowLayout().gridLeft + NameColumnWidth;
+int DayAreaLeft(Session& session) {
+    return session.windowLayout.gridLeft + NameColumnWidth;
 }
 
-int RowBaseLine(int r) {
-    return WindowLayout().gridRowsTop + WindowLayout().rowHeight * (r + 1);
+int RowBaseLine(Session& session, int r) {
+    return session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * (r + 1);
 }
 
-Box NameTextRectOf(int r) {
-    const int top = RowBaseLine(r) - 3;
-    return {Geometry().NameTextLeft, top, Geometry().NameTextRight, top + 16};
+Box NameTextRectOf(Session& session, int r) {
+    const int top = RowBaseLine(session, r) - 3;
+    return {session.planner.geometry.NameTextLeft, top, session.planner.geometry.NameTextRight, top + 16};
 }
 
-int MonthColumnLeft(int c) {
-    return DayAreaLeft() + c * Geometry().MonthCellWidth;
+int MonthColumnLeft(Session& session, int c) {
+    return DayAreaLeft(session) + c * session.planner.geometry.MonthCellWidth;
 }
 
-QPoint MiniCalendarCellOrigin(int q, int i) {
-    return QPoint(WindowLayout().miniCalendarLeft + MiniCalendarCellWidth * i, WindowLayout().miniCalendarTop + MiniCalendarCellHeight * q);
+QPoint MiniCalendarCellOrigin(Session& session, int q, int i) {
+    return QPoint(session.windowLayout.miniCalendarLeft + MiniCalendarCellWidth * i, session.windowLayout.miniCalendarTop + MiniCalendarCellHeight * q);
 }
 
-QPoint LegendGroupOrigin(int g) {
+QPoint LegendGroupOrigin(Session& session, int g) {
     // Group g stands in column g - 1 and row 4 - g; the steps put the columns
     // side by side (layout 0) or the rows one below the other (layout 1).
-    const auto& o = Main().drawingOffsets;  // offset x, offset y, column step, row step
-    return QPoint(WindowLayout().legendLeft + o[0] + (g - 1) * o[2], WindowLayout().legendTop + o[1] + (4 - g) * o[3]);
+    const auto& o = session.main.drawingOffsets;  // offset x, offset y, column step, row step
+    return QPoint(session.windowLayout.legendLeft + o[0] + (g - 1) * o[2], session.windowLayout.legendTop + o[1] + (4 - g) * o[3]);
 }
 
-int PageRowAt(int y) {
-    for (int r = 0; r < RowsOnPage(); ++r) {
-        const int yr = RowBaseLine(r);
+int PageRowAt(Session& session, int y) {
+    for (int r = 0; r < RowsOnPage(session); ++r) {
+        const int yr = RowBaseLine(session, r);
         if (y >= yr - 4 && y < yr + 16) return r;
     }
     return -1;
 }
 
-int MonthColumnAt(int x) {
-    const PlannerGeometry& g = Geometry();
-    const int dx = x - DayAreaLeft();
+int MonthColumnAt(Session& session, int x) {
+    const PlannerGeometry& g = session.planner.geometry;
+    const int dx = x - DayAreaLeft(session);
     if (dx < 0 || g.MonthCellWidth <= 0) return -1;
     const int c = dx / g.MonthCellWidth;
     return c < g.MonthColumnCount ? c : -1;
 }
 
-int MiniCalendarDayAt(int x, int y) {
-    const int dx = x - WindowLayout().miniCalendarLeft, dy = y - WindowLayout().miniCalendarTop;
+int MiniCalendarDayAt(Session& session, int x, int y) {
+    const int dx = x - session.windowLayout.miniCalendarLeft, dy = y - session.windowLayout.miniCalendarTop;
     if (dx < 0 || dy < 0) return -1;
     const int i = dx / MiniCalendarCellWidth, q = dy / MiniCalendarCellHeight;
     if (i > 6 || q > 5) return -1;
-    const int d = 7 * q + i + 1 - DisplayedMonth().grid.FirstWeekday + 1;
-    return d >= 1 && d <= DisplayedMonth().grid.DayCount ? d : -1;
+    const int d = 7 * q + i + 1 - session.shownMonth.grid.FirstWeekday + 1;
+    return d >= 1 && d <= session.shownMonth.grid.DayCount ? d : -1;
 }
 
 void SortedItemList::Add(const QString& item) {
@@ -94,33 +94,33 @@ void SortedItemList::Add(const QString& item) {
     items_.insert(at, item);
 }
 
-int RowsOnPage() {
-    const int count = EmployeeLists().shownEmployees.Count();
-    return std::clamp(count - (View().currentPage - 1) * View().rowsPerPage, 0, View().rowsPerPage);
+int RowsOnPage(Session& session) {
+    const int count = session.employeeLists.shownEmployees.Count();
+    return std::clamp(count - (session.view.currentPage - 1) * session.view.rowsPerPage, 0, session.view.rowsPerPage);
 }
 
-int EmployeeIndexOfRow(int r) {
-    const int i = (View().currentPage - 1) * View().rowsPerPage + r;
-    return r >= 0 && r < View().rowsPerPage && i >= 0 && i < EmployeeLists().shownEmployees.Count() ? i : -1;
+int EmployeeIndexOfRow(Session& session, int r) {
+    const int i = (session.view.currentPage - 1) * session.view.rowsPerPage + r;
+    return r >= 0 && r < session.view.rowsPerPage && i >= 0 && i < session.employeeLists.shownEmployees.Count() ? i : -1;
 }
 
-QString EmployeeKeyOfRow(int r) {
-    return EmployeeLists().shownEmployees[EmployeeIndexOfRow(r)];
+QString EmployeeKeyOfRow(Session& session, int r) {
+    return session.employeeLists.shownEmployees[EmployeeIndexOfRow(session, r)];
 }
 
-bool RowHasEmployee(int r) {
-    const int i = EmployeeIndexOfRow(r);
-    return i >= 0 && EmployeeLists().shownEmployees[i] != QStringLiteral(" ");
+bool RowHasEmployee(Session& session, int r) {
+    const int i = EmployeeIndexOfRow(session, r);
+    return i >= 0 && session.employeeLists.shownEmployees[i] != QStringLiteral(" ");
 }
 
-QString PageCaption() {
-    const int count = EmployeeLists().shownEmployees.Count();
-    Planner().PageCount = View().rowsPerPage > 0 ? (count + View().rowsPerPage - 1) / View().rowsPerPage : 1;
-    return QString::asprintf(" %i von %i ", View().currentPage, Planner().PageCount);
+QString PageCaption(Session& session) {
+    const int count = session.employeeLists.shownEmployees.Count();
+    session.planner.view.PageCount = session.view.rowsPerPage > 0 ? (count + session.view.rowsPerPage - 1) / session.view.rowsPerPage : 1;
+    return QString::asprintf(" %i von %i ", session.view.currentPage, session.planner.view.PageCount);
 }
 
-QString PageRangeText() {
-    const int count = EmployeeLists().shownEmployees.Count();
-    return QString::asprintf("%i-%i", (View().currentPage - 1) * View().rowsPerPage + 1,
-                             std::min(View().currentPage * View().rowsPerPage, count));
+QString PageRangeText(Session& session) {
+    const int count = session.employeeLists.shownEmployees.Count();
+    return QString::asprintf("%i-%i", (session.view.currentPage - 1) * session.view.rowsPerPage + 1,
+                             std::min(session.view.currentPage * session.view.rowsPerPage, count));
 }

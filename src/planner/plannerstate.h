@@ -3,7 +3,7 @@
 // paints with and every mouse handler resolves clicks against, the view
 // switches of the settings window, the captions the view writes, and the
 // sorted list through which one employee-day's appointments reach a row
-// painter. The date and view mode themselves are View()'s (core/viewdate.h);
+// painter. The date and view mode themselves are session.view's (core/viewdate.h);
 // the month's calendar values are core/calendar.h's.
 #include <QPoint>
 #include <QRect>
@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include "planner/canvas.h"
+
+struct Session;
 
 constexpr int NameColumnWidth = 172;
 constexpr int MiniCalendarCellWidth = 25;
@@ -57,22 +59,22 @@ struct PlannerGeometry {
 PlannerGeometry& Geometry();
 
 // x where the day area of every view begins.
-int DayAreaLeft();
+int DayAreaLeft(Session& session);
 // Base line of row r (0-based) of the page.
-int RowBaseLine(int r);
+int RowBaseLine(Session& session, int r);
 // The name text rectangle of row r.
-Box NameTextRectOf(int r);
+Box NameTextRectOf(Session& session, int r);
 // Left edge of month column c.
-int MonthColumnLeft(int c);
+int MonthColumnLeft(Session& session, int c);
 // Top left corner of mini calendar cell (row q, column i; column 0 is Monday).
-QPoint MiniCalendarCellOrigin(int q, int i);
+QPoint MiniCalendarCellOrigin(Session& session, int q, int i);
 // Origin of legend group g (1..4).
-QPoint LegendGroupOrigin(int g);
+QPoint LegendGroupOrigin(Session& session, int g);
 
 // The same geometry read backwards, for the mouse handlers. -1 when outside.
-int PageRowAt(int y);                 // row whose day cells (yr - 4 .. yr + 16) hold y
-int MonthColumnAt(int x);             // month column under x
-int MiniCalendarDayAt(int x, int y);  // day of the shown month under the point
+int PageRowAt(Session& session, int y);                 // row whose day cells (yr - 4 .. yr + 16) hold y
+int MonthColumnAt(Session& session, int x);             // month column under x
+int MiniCalendarDayAt(Session& session, int x, int y);  // day of the shown month under the point
 
 // The sorted list TMainForm::appointmentItems: items stay in ascending order of
 // their text, compared ordinally ignoring case; equal items keep the order
@@ -105,7 +107,7 @@ struct PlannerState {
 
     int MiniCalendarDaysOnly = 0;
     // Set by the click dispatch before a quick entry: (row on the page + 1)
-    // x WindowLayout().rowHeight of the changed row, and 1/2 while the day is one of the
+    // x session.windowLayout.rowHeight of the changed row, and 1/2 while the day is one of the
     // previous/next month shown at the edge of the month or week view.
     int ClickedRowOffset = 0;
     int EdgeDayContext = 0;
@@ -121,19 +123,19 @@ struct PlannerState {
 PlannerState& Planner();
 
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.
-void TakeGridFromLayout();
+void TakeGridFromLayout(Session& session);
 // Where a control of the client area sits in the current layout (empty when it has none).
 QRect LayoutRectOf(const char* name);
 
 // Rows of the current page and the page numbers (Part of every view's paint).
-int RowsOnPage();
+int RowsOnPage(Session& session);
 // Employee index of row r of the page, or -1 when the page has no such row.
-int EmployeeIndexOfRow(int r);
+int EmployeeIndexOfRow(Session& session, int r);
 // Key of row r's employee; r must be a row of the page.
-QString EmployeeKeyOfRow(int r);
+QString EmployeeKeyOfRow(Session& session, int r);
 // Row r holds an employee (not the blank placeholder of an empty list).
-bool RowHasEmployee(int r);
+bool RowHasEmployee(Session& session, int r);
 // " %i von %i " for the current page; recomputes PageCount.
-QString PageCaption();
+QString PageCaption(Session& session);
 // "%i-%i": the numbers of the first and last employee on the page.
-QString PageRangeText();
+QString PageRangeText(Session& session);

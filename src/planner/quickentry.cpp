@@ -43,24 +43,19 @@ const QString kBadDescription = QStringLiteral(
 const QString kSickEntry = QStringLiteral("K01150130#");
 constexpr int kDayWithoutLine = -1;
 
-std::function<void(QuickRepaint)>& Observer() {
-    static std::function<void(QuickRepaint)> observer;
-    return observer;
+void Notify(Session& session, QuickRepaint what) {
+    if (session.planner.quickRepaintObserver) session.planner.quickRepaintObserver(what);
 }
 
-void Notify(QuickRepaint what) {
-    if (Observer()) Observer()(what);
-}
-
-void RepaintRows() {
-    RefreshCurrentViewRows();
-    Notify(QuickRepaint::Rows);
+void RepaintRows(Session& session) {
+    RefreshCurrentViewRows(session);
+    Notify(session, QuickRepaint::Rows);
 }
 
 // The day's whole line in the shown month's list; none when the day has no line.
-std::optional<QString> DayLine() {
-    const StringList& entries = DisplayedMonth().monthEntries;
-    const int i = entries.IndexOfName(ActiveSession().appointments.dayStore.dayEntryKey);
+std::optional<QString> DayLine(Session& session) {
+    const StringList& entries = session.shownMonth.monthEntries;
+    const int i = entries.IndexOfName(session.appointments.dayStore.dayEntryKey);
     if (i < 0) return std::nullopt;
     return entries[i];
 }
@@ -89,102 +84,103 @@ QString KindTextOf(QChar letter) {
 }
 
 // Vacation and sick-leave entries may need their administrator's password.
-int PromptModeForKind(QChar kind) {
-    if (kind == u'U' && FolderSettingsState().vacationByAdministratorOnly) return 2;
-    if (kind == u'K' && FolderSettingsState().sickLeaveByAdministratorOnly) return 1;
+int PromptModeForKind(Session& session, QChar kind) {
+    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly) return 2;
+    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly) return 1;
     return 0;
 }
 
 // The day lock of one quick action, released on every way out.
 class QuickDayLock {
   public:
-    QuickDayLock() = default;
+    explicit QuickDayLock(Session& session) : session_(session) {}
     ~QuickDayLock() { Release(); }
     QuickDayLock(const QuickDayLock&) = delete;
     QuickDayLock& operator=(const QuickDayLock&) = delete;
 
     // Never DayWriter::Editor: that lock would open the one-time editor.
     bool Take(DayWriter writer) {
-        held_ = AcquireDayLock(ActiveSession(), writer) == 1;
+        held_ = AcquireDayLock(session_, writer) == 1;
         return held_;
     }
     void Release() {
         if (!held_) return;
         held_ = false;
-        ReleaseDayLock(ActiveSession());
+        ReleaseDayLock(session_);
     }
 
   private:
+    Session& session_;
     bool held_ = false;
 };
 
 // The start of every action: the day dialog's employee, the vacation-only
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
-std::optional<QString> OpenQuickAction() {
-    ActiveSession().appointments.dayEditGates.StaticText1 = View().currentEmployeeKey;
-    if (WorkstationSettingsState().monthShowsOnlyVacation && View().viewMode == 1) {
-        WorkstationSettingsState().monthShowsOnlyVacation = false;
-        Canvas& c = ViewCanvas();
+std::optional<QString> OpenQuickAction(Session& session) {
+    session.appointments.dayEditGates.StaticText1 = session.view.currentEmployeeKey;
+    if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == 1) {
+        session.workstation.monthShowsOnlyVacation = false;
+        Canvas& c = session.planner.canvas;
         c.SetColour(clSilver);
-        c.Rectangle(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, WindowLayout().gridLeft + NameColumnWidth - 16, WindowLayout().gridRowsTop + 16);
-        c.Draw(WindowLayout().gridLeft + 2, WindowLayout().gridRowsTop + 3, Tiles().QuickEntryBandBitmap);
-        SurfaceChanged();
-        RefreshMonthViewRows();
-        Notify(QuickRepaint::VacationOnlyOff);
+        c.Rectangle(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, session.windowLayout.gridLeft + NameColumnWidth - 16, session.windowLayout.gridRowsTop + 16);
+        c.Draw(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, session.planner.tiles.QuickEntryBandBitmap);
+        SurfaceChanged(session);
+        RefreshMonthViewRows(session);
+        Notify(session, QuickRepaint::VacationOnlyOff);
     }
-    ActiveSession().appointments.dayStore.dayEntryKey = DayKey(View().shownYear, View().shownMonth, View().shownDay, View().currentEmployeeKey);
-    return DayLine();
+    session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, session.view.currentEmployeeKey);
+    return DayLine(session);
 }
 
 // The end of every action: the changed cell unless the month was reloaded,
 // then the rows when it was.
-void FinishQuickAction(bool stored) {
-    if (stored && ActiveSession().appointments.dayStore.monthReloadState != 2) {
-        PaintAppointmentCells();
-        Notify(QuickRepaint::Cell);
+void FinishQuickAction(Session& session, bool stored) {
+    if (stored && session.appointments.dayStore.monthReloadState != 2) {
+        PaintAppointmentCells(session);
+        Notify(session, QuickRepaint::Cell);
     }
-    if (ActiveSession().appointments.dayStore.monthReloadState == 2) {
-        RepaintRows();
-        ActiveSession().appointments.dayStore.monthReloadState = 0;
+    if (session.appointments.dayStore.monthReloadState == 2) {
+        RepaintRows(session);
+        session.appointments.dayStore.monthReloadState = 0;
     }
 }
 
 // Under the day lock: the month file read again and the day compared with the
 // line the user acted on. False when the action must stop (the lock released,
 // the user told, the view repainted); nothing is written then.
-bool DayUnchangedUnderLock(const std::optional<QString>& remembered, QuickDayLock& lock) {
-    if (!ReloadMonthFile(ActiveSession(), true)) {
+bool DayUnchangedUnderLock(Session& session, const std::optional<QString>& remembered, QuickDayLock& lock) {
+    if (!ReloadMonthFile(session, true)) {
         lock.Release();
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return false;
     }
-    if (DayLine() == remembered) return true;
+    if (DayLine(session) == remembered) return true;
     lock.Release();
-    ActiveSession().appointments.dayStore.monthReloadState = 1;
+    session.appointments.dayStore.monthReloadState = 1;
     ShowNotice(kDayChanged);
-    RepaintRows();
-    ActiveSession().appointments.dayStore.monthReloadState = 0;
+    RepaintRows(session);
+    session.appointments.dayStore.monthReloadState = 0;
     return false;
 }
 
 // The change of one action on the day dialog's day, with its change record.
-DayChange OwnChange(DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
+DayChange OwnChange(Session& session, DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
     DayChange change;
-    change.key = ActiveSession().appointments.dayStore.dayEntryKey;
+    change.key = session.appointments.dayStore.dayEntryKey;
     change.writer = writer;
     change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
     return change;
 }
 
 // Saves the day's new entries (none: the line goes) and releases the lock.
-bool SaveEntries(const QStringList& entries, DayChange& change, QuickDayLock& lock) {
+bool SaveEntries(Session& session, const QStringList& entries, DayChange& change, QuickDayLock& lock) {
     // An emptied day goes as the editor empties it.
     if (entries.isEmpty()) change.writer = DayWriter::Editor;
     change.newLine = entries.isEmpty() ? QString() : change.key + u'=' + entries.join(QString());
     change.itemCount = int(entries.size());
-    const bool stored = SaveDay(ActiveSession(), change) == DaySaveResult::Stored;
+    const bool stored = SaveDay(session, change) == DaySaveResult::Stored;
     lock.Release();
     return stored;
 }
@@ -201,12 +197,12 @@ QStringList WithEntry(const QStringList& entries, const QString& entry) {
 
 }  // namespace
 
-void SetQuickRepaintObserver(std::function<void(QuickRepaint)> observer) {
-    Observer() = std::move(observer);
+void SetQuickRepaintObserver(Session& session, std::function<void(QuickRepaint)> observer) {
+    session.planner.quickRepaintObserver = std::move(observer);
 }
 
-void QuickFullDayEntry() {
-    const std::optional<QString> before = OpenQuickAction();
+void QuickFullDayEntry(Session& session) {
+    const std::optional<QString> before = OpenQuickAction(session);
     const QString value = ValueOf(before);
     int shape = kDayWithoutLine;
     if (before)
@@ -214,41 +210,41 @@ void QuickFullDayEntry() {
                                                                                                : 0;
     if (shape != 1 && shape != kDayWithoutLine) {
         ShowNotice(kOtherEntries);
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return;
     }
     const bool removal = shape == 1;
-    const QString& quickKind = Planner().QuickEntryKind;
+    const QString& quickKind = session.planner.view.QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
-    PasswordPrompt().promptMode = PromptModeForKind(kind);
-    QuickDayLock lock;
-    if (!lock.Take(DayWriter::QuickFullDay)) return FinishQuickAction(false);
-    if (!DayUnchangedUnderLock(before, lock)) return;
+    session.staff.passwords.promptMode = PromptModeForKind(session, kind);
+    QuickDayLock lock(session);
+    if (!lock.Take(DayWriter::QuickFullDay)) return FinishQuickAction(session, false);
+    if (!DayUnchangedUnderLock(session, before, lock)) return;
 
-    DayChange change = OwnChange(DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
+    DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
                                  QStringLiteral("SE"), KindTextOf(kind), kAllDayFrom, kAllDayTo, QString());
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
-    const bool stored = SaveDay(ActiveSession(), change) == DaySaveResult::Stored;
+    const bool stored = SaveDay(session, change) == DaySaveResult::Stored;
     lock.Release();
-    FinishQuickAction(stored);
+    FinishQuickAction(session, stored);
 }
 
-void ToggleSickDay() {
-    const std::optional<QString> before = OpenQuickAction();
+void ToggleSickDay(Session& session) {
+    const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count >= MaxItemsPerDay) {
         ShowNotice(kSickDayLimit);
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return;
     }
-    PasswordPrompt().promptMode = 1;
-    QuickDayLock lock;
+    session.staff.passwords.promptMode = 1;
+    QuickDayLock lock(session);
     const bool taken = lock.Take(DayWriter::Paste);
-    PasswordPrompt().promptMode = 0;
-    if (!taken) return FinishQuickAction(false);
-    if (!DayUnchangedUnderLock(before, lock)) return;
+    session.staff.passwords.promptMode = 0;
+    if (!taken) return FinishQuickAction(session, false);
+    if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const qsizetype same = entries.indexOf(kSickEntry);
@@ -256,25 +252,25 @@ void ToggleSickDay() {
         entries.removeAt(same);
     else
         entries = WithEntry(entries, kSickEntry);
-    DayChange change = OwnChange(DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+    DayChange change = OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
                                  QStringLiteral("KT"), KindTextOf(u'K'), kAllDayFrom, kAllDayTo, QString());
-    FinishQuickAction(SaveEntries(entries, change, lock));
+    FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }
 
-void PasteClipboardAppointment(PasteMode mode) {
+void PasteClipboardAppointment(Session& session, PasteMode mode) {
     const bool removing = mode == PasteMode::Remove;
-    const std::optional<QString> before = OpenQuickAction();
+    const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count > MaxItemsPerDay || (count == MaxItemsPerDay && !removing)) {
         ShowNotice(kPasteLimit);
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return;
     }
-    const AppointmentClipboardState& clip = ActiveSession().appointments.clipboard;
+    const AppointmentClipboardState& clip = session.appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         ShowNotice(kClipboardEmpty);
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return;
     }
     // Whatever filled the clipboard (the online intake too), the entry must
@@ -282,13 +278,13 @@ void PasteClipboardAppointment(PasteMode mode) {
     const DayItem item{entry[0], entry.mid(1, 4), entry.mid(5, 4), entry.mid(9)};
     if (entry.size() < 9 || !IsStorableDescription(item.description) || !IsStorableDescription(entry.left(9))) {
         ShowNotice(kBadDescription);
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return;
     }
-    PasswordPrompt().promptMode = PromptModeForKind(item.kind);
-    QuickDayLock lock;
-    if (!lock.Take(DayWriter::Paste)) return FinishQuickAction(false);
-    if (!DayUnchangedUnderLock(before, lock)) return;
+    session.staff.passwords.promptMode = PromptModeForKind(session, item.kind);
+    QuickDayLock lock(session);
+    if (!lock.Take(DayWriter::Paste)) return FinishQuickAction(session, false);
+    if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const QString stored = entry + u'#';
@@ -301,7 +297,7 @@ void PasteClipboardAppointment(PasteMode mode) {
     if (same < 0 && removing) {
         lock.Release();
         ShowNotice(kNotThere);
-        FinishQuickAction(false);
+        FinishQuickAction(session, false);
         return;
     }
     if (removing)
@@ -309,10 +305,10 @@ void PasteClipboardAppointment(PasteMode mode) {
     else
         entries = WithEntry(entries, stored);
 
-    ChangeHistoryState& g = ChangeHistory();
+    ChangeHistoryState& g = session.changeHistory;
     if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
     DayChange change =
-        OwnChange(DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+        OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
                   g.ChangeFunctionCode.left(2), KindTextOf(item.kind), item.from, item.to, item.description);
     if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
         const QString key = DescriptionKey(change.key, item);
@@ -322,5 +318,5 @@ void PasteClipboardAppointment(PasteMode mode) {
         if (!removing && !JoinExtendedDescription(ext.place, ext.detail).isEmpty())
             change.addedDescriptions << key + u'=' + clip.AppointmentClipboardExtDescription;
     }
-    FinishQuickAction(SaveEntries(entries, change, lock));
+    FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }

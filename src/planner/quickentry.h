@@ -1,6 +1,6 @@
 #pragma once
 // The quick entries of the planner: each changes one employee-day
-// (View().currentEmployeeKey on the shown date) directly under the day lock,
+// (session.view.currentEmployeeKey on the shown date) directly under the day lock,
 // compared first with the month file on disk, and repaints what changed.
 //
 // Order of every action: the in-memory day is remembered, the right is
@@ -10,20 +10,22 @@
 // takes the lock as DayWriter::Editor, so it never opens the editor.
 #include <functional>
 
+struct Session;
+
 // Right click: an all-day entry of the legend's quick kind on an empty day,
 // or removal of a day's single all-day G, U or K entry.
-void QuickFullDayEntry();
+void QuickFullDayEntry(Session& session);
 // Middle click: adds the all-day sick entry "K01150130#" or removes an identical one.
-void ToggleSickDay();
+void ToggleSickDay(Session& session);
 
 // Insert puts the clipboard's appointment into the day; Remove takes the
 // identical entry out of it (the cut, online deletions).
 enum class PasteMode { Insert, Remove };
 // Ctrl + left click, the cut and the online intake.
-void PasteClipboardAppointment(PasteMode mode);
+void PasteClipboardAppointment(Session& session, PasteMode mode);
 
 // The repaints a quick action asked for, in order: the month rows after the
 // vacation-only display was switched off, all rows of the current view, or
 // the changed employee-day's cells. Tests watch them here.
 enum class QuickRepaint { VacationOnlyOff, Rows, Cell };
-void SetQuickRepaintObserver(std::function<void(QuickRepaint)> observer);
+void SetQuickRepaintObserver(Session& session, std::function<void(QuickRepaint)> observer);

@@ -21,39 +21,41 @@
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
 #include "staff/workstationsettings.h"
+#include "session/session.h"
 
 namespace {
 
 // A repaint is no view paint: the display list keeps the last view's steps.
 class NoRecording {
   public:
-    NoRecording() : saved_(DisplayList().recording) { DisplayList().recording = 0; }
-    ~NoRecording() { DisplayList().recording = saved_; }
+    explicit NoRecording(DisplayListState& list) : list_(list), saved_(list.recording) { list.recording = 0; }
+    ~NoRecording() { list_.recording = saved_; }
     NoRecording(const NoRecording&) = delete;
     NoRecording& operator=(const NoRecording&) = delete;
 
   private:
+    DisplayListState& list_;
     int saved_;
 };
 
-int x0() {
-    return DayAreaLeft();
+int x0(Session& session) {
+    return DayAreaLeft(session);
 }
 
 // 1 or 2 while a day of the month before or after is handled, else 0.
-int EdgeContext() {
-    const int c = Planner().EdgeDayContext;
+int EdgeContext(Session& session) {
+    const int c = session.planner.view.EdgeDayContext;
     return c == 1 || c == 2 ? c : 0;
 }
 
 // The neighbour month is the shown month now: its last calendar row holds the
 // days left of the week, its first row those right of it.
-void TakeEdgeWeekRow(int context) {
-    PlannerGeometry& g = Geometry();
+void TakeEdgeWeekRow(Session& session, int context) {
+    PlannerGeometry& g = session.planner.geometry;
     if (context == 2) g.WeekRow = 0;
     if (context != 1) return;
     for (int row = 5; row >= 0; --row) {
-        if (DisplayedMonth().grid.Rows[row][1] != 99) {
+        if (session.shownMonth.grid.Rows[row][1] != 99) {
             g.WeekRow = row;
             return;
         }
@@ -61,10 +63,10 @@ void TakeEdgeWeekRow(int context) {
 }
 
 // The Monday that begins the last calendar week of the shown month.
-int LastMondayOfShownMonth() {
-    int weekday = DisplayedMonth().grid.FirstWeekday;
+int LastMondayOfShownMonth(Session& session) {
+    int weekday = session.shownMonth.grid.FirstWeekday;
     int monday = 1;
-    for (int d = 1; d <= DisplayedMonth().grid.DayCount; ++d) {
+    for (int d = 1; d <= session.shownMonth.grid.DayCount; ++d) {
         if (weekday == 1) monday = d;
         weekday = weekday == 7 ? 1 : weekday + 1;
     }
@@ -72,10 +74,10 @@ int LastMondayOfShownMonth() {
 }
 
 // A half day's cell leaves its free half silver over whatever was drawn before.
-void EraseFreeHalf(int column, int y, const MonthCellLook& look) {
-    const double x = MonthColumnLeft(column);
-    const int cw = Geometry().MonthCellWidth;
-    Canvas& c = ViewCanvas();
+void EraseFreeHalf(Session& session, int column, int y, const MonthCellLook& look) {
+    const double x = MonthColumnLeft(session, column);
+    const int cw = session.planner.geometry.MonthCellWidth;
+    Canvas& c = session.planner.canvas;
     c.SetColour(clSilver);
     if (look.to == 0.5)
         c.Rectangle(static_cast<int>(std::lround(x + cw * 0.5 - 1)), y - 4,
@@ -88,36 +90,36 @@ void EraseFreeHalf(int column, int y, const MonthCellLook& look) {
 // The sides of the month frame, only where they cross row r's band (8 pixels
 // above its base line down to 8 above the next one's; the last row down to the
 // frame's foot), so that the header keeps the last full paint.
-void PaintMonthFrameSidesOfRow(int r, int rows) {
-    const PlannerGeometry& g = Geometry();
-    const int y = RowBaseLine(r);
+void PaintMonthFrameSidesOfRow(Session& session, int r, int rows) {
+    const PlannerGeometry& g = session.planner.geometry;
+    const int y = RowBaseLine(session, r);
     const bool lastRow = r == rows - 1;
     const auto [left, right] = MonthFrameSides();
-    Canvas& c = ViewCanvas();
-    c.PenColor = FrameColour();
+    Canvas& c = session.planner.canvas;
+    c.PenColor = FrameColour(session);
     c.Polyline(
         {{right, std::max(g.MonthFrameTop, y - 8)}, {right, lastRow ? g.MonthFrameBottom + 1 : y + 17}});
     c.Polyline({{left, lastRow ? g.MonthFrameBottom + 1 : y + 16}, {left, std::max(g.MonthFrameTop, y - 9)}});
 }
 
-void PaintDayCell() {
-    const PlannerState& s = Planner();
-    const QString key = View().currentEmployeeKey;
-    const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset;
+void PaintDayCell(Session& session) {
+    const PlannerState& s = session.planner.view;
+    const QString key = session.view.currentEmployeeKey;
+    const int y = session.windowLayout.gridRowsTop + s.ClickedRowOffset;
     const DayGeometry d = ComputeDayGeometry();
-    const int w = Geometry().DayAreaWidth;
-    Canvas& c = ViewCanvas();
+    const int w = session.planner.geometry.DayAreaWidth;
+    Canvas& c = session.planner.canvas;
     c.SetColour(clSilver);
-    c.Rectangle(x0() - 10, y - 8, x0() + w + 10, y + 17);
-    const bool firstRow = s.ClickedRowOffset == WindowLayout().rowHeight;
-    if (firstRow) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
-    PaintDayRowAxis(y, firstRow, key, RowColourOf(key), d, DayRowPass::OneRow);
+    c.Rectangle(x0(session) - 10, y - 8, x0(session) + w + 10, y + 17);
+    const bool firstRow = s.ClickedRowOffset == session.windowLayout.rowHeight;
+    if (firstRow) c.Draw(x0(session) - 10, y - 7, session.planner.tiles.DayBarBitmap);
+    PaintDayRowAxis(y, firstRow, key, RowColourOf(session, key), d, DayRowPass::OneRow);
     PaintDayRow(s.ClickedRowOffset, d.w5, key);
     PaintCoreTimeLines(y - 9, y + 18, d);
 
-    const bool today = View().shownYear == View().todayYear && View().shownMonth == View().todayMonth && View().shownDay == View().todayDay;
-    if (today && SystemSettings().viewHoursFrom <= s.NowHundredths &&
-        s.NowHundredths <= SystemSettings().viewHoursTo) {
+    const bool today = session.view.shownYear == session.view.todayYear && session.view.shownMonth == session.view.todayMonth && session.view.shownDay == session.view.todayDay;
+    if (today && session.systemSettings.viewHoursFrom <= s.NowHundredths &&
+        s.NowHundredths <= session.systemSettings.viewHoursTo) {
         const int xn = TimeMarkerX();
         c.SetColour(clSilver);
         c.Rectangle(xn - 2, y - 9, xn + 2, y + 18);
@@ -126,29 +128,29 @@ void PaintDayCell() {
     }
 }
 
-void PaintMonthCell() {
-    const PlannerState& s = Planner();
-    const PlannerGeometry& g = Geometry();
-    const int context = EdgeContext();
-    const QString key = View().currentEmployeeKey;
-    const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset, cw = g.MonthCellWidth;
+void PaintMonthCell(Session& session) {
+    const PlannerState& s = session.planner.view;
+    const PlannerGeometry& g = session.planner.geometry;
+    const int context = EdgeContext(session);
+    const QString key = session.view.currentEmployeeKey;
+    const int y = session.windowLayout.gridRowsTop + s.ClickedRowOffset, cw = g.MonthCellWidth;
 
-    int w = View().shownDay + DisplayedMonth().grid.FirstWeekday - 1;
+    int w = session.view.shownDay + session.shownMonth.grid.FirstWeekday - 1;
     while (w > 7) w -= 7;
     w = std::max(w, 1);
-    const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
-    const bool holiday = IsHoliday(View().shownDay, View().shownMonth) == 1;
-    const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(key).at(w - 1), w - 1, holiday,
+    const TColor base = context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
+    const bool holiday = IsHoliday(session.view.shownDay, session.view.shownMonth) == 1;
+    const MonthCellLook look = LookOfMonthCell(base, WeekPlanOf(session, key).at(w - 1), w - 1, holiday,
                                                context == 0 ? clYellow : kNeighbourHolidayColour);
-    const int positionBase = context == 1   ? g.MonthFirstDayPosition - DisplayedMonth().grid.DayCount
+    const int positionBase = context == 1   ? g.MonthFirstDayPosition - session.shownMonth.grid.DayCount
                              : context == 2 ? g.MonthNextDayPosition
                                             : g.MonthFirstDayPosition;
-    const int column = View().shownDay + positionBase - 2;
-    const int cx = MonthColumnLeft(column);
+    const int column = session.view.shownDay + positionBase - 2;
+    const int cx = MonthColumnLeft(session, column);
 
     DrawMonthCell(column, y, look, look.pen);
-    EraseFreeHalf(column, y, look);
-    Canvas& c = ViewCanvas();
+    EraseFreeHalf(session, column, y, look);
+    Canvas& c = session.planner.canvas;
     if (IsPlanFreeWorkday(w - 1, look, holiday)) {
         const TColor pen = c.PenColor;
         c.SetColour(clWhite);
@@ -163,158 +165,158 @@ void PaintMonthCell() {
         c.SetPixel(x, y - 4, clSilver);
         c.SetPixel(x, y + 15, clSilver);
     }
-    PaintMonthRow(s.ClickedRowOffset, positionBase, View().shownDay);
+    PaintMonthRow(s.ClickedRowOffset, positionBase, session.view.shownDay);
 }
 
-void PaintWeekCell() {
-    const PlannerState& s = Planner();
-    PlannerGeometry& g = Geometry();
-    const int context = EdgeContext();
-    const QString key = View().currentEmployeeKey;
-    const int y = WindowLayout().gridRowsTop + s.ClickedRowOffset;
+void PaintWeekCell(Session& session) {
+    const PlannerState& s = session.planner.view;
+    PlannerGeometry& g = session.planner.geometry;
+    const int context = EdgeContext(session);
+    const QString key = session.view.currentEmployeeKey;
+    const int y = session.windowLayout.gridRowsTop + s.ClickedRowOffset;
 
-    TakeEdgeWeekRow(context);
-    const int k = View().shownDay - DisplayedMonth().grid.Rows[g.WeekRow][1] +
-                  std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]) - 1;
+    TakeEdgeWeekRow(session, context);
+    const int k = session.view.shownDay - session.shownMonth.grid.Rows[g.WeekRow][1] +
+                  std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
     if (k < 0 || k > 6) return;
     WeekCellStyle style;
     style.afterQuickEntry = true;
     style.neighbour = context != 0;
     style.fill =
-        context == 0 && RowsInDepartmentColours() ? DepartmentColourOf(key).value_or(clSilver) : clSilver;
+        context == 0 && RowsInDepartmentColours(session) ? DepartmentColourOf(session, key).value_or(clSilver) : clSilver;
     style.holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
-    PaintWeekCellBackground(k, View().shownDay, y, WeekPlanOf(key).at(k), style);
-    PaintWeekRow(s.ClickedRowOffset, View().shownDay, key);
+    PaintWeekCellBackground(session, k, session.view.shownDay, y, WeekPlanOf(session, key).at(k), style);
+    PaintWeekRow(session, s.ClickedRowOffset, session.view.shownDay, key);
 }
 
 }  // namespace
 
-void RefreshDayViewRows() {
-    const NoRecording quiet;
+void RefreshDayViewRows(Session& session) {
+    const NoRecording quiet(session.planner.displayList);
     const DayGeometry d = ComputeDayGeometry();
-    const int w = Geometry().DayAreaWidth;
-    Canvas& c = ViewCanvas();
+    const int w = session.planner.geometry.DayAreaWidth;
+    Canvas& c = session.planner.canvas;
     c.Font = NormalFont(clBlack);
-    const int rows = RowsOnPage();
+    const int rows = RowsOnPage(session);
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(r);
-        const int y = RowBaseLine(r);
+        const QString key = EmployeeKeyOfRow(session, r);
+        const int y = RowBaseLine(session, r);
         c.SetColour(clSilver);
-        c.Rectangle(x0() - 10, y - 6, x0() + w + 10, y + 17);
-        if (r == 0) c.Draw(x0() - 10, y - 7, Tiles().DayBarBitmap);
-        PaintDayRowAxis(y, r == 0, key, RowColourOf(key), d, DayRowPass::AllRows);
-        if (WorkstationSettingsState().nextDayInTicker) PaintNextDayColumn(y, key, false);
-        PaintDayRowItems(key, WindowLayout().rowHeight * (r + 1), d.w5);
+        c.Rectangle(x0(session) - 10, y - 6, x0(session) + w + 10, y + 17);
+        if (r == 0) c.Draw(x0(session) - 10, y - 7, session.planner.tiles.DayBarBitmap);
+        PaintDayRowAxis(y, r == 0, key, RowColourOf(session, key), d, DayRowPass::AllRows);
+        if (session.workstation.nextDayInTicker) PaintNextDayColumn(y, key, false);
+        PaintDayRowItems(key, session.windowLayout.rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(rows, DayRowPass::AllRows);
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
-void RefreshMonthViewRows() {
-    const NoRecording quiet;
-    const PlannerGeometry& g = Geometry();
-    const int context = EdgeContext();
-    Canvas& c = ViewCanvas();
+void RefreshMonthViewRows(Session& session) {
+    const NoRecording quiet(session.planner.displayList);
+    const PlannerGeometry& g = session.planner.geometry;
+    const int context = EdgeContext(session);
+    Canvas& c = session.planner.canvas;
     c.Font = NormalFont(clBlack);
     c.PenColor = clBlack;
 
     // Positions first..last hold the days from firstDay on.
     int first = g.MonthFirstDayPosition, last = std::min(g.MonthNextDayPosition - 1, g.MonthColumnCount);
-    int firstDay = 1, lastDay = DisplayedMonth().grid.DayCount;
+    int firstDay = 1, lastDay = session.shownMonth.grid.DayCount;
     if (context == 1) {
         first = 1;
         last = g.MonthFirstDayPosition - 1;
-        firstDay = LastMondayOfShownMonth();
+        firstDay = LastMondayOfShownMonth(session);
     } else if (context == 2) {
         first = g.MonthNextDayPosition;
         last = g.MonthColumnCount;
         lastDay = g.MonthColumnCount - g.MonthNextDayPosition + 1;
     }
     // Never a day the month does not have, nor one without a column of the segment.
-    lastDay = std::min({lastDay, DisplayedMonth().grid.DayCount, firstDay + last - first});
+    lastDay = std::min({lastDay, session.shownMonth.grid.DayCount, firstDay + last - first});
     const TColor holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
 
-    const int rows = RowsOnPage();
+    const int rows = RowsOnPage(session);
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(r);
-        const int y = RowBaseLine(r);
-        Planner().RowEmployeeKey = key;
-        const TColor base = context == 0 ? WorkingDayColourOf(RowColourOf(key)) : kLightGrey;
-        const QString plan = WeekPlanOf(key);
+        const QString key = EmployeeKeyOfRow(session, r);
+        const int y = RowBaseLine(session, r);
+        session.planner.view.RowEmployeeKey = key;
+        const TColor base = context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
+        const QString plan = WeekPlanOf(session, key);
         for (int p = first; p <= last; ++p) {
             const int d = firstDay + p - first;
             if (d > lastDay) break;
-            int w = context == 1 ? p : p - first + DisplayedMonth().grid.FirstWeekday;
+            int w = context == 1 ? p : p - first + session.shownMonth.grid.FirstWeekday;
             while (w > 7) w -= 7;
             w = std::max(w, 1);
-            const bool holiday = IsHoliday(d, View().shownMonth) == 1;
+            const bool holiday = IsHoliday(d, session.view.shownMonth) == 1;
             const MonthCellLook look = LookOfMonthCell(base, plan.at(w - 1), w - 1, holiday, holidayColour);
             DrawMonthCell(p - 1, y, look, look.pen);
-            EraseFreeHalf(p - 1, y, look);
+            EraseFreeHalf(session, p - 1, y, look);
             if (IsPlanFreeWorkday(w - 1, look, holiday)) PaintPlanFreeMark(p - 1, y);
-            if (w == 7 && WorkstationSettingsState().weekSeparatorLines) PaintWeekSeparatorAfter(p - 1, y);
+            if (w == 7 && session.workstation.weekSeparatorLines) PaintWeekSeparatorAfter(p - 1, y);
         }
-        PaintDaysOfMonthList(DisplayedMonth().monthEntries, key, firstDay, lastDay,
-                             [&](int d) { PaintMonthRow(WindowLayout().rowHeight * (r + 1), first, d - firstDay + 1); });
+        PaintDaysOfMonthList(session.shownMonth.monthEntries, key, firstDay, lastDay,
+                             [&](int d) { PaintMonthRow(session.windowLayout.rowHeight * (r + 1), first, d - firstDay + 1); });
         if (context == 0) PaintTodayFrame(y, y + 16);
-        PaintMonthFrameSidesOfRow(r, rows);
+        PaintMonthFrameSidesOfRow(session, r, rows);
     }
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
-void RefreshWeekViewRows() {
-    const NoRecording quiet;
-    PlannerGeometry& g = Geometry();
-    const int context = EdgeContext();
-    Canvas& c = ViewCanvas();
+void RefreshWeekViewRows(Session& session) {
+    const NoRecording quiet(session.planner.displayList);
+    PlannerGeometry& g = session.planner.geometry;
+    const int context = EdgeContext(session);
+    Canvas& c = session.planner.canvas;
     c.Font = NormalFont(clBlack);
     c.SetBrush(clSilver);
 
     const int columns = context == 1   ? g.WeekFirstColumn - 1
                         : context == 2 ? 7 - g.WeekEndColumn
                                        : g.WeekEndColumn - g.WeekFirstColumn + 1;
-    TakeEdgeWeekRow(context);
-    const int firstColumn = std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]) - 1;
-    const int firstDay = DisplayedMonth().grid.Rows[g.WeekRow][1];
+    TakeEdgeWeekRow(session, context);
+    const int firstColumn = std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
+    const int firstDay = session.shownMonth.grid.Rows[g.WeekRow][1];
 
-    const int rows = RowsOnPage();
+    const int rows = RowsOnPage(session);
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(r);
-        const int y = RowBaseLine(r);
-        Planner().RowEmployeeKey = key;
-        const TColor rowColour = RowColourOf(key);
-        const QString plan = WeekPlanOf(key);
+        const QString key = EmployeeKeyOfRow(session, r);
+        const int y = RowBaseLine(session, r);
+        session.planner.view.RowEmployeeKey = key;
+        const TColor rowColour = RowColourOf(session, key);
+        const QString plan = WeekPlanOf(session, key);
         for (int o = 0; o < columns; ++o) {
             const int k = firstColumn + o, d = firstDay + o;
-            if (k > 6 || d > DisplayedMonth().grid.DayCount) break;
+            if (k > 6 || d > session.shownMonth.grid.DayCount) break;
             WeekCellStyle style;
             style.afterQuickEntry = true;
             style.neighbour = context != 0;
-            style.fill = context == 0 && RowsInDepartmentColours() ? rowColour : clSilver;
-            PaintWeekCellBackground(k, d, y, plan.at(k), style);
+            style.fill = context == 0 && RowsInDepartmentColours(session) ? rowColour : clSilver;
+            PaintWeekCellBackground(session, k, d, y, plan.at(k), style);
         }
-        PaintWeekRowDays(key, WindowLayout().rowHeight * (r + 1));
+        PaintWeekRowDays(session, key, session.windowLayout.rowHeight * (r + 1));
     }
-    SurfaceChanged();
+    SurfaceChanged(session);
 }
 
-void RefreshCurrentViewRows() {
-    if (View().viewMode == 0)
-        RefreshDayViewRows();
-    else if (View().viewMode == 1)
-        RefreshMonthViewRows();
-    else if (View().viewMode == 2)
-        RefreshWeekViewRows();
+void RefreshCurrentViewRows(Session& session) {
+    if (session.view.viewMode == 0)
+        RefreshDayViewRows(session);
+    else if (session.view.viewMode == 1)
+        RefreshMonthViewRows(session);
+    else if (session.view.viewMode == 2)
+        RefreshWeekViewRows(session);
 }
 
-void PaintAppointmentCells() {
-    const NoRecording quiet;
-    FillDayList(View().viewMode == 0 ? 0 : 1, View().shownDay);
-    if (View().viewMode == 0)
-        PaintDayCell();
-    else if (View().viewMode == 1)
-        PaintMonthCell();
-    else if (View().viewMode == 2)
-        PaintWeekCell();
-    SurfaceChanged();
+void PaintAppointmentCells(Session& session) {
+    const NoRecording quiet(session.planner.displayList);
+    FillDayList(session, session.view.viewMode == 0 ? 0 : 1, session.view.shownDay);
+    if (session.view.viewMode == 0)
+        PaintDayCell(session);
+    else if (session.view.viewMode == 1)
+        PaintMonthCell(session);
+    else if (session.view.viewMode == 2)
+        PaintWeekCell(session);
+    SurfaceChanged(session);
 }

@@ -1,13 +1,15 @@
 #pragma once
+
+struct Session;
 // The repaints after a quick entry: every row's day area of the current page
 // (when the month file was reloaded meanwhile) or only the changed
 // employee-day. Both work on the geometry of the last full paint and poll
 // nothing; EdgeDayContext selects a neighbour month's columns.
-void RefreshDayViewRows();
-void RefreshMonthViewRows();
-void RefreshWeekViewRows();
-// The refresh of the current View().viewMode.
-void RefreshCurrentViewRows();
-// The employee-day of View().currentEmployeeKey on the shown date in the row
+void RefreshDayViewRows(Session& session);
+void RefreshMonthViewRows(Session& session);
+void RefreshWeekViewRows(Session& session);
+// The refresh of the current session.view.viewMode.
+void RefreshCurrentViewRows(Session& session);
+// The employee-day of session.view.currentEmployeeKey on the shown date in the row
 // ClickedRowOffset: the whole row in the day view, the one cell otherwise.
-void PaintAppointmentCells();
+void PaintAppointmentCells(Session& session);

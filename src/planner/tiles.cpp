@@ -6,6 +6,7 @@
 #include "planner/fonts.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
+#include "session/session.h"
 
 namespace {
 
@@ -62,16 +63,15 @@ QImage NameFieldImage(int width, int height, bool cornerPixels) {
     return img;
 }
 
-void SetWeekDayColumnWidth() {
-    PlannerGeometry& g = Geometry();
-    g.WeekDayColumnWidth = (g.GridRight - WindowLayout().gridLeft - NameColumnWidth) / 7;
+void SetWeekDayColumnWidth(Session& session) {
+    PlannerGeometry& g = session.planner.geometry;
+    g.WeekDayColumnWidth = (g.GridRight - session.windowLayout.gridLeft - NameColumnWidth) / 7;
 }
 
 }  // namespace
 
 PlannerTiles& Tiles() {
-    static PlannerTiles tiles;
-    return tiles;
+    return ActivePlannerSession().tiles;
 }
 
 TColor TileTopColour() {
@@ -91,20 +91,20 @@ QImage GradientImage(int width, int height, TColor top, TColor bottom) {
     return img;
 }
 
-void BuildGradientBitmaps() {
-    PlannerTiles& t = Tiles();
-    const PlannerGeometry& g = Geometry();
+void BuildGradientBitmaps(Session& session) {
+    PlannerTiles& t = session.planner.tiles;
+    const PlannerGeometry& g = session.planner.geometry;
     const TColor top = TileTopColour();
-    const int gridWidth = g.GridRight - WindowLayout().gridLeft + 20;
+    const int gridWidth = g.GridRight - session.windowLayout.gridLeft + 20;
 
     t.GridHeaderBitmap = Make("GridHeaderBitmap", GradientImage(gridWidth, 32, top, clSilver));
     t.DayViewHeaderBitmap = Make("DayViewHeaderBitmap", GradientImage(gridWidth, 52, top, clSilver));
-    SetWeekDayColumnWidth();
+    SetWeekDayColumnWidth(session);
     t.WeekDayHeaderBitmap = Make("WeekDayHeaderBitmap", GradientImage(g.WeekDayColumnWidth - 7, 17, clSilver,
                                                                       DeepScreen() ? kLightGrey : clSilver));
     // Until the settings are saved, today's week header starts from the usual top colour.
     t.WeekTodayHeaderBitmap =
-        Make("WeekTodayHeaderBitmap", GradientImage(g.WeekDayColumnWidth - 7, 17, top, FrameColour()));
+        Make("WeekTodayHeaderBitmap", GradientImage(g.WeekDayColumnWidth - 7, 17, top, FrameColour(session)));
     t.NameTileBitmap = Make("NameTileBitmap", NameFieldImage(NameColumnWidth - 16, 20, true));
     t.TickerMarkBitmap = Make("TickerMarkBitmap", NameFieldImage(NameColumnWidth - 16, 18, false));
 
@@ -138,16 +138,16 @@ void BuildGradientBitmaps() {
     t.TickerEdgeBitmap = Make("TickerEdgeBitmap", GradientImage(12, bevel.height() - 4, top, clSilver));
 
     // Whole five-minute slots of the displayed period.
-    const int slotCount = (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom) / 100 * 12;
-    int barWidth = g.GridRight - WindowLayout().gridLeft - NameColumnWidth - 8;
+    const int slotCount = (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100 * 12;
+    int barWidth = g.GridRight - session.windowLayout.gridLeft - NameColumnWidth - 8;
     if (slotCount > 0) barWidth -= barWidth % slotCount;
     t.DayBarBitmap =
         Make("DayBarBitmap",
              GradientImage(barWidth + 20, 10, LineColour(t.DayViewHeaderBitmap.Image, 41), clSilver));
 }
 
-void BuildButtonBitmaps() {
-    PlannerTiles& t = Tiles();
+void BuildButtonBitmaps(Session& session) {
+    PlannerTiles& t = session.planner.tiles;
     QImage light = GradientImage(25, 24, TileTopColour(), clSilver);
     RaiseEdges(light);
     t.ButtonLightBitmap = Make("ButtonLightBitmap", light);
@@ -164,20 +164,20 @@ void BuildButtonBitmaps() {
     t.ButtonGreyBitmap = Make("ButtonGreyBitmap", grey);
 }
 
-void BuildWeekHeaderBitmap() {
-    SetWeekDayColumnWidth();
-    Tiles().WeekTodayHeaderBitmap =
+void BuildWeekHeaderBitmap(Session& session) {
+    SetWeekDayColumnWidth(session);
+    session.planner.tiles.WeekTodayHeaderBitmap =
         Make("WeekTodayHeaderBitmap",
-             GradientImage(Geometry().WeekDayColumnWidth - 7, 17, clSilver, FrameColour()));
+             GradientImage(session.planner.geometry.WeekDayColumnWidth - 7, 17, clSilver, FrameColour(session)));
 }
 
-void BuildHeaderBitmap(int width) {
+void BuildHeaderBitmap(Session& session, int width) {
     QImage img = GradientImage(width, 17, TileTopColour(), clSilver);
     HLine(img, 16, 0, img.width() - 1, kLightGrey);
-    Tiles().MonthDayHeaderBitmap = Make("MonthDayHeaderBitmap", img);
+    session.planner.tiles.MonthDayHeaderBitmap = Make("MonthDayHeaderBitmap", img);
 }
 
-void BuildPlannerBitmaps() {
-    BuildGradientBitmaps();
-    BuildButtonBitmaps();
+void BuildPlannerBitmaps(Session& session) {
+    BuildGradientBitmaps(session);
+    BuildButtonBitmaps(session);
 }

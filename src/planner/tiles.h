@@ -4,6 +4,8 @@
 // line by line from its top colour to its bottom colour.
 #include "planner/canvas.h"
 
+struct Session;
+
 struct PlannerTiles {
     Tile GridHeaderBitmap;
     Tile MonthDayHeaderBitmap;
@@ -31,9 +33,9 @@ QImage GradientImage(int width, int height, TColor top, TColor bottom);
 TColor TileTopColour();
 
 // Every tile but the two button tiles and the month's day header; sets WeekDayColumnWidth.
-void BuildGradientBitmaps();
-void BuildButtonBitmaps();
+void BuildGradientBitmaps(Session& session);
+void BuildButtonBitmaps(Session& session);
 // WeekDayColumnWidth and today's week header in the current frame colour.
-void BuildWeekHeaderBitmap();
+void BuildWeekHeaderBitmap(Session& session);
 // The month's day header, width x 17.
-void BuildHeaderBitmap(int width);
+void BuildHeaderBitmap(Session& session, int width);

@@ -26,9 +26,9 @@ QString TwoDigits(int value) {
     return QString::asprintf("%2.2i", value);
 }
 
-bool Wanted(QChar kindLetter) {
+bool Wanted(Session& session, QChar kindLetter) {
     const int index = ReminderKindIndex(kindLetter);
-    const QString& flags = WorkstationSettingsState().reminderKindFlags;
+    const QString& flags = session.workstation.reminderKindFlags;
     return index < flags.size() && flags[index] == u'1';
 }
 
@@ -40,33 +40,33 @@ QString ReminderLine(QChar kind, const QString& fromHour, const QString& fromMin
              description.left(MaxDescriptionLength));
 }
 
-void AddRecurringLines(const QString& employee, const QDate& today, StringList& lines) {
-    LoadRecurringSlots(ActiveSession(), employee);
+void AddRecurringLines(Session& session, const QString& employee, const QDate& today, StringList& lines) {
+    LoadRecurringSlots(session, employee);
     QStringList items;  // from HHMM, to HHMM, rule letter and parameters, kind, description
-    MatchRecurringOnDay(ActiveSession(), employee, today, items);
+    MatchRecurringOnDay(session, employee, today, items);
     for (const QString& item : items) {
         const QChar kind = item.size() > 11 ? item[11] : QChar();
-        if (!Wanted(kind)) continue;
+        if (!Wanted(session, kind)) continue;
         lines.Add(
             ReminderLine(kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
     }
 }
 
 // 0 when today's month file exists but could not be read.
-int AddOneTimeLines(const QString& employee, const QDate& today, StringList& lines) {
+int AddOneTimeLines(Session& session, const QString& employee, const QDate& today, StringList& lines) {
     const QString path = MonthFilePath(today.year(), today.month());
     if (!QFile::exists(path)) return 1;
-    StringList& month = Reminders().MonthFileLines;
+    StringList& month = session.planner.reminders.MonthFileLines;
     month.Clear();
     if (!LoadDataFile(path, month)) return 0;
     const int line = month.IndexOfName(DayKey(today.year(), today.month(), today.day(), employee));
     if (line < 0) return 1;
     for (const DayItem& item : SplitDayValue(month.ValueFromIndex(line))) {
-        if (!Wanted(item.kind)) continue;
+        if (!Wanted(session, item.kind)) continue;
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
             // A whole day is reminded as the day view's hour range.
-            lines.Add(ReminderLine(item.kind, TwoDigits(SystemSettings().viewHoursFrom / 100),
-                                   QStringLiteral("00"), TwoDigits(SystemSettings().viewHoursTo / 100),
+            lines.Add(ReminderLine(item.kind, TwoDigits(session.systemSettings.viewHoursFrom / 100),
+                                   QStringLiteral("00"), TwoDigits(session.systemSettings.viewHoursTo / 100),
                                    QStringLiteral("00"), item.description));
         } else {
             lines.Add(ReminderLine(item.kind, item.from.mid(0, 2), item.from.mid(2, 2), item.to.mid(0, 2),
@@ -84,14 +84,14 @@ int StartOfLine(const QString& line) {
     return hourOk && minuteOk ? 60 * hour + minute : -1;
 }
 
-int LeadMinutes() {
-    return WarnzeitText(ActiveSession().workstation).toInt();
+int LeadMinutes(Session& session) {
+    return WarnzeitText(session.workstation).toInt();
 }
 
-void FillLabels(const QString& line) {
-    TimerState& t = Reminders();
+void FillLabels(Session& session, const QString& line) {
+    TimerState& t = session.planner.reminders;
     t.employeeCaption =
-        QStringLiteral(" Terminerinnerung für %1").arg(WorkstationSettingsState().workstationEmployeeName);
+        QStringLiteral(" Terminerinnerung für %1").arg(session.workstation.workstationEmployeeName);
     QString times = line.mid(1).left(99);
     if (times.startsWith(u'0')) times[0] = u' ';
     if (times.size() > 8 && times[8] == u'0') times[8] = u' ';
@@ -119,19 +119,19 @@ TimerState& Reminders() {
 }
 
 
-int CheckReminders() {
-    TimerState& t = Reminders();
+int CheckReminders(Session& session) {
+    TimerState& t = session.planner.reminders;
     t.todaysReminders.Clear();
-    const QString employee = WorkstationSettingsState().workstationEmployee;
-    const QDate today(View().todayYear, View().todayMonth, View().todayDay);
-    AddRecurringLines(employee, today, t.todaysReminders);
-    if (!AddOneTimeLines(employee, today, t.todaysReminders)) return 0;
+    const QString employee = session.workstation.workstationEmployee;
+    const QDate today(session.view.todayYear, session.view.todayMonth, session.view.todayDay);
+    AddRecurringLines(session, employee, today, t.todaysReminders);
+    if (!AddOneTimeLines(session, employee, today, t.todaysReminders)) return 0;
     t.todaysReminders.Lines().sort();
 
     const QDateTime now = Clock::Now();
     const int nowMinute = static_cast<int>(today.daysTo(now.date())) * kMinutesPerDay +
                           now.time().hour() * 60 + now.time().minute();
-    const int lead = LeadMinutes();
+    const int lead = LeadMinutes(session);
     // Reminder times after this minute have not been looked at. Without an
     // earlier check today, the appointments not yet begun whose lead time has
     // started are new as well.
@@ -166,25 +166,25 @@ int CheckReminders() {
     // The start shown longest ago comes back first.
     t.RaisedStarts.removeAll(t.ReminderCandidateStart);
     t.RaisedStarts.append(t.ReminderCandidateStart);
-    FillLabels(line);
+    FillLabels(session, line);
     return 1;
 }
 
-void RestartReminderChecks() {
-    TimerState& t = Reminders();
+void RestartReminderChecks(Session& session) {
+    TimerState& t = session.planner.reminders;
     t.CheckedUpToDate = QDate();
     t.RaisedStarts.clear();
 }
 
-void DismissReminder() {
-    TimerState& t = Reminders();
+void DismissReminder(Session& session) {
+    TimerState& t = session.planner.reminders;
     t.ReminderDismissedStart = t.ReminderCandidateStart;
     // A later dismissal replaces this one; the start stays silent all the same.
     t.RaisedStarts.removeAll(t.ReminderCandidateStart);
 }
 
-void ForgetDismissedReminder() {
-    Reminders().ReminderDismissedStart = kNoDismissedStart;
+void ForgetDismissedReminder(Session& session) {
+    session.planner.reminders.ReminderDismissedStart = kNoDismissedStart;
 }
 
 int ReminderKindIndex(QChar kindLetter) {

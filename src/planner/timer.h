@@ -15,6 +15,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 // No dismissed start: every start, 00:00 included, can be reminded.
 constexpr int kNoDismissedStart = -1;
 
@@ -42,16 +44,16 @@ TimerState& Reminders();
 // TTimerForm::CheckReminders: 1 when an appointment is due (the labels are
 // filled), else 0. A month file that cannot be read counts as no check, so its
 // appointments are looked at again next time.
-int CheckReminders();
+int CheckReminders(Session& session);
 
 // The next check starts afresh: it reminds of the appointments that have not
 // begun and whose lead time has started. For reminders switched on again and
 // for another employee at this workstation.
-void RestartReminderChecks();
+void RestartReminderChecks(Session& session);
 // "&Nicht mehr an diesen Termin erinnern": no more reminders of this start.
-void DismissReminder();
+void DismissReminder(Session& session);
 // The workstation's employee changed: nothing is dismissed any more.
-void ForgetDismissedReminder();
+void ForgetDismissedReminder(Session& session);
 
 // Position of a kind letter in "EISGUKOFTPARLMNXYZVW"; 99 for any other letter.
 int ReminderKindIndex(QChar kindLetter);

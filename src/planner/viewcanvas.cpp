@@ -1,22 +1,16 @@
 #include "planner/viewcanvas.h"
 
-namespace {
-std::function<void()>& Updater() {
-    static std::function<void()> updater;
-    return updater;
-}
-}  // namespace
+#include "session/session.h"
 
 Canvas& ViewCanvas() {
-    static Canvas canvas;
-    return canvas;
+    return ActivePlannerSession().canvas;
 }
 
-void SurfaceChanged() {
-    ViewCanvas().Flush();
-    if (Updater()) Updater()();
+void SurfaceChanged(Session& session) {
+    session.planner.canvas.Flush();
+    if (session.planner.surfaceUpdater) session.planner.surfaceUpdater();
 }
 
-void InstallSurfaceUpdater(std::function<void()> updater) {
-    Updater() = std::move(updater);
+void InstallSurfaceUpdater(Session& session, std::function<void()> updater) {
+    session.planner.surfaceUpdater = std::move(updater);
 }

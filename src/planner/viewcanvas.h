@@ -6,7 +6,9 @@
 
 #include "planner/canvas.h"
 
+struct Session;
+
 Canvas& ViewCanvas();
 // A painter is done: the window shows the image anew.
-void SurfaceChanged();
-void InstallSurfaceUpdater(std::function<void()> updater);
+void SurfaceChanged(Session& session);
+void InstallSurfaceUpdater(Session& session, std::function<void()> updater);

@@ -12,69 +12,69 @@
 #include "core/foldersettings.h"
 #include "session/session.h"
 
-KindColours KindColoursOf(QChar letter) {
+KindColours KindColoursOf(Session& session, QChar letter) {
     const int i = kKindLetters.indexOf(letter);
     if (letter.isNull() || i < 0 || i >= 12) return {clLime, clBlack};
-    return {FolderSettingsState().KindColour[i], FolderSettingsState().KindTextColour[i]};
+    return {session.folderSettings.KindColour[i], session.folderSettings.KindTextColour[i]};
 }
 
 QString KindNameAt(int index) {
     return KindName(index);
 }
 
-TColor FrameColour() {
-    return FolderSettingsState().frameColour;
+TColor FrameColour(Session& session) {
+    return session.folderSettings.frameColour;
 }
 
-std::optional<TColor> DepartmentColourOf(const QString& key) {
-    const StringList& colours = EmployeeContacts().EmployeeColours;
+std::optional<TColor> DepartmentColourOf(Session& session, const QString& key) {
+    const StringList& colours = session.staff.contacts.EmployeeColours;
     const int i = colours.IndexOfName(key);
     if (i < 0) return std::nullopt;
     return FromQColor(ColourFromText(colours.ValueFromIndex(i)));
 }
 
-TColor RowColourOf(const QString& key) {
-    if (!WorkstationSettingsState().departmentColours) return clWhite;
-    return DepartmentColourOf(key).value_or(clWhite);
+TColor RowColourOf(Session& session, const QString& key) {
+    if (!session.workstation.departmentColours) return clWhite;
+    return DepartmentColourOf(session, key).value_or(clWhite);
 }
 
-TColor WorkingDayColourOf(TColor rowColour) {
-    return WorkstationSettingsState().departmentColoursInAppointmentArea ? rowColour : clWhite;
+TColor WorkingDayColourOf(Session& session, TColor rowColour) {
+    return session.workstation.departmentColoursInAppointmentArea ? rowColour : clWhite;
 }
 
-bool RowsInDepartmentColours() {
-    return WorkstationSettingsState().departmentColours &&
-           WorkstationSettingsState().departmentColoursInAppointmentArea;
+bool RowsInDepartmentColours(Session& session) {
+    return session.workstation.departmentColours &&
+           session.workstation.departmentColoursInAppointmentArea;
 }
 
-QString WeekPlanOf(const QString& key) {
-    const StringList& plans = WeekPlans().WeekPlanList;
+QString WeekPlanOf(Session& session, const QString& key) {
+    const StringList& plans = session.staff.weekPlans.WeekPlanList;
     const int i = plans.IndexOfName(key);
     const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
     return plan.rightJustified(7, u' ');
 }
 
-bool IsPresent(const QString& key) {
-    const StringList& presence = EmployeeLists().presenceList;
+bool IsPresent(Session& session, const QString& key) {
+    const StringList& presence = session.employeeLists.presenceList;
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 
-QString WorkstationEmployee() {
-    return WorkstationSettingsState().workstationEmployee;
+QString WorkstationEmployee(Session& session) {
+    return session.workstation.workstationEmployee;
 }
 
-int WeekPlanApplies(int d, int h) {
-    auto off = [](int i) {
-        return i < SystemSettings().weekPlanFlags.size() && SystemSettings().weekPlanFlags[i] == u'0';
+int WeekPlanApplies(Session& session, int d, int h) {
+    auto off = [&session](int i) {
+        return i < session.systemSettings.weekPlanFlags.size() && session.systemSettings.weekPlanFlags[i] == u'0';
     };
     if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
     return 1;
 }
 
-QString ShownDescription(const QString& key, const QString& description) {
-    return MaskedDescription(description, EmployeeHasNoPassword(ActiveSession(), key) == 1);
+QString ShownDescription(Session& session, const QString& key, const QString& description) {
+    return MaskedDescription(description, EmployeeHasNoPassword(session, key) == 1);
 }
 
-void PollSharedFiles() {
-    RefreshChangedFiles(ActiveSession());
+void PollSharedFiles(Session& session) {
+    RefreshChangedFiles(session);
 }

@@ -9,6 +9,8 @@
 
 #include "planner/wincolor.h"
 
+struct Session;
+
 // Kind letters in kind order; kinds 1..12 are in use.
 inline const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
 
@@ -17,34 +19,34 @@ struct KindColours {
     TColor text;
 };
 // Colours of the kind with that letter; any letter outside kinds 1..12 is black on lime.
-KindColours KindColoursOf(QChar letter);
+KindColours KindColoursOf(Session& session, QChar letter);
 // Name of the kind at index i (0 = E) as the kind combo boxes offer it.
 QString KindNameAt(int index);
 // Frames, day numbers, today's marks and counters.
-TColor FrameColour();
+TColor FrameColour(Session& session);
 
 // The colour of the employee's line in the department colours; none without a line.
-std::optional<TColor> DepartmentColourOf(const QString& key);
+std::optional<TColor> DepartmentColourOf(Session& session, const QString& key);
 // The employee's department colour while rows are shown in department colours, else white.
-TColor RowColourOf(const QString& key);
+TColor RowColourOf(Session& session, const QString& key);
 // A working day's cell: the row colour when it also colours the day area, else white.
-TColor WorkingDayColourOf(TColor rowColour);
+TColor WorkingDayColourOf(Session& session, TColor rowColour);
 // Department colours fill the rows' day areas too, not only the name fields.
-bool RowsInDepartmentColours();
+bool RowsInDepartmentColours(Session& session);
 // The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
-QString WeekPlanOf(const QString& key);
+QString WeekPlanOf(Session& session, const QString& key);
 // The employee's workstation has the data folder open.
-bool IsPresent(const QString& key);
+bool IsPresent(Session& session, const QString& key);
 // Key of the employee working at this workstation; empty when none.
-QString WorkstationEmployee();
+QString WorkstationEmployee(Session& session);
 
 // Whether the week plan is drawn on weekday index d (0 Monday .. 6 Sunday),
 // h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
-int WeekPlanApplies(int d, int h);
+int WeekPlanApplies(Session& session, int d, int h);
 // A description as the views show it: a private one (beginning with "~") only
 // when EmployeeHasNoPassword (staff/passwords.h) answers 1 for its employee,
 // otherwise "ausgeblendet".
-QString ShownDescription(const QString& key, const QString& description);
+QString ShownDescription(Session& session, const QString& key, const QString& description);
 
 // The change poll that every full view painter runs first.
-void PollSharedFiles();
+void PollSharedFiles(Session& session);

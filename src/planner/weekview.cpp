@@ -28,46 +28,48 @@
 #include "staff/workstationsettings.h"
 #include "session/session.h"
 
-ShownMonthScope::ShownMonthScope(int direction) : year_(View().shownYear), month_(View().shownMonth), day_(View().shownDay) {
+ShownMonthScope::ShownMonthScope(Session& session, int direction)
+    : session_(session), year_(session.view.shownYear), month_(session.view.shownMonth), day_(session.view.shownDay) {
     StepShownMonthBy(direction);
-    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
+    ComputeMonthLayout(session, DateCaptions::Keep);
     LoadYearCalendar();
 }
 
 ShownMonthScope::~ShownMonthScope() {
-    View().shownYear = year_;
-    View().shownMonth = month_;
-    View().shownDay = day_;
-    ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
+    Session& session = session_;
+    session.view.shownYear = year_;
+    session.view.shownMonth = month_;
+    session.view.shownDay = day_;
+    ComputeMonthLayout(session, DateCaptions::Keep);
     LoadYearCalendar();
-    Geometry().WeekRow = WeekRowOfDay(View().shownDay);
+    session.planner.geometry.WeekRow = WeekRowOfDay(session.view.shownDay);
 }
 
 namespace {
 
-int x0() {
-    return DayAreaLeft();
+int x0(Session& session) {
+    return DayAreaLeft(session);
 }
-int ColumnWidth() {
-    return Geometry().WeekDayColumnWidth;
+int ColumnWidth(Session& session) {
+    return session.planner.geometry.WeekDayColumnWidth;
 }
-int BarWidth() {
-    return Geometry().WeekBarWidth;
+int BarWidth(Session& session) {
+    return session.planner.geometry.WeekBarWidth;
 }
-int FirstDayOfWeekRow() {
-    return DisplayedMonth().grid.Rows[Geometry().WeekRow][1];
+int FirstDayOfWeekRow(Session& session) {
+    return session.shownMonth.grid.Rows[session.planner.geometry.WeekRow][1];
 }
 // Day of column k of the shown week (below 1 or past the month's end outside it).
-int DayOfColumn(int k) {
-    return k + FirstDayOfWeekRow() - Geometry().WeekFirstColumn + 1;
+int DayOfColumn(Session& session, int k) {
+    return k + FirstDayOfWeekRow(session) - session.planner.geometry.WeekFirstColumn + 1;
 }
-bool Inside(int k) {
-    const PlannerGeometry& g = Geometry();
+bool Inside(Session& session, int k) {
+    const PlannerGeometry& g = session.planner.geometry;
     return k >= g.WeekFirstColumn - 1 && k < g.WeekEndColumn;
 }
-int NoonOffset() {
-    return BarWidth() * (1200 - SystemSettings().viewHoursFrom) /
-           std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+int NoonOffset(Session& session) {
+    return BarWidth(session) * (1200 - session.systemSettings.viewHoursFrom) /
+           std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
 }
 
 int TextWidthOf(const CanvasFont& font, const QString& text) {
@@ -76,46 +78,46 @@ int TextWidthOf(const CanvasFont& font, const QString& text) {
 
 
 // Cells of key's days firstDay..lastDay from a month list.
-void PaintDaysFromList(const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
+void PaintDaysFromList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
     PaintDaysOfMonthList(monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
-                         [&](int d) { PaintWeekRow(rowOffset, d, key); });
+                         [&](int d) { PaintWeekRow(session, rowOffset, d, key); });
 }
 
-void PaintWeekHeader() {
-    Canvas& c = ViewCanvas();
-    PlannerGeometry& g = Geometry();
-    const int cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
+void PaintWeekHeader(Session& session) {
+    Canvas& c = session.planner.canvas;
+    PlannerGeometry& g = session.planner.geometry;
+    const int cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
     static const char* const kNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
                                          "Freitag", "Samstag", "Sonntag"};
     for (int k = 0; k < 7; ++k) {
         const QString name = QString::fromLatin1(kNames[k]);
         c.BrushClear = true;
         c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
-        c.TextOut(x0() + k * cw + 2, T - 15, name);
-        RecordStep('a', x0() + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
+        c.TextOut(x0(session) + k * cw + 2, T - 15, name);
+        RecordStep(session, 'a', x0(session) + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
     }
-    g.WeekRow = WeekRowOfDay(View().shownDay);
-    Planner().ShownWeekNumber = DisplayedMonth().grid.WeekNumbers[g.WeekRow];
-    g.WeekFirstColumn = std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]);
-    const bool todaysMonth = View().shownMonth == View().todayMonth && View().shownYear == View().todayYear;
+    g.WeekRow = WeekRowOfDay(session.view.shownDay);
+    session.planner.view.ShownWeekNumber = session.shownMonth.grid.WeekNumbers[g.WeekRow];
+    g.WeekFirstColumn = std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]);
+    const bool todaysMonth = session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
     for (int k = 0; k < 7; ++k) {
-        const bool today = todaysMonth && DayOfColumn(k) == View().todayDay;
-        c.Draw(x0() + k * cw, T, today ? Tiles().WeekTodayHeaderBitmap : Tiles().WeekDayHeaderBitmap);
+        const bool today = todaysMonth && DayOfColumn(session, k) == session.view.todayDay;
+        c.Draw(x0(session) + k * cw, T, today ? session.planner.tiles.WeekTodayHeaderBitmap : session.planner.tiles.WeekDayHeaderBitmap);
     }
     int j = g.WeekFirstColumn - 1;
-    for (; j <= 6 && DayOfColumn(j) <= DisplayedMonth().grid.DayCount; ++j) {
-        const int d = DayOfColumn(j);
-        const bool today = todaysMonth && d == View().todayDay;
-        RecordStep('b', x0() + j * cw, T, x0() + (j + 1) * cw - 7, T + 17, kUnusedField, kUnusedField, kNoText);
-        const QString text = QString::asprintf("%i.%2i.", d, View().shownMonth);
+    for (; j <= 6 && DayOfColumn(session, j) <= session.shownMonth.grid.DayCount; ++j) {
+        const int d = DayOfColumn(session, j);
+        const bool today = todaysMonth && d == session.view.todayDay;
+        RecordStep(session, 'b', x0(session) + j * cw, T, x0(session) + (j + 1) * cw - 7, T + 17, kUnusedField, kUnusedField, kNoText);
+        const QString text = QString::asprintf("%i.%2i.", d, session.view.shownMonth);
         c.BrushClear = true;
-        c.Font = CanvasFont{SmallFont().Name, 8, false, today ? clWhite : FrameColour()};
-        c.TextOut(x0() + j * cw + 4, T + 2, text);
-        RecordStep('c', x0() + j * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        c.Font = CanvasFont{SmallFont().Name, 8, false, today ? clWhite : FrameColour(session)};
+        c.TextOut(x0(session) + j * cw + 4, T + 2, text);
+        RecordStep(session, 'c', x0(session) + j * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
         if (IsInSchoolHolidays(d) == 1 && j < 5) {
             c.SetColour(clBlue);
-            c.FillRect(x0() + j * cw, T - 1, x0() + (j + 1) * cw - 7, T + 1);
-            RecordStep('d', x0() + j * cw, T - 1, x0() + (j + 1) * cw - 7, T + 1, kUnusedField, kUnusedField,
+            c.FillRect(x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1);
+            RecordStep(session, 'd', x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1, kUnusedField, kUnusedField,
                        kNoText);
         }
     }
@@ -124,20 +126,20 @@ void PaintWeekHeader() {
 
 }  // namespace
 
-void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCellStyle& style) {
-    Canvas& c = ViewCanvas();
-    PlannerState& s = Planner();
-    const int cw = ColumnWidth(), cb = BarWidth(), cx = x0() + k * cw, nx = NoonOffset();
+void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar, const WeekCellStyle& style) {
+    Canvas& c = session.planner.canvas;
+    PlannerState& s = session.planner.view;
+    const int cw = ColumnWidth(session), cb = BarWidth(session), cx = x0(session) + k * cw, nx = NoonOffset(session);
     const int d = day;
     const bool quick = style.afterQuickEntry;
     if (style.fill) {
         c.SetColour(*style.fill);
         c.FillRect(cx - 1, y - 4, cx + cb, y + 16);
     }
-    if (IsHoliday(d, View().shownMonth) == 1) {
+    if (IsHoliday(d, session.view.shownMonth) == 1) {
         c.PenColor = style.holidayColour;
         c.Polyline({{cx - 2, quick ? y - 4 : y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
-        RecordStep('h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
+        RecordStep(session, 'h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
         s.DayIsHoliday = 1;
     } else {
         s.DayIsHoliday = 0;
@@ -145,9 +147,9 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
     const TColor line = style.neighbour ? kLightGrey : clGray;
     c.PenColor = line;
     c.Polyline({{cx - 1, y - 4}, {cx - 1, y + 16}, {cx + cb, y + 16}});
-    RecordStep('h', cx - 1, y - 4, cx + cb, y + 16, line, kUnusedField, kNoText);
+    RecordStep(session, 'h', cx - 1, y - 4, cx + cb, y + 16, line, kUnusedField, kNoText);
 
-    const int pa = WeekPlanApplies(k, s.DayIsHoliday);
+    const int pa = WeekPlanApplies(session, k, s.DayIsHoliday);
     s.DayIsFree = pa;
     bool wholeDay = false;
     if (pa == 1) {
@@ -158,12 +160,12 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
             c.FillRect(left, y + 2, right, y + 16);
             c.BrushClear = true;
             c.TextOut(tx, labelY, label);
-            RecordStep('i', left, y + 2, right, y + 17, kUnusedField, kUnusedField, label);
+            RecordStep(session, 'i', left, y + 2, right, y + 17, kUnusedField, kUnusedField, label);
         };
-        const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
+        const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
         if (planChar == u'2') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) <
-                              (9 - (1200 - SystemSettings().viewHoursFrom) / range) * cb;
+                              (9 - (1200 - session.systemSettings.viewHoursFrom) / range) * cb;
             block(cx + nx + 3, cx + cb, cx + nx + 6, wide ? QStringLiteral("frei") : QStringLiteral("fr"));
         } else if (planChar == u'3') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) < nx - 1;
@@ -175,12 +177,12 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
     }
     if (!(wholeDay && pa == 1)) {
         const bool weekday = k < 5;
-        const bool before = d<1, after = d> DisplayedMonth().grid.DayCount;
+        const bool before = d<1, after = d> session.shownMonth.grid.DayCount;
         if (quick && style.neighbour) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx, y}, {cx + nx, y + 16}});
         } else if (!quick && weekday &&
-                   ((before && View().weekShowsPreviousMonth == 1) || (after && View().weekShowsNextMonth == 1))) {
+                   ((before && session.view.weekShowsPreviousMonth == 1) || (after && session.view.weekShowsNextMonth == 1))) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx + 1, y + 1}, {cx + nx + 1, y + 16}});
         } else {
@@ -189,91 +191,91 @@ void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCe
             c.PenColor = clWhite;
             c.Polyline({{cx + nx + 1, y + 1}, {cx + nx + 1, y + 16}});
         }
-        RecordStep('k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'k', cx + nx, y, cx + nx, y + 16, kUnusedField, kUnusedField, kNoText);
     }
-    if (!quick && ((d < 1 && View().weekShowsPreviousMonth == 0) ||
-                   (d > DisplayedMonth().grid.DayCount && View().weekShowsNextMonth == 0))) {
+    if (!quick && ((d < 1 && session.view.weekShowsPreviousMonth == 0) ||
+                   (d > session.shownMonth.grid.DayCount && session.view.weekShowsNextMonth == 0))) {
         c.SetColour(clSilver);
         c.FillRect(cx, y - 4, cx + cb, y + 16);
-        RecordStep('p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'p', cx, y + 2, cx + cb, y + 16, kUnusedField, kUnusedField, kNoText);
     }
 }
 
 namespace {
 
 // Captions, school-holiday bars and holiday corners of one neighbour-month day in column k.
-void PaintNeighbourDay(int k, int d) {
-    Canvas& c = ViewCanvas();
-    const int cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
+void PaintNeighbourDay(Session& session, int k, int d) {
+    Canvas& c = session.planner.canvas;
+    const int cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
     if (IsInSchoolHolidays(d) == 1 && k < 5) {
         c.SetColour(kNeighbourSchoolHolidayColour);
-        c.FillRect(x0() + k * cw, T - 1, x0() + (k + 1) * cw - 7, T + 1);
-        RecordStep('d', x0() + k * cw, T - 1, x0() + (k + 1) * cw - 7, T + 1, kUnusedField, kUnusedField, kNoText);
+        c.FillRect(x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1);
+        RecordStep(session, 'd', x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1, kUnusedField, kUnusedField, kNoText);
     }
-    const QString text = QString::asprintf("%i.%2i.", d, View().shownMonth);
+    const QString text = QString::asprintf("%i.%2i.", d, session.view.shownMonth);
     c.BrushClear = true;
     c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
-    c.TextOut(x0() + k * cw + 4, T + 2, text);
-    RecordStep('c', x0() + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
-    if (IsHoliday(d, View().shownMonth) == 1) {
-        for (int r = 0; r < RowsOnPage(); ++r) {
-            const int y = RowBaseLine(r);
+    c.TextOut(x0(session) + k * cw + 4, T + 2, text);
+    RecordStep(session, 'c', x0(session) + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+    if (IsHoliday(d, session.view.shownMonth) == 1) {
+        for (int r = 0; r < RowsOnPage(session); ++r) {
+            const int y = RowBaseLine(session, r);
             c.PenColor = kNeighbourHolidayColour;
-            c.Polyline({{x0() + k * cw - 2, y - 4}, {x0() + k * cw - 2, y + 17}, {x0() + k * cw + 4, y + 17}});
-            RecordStep('h', x0() + k * cw - 2, y - 4, x0() + k * cw + 4, y + 17, kNeighbourHolidayColour,
+            c.Polyline({{x0(session) + k * cw - 2, y - 4}, {x0(session) + k * cw - 2, y + 17}, {x0(session) + k * cw + 4, y + 17}});
+            RecordStep(session, 'h', x0(session) + k * cw - 2, y - 4, x0(session) + k * cw + 4, y + 17, kNeighbourHolidayColour,
                        kUnusedField, kNoText);
         }
     }
 }
 
-void PaintPreviousMonthPart() {
-    const PlannerGeometry& g = Geometry();
+void PaintPreviousMonthPart(Session& session) {
+    const PlannerGeometry& g = session.planner.geometry;
     const int firstColumn = g.WeekFirstColumn;
-    Canvas& c = ViewCanvas();
-    ShownMonthScope previous(-1);
+    Canvas& c = session.planner.canvas;
+    ShownMonthScope previous(session, -1);
     const int left = g.MonthFirstDayLeft, top = g.MonthFrameTop, bottom = g.MonthFrameBottom;
     c.PenColor = clGray;
-    c.Polyline({{left - 4, top}, {x0() - 4, top}, {x0() - 4, bottom + 1}, {left - 4, bottom + 1}});
-    RecordStep('o', x0() - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
-    const int d0 = DisplayedMonth().grid.DayCount - firstColumn + 2;
-    for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(k, d0 + k);
-    Geometry().WeekRow = WeekRowOfDay(d0);
-    for (int r = 0; r < RowsOnPage(); ++r)
-        PaintPreviousMonthWeekDays(EmployeeKeyOfRow(r), d0, WindowLayout().rowHeight * (r + 1));
+    c.Polyline({{left - 4, top}, {x0(session) - 4, top}, {x0(session) - 4, bottom + 1}, {left - 4, bottom + 1}});
+    RecordStep(session, 'o', x0(session) - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
+    const int d0 = session.shownMonth.grid.DayCount - firstColumn + 2;
+    for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(session, k, d0 + k);
+    session.planner.geometry.WeekRow = WeekRowOfDay(d0);
+    for (int r = 0; r < RowsOnPage(session); ++r)
+        PaintPreviousMonthWeekDays(session, EmployeeKeyOfRow(session, r), d0, session.windowLayout.rowHeight * (r + 1));
 }
 
-void PaintNextMonthPart() {
-    PlannerGeometry& g = Geometry();
+void PaintNextMonthPart(Session& session) {
+    PlannerGeometry& g = session.planner.geometry;
     const int endColumn = g.WeekEndColumn;
-    Canvas& c = ViewCanvas();
-    ShownMonthScope next(1);
+    Canvas& c = session.planner.canvas;
+    ShownMonthScope next(session, 1);
     const int right = g.MonthLastDayRight, top = g.MonthFrameTop, bottom = g.MonthFrameBottom;
-    g.MonthColumnsRight = x0() + 7 * ColumnWidth() - 5;
+    g.MonthColumnsRight = x0(session) + 7 * ColumnWidth(session) - 5;
     c.PenColor = clGray;
     c.Polyline({{right + 4, top}, {g.MonthColumnsRight, top}, {g.MonthColumnsRight, bottom + 1}, {right + 4, bottom + 1}});
-    RecordStep('o', g.MonthColumnsRight, top, right + 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
-    for (int k = endColumn; k <= 6; ++k) PaintNeighbourDay(k, k - endColumn + 1);
+    RecordStep(session, 'o', g.MonthColumnsRight, top, right + 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
+    for (int k = endColumn; k <= 6; ++k) PaintNeighbourDay(session, k, k - endColumn + 1);
     const int last = 7 - endColumn;
     g.WeekRow = WeekRowOfDay(last);
-    for (int r = 0; r < RowsOnPage(); ++r)
-        PaintNextMonthWeekDays(EmployeeKeyOfRow(r), last, WindowLayout().rowHeight * (r + 1));
+    for (int r = 0; r < RowsOnPage(session); ++r)
+        PaintNextMonthWeekDays(session, EmployeeKeyOfRow(session, r), last, session.windowLayout.rowHeight * (r + 1));
 }
 
 }  // namespace
 
-void PaintWeekRow(int rowOffset, int day, const QString& key) {
-    Canvas& c = ViewCanvas();
-    const PlannerGeometry& g = Geometry();
-    const int y = WindowLayout().gridRowsTop + rowOffset;
-    const int cb = BarWidth();
+void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) {
+    Canvas& c = session.planner.canvas;
+    const PlannerGeometry& g = session.planner.geometry;
+    const int y = session.windowLayout.gridRowsTop + rowOffset;
+    const int cb = BarWidth(session);
     const int column =
-        day - DisplayedMonth().grid.Rows[g.WeekRow][1] + std::max(1, DisplayedMonth().grid.Rows[g.WeekRow][0]) - 1;
-    const int cx = x0() + column * ColumnWidth();
-    const int range = std::max(1, SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
-    auto xOf = [&](int t) { return cx + (t - SystemSettings().viewHoursFrom) * cb / range; };
-    const bool descriptions = WorkstationSettingsState().descriptionsInWeekView;
+        day - session.shownMonth.grid.Rows[g.WeekRow][1] + std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
+    const int cx = x0(session) + column * ColumnWidth(session);
+    const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
+    auto xOf = [&](int t) { return cx + (t - session.systemSettings.viewHoursFrom) * cb / range; };
+    const bool descriptions = session.workstation.descriptionsInWeekView;
     int s = 0;
-    const SortedItemList& items = Planner().appointmentItems;
+    const SortedItemList& items = session.planner.view.appointmentItems;
     for (int i = 0; i < items.Count(); ++i) {
         const QString& item = items[i];
         int v = item.left(4).toInt(), e = item.mid(4, 4).toInt();
@@ -281,39 +283,39 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         const QString description = item.mid(12, 68);
         if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (v == 115) v = SystemSettings().workHoursFrom;
-            if (e == 130) e = SystemSettings().workHoursTo;
+            if (v == 115) v = session.systemSettings.workHoursFrom;
+            if (e == 130) e = session.systemSettings.workHoursTo;
         }
         c.SetBrush(clSilver);
         c.PenColor = clBlack;
-        if (e <= SystemSettings().viewHoursFrom ||
-            (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)) {
+        if (e <= session.systemSettings.viewHoursFrom ||
+            (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)) {
             c.Ellipse(cx - 2, y + 15, cx + 1, y + 18);
-            RecordStep('l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            RecordStep(session, 'l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
         }
-        if (v >= SystemSettings().viewHoursTo || e > SystemSettings().viewHoursTo) {
+        if (v >= session.systemSettings.viewHoursTo || e > session.systemSettings.viewHoursTo) {
             c.Ellipse(cx + cb - 2, y + 15, cx + cb + 1, y + 18);
-            RecordStep('l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            RecordStep(session, 'l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
         }
-        if (v < SystemSettings().viewHoursFrom && SystemSettings().viewHoursFrom < e)
-            v = SystemSettings().viewHoursFrom;
-        if (v < SystemSettings().viewHoursTo && SystemSettings().viewHoursTo < e)
-            e = SystemSettings().viewHoursTo;
-        const KindColours colours = KindColoursOf(kind);
+        if (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)
+            v = session.systemSettings.viewHoursFrom;
+        if (v < session.systemSettings.viewHoursTo && session.systemSettings.viewHoursTo < e)
+            e = session.systemSettings.viewHoursTo;
+        const KindColours colours = KindColoursOf(session, kind);
         const int t = descriptions && !description.isEmpty() ? 2 : 8;
-        if (!(v >= SystemSettings().viewHoursFrom && e <= SystemSettings().viewHoursTo)) continue;
+        if (!(v >= session.systemSettings.viewHoursFrom && e <= session.systemSettings.viewHoursTo)) continue;
         if (v - e <= 5) e += 10;
         const int xs = xOf(v), xe = xOf(e);
         c.SetColour(colours.fill);
         c.RoundRect(xs, y + t - s, xe, y + 16 - s, 3);
-        RecordStep('m', xs, y + t - s, xe, y + 16 - s, colours.fill, kUnusedField, kNoText);
+        RecordStep(session, 'm', xs, y + t - s, xe, y + 16 - s, colours.fill, kUnusedField, kNoText);
         if (descriptions) {
-            const QString shown = ShownDescription(key, description);
+            const QString shown = ShownDescription(session, key, description);
             const int tx = rule == u'-' ? xs + 2 : xs + 8;
             c.SetBrush(colours.fill);
             c.Font = BarFont(colours.text);
             c.TextRect(Box{xs + 3, y + t - s, xe - 3, y + 16 - s}, tx, y + t - s, shown);
-            RecordStep(rule == u'-' ? 'q' : 'r', tx, y + t - s, xe - 3, y + 16 - s, colours.fill, colours.text,
+            RecordStep(session, rule == u'-' ? 'q' : 'r', tx, y + t - s, xe - 3, y + 16 - s, colours.fill, colours.text,
                        shown);
             c.Font = NormalFont(clBlack);
         }
@@ -323,7 +325,7 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
             Box mark = e - v < 100 ? Box{xs + 1, y + m - s + 10, xs + 3, y + 16 - s - m}
                                    : Box{xs + 2, y + t + m - s, xs + 5, y + 16 - s - m};
             c.Rectangle(mark.left, mark.top, mark.right, mark.bottom);
-            RecordStep('n', mark.left, mark.top, mark.right, mark.bottom, colours.text, kUnusedField, kNoText);
+            RecordStep(session, 'n', mark.left, mark.top, mark.right, mark.bottom, colours.text, kUnusedField, kNoText);
             c.SetColour(clSilver);
         }
         c.SetBrush(clSilver);
@@ -332,81 +334,81 @@ void PaintWeekRow(int rowOffset, int day, const QString& key) {
     }
 }
 
-void PaintWeekRowDays(const QString& key, int rowOffset) {
-    const int lastDay = DisplayedMonth().grid.Rows[Geometry().WeekRow][3];
-    PaintDaysFromList(DisplayedMonth().monthEntries, key, FirstDayOfWeekRow(),
-                      std::min(lastDay, DisplayedMonth().grid.DayCount), rowOffset);
+void PaintWeekRowDays(Session& session, const QString& key, int rowOffset) {
+    const int lastDay = session.shownMonth.grid.Rows[session.planner.geometry.WeekRow][3];
+    PaintDaysFromList(session, session.shownMonth.monthEntries, key, FirstDayOfWeekRow(session),
+                      std::min(lastDay, session.shownMonth.grid.DayCount), rowOffset);
 }
 
-void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset) {
-    PaintDaysFromList(NeighbourMonths().PreviousMonthList, key, firstDay, DisplayedMonth().grid.DayCount, rowOffset);
+void PaintPreviousMonthWeekDays(Session& session, const QString& key, int firstDay, int rowOffset) {
+    PaintDaysFromList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay, session.shownMonth.grid.DayCount, rowOffset);
 }
 
-void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset) {
-    PaintDaysFromList(NeighbourMonths().NextMonthList, key, 1, lastDay, rowOffset);
+void PaintNextMonthWeekDays(Session& session, const QString& key, int lastDay, int rowOffset) {
+    PaintDaysFromList(session, session.planner.neighbourMonths.NextMonthList, key, 1, lastDay, rowOffset);
 }
 
-void PaintWeekViewOnCanvas() {
-    Canvas& c = ViewCanvas();
-    PlannerState& s = Planner();
-    PlannerGeometry& g = Geometry();
+void PaintWeekViewOnCanvas(Session& session) {
+    Canvas& c = session.planner.canvas;
+    PlannerState& s = session.planner.view;
+    PlannerGeometry& g = session.planner.geometry;
 
     s.Panel4Visible = true;
     const QRect caption = LayoutRectOf("ZeigTagSText");
     c.SetColour(clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
-    PollSharedFiles();
-    if (EmployeeLists().shownEmployees.IsEmpty()) EmployeeLists().shownEmployees.Add(QStringLiteral(" "));
-    UpdatePageState();
+    PollSharedFiles(session);
+    if (session.employeeLists.shownEmployees.IsEmpty()) session.employeeLists.shownEmployees.Add(QStringLiteral(" "));
+    UpdatePageState(session);
 
-    g.WeekDayColumnWidth = (g.GridRight - WindowLayout().gridLeft - NameColumnWidth) / 7;
+    g.WeekDayColumnWidth = (g.GridRight - session.windowLayout.gridLeft - NameColumnWidth) / 7;
     g.WeekBarWidth = g.WeekDayColumnWidth - 8;
-    PaintViewFrame(Tiles().GridHeaderBitmap);
-    if (!WorkstationSettingsState().monthShowsPreviousMonthDays) View().showPreviousMonthDays = 0;
-    if (!WorkstationSettingsState().monthShowsNextMonthDays) View().showNextMonthDays = 0;
-    EraseNeighbourNames(14);
-    PaintViewTitle(QStringLiteral("Wochenübersicht"));
-    PaintWeekHeader();
+    PaintViewFrame(session, session.planner.tiles.GridHeaderBitmap);
+    if (!session.workstation.monthShowsPreviousMonthDays) session.view.showPreviousMonthDays = 0;
+    if (!session.workstation.monthShowsNextMonthDays) session.view.showNextMonthDays = 0;
+    EraseNeighbourNames(session, 14);
+    PaintViewTitle(session, QStringLiteral("Wochenübersicht"));
+    PaintWeekHeader(session);
 
-    const int rows = RowsOnPage(), cw = ColumnWidth(), T = WindowLayout().gridRowsTop;
-    g.MonthFirstDayLeft = x0() + (g.WeekFirstColumn - 1) * cw - 2;
-    g.MonthLastDayRight = x0() + g.WeekEndColumn * cw - 6;
+    const int rows = RowsOnPage(session), cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
+    g.MonthFirstDayLeft = x0(session) + (g.WeekFirstColumn - 1) * cw - 2;
+    g.MonthLastDayRight = x0(session) + g.WeekEndColumn * cw - 6;
     g.MonthFrameTop = T - 17;
-    g.MonthFrameBottom = T + WindowLayout().rowHeight * rows + 19;
+    g.MonthFrameBottom = T + session.windowLayout.rowHeight * rows + 19;
     const int left = g.MonthFirstDayLeft, right = g.MonthLastDayRight, top = g.MonthFrameTop,
               bottom = g.MonthFrameBottom;
-    c.PenColor = FrameColour();
+    c.PenColor = FrameColour(session);
     c.Polyline({{left - 2, top}, {right + 2, top}, {right + 2, bottom + 1}, {left - 2, bottom + 1}, {left - 2, top}});
-    RecordStep('e', left - 2, top, right + 2, bottom + 1, kUnusedField, kUnusedField, kNoText);
+    RecordStep(session, 'e', left - 2, top, right + 2, bottom + 1, kUnusedField, kUnusedField, kNoText);
 
-    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", SystemSettings().viewHoursFrom / 100,
-                                             SystemSettings().viewHoursTo / 100);
+    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", session.systemSettings.viewHoursFrom / 100,
+                                             session.systemSettings.viewHoursTo / 100);
     c.SetBrush(clSilver);
     c.Font = CanvasFont{SmallFont().Name, 8, false, clGray};
-    c.TextOut(x0() + 8, bottom + 3, period);
-    RecordStep('f', x0() + 8, bottom + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField, period);
-    PaintPageRange(rows);
+    c.TextOut(x0(session) + 8, bottom + 3, period);
+    RecordStep(session, 'f', x0(session) + 8, bottom + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField, period);
+    PaintPageRange(session, rows);
 
     for (int r = 0; r < rows; ++r) {
-        const QString key = EmployeeKeyOfRow(r);
-        const TColor rowColour = RowColourOf(key);
-        const QString name = PaintNameField(r, key, rowColour, 'g');
-        const QString plan = WeekPlanOf(key);
+        const QString key = EmployeeKeyOfRow(session, r);
+        const TColor rowColour = RowColourOf(session, key);
+        const QString name = PaintNameField(session, r, key, rowColour, 'g');
+        const QString plan = WeekPlanOf(session, key);
         for (int k = 0; k < 7; ++k) {
             WeekCellStyle style;
-            style.neighbour = !Inside(k);
-            if (Inside(k) && RowsInDepartmentColours()) style.fill = rowColour;
-            PaintWeekCellBackground(k, DayOfColumn(k), RowBaseLine(r), plan.at(k), style);
+            style.neighbour = !Inside(session, k);
+            if (Inside(session, k) && RowsInDepartmentColours(session)) style.fill = rowColour;
+            PaintWeekCellBackground(session, k, DayOfColumn(session, k), RowBaseLine(session, r), plan.at(k), style);
         }
-        PaintWeekRowDays(key, WindowLayout().rowHeight * (r + 1));
-        RecordRowEnd(r, name);
+        PaintWeekRowDays(session, key, session.windowLayout.rowHeight * (r + 1));
+        RecordRowEnd(session, r, name);
     }
 
-    if (!WorkstationSettingsState().weekShowsPreviousMonthDays && g.WeekFirstColumn > 1)
-        PaintNeighbourToggle(x0() - 24, View().weekShowsPreviousMonth == 1);
-    if (View().weekShowsPreviousMonth == 1 && g.WeekFirstColumn > 1) PaintPreviousMonthPart();
-    if (!WorkstationSettingsState().weekShowsNextMonthDays && g.WeekEndColumn < 7)
-        PaintNeighbourToggle(g.GridRight - 4, View().weekShowsNextMonth == 1);
-    if (View().weekShowsNextMonth == 1 && g.WeekEndColumn < 7) PaintNextMonthPart();
-    SurfaceChanged();
+    if (!session.workstation.weekShowsPreviousMonthDays && g.WeekFirstColumn > 1)
+        PaintNeighbourToggle(session, x0(session) - 24, session.view.weekShowsPreviousMonth == 1);
+    if (session.view.weekShowsPreviousMonth == 1 && g.WeekFirstColumn > 1) PaintPreviousMonthPart(session);
+    if (!session.workstation.weekShowsNextMonthDays && g.WeekEndColumn < 7)
+        PaintNeighbourToggle(session, g.GridRight - 4, session.view.weekShowsNextMonth == 1);
+    if (session.view.weekShowsNextMonth == 1 && g.WeekEndColumn < 7) PaintNextMonthPart(session);
+    SurfaceChanged(session);
 }

@@ -7,16 +7,18 @@
 
 #include "planner/wincolor.h"
 
-void PaintWeekViewOnCanvas();
+struct Session;
+
+void PaintWeekViewOnCanvas(Session& session);
 // The items of the planner's TermineListBox (month and week layout) in the
-// cell of day of the current calendar layout, row base line WindowLayout().gridRowsTop + rowOffset.
-void PaintWeekRow(int rowOffset, int day, const QString& key);
+// cell of day of the current calendar layout, row base line session.windowLayout.gridRowsTop + rowOffset.
+void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key);
 // Cells of one row for the days of the calendar row WeekRow from the month's list.
-void PaintWeekRowDays(const QString& key, int rowOffset);
+void PaintWeekRowDays(Session& session, const QString& key, int rowOffset);
 // Cells of one row for days of the month before (from firstDay to its end) or
 // after (1 .. lastDay); the neighbour month is the shown month while they run.
-void PaintPreviousMonthWeekDays(const QString& key, int firstDay, int rowOffset);
-void PaintNextMonthWeekDays(const QString& key, int lastDay, int rowOffset);
+void PaintPreviousMonthWeekDays(Session& session, const QString& key, int firstDay, int rowOffset);
+void PaintNextMonthWeekDays(Session& session, const QString& key, int lastDay, int rowOffset);
 
 // How a day cell's background is painted: by the full view or by a repaint
 // after a quick entry (which erases the cell first, places the holiday corner
@@ -29,18 +31,19 @@ struct WeekCellStyle {
 };
 // Holiday corner, cell lines, the week plan's free parts and noon of column k
 // (0 Monday) holding day of the shown month; sets DayIsHoliday and DayIsFree.
-void PaintWeekCellBackground(int k, int day, int y, QChar planChar, const WeekCellStyle& style);
+void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar, const WeekCellStyle& style);
 
 // Makes the month before (-1) or after (+1) the shown month for its lifetime;
 // the shown date, calendar layout and holidays come back on every path out.
 // Outside 1980..2030 the month stays.
 class ShownMonthScope {
   public:
-    explicit ShownMonthScope(int direction);
+    ShownMonthScope(Session& session, int direction);
     ~ShownMonthScope();
     ShownMonthScope(const ShownMonthScope&) = delete;
     ShownMonthScope& operator=(const ShownMonthScope&) = delete;
 
   private:
+    Session& session_;
     int year_, month_, day_;
 };

@@ -217,7 +217,7 @@ bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee
             if (!previousHidden)
                 c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, line.mid(Text));
         } else {
-            const KindColours colours = KindColoursOf(line[Kind]);
+            const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
             c.SetColour(colours.fill);
             c.Rectangle(x0 + 76, y + 3, x0 + 84, y + 13);
             if (IsRecurringLine(line)) {
@@ -233,7 +233,7 @@ bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee
             c.TextOut(x0 + 90, y, line.mid(From, 13));
             c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y, KindNameOf(line[Kind]));
             const QString description = line.mid(Text);
-            const QString shown = ShownDescription(employee, description);
+            const QString shown = ShownDescription(ActiveSession(), employee, description);
             previousHidden = shown != description;
             c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, shown);
         }
@@ -309,10 +309,10 @@ class MonthPrinter {
                 if (p_ && !hidden) TextAt(*p_, descriptionClip.left(), y_, line.mid(Text), descriptionClip);
             } else {
                 const QString description = line.mid(Text);
-                const QString shown = ShownDescription(out_.employee, description);
+                const QString shown = ShownDescription(ActiveSession(), out_.employee, description);
                 hidden = shown != description;
                 if (p_) {
-                    const KindColours colours = KindColoursOf(line[Kind]);
+                    const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
                     p_->setPen(ToQColor(colours.fill));
                     p_->setBrush(ToQColor(colours.fill));
                     p_->drawRect(QRect(QPoint(g_.X(g_.left + 2.4 * g_.v), g_.X(y_ + 0.06 * g_.u)),

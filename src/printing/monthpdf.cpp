@@ -3,6 +3,7 @@
 #include "core/catalogue.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
+#include "session/session.h"
 
 QString MonthPdfFileName(int year, int month, const QString& longName, bool withStamp,
                          const QDateTime& clickTime) {
@@ -35,8 +36,8 @@ QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QStr
             row.c_tzeit = line.mid(From, 13);
             const int n = kKindLetters.indexOf(line[Kind]);
             row.c_arttext = (n >= 0 && n < 12 ? KindNameAt(n) : QStringLiteral("???")).left(20);
-            row.c_bes = ShownDescription(employee, line.mid(Text, 133)).left(60);
-            row.colour = KindColoursOf(line[Kind]).fill;
+            row.c_bes = ShownDescription(ActiveSession(), employee, line.mid(Text, 133)).left(60);
+            row.colour = KindColoursOf(ActiveSession(), line[Kind]).fill;
             row.recurring = line[RecurringMark] == u'W';
         }
         rows << row;

@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "planner/viewinputs.h"
 #include "printing/printpage.h"
+#include "session/session.h"
 
 using namespace WeekListColumn;
 
@@ -128,7 +129,7 @@ class WeekPrinter {
             else
                 Advance();
             const QString description = line.mid(Text, 60);
-            const QString shown = ShownDescription(out_.employee, description);
+            const QString shown = ShownDescription(ActiveSession(), out_.employee, description);
             const bool hidden = shown != description;
             const int y = g_.Y(n_);
             const int k = X(left() + 4.7 * g_.v), kr = X(k + 2.7 * g_.v);
@@ -136,7 +137,7 @@ class WeekPrinter {
             if (p_) {
                 p_->setPen(Qt::black);
                 PrintTextAt(*p_, X(left() + 2.4 * g_.v), y, WeekLineTimes(line));
-                const KindColours colours = KindColoursOf(line[Kind]);
+                const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
                 p_->setPen(ToQColor(colours.fill));
                 p_->setBrush(ToQColor(colours.fill));
                 p_->drawRect(QRect(QPoint(X(left() + 1.9 * g_.v), X(y + 0.05 * g_.u)),
@@ -273,8 +274,8 @@ QVector<WeekReportRow> WeekReportRows(const WeekPrintout& source) {
         r.c_tzeit = WeekLineTimes(line);
         r.c_arttext = KindNameOf(line[Kind]).left(20);
         const QString description = line.mid(Text, 60);
-        r.c_bes = ShownDescription(source.employee, description);
-        r.colour = KindColoursOf(line[Kind]).fill;
+        r.c_bes = ShownDescription(ActiveSession(), source.employee, description);
+        r.colour = KindColoursOf(ActiveSession(), line[Kind]).fill;
         r.recurring = line[Recurring] == u'W';
         rows << r;
         if (r.c_bes != description) continue;

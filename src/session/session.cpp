@@ -49,6 +49,13 @@ void StartFreshSession(Session& session) {
     fresh.planner.ticker = std::move(session.planner.ticker);
     fresh.planner.mainTimer.Timer1Interval = session.planner.mainTimer.Timer1Interval;
     fresh.planner.mainTimer.ReminderTickCount = 0;
+    fresh.planner.geometry = session.planner.geometry;
+    fresh.planner.tiles = std::move(session.planner.tiles);
+    fresh.planner.canvas = session.planner.canvas;
+    fresh.planner.surfaceUpdater = std::move(session.planner.surfaceUpdater);
+    fresh.planner.quickRepaintObserver = std::move(session.planner.quickRepaintObserver);
+    fresh.planner.tickerItems = std::move(session.planner.tickerItems);
+    fresh.planner.tickerHits = std::move(session.planner.tickerHits);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);

@@ -76,7 +76,7 @@ void CollectRecurringHits(const AppointmentSearchRequest& request, QStringList& 
         const int count = std::min<int>(entries.size(), kMaxRecurringPerEmployee);
         for (int j = 0; j < count; ++j) {
             const RecurringSlot& entry = entries[j];
-            const QString description = ShownDescription(key, entry.Description);
+            const QString description = ShownDescription(ActiveSession(), key, entry.Description);
             if (!ContainsFolded(description, request.text)) continue;
             LoadRecurringExceptions(ActiveSession(), key);
             const auto& numbers = ActiveSession().recurring.store.RecurringExceptionDayNumbers;
@@ -149,7 +149,7 @@ void CollectMonthHits(const AppointmentSearchRequest& request, int year, int mon
         const QDate date(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
         if (!date.isValid()) continue;
         for (const QString& item : lines.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts)) {
-            const QString description = ShownDescription(key, item.mid(9));
+            const QString description = ShownDescription(ActiveSession(), key, item.mid(9));
             if (!ContainsFolded(description, request.text)) continue;
             collected.append(CollectedLine(date, key, false, item.mid(1, 2), item.mid(3, 2), item.mid(5, 2),
                                            item.mid(7, 2), SearchKindName(item[0], false), description));

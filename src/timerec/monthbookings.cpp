@@ -46,7 +46,7 @@ MonthAccount ComputeAccountOf(Session& session, const QString& employee, const R
     const QString keyBefore = session.view.currentEmployeeKey;
     session.view.currentEmployeeKey = employee;
     in.dayItems = [&session](int day) {
-        FillDayList(0, day);
+        FillDayList(session, 0, day);
         return session.planner.view.appointmentItems.Items();
     };
     MonthAccount account = ComputeMonthTimeAccount(in);

@@ -352,7 +352,7 @@ YearAppointmentsInput ShownYearAppointmentsInput(Session& session) {
         if (line.size() >= 4) in.holidays.append({line.mid(0, 2).toInt(), line.mid(2, 2).toInt()});
     in.schoolHolidays = session.schoolHolidays.periods.Lines();
     for (int w = 0; w < 7; ++w)
-        for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(w, h) != 0;
+        for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(session, w, h) != 0;
     in.bars.viewHoursFrom = session.systemSettings.viewHoursFrom;
     in.bars.viewHoursTo = session.systemSettings.viewHoursTo;
     for (int i = 0; i < 12; ++i) in.bars.kindColours[i] = session.folderSettings.KindColour[i];

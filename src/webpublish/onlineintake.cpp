@@ -561,7 +561,7 @@ ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyM
     } else if (action == u'N' || action == u'L') {
         ChangeHistoryState& g = session.changeHistory;
         g.ChangeFunctionCode = QStringLiteral("WE");
-        PasteClipboardAppointment(action == u'N' ? PasteMode::Insert : PasteMode::Remove);
+        PasteClipboardAppointment(session, action == u'N' ? PasteMode::Insert : PasteMode::Remove);
         g.ChangeFunctionCode = QStringLiteral("TA");
         outcome = ApplyOutcome::Stored;
     }

@@ -48,7 +48,7 @@ EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) 
     in.monthList =
         BuildEmployeeMonthList(session, key, v.shownYear, v.shownMonth, session.shownMonth.monthEntries);
     for (int k = 0; k < 12; ++k) {
-        const KindColours colours = KindColoursOf(kKindLetters[k]);
+        const KindColours colours = KindColoursOf(session, kKindLetters[k]);
         in.kindColours[k] = colours.fill;
         in.kindTextColours[k] = colours.text;
     }

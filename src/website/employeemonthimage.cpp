@@ -11,6 +11,7 @@
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "website/sitelayout.h"
+#include "session/session.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in) {
         Text(p, 110, r + 50, line.mid(11, 13));
         ClippedText(p, QRect(194, r + 50, 106, 16), known ? in.kindNames[kind - 1] : QStringLiteral("???"));
         const QString description = line.mid(27, 60).trimmed();
-        const QString shown = ShownDescription(in.key, description);
+        const QString shown = ShownDescription(ActiveSession(), in.key, description);
         lastHidden = description.startsWith(u'~') && shown != description;
         ClippedText(p, QRect(308, r + 50, 422, 16), shown);
         previousDate = date;

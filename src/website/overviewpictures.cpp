@@ -65,7 +65,7 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
 
 bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     const ViewState& v = session.view;
-    RecordDisplayList([mode = v.viewMode] {
+    RecordDisplayList(session, [mode = v.viewMode] {
         if (mode == 0)
             PaintDayView();
         else if (mode == 2)

@@ -213,13 +213,13 @@ TEST_F(HolidayDialogPicker, BothHolidayDialogsAreFilledThroughThePicker) {
         auto& form = dynamic_cast<TAuswTagForm&>(dialog);
         QTest::mouseClick(&form, Qt::LeftButton, {}, form.DayCentre(form.ShownMonth().month == 3 ? 5 : 1));
     });
-    TFerienForm school;
+    TFerienForm school(session());
     QTest::mouseClick(school.VonDatumEdit, Qt::LeftButton);
     EXPECT_EQ(school.VonDatumEdit->text(), QStringLiteral("05.03.2024"));
     QTest::mouseClick(school.BisDatumEdit, Qt::LeftButton);
     EXPECT_EQ(school.BisDatumEdit->text(), QStringLiteral("05.03.2024"));
 
-    TZFeiertageForm extra;
+    TZFeiertageForm extra(session());
     QTest::mouseClick(extra.DatumEdit, Qt::LeftButton);
     EXPECT_EQ(extra.DatumEdit->text(), QStringLiteral("05.03.2024"));
 }

@@ -34,7 +34,7 @@ const QString kJuly = QStringLiteral("01.07.2024-15.07.2024   // Sommer");
 }  // namespace
 
 TEST_F(CalendarForms, SchoolHolidayDialogCancelDiscardsAndSaveWrites) {
-    TFerienForm form;
+    TFerienForm form(session());
     ASSERT_TRUE(form.Open());
     EXPECT_TRUE(LockExists("~dvferien.vld"));
     EXPECT_EQ(form.ErrLabel->text(), QStringLiteral("Keine Ferien-Datei vorhanden"));
@@ -53,7 +53,7 @@ TEST_F(CalendarForms, SchoolHolidayDialogCancelDiscardsAndSaveWrites) {
     form.CancelBtn->click();
     EXPECT_FALSE(LockExists("~dvferien.vld"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvferien.vld"))));
-    EXPECT_TRUE(SchoolHolidayList().periods.IsEmpty());
+    EXPECT_TRUE(session().schoolHolidays.periods.IsEmpty());
 
     ASSERT_TRUE(form.Open());
     EXPECT_EQ(form.FerienLBox->count(), 0);  // the cancelled period is gone
@@ -64,13 +64,13 @@ TEST_F(CalendarForms, SchoolHolidayDialogCancelDiscardsAndSaveWrites) {
     form.SaveBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(LockExists("~dvferien.vld"));
-    EXPECT_EQ(SchoolHolidayList().periods.Lines(), QStringList{kJuly});
+    EXPECT_EQ(session().schoolHolidays.periods.Lines(), QStringList{kJuly});
     EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(CalendarForms, SchoolHolidayDialogChangeAndUnsavedFields) {
     WriteDataFile(QStringLiteral("dvferien.vld"), {kJuly});
-    TFerienForm form;
+    TFerienForm form(session());
     ASSERT_TRUE(form.Open());
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -99,24 +99,24 @@ TEST_F(CalendarForms, SchoolHolidayDialogChangeAndUnsavedFields) {
 
 TEST_F(CalendarForms, DialogIsNotOpenedOverAnUnreadableFile) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvferien.vld"))));
-    TFerienForm form;
+    TFerienForm form(session());
     EXPECT_FALSE(form.Open());
     EXPECT_FALSE(LockExists("~dvferien.vld"));
 }
 
 TEST_F(CalendarForms, DialogIsNotOpenedWhileAnotherHoldsTheLock) {
     WriteDataFile(QStringLiteral("~dvzftag.vld"), {});
-    TZFeiertageForm form;
+    TZFeiertageForm form(session());
     EXPECT_FALSE(form.Open());
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvzftag.vld )")});
     EXPECT_TRUE(LockExists("~dvzftag.vld"));  // someone else's lock stays
 }
 
 TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
-    View().shownYear = 2024;
+    session().view.shownYear = 2024;
     WriteDataFile(QStringLiteral("dvzf2024.vld"), {QStringLiteral("0310=Brückentag")});
-    ExtraFreeDayList().ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
-    TZFeiertageForm form;
+    session().extraFreeDays.ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
+    TZFeiertageForm form(session());
     ASSERT_TRUE(form.Open());
     EXPECT_EQ(form.StaticText3->text(), QStringLiteral("2024"));
     EXPECT_EQ(form.StaticText5->text(), QStringLiteral("1 von max 12 Tagen"));
@@ -126,7 +126,7 @@ TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
     EXPECT_EQ(form.ZFeiertageLBox->item(0)->text(), QStringLiteral("02.05. > Ausflug"));
     EXPECT_EQ(form.StaticText5->text(), QStringLiteral("2 von max 12 Tagen"));
     form.CancelBtn->click();
-    EXPECT_EQ(ExtraFreeDayList().ExtraFreeDays.Count(), 1);
+    EXPECT_EQ(session().extraFreeDays.ExtraFreeDays.Count(), 1);
     EXPECT_FALSE(LockExists("~dvzftag.vld"));
 
     ASSERT_TRUE(form.Open());
@@ -138,7 +138,7 @@ TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
 
 TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=010001")});
-    TFeiertagForm form(nullptr);
+    TFeiertagForm form(session(), nullptr);
     ASSERT_TRUE(form.Open());
     EXPECT_TRUE(LockExists("~dvconfig.vld"));
     EXPECT_EQ(form.TickedFlags(), QStringLiteral("010001"));
@@ -147,19 +147,19 @@ TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     form.SaveBtn->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
-    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("110000"));
+    EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("110000"));
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfeiertag=110000\r\n"));
 
     ASSERT_TRUE(form.Open());
     form.CheckBoxes[1]->setChecked(true);
     form.CancelBtn->click();
-    EXPECT_EQ(PublicHolidays().regionalFlags, QStringLiteral("110000"));
+    EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("110000"));
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
 }
 
 TEST_F(CalendarForms, ExtraFreeDaysOpenFromTheHolidayDialogUnderTheirOwnLock) {
-    TFeiertagForm form(nullptr);
+    TFeiertagForm form(session(), nullptr);
     ASSERT_TRUE(form.Open());
     int shown = 0;
     ScopedModalHook hook([&](QDialog& dialog) {

@@ -3,6 +3,7 @@
 #include "core/shownmonth.h"
 
 #include "pollfixture.h"
+#include "session/session.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
 
     // The targets: the neighbour lists take the days only.
     NeighbourMonths().NextMonthList = StringList{"20240401AB=alt"};
-    MergeMonthChangeFiles(2, 2024, 4);
+    MergeMonthChangeFiles(session(), 2, 2024, 4);
     EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
     DisplayedMonth().monthEntries = StringList{"20240306CD=E08000900x#"};
-    MergeMonthChangeFiles(1, 2024, 3);
+    MergeMonthChangeFiles(session(), 1, 2024, 3);
     EXPECT_EQ(DisplayedMonth().monthEntries.Count(), 1);
     EXPECT_EQ(L(DisplayedMonth().monthDescriptions), QStringList{"20240305AB1000-E=neu"});
 }

@@ -36,7 +36,7 @@ protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolder().path.clear();
+        session().dataFolder.path.clear();
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
     }
@@ -85,9 +85,9 @@ TEST_F(FirstShowTest, FreshUserIsLedToTheDataFolderDialogAndSetsAFolderUp) {
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvma3.vld"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvbackup.vld"));
     EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + folder + "/");
-    EXPECT_EQ(Main().firstShowDone, 1);
-    EXPECT_TRUE(AboutInfo().buildText.endsWith(" 3"));
-    EXPECT_EQ(View().todayWeekNumber, 11);  // 12 March 2024
+    EXPECT_EQ(session().main.firstShowDone, 1);
+    EXPECT_TRUE(session().about.buildText.endsWith(" 3"));
+    EXPECT_EQ(session().view.todayWeekNumber, 11);  // 12 March 2024
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 }
 
@@ -96,7 +96,7 @@ TEST_F(FirstShowTest, CancelWithoutAFolderEndsTheProgram) {
     EXPECT_EQ(messages.Texts(), QStringList{"Programm wird beendet"});
     EXPECT_TRUE(ProgramEndRequested());
     EXPECT_EQ(mainWindow->y(), 2000);
-    EXPECT_EQ(View().todayWeekNumber, 99);  // nothing painted
+    EXPECT_EQ(session().view.todayWeekNumber, 99);  // nothing painted
 }
 
 TEST_F(FirstShowTest, DirectoryWithoutAUsableFolderShowsTheDialog) {
@@ -118,7 +118,7 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
     EXPECT_EQ(dialogShows, 0);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(mainWindow->windowTitle(), "VELORIN " + dataFolder.chopped(1));
-    EXPECT_EQ(DataFolder().employeeFilePath, dataFolder + "dvma3.vld");
+    EXPECT_EQ(session().dataFolder.employeeFilePath, dataFolder + "dvma3.vld");
     EXPECT_EQ(qobject_cast<QLabel*>(Control("FirmaSText"))->text(), " Muster GmbH");
     EXPECT_TRUE(Control("SchluesselImage")->isVisible());
     EXPECT_EQ(Control("SaferStatusLabel")->toolTip(),
@@ -127,8 +127,8 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
     EXPECT_TRUE(Control("TickerBevel")->isVisible());
     EXPECT_EQ(mainWindow->height(), 586 + 76);
     EXPECT_EQ(qobject_cast<QToolButton*>(Control("TickerSBtn"))->text(), "Terminticker aus");
-    EXPECT_EQ(WorkstationSettingsState().rowsPerPageItem, View().rowsPerPageIndex);
-    EXPECT_FALSE(WorkstationSettingsState().extraWidthItems.isEmpty());
+    EXPECT_EQ(session().workstation.rowsPerPageItem, session().view.rowsPerPageIndex);
+    EXPECT_FALSE(session().workstation.extraWidthItems.isEmpty());
 }
 
 // Both starts show what the first paint counted, as soon as the window shows.
@@ -138,9 +138,9 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         SCOPED_TRACE(fromSettings ? "folder from the settings" : "folder from the dialog");
         mainWindow.reset();
         StartOver();
-        Main().firstShowDone = 0;
-        DataFolder().employeeFilePath.clear();
-        Poll().AnzMaSTextCaption.clear();
+        session().main.firstShowDone = 0;
+        session().dataFolder.employeeFilePath.clear();
+        session().poll.AnzMaSTextCaption.clear();
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         if (fromSettings) {
@@ -160,13 +160,13 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
 TEST_F(FirstShowTest, LaterShowsReopenWithoutTheOncePerRunSteps) {
     MakeDataFolder();
     ShowMain(nullptr);
-    const QString build = AboutInfo().buildText;
+    const QString build = session().about.buildText;
     QFile::remove(dataFolder + "dvbackup.vld");
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Neu"});
     mainWindow->hide();
     ShowMain(nullptr);
 
-    EXPECT_EQ(AboutInfo().buildText, build);
+    EXPECT_EQ(session().about.buildText, build);
     EXPECT_EQ(qobject_cast<QLabel*>(Control("FirmaSText"))->text(), " Neu");
     EXPECT_FALSE(QFileInfo::exists(dataFolder + "dvbackup.vld"));
 }
@@ -210,7 +210,7 @@ TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
     auto restart = [this] {
         mainWindow.reset();
         StartOver();
-        Main().settingsSavedOnClose = 0;
+        session().main.settingsSavedOnClose = 0;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         ShowMain(nullptr);

@@ -100,7 +100,7 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         int flagWhileShown = -1;
         ScopedModalHook hook([&](QDialog& d) {
             auto& box = dynamic_cast<TZeigeNachrichtForm&>(d);
-            flagWhileShown = Main().noModalDialogOpen;
+            flagWhileShown = session().main.noModalDialogOpen;
             EXPECT_EQ(box.JaBtn->isVisible(), c.kind != 0);
             if (c.kind != 0) EXPECT_EQ(box.JaBtn->text(), QString::fromLatin1(c.ja));
             EXPECT_EQ(box.NeinBtn->text(), QString::fromLatin1(c.nein));
@@ -116,7 +116,7 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(static_cast<int>(session().main.dialogAnswer), c.answer);
         EXPECT_EQ(flagWhileShown, 0);
-        EXPECT_EQ(Main().noModalDialogOpen, 1);
+        EXPECT_EQ(session().main.noModalDialogOpen, 1);
     }
 }
 
@@ -236,7 +236,7 @@ TEST_F(MessageWindowsTest, CannedNoticesSetTextHeightAndPicture) {
 TEST_F(MessageWindowsTest, AccountLookIsUndoneOnClosing) {
     TZeigeBotschaftForm& notice = *mainWindow->zeigeBotschaftForm();
     const QFont startFont = notice.BotschaftLabel->font();
-    NoticeLook& look = NextNoticeLook();
+    NoticeLook& look = session().noticeLook;
     look.AccountLook = true;
     look.LabelHeight = 196;
     look.ChipColour = 0x0000FF;
@@ -296,7 +296,7 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->lBoxMessageForm()) {
             ShowMessageDialog(QStringLiteral("innen"));
-            innerFlagAfter = Main().noModalDialogOpen;
+            innerFlagAfter = session().main.noModalDialogOpen;
             d.close();
         } else {
             d.close();
@@ -304,5 +304,5 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     });
     ShowModal(*mainWindow->lBoxMessageForm());
     EXPECT_EQ(innerFlagAfter, 0);
-    EXPECT_EQ(Main().noModalDialogOpen, 1);
+    EXPECT_EQ(session().main.noModalDialogOpen, 1);
 }

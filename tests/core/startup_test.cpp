@@ -45,8 +45,8 @@ TEST_F(MainWindowTest, NothingStoredGivesLayout0At852Pixels) {
     EXPECT_EQ(f.minimumHeight(), 386);
     EXPECT_EQ(f.maximumHeight(), 386 + 8 * 25);
     EXPECT_EQ(f.height(), 586);
-    EXPECT_EQ(View().rowsPerPage, 8);
-    EXPECT_EQ(Main().layout, 0);
+    EXPECT_EQ(session().view.rowsPerPage, 8);
+    EXPECT_EQ(session().main.layout, 0);
 
     QStringList menus;
     for (QAction* a : f.menuBar()->actions()) menus << a->text();
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, StoredVerticalLayout) {
     mainWindow = std::make_unique<TMainForm>(session());
     EXPECT_EQ(mainWindow->width(), 1100);
     EXPECT_EQ(mainWindow->minimumHeight(), 840);
-    EXPECT_EQ(View().rowsPerPage, 25);
+    EXPECT_EQ(session().view.rowsPerPage, 25);
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("B6Label"))->text(),
               QStringLiteral("Abt./Filter"));
     EXPECT_EQ(mainWindow->findChild<QWidget*>(QStringLiteral("Panel7"))->geometry(),
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, UnreadableSettingsShowPlainMessageAndGoOn) {
     mainWindow = std::make_unique<TMainForm>(session());
     EXPECT_EQ(shown, QStringList{QStringLiteral("VELORIN|Registrierung kann nicht gelesen werden [975]")});
     EXPECT_EQ(mainWindow->width(), 852);
-    EXPECT_EQ(View().rowsPerPage, 8);
+    EXPECT_EQ(session().view.rowsPerPage, 8);
     EXPECT_TRUE(messages.Shown().empty());  // not the program's own box: it does not exist yet
 }
 

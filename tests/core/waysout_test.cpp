@@ -37,8 +37,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        WorkstationSettingsState().workstationEmployee = "Anna";
-        WorkstationSettingsState().showPresenceLamp = true;
+        session().workstation.workstationEmployee = "Anna";
+        session().workstation.showPresenceLamp = true;
         WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     }
     static QString Stored(const char* name, Registry::Key key = Registry::Key::Velorin) {
@@ -55,9 +55,9 @@ protected:
 
 TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     Registry(Registry::Key::Velorin).WriteString("tfilter_filternr", "4");  // from the last run
-    WorkstationSettingsState().minuteClockFace = true;
-    WorkstationSettingsState().timeButtonsEnabled = 1;
-    WorkstationSettingsState().presetTimeFromWorkingHours = false;
+    session().workstation.minuteClockFace = true;
+    session().workstation.timeButtonsEnabled = 1;
+    session().workstation.presetTimeFromWorkingHours = false;
     SaveSettingsOnClose(120, 340, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("main_left"), "340");
@@ -70,7 +70,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
 
     // A second way out finds everything done.
     WriteDataFile("dvanwe.vld", {"Anna=in"});
-    WorkstationSettingsState().minuteClockFace = false;
+    session().workstation.minuteClockFace = false;
     SaveSettingsOnClose(1, 2, kStyleWindows);
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("anord_min"), "1");
@@ -92,11 +92,11 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         {true, -1, -1, "<none>", "<none>"},
     };
     for (const Case& c : cases) {
-        Main().settingsSavedOnClose = 0;
+        session().main.settingsSavedOnClose = 0;
         Registry r(Registry::Key::Velorin);
         r.WriteString("tfilter_abtnr", "7");
         r.WriteString("tfilter_filternr", "8");
-        WorkstationSettingsState().restoreDepartmentOrFilter = c.option;
+        session().workstation.restoreDepartmentOrFilter = c.option;
         session().staff.employeeSelection.AbtCBoxIndex = c.department;
         session().staff.employeeSelection.FilterCBoxIndex = c.filter;
         SaveSettingsOnClose(8, 100, kStyleWindows);
@@ -106,7 +106,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
 }
 
 TEST_F(WaysOutTest, TheStyleIsWrittenOnlyWhenSwitched) {
-    Main().styleChanged = 1;
+    session().main.styleChanged = 1;
     SaveSettingsOnClose(8, 100, kStyleGrey);
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
@@ -123,7 +123,7 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
 }
 
 TEST_F(WaysOutTest, WithoutThePresenceLampTheListIsNotTouched) {
-    WorkstationSettingsState().showPresenceLamp = false;
+    session().workstation.showPresenceLamp = false;
     const QByteArray before = ReadRaw("dvanwe.vld");
     SaveSettingsOnClose(8, 100, kStyleWindows);
     EXPECT_EQ(ReadRaw("dvanwe.vld"), before);
@@ -239,14 +239,14 @@ TEST_F(MainWaysOutTest, IntoTheNotificationAreaAndBack) {
 TEST_F(MainWaysOutTest, StyleSwitchIsRememberedAtTheEnd) {
     EXPECT_TRUE(mainWindow->SubMenuStilWindows->isChecked());
     mainWindow->SubMenuStilWindows->trigger();  // the style in use: nothing happens
-    EXPECT_EQ(Main().styleChanged, 0);
+    EXPECT_EQ(session().main.styleChanged, 0);
     mainWindow->SubMenuStilGrau->trigger();
     EXPECT_EQ(ActiveStyleName(), kStyleGrey);
     EXPECT_TRUE(mainWindow->SubMenuStilGrau->isChecked());
     EXPECT_FALSE(mainWindow->SubMenuStilWindows->isChecked());
     mainWindow->SubMenuStilWindows->trigger();
     mainWindow->SubMenuStilGrau->trigger();
-    EXPECT_EQ(Main().styleChanged, 1);
+    EXPECT_EQ(session().main.styleChanged, 1);
     mainWindow->ExitProgram();
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
@@ -255,16 +255,16 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     mainWindow->CreateOwnedForms();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(DataFolderDialog().newFolderMode) + u':' +
-                     QString::number(Main().noModalDialogOpen);
+        shown << d.objectName() + u':' + QString::number(session().dataFolderDialog.newFolderMode) + u':' +
+                     QString::number(session().main.noModalDialogOpen);
     });
-    DataFolderDialog().newFolderMode = 1;
+    session().dataFolderDialog.newFolderMode = 1;
     mainWindow->MenuOpen->trigger();
     mainWindow->MenuEinstell->trigger();
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
     EXPECT_EQ(mainWindow->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
     EXPECT_EQ(mainWindow->MenuEinstell->text(), "&Einstellungen");
-    EXPECT_EQ(Main().noModalDialogOpen, 1);
+    EXPECT_EQ(session().main.noModalDialogOpen, 1);
 
     auto* bar = mainWindow->findChild<QLabel*>("SchalterleisteG12_2Image");
     const auto clickAt = [bar](int x) {

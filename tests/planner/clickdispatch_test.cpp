@@ -28,6 +28,7 @@
 #include "platform/registry.h"
 #include "core/eventlogswitches.h"
 #include "vacation/vacationaccounts.h"
+#include "session/session.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ class ClickDispatch : public PlannerTest {
         LoadDataFile(DataPath(name), list);
         return list.Lines();
     }
-    int x0() const { return DayAreaLeft(); }
-    int Yr(int r) const { return RowBaseLine(r); }
+    int x0() const { return DayAreaLeft(ActiveSession()); }
+    int Yr(int r) const { return RowBaseLine(ActiveSession(), r); }
     int MonthColumnLeft(int position) const {
         return x0() + (position - 1) * Geometry().MonthCellWidth;
     }
@@ -318,7 +319,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
     EXPECT_EQ(View().viewMode, 0);
     EXPECT_EQ(View().shownDay, 14);  // the 1st is a Friday
 
-    const QPoint q = LegendGroupOrigin(4);
+    const QPoint q = LegendGroupOrigin(session(), 4);
     ViewCanvas().SetBackend(&recording);
     for (const auto& [dy, kind, offset] : {std::tuple{5, "G", 8}, std::tuple{16, "G", 8}, std::tuple{20, "U", 24},
                                            std::tuple{40, "K", 40}, std::tuple{50, "K", 40}}) {

@@ -23,7 +23,7 @@ class DayWeekView : public PlannerTest {
     }
 
     QStringList Record(void (*paint)()) {
-        RecordDisplayList(paint);
+        RecordDisplayList(session(), paint);
         return RecordedLines().Lines();
     }
     static QList<DisplayRecord> RecordsOf(const QStringList& lines, QChar letter) {
@@ -41,12 +41,12 @@ class DayWeekView : public PlannerTest {
         return out;
     }
     static int DayX(int hhmm) {
-        return DayAreaLeft() +
+        return DayAreaLeft(ActiveSession()) +
                (SlotOf(hhmm) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth;
     }
     static int WeekX(int column, int hhmm) {
         const PlannerGeometry& g = Geometry();
-        return DayAreaLeft() + column * g.WeekDayColumnWidth +
+        return DayAreaLeft(ActiveSession()) + column * g.WeekDayColumnWidth +
                (hhmm - SystemSettings().viewHoursFrom) * g.WeekBarWidth /
                    (SystemSettings().viewHoursTo - SystemSettings().viewHoursFrom);
     }
@@ -62,7 +62,7 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     QStringList lines = Record(PaintDayViewOnCanvas);
     QList<DisplayRecord> bars = RecordsOf(lines, u'k');
     ASSERT_EQ(bars.size(), 2);
-    const int y = RowBaseLine(0);
+    const int y = RowBaseLine(session(), 0);
     EXPECT_EQ(bars[0].x1, DayX(900));
     EXPECT_EQ(bars[0].x2, DayX(1100) + 1);
     EXPECT_EQ(bars[0].y1, y + 2);
@@ -81,7 +81,7 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     ASSERT_NE(vacation, bars.end());
     EXPECT_EQ(vacation->x1, DayX(SystemSettings().workHoursFrom));
     EXPECT_EQ(vacation->x2, DayX(SystemSettings().workHoursTo) + 1);
-    EXPECT_EQ(vacation->y1, RowBaseLine(1) + 8);  // no description: 8 pixels high
+    EXPECT_EQ(vacation->y1, RowBaseLine(session(), 1) + 8);  // no description: 8 pixels high
     EXPECT_EQ(TextsOf(lines, u'm'), QStringList{"Teamrunde"});
 }
 
@@ -103,8 +103,8 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     EXPECT_EQ(bars[0].x1, DayX(700));
     EXPECT_EQ(bars[0].x2, DayX(730) + 1);
     EXPECT_EQ(bars[1].x2, DayX(1900) + 1);
-    EXPECT_EQ(bars[0].y1, RowBaseLine(0) + 8);
-    EXPECT_EQ(bars[1].y1, RowBaseLine(0) + 8 - 2);
+    EXPECT_EQ(bars[0].y1, RowBaseLine(session(), 0) + 8);
+    EXPECT_EQ(bars[1].y1, RowBaseLine(session(), 0) + 8 - 2);
     EXPECT_TRUE(RecordsOf(lines, u'l').isEmpty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
 TEST_F(DayWeekView, WeekViewDrawsTheSameItemsInTheirColumns) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    const QStringList lines = Record(PaintWeekViewOnCanvas);
+    const QStringList lines = Record([] { PaintWeekViewOnCanvas(ActiveSession()); });
     EXPECT_EQ(Geometry().WeekFirstColumn, 1);
     EXPECT_EQ(Geometry().WeekEndColumn, 7);
     EXPECT_EQ(Planner().ShownWeekNumber, QStringLiteral("10"));
@@ -158,7 +158,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
         ShowMonth(k.year, k.month, k.day);
         Poll().monthFileSeenTime = QStringLiteral("0");
         Poll().lastMonthCheckSecond = 0;
-        const QStringList lines = Record(PaintWeekViewOnCanvas);
+        const QStringList lines = Record([] { PaintWeekViewOnCanvas(ActiveSession()); });
         EXPECT_EQ(Geometry().WeekFirstColumn, k.firstColumn);
         EXPECT_EQ(Geometry().WeekEndColumn, k.endColumn);
         QStringList shown = TextsOf(lines, u'q');
@@ -173,13 +173,13 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
 TEST_F(DayWeekView, ShownMonthScopeRestoresAndKeepsTheYearRange) {
     ShowMonth(1980, 1, 15);
     {
-        ShownMonthScope scope(-1);
+        ShownMonthScope scope(session(), -1);
         EXPECT_EQ(View().shownMonth, 1);
         EXPECT_EQ(View().shownYear, 1980);
     }
     ShowMonth(2024, 12, 31);
     {
-        ShownMonthScope scope(1);
+        ShownMonthScope scope(session(), 1);
         EXPECT_EQ(View().shownYear, 2025);
         EXPECT_EQ(View().shownMonth, 1);
         EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
@@ -196,7 +196,7 @@ TEST_F(DayWeekView, DisplayListsEqualGolden) {
     ShowMonth(2024, 3, 28);
     WorkstationSettingsState().weekShowsNextMonthDays = true;
     View().weekShowsNextMonth = 1;
-    ExpectGolden(Record(PaintWeekViewOnCanvas), QStringLiteral("week_view_golden.txt"));
+    ExpectGolden(Record([] { PaintWeekViewOnCanvas(ActiveSession()); }), QStringLiteral("week_view_golden.txt"));
 }
 
 // Next-day marks: six morning entries give five marks and a tick; the list
@@ -206,7 +206,7 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
     Ticker().TickerDay = 7;
     Ticker().TickerMonth = 3;
     Ticker().TickerYear = 2024;
-    PollSharedFiles();
+    PollSharedFiles(session());
     DisplayedMonth().monthEntries.Add(
         "20240307MAYER=E08000830a#E08000830b#E08000830c#E08000830d#E08000830e#E08000830f#E08001700g#");
     recording.ops.clear();
@@ -219,7 +219,7 @@ TEST_F(DayWeekView, NextDayMarksAndDayList) {
     EXPECT_EQ(ticks.first().x1, 701);
 
     View().currentEmployeeKey = QStringLiteral("BRAUN");
-    FillDayList(0, 18);
+    FillDayList(session(), 0, 18);
     ASSERT_EQ(Planner().appointmentItems.Count(), 1);
     EXPECT_TRUE(Planner().appointmentItems[0].startsWith(QStringLiteral("01150130TU")));
 }

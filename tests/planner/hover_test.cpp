@@ -8,6 +8,7 @@
 #include "planner/weekview.h"
 #include "plannerfixture.h"
 #include "staff/contacts.h"
+#include "session/session.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     ShowMonth(2024, 3, 5);
     View().viewMode = 0;
     PaintDayViewOnCanvas();
-    Move(DayAreaLeft() + 100, RowBaseLine(0) + 5);
+    Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 0) + 5);
     EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Dienstag, 05.03.2024"));
     EXPECT_EQ(Ticker().StaticText1, QStringLiteral("MAYER"));
     EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("MAYER"));
@@ -44,17 +45,17 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     EXPECT_EQ(Ticker().LastHoveredRow, 0);
     // A move inside the same row does not paint again.
     Ticker().PaintDayBarMode = -1;
-    Move(DayAreaLeft() + 120, RowBaseLine(0) + 5);
+    Move(DayAreaLeft(session()) + 120, RowBaseLine(session(), 0) + 5);
     EXPECT_EQ(Ticker().PaintDayBarMode, -1);
-    Move(DayAreaLeft() - 40, RowBaseLine(0) + 5);
+    Move(DayAreaLeft(session()) - 40, RowBaseLine(session(), 0) + 5);
     EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
     EXPECT_EQ(Ticker().PaintDayBarMode, 99);
     EXPECT_EQ(Ticker().LastHoveredRow, 99);
 
     View().viewMode = 2;
-    PaintWeekViewOnCanvas();
-    const int column = DayAreaLeft() + 3 * Geometry().WeekDayColumnWidth + 10;  // Thursday
-    Move(column, RowBaseLine(2) + 5);
+    PaintWeekViewOnCanvas(session());
+    const int column = DayAreaLeft(session()) + 3 * Geometry().WeekDayColumnWidth + 10;  // Thursday
+    Move(column, RowBaseLine(session(), 2) + 5);
     EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Donnerstag, 07.03.2024"));
     EXPECT_EQ(Ticker().StaticText1, QStringLiteral("KOCH"));
     EXPECT_EQ(TickerItems().Items(), QStringList{"08001200TSSchulung"});
@@ -64,7 +65,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     View().viewMode = 1;
     PaintMonthViewOnCanvas();
     const PlannerGeometry& g = Geometry();
-    Move(DayAreaLeft() + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(1) + 5);
+    Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(session(), 1) + 5);
     EXPECT_EQ(Ticker().ZeigTag2SText, QStringLiteral("Montag, 18.03.2024"));
     EXPECT_EQ(TickerItems().Items(), QStringList{"01150130TU"});
 }
@@ -77,7 +78,7 @@ TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
     PaintDayViewOnCanvas();
     WindowLayout().tickerHeight = 0;
     View().currentEmployeeKey = QStringLiteral("X");
-    Move(DayAreaLeft() + 100, RowBaseLine(1) + 5);
+    Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 1) + 5);
     EXPECT_EQ(Ticker().LastHoveredRow, 1);
     EXPECT_EQ(Ticker().LastHoveredDay, 5);
     EXPECT_TRUE(Ticker().ZeigTag2SText.isEmpty());
@@ -112,10 +113,10 @@ TEST_F(Hovering, ContactCardCaptions) {
 }
 
 TEST_F(Hovering, TickerButtonSwitchesTheStrip) {
-    TickerSBtnClick();
+    TickerSBtnClick(session());
     EXPECT_EQ(WindowLayout().tickerHeight, 0);
     EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker an"));
-    TickerSBtnClick();
+    TickerSBtnClick(session());
     EXPECT_EQ(WindowLayout().tickerHeight, 76);
     EXPECT_EQ(Main().status.tickerButtonCaption, QStringLiteral("Terminticker aus"));
 }

@@ -16,6 +16,7 @@
 #include "planner/navigation.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
+#include "session/session.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class PlannerScreenshot : public PlannerTest {
     WriteDataFile("dvferien.vld", {"25.03.2024-05.04.2024   // Osterferien"});
     Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
     Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
-    WorkstationSettingsState() = WorkstationSettings{};
+    session().workstation = WorkstationSettings{};
 
     mainWindow = std::make_unique<TMainForm>(session());
     mainWindow->show();
@@ -56,7 +57,7 @@ class PlannerScreenshot : public PlannerTest {
     void ExpectLegendCaptionUncovered() {
         const QImage painted = mainWindow->PlannerSurface->Image();
         const QImage shown = mainWindow->centralWidget()->grab().toImage();
-        const QPoint quick = LegendGroupOrigin(4);
+        const QPoint quick = LegendGroupOrigin(session(), 4);
         int inked = 0, hidden = 0;
         for (int y = quick.y() - 15; y < quick.y() - 1; ++y)
             for (int x = quick.x() + 2; x < quick.x() + 80; ++x) {
@@ -92,7 +93,7 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
 
     // The first show painted through the view: the header tile, a vacation bar, the page caption.
     const QImage& backing = mainWindow->PlannerSurface->Image();
-    EXPECT_NE(backing.pixel(WindowLayout().gridLeft, WindowLayout().gridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_NE(backing.pixel(session().windowLayout.gridLeft, session().windowLayout.gridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
               QStringLiteral(" 1 von 1 "));
@@ -111,18 +112,18 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
         std::printf("screenshot: %s\n", qPrintable(path));
     };
 
-    View().shownDay = 5;
+    session().view.shownDay = 5;
     ShowDayViewMode();
-    EXPECT_EQ(View().viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, 0);
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
     const int x =
-        DayAreaLeft() + (SlotOf(900) - SlotOf(SystemSettings().viewHoursFrom)) * Geometry().DaySlotWidth + 4;
-    EXPECT_EQ(backing.pixel(x, RowBaseLine(0) + 14), qRgb(0, 0, 0));
+        DayAreaLeft(session()) + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth + 4;
+    EXPECT_EQ(backing.pixel(x, RowBaseLine(session(), 0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode();
-    EXPECT_EQ(View().viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, 2);
     save("artefacts/planner_week_view.png");
 }
 
@@ -168,10 +169,10 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
         for (const bool byMenu : {false, true}) {
             if (byMenu && !k.menu) continue;
             SCOPED_TRACE(std::string(k.name) + (byMenu ? " by the menu" : " by the button"));
-            View().shownYear = k.year;
-            View().shownMonth = k.month;
-            View().shownDay = k.day;
-            View().viewMode = k.mode;
+            session().view.shownYear = k.year;
+            session().view.shownMonth = k.month;
+            session().view.shownDay = k.day;
+            session().view.viewMode = k.mode;
             mainWindow->PaintCurrentView();
             mainWindow->UpdateDateCaptions();
             if (byMenu) {
@@ -186,8 +187,8 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
                 ASSERT_TRUE(button->isEnabled());
                 QTest::mouseClick(button, Qt::LeftButton);
             }
-            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", View().shownDay, View().shownMonth, View().shownYear), k.date);
-            EXPECT_EQ(View().viewMode, k.shownMode);
+            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth, session().view.shownYear), k.date);
+            EXPECT_EQ(session().view.viewMode, k.shownMode);
             const QDate shown = QDate::fromString(QString::fromLatin1(k.date), QStringLiteral("dd.MM.yyyy"));
             EXPECT_EQ(label("TagPlusMinusSText")->text(), QString::asprintf("  %2i.", shown.day()));
             EXPECT_EQ(label("ZeigMonatSText")->text(), months[shown.month() - 1]);

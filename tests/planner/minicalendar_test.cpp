@@ -11,6 +11,7 @@
 #include "staff/employeeselection.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
+#include "session/session.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ class MiniCalendar : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        SchoolHolidayList().periods = StringList{"25.03.2024-05.04.2024"};
+        session().schoolHolidays.periods = StringList{"25.03.2024-05.04.2024"};
     }
     // Round rectangles inside the cell of day d (March 2024: the 1st is a Friday).
-    QVector<DrawOp> ShapesAt(int d) const {
+    QVector<DrawOp> ShapesAt(int d) {
         const int pos = d + 4 - 1;
-        const QPoint o = MiniCalendarCellOrigin(pos / 7, pos % 7);
+        const QPoint o = MiniCalendarCellOrigin(session(), pos / 7, pos % 7);
         QVector<DrawOp> out;
         for (const DrawOp& op : recording.ops)
             if ((op.kind == DrawKind::RoundRect || op.kind == DrawKind::FillRect) && op.x1 >= o.x() &&
@@ -38,22 +39,22 @@ class MiniCalendar : public PlannerTest {
 TEST_F(MiniCalendar, CaptionTexts) {
     ShowMonth(2024, 3, 5);
     ComputeMonthLayout(session(), DateCaptions::Keep);
-    View().viewMode = 0;
-    EXPECT_EQ(DateCaptionText(), QStringLiteral(" Dienstag  05.03.2024"));
-    View().viewMode = 1;
-    EXPECT_EQ(DateCaptionText(), QStringLiteral(" März 2024"));
-    View().viewMode = 2;
-    Planner().ShownWeekNumber = QStringLiteral("10");
-    EXPECT_EQ(DateCaptionText(), QStringLiteral(" KW 10 / 2024"));
-    View().viewMode = 7;
-    EXPECT_EQ(DateCaptionText(), QStringLiteral("???"));
+    session().view.viewMode = 0;
+    EXPECT_EQ(DateCaptionText(session()), QStringLiteral(" Dienstag  05.03.2024"));
+    session().view.viewMode = 1;
+    EXPECT_EQ(DateCaptionText(session()), QStringLiteral(" März 2024"));
+    session().view.viewMode = 2;
+    session().planner.view.ShownWeekNumber = QStringLiteral("10");
+    EXPECT_EQ(DateCaptionText(session()), QStringLiteral(" KW 10 / 2024"));
+    session().view.viewMode = 7;
+    EXPECT_EQ(DateCaptionText(session()), QStringLiteral("???"));
 
-    View().viewMode = 1;
-    UpdateDateCaptions();
-    EXPECT_EQ(Planner().ZeigTagSText, QStringLiteral(" März 2024"));
-    EXPECT_EQ(Planner().TagPlusMinusSText, QStringLiteral("   5."));
-    EXPECT_EQ(Planner().ZeigMonatSText, QStringLiteral("März"));
-    EXPECT_EQ(Planner().ZeigJahrSText, QStringLiteral("2024"));
+    session().view.viewMode = 1;
+    UpdateDateCaptions(session());
+    EXPECT_EQ(session().planner.view.ZeigTagSText, QStringLiteral(" März 2024"));
+    EXPECT_EQ(session().planner.view.TagPlusMinusSText, QStringLiteral("   5."));
+    EXPECT_EQ(session().planner.view.ZeigMonatSText, QStringLiteral("März"));
+    EXPECT_EQ(session().planner.view.ZeigJahrSText, QStringLiteral("2024"));
     const auto texts = OpsOf(DrawKind::Text);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0].font.Name, kRoundedBoldFace);
@@ -63,13 +64,13 @@ TEST_F(MiniCalendar, CaptionTexts) {
 
 TEST_F(MiniCalendar, DaysWeeksHolidaysAndSchoolHolidays) {
     ShowMonth(2024, 3, 29);  // Good Friday is the shown day; today is the 12th
-    View().todayDay = 31;           // Easter Sunday as today
-    PaintMiniCalendar();
+    session().view.todayDay = 31;           // Easter Sunday as today
+    PaintMiniCalendar(session());
 
     // Five calendar rows: the sixth week number is written in the background colour.
     QVector<DrawOp> weekNumbers;
     for (const DrawOp& op : OpsOf(DrawKind::Text))
-        if (op.x1 == WindowLayout().miniCalendarLeft - 26) weekNumbers.append(op);
+        if (op.x1 == session().windowLayout.miniCalendarLeft - 26) weekNumbers.append(op);
     ASSERT_EQ(weekNumbers.size(), 6);
     EXPECT_EQ(weekNumbers[0].text, QStringLiteral("09"));
     EXPECT_EQ(weekNumbers[4].font.Color, kFrame);
@@ -95,19 +96,19 @@ TEST_F(MiniCalendar, DaysWeeksHolidaysAndSchoolHolidays) {
     EXPECT_TRUE(ShapesAt(20).isEmpty());
     EXPECT_EQ(OpsOf(DrawKind::Pixel).size(), 5 * 6);
 
-    EXPECT_EQ(Geometry().MiniCalendarSelectedLeft, MiniCalendarCellOrigin(4, 4).x());
+    EXPECT_EQ(session().planner.geometry.MiniCalendarSelectedLeft, MiniCalendarCellOrigin(session(), 4, 4).x());
     EXPECT_TRUE(Texts().contains(QStringLiteral("Schnelleingabe")));  // the legend came along
 }
 
 TEST_F(MiniCalendar, NewYearComputesItsHolidaysFirst) {
     ShowMonth(2024, 3, 29);
-    View().shownYear = 2025;
-    View().shownMonth = 4;
-    View().shownDay = 1;
-    PaintMiniCalendar();
-    EXPECT_EQ(PublicHolidays().computedYear, 2025);
+    session().view.shownYear = 2025;
+    session().view.shownMonth = 4;
+    session().view.shownDay = 1;
+    PaintMiniCalendar(session());
+    EXPECT_EQ(session().publicHolidays.computedYear, 2025);
     // Good Friday 2025 is 18 April (April 2025 starts on a Tuesday).
-    const QPoint o = MiniCalendarCellOrigin((18 + 2 - 2) / 7, (18 + 2 - 2) % 7);
+    const QPoint o = MiniCalendarCellOrigin(session(), (18 + 2 - 2) / 7, (18 + 2 - 2) % 7);
     bool outlined = false;
     for (const DrawOp& op : OpsOf(DrawKind::RoundRect)) outlined |= op.x1 == o.x() + 3 && op.pen == clYellow;
     EXPECT_TRUE(outlined);
@@ -115,59 +116,59 @@ TEST_F(MiniCalendar, NewYearComputesItsHolidaysFirst) {
 
 TEST_F(MiniCalendar, DaysOnlyPaintRedrawsOnlyTheDays) {
     ShowMonth(2024, 3, 12);
-    PaintMiniCalendar();
+    PaintMiniCalendar(session());
     recording.ops.clear();
-    View().shownDay = 14;
-    Planner().MiniCalendarDaysOnly = 1;
-    PaintMiniCalendar();
+    session().view.shownDay = 14;
+    session().planner.view.MiniCalendarDaysOnly = 1;
+    PaintMiniCalendar(session());
     EXPECT_FALSE(Texts().contains(QStringLiteral("KW")));
     EXPECT_FALSE(Texts().contains(QStringLiteral("Schnelleingabe")));
     EXPECT_TRUE(Texts().contains(QStringLiteral("31")));
-    EXPECT_EQ(Planner().MiniCalendarDaysOnly, 0);
+    EXPECT_EQ(session().planner.view.MiniCalendarDaysOnly, 0);
 }
 
 // Clicking through the days repaints the numbers again and again onto the
 // same picture; what stays must be what one paint on a fresh picture gives.
 TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
-    auto render = [](QImage& image, const std::function<void()>& paint) {
+    auto render = [this](QImage& image, const std::function<void()>& paint) {
         PainterBackend painter(&image);
-        ViewCanvas().SetBackend(&painter);
+        session().planner.canvas.SetBackend(&painter);
         paint();
-        ViewCanvas().Flush();
+        session().planner.canvas.Flush();
     };
     auto blank = [] {
         QImage image(1000, 250, QImage::Format_RGB32);
         image.fill(QColor(0xC0, 0xC0, 0xC0));
         return image;
     };
-    View().viewMode = 1;  // no holiday name under the calendar
+    session().view.viewMode = 1;  // no holiday name under the calendar
     for (const int daysOnly : {0, 1}) {
         ShowMonth(2024, 3, 12);
         QImage once = blank();
-        render(once, [] { PaintMiniCalendar(); });
+        render(once, [&] { PaintMiniCalendar(session()); });
         QImage repainted = blank();
         render(repainted, [&] {
-            PaintMiniCalendar();
+            PaintMiniCalendar(session());
             for (const int day : {3, 29, 25, 12, 12, 12}) {
-                View().shownDay = day;
-                Planner().MiniCalendarDaysOnly = daysOnly;
-                PaintMiniCalendar();
+                session().view.shownDay = day;
+                session().planner.view.MiniCalendarDaysOnly = daysOnly;
+                PaintMiniCalendar(session());
             }
         });
-        ViewCanvas().SetBackend(&recording);
+        session().planner.canvas.SetBackend(&recording);
         EXPECT_TRUE(once == repainted) << "days only " << daysOnly;
     }
 }
 
 TEST_F(MiniCalendar, DayViewNamesTheShownHoliday) {
-    View().viewMode = 0;
+    session().view.viewMode = 0;
     ShowMonth(2024, 3, 29);
-    PaintMiniCalendar();
-    EXPECT_EQ(PublicHolidays().caption.trimmed(), QStringLiteral("Karfreitag"));
+    PaintMiniCalendar(session());
+    EXPECT_EQ(session().publicHolidays.caption.trimmed(), QStringLiteral("Karfreitag"));
 }
 
 TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
-    PaintLegend();
+    PaintLegend(session());
     QVector<DrawOp> tiles = OpsOf(DrawKind::Image);
     ASSERT_EQ(tiles.size(), 4);
     for (int g = 0; g < 4; ++g) {
@@ -195,10 +196,10 @@ TEST_F(MiniCalendar, LegendGroupsInBothLayouts) {
     EXPECT_EQ(dots[0].y1, 94 + 24);
 
     recording.ops.clear();
-    Main().layout = 1;
-    Main().drawingOffsets = {-690, 320, 0, 60};
+    session().main.layout = 1;
+    session().main.drawingOffsets = {-690, 320, 0, 60};
     Screen().PixelsPerInch = 120;
-    PaintLegend();
+    PaintLegend(session());
     tiles = OpsOf(DrawKind::Image);
     ASSERT_EQ(tiles.size(), 4);
     EXPECT_EQ(tiles[3].x1, 14 + 1);  // group 4 on top
@@ -227,13 +228,13 @@ class Stepping : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        EmployeeLists().allEmployees = EmployeeLists().shownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
-        EmployeeContacts().DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
-        EmployeeContacts().EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
-        EmployeeContacts().departmentsExist = 0;
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
+        session().staff.contacts.DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
+        session().staff.contacts.EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
+        session().staff.contacts.departmentsExist = 0;
     }
-    QString Chosen() const {
-        const EmployeeFilterState& f = EmployeeFilter();
+    QString Chosen() {
+        const EmployeeFilterState& f = session().staff.employeeSelection;
         return f.AbtCBoxIndex < 0 ? QStringLiteral("-") : f.departmentItems[f.AbtCBoxIndex];
     }
 };
@@ -243,37 +244,37 @@ class Stepping : public PlannerTest {
 TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     QStringList forward;
     for (int i = 0; i < 4; ++i) {
-        StepDepartment(true);
+        StepDepartment(session(), true);
         forward << Chosen();
     }
     EXPECT_EQ(forward, (QStringList{"A", "B", "-", "A"}));
-    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), (QStringList{"MAYER", "KOCH"}));
-    EXPECT_EQ(Main().paintSuppressed, 0);
+    EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), (QStringList{"MAYER", "KOCH"}));
+    EXPECT_EQ(session().main.paintSuppressed, 0);
 
-    StepDepartment(false);  // from A back to none
+    StepDepartment(session(), false);  // from A back to none
     EXPECT_EQ(Chosen(), QStringLiteral("-"));
-    StepDepartment(false);  // from none to the last, "keine" passed over
+    StepDepartment(session(), false);  // from none to the last, "keine" passed over
     EXPECT_EQ(Chosen(), QStringLiteral("B"));
 
     // Somebody without a department: "keine" is offered like any other.
-    EmployeeFilter() = EmployeeFilterState{};
-    EmployeeContacts().EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
-    EmployeeLists().allEmployees.Add(QStringLiteral("OTTO"));
-    EmployeeContacts().departmentsExist = 1;
-    for (int i = 0; i < 3; ++i) StepDepartment(true);
+    session().staff.employeeSelection = EmployeeFilterState{};
+    session().staff.contacts.EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
+    session().employeeLists.allEmployees.Add(QStringLiteral("OTTO"));
+    session().staff.contacts.departmentsExist = 1;
+    for (int i = 0; i < 3; ++i) StepDepartment(session(), true);
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));
-    EXPECT_EQ(EmployeeFilter().selectedKeys.Lines(), QStringList{"OTTO"});
+    EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"OTTO"});
 }
 
 TEST_F(Stepping, NothingToStepThroughIsSaid) {
-    EmployeeContacts().DepartmentColours.Clear();
-    StepDepartment(true);
-    StepFilter(false);
-    EXPECT_EQ(EmployeeFilter().AbtCBoxIndex, -1);
-    EXPECT_EQ(EmployeeFilter().FilterCBoxIndex, -1);
-    EXPECT_EQ(OfferDepartmentColours(), 0);
-    EXPECT_EQ(OfferQuickChoice(0), 0);
-    EXPECT_EQ(OfferQuickChoice(1), 0);
+    session().staff.contacts.DepartmentColours.Clear();
+    StepDepartment(session(), true);
+    StepFilter(session(), false);
+    EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
+    EXPECT_EQ(OfferDepartmentColours(session()), 0);
+    EXPECT_EQ(OfferQuickChoice(session(), 0), 0);
+    EXPECT_EQ(OfferQuickChoice(session(), 1), 0);
     EXPECT_EQ(
         messages.Texts(),
         (QStringList{"Es sind keine Abteilungen eingerichtet !", "Es sind keine Filter eingerichtet !",
@@ -281,19 +282,19 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
                      "Es sind keine zusätzlichen Filter eingerichtet !!"}));
     messages.Clear();
 
-    EmployeeContacts().DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
-    EXPECT_EQ(OfferDepartmentColours(), 1);
-    EXPECT_EQ(EmployeeContacts().departmentItems, (QStringList{"Büro", "Lager"}));
-    EXPECT_EQ(OfferQuickChoice(0), 1);
-    EXPECT_EQ(Planner().FilterChoiceMode, 0);
+    session().staff.contacts.DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
+    EXPECT_EQ(OfferDepartmentColours(session()), 1);
+    EXPECT_EQ(session().staff.contacts.departmentItems, (QStringList{"Büro", "Lager"}));
+    EXPECT_EQ(OfferQuickChoice(session(), 0), 1);
+    EXPECT_EQ(session().planner.view.FilterChoiceMode, 0);
 }
 
 TEST_F(Stepping, NamedFiltersWrap) {
-    NamedFilters().SharedFilterLines = StringList{"Früh=MAYER#KOCH#", "Spät=BRAUN#"};
+    session().staff.namedFilters.SharedFilterLines = StringList{"Früh=MAYER#KOCH#", "Spät=BRAUN#"};
     QStringList seen;
     for (int i = 0; i < 3; ++i) {
-        StepFilter(true);
-        const EmployeeFilterState& f = EmployeeFilter();
+        StepFilter(session(), true);
+        const EmployeeFilterState& f = session().staff.employeeSelection;
         seen << (f.FilterCBoxIndex < 0 ? QStringLiteral("-") : f.filterItems[f.FilterCBoxIndex]);
     }
     EXPECT_EQ(seen, (QStringList{"Früh", "Spät", "-"}));

@@ -10,6 +10,7 @@
 #include "viewsgolden.h"
 #include "recurring/recurringslots.h"
 #include "staff/contacts.h"
+#include "session/session.h"
 
 namespace {
 
@@ -112,10 +113,10 @@ TEST_F(MonthView, DrawsEachItemInItsCellInItsColours) {
 
 TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
     LoadFixture();
-    EXPECT_EQ(ShownDescription("MAYER", "~Arzt"), QStringLiteral("ausgeblendet"));
-    EXPECT_EQ(ShownDescription("KOCH", "~Arzt"), QStringLiteral("~Arzt"));
-    EXPECT_EQ(ShownDescription("BRAUN", "~Arzt"), QStringLiteral("ausgeblendet"));  // no password line
-    EXPECT_EQ(ShownDescription("MAYER", "Kundentermin"), QStringLiteral("Kundentermin"));
+    EXPECT_EQ(ShownDescription(session(), "MAYER", "~Arzt"), QStringLiteral("ausgeblendet"));
+    EXPECT_EQ(ShownDescription(session(), "KOCH", "~Arzt"), QStringLiteral("~Arzt"));
+    EXPECT_EQ(ShownDescription(session(), "BRAUN", "~Arzt"), QStringLiteral("ausgeblendet"));  // no password line
+    EXPECT_EQ(ShownDescription(session(), "MAYER", "Kundentermin"), QStringLiteral("Kundentermin"));
     // The month view shows no descriptions at all.
     PaintMonthViewOnCanvas();
     for (const QString& t : Texts()) EXPECT_FALSE(t.contains(QStringLiteral("Arzt")));

@@ -41,29 +41,29 @@ class PlannerTest : public CalendarDataTest {
     void SetUp() override {
         CalendarDataTest::SetUp();
         session().recurring.store = RecurringAppointmentsState{};
-        NeighbourMonths() = NeighbourMonthsState{};
-        WeekPlans() = WeekPlansState{};
-        Poll() = PollState{};
+        session().planner.neighbourMonths = NeighbourMonthsState{};
+        session().staff.weekPlans = WeekPlansState{};
+        session().poll = PollState{};
         PollOwners() = PollHooks{};
-        TakeGridFromLayout();
+        TakeGridFromLayout(session());
         Screen() = PlannerScreen{};
-        RecordedLines().Clear();
-        DisplayList().recording = 0;
-        ViewCanvas().SetBackend(&recording);
-        InstallSurfaceUpdater(nullptr);
+        session().planner.displayListLines.Clear();
+        session().planner.displayList.recording = 0;
+        session().planner.canvas.SetBackend(&recording);
+        InstallSurfaceUpdater(session(), nullptr);
         ConnectPlannerCallbacks();
 
-        WorkstationSettingsState() = WorkstationSettings{};
-        SystemSettings() = SystemSettingsState{};
+        session().workstation = WorkstationSettings{};
+        session().systemSettings = SystemSettingsState{};
         LoadAppointmentKinds(session().folderSettings, KindSettings());
-        SystemSettings().viewHoursFrom = 700;
-        SystemSettings().viewHoursTo = 1900;
+        session().systemSettings.viewHoursFrom = 700;
+        session().systemSettings.viewHoursTo = 1900;
         // The neighbour days show only after a click on their toggles.
-        WorkstationSettingsState().monthShowsPreviousMonthDays =
-            WorkstationSettingsState().monthShowsNextMonthDays = false;
-        WorkstationSettingsState().departmentColoursInAppointmentArea = false;
-        BuildGradientBitmaps();
-        BuildButtonBitmaps();
+        session().workstation.monthShowsPreviousMonthDays =
+            session().workstation.monthShowsNextMonthDays = false;
+        session().workstation.departmentColoursInAppointmentArea = false;
+        BuildGradientBitmaps(session());
+        BuildButtonBitmaps(session());
     }
 
     // The kind table as the settings file gives it.
@@ -84,7 +84,7 @@ class PlannerTest : public CalendarDataTest {
     void TearDown() override {
         // Painting never asks or tells the user anything here.
         EXPECT_EQ(messages.Texts(), QStringList());
-        ViewCanvas().SetBackend(nullptr);
+        session().planner.canvas.SetBackend(nullptr);
         DisconnectPlannerCallbacks();
         VelorinTest::TearDown();
     }
@@ -104,25 +104,25 @@ class PlannerTest : public CalendarDataTest {
                                           "20240320BRAUN=U01150130#",
                                       });
         WriteDataFile("dvwtermin.vld", {"KOCH=W100101202431122024R08000900Teamrunde#"});
-        SchoolHolidayList().periods = StringList{"25.03.2024-05.04.2024   // Osterferien"};
-        WorkstationSettingsState().workstationEmployee = QStringLiteral("BRAUN");
+        session().schoolHolidays.periods = StringList{"25.03.2024-05.04.2024   // Osterferien"};
+        session().workstation.workstationEmployee = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
-        PasswordPrompt().passwordLines = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
+        session().staff.passwords.passwordLines = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
         ShowMonth(2024, 3);
     }
 
     void WriteEmployees(const QStringList& keys) {
         WriteDataFile("dvma3.vld", keys);
-        Poll().lastEmployeeCheckSecond = 0;
+        session().poll.lastEmployeeCheckSecond = 0;
     }
 
     void ShowMonth(int year, int month, int day = 12) {
-        View().shownYear = year;
-        View().shownMonth = month;
-        View().shownDay = day;
+        session().view.shownYear = year;
+        session().view.shownMonth = month;
+        session().view.shownDay = day;
         ComputeMonthLayout(session(), DateCaptions::Keep);
         LoadYearCalendar();
-        PublicHolidays().computedYear = year;
+        session().publicHolidays.computedYear = year;
     }
 
     // Ops of one kind, in drawing order.
@@ -140,8 +140,8 @@ class PlannerTest : public CalendarDataTest {
     }
     // The month view's display list.
     QStringList RecordMonthView() {
-        RecordDisplayList(PaintMonthViewOnCanvas);
-        return RecordedLines().Lines();
+        RecordDisplayList(session(), PaintMonthViewOnCanvas);
+        return session().planner.displayListLines.Lines();
     }
 
     RecordingBackend recording;

@@ -4,6 +4,7 @@
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
 #include "plannerfixture.h"
+#include "session/session.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ TEST_F(PlannerState_, WeekPlanAppliesByTheWeekendAndHolidayFlags) {
         {"111", 5, 0, 1}, {"111", 6, 1, 1}, {"111", 2, 1, 1}, {"100", 5, 0, 1}, {"100", 6, 0, 0},
     };
     for (const Case& c : cases) {
-        SystemSettings().weekPlanFlags = QString::fromLatin1(c.flags);
-        EXPECT_EQ(WeekPlanApplies(c.day, c.holiday), c.expected)
+        session().systemSettings.weekPlanFlags = QString::fromLatin1(c.flags);
+        EXPECT_EQ(WeekPlanApplies(session(), c.day, c.holiday), c.expected)
             << c.flags << " " << c.day << " " << c.holiday;
     }
 }
@@ -39,58 +40,58 @@ TEST_F(PlannerState_, TermineListBoxSortsOrdinallyIgnoringCase) {
 TEST_F(PlannerState_, PageCaptionAndRange) {
     StringList keys;
     for (int i = 1; i <= 23; ++i) keys.Add(QString::number(i));
-    EmployeeLists().shownEmployees = keys;
-    View().rowsPerPage = 8;
-    View().currentPage = 3;
-    EXPECT_EQ(PageCaption(), QStringLiteral(" 3 von 3 "));
-    EXPECT_EQ(PageRangeText(), QStringLiteral("17-23"));
-    EXPECT_EQ(RowsOnPage(), 7);
-    EXPECT_EQ(EmployeeIndexOfRow(6), 22);
-    EXPECT_EQ(EmployeeIndexOfRow(7), -1);
+    session().employeeLists.shownEmployees = keys;
+    session().view.rowsPerPage = 8;
+    session().view.currentPage = 3;
+    EXPECT_EQ(PageCaption(session()), QStringLiteral(" 3 von 3 "));
+    EXPECT_EQ(PageRangeText(session()), QStringLiteral("17-23"));
+    EXPECT_EQ(RowsOnPage(session()), 7);
+    EXPECT_EQ(EmployeeIndexOfRow(session(), 6), 22);
+    EXPECT_EQ(EmployeeIndexOfRow(session(), 7), -1);
 }
 
 TEST_F(PlannerState_, TilesFollowTheScreenDepth) {
     const QImage g = GradientImage(4, 10, 0xD8D8D8, clSilver);
     for (int i : {0, 5, 9}) EXPECT_EQ(qRed(g.pixel(0, i)), 0xD8 + i * (0xC0 - 0xD8) / 10) << i;
 
-    EXPECT_EQ(Tiles().GridHeaderBitmap.Image.pixel(5, 0), qRgb(0xD8, 0xD8, 0xD8));
-    EXPECT_EQ(Tiles().NameTileBitmap.Image.pixel(0, 0), qRgb(0xC0, 0xC0, 0xC0));  // a corner
-    EXPECT_EQ(Tiles().NameTileBitmap.Image.pixel(0, 5), qRgb(0xFF, 0xFF, 0xFF));  // the left edge
-    EXPECT_EQ(Tiles().LegendTileBitmap.Image.size(), QSize(122, 54));
-    EXPECT_EQ(Tiles().LegendTileBitmap.Image.pixel(121, 30), qRgb(0x9D, 0x9D, 0xA1));
-    EXPECT_EQ(Tiles().GridHeaderBitmap.Width(), 824 - 28 + 20);
-    EXPECT_EQ(Geometry().WeekDayColumnWidth, (824 - 28 - 172) / 7);
+    EXPECT_EQ(session().planner.tiles.GridHeaderBitmap.Image.pixel(5, 0), qRgb(0xD8, 0xD8, 0xD8));
+    EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(0, 0), qRgb(0xC0, 0xC0, 0xC0));  // a corner
+    EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(0, 5), qRgb(0xFF, 0xFF, 0xFF));  // the left edge
+    EXPECT_EQ(session().planner.tiles.LegendTileBitmap.Image.size(), QSize(122, 54));
+    EXPECT_EQ(session().planner.tiles.LegendTileBitmap.Image.pixel(121, 30), qRgb(0x9D, 0x9D, 0xA1));
+    EXPECT_EQ(session().planner.tiles.GridHeaderBitmap.Width(), 824 - 28 + 20);
+    EXPECT_EQ(session().planner.geometry.WeekDayColumnWidth, (824 - 28 - 172) / 7);
     // 12 hours of five-minute slots: the bar is a multiple of 144 pixels, plus 20.
-    EXPECT_EQ(Tiles().DayBarBitmap.Width(), 576 + 20);
-    const QImage& grey = Tiles().ButtonGreyBitmap.Image;
+    EXPECT_EQ(session().planner.tiles.DayBarBitmap.Width(), 576 + 20);
+    const QImage& grey = session().planner.tiles.ButtonGreyBitmap.Image;
     EXPECT_EQ(qRed(grey.pixel(5, 12)), 255 - 39 * 12 / 24);
     EXPECT_EQ(grey.pixel(0, 12), qRgb(0, 0, 0));
 
     Screen().BitsPerPixel = 16;
-    BuildGradientBitmaps();
+    BuildGradientBitmaps(session());
     for (const Tile* t :
-         {&Tiles().GridHeaderBitmap, &Tiles().LegendMarkerBitmap, &Tiles().DayViewHeaderBitmap})
+         {&session().planner.tiles.GridHeaderBitmap, &session().planner.tiles.LegendMarkerBitmap, &session().planner.tiles.DayViewHeaderBitmap})
         EXPECT_EQ(t->Image.pixel(3, 10), qRgb(0xC0, 0xC0, 0xC0)) << t->Name.toStdString();
-    EXPECT_EQ(Tiles().NameTileBitmap.Image.pixel(10, 10), qRgb(0xFF, 0xFF, 0xFF));
-    EXPECT_EQ(Tiles().DateCaptionBitmap.Image.pixel(10, 10), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(10, 10), qRgb(0xFF, 0xFF, 0xFF));
+    EXPECT_EQ(session().planner.tiles.DateCaptionBitmap.Image.pixel(10, 10), qRgb(0xC0, 0xC0, 0xC0));
 }
 
 // What the painters place, the mouse handlers find again.
 TEST_F(PlannerState_, GeometryReadsBackwards) {
     LoadFixture();
     PaintMonthViewOnCanvas();
-    const int x = MonthColumnLeft(12);
-    EXPECT_EQ(MonthColumnAt(x), 12);
-    EXPECT_EQ(MonthColumnAt(x + 13), 12);
-    EXPECT_EQ(MonthColumnAt(DayAreaLeft() - 1), -1);
-    EXPECT_EQ(MonthColumnAt(MonthColumnLeft(43)), -1);
-    EXPECT_EQ(PageRowAt(RowBaseLine(1) - 4), 1);
-    EXPECT_EQ(PageRowAt(RowBaseLine(2) + 15), 2);
-    EXPECT_EQ(PageRowAt(RowBaseLine(3)), -1);  // three rows only
+    const int x = MonthColumnLeft(session(), 12);
+    EXPECT_EQ(MonthColumnAt(session(), x), 12);
+    EXPECT_EQ(MonthColumnAt(session(), x + 13), 12);
+    EXPECT_EQ(MonthColumnAt(session(), DayAreaLeft(session()) - 1), -1);
+    EXPECT_EQ(MonthColumnAt(session(), MonthColumnLeft(session(), 43)), -1);
+    EXPECT_EQ(PageRowAt(session(), RowBaseLine(session(), 1) - 4), 1);
+    EXPECT_EQ(PageRowAt(session(), RowBaseLine(session(), 2) + 15), 2);
+    EXPECT_EQ(PageRowAt(session(), RowBaseLine(session(), 3)), -1);  // three rows only
 
-    const QPoint cell = MiniCalendarCellOrigin(1, 2);  // second row, Wednesday: 6 March
-    EXPECT_EQ(MiniCalendarDayAt(cell.x() + 3, cell.y() + 3), 6);
-    EXPECT_EQ(MiniCalendarDayAt(WindowLayout().miniCalendarLeft + 1, WindowLayout().miniCalendarTop + 1), -1);  // before the 1st
+    const QPoint cell = MiniCalendarCellOrigin(session(), 1, 2);  // second row, Wednesday: 6 March
+    EXPECT_EQ(MiniCalendarDayAt(session(), cell.x() + 3, cell.y() + 3), 6);
+    EXPECT_EQ(MiniCalendarDayAt(session(), session().windowLayout.miniCalendarLeft + 1, session().windowLayout.miniCalendarTop + 1), -1);  // before the 1st
 }
 
 TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
@@ -119,9 +120,9 @@ TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
     EXPECT_EQ(rec.x1, before.x1);
     EXPECT_EQ(rec.text, before.text);
 
-    RecordedLines().Add(QStringLiteral("alt"));
-    RecordStep('b', 1, 2, 3, 4, 5, 6, "x");
-    EXPECT_EQ(RecordedLines().Count(), 1);  // not recording
-    RecordDisplayList([] { RecordStep('b', 1, 2, 3, 4, 5, 6, "x"); });
-    EXPECT_EQ(RecordedLines().Lines(), QStringList{DisplayListLine('b', 1, 2, 3, 4, 5, 6, "x")});
+    session().planner.displayListLines.Add(QStringLiteral("alt"));
+    RecordStep(session(), 'b', 1, 2, 3, 4, 5, 6, "x");
+    EXPECT_EQ(session().planner.displayListLines.Count(), 1);  // not recording
+    RecordDisplayList(session(), [&] { RecordStep(session(), 'b', 1, 2, 3, 4, 5, 6, "x"); });
+    EXPECT_EQ(session().planner.displayListLines.Lines(), QStringList{DisplayListLine('b', 1, 2, 3, 4, 5, 6, "x")});
 }

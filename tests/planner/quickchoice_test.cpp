@@ -18,14 +18,14 @@ class QuickChoice : public PlannerTest {
 protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        EmployeeLists().allEmployees = EmployeeLists().shownEmployees = StringList{"MAYER", "BRAUN", "KOCH", "OTTO"};
-        EmployeeContacts().DepartmentColours = StringList{"lager=x", "Büro=x", "Lager=x"};
-        EmployeeContacts().EmployeeDepartments = StringList{"MAYER=Lager", "BRAUN=Büro", "KOCH=lager", "OTTO=keine"};
-        NamedFilters().SharedFilterLines = StringList{"Früh=MAYER#", "team=BRAUN#"};
-        NamedFilters().PersonalFilterLines = StringList{"Team=KOCH#", "Früh=OTTO#"};
-        JoinFilterLines(ActiveSession());
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees = StringList{"MAYER", "BRAUN", "KOCH", "OTTO"};
+        session().staff.contacts.DepartmentColours = StringList{"lager=x", "Büro=x", "Lager=x"};
+        session().staff.contacts.EmployeeDepartments = StringList{"MAYER=Lager", "BRAUN=Büro", "KOCH=lager", "OTTO=keine"};
+        session().staff.namedFilters.SharedFilterLines = StringList{"Früh=MAYER#", "team=BRAUN#"};
+        session().staff.namedFilters.PersonalFilterLines = StringList{"Team=KOCH#", "Früh=OTTO#"};
+        JoinFilterLines(session());
     }
-    QStringList Selected() const { return EmployeeFilter().selectedKeys.Lines(); }
+    QStringList Selected() { return session().staff.employeeSelection.selectedKeys.Lines(); }
 };
 
 TEST_F(QuickChoice, TheListAndThePickerGrowUpTo400) {
@@ -44,26 +44,26 @@ TEST_F(QuickChoice, TheListAndThePickerGrowUpTo400) {
 }
 
 TEST_F(QuickChoice, EveryEntryPicksItsOwnDepartmentOrFilter) {
-    const QStringList departments = QuickChoiceNames(0);
+    const QStringList departments = QuickChoiceNames(session(), 0);
     EXPECT_EQ(departments, (QStringList{"Büro", "lager", "Lager"}));
     const QList<QStringList> byDepartment{{"BRAUN"}, {"KOCH"}, {"MAYER"}};
     for (int row = 0; row < departments.size(); ++row) {
-        ApplyQuickChoice(0, row);
+        ApplyQuickChoice(session(), 0, row);
         EXPECT_EQ(Selected(), byDepartment[row]) << row;
-        ApplyQuickChoice(0, -1);
+        ApplyQuickChoice(session(), 0, -1);
         EXPECT_TRUE(Selected().isEmpty());
     }
-    const QStringList filters = QuickChoiceNames(1);
+    const QStringList filters = QuickChoiceNames(session(), 1);
     EXPECT_EQ(filters, (QStringList{"Früh", "Früh", "team", "Team"}));
     const QList<QStringList> byFilter{{"MAYER"}, {"OTTO"}, {"BRAUN"}, {"KOCH"}};
     for (int row = 0; row < filters.size(); ++row) {
-        ApplyQuickChoice(1, row);
+        ApplyQuickChoice(session(), 1, row);
         EXPECT_EQ(Selected(), byFilter[row]) << row;
     }
 }
 
 TEST_F(QuickChoice, AnEmptyAreaOrCancelChangesNothing) {
-    ApplyQuickChoice(0, 0);
+    ApplyQuickChoice(session(), 0, 0);
     const QStringList before = Selected();
     TFilterWahlForm picker;
     for (int way = 0; way < 2; ++way) {

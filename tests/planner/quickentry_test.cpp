@@ -50,12 +50,12 @@ QString TenEntries(const QString& fifth) {
 
 enum class Action { FullDay, Sick, Paste, Cut };
 
-void RunAction(Action a) {
+void RunAction(Session& session, Action a) {
     switch (a) {
-        case Action::FullDay: return QuickFullDayEntry();
-        case Action::Sick: return ToggleSickDay();
-        case Action::Paste: return PasteClipboardAppointment(PasteMode::Insert);
-        case Action::Cut: return PasteClipboardAppointment(PasteMode::Remove);
+        case Action::FullDay: return QuickFullDayEntry(session);
+        case Action::Sick: return ToggleSickDay(session);
+        case Action::Paste: return PasteClipboardAppointment(session, PasteMode::Insert);
+        case Action::Cut: return PasteClipboardAppointment(session, PasteMode::Remove);
     }
 }
 
@@ -63,18 +63,18 @@ class QuickEntry : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        TakeGridFromLayout();
-        View().viewMode = 1;
-        PasswordPrompt().enteredPassword = kNoPasswordMarker;
+        TakeGridFromLayout(session());
+        session().view.viewMode = 1;
+        session().staff.passwords.enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
-        PasswordPrompt().passwordLines.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
+        session().staff.passwords.passwordLines.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
         InstallPasswordPrompt([this] {
             ++prompts;
             if (duringPrompt) duringPrompt();
-            PromptCheck(ActiveSession(), QStringLiteral("krank"));
+            PromptCheck(session(), QStringLiteral("krank"));
         });
         session().appointments.windows.editors.ShowOneTimeEditor = [this] { ++editorsOpened; };
-        SetQuickRepaintObserver([this](QuickRepaint r) { repaints.push_back(r); });
+        SetQuickRepaintObserver(session(), [this](QuickRepaint r) { repaints.push_back(r); });
     }
 
     void TearDown() override {
@@ -83,7 +83,7 @@ class QuickEntry : public EditorTest {
         EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
         EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
                   QStringList());
-        SetQuickRepaintObserver(nullptr);
+        SetQuickRepaintObserver(session(), nullptr);
         InstallPasswordPrompt(nullptr);
         EditorTest::TearDown();
     }
@@ -91,7 +91,7 @@ class QuickEntry : public EditorTest {
     // The month as the planner read it at its last poll.
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
-        Poll().monthFileSeenTime.clear();
+        session().poll.monthFileSeenTime.clear();
         ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
         session().appointments.dayStore.monthReloadState = 0;
     }
@@ -191,8 +191,8 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         Day(c.before);
         Clip(c.clip);
         Fresh();
-        RunAction(c.action);
-        EXPECT_EQ(DisplayedMonth().monthEntries.Value(kDay), c.after);
+        RunAction(session(), c.action);
+        EXPECT_EQ(session().shownMonth.monthEntries.Value(kDay), c.after);
         EXPECT_EQ(MonthFile(), c.after.isEmpty() ? QStringList() : QStringList{kDay + u'=' + c.after});
         EXPECT_EQ(History(), c.record.isEmpty() ? QStringList() : QStringList{c.record});
         EXPECT_EQ(messages.Texts(), c.notice.isEmpty() ? QStringList() : QStringList{c.notice});
@@ -207,22 +207,22 @@ TEST_F(QuickEntry, ARefusedFullDayEntryTakesNoLock) {
     Day(QStringLiteral("E08001000Besprechung#"));
     // Were the lock tried, this entry would make it say that the day is being edited.
     WriteDataFile(QStringLiteral("lockterm.vld"), {kDay + QStringLiteral("=xxx")});
-    QuickFullDayEntry();
+    QuickFullDayEntry(session());
     EXPECT_EQ(messages.Texts(), QStringList{kOtherEntries});
     WriteDataFile(QStringLiteral("lockterm.vld"), {});
 }
 
 TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     Day(QStringLiteral("E08001000Besprechung#"));
-    ToggleSickDay();
-    ToggleSickDay();
+    ToggleSickDay(session());
+    ToggleSickDay(session());
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), (QStringList{Record("200000", "KT", "Krank", "ganztags"),
                                       Record("100000", "KT", "Krank", "ganztags")}));
     // The own saves are no reload: each time only the cell; one prompt for the run.
     EXPECT_EQ(repaints, (std::vector<QuickRepaint>{QuickRepaint::Cell, QuickRepaint::Cell}));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(PasswordPrompt().promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.promptMode, 0);
 }
 
 TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
@@ -238,18 +238,18 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
         Month({mine});
         Clip(QStringLiteral("K01150130"));
         Fresh();
-        PasswordPrompt().enteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
+        session().staff.passwords.enteredPassword = kNoPasswordMarker;  // the sick-day toggle prompts
         auto otherSaves = [&] { WriteDataFile(QStringLiteral("dv202403.vld"), {theirs}); };
         if (c.whilePrompting)
             duringPrompt = otherSaves;
         else
             otherSaves();
-        RunAction(c.action);
+        RunAction(session(), c.action);
         duringPrompt = nullptr;
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), Utf8FileBytes({theirs}));
         EXPECT_EQ(messages.Texts(), QStringList{kDayChanged});
         EXPECT_EQ(History(), QStringList());
-        EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{theirs});
+        EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
         EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
         if (c.whilePrompting) EXPECT_EQ(prompts, 1);
@@ -260,7 +260,7 @@ TEST_F(QuickEntry, AnotherDayChangedMeanwhileRepaintsTheRowsAndTheEntryGoesThrou
     Day(QStringLiteral("E08001000Besprechung#"));
     const QString theirs = QStringLiteral("20240320CD=U01150130#");
     WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08001000Besprechung#"), theirs});
-    ToggleSickDay();
+    ToggleSickDay(session());
     EXPECT_EQ(MonthFile(), (QStringList{theirs, kDay + QStringLiteral("=K01150130#E08001000Besprechung#")}));
     EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
@@ -276,16 +276,16 @@ TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
     const pid_t second = RunInChild([&] {
         char c = 0;
         if (read(go[0], &c, 1) != 1) return 2;
-        CurrentUser().computerName = QStringLiteral("PC-ANDERS");
+        session().user.computerName = QStringLiteral("PC-ANDERS");
         Clip(QStringLiteral("S14001500Neu"));
         messages.Clear();
-        PasteClipboardAppointment(PasteMode::Insert);
+        PasteClipboardAppointment(session(), PasteMode::Insert);
         if (messages.Texts() != QStringList{kDayChanged}) return 3;
         messages.Clear();
-        PasteClipboardAppointment(PasteMode::Insert);
+        PasteClipboardAppointment(session(), PasteMode::Insert);
         return messages.Texts().isEmpty() ? 0 : 4;
     });
-    ToggleSickDay();
+    ToggleSickDay(session());
     ASSERT_EQ(write(go[1], "x", 1), 1);
     EXPECT_EQ(ExitCodeOf(second), 0);
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=K01150130#E08001000Besprechung#S14001500Neu#")});
@@ -319,9 +319,9 @@ TEST_F(QuickEntry, AFailedReadOrSaveWritesNothingAndKeepsTheLists) {
         c.spoil();
         const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
         Fresh();
-        PasteClipboardAppointment(PasteMode::Insert);
+        PasteClipboardAppointment(session(), PasteMode::Insert);
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
-        EXPECT_EQ(DisplayedMonth().monthEntries.Lines(), QStringList{line});
+        EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{line});
         EXPECT_EQ(History(), QStringList());
         EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
         if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts(), QStringList{c.message});
@@ -347,11 +347,11 @@ TEST_F(QuickEntry, APastedExtendedDescriptionGoesWithTheEntry) {
         Day({});
         WriteDataFile(QStringLiteral("de202403.vld"), {});
         Clip(c.entry, c.ext);
-        PasteClipboardAppointment(PasteMode::Insert);
+        PasteClipboardAppointment(session(), PasteMode::Insert);
         EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
                   c.key.isEmpty() ? QStringList() : QStringList{c.key + u'=' + c.ext});
         // The cut takes it away with the entry.
-        PasteClipboardAppointment(PasteMode::Remove);
+        PasteClipboardAppointment(session(), PasteMode::Remove);
         EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(), QStringList());
         EXPECT_EQ(MonthFile(), QStringList());
     }
@@ -359,18 +359,18 @@ TEST_F(QuickEntry, APastedExtendedDescriptionGoesWithTheEntry) {
 
 TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
     RecordingBackend recording;
-    ViewCanvas().SetBackend(&recording);
-    WindowLayout().gridLeft = 10;
-    WindowLayout().gridRowsTop = 100;
+    session().planner.canvas.SetBackend(&recording);
+    session().windowLayout.gridLeft = 10;
+    session().windowLayout.gridRowsTop = 100;
     for (int view : {0, 1, 2}) {
         SCOPED_TRACE(view);
-        View().viewMode = view;
-        WorkstationSettingsState().monthShowsOnlyVacation = true;
+        session().view.viewMode = view;
+        session().workstation.monthShowsOnlyVacation = true;
         recording.ops.clear();
         Day(QStringLiteral("E08001000Besprechung#"));
         Fresh();
-        QuickFullDayEntry();  // refused: only the opening acts
-        EXPECT_EQ(WorkstationSettingsState().monthShowsOnlyVacation, view != 1);
+        QuickFullDayEntry(session());  // refused: only the opening acts
+        EXPECT_EQ(session().workstation.monthShowsOnlyVacation, view != 1);
         if (view != 1) {
             EXPECT_TRUE(recording.ops.isEmpty());
             EXPECT_EQ(repaints, std::vector<QuickRepaint>{});
@@ -386,13 +386,13 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
         EXPECT_EQ(recording.ops[1].kind, DrawKind::Image);
         EXPECT_EQ(QPoint(recording.ops[1].x1, recording.ops[1].y1), QPoint(12, 103));
     }
-    ViewCanvas().SetBackend(nullptr);
+    session().planner.canvas.SetBackend(nullptr);
 }
 
 TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     Day(QStringLiteral("E08001000Besprechung#"));
     InstallPasswordPrompt([this] { PromptCancel(session()); });
-    ToggleSickDay();
+    ToggleSickDay(session());
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{});
@@ -409,11 +409,11 @@ TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
         QStringList seen;
         InstallMessageHandler([&](const QString& text, int) {
             StringList locks;
-            LoadDataFile(Catalogue().DayLocksFilePath, locks);
+            LoadDataFile(session().catalogue.DayLocksFilePath, locks);
             seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
             return 1;
         });
-        RunAction(a);
+        RunAction(session(), a);
         EXPECT_EQ(seen, QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld ) / gesperrt"});
         EXPECT_EQ(MonthFile().size(), 1);
     }

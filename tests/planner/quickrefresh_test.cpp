@@ -13,6 +13,7 @@
 #include "planner/weekview.h"
 #include "plannerfixture.h"
 #include "staff/contacts.h"
+#include "session/session.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ class QuickRefresh : public PlannerTest {
         LoadFixture();
     }
 
-    static void PaintView() {
-        if (View().viewMode == kDay) PaintDayViewOnCanvas();
-        if (View().viewMode == kMonth) PaintMonthViewOnCanvas();
-        if (View().viewMode == kWeek) PaintWeekViewOnCanvas();
+    static void PaintView(Session& session) {
+        if (session.view.viewMode == kDay) PaintDayViewOnCanvas();
+        if (session.view.viewMode == kMonth) PaintMonthViewOnCanvas();
+        if (session.view.viewMode == kWeek) PaintWeekViewOnCanvas(session);
     }
 
     // What paint leaves on a copy of start.
@@ -39,11 +40,11 @@ class QuickRefresh : public PlannerTest {
         }
         {
             PainterBackend painter(&start);
-            ViewCanvas().SetBackend(&painter);
+            session().planner.canvas.SetBackend(&painter);
             paint();
-            ViewCanvas().Flush();
+            session().planner.canvas.Flush();
         }
-        ViewCanvas().SetBackend(&recording);
+        session().planner.canvas.SetBackend(&recording);
         return start;
     }
     // The calls of paint alone.
@@ -52,17 +53,24 @@ class QuickRefresh : public PlannerTest {
         paint();
         return recording.ops;
     }
+    // The same for a painter of the session.
+    QImage Render(void (*paint)(Session&), QImage start = QImage()) {
+        return Render([&] { paint(session()); }, start);
+    }
+    QVector<DrawOp> Record(void (*paint)(Session&)) {
+        return Record([&] { paint(session()); });
+    }
 
     // Full paint of view on day d of March 2024, then the quick-entry state for row r.
     void ShowView(int view, int d = 12) {
-        View().viewMode = view;
+        session().view.viewMode = view;
         ShowMonth(2024, 3, d);
-        PaintView();
+        PaintView(session());
     }
-    static void ClickRow(int r, const QString& key, int context = 0) {
-        Planner().ClickedRowOffset = WindowLayout().rowHeight * (r + 1);
-        Planner().EdgeDayContext = context;
-        View().currentEmployeeKey = key;
+    void ClickRow(int r, const QString& key, int context = 0) {
+        session().planner.view.ClickedRowOffset = session().windowLayout.rowHeight * (r + 1);
+        session().planner.view.EdgeDayContext = context;
+        session().view.currentEmployeeKey = key;
     }
 
     static bool SameIn(const QImage& a, const QImage& b, const QRect& area) {
@@ -77,10 +85,10 @@ class QuickRefresh : public PlannerTest {
         }
         return x == y;
     }
-    static QRect DayAreaOfRow(int r) {
-        const int y = RowBaseLine(r);
-        return QRect(QPoint(DayAreaLeft() - 10, y - 6),
-                     QPoint(DayAreaLeft() + Geometry().DayAreaWidth + 9, y + 16));
+    QRect DayAreaOfRow(int r) {
+        const int y = RowBaseLine(session(), r);
+        return QRect(QPoint(DayAreaLeft(session()) - 10, y - 6),
+                     QPoint(DayAreaLeft(session()) + session().planner.geometry.DayAreaWidth + 9, y + 16));
     }
 
     static QVector<DrawOp> Find(const QVector<DrawOp>& ops, DrawKind kind, int x1, int y1) {
@@ -98,13 +106,13 @@ class QuickRefresh : public PlannerTest {
 TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
     for (const int view : {kDay, kMonth, kWeek}) {
         SCOPED_TRACE(view);
-        View().viewMode = view;
+        session().view.viewMode = view;
         ShowMonth(2024, 3, 12);
         const QImage full = Render(PaintView);
         const QImage refreshed = Render(RefreshCurrentViewRows, full);
 
-        const QRect header(0, 0, full.width(), WindowLayout().gridRowsTop + 17);
-        const QRect names(0, 0, WindowLayout().gridLeft + NameColumnWidth - 12, full.height());
+        const QRect header(0, 0, full.width(), session().windowLayout.gridRowsTop + 17);
+        const QRect names(0, 0, session().windowLayout.gridLeft + NameColumnWidth - 12, full.height());
         EXPECT_TRUE(SameIn(full, refreshed, header));
         EXPECT_TRUE(SameIn(full, refreshed, names));
         if (view == kDay) {
@@ -117,25 +125,25 @@ TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
         }
 
         // Every row is repainted, nothing is recorded and no name is written.
-        RecordedLines().Clear();
-        DisplayList().recording = 1;
+        session().planner.displayListLines.Clear();
+        session().planner.displayList.recording = 1;
         const QVector<DrawOp> ops = Record(RefreshCurrentViewRows);
-        DisplayList().recording = 0;
-        for (int r = 0; r < RowsOnPage(); ++r) {
-            const int y = RowBaseLine(r);
+        session().planner.displayList.recording = 0;
+        for (int r = 0; r < RowsOnPage(session()); ++r) {
+            const int y = RowBaseLine(session(), r);
             EXPECT_TRUE(std::any_of(ops.begin(), ops.end(),
                                     [&](const DrawOp& op) {
                                         return (op.kind == DrawKind::Rectangle ||
                                                 op.kind == DrawKind::RoundRect ||
                                                 op.kind == DrawKind::FillRect) &&
                                                op.y1 >= y - 6 && op.y2 <= y + 17 &&
-                                               op.x1 >= DayAreaLeft() - 10;
+                                               op.x1 >= DayAreaLeft(session()) - 10;
                                     }))
                 << "row " << r;
         }
         for (const DrawOp& op : ops)
             EXPECT_FALSE(op.kind == DrawKind::Text && op.text == QStringLiteral("BRAUN"));
-        EXPECT_TRUE(RecordedLines().Lines().isEmpty());
+        EXPECT_TRUE(session().planner.displayListLines.Lines().isEmpty());
     }
 }
 
@@ -146,26 +154,26 @@ TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
     const QString entry = QStringLiteral("20240314BRAUN=E10001200Neu#");
     for (const int view : {kDay, kMonth, kWeek}) {
         SCOPED_TRACE(view);
-        View().viewMode = view;
+        session().view.viewMode = view;
         ShowMonth(2024, 3, 14);
-        DisplayedMonth().monthEntries.Lines().removeAll(entry);
+        session().shownMonth.monthEntries.Lines().removeAll(entry);
         const QImage before = Render(PaintView);
-        DisplayedMonth().monthEntries.Add(entry);
+        session().shownMonth.monthEntries.Add(entry);
         ClickRow(1, QStringLiteral("BRAUN"));
         const QImage after = Render(PaintAppointmentCells, before);
         const QImage fullAfter = Render(PaintView);
 
-        const int y = RowBaseLine(1);
+        const int y = RowBaseLine(session(), 1);
         QRect cell;
         if (view == kDay) {
-            cell = QRect(QPoint(DayAreaLeft() - 10, y - 9),
-                         QPoint(DayAreaLeft() + Geometry().DayAreaWidth + 9, y + 17));
+            cell = QRect(QPoint(DayAreaLeft(session()) - 10, y - 9),
+                         QPoint(DayAreaLeft(session()) + session().planner.geometry.DayAreaWidth + 9, y + 17));
         } else if (view == kMonth) {
-            const int cx = MonthColumnLeft(14 + Geometry().MonthFirstDayPosition - 2);
-            cell = QRect(QPoint(cx, y - 7), QPoint(cx + Geometry().MonthCellWidth - 1, y + 15));
+            const int cx = MonthColumnLeft(session(), 14 + session().planner.geometry.MonthFirstDayPosition - 2);
+            cell = QRect(QPoint(cx, y - 7), QPoint(cx + session().planner.geometry.MonthCellWidth - 1, y + 15));
         } else {
-            const int cx = DayAreaLeft() + 3 * Geometry().WeekDayColumnWidth;
-            cell = QRect(QPoint(cx - 2, y - 4), QPoint(cx + Geometry().WeekBarWidth, y + 18));
+            const int cx = DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth;
+            cell = QRect(QPoint(cx - 2, y - 4), QPoint(cx + session().planner.geometry.WeekBarWidth, y + 18));
         }
         EXPECT_FALSE(SameIn(before, after, cell));
         EXPECT_TRUE(SameOutside(before, after, cell));
@@ -176,9 +184,9 @@ TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
 // Plan '2' keeps the morning half of a working day's cell and erases the
 // afternoon half to silver; plan '3' the other way round; in both repaints.
 TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
-    WeekPlans().WeekPlanList = StringList{"MAYER=2311144"};
+    session().staff.weekPlans.WeekPlanList = StringList{"MAYER=2311144"};
     ShowView(kMonth);
-    const int y = RowBaseLine(0), cw = Geometry().MonthCellWidth;
+    const int y = RowBaseLine(session(), 0), cw = session().planner.geometry.MonthCellWidth;
     struct Case {
         int day;
         int cellLeft, cellRight, eraseLeft, eraseRight;  // offsets from the cell's x
@@ -186,11 +194,12 @@ TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
     const Case cases[] = {{11, 0, cw / 2 - 1, cw / 2 - 1, cw - 1}, {12, cw / 2, cw - 1, 0, cw / 2}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.day);
-        const int x = MonthColumnLeft(k.day + Geometry().MonthFirstDayPosition - 2);
-        View().shownDay = k.day;
+        const int x = MonthColumnLeft(session(), k.day + session().planner.geometry.MonthFirstDayPosition - 2);
+        session().view.shownDay = k.day;
         ClickRow(0, QStringLiteral("MAYER"));
         for (const auto& repaint :
-             {std::function<void()>(RefreshMonthViewRows), std::function<void()>(PaintAppointmentCells)}) {
+             {std::function<void()>([&] { RefreshMonthViewRows(session()); }),
+              std::function<void()>([&] { PaintAppointmentCells(session()); })}) {
             const QVector<DrawOp> ops = Record(repaint);
             const QVector<DrawOp> cell = Find(ops, DrawKind::RoundRect, x + k.cellLeft, y - 4);
             ASSERT_EQ(cell.size(), 1);
@@ -208,56 +217,56 @@ TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
 // to 31 March. A quick entry there repaints them light grey, the holiday in
 // its pale yellow, at the column the shown month's layout gives.
 TEST_F(QuickRefresh, PreviousMonthEdgeCellsInTheMonthView) {
-    View().viewMode = kMonth;
+    session().view.viewMode = kMonth;
     ShowMonth(2016, 4, 1);
-    PaintView();
+    PaintView(session());
     ShowMonth(2016, 3, 28);  // the click steps into the month before
-    const int y = RowBaseLine(1);
+    const int y = RowBaseLine(session(), 1);
     for (const int day : {28, 29}) {
-        View().shownDay = day;
+        session().view.shownDay = day;
         ClickRow(1, QStringLiteral("BRAUN"), 1);
         const QVector<DrawOp> cell =
-            Find(Record(PaintAppointmentCells), DrawKind::RoundRect, MonthColumnLeft(day - 28), y - 4);
+            Find(Record(PaintAppointmentCells), DrawKind::RoundRect, MonthColumnLeft(session(), day - 28), y - 4);
         ASSERT_EQ(cell.size(), 1) << day;
         EXPECT_EQ(cell[0].brush, day == 28 ? kNeighbourHolidayColour : kLightGrey);
     }
     const QVector<DrawOp> ops = Record(RefreshMonthViewRows);
-    for (int r = 0; r < RowsOnPage(); ++r) {
+    for (int r = 0; r < RowsOnPage(session()); ++r) {
         for (int column = 0; column < 4; ++column) {
             const QVector<DrawOp> cell =
-                Find(ops, DrawKind::RoundRect, MonthColumnLeft(column), RowBaseLine(r) - 4);
+                Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), column), RowBaseLine(session(), r) - 4);
             ASSERT_EQ(cell.size(), 1);
             EXPECT_EQ(cell[0].brush, column == 0 ? kNeighbourHolidayColour : kLightGrey);
         }
-        EXPECT_TRUE(Find(ops, DrawKind::RoundRect, MonthColumnLeft(4), RowBaseLine(r) - 4).isEmpty());
+        EXPECT_TRUE(Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), 4), RowBaseLine(session(), r) - 4).isEmpty());
     }
 }
 
 // April 2024 begins on a Monday: it shows no day of March, so a repaint for
 // March's edge days has no column to paint and paints nothing into April's.
 TEST_F(QuickRefresh, NoPreviousMonthColumnsNoRepaint) {
-    View().viewMode = kMonth;
+    session().view.viewMode = kMonth;
     ShowMonth(2024, 4, 1);
-    PaintView();
+    PaintView(session());
     ShowMonth(2024, 3, 25);
-    Planner().EdgeDayContext = 1;
+    session().planner.view.EdgeDayContext = 1;
     for (const DrawOp& op : Record(RefreshMonthViewRows)) EXPECT_EQ(op.kind, DrawKind::Line);
 }
 
 // February 2024 ends on a Thursday: a quick entry on the 1st to 3rd March
 // shown at the right of the week repaints those three columns with light grey lines.
 TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
-    View().viewMode = kWeek;
+    session().view.viewMode = kWeek;
     ShowMonth(2024, 2, 29);
-    PaintView();
-    ASSERT_EQ(Geometry().WeekEndColumn, 4);
+    PaintView(session());
+    ASSERT_EQ(session().planner.geometry.WeekEndColumn, 4);
     ShowMonth(2024, 3, 1);
-    Planner().EdgeDayContext = 2;
+    session().planner.view.EdgeDayContext = 2;
     const QVector<DrawOp> ops = Record(RefreshWeekViewRows);
-    EXPECT_EQ(Geometry().WeekRow, 0);
-    const int y = RowBaseLine(2);
+    EXPECT_EQ(session().planner.geometry.WeekRow, 0);
+    const int y = RowBaseLine(session(), 2);
     for (int k = 0; k < 7; ++k) {
-        const int cx = DayAreaLeft() + k * Geometry().WeekDayColumnWidth;
+        const int cx = DayAreaLeft(session()) + k * session().planner.geometry.WeekDayColumnWidth;
         const QVector<DrawOp> lines = Find(ops, DrawKind::Line, cx - 1, y - 4);
         if (k < 4) {
             EXPECT_TRUE(lines.isEmpty()) << k;
@@ -271,9 +280,9 @@ TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
 // With rows in department colours, an employee without a colour gets a white
 // day area in the day and month views and a silver one in the week view.
 TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
-    WorkstationSettingsState().departmentColours =
-        WorkstationSettingsState().departmentColoursInAppointmentArea = true;
-    EmployeeContacts().EmployeeColours = StringList{"MAYER=clAqua"};
+    session().workstation.departmentColours =
+        session().workstation.departmentColoursInAppointmentArea = true;
+    session().staff.contacts.EmployeeColours = StringList{"MAYER=clAqua"};
     struct Case {
         int view;
         int row;
@@ -289,15 +298,15 @@ TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
         ShowView(k.view, 13);
         ClickRow(k.row, QString::fromLatin1(k.key));
         const QVector<DrawOp> ops = Record(PaintAppointmentCells);
-        const int y = RowBaseLine(k.row);
+        const int y = RowBaseLine(session(), k.row);
         QVector<DrawOp> area;
-        if (k.view == kDay) area = Find(ops, DrawKind::FillRect, DayAreaLeft(), y - 5);
+        if (k.view == kDay) area = Find(ops, DrawKind::FillRect, DayAreaLeft(session()), y - 5);
         if (k.view == kMonth)
-            area = Find(ops, DrawKind::RoundRect, MonthColumnLeft(13 + Geometry().MonthFirstDayPosition - 2),
+            area = Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), 13 + session().planner.geometry.MonthFirstDayPosition - 2),
                         y - 4);
         if (k.view == kWeek)
             area =
-                Find(ops, DrawKind::FillRect, DayAreaLeft() + 2 * Geometry().WeekDayColumnWidth - 1, y - 4);
+                Find(ops, DrawKind::FillRect, DayAreaLeft(session()) + 2 * session().planner.geometry.WeekDayColumnWidth - 1, y - 4);
         ASSERT_EQ(area.size(), 1);
         EXPECT_EQ(area[0].brush, k.colour);
     }
@@ -321,12 +330,12 @@ TEST_F(QuickRefresh, DayViewBarAndTimeLine) {
     };
     ShowView(kDay, 12);
     const int xn = TimeMarkerX();
-    ASSERT_GT(xn, DayAreaLeft());
+    ASSERT_GT(xn, DayAreaLeft(session()));
 
     for (int r = 0; r < 3; ++r) {
         ClickRow(r, QStringLiteral("KOCH"));
         const QVector<DrawOp> ops = Record(PaintAppointmentCells);
-        const int y = RowBaseLine(r);
+        const int y = RowBaseLine(session(), r);
         EXPECT_EQ(bars(ops).size(), r == 0 ? 1 : 0);
         const QVector<DrawOp> line = timeLines(ops);
         ASSERT_EQ(line.size(), 1);
@@ -336,18 +345,18 @@ TEST_F(QuickRefresh, DayViewBarAndTimeLine) {
     }
     QVector<DrawOp> ops = Record(RefreshDayViewRows);
     for (int r = 0; r < 3; ++r) {
-        const int y = RowBaseLine(r);
+        const int y = RowBaseLine(session(), r);
         const auto coreTime = std::count_if(ops.begin(), ops.end(), [&](const DrawOp& op) {
             return op.kind == DrawKind::Line && op.pen == kCaptionColour && op.y1 == y - 8 && op.y2 == y + 24;
         });
         EXPECT_EQ(coreTime, 2) << "row " << r;
     }
     ASSERT_EQ(bars(ops).size(), 1);
-    EXPECT_EQ(bars(ops)[0].x1, DayAreaLeft() - 10);
-    EXPECT_EQ(bars(ops)[0].y1, RowBaseLine(0) - 7);
+    EXPECT_EQ(bars(ops)[0].x1, DayAreaLeft(session()) - 10);
+    EXPECT_EQ(bars(ops)[0].y1, RowBaseLine(session(), 0) - 7);
     ASSERT_EQ(timeLines(ops).size(), 1);
-    EXPECT_EQ(timeLines(ops)[0].y1, WindowLayout().gridRowsTop + 20);
-    EXPECT_EQ(timeLines(ops)[0].y2, RowBaseLine(2) + 20);
+    EXPECT_EQ(timeLines(ops)[0].y1, session().windowLayout.gridRowsTop + 20);
+    EXPECT_EQ(timeLines(ops)[0].y2, RowBaseLine(session(), 2) + 20);
 
     ShowView(kDay, 13);
     ClickRow(1, QStringLiteral("KOCH"));

@@ -13,6 +13,7 @@
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -22,20 +23,20 @@ class Reminders_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue();
-        WorkstationSettings& s = WorkstationSettingsState();
+        WorkstationSettings& s = session().workstation;
         s.workstationEmployee = QStringLiteral("AB");
         s.workstationEmployeeName = QStringLiteral("Anna Berg");
         s.reminderKindFlags = QStringLiteral("11111111111111111111");
         SetLead(15);
-        FolderSettingsState().KindNames =
+        session().folderSettings.KindNames =
             StringList{QStringLiteral("Termin"),    QStringLiteral("Intern"), QStringLiteral("Schulung"),
                        QStringLiteral("Gleitfrei"), QStringLiteral("Urlaub"), QStringLiteral("Krank")};
-        SystemSettings().viewHoursFrom = 800;
-        SystemSettings().viewHoursTo = 1600;
+        session().systemSettings.viewHoursFrom = 800;
+        session().systemSettings.viewHoursTo = 1600;
     }
 
-    static void SetLead(int minutes) {
-        WorkstationSettingsState().reminderLeadTimeItem =
+    void SetLead(int minutes) {
+        session().workstation.reminderLeadTimeItem =
             static_cast<int>(WarnzeitItems().indexOf(QString::number(minutes)));
     }
     void Month(const QString& entries) {
@@ -52,23 +53,23 @@ class Reminders_ : public VelorinTest {
 
     // Checks from..to (inclusive) every step seconds; the clock reading of each
     // check that raised a reminder, with the start it showed.
-    static QStringList Raised(const QTime& from, const QTime& to, int stepSeconds,
+    QStringList Raised(const QTime& from, const QTime& to, int stepSeconds,
                               Answer answer = Answer::Dismiss) {
         QStringList out;
         for (QTime t = from; t.isValid() && t <= to; t = t.addSecs(stepSeconds)) {
             Clock::SetFixed(QDateTime(QDate(2024, 3, 12), t));
-            if (CheckReminders() == 1) {
-                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + Reminders().timeCaption;
-                if (answer == Answer::Dismiss) DismissReminder();
+            if (CheckReminders(session()) == 1) {
+                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + session().planner.reminders.timeCaption;
+                if (answer == Answer::Dismiss) DismissReminder(session());
             }
             if (t.addSecs(stepSeconds) < t) break;
         }
         return out;
     }
     // One check at h:m; the start it raised, or an empty text.
-    static QString CheckAt(int h, int m) {
+    QString CheckAt(int h, int m) {
         Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(h, m)));
-        return CheckReminders() == 1 ? Reminders().timeCaption : QString();
+        return CheckReminders(session()) == 1 ? session().planner.reminders.timeCaption : QString();
     }
 };
 
@@ -76,10 +77,10 @@ TEST_F(Reminders_, AppointmentIsRaisedOnceFromStartMinusLead) {
     Month(QStringLiteral("E09000930Besprechung#"));
     // Checks two minutes apart: the 08:45:00 check is the first that may raise it.
     EXPECT_EQ(Raised(QTime(8, 31, 0), QTime(9, 30, 0), 120), QStringList{"08:45:00 Termin um  9:00 Uhr"});
-    Reminders() = TimerState{};
+    session().planner.reminders = TimerState{};
     EXPECT_EQ(Raised(QTime(8, 30, 50), QTime(9, 30, 0), 120), QStringList{"08:46:50 Termin um  9:00 Uhr"});
 
-    const TimerState& t = Reminders();
+    const TimerState& t = session().planner.reminders;
     EXPECT_EQ(t.employeeCaption, QStringLiteral(" Terminerinnerung für Anna Berg"));
     EXPECT_EQ(t.descriptionCaption, QStringLiteral(" 9:00 -  9:30  Termin  Besprechung"));
     EXPECT_EQ(t.ReminderCandidateStart, 9 * 60);
@@ -102,7 +103,7 @@ TEST_F(Reminders_, StartsOffTheGridAndFullHoursAreFoundWhateverTheTickTiming) {
         {"E09000930Kunde#", 0, {8, 31, 50}, 300, "09:01:50 Termin um  9:00 Uhr"},
     };
     for (const Case& c : cases) {
-        Reminders() = TimerState{};
+        session().planner.reminders = TimerState{};
         SetLead(c.lead);
         Month(QString::fromLatin1(c.entry));
         EXPECT_EQ(Raised(c.first, QTime(10, 30, 0), c.step), QStringList{QString::fromLatin1(c.raised)})
@@ -113,9 +114,9 @@ TEST_F(Reminders_, StartsOffTheGridAndFullHoursAreFoundWhateverTheTickTiming) {
 TEST_F(Reminders_, FirstCheckRemindsOfAppointmentsWithinTheirLeadThatHaveNotBegun) {
     Month(QStringLiteral("E08000815Frueh#E09000930Gleich#E10000930Spaeter#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
-    ASSERT_EQ(CheckReminders(), 1);
-    EXPECT_EQ(Reminders().timeCaption, QStringLiteral("Termin um  9:00 Uhr"));
-    DismissReminder();
+    ASSERT_EQ(CheckReminders(session()), 1);
+    EXPECT_EQ(session().planner.reminders.timeCaption, QStringLiteral("Termin um  9:00 Uhr"));
+    DismissReminder(session());
     EXPECT_EQ(Raised(QTime(8, 52, 0), QTime(10, 30, 0), 120), QStringList{"09:46:00 Termin um 10:00 Uhr"});
 }
 
@@ -124,12 +125,12 @@ TEST_F(Reminders_, SeveralDueInOneCheckComeOneAfterTheOtherEarliestFirst) {
     Month(QStringLiteral("T09020930Zwei#E09010930Eins#A09010930Auch eins#"));
     // Lines sort by kind letter: of two lines with one start the first in that order shows.
     EXPECT_EQ(Raised(QTime(9, 0, 30), QTime(9, 10, 0), 300), QStringList{"09:05:30 Termin um  9:01 Uhr"});
-    EXPECT_TRUE(Reminders().descriptionCaption.endsWith(QStringLiteral("Auch eins")));
+    EXPECT_TRUE(session().planner.reminders.descriptionCaption.endsWith(QStringLiteral("Auch eins")));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 10, 30)));
-    ASSERT_EQ(CheckReminders(), 1);
-    EXPECT_EQ(Reminders().timeCaption, QStringLiteral("Termin um  9:02 Uhr"));
+    ASSERT_EQ(CheckReminders(session()), 1);
+    EXPECT_EQ(session().planner.reminders.timeCaption, QStringLiteral("Termin um  9:02 Uhr"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 12, 30)));
-    EXPECT_EQ(CheckReminders(), 0);
+    EXPECT_EQ(CheckReminders(session()), 0);
 }
 
 TEST_F(Reminders_, ClosedWithoutDismissingComesBackAtEveryCheckUntilItBegins) {
@@ -141,16 +142,16 @@ TEST_F(Reminders_, ClosedWithoutDismissingComesBackAtEveryCheckUntilItBegins) {
                            "08:53:00 Termin um  9:00 Uhr", "08:55:00 Termin um  9:05 Uhr",
                            "08:57:00 Termin um  9:00 Uhr", "08:59:00 Termin um  9:05 Uhr",
                            "09:01:00 Termin um  9:05 Uhr", "09:03:00 Termin um  9:05 Uhr"}));
-    EXPECT_EQ(Reminders().descriptionCaption, QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
+    EXPECT_EQ(session().planner.reminders.descriptionCaption, QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
 }
 
 TEST_F(Reminders_, ADismissedStartNeverComesBackNotEvenAfterALaterDismissal) {
     Month(QStringLiteral("E09000930Besprechung#E09050930Zweite#"));
     EXPECT_EQ(CheckAt(8, 45), QStringLiteral("Termin um  9:00 Uhr"));  // closed only
     EXPECT_EQ(CheckAt(8, 51), QStringLiteral("Termin um  9:05 Uhr"));
-    DismissReminder();
+    DismissReminder(session());
     EXPECT_EQ(CheckAt(8, 53), QStringLiteral("Termin um  9:00 Uhr"));
-    DismissReminder();  // replaces the dismissal of 9:05
+    DismissReminder(session());  // replaces the dismissal of 9:05
     for (int m = 55; m <= 59; m += 2) EXPECT_EQ(CheckAt(8, m), QString()) << m;
     for (int m = 1; m <= 9; m += 2) EXPECT_EQ(CheckAt(9, m), QString()) << m;
 }
@@ -162,71 +163,71 @@ TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {
                              "T000101202431122024S13001400Ausnahme heute#"),  // daily, but not today
               QStringLiteral("##12032024#"));
     EXPECT_EQ(Raised(QTime(8, 0, 0), QTime(15, 0, 0), 120), QStringList{"09:16:00 Termin um  9:30 Uhr"});
-    EXPECT_EQ(Reminders().descriptionCaption, QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
+    EXPECT_EQ(session().planner.reminders.descriptionCaption, QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
 }
 
 TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
     Month(QStringLiteral("E09000930Besprechung#U01150130Ferien#"));
     Recurring(QStringLiteral("W200101202431122024E11001130Jour fixe#"));
-    WorkstationSettingsState().reminderKindFlags = QStringLiteral("00001000000000000000");  // only U
+    session().workstation.reminderKindFlags = QStringLiteral("00001000000000000000");  // only U
     // The all-day vacation is reminded as the day view's hours.
     EXPECT_EQ(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120), QStringList{"07:46:00 Termin um  8:00 Uhr"});
-    EXPECT_EQ(Reminders().descriptionCaption, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
+    EXPECT_EQ(session().planner.reminders.descriptionCaption, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
 
-    Reminders() = TimerState{};
-    WorkstationSettingsState().reminderKindFlags = QStringLiteral("00000000000000000000");
+    session().planner.reminders = TimerState{};
+    session().workstation.reminderKindFlags = QStringLiteral("00000000000000000000");
     EXPECT_TRUE(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120).isEmpty());
-    EXPECT_EQ(Reminders().todaysReminders.Count(), 0);
+    EXPECT_EQ(session().planner.reminders.todaysReminders.Count(), 0);
 }
 
 TEST_F(Reminders_, DismissedStartIsSilencedAndForgottenOnEmployeeChange) {
     Month(QStringLiteral("E09000930Besprechung#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
-    ASSERT_EQ(CheckReminders(), 1);
-    DismissReminder();
-    RestartReminderChecks();
-    EXPECT_EQ(CheckReminders(), 0);
-    ForgetDismissedReminder();
-    RestartReminderChecks();
-    EXPECT_EQ(CheckReminders(), 1);
+    ASSERT_EQ(CheckReminders(session()), 1);
+    DismissReminder(session());
+    RestartReminderChecks(session());
+    EXPECT_EQ(CheckReminders(session()), 0);
+    ForgetDismissedReminder(session());
+    RestartReminderChecks(session());
+    EXPECT_EQ(CheckReminders(session()), 1);
 }
 
 TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     SetLead(0);
     Month(QStringLiteral("E00000030Mitternacht#"));
-    View().todayDay = 11;  // the last check was yesterday
+    session().view.todayDay = 11;  // the last check was yesterday
     Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
-    EXPECT_EQ(CheckReminders(), 0);
-    View().todayDay = 12;
+    EXPECT_EQ(CheckReminders(session()), 0);
+    session().view.todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
-    ASSERT_EQ(CheckReminders(), 1);
-    EXPECT_EQ(Reminders().timeCaption, QStringLiteral("Termin um  0:00 Uhr"));
+    ASSERT_EQ(CheckReminders(session()), 1);
+    EXPECT_EQ(session().planner.reminders.timeCaption, QStringLiteral("Termin um  0:00 Uhr"));
 
     // 00:30 with an hour's lead: due at 23:30 of the day before, raised at the first check of its day.
-    Reminders() = TimerState{};
+    session().planner.reminders = TimerState{};
     SetLead(60);
     Month(QStringLiteral("E00300100Frueh#"));
-    View().todayDay = 11;
+    session().view.todayDay = 11;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
-    EXPECT_EQ(CheckReminders(), 0);
-    View().todayDay = 12;
+    EXPECT_EQ(CheckReminders(session()), 0);
+    session().view.todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
-    EXPECT_EQ(CheckReminders(), 1);
+    EXPECT_EQ(CheckReminders(session()), 1);
 }
 
 TEST_F(Reminders_, UnreadableMonthFileIsLookedAtAgainNextTime) {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 40, 0)));
-    EXPECT_EQ(CheckReminders(), 0);
+    EXPECT_EQ(CheckReminders(session()), 0);
     // A folder in the month file's place cannot be read.
     const QString path = MonthFilePath(2024, 3);
     ASSERT_TRUE(QDir().mkpath(path));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 46, 0)));
-    EXPECT_EQ(CheckReminders(), 0);
+    EXPECT_EQ(CheckReminders(session()), 0);
     EXPECT_FALSE(messages.Shown().empty());
     ASSERT_TRUE(QDir(path).removeRecursively());
     Month(QStringLiteral("E09000930Besprechung#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 48, 0)));
-    EXPECT_EQ(CheckReminders(), 1);
+    EXPECT_EQ(CheckReminders(session()), 1);
 }
 
 TEST(ReminderHelpers, KindIndexSoundsAndWindowEdges) {

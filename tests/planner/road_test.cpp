@@ -34,6 +34,7 @@
 #include "staff/forms/employeelistform.h"
 #include "staff/forms/settingsform.h"
 #include "support/testenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class Road : public VelorinTest {
         // The safeguard copy of a save goes to the Documents folder: never the real one.
         savedHome = qgetenv("HOME");
         qputenv("HOME", tempRoot.path().toUtf8());
-        DataFolder().path.clear();
+        session().dataFolder.path.clear();
         folder = tempRoot.path() + QStringLiteral("/planer");
         QDir().mkpath(folder);
         mainWindow = CreateForms(session());
@@ -92,22 +93,22 @@ class Road : public VelorinTest {
     }
     // The records of one letter that a repaint of the current view draws in a row, by their texts.
     QStringList Painted(char letter, int row) {
-        RecordDisplayList([this] { mainWindow->PaintCurrentView(); });
+        RecordDisplayList(session(), [this] { mainWindow->PaintCurrentView(); });
         QStringList texts;
-        for (const QString& line : RecordedLines().Lines()) {
+        for (const QString& line : session().planner.displayListLines.Lines()) {
             DisplayRecord r;
             if (ParseDisplayListLine(line, r, kDayViewTextLength) && r.letter == QLatin1Char(letter) &&
-                r.y1 >= RowBaseLine(row) - 4 && r.y1 < RowBaseLine(row + 1) - 4)
+                r.y1 >= RowBaseLine(session(), row) - 4 && r.y1 < RowBaseLine(session(), row + 1) - 4)
                 texts << r.text;
         }
         return texts;
     }
     QWidget* ClientArea() const { return mainWindow->centralWidget(); }
     // A point in the morning half of a day's month cell in the given row.
-    QPoint MonthCell(int row, int day) const {
+    QPoint MonthCell(int row, int day) {
         return QPoint(
-            DayAreaLeft() + (Geometry().MonthFirstDayPosition + day - 2) * Geometry().MonthCellWidth + 2,
-            RowBaseLine(row) - 4 + 17);
+            DayAreaLeft(session()) + (session().planner.geometry.MonthFirstDayPosition + day - 2) * session().planner.geometry.MonthCellWidth + 2,
+            RowBaseLine(session(), row) - 4 + 17);
     }
     // A pause of the user: the files' times move an hour back (the polls
     // compare them to the second, and this test is quicker than any user), a
@@ -190,12 +191,12 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         close(toChild[1]);
         char c = 0;
         if (read(toChild[0], &c, 1) != 1) return 2;
-        CurrentUser().computerName = QStringLiteral("PC-ANDERS");
-        for (int tick = 0; tick <= WorkstationSettingsState().autoRefreshTickInterval; ++tick) {
+        session().user.computerName = QStringLiteral("PC-ANDERS");
+        for (int tick = 0; tick <= session().workstation.autoRefreshTickInterval; ++tick) {
             Clock::Advance(30000);
             mainWindow->Timer1Timer();
         }
-        const StringList& month = DisplayedMonth().monthEntries;
+        const StringList& month = session().shownMonth.monthEntries;
         if (month.Value("20240315Anna") != "E09301000Besprechung#" ||
             month.Value("20240318Bert") != "U01150130#")
             return 3;
@@ -258,15 +259,15 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
     EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(annasDay), qRgb(0, 0, 0));  // the kind's colour
     EXPECT_EQ(Painted('i', 1).size(), 1);
     MenuAction("&Wochenübersicht")->trigger();
-    EXPECT_EQ(View().viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, 2);
     EXPECT_EQ(Painted('q', 1), QStringList{"Besprechung"});
     MenuAction("Tagesüb&ersicht")->trigger();
-    EXPECT_EQ(View().viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, 0);
     EXPECT_EQ(Painted('l', 1), QStringList{"Besprechung"});
 
     // 5. Back in the month view, a right click on Bert's 18 March enters a vacation day.
     MenuAction("Monatsü&bersicht")->trigger();
-    EXPECT_EQ(View().viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, 1);
     const QRgb bertBefore = mainWindow->PlannerSurface->Image().pixel(bertsDay);
     QTest::mouseClick(ClientArea(), Qt::RightButton, {}, bertsDay);
     EXPECT_EQ(Lines("dv202403.vld"),

@@ -25,6 +25,7 @@
 #include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ class MainTimer_ : public VelorinTest {
         Views().PaintDayView = [this] { ++dayPaints; };
         Views().PaintWeekView = [this] { ++weekPaints; };
         Views().PaintMonthView = [this] { ++monthPaints; };
-        InstallDateCaptionsUpdater([this] { captionMonths.push_back(View().shownMonth); });
+        InstallDateCaptionsUpdater([this] { captionMonths.push_back(session().view.shownMonth); });
         TimerHooks() = MainTimerHooks{};
         TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
         TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
         TimerHooks().ResetTickerLine = [this] { ++tickerResets; };
-        WorkstationSettingsState().workstationEmployee = QStringLiteral("AB");
-        View().viewMode = 1;
+        session().workstation.workstationEmployee = QStringLiteral("AB");
+        session().view.viewMode = 1;
     }
     void TearDown() override {
         InstallDateCaptionsUpdater(nullptr);
@@ -84,28 +85,28 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
     }
     // Before any folder's settings were applied: every tick.
-    WorkstationSettingsState().autoRefreshTickInterval = 0;
+    session().workstation.autoRefreshTickInterval = 0;
     monthPaints = 0;
     Tick(10);
     EXPECT_EQ(monthPaints, 10);
 }
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
-    WorkstationSettingsState().autoRefreshTickInterval = 1;
-    Backup().automaticBackup = true;
-    Main().status.reminderMarkVisible = true;
+    session().workstation.autoRefreshTickInterval = 1;
+    session().backup.automaticBackup = true;
+    session().main.status.reminderMarkVisible = true;
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 18; ++tick) {
         Tick();
-        if (Reminders().CheckedUpToDate.isValid()) checkTicks.push_back(tick);
-        RestartReminderChecks();
+        if (session().planner.reminders.CheckedUpToDate.isValid()) checkTicks.push_back(tick);
+        RestartReminderChecks(session());
     }
     // The reminder count starts at 3: the first tick already checks.
     EXPECT_EQ(checkTicks, (std::vector<int>{1, 5, 9, 13, 17}));
     EXPECT_EQ(backupChecks, (std::vector<int>{0, 0}));
 
     // Backup off: the counter keeps growing and nothing is checked.
-    Backup().automaticBackup = false;
+    session().backup.automaticBackup = false;
     backupChecks.clear();
     Tick(20);
     EXPECT_TRUE(backupChecks.empty());
@@ -113,8 +114,8 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 
     // One designated backup computer, and it is another one: the counter stands still.
     session().planner.mainTimer = MainTimerState{};
-    Backup().automaticBackup = true;
-    Backup().oneComputerOnly = true;
+    session().backup.automaticBackup = true;
+    session().backup.oneComputerOnly = true;
     TimerHooks().IsBackupComputer = [] { return 0; };
     Tick(20);
     EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
@@ -122,13 +123,13 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
 }
 
 TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
-    WorkstationSettingsState().autoRefreshTickInterval = 1;
-    Main().status.reminderMarkVisible = true;
-    Backup().automaticBackup = true;
+    session().workstation.autoRefreshTickInterval = 1;
+    session().main.status.reminderMarkVisible = true;
+    session().backup.automaticBackup = true;
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
-    WorkstationSettingsState().reminderLeadTimeItem = 1;  // 15 minutes
-    Main().noModalDialogOpen = 0;
+    session().workstation.reminderLeadTimeItem = 1;  // 15 minutes
+    session().main.noModalDialogOpen = 0;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
     EXPECT_EQ(Paints(), 0);
@@ -138,21 +139,21 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     // Checked at ticks 1, 5 and 9: not dismissed, it comes back each time.
     EXPECT_EQ(reminderWindows, 3);
 
-    Main().noModalDialogOpen = 1;
+    session().main.noModalDialogOpen = 1;
     Tick();
     EXPECT_EQ(Paints(), 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
-    EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin !"));
-    EXPECT_EQ(Main().status.hintsButtonFontColour, 185);
+    EXPECT_EQ(session().main.status.hintsButtonCaption, QStringLiteral("Termin !"));
+    EXPECT_EQ(session().main.status.hintsButtonFontColour, 185);
 }
 
 TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
-    WorkstationSettingsState().autoRefreshTickInterval = 1;
-    View().viewMode = 0;
+    session().workstation.autoRefreshTickInterval = 1;
+    session().view.viewMode = 0;
     Tick();
-    View().viewMode = 2;
+    session().view.viewMode = 2;
     Tick();
-    View().viewMode = 1;
+    session().view.viewMode = 1;
     Tick();
     EXPECT_EQ(dayPaints, 1);
     EXPECT_EQ(weekPaints, 1);
@@ -161,16 +162,16 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     // A poll within the same second: no repaint, but the hints are still read.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
     Clock::Advance(30000);
-    Poll().B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
+    session().poll.B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
     Timer1Timer(session());
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
-    EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(Main().status.hintsButtonFontColour, 0);
+    EXPECT_EQ(session().main.status.hintsButtonCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(session().main.status.hintsButtonFontColour, 0);
 
     // The clock caption's click repaints at once and counts afresh.
-    WorkstationSettingsState().autoRefreshTickInterval = 4;
+    session().workstation.autoRefreshTickInterval = 4;
     Tick(2);
     ZeitSTextClick(session());
     EXPECT_EQ(monthPaints, 2);
@@ -178,33 +179,33 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
 }
 
 TEST_F(MainTimer_, HintFileMissingEmptiesUnreadableKeepsTheHints) {
-    WorkstationSettingsState().autoRefreshTickInterval = 1;
+    session().workstation.autoRefreshTickInterval = 1;
     session().appointments.dayStore.AppointmentHints = StringList{QStringLiteral("AB=alt")};
-    ASSERT_TRUE(QDir().mkpath(Catalogue().HintFilePath));  // a folder in its place cannot be read
+    ASSERT_TRUE(QDir().mkpath(session().catalogue.HintFilePath));  // a folder in its place cannot be read
     Tick();
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Lines(), QStringList{"AB=alt"});
-    ASSERT_TRUE(QDir(Catalogue().HintFilePath).removeRecursively());
+    ASSERT_TRUE(QDir(session().catalogue.HintFilePath).removeRecursively());
     Tick();
     EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());
 }
 
 TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
-    WorkstationSettingsState().autoRefreshTickInterval = 120;
+    session().workstation.autoRefreshTickInterval = 120;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 31), QTime(23, 59, 50)));
-    View().todayYear = 2024, View().todayMonth = 3, View().todayDay = 31;
-    View().shownYear = 2024, View().shownMonth = 2, View().shownDay = 10;
-    WindowLayout().tickerHeight = 76;
-    PublicHolidays().caption = QStringLiteral(" Ostersonntag ");
-    Poll().monthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
+    session().view.todayYear = 2024, session().view.todayMonth = 3, session().view.todayDay = 31;
+    session().view.shownYear = 2024, session().view.shownMonth = 2, session().view.shownDay = 10;
+    session().windowLayout.tickerHeight = 76;
+    session().publicHolidays.caption = QStringLiteral(" Ostersonntag ");
+    session().poll.monthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
     Tick();
 
-    EXPECT_EQ(QDate(View().todayYear, View().todayMonth, View().todayDay), QDate(2024, 4, 1));
-    EXPECT_EQ(QDate(View().shownYear, View().shownMonth, View().shownDay), QDate(2024, 4, 1));
-    EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("0"));
-    EXPECT_EQ(Poll().B3LabelHint, QStringLiteral("00:00:20"));
-    EXPECT_EQ(Poll().ZeitSTextCaption, QStringLiteral("00:00"));
-    EXPECT_TRUE(PublicHolidays().caption.isEmpty());
-    EXPECT_EQ(DisplayedMonth().monthName, QStringLiteral("April"));
+    EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay), QDate(2024, 4, 1));
+    EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay), QDate(2024, 4, 1));
+    EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("0"));
+    EXPECT_EQ(session().poll.B3LabelHint, QStringLiteral("00:00:20"));
+    EXPECT_EQ(session().poll.ZeitSTextCaption, QStringLiteral("00:00"));
+    EXPECT_TRUE(session().publicHolidays.caption.isEmpty());
+    EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);
     ASSERT_FALSE(captionMonths.empty());
     EXPECT_EQ(captionMonths.back(), 4);
@@ -212,12 +213,12 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
 
     // The next day within the same month keeps the month files.
     Clock::SetFixed(QDateTime(QDate(2024, 4, 1), QTime(23, 59, 50)));
-    Poll().monthFileSeenTime = QStringLiteral("2024-04-01 08:00:00");
-    View().shownDay = 20;
+    session().poll.monthFileSeenTime = QStringLiteral("2024-04-01 08:00:00");
+    session().view.shownDay = 20;
     Tick();
-    EXPECT_EQ(View().todayDay, 2);
-    EXPECT_EQ(View().shownDay, 2);
-    EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("2024-04-01 08:00:00"));
+    EXPECT_EQ(session().view.todayDay, 2);
+    EXPECT_EQ(session().view.shownDay, 2);
+    EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("2024-04-01 08:00:00"));
 }
 
 TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
@@ -236,59 +237,59 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
          " Backup/aus  Ereignis-Protokoll/an  Versionskontrolle/aus  Lock-Modus/an "},
     };
     for (const Case& c : cases) {
-        Backup().automaticBackup = c.backup;
-        EventLogSwitches().CBoxTermProto = c.log;
-        EventLogSwitches().CBoxVersControl = c.version;
+        session().backup.automaticBackup = c.backup;
+        session().eventLogSwitches.CBoxTermProto = c.log;
+        session().eventLogSwitches.CBoxVersControl = c.version;
         Tick();
-        EXPECT_EQ(Main().status.safetyStatusLetters, QString::fromLatin1(c.letters));
-        EXPECT_EQ(Main().status.safetyStatusHint, QString::fromLatin1(c.hint));
+        EXPECT_EQ(session().main.status.safetyStatusLetters, QString::fromLatin1(c.letters));
+        EXPECT_EQ(session().main.status.safetyStatusHint, QString::fromLatin1(c.hint));
     }
 }
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
     TimerHooks().Timer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
-    Main().status.reminderMarkVisible = true;
+    session().main.status.reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
-    Reminders().ReminderDismissedStart = 540;
-    Main().status.hintsButtonCaption = QStringLiteral("Termin !");
-    Main().status.hintsButtonFontColour = 185;
+    session().planner.reminders.ReminderDismissedStart = 540;
+    session().main.status.hintsButtonCaption = QStringLiteral("Termin !");
+    session().main.status.hintsButtonFontColour = 185;
 
     WorkstationEmployeeChanged(session());
     EXPECT_EQ(applied, std::vector<int>{5000});
-    EXPECT_EQ(Reminders().ReminderDismissedStart, kNoDismissedStart);
-    EXPECT_EQ(Main().status.hintsButtonCaption, QStringLiteral("Termin ?"));
-    EXPECT_EQ(Main().status.hintsButtonFontColour, 0);
+    EXPECT_EQ(session().planner.reminders.ReminderDismissedStart, kNoDismissedStart);
+    EXPECT_EQ(session().main.status.hintsButtonCaption, QStringLiteral("Termin ?"));
+    EXPECT_EQ(session().main.status.hintsButtonFontColour, 0);
     std::vector<int> checkTicks;
     for (int tick = 1; tick <= 3; ++tick) {
         Tick();
-        if (Reminders().CheckedUpToDate.isValid()) checkTicks.push_back(tick);
+        if (session().planner.reminders.CheckedUpToDate.isValid()) checkTicks.push_back(tick);
     }
     EXPECT_EQ(checkTicks, std::vector<int>{3});
     EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
 }
 
 TEST_F(MainTimer_, NewFolderResetsTheCounters) {
-    WorkstationSettingsState().autoRefreshTickInterval = 10;
+    session().workstation.autoRefreshTickInterval = 10;
     Tick(5);
     ResetTickCounters(session());
     EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
     EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
     EXPECT_EQ(session().planner.mainTimer.ReminderTickCount, 0);
-    EXPECT_EQ(WorkstationSettingsState().autoRefreshTickInterval, 0);
+    EXPECT_EQ(session().workstation.autoRefreshTickInterval, 0);
 }
 
 TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
-    WorkstationSettingsState().autoRefreshTickInterval = 1;
-    FolderSettingsState().cloudMode = true;
+    session().workstation.autoRefreshTickInterval = 1;
+    session().folderSettings.cloudMode = true;
     QString shown;
     TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();
-    EXPECT_EQ(Main().status.outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
+    EXPECT_EQ(session().main.status.outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
     WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});
     Tick();
-    EXPECT_EQ(Main().status.outlookButtonCaption, QStringLiteral("Outlook (2)"));
+    EXPECT_EQ(session().main.status.outlookButtonCaption, QStringLiteral("Outlook (2)"));
     EXPECT_EQ(shown, QStringLiteral("eins\r\nzwei\r\n"));
 }
 

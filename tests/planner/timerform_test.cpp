@@ -27,7 +27,7 @@ class TimerForm_ : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        form = new TTimerForm;
+        form = new TTimerForm(session());
     }
     void TearDown() override {
         delete form;
@@ -37,7 +37,7 @@ class TimerForm_ : public VelorinTest {
 };
 
 TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
-    TimerState& t = Reminders();
+    TimerState& t = session().planner.reminders;
     t.employeeCaption = QStringLiteral(" Terminerinnerung für Anna Berg");
     t.timeCaption = QStringLiteral("Termin um  9:00 Uhr");
     t.descriptionCaption = QStringLiteral(" 9:00 -  9:30  Termin  Besprechung");
@@ -58,7 +58,7 @@ TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
     EXPECT_GE(form->x(), 100);
     EXPECT_GE(form->y(), 100);
 
-    WorkstationSettingsState().reminderSoundItem = 2;  // "Glas"
+    session().workstation.reminderSoundItem = 2;  // "Glas"
     form->Timer2Timer();
     EXPECT_EQ(form->Timer2->interval(), 20000);
     EXPECT_TRUE(form->CBoxTonaus->isEnabled());
@@ -80,12 +80,12 @@ TEST_F(TimerForm_, SoundOffStaysSilentUntilTheWindowCloses) {
 }
 
 TEST_F(TimerForm_, DismissingRemembersTheShownStart) {
-    Reminders().ReminderCandidateStart = 9 * 60;
+    session().planner.reminders.ReminderCandidateStart = 9 * 60;
     form->ShowReminder();
     form->EndeErinnBtn->setEnabled(true);
     form->EndeErinnBtn->click();
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(Reminders().ReminderDismissedStart, 9 * 60);
+    EXPECT_EQ(session().planner.reminders.ReminderDismissedStart, 9 * 60);
 }
 
 TEST_F(TimerForm_, EverySoundIsAWaveResource) {
@@ -120,7 +120,7 @@ class MainWindowTimer_ : public VelorinTest {
 TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
     EXPECT_FALSE(mainWindow->Timer1->isActive());
     EXPECT_EQ(mainWindow->Timer1->interval(), 10000);
-    Main().mainTimerRunning = true;  // as the first opening of a run does
+    session().main.mainTimerRunning = true;  // as the first opening of a run does
     ShowMainStatus();
     EXPECT_TRUE(mainWindow->Timer1->isActive());
 
@@ -130,7 +130,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
     EXPECT_EQ(Button("HeuteSBtn")->text(), QStringLiteral("13.03.2024"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText"))->text(), QStringLiteral("00:00"));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SaferStatusLabel"))->text(),
-              Main().status.safetyStatusLetters);
+              session().main.status.safetyStatusLetters);
 
     WorkstationEmployeeChanged(session());
     EXPECT_EQ(mainWindow->Timer1->interval(), 5000);

@@ -26,6 +26,7 @@
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
+#include "session/session.h"
 
 namespace {
 
@@ -146,9 +147,9 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
 }
 
 TEST_F(PrintingForms, PreviewPrintsTheRecordedPageAsVelorin) {
-    RecordDisplayList([] {
-        RecordStep('f', 40, 250, 200, 270, 999, 999, QStringLiteral("Lager Nord 2"));
-        RecordStep('c', 300, 230, 17, 0, 999, 999, QStringLiteral("nnn"));
+    RecordDisplayList(session(), [] {
+        RecordStep(session(), 'f', 40, 250, 200, 270, 999, 999, QStringLiteral("Lager Nord 2"));
+        RecordStep(session(), 'c', 300, 230, 17, 0, 999, 999, QStringLiteral("nnn"));
     });
     TUeDruckForm form(session(), nullptr);
     QPrinter printer(QPrinter::HighResolution);

@@ -11,6 +11,7 @@
 #include "planner/displaylist.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "session/session.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(PrintPreview, LayoutMovesEveryPointAndTextsAreCutPerView) {
 TEST_F(PrintPreview, FiveMinuteTicksFollowTheSettingWhenDrawn) {
     session().planner.displayListLines.Clear();
     session().planner.displayList.recording = 1;
-    RecordStep('g', 100, 300, 20, 999, 7, 999, QStringLiteral("nnn"));
+    RecordStep(session(), 'g', 100, 300, 20, 999, 7, 999, QStringLiteral("nnn"));
     session().planner.displayList.recording = 0;
     const QStringList lines = session().planner.displayListLines.Lines();
     session().view.viewMode = 0;

@@ -22,6 +22,7 @@
 #include "staff/employees.h"
 #include "staff/employeesearch.h"
 #include "staff/forms/employeesearchform.h"
+#include "session/session.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ namespace {
 
 TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
     LoadFixture();
-    PollSharedFiles();
+    PollSharedFiles(session());
     ASSERT_GE(EmployeeLists().shownEmployees.Lines().indexOf("KOCH"), 0);
     EXPECT_TRUE(
         ShowFoundDayInPlanner(session(), FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));

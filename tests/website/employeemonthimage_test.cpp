@@ -65,6 +65,7 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
 }
 
 #include "staff/passwords.h"
+#include "session/session.h"
 
 namespace {
 int DarkPixels(const QImage& image, const QRect& box) {
@@ -82,7 +83,7 @@ TEST_F(EmployeeMonthImageTest, PrivateDescriptionAndItsLinesHideForAnEmployeeWit
     const QImage hidden = DrawEmployeeMonthImage(Inputs(lines));  // no entry in the password list: a password
     EXPECT_EQ(DarkPixels(hidden, continuation), 0);
     PasswordPrompt().passwordLines = StringList({"Müller=" + InvertWideChars("mivo")});
-    ASSERT_EQ(ShownDescription("Müller", "~Arzt"), "~Arzt");
+    ASSERT_EQ(ShownDescription(session(), "Müller", "~Arzt"), "~Arzt");
     const QImage shown = DrawEmployeeMonthImage(Inputs(lines));
     EXPECT_GT(DarkPixels(shown, continuation), 0);
     EXPECT_NE(hidden.copy(description), shown.copy(description));

@@ -25,7 +25,7 @@ const QColor kDarkRed = ToQColor(185);
 // The light tile, or the grey one of a chosen value.
 void DrawTile(QPainter& p, const QRect& cell, bool marked) {
     PlannerTiles& t = Tiles();
-    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps();
+    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps(ActiveSession());
     p.drawImage(cell.topLeft(), marked ? t.ButtonGreyBitmap.Image : t.ButtonLightBitmap.Image);
 }
 

@@ -19,8 +19,8 @@ namespace {
 constexpr int kHelpTopic = 80;
 }  // namespace
 
-TMaOpenForm::TMaOpenForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), mainWindow_(mainWindow) {
+TMaOpenForm::TMaOpenForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MaOpenForm"));
     setWindowTitle(QStringLiteral("  VELORIN - Ordner öffnen "));
 
@@ -90,25 +90,25 @@ bool TMaOpenForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMaOpenForm::FormShow() {
-    Label2->setText(DataFolderPrompt(ActiveSession()));
-    Edit1->setText(InitialFolderText(ActiveSession()));
+    Label2->setText(DataFolderPrompt(session_));
+    Edit1->setText(InitialFolderText(session_));
 }
 
 void TMaOpenForm::OrdnerBtnClick() {
     FolderPicker.SetRootDir(QStringLiteral("Desktop"));
     FolderPicker.SetTitel(QStringLiteral("Ordner mit Velorin-Dateien (*.vld) auswählen"));
-    FolderPicker.SetStartDir(InitialFolderText(ActiveSession()));
+    FolderPicker.SetStartDir(InitialFolderText(session_));
     if (FolderPicker.Execute()) Edit1->setText(FolderPicker.SelectedFolder);
 }
 
 void TMaOpenForm::UebernehmenBtnClick() {
-    if (!TakeDataFolder(ActiveSession(), Edit1->text(), [] { StartFreshSession(ActiveSession()); })) return;
+    if (!TakeDataFolder(session_, Edit1->text(), [this] { StartFreshSession(session_); })) return;
     accept();
     if (mainWindow_) mainWindow_->FormPaint();
 }
 
 void TMaOpenForm::CancelBtnClick() {
-    CancelDataFolderDialog(ActiveSession());
+    CancelDataFolderDialog(session_);
     reject();
 }
 

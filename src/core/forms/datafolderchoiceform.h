@@ -4,19 +4,22 @@
 #include "office/folderpicker.h"
 
 class TMainForm;
+struct Session;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
 // The data-folder dialog: chooses the shared data folder, or sets a new one up
-// (DataFolderDialog().newFolderMode), and opens it.
+// (the session's dataFolderDialog.newFolderMode), and opens it.
 class TMaOpenForm : public QDialog {
     Q_OBJECT
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    // First, so they are set before the controls are built.
+    Session& session_;
+    TMainForm* mainWindow_;
 public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TMaOpenForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMaOpenForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     void FormShow();
     void OrdnerBtnClick();

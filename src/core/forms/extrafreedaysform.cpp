@@ -12,9 +12,11 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 
-TZFeiertageForm::TZFeiertageForm(QWidget* parent)
+TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
     : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
+      session_(session),
       StaticText3(new QLabel(this)),
       ZFeiertageLBox(List),
       DatumEdit(new QLineEdit(this)),
@@ -58,14 +60,14 @@ TZFeiertageForm::TZFeiertageForm(QWidget* parent)
     connect(KommentarEdit, &QLineEdit::textChanged, this, &TZFeiertageForm::FieldsChanged);
 }
 
-QString TZFeiertageForm::LockName() const { return Catalogue().ExtraFreeDaysLockName; }
+QString TZFeiertageForm::LockName() const { return session_.catalogue.ExtraFreeDaysLockName; }
 
 ListLoad TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();
-    p.setColor(QPalette::WindowText, ToQColor(FolderSettingsState().frameColour));
+    p.setColor(QPalette::WindowText, ToQColor(session_.folderSettings.frameColour));
     StaticText3->setPalette(p);
-    StaticText3->setText(QString::number(View().shownYear));
-    Editor = std::make_unique<ExtraFreeDayEditor>(View().shownYear);
+    StaticText3->setText(QString::number(session_.view.shownYear));
+    Editor = std::make_unique<ExtraFreeDayEditor>(session_.view.shownYear);
     return Editor->Load();
 }
 

@@ -9,11 +9,13 @@
 #include "core/extrafreedays.h"
 
 class QLineEdit;
+struct Session;
 
 class TZFeiertageForm : public ListEditDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TZFeiertageForm(QWidget* parent = nullptr);
+    explicit TZFeiertageForm(Session& session, QWidget* parent = nullptr);
 
     std::unique_ptr<ExtraFreeDayEditor> Editor;  // of the shown year, made when the dialog opens
 

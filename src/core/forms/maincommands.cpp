@@ -177,7 +177,7 @@ void TMainForm::SetUpCommands() {
     });
     SetCommandHandler(QStringLiteral("PWortSBtn"), [this] { PWortSBtnClick(); });
     SetCommandHandler(QStringLiteral("IcalSBtn"), [this] {
-        if (icalTerminForm()) icalTerminForm()->ShowFor(View().currentEmployeeKey);
+        if (icalTerminForm()) icalTerminForm()->ShowFor(session_.view.currentEmployeeKey);
     });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
     SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
@@ -227,7 +227,7 @@ void TMainForm::SchalterleisteG12_1ImageClick() { RunCommand(ToolbarCommand(1, T
 void TMainForm::SchalterleisteG12_2ImageClick() { RunCommand(ToolbarCommand(2, Toolbar2HotButton)); }
 
 void TMainForm::AnsichtSBtnClick() {
-    RecordDisplayList([this] { PaintCurrentView(); });
+    RecordDisplayList(ActiveSession(), [this] { PaintCurrentView(); });
     if (ueDruckForm()) ShowModal(*ueDruckForm());
 }
 
@@ -237,14 +237,14 @@ void TMainForm::PWortSBtnClick() {
 
 void TMainForm::MenuInfoClick() {
     if (!aboutForm()) return;
-    aboutForm()->Label1->setText(AboutProgramLine(AboutInfo().buildText));
+    aboutForm()->Label1->setText(AboutProgramLine(session_.about.buildText));
     ReadFileVersion();
     aboutForm()->VersionLabel->setText(AboutVersionLine());
     aboutForm()->NoticeLabel->setText(AboutNoticeText(Clock::Today().year()));
     ShowModal(*aboutForm());
 }
 
-void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(View().viewMode)); }
+void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(session_.view.viewMode)); }
 
 void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
     switch (ClipboardCaptionPress(button == Qt::LeftButton, button == Qt::RightButton, ZwAblSText->text())) {
@@ -256,7 +256,7 @@ void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
 }
 
 void TMainForm::ShowClipboardCaption() {
-    const ClipboardCaptionState& c = ActiveSession().appointments.clipboardCaption;
+    const ClipboardCaptionState& c = session_.appointments.clipboardCaption;
     ZwAblSText->setText(c.Text);
     ZwAblSText->setToolTip(c.Hint);
     SetColours(ZwAblSText, ToQColor(c.Colour), ToQColor(c.FontColour));

@@ -100,7 +100,7 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     AnzeigeMenu = menuBar()->addMenu(QStringLiteral("&Anzeige"));
     HilfeMenu = menuBar()->addMenu(QStringLiteral("&Hilfe"));
 
-    AboutInfo().buildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
+    session_.about.buildText = BuildCaptionText(__DATE__, __TIME__, QString::fromLatin1(kModuleCode));
     ReadCipherSettings();
     QCoreApplication::setApplicationName(ApplicationTitle());
     setWindowTitle(ApplicationTitle());
@@ -129,9 +129,9 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     Views().ShowMainStatus = [this] { ShowMainStatus(); };
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
-    PollOwners().ReopenDataFolder = [] {
-        OpenDataFolder(ActiveSession());
-        ::PaintMiniCalendar();
+    PollOwners().ReopenDataFolder = [this] {
+        OpenDataFolder(session_);
+        ::PaintMiniCalendar(session_);
     };
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
         idleConnection_ =
@@ -147,7 +147,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::SyncroImageClick() {
-    if (ChangeFiles().synchronisationNotRunning != 1 || !zeigeBotschaftForm() ||
+    if (session_.changeFiles.synchronisationNotRunning != 1 || !zeigeBotschaftForm() ||
         zeigeBotschaftForm()->isVisible())
         return;
     zeigeBotschaftForm()->ShowNoSyncReasons();
@@ -180,7 +180,7 @@ void TMainForm::CreateControls() {
     }
 
     auto* panel7 = qobject_cast<QFrame*>(byName.value(QStringLiteral("Panel7")));
-    if (panel7 && Main().layout != 1) panel7->setFrameStyle(QFrame::NoFrame);
+    if (panel7 && session_.main.layout != 1) panel7->setFrameStyle(QFrame::NoFrame);
 
     ZwAblSText = findChild<QLabel*>(QStringLiteral("ZwAblSText"));
     FarbeDnDLabel = findChild<QLabel*>(QStringLiteral("FarbeDnDLabel"));
@@ -204,10 +204,10 @@ void TMainForm::SetCaptions() {
         else if (auto* b = qobject_cast<QToolButton*>(w))
             b->setText(text);
     };
-    const MainState& m = Main();
+    const MainState& m = session_.main;
     const QTime start = m.startTime.time();
     // The commands' captions come with their table (SetUpCommands).
-    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear));
+    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay, session_.view.todayMonth, session_.view.todayYear));
     setText("TickerSBtn", QStringLiteral("Terminticker an"));
     setText("AbtFarbenSBtn", QStringLiteral("Farben Abt."));
     setText("SAbteilungSBtn", QStringLiteral("Abteilung"));
@@ -238,7 +238,7 @@ void TMainForm::SetCaptions() {
             findChild<QLabel*>(QString::fromLatin1(name))->setAlignment(Qt::AlignCenter);
     }
 
-    BuildSText->setText(AboutInfo().buildText);
+    BuildSText->setText(session_.about.buildText);
     BuildSText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetColours(BuildSText, kSilver, Qt::darkGray);
 
@@ -253,7 +253,7 @@ void TMainForm::SetCaptions() {
     findChild<QWidget*>(QStringLiteral("OlDirectSBtn"))->hide();
     findChild<QWidget*>(QStringLiteral("SchluesselImage"))->hide();
     // The ticker strip starts switched off.
-    if (WindowLayout().tickerHeight == 0.0)
+    if (session_.windowLayout.tickerHeight == 0.0)
         for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})
             findChild<QWidget*>(QString::fromLatin1(name))->hide();
 }
@@ -291,19 +291,19 @@ void TMainForm::showEvent(QShowEvent* event) {
     // the client area's, and every start would creep up by the title bar.
     const QPoint framePosition = pos();
     FormShow();
-    if (windowHandle() && !Main().parked && !ProgramEndRequested())
+    if (windowHandle() && !session_.main.parked && !ProgramEndRequested())
         windowHandle()->setFramePosition(framePosition);
 }
 
 void TMainForm::ShowDataFolderDialog() {
     if (!maOpenForm()) return;
-    DataFolderDialog().newFolderMode = 0;
+    session_.dataFolderDialog.newFolderMode = 0;
     ShowModal(*maOpenForm());
 }
 
 void TMainForm::FormShow() {
     const QString employeeFileName = EmployeeFileBareName();
-    WorkstationSettingsState().rowsPerPageItem = View().rowsPerPageIndex;
+    session_.workstation.rowsPerPageItem = session_.view.rowsPerPageIndex;
     const Registry registry(Registry::Key::Velorin);
     if (!registry.IsReadable()) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [1353]"));
@@ -311,33 +311,33 @@ void TMainForm::FormShow() {
         bool usable = false;
         if (registry.ValueExists(QStringLiteral("directory"))) {
             const QString directory = registry.ReadString(QStringLiteral("directory"));
-            DataFolder().path = directory + u'/';
-            if (DataFolder().path.size() >= 2 && QFileInfo(DataFolder().path).isDir()) {
-                DataFolder().employeeFilePath = DataFolder().path + employeeFileName;
-                usable = QFileInfo::exists(DataFolder().employeeFilePath);
+            session_.dataFolder.path = directory + u'/';
+            if (session_.dataFolder.path.size() >= 2 && QFileInfo(session_.dataFolder.path).isDir()) {
+                session_.dataFolder.employeeFilePath = session_.dataFolder.path + employeeFileName;
+                usable = QFileInfo::exists(session_.dataFolder.employeeFilePath);
             }
             if (usable) {
-                Main().status.caption = ApplicationTitle() + u' ' + directory;
+                session_.main.status.caption = ApplicationTitle() + u' ' + directory;
                 // A folder that could not be read is not open: the planner
                 // must not run on default settings against it.
-                if (!OpenDataFolder(ActiveSession()) && !ProgramEndRequested()) {
-                    DataFolder().employeeFilePath.clear();
+                if (!OpenDataFolder(session_) && !ProgramEndRequested()) {
+                    session_.dataFolder.employeeFilePath.clear();
                     usable = false;
                 }
             }
         }
         if (!usable) ShowDataFolderDialog();
     }
-    if (!QFileInfo::exists(DataFolder().employeeFilePath)) {
+    if (!QFileInfo::exists(session_.dataFolder.employeeFilePath)) {
         ShowMessageDialog(QStringLiteral("Programm wird beendet"));
         RequestProgramEnd();
     }
 
-    if (Main().firstShowDone) return;
-    Main().firstShowDone = true;
-    AboutInfo().buildText += employeeFileName.mid(4, 1);
+    if (session_.main.firstShowDone) return;
+    session_.main.firstShowDone = true;
+    session_.about.buildText += employeeFileName.mid(4, 1);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    FillExtraWidthChoice(ActiveSession(), screen ? screen->geometry().width() : 1920);
+    FillExtraWidthChoice(session_, screen ? screen->geometry().width() : 1920);
     // Whichever way the folder was opened, the first paint's poll counts the
     // employees; the status then shows what it found.
     FormPaint();
@@ -345,23 +345,23 @@ void TMainForm::FormShow() {
 }
 
 void TMainForm::FormPaint() {
-    if (!Main().paintSuppressed) PaintCurrentView();
+    if (!session_.main.paintSuppressed) PaintCurrentView();
 }
 
 void TMainForm::PaintCurrentView() {
     // A program that ends without a folder paints nothing more.
-    if (Main().parked || y() == 2000 || ProgramEndRequested()) return;
-    ::PaintMiniCalendar();
+    if (session_.main.parked || y() == 2000 || ProgramEndRequested()) return;
+    ::PaintMiniCalendar(session_);
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
         todayWeekNumberFound_ = true;
-        View().todayWeekNumber = WeekNumberOfDay(
-            LayOutMonth(View().shownYear, View().shownMonth, View().shownDay, ShortFebruaryRow::MarkUnused), View().todayDay);
+        session_.view.todayWeekNumber = WeekNumberOfDay(
+            LayOutMonth(session_.view.shownYear, session_.view.shownMonth, session_.view.shownDay, ShortFebruaryRow::MarkUnused), session_.view.todayDay);
     }
-    if (View().viewMode == 0) {
+    if (session_.view.viewMode == 0) {
         ::PaintDayView();
-        SetDayMonthNames(ActiveCoreSession());
-    } else if (View().viewMode == 2) {
+        SetDayMonthNames(session_);
+    } else if (session_.view.viewMode == 2) {
         ::PaintWeekView();
     } else {
         ::PaintMonthView();
@@ -370,23 +370,23 @@ void TMainForm::PaintCurrentView() {
 }
 
 void TMainForm::ResetTickerLine() {
-    if (WindowLayout().tickerHeight <= 0) return;
+    if (session_.windowLayout.tickerHeight <= 0) return;
     findChild<QLabel*>(QStringLiteral("ZeigTag2SText"))->clear();
     ClearTickerStrip();
 }
 
 void TMainForm::ApplicationIdle() {
-    if (idleHandlerDone || !Main().firstShowDone) return;
+    if (idleHandlerDone || !session_.main.firstShowDone) return;
     idleHandlerDone = true;
     disconnect(idleConnection_);
-    if (WorkstationSettingsState().notificationAreaAtStart) {
+    if (session_.workstation.notificationAreaAtStart) {
         Clock::Wait(500);
         InTrayLegenSBtnClick();
     }
 }
 
 void TMainForm::ShowTickerFrame() {
-    const bool on = WindowLayout().tickerHeight > 0;
+    const bool on = session_.windowLayout.tickerHeight > 0;
     QWidget* frame = findChild<QWidget*>(QStringLiteral("TickerBevel"));
     if (frame->isHidden() != on) return;
     for (const char* name : {"TickerBevel", "ZeigTag2SText", "NameSText"})
@@ -396,14 +396,14 @@ void TMainForm::ShowTickerFrame() {
 }
 
 void TMainForm::ShowMainStatus() {
-    const MainState& m = Main();
+    const MainState& m = session_.main;
     auto widget = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
     auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
     if (!m.status.caption.isEmpty()) setWindowTitle(m.status.caption);
-    BuildSText->setText(AboutInfo().buildText);
+    BuildSText->setText(session_.about.buildText);
     label("FirmaSText")->setText(m.status.companyCaption);
     // The count is empty before the first poll has counted the employees.
-    const PollState& p = Poll();
+    const PollState& p = session_.poll;
     if (!p.AnzMaSTextCaption.isEmpty()) label("AnzMaSText")->setText(p.AnzMaSTextCaption);
     label("AbtSText")->setText(p.AbtSTextCaption);
     AnfangSBtn->setEnabled(m.status.firstPageEnabled);

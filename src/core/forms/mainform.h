@@ -172,7 +172,7 @@ public:
     void InTrayLegenSBtnClick();
     // The data-folder dialog for choosing an existing folder.
     void ShowDataFolderDialog();
-    // Shows what the logic set on the window's own controls (Main()).
+    // Shows what the logic set on the window's own controls (its session's main).
     void ShowMainStatus();
 
     QTimer* Timer1 = nullptr;

@@ -7,14 +7,14 @@
 #include "session/session.h"
 
 void TMainForm::RefreshChangedFiles() {
-    ::RefreshChangedFiles(ActiveSession());
-    const PollState& p = Poll();
+    ::RefreshChangedFiles(session_);
+    const PollState& p = session_.poll;
     auto setText = [this](const char* name, const QString& text) {
         if (text.isEmpty()) return;
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     };
     setText("ZeitSText", p.ZeitSTextCaption);
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.B3LabelHint);
-    Main().status.syncMarkVisible = SyncroImageShown();
+    session_.main.status.syncMarkVisible = SyncroImageShown();
     ShowMainStatus();
 }

@@ -84,19 +84,19 @@ void TMainForm::TrayIcon1Click() {
 }
 
 namespace {
-void SwitchStyle(const QString& name, QAction* chosen, QAction* other) {
+void SwitchStyle(MainState& main, const QString& name, QAction* chosen, QAction* other) {
     if (ActiveStyleName() == name || !TrySetStyle(name)) return;
     chosen->setChecked(true);
     other->setChecked(false);
-    Main().styleChanged = true;
+    main.styleChanged = true;
 }
 }  // namespace
 
-void TMainForm::SubMenuStilWindowsClick() { SwitchStyle(kStyleWindows, SubMenuStilWindows, SubMenuStilGrau); }
-void TMainForm::SubMenuStilGrauClick() { SwitchStyle(kStyleGrey, SubMenuStilGrau, SubMenuStilWindows); }
+void TMainForm::SubMenuStilWindowsClick() { SwitchStyle(session_.main, kStyleWindows, SubMenuStilWindows, SubMenuStilGrau); }
+void TMainForm::SubMenuStilGrauClick() { SwitchStyle(session_.main, kStyleGrey, SubMenuStilGrau, SubMenuStilWindows); }
 
 void TMainForm::ShowSettingsWindow() {
     if (!steuerForm()) return;
-    GrantVacationAccountsButton(ActiveSession());
+    GrantVacationAccountsButton(session_);
     ShowModal(*steuerForm());
 }

@@ -11,8 +11,9 @@
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/messagebox.h"
+#include "session/session.h"
 
-TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
+TZeigeNachrichtForm::TZeigeNachrichtForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeigeNachrichtForm"));
     setWindowTitle(QStringLiteral("  ") + QCoreApplication::applicationName());
     SetColours(this, QColor(0xC0, 0xC0, 0xC0), Qt::black);
@@ -32,25 +33,25 @@ TZeigeNachrichtForm::TZeigeNachrichtForm(QWidget* parent) : QDialog(parent) {
     NeinBtn->setObjectName(QStringLiteral("NeinBtn"));
     for (QPushButton* b : {JaBtn, NeinBtn}) b->resize(kMessageButtonWidth, kMessageButtonHeight);
     connect(JaBtn, &QPushButton::clicked, this, [this] {
-        Main().dialogAnswer = DialogAnswer::Yes;
+        session_.main.dialogAnswer = DialogAnswer::Yes;
         accept();
     });
     connect(NeinBtn, &QPushButton::clicked, this, [this] {
-        Main().dialogAnswer = DialogAnswer::No;
+        session_.main.dialogAnswer = DialogAnswer::No;
         reject();
     });
 }
 
 int TZeigeNachrichtForm::Ask(const QString& text, int kind) {
     if (isVisible()) {
-        Main().dialogAnswer = DialogAnswer::None;
+        session_.main.dialogAnswer = DialogAnswer::None;
         return static_cast<int>(DialogAnswer::None);
     }
     ButtonKind = kind;
     MessageText = text;
     SizeToText();
     ShowModal(*this);
-    return static_cast<int>(Main().dialogAnswer);
+    return static_cast<int>(session_.main.dialogAnswer);
 }
 
 void TZeigeNachrichtForm::SizeToText() {
@@ -72,5 +73,5 @@ void TZeigeNachrichtForm::SizeToText() {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(b.clientWidth / 2, b.clientHeight / 2));
     }
-    Main().dialogAnswer = DialogAnswer::None;
+    session_.main.dialogAnswer = DialogAnswer::None;
 }

@@ -3,13 +3,15 @@
 
 class QLabel;
 class QPushButton;
+struct Session;
 
 // The program's own message box: a notice with "OK" or a question with two
 // buttons, sized to its text. Never shown twice at once.
 class TZeigeNachrichtForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TZeigeNachrichtForm(QWidget* parent = nullptr);
+    explicit TZeigeNachrichtForm(Session& session, QWidget* parent = nullptr);
 
     // Shows text with the button kind (0, 10, 20) and returns the answer: 1 yes
     // or OK, 0 no or cancel, 99 closed through the frame or already showing.

@@ -21,8 +21,8 @@ const QString kStartTitle = QStringLiteral("   VELORIN PRO");
 QFont StartFont() { return QFont(QStringLiteral("Tahoma"), 9); }
 }  // namespace
 
-TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+TZeigeBotschaftForm::TZeigeBotschaftForm(Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session) {
     setObjectName(QStringLiteral("ZeigeBotschaftForm"));
 
     Label1 = new QLabel(kStartTitle, this);
@@ -53,7 +53,7 @@ TZeigeBotschaftForm::TZeigeBotschaftForm(QWidget* parent)
     AbbruchBtn->setObjectName(QStringLiteral("AbbruchBtn"));
     AbbruchBtn->setGeometry(215, 120, 50, 22);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
-        if (ConfirmationAllowsOverwrite(purpose)) ActiveSession().appointments.clipboardOverwriteAllowed = true;
+        if (ConfirmationAllowsOverwrite(purpose)) session_.appointments.clipboardOverwriteAllowed = true;
         accept();
     });
     connect(AbbruchBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -102,7 +102,7 @@ void TZeigeBotschaftForm::ApplyLook(const NoticeLook& look) {
 }
 
 void TZeigeBotschaftForm::ShowText(const QString& text) {
-    ApplyLook(NextNoticeLook());
+    ApplyLook(session_.noticeLook);
     BotschaftLabel->setText(text);
     ShowModal(*this);
 }

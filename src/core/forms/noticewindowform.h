@@ -5,14 +5,16 @@
 
 class QLabel;
 class QPushButton;
+struct Session;
 
 // The borderless notice window. The caller sets BotschaftLabel's text (or
 // prepares a canned notice) and, when OK is to confirm overwriting the
 // clipboard, the purpose OverwriteQuestion, then shows it modally. It returns to its start state on closing.
 class TZeigeBotschaftForm : public QDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TZeigeBotschaftForm(QWidget* parent = nullptr);
+    explicit TZeigeBotschaftForm(Session& session, QWidget* parent = nullptr);
 
     void ShowNoSyncNotice();
     void ShowChooseEmployeeNotice();

@@ -13,9 +13,10 @@
 #include "core/publicholidays.h"
 #include "core/forms/extrafreedaysform.h"
 #include "core/listedit.h"
+#include "session/session.h"
 
-TFeiertagForm::TFeiertagForm(TMainForm* mainWindow, QWidget* parent)
-    : LockedDialog(parent), mainWindow_(mainWindow) {
+TFeiertagForm::TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : LockedDialog(parent), session_(session), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Feiertage und freie Tage"));
     static const char16_t* const rows[][2] = {
         {u"Heilige Drei Könige", u"in  BaWü, Bay, SachsAnh"},
@@ -56,12 +57,12 @@ TFeiertagForm::TFeiertagForm(TMainForm* mainWindow, QWidget* parent)
     connect(WFeiertageBtn, &QPushButton::clicked, this, &TFeiertagForm::WFeiertageClicked);
 }
 
-QString TFeiertagForm::LockName() const { return Catalogue().ConfigLockName; }
+QString TFeiertagForm::LockName() const { return session_.catalogue.ConfigLockName; }
 
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
-    QString flags = PublicHolidays().regionalFlags;
-    if (LoadExistingList(Catalogue().ConfigFilePath, ConfigLines) == ListLoad::Loaded)
+    QString flags = session_.publicHolidays.regionalFlags;
+    if (LoadExistingList(session_.catalogue.ConfigFilePath, ConfigLines) == ListLoad::Loaded)
         flags = HolidayFlagsFromConfig(ConfigLines);
     for (int i = 0; i < kHolidayFlagCount; ++i) CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
     return true;
@@ -83,7 +84,7 @@ void TFeiertagForm::WFeiertageClicked() {
     TZFeiertageForm* form = mainWindow_ ? mainWindow_->zFeiertageForm() : nullptr;
     std::unique_ptr<TZFeiertageForm> own;
     if (!form) {
-        own = std::make_unique<TZFeiertageForm>(this);
+        own = std::make_unique<TZFeiertageForm>(session_, this);
         form = own.get();
     }
     form->ShowModalLocked();

@@ -9,13 +9,16 @@
 class TMainForm;
 class QCheckBox;
 class QPushButton;
+struct Session;
 
 class TFeiertagForm : public LockedDialog {
     Q_OBJECT
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    // First, so they are set before the controls are built.
+    Session& session_;
+    TMainForm* mainWindow_;
 public:
     // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TFeiertagForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     StringList ConfigLines;  // dvconfig.vld as read when the dialog opened
 

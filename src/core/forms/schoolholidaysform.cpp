@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "session/session.h"
 
 namespace {
 QLabel* InfoLabel(const QString& text, QWidget* parent) {
@@ -18,8 +19,9 @@ QLabel* InfoLabel(const QString& text, QWidget* parent) {
 }
 }  // namespace
 
-TFerienForm::TFerienForm(QWidget* parent)
+TFerienForm::TFerienForm(Session& session, QWidget* parent)
     : ListEditDialog(QStringLiteral("Zeitraum ändern"), QStringLiteral("Zeitraum löschen"), parent),
+      session_(session),
       FerienLBox(List),
       VonDatumEdit(new QLineEdit(this)),
       BisDatumEdit(new QLineEdit(this)),
@@ -66,7 +68,7 @@ TFerienForm::TFerienForm(QWidget* parent)
         connect(field, &QLineEdit::textChanged, this, &TFerienForm::FieldsChanged);
 }
 
-QString TFerienForm::LockName() const { return Catalogue().SchoolHolidayLockName; }
+QString TFerienForm::LockName() const { return session_.catalogue.SchoolHolidayLockName; }
 
 bool TFerienForm::FieldsFilled() const {
     return !VonDatumEdit->text().isEmpty() && !BisDatumEdit->text().isEmpty() && !KommentarEdit->text().isEmpty();

@@ -6,11 +6,13 @@
 #include "core/forms/listeditdialog.h"
 
 class QLineEdit;
+struct Session;
 
 class TFerienForm : public ListEditDialog {
     Q_OBJECT
+    Session& session_;
 public:
-    explicit TFerienForm(QWidget* parent = nullptr);
+    explicit TFerienForm(Session& session, QWidget* parent = nullptr);
 
     SchoolHolidayEditor Editor;
 

@@ -8,6 +8,7 @@
 #include "exchange/icalendarimport.h"
 
 #include "planner/viewinputs.h"
+#include "session/session.h"
 
 void SetFontColour(QLabel* label, const QColor& colour) {
     QPalette p = label->palette();
@@ -45,7 +46,7 @@ void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* impor
 }
 
 void ShowKindColour(QLabel* swatch, int kindIndex) {
-    if (kindIndex >= 0) Fill(swatch, ToQColor(KindColoursOf(IcsKindLetter(kindIndex)).fill));
+    if (kindIndex >= 0) Fill(swatch, ToQColor(KindColoursOf(ActiveSession(), IcsKindLetter(kindIndex)).fill));
 }
 
 void ShowKind(QComboBox* box, QLabel* swatch, int kindIndex) {

@@ -44,26 +44,26 @@ void TMainForm::SetUpTimer1() {
 }
 
 void TMainForm::ApplyTimer1() {
-    Timer1->setInterval(ActiveSession().planner.mainTimer.Timer1Interval);
-    if (Main().mainTimerRunning && !Timer1->isActive()) Timer1->start();
+    Timer1->setInterval(session_.planner.mainTimer.Timer1Interval);
+    if (session_.main.mainTimerRunning && !Timer1->isActive()) Timer1->start();
 }
 
 void TMainForm::Timer1Timer() {
-    ::Timer1Timer(ActiveSession());
+    ::Timer1Timer(session_);
     ApplyTimer1();
     ShowTimerCaptions();
 }
 
 void TMainForm::ZeitSTextClick() {
-    ::ZeitSTextClick(ActiveSession());
+    ::ZeitSTextClick(session_);
     ShowTimerCaptions();
 }
 
 void TMainForm::ShowTimerCaptions() {
     ShowMainStatus();
-    const PollState& poll = Poll();
+    const PollState& poll = session_.poll;
     findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))
-        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear));
+        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay, session_.view.todayMonth, session_.view.todayYear));
     if (!poll.ZeitSTextCaption.isEmpty())
         findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.ZeitSTextCaption);
     findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.B3LabelHint);

@@ -46,8 +46,9 @@ namespace {
 // double click acts as a press.
 class PlannerInputFilter : public QObject {
   public:
-    PlannerInputFilter(QWidget* clientArea, TPlannerSurface* surface, std::function<void()> afterClick)
-        : QObject(clientArea), clientArea_(clientArea), surface_(surface), afterClick_(std::move(afterClick)) {}
+    PlannerInputFilter(Session& session, QWidget* clientArea, TPlannerSurface* surface, std::function<void()> afterClick)
+        : QObject(clientArea), session_(session), clientArea_(clientArea), surface_(surface),
+          afterClick_(std::move(afterClick)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
@@ -62,30 +63,30 @@ class PlannerInputFilter : public QObject {
             flags.middle = e->buttons() & Qt::MiddleButton;
             flags.shift = e->modifiers() & Qt::ShiftModifier;
             flags.ctrl = e->modifiers() & Qt::ControlModifier;
-            FormMouseDown(ActiveSession(), p.x(), p.y(), flags);
+            FormMouseDown(session_, p.x(), p.y(), flags);
             if (afterClick_) afterClick_();
         } else if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
             const QPoint p = e->position().toPoint();
-            Session& session = ActiveSession();
             const QImage& image = surface_->Image();
             const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
-            FormMouseMove(session, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
+            FormMouseMove(session_, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
                           WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-            clientArea_->setCursor(session.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
-            SurfaceChanged();
+            clientArea_->setCursor(session_.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            SurfaceChanged(session_);
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
             if (event->type() == QEvent::KeyPress)
-                FormKeyDown(ActiveSession(), code);
+                FormKeyDown(session_, code);
             else
-                FormKeyUp(ActiveSession(), code);
+                FormKeyUp(session_, code);
         }
         return false;
     }
 
   private:
+    Session& session_;
     QWidget* clientArea_;
     TPlannerSurface* surface_;
     std::function<void()> afterClick_;
@@ -96,9 +97,9 @@ void InstallClickWindows(TMainForm* w) {
     ClickWindowHooks& h = ClickWindows();
     h.ShowDayDialog = [w] {
         if (!w->maTerminForm()) return;
-        Main().noModalDialogOpen = 0;
+        w->session().main.noModalDialogOpen = 0;
         ShowModal(*w->maTerminForm());
-        Main().noModalDialogOpen = 1;
+        w->session().main.noModalDialogOpen = 1;
     };
     h.ShowMonthOverview = [w] {
         if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());
@@ -122,7 +123,7 @@ void InstallClickWindows(TMainForm* w) {
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
     if (const QScreen* s = screen()) Screen().BitsPerPixel = s->depth();
-    TakeGridFromLayout();
+    TakeGridFromLayout(ActiveSession());
 
     PlannerSurface = new TPlannerSurface(centralWidget());
     // The client area gets its size when the window is first laid out; the
@@ -134,14 +135,14 @@ void TMainForm::SetUpPlannerView() {
     SuchShape->setGeometry(0, 0, 10, 10);
     SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
     SuchShape->hide();
-    InstallSurfaceUpdater([this] {
+    InstallSurfaceUpdater(ActiveSession(), [this] {
         PlannerSurface->update();
         ShowPlannerState();
     });
     ConnectPlannerCallbacks();
     Views().PaintMonthView = [this] { PaintMonthView(); };
     Views().PaintDayView = [] { PaintDayViewOnCanvas(); };
-    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(); };
+    Views().PaintWeekView = [] { PaintWeekViewOnCanvas(ActiveSession()); };
     Views().ShowDayView = [] { ShowDayViewMode(); };
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
@@ -155,8 +156,8 @@ void TMainForm::SetUpPlannerView() {
     SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(); update(); });
     SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(); update(); });
     InstallClickWindows(this);
-    auto* input = new PlannerInputFilter(centralWidget(), PlannerSurface, [this] {
-        SurfaceChanged();
+    auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
+        SurfaceChanged(session_);
         ShowPlannerState();
         update();
     });
@@ -189,7 +190,7 @@ void TMainForm::SetUpPlannerView() {
 }
 
 void TMainForm::TearDownPlannerView() {
-    InstallSurfaceUpdater(nullptr);
+    InstallSurfaceUpdater(ActiveSession(), nullptr);
     DisconnectPlannerCallbacks();
     Views().PaintMonthView = nullptr;
     Views().PaintDayView = nullptr;
@@ -218,7 +219,7 @@ void TMainForm::ConnectNavigationButtons() {
                                                             {"LastSBtn", LastSBtnClick},
                                                             {"NextSBtn", NextSBtnClick},
                                                             {"EndeSBtn", EndeSBtnClick},
-                                                            {"TickerSBtn", TickerSBtnClick}};
+                                                            {"TickerSBtn", [] { TickerSBtnClick(ActiveSession()); }}};
     for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
@@ -233,31 +234,31 @@ void TMainForm::PaintMonthView() {
     PaintMonthViewOnCanvas();
 }
 void TMainForm::PaintMiniCalendar() {
-    ::PaintMiniCalendar();
+    ::PaintMiniCalendar(session_);
 }
 void TMainForm::UpdateDateCaptions() {
-    ::UpdateDateCaptions();
+    ::UpdateDateCaptions(session_);
 }
 void TMainForm::PaintLegend() {
-    ::PaintLegend();
+    ::PaintLegend(session_);
 }
 void TMainForm::BuildGradientBitmaps() {
-    ::BuildGradientBitmaps();
+    ::BuildGradientBitmaps(session_);
 }
 void TMainForm::BuildButtonBitmaps() {
-    ::BuildButtonBitmaps();
+    ::BuildButtonBitmaps(session_);
 }
 void TMainForm::BuildWeekHeaderBitmap() {
-    ::BuildWeekHeaderBitmap();
+    ::BuildWeekHeaderBitmap(session_);
 }
 
 void TMainForm::ShowPlannerState() {
-    const PlannerState& s = Planner();
+    const PlannerState& s = session_.planner.view;
     if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
         if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
     }
-    NextSBtn->setEnabled(Main().status.nextPageEnabled);
-    EndeSBtn->setEnabled(Main().status.lastPageEnabled);
+    NextSBtn->setEnabled(session_.main.status.nextPageEnabled);
+    EndeSBtn->setEnabled(session_.main.status.lastPageEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
     // The date texts of the navigation panel, where the layout has them.
     const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},
@@ -267,7 +268,7 @@ void TMainForm::ShowPlannerState() {
     for (const auto& [name, text] : dateTexts)
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     if (FarbeDnDLabel) {
-        const HoverState& h = ActiveSession().planner.hover;
+        const HoverState& h = session_.planner.hover;
         FarbeDnDLabel->setText(h.MarkerCaption);
         FarbeDnDLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
                                          .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
@@ -278,23 +279,23 @@ void TMainForm::ShowPlannerState() {
 }
 
 void TMainForm::AbtFarbenSBtnClick() {
-    if (OfferDepartmentColours() && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
+    if (OfferDepartmentColours(ActiveSession()) && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
 }
 void TMainForm::AbtPlusSBtnClick() {
-    StepDepartment(true);
+    StepDepartment(ActiveSession(), true);
 }
 void TMainForm::AbtMinusSBtnClick() {
-    StepDepartment(false);
+    StepDepartment(ActiveSession(), false);
 }
 void TMainForm::FilterPlusSBtnClick() {
-    StepFilter(true);
+    StepFilter(ActiveSession(), true);
 }
 void TMainForm::FilterMinusSBtnClick() {
-    StepFilter(false);
+    StepFilter(ActiveSession(), false);
 }
 void TMainForm::SAbteilungSBtnClick() {
-    if (OfferQuickChoice(0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
+    if (OfferQuickChoice(ActiveSession(), 0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
 }
 void TMainForm::SFilterSBtnClick() {
-    if (OfferQuickChoice(1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
+    if (OfferQuickChoice(ActiveSession(), 1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
 }

@@ -11,6 +11,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "planner/legend.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kWidth = 200, kListTop = 24;
@@ -38,7 +39,7 @@ TFilterWahlForm::TFilterWahlForm(QWidget* parent)
 
 void TFilterWahlForm::ShowFor(int mode, const QRect& mainWindow) {
     mode_ = mode;
-    const QStringList names = QuickChoiceNames(mode);
+    const QStringList names = QuickChoiceNames(ActiveSession(), mode);
     FilterWahlLBox->clear();
     FilterWahlLBox->addItems(names);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -53,12 +54,12 @@ void TFilterWahlForm::ShowFor(int mode, const QRect& mainWindow) {
 }
 
 void TFilterWahlForm::FilterWahlLBoxClick(int row) {
-    if (row >= 0) ApplyQuickChoice(mode_, row);
+    if (row >= 0) ApplyQuickChoice(ActiveSession(), mode_, row);
     accept();
 }
 
 void TFilterWahlForm::OhneFilterBtnClick() {
-    ApplyQuickChoice(mode_, -1);
+    ApplyQuickChoice(ActiveSession(), mode_, -1);
     accept();
 }
 

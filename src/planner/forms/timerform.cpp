@@ -19,13 +19,14 @@
 #include "staff/forms/reminderplayer.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kFirstTickMs = 1000;
 constexpr int kLaterTicksMs = 20000;
 constexpr int kLabelLeft = 16;
 constexpr int kLabelWidth = 400;
-const QColor kLightGrey(0xD8, 0xD8, 0xD8);
+const QColor kWindowFace(0xD8, 0xD8, 0xD8);
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int top, int height) {
     auto* l = new QLabel(text, parent);
@@ -36,9 +37,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int top, int height) {
 }
 }  // namespace
 
-TTimerForm::TTimerForm(QWidget* parent)
+TTimerForm::TTimerForm(Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      session_(session) {
     setObjectName(QStringLiteral("TimerForm"));
     setWindowTitle(QStringLiteral("  Termin - Erinnerung"));
 
@@ -71,8 +73,8 @@ TTimerForm::TTimerForm(QWidget* parent)
     connect(Timer2, &QTimer::timeout, this, &TTimerForm::Timer2Timer);
 
     setFixedSize(2 * kLabelLeft + kLabelWidth, 250);
-    SetColours(this, kLightGrey, Qt::black);
-    SetColours(TerminUmLabel, kLightGrey, Qt::white);
+    SetColours(this, kWindowFace, Qt::black);
+    SetColours(TerminUmLabel, kWindowFace, Qt::white);
 
     TimerHooks().ShowReminderWindow = [this] { ShowReminder(); };
 }
@@ -82,7 +84,7 @@ TTimerForm::~TTimerForm() {
 }
 
 void TTimerForm::ShowReminder() {
-    const TimerState& t = Reminders();
+    const TimerState& t = session_.planner.reminders;
     MaNameLabel->setText(t.employeeCaption);
     TerminUmLabel->setText(t.timeCaption);
     TerminLabel->setText(t.descriptionCaption);
@@ -101,7 +103,7 @@ void TTimerForm::Timer2Timer() {
 }
 
 void TTimerForm::EndeErinnBtnClick() {
-    DismissReminder();
+    DismissReminder(ActiveSession());
     close();
 }
 
@@ -117,7 +119,7 @@ void TTimerForm::closeEvent(QCloseEvent* event) {
 
 void TTimerForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    const QColor frame = ToQColor(FolderSettingsState().frameColour);
+    const QColor frame = ToQColor(session_.folderSettings.frameColour);
     if (TerminUmLabel->palette().color(QPalette::Window) != frame)
         SetColours(TerminUmLabel, frame, Qt::white);
     QPainter p(this);
@@ -141,7 +143,7 @@ void TTimerForm::MoveToRandomPlace() {
 }
 
 void TTimerForm::PlaySound() {
-    const int item = WorkstationSettingsState().reminderSoundItem;
+    const int item = session_.workstation.reminderSoundItem;
     const QStringList& items = ReminderSoundItems();
     const QString text = item >= 0 && item < items.size() ? items[item] : QString();
     LastSoundPlayed = ReminderSoundResource(text);

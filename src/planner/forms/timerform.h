@@ -5,14 +5,16 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+struct Session;
 
 // The reminder window: shown without being modal, on top of all windows, at a
 // random place; it names the employee, the start and the appointment, and
 // every 20 s moves elsewhere and plays the chosen sound until it is closed.
 class TTimerForm : public QWidget {
     Q_OBJECT
+    Session& session_;
   public:
-    explicit TTimerForm(QWidget* parent = nullptr);
+    explicit TTimerForm(Session& session, QWidget* parent = nullptr);
     ~TTimerForm() override;
 
     // The main timer's showing after CheckReminders found an appointment:

@@ -96,7 +96,7 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     MonthGraphicInput in;
     in.monthList = s.monthList;
     in.employee = employee;
-    in.weekPlan = WeekPlanOf(employee);
+    in.weekPlan = WeekPlanOf(session_, employee);
     in.year = session_.view.shownYear;
     in.month = session_.view.shownMonth;
     in.todayYear = session_.view.todayYear;

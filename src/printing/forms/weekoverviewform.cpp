@@ -137,7 +137,7 @@ void TMaWocheForm::FormShow() {
     if (v.shownYear == v.todayYear && v.shownMonth == v.todayMonth)
         KWSTexts[rows_.rowOf(v.todayDay)]->setFrameShape(QFrame::Box);
     WeekOverviewWeekIndex = rows_.rowOf(v.shownDay);
-    weekPlan_ = WeekPlanOf(key);
+    weekPlan_ = WeekPlanOf(ActiveSession(), key);
     WeekChange();
 }
 
@@ -162,11 +162,11 @@ void TMaWocheForm::BuildAndPaintWeek() {
     const ViewState& v = session_.view;
     // Each neighbour month's file is read at most once per opening.
     if (RowNeedsPreviousMonth(v.shownYear, v.shownMonth, WeekOverviewWeekIndex) && !previousLoaded_) {
-        LoadPreviousMonthFile();
+        LoadPreviousMonthFile(ActiveSession());
         previousLoaded_ = true;
     }
     if (RowNeedsNextMonth(v.shownYear, v.shownMonth, WeekOverviewWeekIndex) && !nextLoaded_) {
-        LoadNextMonthFile();
+        LoadNextMonthFile(ActiveSession());
         nextLoaded_ = true;
     }
     WeekSource source;

@@ -32,7 +32,7 @@
 
 namespace {
 
-QColor KindFill(int kind) { return ToQColor(KindColoursOf(kKindLetters[kind - 1]).fill); }
+QColor KindFill(int kind) { return ToQColor(KindColoursOf(ActiveSession(), kKindLetters[kind - 1]).fill); }
 
 }  // namespace
 
@@ -142,14 +142,14 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
         in.limitTo = tr.bookingLimitTo[month - 1];
     }
     in.breakWindows = {s.breakWindow1, s.breakWindow2, s.breakWindow3};
-    in.weekPlan = WeekPlanOf(key);
+    in.weekPlan = WeekPlanOf(ActiveSession(), key);
     in.isHoliday = [month](int d) { return IsHoliday(d, month) == 1; };
-    in.weekPlanApplies = [](int wd, bool holiday) { return WeekPlanApplies(wd, holiday ? 1 : 0) == 1; };
+    in.weekPlanApplies = [](int wd, bool holiday) { return WeekPlanApplies(ActiveSession(), wd, holiday ? 1 : 0) == 1; };
     in.targetPerDay = tr.lastAccount.labels.targetPerDay;
     in.periodLastDay = tr.lastAccount.periodLastDay;
     in.kindFill = KindFill;
-    in.kindText = [](int kind) { return ToQColor(KindColoursOf(kKindLetters[kind - 1]).text); };
-    in.frameColour = ToQColor(FrameColour());
+    in.kindText = [](int kind) { return ToQColor(KindColoursOf(ActiveSession(), kKindLetters[kind - 1]).text); };
+    in.frameColour = ToQColor(FrameColour(ActiveSession()));
     in.fiveMinuteTicks = w.fiveMinuteTimeAxes;
     in.coreTimeLines = w.coreWorkingTimeLines;
     in.descriptions = w.descriptionsInDayView;

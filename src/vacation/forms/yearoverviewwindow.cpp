@@ -28,6 +28,7 @@
 #include "vacation/yearappointmentsimages.h"
 
 #include <array>
+#include "session/session.h"
 
 namespace {
 constexpr int kPanelLeft = 8;
@@ -226,7 +227,7 @@ void YearOverviewWindow::VertScrollBarScroll(int position) {
 
 void YearOverviewWindow::FormClose() {
     HorzScrollBar->hide();
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     RepaintByViewMode();
 }
 

@@ -274,7 +274,7 @@ void TWebMailProtoForm::done(int result) {
     v.shownMonth = SavedShownMonth;
     v.shownYear = SavedShownYear;
     // The planner catches up with whatever the manual applications changed.
-    PaintMiniCalendar();
+    PaintMiniCalendar(ActiveSession());
     Poll().monthFileSeenTime = QStringLiteral("0");
     ShowMonthViewMode();
     ClearEntryEditor();
