@@ -35,7 +35,7 @@ struct Setup {
         View().shownDay = View().todayDay = 12;
         ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
         LoadYearCalendar();
-        TakeGridFromLayout();
+        TakeGridFromLayout(ActiveSession());
         for (int i = 0; i < 12; ++i) FolderSettingsState().KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;
         for (int e = 0; e < 30; ++e) {
@@ -47,7 +47,7 @@ struct Setup {
         }
         EmployeeLists().shownEmployees = keys;
         DisplayedMonth().monthEntries = lines;
-        BuildGradientBitmaps();
+        BuildGradientBitmaps(ActiveSession());
         ViewCanvas().SetBackend(&backend);
     }
 };

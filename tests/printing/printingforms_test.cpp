@@ -147,7 +147,7 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
 }
 
 TEST_F(PrintingForms, PreviewPrintsTheRecordedPageAsVelorin) {
-    RecordDisplayList(session(), [] {
+    RecordDisplayList(session(), [this] {
         RecordStep(session(), 'f', 40, 250, 200, 270, 999, 999, QStringLiteral("Lager Nord 2"));
         RecordStep(session(), 'c', 300, 230, 17, 0, 999, 999, QStringLiteral("nnn"));
     });
