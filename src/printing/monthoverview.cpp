@@ -181,7 +181,8 @@ int MonthListRowCount(const QStringList& lines) {
     return rows;
 }
 
-bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee, int width, int height) {
+bool PaintMonthList(Session& session, Canvas& c, const QStringList& lines, const QString& employee, int width,
+                    int height) {
     constexpr int x0 = 10, y0 = 6;
     c.SetColour(clSilver);
     c.FillRect(0, 0, width, height);
@@ -217,7 +218,7 @@ bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee
             if (!previousHidden)
                 c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, line.mid(Text));
         } else {
-            const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
+            const KindColours colours = KindColoursOf(session, line[Kind]);
             c.SetColour(colours.fill);
             c.Rectangle(x0 + 76, y + 3, x0 + 84, y + 13);
             if (IsRecurringLine(line)) {
@@ -233,7 +234,7 @@ bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee
             c.TextOut(x0 + 90, y, line.mid(From, 13));
             c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y, KindNameOf(line[Kind]));
             const QString description = line.mid(Text);
-            const QString shown = ShownDescription(ActiveSession(), employee, description);
+            const QString shown = ShownDescription(session, employee, description);
             previousHidden = shown != description;
             c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, shown);
         }
@@ -277,8 +278,13 @@ void TextAt(QPainter& p, int x, int y, const QString& text, const QRect& clip = 
 
 class MonthPrinter {
   public:
-    MonthPrinter(QPagedPaintDevice& device, const MonthPrintout& printout, QPainter* painter)
-        : device_(device), out_(printout), p_(painter), g_(GeometryOf(device, printout.largeFont)) {}
+    MonthPrinter(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout,
+                 QPainter* painter)
+        : session_(session),
+          device_(device),
+          out_(printout),
+          p_(painter),
+          g_(GeometryOf(device, printout.largeFont)) {}
 
     int Run() {
         Header();
@@ -309,10 +315,10 @@ class MonthPrinter {
                 if (p_ && !hidden) TextAt(*p_, descriptionClip.left(), y_, line.mid(Text), descriptionClip);
             } else {
                 const QString description = line.mid(Text);
-                const QString shown = ShownDescription(ActiveSession(), out_.employee, description);
+                const QString shown = ShownDescription(session_, out_.employee, description);
                 hidden = shown != description;
                 if (p_) {
-                    const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
+                    const KindColours colours = KindColoursOf(session_, line[Kind]);
                     p_->setPen(ToQColor(colours.fill));
                     p_->setBrush(ToQColor(colours.fill));
                     p_->drawRect(QRect(QPoint(g_.X(g_.left + 2.4 * g_.v), g_.X(y_ + 0.06 * g_.u)),
@@ -379,6 +385,7 @@ class MonthPrinter {
                         out_.printedAt);
     }
 
+    Session& session_;
     QPagedPaintDevice& device_;
     const MonthPrintout& out_;
     QPainter* p_;
@@ -388,15 +395,15 @@ class MonthPrinter {
 
 }  // namespace
 
-MonthPrintResult PrintMonthList(QPagedPaintDevice& device, const MonthPrintout& printout) {
+MonthPrintResult PrintMonthList(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout) {
     MonthPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages the footers announce.
-    MonthPrinter dry(device, printout, nullptr);
+    MonthPrinter dry(session, device, printout, nullptr);
     const int total = dry.Run();
     QPainter painter;
     if (!painter.begin(&device)) return result;
-    MonthPrinter printer(device, printout, &painter);
+    MonthPrinter printer(session, device, printout, &painter);
     printer.SetTotal(total);
     result.pagesPrinted = printer.Run();
     painter.end();

@@ -38,7 +38,7 @@ PreviewPage CurrentPreviewPage(Session& session, int width, int height) {
     page.previousMonthHint = session.planner.view.B1LabelHint;
     page.nextMonthHint = session.planner.view.B2LabelHint;
     for (int k = 0; k < 12; ++k) {
-        page.kindColours[k] = KindColoursOf(ActiveSession(), kKindLetters[k]);
+        page.kindColours[k] = KindColoursOf(session, kKindLetters[k]);
         page.kindNames << KindNameAt(k);
     }
     return page;

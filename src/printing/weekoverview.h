@@ -89,8 +89,9 @@ struct WeekPaintInput {
     int todayYear = 0, todayMonth = 0, todayDay = 0;
 };
 // The seven boxes with their rows and the grid lines.
-void PaintWeek(Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input);
-void PaintWeekDay(Canvas& canvas, const WeekBuild& week, int d, const WeekPaintInput& input);
+void PaintWeek(Session& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input);
+void PaintWeekDay(Session& session, Canvas& canvas, const WeekBuild& week, int d,
+                  const WeekPaintInput& input);
 
 inline const char* const kWeekdayNames[7] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
                                              "Freitag", "Samstag", "Sonntag"};

@@ -20,7 +20,7 @@ class MonthGraphic : public VelorinTest {
     QVector<DrawOp> Draw(const MonthGraphicInput& in, int from = 700, int to = 1800) {
         RecordingBackend rec;
         Canvas c(&rec);
-        (void)PaintMonthGraphic(c, MonthGraphicGeometryOf(from, to), in);
+        (void)PaintMonthGraphic(session(), c, MonthGraphicGeometryOf(from, to), in);
         return rec.ops;
     }
     static MonthGraphicInput March(const QStringList& lines) {
@@ -61,7 +61,7 @@ TEST_F(MonthGraphic, Geometry) {
     }
     RecordingBackend rec;
     Canvas canvas(&rec);
-    (void)PaintMonthGraphic(canvas, MonthGraphicGeometryOf(900, 900),
+    (void)PaintMonthGraphic(session(), canvas, MonthGraphicGeometryOf(900, 900),
                             March({QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde")}));
 }
 

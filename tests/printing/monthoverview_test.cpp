@@ -147,7 +147,7 @@ class MonthPrint : public MonthOverview {
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setDocName(QStringLiteral("velorin"));
-        *pages = PrintMonthList(printer, p).pagesPrinted;
+        *pages = PrintMonthList(session(), printer, p).pagesPrinted;
         return pdf;
     }
     QString Page(const QString& pdf, int page) {

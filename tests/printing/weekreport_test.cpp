@@ -75,7 +75,7 @@ class WeekReport : public VelorinTest {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        const WeekPrintResult r = PrintWeekList(printer, out);
+        const WeekPrintResult r = PrintWeekList(session(), printer, out);
         if (result) *result = r;
         return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     }
@@ -136,7 +136,7 @@ TEST_F(WeekReport, APrivateDescriptionIsHiddenWithItsExtendedLines) {
     EXPECT_TRUE(text.contains(QStringLiteral("ausgeblendet")));
     EXPECT_FALSE(text.contains(QStringLiteral("Arzt")));
     EXPECT_FALSE(text.contains(QStringLiteral("Praxis")));
-    const QVector<WeekReportRow> rows = WeekReportRows(out);
+    const QVector<WeekReportRow> rows = WeekReportRows(session(), out);
     EXPECT_EQ(rows.size(), 7);
 }
 
@@ -162,7 +162,7 @@ TEST_F(WeekReport, PdfRowsOfAWednesdayOnlyWeek) {
     lines.insert(3, QStringLiteral("2024.03.06. Mi u08:00 - 09:00 E     Kunde"));
     WeekPrintout out = Printout(lines);
     out.monthDescriptions = StringList{QStringLiteral("20240306LN08000900---E=Halle$§Tor")};
-    const QVector<WeekReportRow> rows = WeekReportRows(out);
+    const QVector<WeekReportRow> rows = WeekReportRows(session(), out);
     QStringList shown;
     for (const WeekReportRow& r : rows) shown << r.c_tagnamelang + u'|' + r.c_tagnr + u'|' + r.c_tzeit + u'|' + r.c_bes;
     EXPECT_EQ(shown, QStringList({"Montag|04.03.|---|", "Dienstag|05.03.|---|", "Mittwoch|06.03.|08:00 - 09:00|Kunde",

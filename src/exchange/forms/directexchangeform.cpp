@@ -374,11 +374,11 @@ void TOlDirectForm::ProbeKinds() {
     const IcsKindProbe found = ProbeStoredKind(session_, CurrentRequest(-1));
     if (found.kindIndex < 0) return;
     ShowImportResult(found.result);
-    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
+    ShowKind(session_, ArtCBox1, FarbeShape1, found.kindIndex);
 }
 
 void TOlDirectForm::ArtCBox1Change(int index) {
-    ShowKindColour(FarbeShape1, index);
+    ShowKindColour(session_, FarbeShape1, index);
     if (detail_.startDate.isEmpty()) return;  // no item shown
     ErrLabel->clear();
     KompatibelSText->clear();

@@ -360,7 +360,7 @@ void TIcalTerminForm::ProbeKinds() {
     const IcsKindProbe found = ProbeStoredKind(session_, CurrentRequest(-1));
     if (found.kindIndex < 0) return;
     ShowImportResult(found.result);
-    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
+    ShowKind(session_, ArtCBox1, FarbeShape1, found.kindIndex);
 }
 
 void TIcalTerminForm::ShowImportResult(const IcsImportResult& r) {
@@ -368,7 +368,7 @@ void TIcalTerminForm::ShowImportResult(const IcsImportResult& r) {
 }
 
 void TIcalTerminForm::ArtCBox1Change(int index) {
-    ShowKindColour(FarbeShape1, index);
+    ShowKindColour(session_, FarbeShape1, index);
     if (DropListBox->count() >= 3 && DropListBox->item(2)->text() == kDropHint) return;
     if (DropListBox->count() == 0) return;
     ErrLabel->clear();

@@ -118,7 +118,7 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     {
         PainterBackend backend(&rows);
         Canvas c(&backend);
-        (void)PaintMonthGraphic(c, Geometry, in);
+        (void)PaintMonthGraphic(session_, c, Geometry, in);
         c.Flush();
     }
     MUImage->setGeometry(0, 0, panelWidth, pictureHeight_);
@@ -136,7 +136,7 @@ void TMonatGrafikForm::paintEvent(QPaintEvent* event) {
     legend.fill(Qt::transparent);
     PainterBackend backend(&legend);
     Canvas c(&backend);
-    PaintGraphicLegend(c);
+    PaintGraphicLegend(session_, c);
     if (!HoveredKindName.isEmpty()) {
         c.Font = CanvasFont{QStringLiteral("Arial"), logicalDpiY() > 96 ? 7 : 9, false, clBlack};
         c.BrushClear = true;

@@ -187,8 +187,8 @@ void TMonatDruckForm::PaintMonthList() {
     PainterBackend backend(&picture);
     Canvas canvas(&backend);
     const PrintingSession& s = session_.printing;
-    const bool any =
-        ::PaintMonthList(canvas, s.monthList, s.reportEmployeeName, picture.width(), picture.height());
+    const bool any = ::PaintMonthList(session_, canvas, s.monthList, s.reportEmployeeName, picture.width(),
+                                      picture.height());
     canvas.Flush();
     MUImage->setPixmap(QPixmap::fromImage(picture));
     PrintBtn->setEnabled(any);
@@ -216,7 +216,7 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     const QString password =
         DayPdfPassword(session_.workstation.pdfPassword, session_.staff.passwords.passwordLines,
                        request.employee, session_.folderSettings.settingsLines);
-    const ReportPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
+    const ReportPdfResult result = ExportMonthPdf(session_, request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;
@@ -309,5 +309,5 @@ void TMonatDruckForm::PrintMonthTo(QPrinter& printer) {
     printout.programTitle = ApplicationTitle();
     printout.printedAt = Clock::Now();
     printout.largeFont = Arial11CBox->isChecked();
-    (void)PrintMonthList(printer, printout);
+    (void)PrintMonthList(session_, printer, printout);
 }

@@ -137,7 +137,7 @@ void TMaWocheForm::FormShow() {
     if (v.shownYear == v.todayYear && v.shownMonth == v.todayMonth)
         KWSTexts[rows_.rowOf(v.todayDay)]->setFrameShape(QFrame::Box);
     WeekOverviewWeekIndex = rows_.rowOf(v.shownDay);
-    weekPlan_ = WeekPlanOf(ActiveSession(), key);
+    weekPlan_ = WeekPlanOf(session_, key);
     WeekChange();
 }
 
@@ -162,11 +162,11 @@ void TMaWocheForm::BuildAndPaintWeek() {
     const ViewState& v = session_.view;
     // Each neighbour month's file is read at most once per opening.
     if (RowNeedsPreviousMonth(v.shownYear, v.shownMonth, WeekOverviewWeekIndex) && !previousLoaded_) {
-        LoadPreviousMonthFile(ActiveSession());
+        LoadPreviousMonthFile(session_);
         previousLoaded_ = true;
     }
     if (RowNeedsNextMonth(v.shownYear, v.shownMonth, WeekOverviewWeekIndex) && !nextLoaded_) {
-        LoadNextMonthFile(ActiveSession());
+        LoadNextMonthFile(session_);
         nextLoaded_ = true;
     }
     WeekSource source;
@@ -198,7 +198,7 @@ void TMaWocheForm::Repaint() {
     input.todayYear = session_.view.todayYear;
     input.todayMonth = session_.view.todayMonth;
     input.todayDay = session_.view.todayDay;
-    PaintWeek(canvas, Week, input);
+    PaintWeek(session_, canvas, Week, input);
     canvas.Flush();
     update();
 }
@@ -305,7 +305,7 @@ void TMaWocheForm::PrintWeekTo(QPrinter& printer) {
     }
     printer.setDocName(kPrintJobTitle);
     printer.setPageOrientation(QPageLayout::Portrait);
-    (void)PrintWeekList(printer, CurrentPrintout());
+    (void)PrintWeekList(session_, printer, CurrentPrintout());
 }
 
 void TMaWocheForm::ExportPdfBtnClick() {
@@ -326,7 +326,7 @@ void TMaWocheForm::ExportPdfBtnClick() {
     const QString password =
         DayPdfPassword(session_.workstation.pdfPassword, session_.staff.passwords.passwordLines,
                        EmployeeKeyCopy, session_.folderSettings.settingsLines);
-    const ReportPdfResult result = ExportWeekPdf(request, ProtectedPdfWriter(password));
+    const ReportPdfResult result = ExportWeekPdf(session_, request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;

@@ -32,7 +32,9 @@
 
 namespace {
 
-QColor KindFill(int kind) { return ToQColor(KindColoursOf(ActiveSession(), kKindLetters[kind - 1]).fill); }
+QColor KindFill(Session& session, int kind) {
+    return ToQColor(KindColoursOf(session, kKindLetters[kind - 1]).fill);
+}
 
 }  // namespace
 
@@ -142,14 +144,16 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
         in.limitTo = tr.bookingLimitTo[month - 1];
     }
     in.breakWindows = {s.breakWindow1, s.breakWindow2, s.breakWindow3};
-    in.weekPlan = WeekPlanOf(ActiveSession(), key);
+    in.weekPlan = WeekPlanOf(session_, key);
     in.isHoliday = [month](int d) { return IsHoliday(d, month) == 1; };
-    in.weekPlanApplies = [](int wd, bool holiday) { return WeekPlanApplies(ActiveSession(), wd, holiday ? 1 : 0) == 1; };
+    in.weekPlanApplies = [this](int wd, bool holiday) {
+        return WeekPlanApplies(session_, wd, holiday ? 1 : 0) == 1;
+    };
     in.targetPerDay = tr.lastAccount.labels.targetPerDay;
     in.periodLastDay = tr.lastAccount.periodLastDay;
-    in.kindFill = KindFill;
-    in.kindText = [](int kind) { return ToQColor(KindColoursOf(ActiveSession(), kKindLetters[kind - 1]).text); };
-    in.frameColour = ToQColor(FrameColour(ActiveSession()));
+    in.kindFill = [this](int kind) { return KindFill(session_, kind); };
+    in.kindText = [this](int kind) { return ToQColor(KindColoursOf(session_, kKindLetters[kind - 1]).text); };
+    in.frameColour = ToQColor(FrameColour(session_));
     in.fiveMinuteTicks = w.fiveMinuteTimeAxes;
     in.coreTimeLines = w.coreWorkingTimeLines;
     in.descriptions = w.descriptionsInDayView;
@@ -179,7 +183,7 @@ void TMonatGrafikZeForm::paintEvent(QPaintEvent* event) {
     const QPoint o = LegendOrigin();
     for (int i = 0; i < 12; ++i) {
         p.setPen(QColor(216, 216, 216));
-        p.setBrush(KindFill(kLegendKinds[i]));
+        p.setBrush(KindFill(session_, kLegendKinds[i]));
         p.drawRect(LegendBox(i, o));
     }
     p.setBrush(Qt::NoBrush);

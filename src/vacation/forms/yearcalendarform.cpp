@@ -126,7 +126,7 @@ void TJahrKalForm::FormClose() {
         session_.poll.monthFileSeenTime = QStringLiteral("0");
         ComputeMonthLayout(session_, DateCaptions::Update);
     }
-    PaintMiniCalendar(ActiveSession());
+    PaintMiniCalendar(session_);
     RepaintByViewMode();
 }
 

@@ -227,7 +227,7 @@ void YearOverviewWindow::VertScrollBarScroll(int position) {
 
 void YearOverviewWindow::FormClose() {
     HorzScrollBar->hide();
-    PaintMiniCalendar(ActiveSession());
+    PaintMiniCalendar(session_);
     RepaintByViewMode();
 }
 
