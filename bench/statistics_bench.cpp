@@ -25,7 +25,7 @@ struct Folder {
     StringList recurring;
     StatisticsChoice choice;
     Folder() {
-        DataFolder().path = dir.path() + QStringLiteral("/");
+        ActiveSession().dataFolder.path = dir.path() + QStringLiteral("/");
         StringList generated;
         WriteBenchMonthFiles(kShape, &generated);
         // Ten recurring appointments each: the generator's two and eight more.

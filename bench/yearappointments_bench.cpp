@@ -27,7 +27,7 @@ struct Folder {
     QTemporaryDir dir;
     YearAppointmentsInput input;
     Folder() {
-        DataFolder().path = dir.path() + QStringLiteral("/");
+        ActiveSession().dataFolder.path = dir.path() + QStringLiteral("/");
         for (int e = 0; e < kEmployees; ++e) input.employees << QString::asprintf("MA%03d", e);
         input.names = input.employees;
         input.year = kYear;
@@ -59,7 +59,7 @@ Folder& Data() {
 // The export runs first: the window's images of the build would hide its peak.
 void BM_ExportYearAppointmentsPicture(benchmark::State& state) {
     Folder& f = Data();
-    const YearAppointmentsOverview o = BuildYearAppointments(f.input);
+    const YearAppointmentsOverview o = BuildYearAppointments(ActiveSession(), f.input);
     const QString path = f.dir.path() + QStringLiteral("/bild.jpg");
     const long before = PeakResidentKb();
     for (auto _ : state) benchmark::DoNotOptimize(ExportYearAppointmentsPicture(path, o, QDateTime(QDate(2024, 3, 12), QTime(10, 30))));
@@ -71,7 +71,7 @@ void BM_BuildYearAppointments(benchmark::State& state) {
     Folder& f = Data();
     int reads = 0;
     for (auto _ : state) {
-        const YearAppointmentsOverview o = BuildYearAppointments(f.input);
+        const YearAppointmentsOverview o = BuildYearAppointments(ActiveSession(), f.input);
         OverviewLook look;
         benchmark::DoNotOptimize(DrawChartImage(o, look));
         benchmark::DoNotOptimize(DrawStripImage(o, look));

@@ -71,9 +71,9 @@ QString RuleDate(const QString& dotted, bool capYear) {
     return d;
 }
 
-int PromptModeForKind(QChar kind) {
-    if (kind == u'U' && FolderSettingsState().vacationByAdministratorOnly) return 2;
-    if (kind == u'K' && FolderSettingsState().sickLeaveByAdministratorOnly) return 1;
+int PromptModeForKind(Session& session, QChar kind) {
+    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly) return 2;
+    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly) return 1;
     return 0;
 }
 
@@ -109,19 +109,22 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
 // The day lock of the import, released on every way out.
 class ImportDayLock {
 public:
+    explicit ImportDayLock(Session& session) : session_(session) {}
     ~ImportDayLock() {
-        if (held_) ReleaseDayLock(ActiveSession());
+        if (held_) ReleaseDayLock(session_);
     }
     bool Take() {
-        held_ = AcquireDayLock(ActiveSession(), DayWriter::Paste) == 1;
+        held_ = AcquireDayLock(session_, DayWriter::Paste) == 1;
         return held_;
     }
 
 private:
+    Session& session_;
     bool held_ = false;
 };
 
-IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentParts& parts, IcsImportMode mode) {
+IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, const IcsAppointmentParts& parts,
+                              IcsImportMode mode) {
     const QString& date = req.detail.startDate;  // DD.MM.YYYY
     const int year = date.mid(6, 4).toInt(), month = date.mid(3, 2).toInt(), day = date.left(2).toInt();
     const QString key = DayKey(year, month, day, req.employeeKey);
@@ -130,8 +133,8 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     if (mode == IcsImportMode::Probe) {
         // The probe reads the month from its file; it moves no window.
         StringList entries;
-        const QString path = MonthFilePath(ActiveSession(), year, month);
-        if (QFile::exists(path) && !LoadDataFile(ActiveSession(), path, entries)) return Failed(IcsImportOutcome::Refused);
+        const QString path = MonthFilePath(session, year, month);
+        if (QFile::exists(path) && !LoadDataFile(session, path, entries)) return Failed(IcsImportOutcome::Refused);
         const int i = entries.IndexOfName(key);
         const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
         if (existing.contains(newEntry)) return Found(req.style.found);
@@ -140,17 +143,17 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
 
     // The store: right, day lock and month re-read first, as the quick entries do.
     const QChar kind = parts.item[0];
-    View().currentEmployeeKey = req.employeeKey;
-    if (View().shownYear != year || View().shownMonth != month) ShowMonthAt(ActiveSession(), year, month);
-    ActiveSession().appointments.dayStore.dayEntryKey = key;
-    ActiveSession().staff.passwords.promptMode = PromptModeForKind(kind);
-    ImportDayLock lock;
+    session.view.currentEmployeeKey = req.employeeKey;
+    if (session.view.shownYear != year || session.view.shownMonth != month) ShowMonthAt(session, year, month);
+    session.appointments.dayStore.dayEntryKey = key;
+    session.staff.passwords.promptMode = PromptModeForKind(session, kind);
+    ImportDayLock lock(session);
     const bool taken = lock.Take();
-    ActiveSession().staff.passwords.promptMode = 0;
+    session.staff.passwords.promptMode = 0;
     if (!taken) return Failed(IcsImportOutcome::Refused);
-    if (!ReloadMonthFile(ActiveSession(), true)) return Failed(IcsImportOutcome::Refused);
+    if (!ReloadMonthFile(session, true)) return Failed(IcsImportOutcome::Refused);
 
-    const StringList& month_ = DisplayedMonth().monthEntries;
+    const StringList& month_ = session.shownMonth.monthEntries;
     const int i = month_.IndexOfName(key);
     const QStringList existing = i < 0 ? QStringList() : EntriesOf(month_.ValueFromIndex(i));
     if (existing.size() >= MaxItemsPerDay) {
@@ -175,7 +178,7 @@ IcsImportResult ImportOneTime(const IcsImportRequest& req, const IcsAppointmentP
     }
     change.changeRecords << DayChangeRecord(key, kRecordNew, req.style.source, KindNameOf(kind), item.from,
                                             item.to, item.description);
-    if (SaveDay(ActiveSession(), change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
+    if (SaveDay(session, change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;
     r.verdictText = req.style.stored;
@@ -205,53 +208,56 @@ bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFr
     return false;
 }
 
-IcsImportResult ImportSeries(const IcsImportRequest& req, const IcsAppointmentParts& parts, IcsImportMode mode) {
+IcsImportResult ImportSeries(Session& session, const IcsImportRequest& req, const IcsAppointmentParts& parts,
+                             IcsImportMode mode) {
     const QString key = req.employeeKey;
     const QString entry = parts.rule + parts.item + u'#';
     const bool lastDayFree = req.style.lastDayFreeForMondayAndYearly;
     if (mode == IcsImportMode::Probe) {
-        const QStringList existing = EntriesOf(ActiveSession().recurring.store.RecurringList.Value(key));
+        const QStringList existing = EntriesOf(session.recurring.store.RecurringList.Value(key));
         if (HoldsEntry(existing, entry, lastDayFree)) return Found(req.style.foundSeries);
         return Failed(IcsImportOutcome::New);
     }
     const QString exceptionField = req.exceptionDays.mid(0, 6).join(QString()) + u'#';
     const QString extKey = QStringLiteral("%1_erw%2%3%4").arg(key, parts.item.mid(1, 8), parts.rule.left(3), parts.item.left(1));
     std::optional<IcsImportResult> early;
-    const RecurringWrite written = SaveRecurringFileLocked(ActiveSession(), key, [&](const QStringList& lines) -> std::optional<QStringList> {
-        const QStringList entries = EntriesOf(ValueOfLine(lines, key));
-        if (entries.size() >= MaxRecurringPerEmployee) {
-            ShowNotice(req.style.recurringFull);
-            early = Failed(IcsImportOutcome::RecurringFull);
-            return std::nullopt;
-        }
-        if (HoldsEntry(entries, entry, lastDayFree)) {
-            early = Found(req.style.foundSeries);
-            return std::nullopt;
-        }
-        // The exception line holds one field per entry: a short or missing
-        // line is padded first, so that no entry takes another's days.
-        QString exceptions = ValueOfLine(lines, u'_' + key);
-        qsizetype fields = exceptions.count(u'#');
-        if (fields > entries.size()) {
-            QStringList kept = EntriesOf(exceptions).mid(0, entries.size());
-            exceptions = kept.join(QString());
-            fields = kept.size();
-        }
-        while (fields++ < entries.size()) exceptions += u'#';
-        QStringList result;
-        result << key + u'=' + entries.join(QString()) + entry;
-        result << u'_' + key + u'=' + exceptions + exceptionField;
-        for (const QString& line : lines) {
-            const int eq = line.indexOf(u'=');
-            const QString name = eq < 0 ? line : line.left(eq);
-            if (name.compare(key, Qt::CaseInsensitive) == 0 || name.compare(u'_' + key, Qt::CaseInsensitive) == 0 ||
-                name.compare(extKey, Qt::CaseInsensitive) == 0)
-                continue;
-            result << line;
-        }
-        result << extKey + u'=' + parts.extendedText;
-        return result;
-    });
+    const RecurringWrite written =
+        SaveRecurringFileLocked(session, key, [&](const QStringList& lines) -> std::optional<QStringList> {
+            const QStringList entries = EntriesOf(ValueOfLine(lines, key));
+            if (entries.size() >= MaxRecurringPerEmployee) {
+                ShowNotice(req.style.recurringFull);
+                early = Failed(IcsImportOutcome::RecurringFull);
+                return std::nullopt;
+            }
+            if (HoldsEntry(entries, entry, lastDayFree)) {
+                early = Found(req.style.foundSeries);
+                return std::nullopt;
+            }
+            // The exception line holds one field per entry: a short or missing
+            // line is padded first, so that no entry takes another's days.
+            QString exceptions = ValueOfLine(lines, u'_' + key);
+            qsizetype fields = exceptions.count(u'#');
+            if (fields > entries.size()) {
+                QStringList kept = EntriesOf(exceptions).mid(0, entries.size());
+                exceptions = kept.join(QString());
+                fields = kept.size();
+            }
+            while (fields++ < entries.size()) exceptions += u'#';
+            QStringList result;
+            result << key + u'=' + entries.join(QString()) + entry;
+            result << u'_' + key + u'=' + exceptions + exceptionField;
+            for (const QString& line : lines) {
+                const int eq = line.indexOf(u'=');
+                const QString name = eq < 0 ? line : line.left(eq);
+                if (name.compare(key, Qt::CaseInsensitive) == 0 ||
+                    name.compare(u'_' + key, Qt::CaseInsensitive) == 0 ||
+                    name.compare(extKey, Qt::CaseInsensitive) == 0)
+                    continue;
+                result << line;
+            }
+            result << extKey + u'=' + parts.extendedText;
+            return result;
+        });
     if (early) return *early;
     if (written != RecurringWrite::Written) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
@@ -268,7 +274,7 @@ QChar IcsKindLetter(int kindIndex) {
     return kindIndex >= 0 && kindIndex < kKindLetters.size() ? kKindLetters[kindIndex] : QChar(u'?');
 }
 
-IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
+IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& req) {
     const IcsEventDetail& d = req.detail;
     IcsAppointmentParts p;
     const QChar kind = IcsKindLetter(req.kindIndex);
@@ -279,8 +285,8 @@ IcsAppointmentParts PartsOfEvent(const IcsImportRequest& req) {
             from = kAllDayFrom;
             to = kAllDayTo;
         } else {
-            from = QString::asprintf("%4.4i", SystemSettings().workHoursFrom);
-            to = QString::asprintf("%4.4i", SystemSettings().workHoursTo);
+            from = QString::asprintf("%4.4i", session.systemSettings.workHoursFrom);
+            to = QString::asprintf("%4.4i", session.systemSettings.workHoursTo);
         }
     }
     if (from.size() != 4 || to.size() != 4) return p;
@@ -350,7 +356,7 @@ QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const Ics
     return days;
 }
 
-IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) {
+IcsImportResult ImportIcsEvent(Session& session, const IcsImportRequest& req, IcsImportMode mode) {
     const bool store = mode == IcsImportMode::Store;
     if (req.kindIndex < 0 || req.kindIndex >= 20)
         return Failed(IcsImportOutcome::NoKind, store ? QStringLiteral(" Keine VELORIN-Terminart zugeordnet") : QString());
@@ -358,10 +364,10 @@ IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) 
     if (req.detail.series && IsAbsenceKind(kind))
         return Failed(IcsImportOutcome::SeriesAbsenceKind,
                       QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
-                          .arg(KindName(ActiveSession().folderSettings, req.kindIndex)));
+                          .arg(KindName(session.folderSettings, req.kindIndex)));
     // The verdict is asked again: a kind choice never makes a refused event storable.
     const IcsVerdict verdict = JudgeIcsEvent(req.detail, req.fiveMinuteGrid);
-    const IcsAppointmentParts parts = PartsOfEvent(req);
+    const IcsAppointmentParts parts = PartsOfEvent(session, req);
     if (!verdict.Importable() || parts.item.isEmpty()) {
         IcsImportResult r = Failed(IcsImportOutcome::Incompatible, verdict.error);
         r.verdictText = req.style.incompatible.isEmpty() ? verdict.text : req.style.incompatible;
@@ -391,15 +397,15 @@ IcsImportResult ImportIcsEvent(const IcsImportRequest& req, IcsImportMode mode) 
             r.buttonEnabled = false;
             return r;
         }
-        return ImportSeries(req, parts, mode);
+        return ImportSeries(session, req, parts, mode);
     }
-    return ImportOneTime(req, parts, mode);
+    return ImportOneTime(session, req, parts, mode);
 }
 
-IcsKindProbe ProbeStoredKind(IcsImportRequest request) {
+IcsKindProbe ProbeStoredKind(Session& session, IcsImportRequest request) {
     for (int k = 0; k < 12; ++k) {
         request.kindIndex = k;
-        IcsImportResult r = ImportIcsEvent(request, IcsImportMode::Probe);
+        IcsImportResult r = ImportIcsEvent(session, request, IcsImportMode::Probe);
         if (r.outcome == IcsImportOutcome::AlreadyStored) return {k, r};
     }
     return {};

@@ -12,6 +12,8 @@
 #include "exchange/icalendarstamps.h"
 #include "exchange/icalendarverdict.h"
 
+struct Session;
+
 enum class IcsImportMode { Probe, Store };
 
 enum class IcsImportOutcome {
@@ -83,14 +85,15 @@ struct IcsAppointmentParts {
     QString extendedText;      // place "$§" detail, place alone, or "$§" detail
     QString rule;              // series: 19 characters, empty when none fits
 };
-IcsAppointmentParts PartsOfEvent(const IcsImportRequest& request);
+IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& request);
 
 // The event's exception days for the recurring store: every EXDATE (date or
 // date-time, as local date) and every day a RECURRENCE-ID of the same UID
 // moved, at most six, as DDMMYYYY.
 QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc);
 
-[[nodiscard]] IcsImportResult ImportIcsEvent(const IcsImportRequest& request, IcsImportMode mode);
+[[nodiscard]] IcsImportResult ImportIcsEvent(Session& session, const IcsImportRequest& request,
+                                             IcsImportMode mode);
 
 // The kind probe after a fitting verdict: the first of the twelve kinds in
 // use under which the event is stored already; kindIndex -1 when none.
@@ -98,4 +101,4 @@ struct IcsKindProbe {
     int kindIndex = -1;
     IcsImportResult result;
 };
-[[nodiscard]] IcsKindProbe ProbeStoredKind(IcsImportRequest request);
+[[nodiscard]] IcsKindProbe ProbeStoredKind(Session& session, IcsImportRequest request);

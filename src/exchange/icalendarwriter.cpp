@@ -81,8 +81,9 @@ struct MaskedTexts {
     PlaceDetail pd;
 };
 
-MaskedTexts Masked(const QString& employeeKey, const QString& description, const PlaceDetail& pd) {
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(ActiveSession(), employeeKey) != 1) {
+MaskedTexts Masked(Session& session, const QString& employeeKey, const QString& description,
+                   const PlaceDetail& pd) {
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(session, employeeKey) != 1) {
         const QString hidden = QStringLiteral("ausgeblendet");
         return {hidden, {hidden, hidden}};
     }
@@ -90,10 +91,11 @@ MaskedTexts Masked(const QString& employeeKey, const QString& description, const
 }
 
 // One-time event lines of an item (kind, from, to, description) on day YYYYMMDD.
-void AddOneTimeEvent(QStringList& out, const QString& employeeKey, const QString& day, const DayItem& item,
-                     const QString& extended, const IcsWriterContext& ctx, QStringList& uids) {
+void AddOneTimeEvent(Session& session, QStringList& out, const QString& employeeKey, const QString& day,
+                     const DayItem& item, const QString& extended, const IcsWriterContext& ctx,
+                     QStringList& uids) {
     const QString kindName = KindNameOfLetter(item.kind);
-    const MaskedTexts t = Masked(employeeKey, item.description, PlaceAndDetail(extended));
+    const MaskedTexts t = Masked(session, employeeKey, item.description, PlaceAndDetail(extended));
     const Stamp date = ParseStamp(day.left(8));
     const bool allDay = IsAllDayItem(item);
     AddStamps(out, UtcStampOf(ctx.now));
@@ -150,11 +152,11 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
                  hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt(), 0};
 }
 
-void AddRecurringEvent(QStringList& out, const QString& employeeKey, const Slot& slot, const QString& extended,
-                       const QString& exceptionField, const IcsWriterContext& ctx) {
+void AddRecurringEvent(Session& session, QStringList& out, const QString& employeeKey, const Slot& slot,
+                       const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx) {
     const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(slot.kind);
-    const MaskedTexts t = Masked(employeeKey, slot.description, PlaceAndDetail(extended));
+    const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
     const Stamp start = RuleDay(slot.rule.mid(3, 8), slot.from);
     const Stamp end = RuleDay(slot.rule.mid(3, 8), slot.to);
     const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
@@ -278,7 +280,7 @@ QStringList ZoneBlock(const QTimeZone& zone, int year) {
     return out;
 }
 
-IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& ctx) {
+IcsExport ExportOneTimeDays(Session& session, const QStringList& dayKeys, const IcsWriterContext& ctx) {
     IcsExport ex;
     ex.lines = Header();
     QString heldMonth;
@@ -299,7 +301,7 @@ IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& 
         const QVector<DayItem> items = SplitDayValue(entries.ValueFromIndex(i));
         for (int n = 0; n < items.size() && n < MaxItemsPerDay; ++n) {
             const DayItem& item = items[n];
-            AddOneTimeEvent(ex.lines, DayKeyEmployee(dayKey), dayKey.left(8), item,
+            AddOneTimeEvent(session, ex.lines, DayKeyEmployee(dayKey), dayKey.left(8), item,
                             descriptions.Value(DescriptionKey(dayKey, item)), ctx, uids);
             ++ex.events;
         }
@@ -308,13 +310,13 @@ IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& 
     return ex;
 }
 
-IcsExport ExportRecurringAppointments(const QString& key, const IcsWriterContext& ctx) {
+IcsExport ExportRecurringAppointments(Session& session, const QString& key, const IcsWriterContext& ctx) {
     IcsExport ex;
-    RecurringAppointmentsState& w = ActiveSession().recurring.store;
+    RecurringAppointmentsState& w = session.recurring.store;
     const QList<Slot> slotList = SlotsOf(w.RecurringList.Value(key));
     ex.slotCount = int(slotList.size());
     w.RecurringExceptionsEmployee.clear();
-    LoadRecurringExceptions(ActiveSession(), key);
+    LoadRecurringExceptions(session, key);
     for (int i = 0; i < slotList.size(); ++i) {
         const Slot& s = slotList[i];
         if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
@@ -323,17 +325,18 @@ IcsExport ExportRecurringAppointments(const QString& key, const IcsWriterContext
         }
         if (ex.events++ == 0) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
         const QString exceptions = i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
-        AddRecurringEvent(ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)), exceptions, ctx);
+        AddRecurringEvent(session, ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)),
+                          exceptions, ctx);
     }
     if (ex.events > 0) ex.lines << QStringLiteral("END:VCALENDAR");
     return ex;
 }
 
-SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, const QString& key,
-                                      const IcsWriterContext& ctx) {
+SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, const QString& day,
+                                      const QString& key, const IcsWriterContext& ctx) {
     SingleIcsResult r;
     const QString description = item.mid(33, 60);
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(ActiveSession(), key) != 1) {
+    if (description.startsWith(u'~') && EmployeeHasNoPassword(session, key) != 1) {
         ShowMessageDialog(QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
         r.outcome = SingleIcsExport::PrivateRefused;
         return r;
@@ -348,14 +351,15 @@ SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, c
             r.outcome = SingleIcsExport::NotCompatible;
             return r;
         }
-        RecurringAppointmentsState& w = ActiveSession().recurring.store;
+        RecurringAppointmentsState& w = session.recurring.store;
         w.RecurringExceptionsEmployee.clear();
-        LoadRecurringExceptions(ActiveSession(), key);
+        LoadRecurringExceptions(session, key);
         const int slot = item.mid(12, 1).toInt();
         const QString exceptions = slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
         ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
-        AddRecurringEvent(ex.lines, key, s, w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)),
-                          exceptions, ctx);
+        AddRecurringEvent(session, ex.lines, key, s,
+                          w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)), exceptions,
+                          ctx);
     } else {
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;
@@ -363,7 +367,8 @@ SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, c
         LoadDataFile(ActiveSession(), DescriptionFilePath(ActiveSession(), y, m), descriptions);
         QStringList uids;
         ex.lines = Header();
-        AddOneTimeEvent(ex.lines, key, day, d, descriptions.Value(day + key + item.left(12)), ctx, uids);
+        AddOneTimeEvent(session, ex.lines, key, day, d, descriptions.Value(day + key + item.left(12)), ctx,
+                        uids);
     }
     ex.events = 1;
     ex.lines << QStringLiteral("END:VCALENDAR");
@@ -393,8 +398,9 @@ bool SaveIcsFile(const QString& path, const QStringList& lines) {
 
 QString IcsSaveFailedText() { return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!"); }
 
-bool SaveIcsIntoNoticeFolder(const QString& fileName, const QStringList& lines, QString& folder) {
-    folder = DataFolder().path + QStringLiteral("ics-dateien");
+bool SaveIcsIntoNoticeFolder(Session& session, const QString& fileName, const QStringList& lines,
+                             QString& folder) {
+    folder = session.dataFolder.path + QStringLiteral("ics-dateien");
     if (!QDir().mkpath(folder)) {
         ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
         return false;

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimeZone>
 
+struct Session;
+
 struct IcsWriterContext {
     QTimeZone zone;      // this computer's zone
     QDateTime now;       // local time of the export
@@ -36,9 +38,10 @@ struct IcsExport {
 };
 
 // One-time appointments of the days "YYYYMMDD<employee>" in table order.
-IcsExport ExportOneTimeDays(const QStringList& dayKeys, const IcsWriterContext& ctx);
+IcsExport ExportOneTimeDays(Session& session, const QStringList& dayKeys, const IcsWriterContext& ctx);
 // All recurring appointments of the employee.
-IcsExport ExportRecurringAppointments(const QString& employeeKey, const IcsWriterContext& ctx);
+IcsExport ExportRecurringAppointments(Session& session, const QString& employeeKey,
+                                      const IcsWriterContext& ctx);
 
 enum class SingleIcsExport { Written, PrivateRefused, NotCompatible };
 struct SingleIcsResult {
@@ -49,8 +52,8 @@ struct SingleIcsResult {
 };
 // One appointment item of the day dialog (see the day dialog's list items),
 // day as YYYYMMDD; the privacy follows the employee's password.
-SingleIcsResult ExportAppointmentItem(const QString& item, const QString& day, const QString& employeeKey,
-                                      const IcsWriterContext& ctx);
+SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, const QString& day,
+                                      const QString& employeeKey, const IcsWriterContext& ctx);
 
 // "<prefix>_YYYYMMDD_HHhMM_<employee>.ics" with path and control characters removed.
 QString IcsFileName(const QString& prefix, const QDateTime& now, const QString& employeeKey);
@@ -61,4 +64,5 @@ QString IcsSaveFailedText();
 // The day dialog's direct mode: the file goes into "ics-dateien" of the data
 // folder; false when the folder cannot be made or the file not written (the
 // user was told). folder receives the folder's path.
-[[nodiscard]] bool SaveIcsIntoNoticeFolder(const QString& fileName, const QStringList& lines, QString& folder);
+[[nodiscard]] bool SaveIcsIntoNoticeFolder(Session& session, const QString& fileName,
+                                           const QStringList& lines, QString& folder);

@@ -48,20 +48,21 @@ MonthListLine ParseMonthListLine(const QString& raw) {
     return m;
 }
 
-QStringList BuildEmployeeMonthList(const QString& employee, int year, int month, const StringList& monthEntries) {
+QStringList BuildEmployeeMonthList(Session& session, const QString& employee, int year, int month,
+                                   const StringList& monthEntries) {
     QStringList lines;
     const QDate first(year, month, 1);
     if (!first.isValid()) return lines;
 
     // Recurring appointments, day by day, in slot order.
-    LoadRecurringSlots(ActiveSession(), employee);
-    const QVector<RecurringSlot>& entries = ActiveSession().recurring.loadedSlots.entries;
+    LoadRecurringSlots(session, employee);
+    const QVector<RecurringSlot>& entries = session.recurring.loadedSlots.entries;
     for (int d = 1; d <= first.daysInMonth() && !entries.isEmpty(); ++d) {
         const QDate date(year, month, d);
         const RecurrenceDay day = DescribeRecurrenceDay(date);
         for (int i = 0; i < entries.size(); ++i) {
             const RecurringSlot& s = entries[i];
-            if (!SlotFallsOn(ActiveSession(), s, i, employee, day)) continue;
+            if (!SlotFallsOn(session, s, i, employee, day)) continue;
             lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayName(date) + QStringLiteral(" u") +
                          s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") + s.ToHour + u':' + s.ToMinute +
                          u'W' + s.TypeLetter + u' ' + s.Description;

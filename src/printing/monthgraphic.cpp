@@ -65,7 +65,8 @@ void PaintGraphicScale(Canvas& c, const MonthGraphicGeometry& g, int width, int 
     c.BrushClear = false;
 }
 
-int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraphicInput& in) {
+int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g,
+                      const MonthGraphicInput& in) {
     const int days = DaysInMonth(in.year, in.month);
     const MonthGrid grid = LayOutMonth(in.year, in.month, 1, ShortFebruaryRow::MarkUnused);
     const YearHolidays holidays = HolidaysOfYear(ActiveCoreSession(), in.year);
@@ -94,7 +95,7 @@ int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraph
         }
         const int y = kGraphicTop + ((d - 1) + C) * kGraphicRowHeight;
         const bool today = d == in.todayDay && in.month == in.todayMonth && in.year == in.todayYear;
-        c.SetColour(today ? FrameColour(ActiveSession()) : holiday ? clYellow : w >= 6 ? kLightGrey : clWhite);
+        c.SetColour(today ? FrameColour(session) : holiday ? clYellow : w >= 6 ? kLightGrey : clWhite);
         c.Rectangle(8, y - 3, 56, y + 17);
         c.Font.Color = today ? clWhite : clBlack;
         c.TextOut(11, y, QString::fromLatin1(kDayLabels[w - 1]));
@@ -140,7 +141,7 @@ int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraph
             from = r * f;
             to = s * f + 1;
         }
-        if (from + to > 0 && WeekPlanApplies(ActiveSession(), w - 1, holiday ? 1 : 0) == 1) {
+        if (from + to > 0 && WeekPlanApplies(session, w - 1, holiday ? 1 : 0) == 1) {
             c.SetColour(kLightGrey);
             c.Rectangle(A + from, y + 4, A + to, y + 20);
             c.Font.Color = clGray;
@@ -182,7 +183,7 @@ int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraph
         c.BrushClear = false;
         if (start < g.viewFrom && g.viewFrom < end) start = g.viewFrom;
         if (start < g.viewTo && g.viewTo < end) end = g.viewTo;
-        const KindColours colours = KindColoursOf(ActiveSession(), kind);
+        const KindColours colours = KindColoursOf(session, kind);
         if (description.isEmpty() && !kindName.isEmpty()) description = u' ' + kindName;
         if (!(g.viewFrom <= start && end <= g.viewTo)) continue;
         const int xs = g.X(start), xe = g.X(end);
@@ -192,7 +193,7 @@ int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraph
         if (in.descriptionsInBars) {
             const int tx = recurring ? xs + 8 : xs + 4;
             c.TextRect(Box{xs + 3, y + 2 - offset, xe - 2, y + 16 - offset}, tx, y + 1 - offset,
-                       ShownDescription(ActiveSession(), in.employee, description));
+                       ShownDescription(session, in.employee, description));
         }
         if (recurring) {
             const int m = in.descriptionsInBars ? 4 : 2;
@@ -226,10 +227,10 @@ int LegendX(int i) {
 }
 }  // namespace
 
-void PaintGraphicLegend(Canvas& c) {
+void PaintGraphicLegend(Session& session, Canvas& c) {
     for (int i = 0; i < 12; ++i) {
         const int X = LegendX(i);
-        c.BrushColor = KindColoursOf(ActiveSession(), kKindLetters[kLegendKindOrder[i] - 1]).fill;
+        c.BrushColor = KindColoursOf(session, kKindLetters[kLegendKindOrder[i] - 1]).fill;
         c.BrushClear = false;
         c.PenColor = kLightGrey;
         c.Rectangle(X + 53, kLegendTop + 4, X + 69, kLegendTop + 17);

@@ -7,6 +7,8 @@
 
 #include "planner/canvas.h"
 
+struct Session;
+
 struct MonthGraphicGeometry {
     int axisHours = 1;        // at least one hour: equal ends of the display period would divide by zero
     int fiveMinuteWidth = 1;  // f
@@ -37,9 +39,10 @@ struct MonthGraphicInput {
 // The hour scale.
 void PaintGraphicScale(Canvas& c, const MonthGraphicGeometry& g, int width, int fontSize);
 // The day rows and the bars; the number of rows drawn.
-int PaintMonthGraphic(Canvas& c, const MonthGraphicGeometry& g, const MonthGraphicInput& in);
+int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g,
+                      const MonthGraphicInput& in);
 // The legend's colour boxes and frame.
-void PaintGraphicLegend(Canvas& c);
+void PaintGraphicLegend(Session& session, Canvas& c);
 // The legend box under (x, y), -1 for none.
 [[nodiscard]] int LegendBoxAt(int x, int y);
 [[nodiscard]] QString LegendKindName(int box);

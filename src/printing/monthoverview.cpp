@@ -75,8 +75,9 @@ bool IsRecurringLine(const QString& line) {
 
 // The recurring entry a recurring month line stands for: the first of the
 // employee's entries with the line's times, kind and text that falls on its day.
-const RecurringSlot* SlotOfLine(const QString& line, const QString& employee, int year, int month) {
-    const QVector<RecurringSlot>& entries = ActiveSession().recurring.loadedSlots.entries;
+const RecurringSlot* SlotOfLine(Session& session, const QString& line, const QString& employee, int year,
+                                int month) {
+    const QVector<RecurringSlot>& entries = session.recurring.loadedSlots.entries;
     const QDate date(year, month, line.left(2).toInt());
     if (!date.isValid()) return nullptr;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
@@ -86,23 +87,23 @@ const RecurringSlot* SlotOfLine(const QString& line, const QString& employee, in
             s.ToHour + u':' + s.ToMinute != line.mid(To, 5) || s.TypeLetter != line.mid(Kind, 1) ||
             s.Description != line.mid(Text))
             continue;
-        if (SlotFallsOn(ActiveSession(), s, i, employee, day)) return &s;
+        if (SlotFallsOn(session, s, i, employee, day)) return &s;
     }
     return nullptr;
 }
 
-QString ExtendedTextOf(const QString& line, const QString& employee, int year, int month) {
+QString ExtendedTextOf(Session& session, const QString& line, const QString& employee, int year, int month) {
     const QString hhmm = line.mid(From, 2) + line.mid(From + 3, 2) + line.mid(To, 2) + line.mid(To + 3, 2);
     if (IsRecurringLine(line)) {
-        const RecurringSlot* slot = SlotOfLine(line, employee, year, month);
+        const RecurringSlot* slot = SlotOfLine(session, line, employee, year, month);
         if (!slot) return {};
         const QString key = employee + QStringLiteral("_erw") + hhmm + slot->RuleLetter.left(1) +
                             slot->RuleParams.left(2) + slot->TypeLetter;
-        return ActiveSession().recurring.store.RecurringList.Value(key).left(kStoredTextLimit);
+        return session.recurring.store.RecurringList.Value(key).left(kStoredTextLimit);
     }
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);
-    return DisplayedMonth().monthDescriptions.Value(key);
+    return session.shownMonth.monthDescriptions.Value(key);
 }
 
 QString KindNameOf(QChar letter) {
@@ -145,7 +146,7 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
 
 const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request) {
     session.printing.reportEmployeeName = request.employee;
-    QStringList lines = BuildEmployeeMonthList(request.employee, request.year, request.month,
+    QStringList lines = BuildEmployeeMonthList(session, request.employee, request.year, request.month,
                                                session.shownMonth.monthEntries);
     if (request.extendedDescriptions) {
         const bool privateShown = EmployeeHasNoPassword(session, request.employee) == 1;
@@ -154,7 +155,7 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
             if (IsWeekLine(line) || IsExtendedLine(line)) continue;
             if (line.mid(Text).startsWith(u'~') && !privateShown) continue;
             extended << ExtendedDescriptionLines(
-                line, ExtendedTextOf(line, request.employee, request.year, request.month));
+                line, ExtendedTextOf(session, line, request.employee, request.year, request.month));
         }
         if (!extended.isEmpty()) {
             lines << extended;
@@ -169,8 +170,8 @@ QString ReportMonthYearOf(const QString& monthName, int year) {
     return monthName + QString::asprintf(" %i", year);
 }
 
-QString LongNameOrKey(const QString& key) {
-    const QString name = EmployeeLists().longNames.Value(key);
+QString LongNameOrKey(Session& session, const QString& key) {
+    const QString name = session.employeeLists.longNames.Value(key);
     return name.isEmpty() ? key : name;
 }
 
@@ -180,7 +181,8 @@ int MonthListRowCount(const QStringList& lines) {
     return rows;
 }
 
-bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee, int width, int height) {
+bool PaintMonthList(Session& session, Canvas& c, const QStringList& lines, const QString& employee, int width,
+                    int height) {
     constexpr int x0 = 10, y0 = 6;
     c.SetColour(clSilver);
     c.FillRect(0, 0, width, height);
@@ -216,7 +218,7 @@ bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee
             if (!previousHidden)
                 c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, line.mid(Text));
         } else {
-            const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
+            const KindColours colours = KindColoursOf(session, line[Kind]);
             c.SetColour(colours.fill);
             c.Rectangle(x0 + 76, y + 3, x0 + 84, y + 13);
             if (IsRecurringLine(line)) {
@@ -232,7 +234,7 @@ bool PaintMonthList(Canvas& c, const QStringList& lines, const QString& employee
             c.TextOut(x0 + 90, y, line.mid(From, 13));
             c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y, KindNameOf(line[Kind]));
             const QString description = line.mid(Text);
-            const QString shown = ShownDescription(ActiveSession(), employee, description);
+            const QString shown = ShownDescription(session, employee, description);
             previousHidden = shown != description;
             c.TextRect(Box{x0 + 288, y, width - 10, y + 16}, x0 + 288, y, shown);
         }
@@ -276,8 +278,13 @@ void TextAt(QPainter& p, int x, int y, const QString& text, const QRect& clip = 
 
 class MonthPrinter {
   public:
-    MonthPrinter(QPagedPaintDevice& device, const MonthPrintout& printout, QPainter* painter)
-        : device_(device), out_(printout), p_(painter), g_(GeometryOf(device, printout.largeFont)) {}
+    MonthPrinter(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout,
+                 QPainter* painter)
+        : session_(session),
+          device_(device),
+          out_(printout),
+          p_(painter),
+          g_(GeometryOf(device, printout.largeFont)) {}
 
     int Run() {
         Header();
@@ -308,10 +315,10 @@ class MonthPrinter {
                 if (p_ && !hidden) TextAt(*p_, descriptionClip.left(), y_, line.mid(Text), descriptionClip);
             } else {
                 const QString description = line.mid(Text);
-                const QString shown = ShownDescription(ActiveSession(), out_.employee, description);
+                const QString shown = ShownDescription(session_, out_.employee, description);
                 hidden = shown != description;
                 if (p_) {
-                    const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
+                    const KindColours colours = KindColoursOf(session_, line[Kind]);
                     p_->setPen(ToQColor(colours.fill));
                     p_->setBrush(ToQColor(colours.fill));
                     p_->drawRect(QRect(QPoint(g_.X(g_.left + 2.4 * g_.v), g_.X(y_ + 0.06 * g_.u)),
@@ -378,6 +385,7 @@ class MonthPrinter {
                         out_.printedAt);
     }
 
+    Session& session_;
     QPagedPaintDevice& device_;
     const MonthPrintout& out_;
     QPainter* p_;
@@ -387,15 +395,15 @@ class MonthPrinter {
 
 }  // namespace
 
-MonthPrintResult PrintMonthList(QPagedPaintDevice& device, const MonthPrintout& printout) {
+MonthPrintResult PrintMonthList(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout) {
     MonthPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages the footers announce.
-    MonthPrinter dry(device, printout, nullptr);
+    MonthPrinter dry(session, device, printout, nullptr);
     const int total = dry.Run();
     QPainter painter;
     if (!painter.begin(&device)) return result;
-    MonthPrinter printer(device, printout, &painter);
+    MonthPrinter printer(session, device, printout, &painter);
     printer.SetTotal(total);
     result.pagesPrinted = printer.Run();
     painter.end();

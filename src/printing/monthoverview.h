@@ -36,7 +36,7 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
 // "%s %i" of the month name and the year.
 [[nodiscard]] QString ReportMonthYearOf(const QString& monthName, int year);
 // The employee's long name, or the key when there is none.
-[[nodiscard]] QString LongNameOrKey(const QString& key);
+[[nodiscard]] QString LongNameOrKey(Session& session, const QString& key);
 
 // Rows the list takes when drawn: a week line three.
 [[nodiscard]] int MonthListRowCount(const QStringList& lines);
@@ -44,7 +44,8 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
 // The window's picture of the list: silver, with week bands, kind squares,
 // weekday and date at a day's first line. Returns whether there was anything
 // to draw (the print and PDF buttons follow it).
-bool PaintMonthList(Canvas& canvas, const QStringList& lines, const QString& employee, int width, int height);
+bool PaintMonthList(Session& session, Canvas& canvas, const QStringList& lines, const QString& employee,
+                    int width, int height);
 constexpr int kMonthListLinePitch = 20;
 inline const QString kNoAppointmentsText = QStringLiteral("Keine Termine vorhanden");
 
@@ -63,7 +64,8 @@ struct MonthPrintResult {
 };
 // Draws the printout onto device, which must be open for painting (a printer
 // or a PDF writer); the footer's total is the number of pages really printed.
-[[nodiscard]] MonthPrintResult PrintMonthList(QPagedPaintDevice& device, const MonthPrintout& printout);
+[[nodiscard]] MonthPrintResult PrintMonthList(Session& session, QPagedPaintDevice& device,
+                                              const MonthPrintout& printout);
 
 inline const QString kEmptyPrintoutMessage = QStringLiteral(" Keine Termine vorhanden !");
 inline const QString kHiddenDescription = QStringLiteral("ausgeblendet");

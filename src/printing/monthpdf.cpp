@@ -16,7 +16,8 @@ QString MonthPdfFileName(int year, int month, const QString& longName, bool with
     return name.replace(u' ', u'-').toLower();
 }
 
-QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QString& employee) {
+QVector<MonthReportRow> MonthReportRows(Session& session, const QStringList& monthList,
+                                        const QString& employee) {
     using namespace MonthListColumn;
     QVector<MonthReportRow> rows;
     QString week;
@@ -36,8 +37,8 @@ QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QStr
             row.c_tzeit = line.mid(From, 13);
             const int n = kKindLetters.indexOf(line[Kind]);
             row.c_arttext = (n >= 0 && n < 12 ? KindNameAt(n) : QStringLiteral("???")).left(20);
-            row.c_bes = ShownDescription(ActiveSession(), employee, line.mid(Text, 133)).left(60);
-            row.colour = KindColoursOf(ActiveSession(), line[Kind]).fill;
+            row.c_bes = ShownDescription(session, employee, line.mid(Text, 133)).left(60);
+            row.colour = KindColoursOf(session, line[Kind]).fill;
             row.recurring = line[RecurringMark] == u'W';
         }
         rows << row;
@@ -75,7 +76,7 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
     return RenderReport(report, table, pageCount);
 }
 
-ReportPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportMonthPdf(Session& session, const MonthPdfRequest& request, const PdfFileWriter& write) {
     ReportPdfResult result;
     result.folder = request.folder;
     result.fileName = !request.fileName.isEmpty()
@@ -96,7 +97,7 @@ ReportPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWrit
     header.k_progname = request.programTitle.left(20);
     const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
     return SaveReportPdf(request.folder, kind, result.fileName, write, [&](int* pages) {
-        return RenderMonthPdf(header, MonthReportRows(request.monthList, request.employee), pages);
+        return RenderMonthPdf(header, MonthReportRows(session, request.monthList, request.employee), pages);
     });
 }
 

@@ -12,6 +12,8 @@
 #include "office/reportpdffile.h"
 #include "planner/wincolor.h"
 
+struct Session;
+
 // "monatstermine-YYYY-MM-<name>[-DDMMYYYY-HHMM].pdf", blanks as "-", lower
 // case; the stamp only when the PDF is to be mailed. Path and control
 // characters of the name become "_", so the file stays in its folder.
@@ -27,7 +29,8 @@ struct MonthReportRow {
     bool recurring = false;   // the square gets a white mark
 };
 // One row per month list line, fields cut to their sizes.
-[[nodiscard]] QVector<MonthReportRow> MonthReportRows(const QStringList& monthList, const QString& employee);
+[[nodiscard]] QVector<MonthReportRow> MonthReportRows(Session& session, const QStringList& monthList,
+                                                      const QString& employee);
 
 // The report's page: A4 portrait with 10 mm margins, a page header of 2 cm,
 // a band per calendar week kept with its rows, rows of 0.7 cm that grow with
@@ -47,4 +50,5 @@ struct MonthPdfRequest {
 // Writes the file only through write, which must replace an existing file
 // only once the new one is complete (and protect it where asked); tells the
 // user the outcome with the window's texts.
-[[nodiscard]] ReportPdfResult ExportMonthPdf(const MonthPdfRequest& request, const PdfFileWriter& write);
+[[nodiscard]] ReportPdfResult ExportMonthPdf(Session& session, const MonthPdfRequest& request,
+                                             const PdfFileWriter& write);

@@ -14,31 +14,31 @@
 #include "planner/plannerstate.h"
 #include "session/session.h"
 
-PreviewPage CurrentPreviewPage(int width, int height) {
+PreviewPage CurrentPreviewPage(Session& session, int width, int height) {
     PreviewPage page;
     page.width = width;
     page.height = height;
-    const int mode = View().viewMode;
+    const int mode = session.view.viewMode;
     page.view = mode >= 0 && mode <= 2 ? static_cast<PreviewView>(mode) : PreviewView::Other;
-    page.layout = static_cast<int>(Main().layout);
-    page.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
+    page.layout = static_cast<int>(session.main.layout);
+    page.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;
     page.fonts = PrintFontsFor(Screen().PixelsPerInch);
     page.programTitle = ApplicationTitle();
-    page.dateCaption = Planner().ZeigTagSText;
-    page.holidayCaption = PublicHolidays().caption;
-    page.pageCaption = DisplayList().pageCaption;
-    page.companyCaption = Main().status.companyCaption;
-    page.departmentCaption = Poll().AbtSTextCaption;
-    page.employeeCountCaption = Poll().AnzMaSTextCaption;
-    page.todayCaption =
-        QString::asprintf("%2.2i.%2.2i.%4.4i", View().todayDay, View().todayMonth, View().todayYear);
-    page.clockCaption = Poll().ZeitSTextCaption;
-    page.monthCaption = Planner().ZeigMonatSText;
-    page.shownMonth = View().shownMonth;
-    page.previousMonthHint = Planner().B1LabelHint;
-    page.nextMonthHint = Planner().B2LabelHint;
+    page.dateCaption = session.planner.view.ZeigTagSText;
+    page.holidayCaption = session.publicHolidays.caption;
+    page.pageCaption = session.planner.displayList.pageCaption;
+    page.companyCaption = session.main.status.companyCaption;
+    page.departmentCaption = session.poll.AbtSTextCaption;
+    page.employeeCountCaption = session.poll.AnzMaSTextCaption;
+    page.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth,
+                                          session.view.todayYear);
+    page.clockCaption = session.poll.ZeitSTextCaption;
+    page.monthCaption = session.planner.view.ZeigMonatSText;
+    page.shownMonth = session.view.shownMonth;
+    page.previousMonthHint = session.planner.view.B1LabelHint;
+    page.nextMonthHint = session.planner.view.B2LabelHint;
     for (int k = 0; k < 12; ++k) {
-        page.kindColours[k] = KindColoursOf(ActiveSession(), kKindLetters[k]);
+        page.kindColours[k] = KindColoursOf(session, kKindLetters[k]);
         page.kindNames << KindNameAt(k);
     }
     return page;

@@ -12,6 +12,8 @@
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 
+struct Session;
+
 enum class PreviewView { Day = 0, Month = 1, Week = 2, Other = 3 };
 
 // Everything the page shows besides the recorded lines, read when it is drawn.
@@ -47,8 +49,8 @@ struct ReplayedNameButtons {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// The page as the active session shows it now, for a window of that size.
-PreviewPage CurrentPreviewPage(int width, int height);
+// The page as session shows it now, for a window of that size.
+PreviewPage CurrentPreviewPage(Session& session, int width, int height);
 
 constexpr int kPreviewLegendLeft = 366;
 constexpr int kPreviewHeaderTop = 66;

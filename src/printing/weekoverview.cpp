@@ -68,7 +68,7 @@ bool RowNeedsNextMonth(int year, int month, int rowIndex) {
     return row[0] != kUnusedRow && row[2] < 7;
 }
 
-WeekBuild BuildWeek(const WeekSource& s) {
+WeekBuild BuildWeek(Session& session, const WeekSource& s) {
     WeekBuild week;
     const WeekRows rows = WeekRowsOf(s.year, s.month);
     const auto& row = rows.table[std::clamp(s.rowIndex, 0, rows.lastRowIndex)];
@@ -77,7 +77,7 @@ WeekBuild BuildWeek(const WeekSource& s) {
     week.needsPreviousMonth = leading > 0;
     week.needsNextMonth = row[2] < 7;
 
-    const QString recurringLine = ActiveSession().recurring.store.RecurringList.Value(s.employee);
+    const QString recurringLine = session.recurring.store.RecurringList.Value(s.employee);
     const QVector<RecurringSlot> entries =
         s.employee.isEmpty() ? QVector<RecurringSlot>{} : ParseRecurringEntries(recurringLine);
     std::map<int, YearHolidays> holidays;
@@ -109,7 +109,7 @@ WeekBuild BuildWeek(const WeekSource& s) {
         const RecurrenceDay recurrenceDay = DescribeRecurrenceDay(date);
         for (int k = 0; k < entries.size() && k < kMostItemsOfAKind; ++k) {
             const RecurringSlot& slot = entries[k];
-            if (!SlotFallsOn(ActiveSession(), slot, k, s.employee, recurrenceDay)) continue;
+            if (!SlotFallsOn(session, slot, k, s.employee, recurrenceDay)) continue;
             WeekItem it;
             it.recurring = true;
             it.kind = slot.TypeLetter.isEmpty() ? QChar(u' ') : slot.TypeLetter[0];
@@ -187,7 +187,7 @@ bool OnPagingButton(int d, int x, int y) {
 
 namespace {
 
-void PaintBox(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
+void PaintBox(Session& session, Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     const QPoint o = WeekBoxOrigin(d);
     const int x = o.x(), y = o.y(), W = kWeekBoxWidth, H = kWeekBoxHeight, yb = y + 6 * H / 7;
     const WeekDayRecord& r = day.record;
@@ -200,7 +200,8 @@ void PaintBox(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     for (int w = 0; w < 3; ++w) c.Polyline({{x + 4, y + H + w}, {x + W + w, y + H + w}, {x + W + w, y + 4}});
 
     const bool elsewhere = r.origin != 0 || !r.inCalendar;
-    c.Font = CanvasFont{QStringLiteral("Arial"), in.fontSize, false, elsewhere ? clGray : FrameColour(ActiveSession())};
+    c.Font =
+        CanvasFont{QStringLiteral("Arial"), in.fontSize, false, elsewhere ? clGray : FrameColour(session)};
     c.SetBrush(clWhite);
     c.TextOut(x + 8, y + 2,
               QString::asprintf(" %s, %02i.%02i. ", kWeekdayNames[d], r.day, r.month));
@@ -212,7 +213,7 @@ void PaintBox(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     }
     c.Font.Color = clGray;
     c.SetBrush(clWhite);
-    if (r.inCalendar && WeekPlanApplies(ActiveSession(), d, r.holiday ? 1 : 0) == 1) {
+    if (r.inCalendar && WeekPlanApplies(session, d, r.holiday ? 1 : 0) == 1) {
         const QChar code = (d < in.weekPlan.size() ? in.weekPlan[d] : QChar(u'1'));
         const QString note = code == u'2'   ? QStringLiteral("nachmittags frei")
                              : code == u'3' ? QStringLiteral("vormittags frei")
@@ -226,7 +227,7 @@ void PaintBox(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     }
     if (r.year == in.todayYear && r.month == in.todayMonth && r.day == in.todayDay) {
         c.BrushClear = true;
-        c.PenColor = FrameColour(ActiveSession());
+        c.PenColor = FrameColour(session);
         c.Rectangle(x + 1, y + 1, x + W, y + H);
         c.Rectangle(x + 2, y + 2, x + W - 1, y + H - 1);
         c.MoveTo(x + 1, y + H / 7);
@@ -252,7 +253,7 @@ void PaintBox(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     }
 }
 
-void PaintItems(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
+void PaintItems(Session& session, Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     const QPoint o = WeekBoxOrigin(d);
     const int x = o.x(), y = o.y(), W = kWeekBoxWidth, H = kWeekBoxHeight;
     const int count = static_cast<int>(day.items.size());
@@ -263,7 +264,7 @@ void PaintItems(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) 
         QString kindName;
         if (shown) {
             const WeekItem& it = day.items[i];
-            colours = KindColoursOf(ActiveSession(), it.kind);
+            colours = KindColoursOf(session, it.kind);
             const int n = kKindLetters.indexOf(it.kind);
             kindName = n >= 0 && n < 12 ? KindNameAt(n) : QStringLiteral("???");
         }
@@ -286,7 +287,7 @@ void PaintItems(Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) 
         }
         c.TextRect(Box{x + 98, r + 3, x + 184, r + 3 + H / 7 - 4}, x + 98, r + 3, kindName);
         c.TextRect(Box{x + 192, r + 3, x + W - 4, r + 3 + H / 7 - 4}, x + 192, r + 3,
-                   ShownDescription(ActiveSession(), in.employee, it.description));
+                   ShownDescription(session, in.employee, it.description));
     }
 }
 
@@ -301,12 +302,13 @@ void PaintGrid(Canvas& c, int d) {
 
 }  // namespace
 
-void PaintWeekDay(Canvas& canvas, const WeekBuild& week, int d, const WeekPaintInput& input) {
-    PaintBox(canvas, week.days[d], d, input);
-    PaintItems(canvas, week.days[d], d, input);
+void PaintWeekDay(Session& session, Canvas& canvas, const WeekBuild& week, int d,
+                  const WeekPaintInput& input) {
+    PaintBox(session, canvas, week.days[d], d, input);
+    PaintItems(session, canvas, week.days[d], d, input);
     PaintGrid(canvas, d);
 }
 
-void PaintWeek(Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input) {
-    for (int d = 0; d < 7; ++d) PaintWeekDay(canvas, week, d, input);
+void PaintWeek(Session& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input) {
+    for (int d = 0; d < 7; ++d) PaintWeekDay(session, canvas, week, d, input);
 }

@@ -10,6 +10,8 @@
 #include "core/stringlist.h"
 #include "planner/canvas.h"
 
+struct Session;
+
 constexpr int kWeekBoxHeight = 140;
 constexpr int kWeekBoxWidth = 528;
 constexpr int kWeekBoxRow = kWeekBoxHeight / 7;
@@ -70,7 +72,7 @@ struct WeekBuild {
 // Whether the row shows days before the 1st / after the month's end.
 [[nodiscard]] bool RowNeedsPreviousMonth(int year, int month, int rowIndex);
 [[nodiscard]] bool RowNeedsNextMonth(int year, int month, int rowIndex);
-[[nodiscard]] WeekBuild BuildWeek(const WeekSource& source);
+[[nodiscard]] WeekBuild BuildWeek(Session& session, const WeekSource& source);
 
 // A day box's paging: the next page position and the label written for it.
 [[nodiscard]] int NextPageStart(int pageStart, int itemCount);
@@ -87,8 +89,9 @@ struct WeekPaintInput {
     int todayYear = 0, todayMonth = 0, todayDay = 0;
 };
 // The seven boxes with their rows and the grid lines.
-void PaintWeek(Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input);
-void PaintWeekDay(Canvas& canvas, const WeekBuild& week, int d, const WeekPaintInput& input);
+void PaintWeek(Session& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input);
+void PaintWeekDay(Session& session, Canvas& canvas, const WeekBuild& week, int d,
+                  const WeekPaintInput& input);
 
 inline const char* const kWeekdayNames[7] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
                                              "Freitag", "Samstag", "Sonntag"};

@@ -54,10 +54,10 @@ QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays) {
     return flags;
 }
 
-WeekPlanSave SaveWeekPlanFlags(const QString& flags) {
-    SystemSettings().weekPlanFlags = flags;
-    const bool written = WriteSettings(ActiveSession(), {{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
-    (void)WriteChangeMarker(ActiveSession());
+WeekPlanSave SaveWeekPlanFlags(Session& session, const QString& flags) {
+    session.systemSettings.weekPlanFlags = flags;
+    const bool written = WriteSettings(session, {{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
+    (void)WriteChangeMarker(session);
     return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
 }
 

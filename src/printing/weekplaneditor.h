@@ -7,6 +7,8 @@
 
 #include "core/stringlist.h"
 
+struct Session;
+
 inline const QString kDefaultWeekPlan = QStringLiteral("1111144");
 
 // A plan as the editor loads it: five digits (an older file) get "44".
@@ -33,7 +35,7 @@ enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
 // The flags into memory and dvconfig.vld (under its lock, re-read first),
 // then the change marker. FlagsNotWritten: the lock or the settings file
 // failed (after its message), the marker is still written.
-[[nodiscard]] WeekPlanSave SaveWeekPlanFlags(const QString& flags);
+[[nodiscard]] WeekPlanSave SaveWeekPlanFlags(Session& session, const QString& flags);
 
 // "&Zurücksetzen" answered with "Ja": every plan removed, the empty file
 // saved and the change marker written; false (the list unchanged) when the

@@ -101,8 +101,8 @@ WeekGeometry WeekGeometryOf(const QPagedPaintDevice& device) {
 
 class WeekPrinter {
   public:
-    WeekPrinter(QPagedPaintDevice& device, const WeekPrintout& out, QPainter* p)
-        : device_(device), out_(out), p_(p), g_(WeekGeometryOf(device)) {}
+    WeekPrinter(Session& session, QPagedPaintDevice& device, const WeekPrintout& out, QPainter* p)
+        : session_(session), device_(device), out_(out), p_(p), g_(WeekGeometryOf(device)) {}
     void SetTotal(int total) { total_ = total; }
 
     int Run() {
@@ -129,7 +129,7 @@ class WeekPrinter {
             else
                 Advance();
             const QString description = line.mid(Text, 60);
-            const QString shown = ShownDescription(ActiveSession(), out_.employee, description);
+            const QString shown = ShownDescription(session_, out_.employee, description);
             const bool hidden = shown != description;
             const int y = g_.Y(n_);
             const int k = X(left() + 4.7 * g_.v), kr = X(k + 2.7 * g_.v);
@@ -137,7 +137,7 @@ class WeekPrinter {
             if (p_) {
                 p_->setPen(Qt::black);
                 PrintTextAt(*p_, X(left() + 2.4 * g_.v), y, WeekLineTimes(line));
-                const KindColours colours = KindColoursOf(ActiveSession(), line[Kind]);
+                const KindColours colours = KindColoursOf(session_, line[Kind]);
                 p_->setPen(ToQColor(colours.fill));
                 p_->setBrush(ToQColor(colours.fill));
                 p_->drawRect(QRect(QPoint(X(left() + 1.9 * g_.v), X(y + 0.05 * g_.u)),
@@ -223,6 +223,7 @@ class WeekPrinter {
         p_->setFont(PrintArial(9));
     }
 
+    Session& session_;
     QPagedPaintDevice& device_;
     const WeekPrintout& out_;
     QPainter* p_;
@@ -232,22 +233,22 @@ class WeekPrinter {
 
 }  // namespace
 
-WeekPrintResult PrintWeekList(QPagedPaintDevice& device, const WeekPrintout& printout) {
+WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device, const WeekPrintout& printout) {
     WeekPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages, so that no footer announces fewer than come.
-    WeekPrinter dry(device, printout, nullptr);
+    WeekPrinter dry(session, device, printout, nullptr);
     result.pageTotal = dry.Run();
     QPainter painter;
     if (!painter.begin(&device)) return result;
-    WeekPrinter printer(device, printout, &painter);
+    WeekPrinter printer(session, device, printout, &painter);
     printer.SetTotal(result.pageTotal);
     result.pagesPrinted = printer.Run();
     painter.end();
     return result;
 }
 
-QVector<WeekReportRow> WeekReportRows(const WeekPrintout& source) {
+QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& source) {
     QVector<WeekReportRow> rows;
     QString dayName, date;
     bool dayHasRow = true;
@@ -274,8 +275,8 @@ QVector<WeekReportRow> WeekReportRows(const WeekPrintout& source) {
         r.c_tzeit = WeekLineTimes(line);
         r.c_arttext = KindNameOf(line[Kind]).left(20);
         const QString description = line.mid(Text, 60);
-        r.c_bes = ShownDescription(ActiveSession(), source.employee, description);
-        r.colour = KindColoursOf(ActiveSession(), line[Kind]).fill;
+        r.c_bes = ShownDescription(session, source.employee, description);
+        r.colour = KindColoursOf(session, line[Kind]).fill;
         r.recurring = line[Recurring] == u'W';
         rows << r;
         if (r.c_bes != description) continue;
@@ -337,7 +338,7 @@ QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool 
     return name.replace(u' ', u'-').toLower();
 }
 
-ReportPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request, const PdfFileWriter& write) {
     const QString fileName = !request.fileName.isEmpty()
                                  ? FileNamePart(request.fileName)
                                  : WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
@@ -353,7 +354,7 @@ ReportPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter
     const QDateTime& t = request.headerTime;
     const QString dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                                t.date().year(), t.time().hour(), t.time().minute());
-    const QVector<WeekReportRow> rows = WeekReportRows(request.week);
+    const QVector<WeekReportRow> rows = WeekReportRows(session, request.week);
     const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
     return SaveReportPdf(request.folder, kind, fileName, write,
                          [&](int* pages) { return RenderWeekPdf(request.week.titles, dateTime, rows, pages); });

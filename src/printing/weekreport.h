@@ -11,6 +11,8 @@
 #include "planner/wincolor.h"
 #include "printing/monthpdf.h"
 
+struct Session;
+
 class QPagedPaintDevice;
 
 // Columns of a week list line.
@@ -58,7 +60,8 @@ struct WeekPrintResult {
 };
 // Draws the printout on device (a printer or a PDF writer); the footers'
 // total is the number of pages really printed.
-[[nodiscard]] WeekPrintResult PrintWeekList(QPagedPaintDevice& device, const WeekPrintout& printout);
+[[nodiscard]] WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device,
+                                            const WeekPrintout& printout);
 
 // One PDF row per appointment, extended line or empty day ("---").
 struct WeekReportRow {
@@ -66,7 +69,7 @@ struct WeekReportRow {
     TColor colour = clWhite;
     bool recurring = false;
 };
-[[nodiscard]] QVector<WeekReportRow> WeekReportRows(const WeekPrintout& source);
+[[nodiscard]] QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& source);
 // A4 with the page header, a group per weekday kept with its rows, and "page / pages".
 [[nodiscard]] QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime,
                                        const QVector<WeekReportRow>& rows, int* pageCount = nullptr);
@@ -85,6 +88,7 @@ struct WeekPdfRequest {
     QString fileName;       // chosen; empty: by the rule
 };
 // Writes the PDF through write and tells the outcome (the month PDF's texts).
-[[nodiscard]] ReportPdfResult ExportWeekPdf(const WeekPdfRequest& request, const PdfFileWriter& write);
+[[nodiscard]] ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request,
+                                            const PdfFileWriter& write);
 
 inline const QString kNoWeekAppointments = QStringLiteral(" Keine Termine in der KW vorhanden !");

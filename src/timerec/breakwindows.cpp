@@ -71,21 +71,21 @@ BreakRowCheck CheckBreakRow(int row, const BreakRow& in) {
     return c;
 }
 
-BreakSaveResult SaveBreakWindows(const std::array<BreakRow, 3>& rows) {
+BreakSaveResult SaveBreakWindows(Session& session, const std::array<BreakRow, 3>& rows) {
     std::array<QString, 3> values;
     for (int i = 0; i < 3; ++i) {
         const BreakRowCheck c = CheckBreakRow(i + 1, rows[i]);
         if (!c.error.isEmpty()) return {BreakSave::Refused, c.error};
         values[i] = c.value;
     }
-    const StringList before = FolderSettingsState().settingsLines;
-    if (!StoreSettingChanges(ActiveSession(), {{QStringLiteral("pausenzeit1"), values[0]},
+    const StringList before = session.folderSettings.settingsLines;
+    if (!StoreSettingChanges(session, {{QStringLiteral("pausenzeit1"), values[0]},
                               {QStringLiteral("pausenzeit2"), values[1]},
                               {QStringLiteral("pausenzeit3"), values[2]}})) {
-        FolderSettingsState().settingsLines = before;
+        session.folderSettings.settingsLines = before;
         return {BreakSave::SaveFailed, QString()};
     }
-    SystemSettingsState& s = SystemSettings();
+    SystemSettingsState& s = session.systemSettings;
     s.breakWindow1 = values[0];
     s.breakWindow2 = values[1];
     s.breakWindow3 = values[2];
@@ -100,13 +100,13 @@ QString NormalizedExternalFlags(const QString& flags) {
     return f;
 }
 
-ExternalKindsSave SaveExternalKinds(const QString& flags) {
+ExternalKindsSave SaveExternalKinds(Session& session, const QString& flags) {
     const QString value = NormalizedExternalFlags(flags);
-    const StringList before = FolderSettingsState().settingsLines;
-    if (!StoreSettingChanges(ActiveSession(), {{QStringLiteral("extzeitbox"), value}})) {
-        FolderSettingsState().settingsLines = before;
+    const StringList before = session.folderSettings.settingsLines;
+    if (!StoreSettingChanges(session, {{QStringLiteral("extzeitbox"), value}})) {
+        session.folderSettings.settingsLines = before;
         return ExternalKindsSave::SaveFailed;
     }
-    SystemSettings().externalTimeTypeFlags = value;
+    session.systemSettings.externalTimeTypeFlags = value;
     return ExternalKindsSave::Saved;
 }

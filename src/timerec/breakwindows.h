@@ -4,6 +4,8 @@
 #include <QString>
 #include <array>
 
+struct Session;
+
 // One row of the break dialog as entered.
 struct BreakRow {
     bool active = false;
@@ -32,7 +34,7 @@ struct BreakSaveResult {
 // (already re-read under "~dvconfig.vld", which the caller holds), saves it
 // with the change marker, and only then takes the values into the system
 // settings. A failed save leaves the settings list and the values as they were.
-[[nodiscard]] BreakSaveResult SaveBreakWindows(const std::array<BreakRow, 3>& rows);
+[[nodiscard]] BreakSaveResult SaveBreakWindows(Session& session, const std::array<BreakRow, 3>& rows);
 
 // The default value of window n (0..2), as the loader of the settings uses it.
 [[nodiscard]] QString DefaultBreakWindow(int index);
@@ -41,6 +43,6 @@ enum class ExternalKindsSave { Saved, SaveFailed };
 // Sets only extzeitbox (kinds 5 and 6 always '0') in the settings list re-read
 // under the lock the caller holds, saves it with the change marker, and only
 // then changes the in-memory flags.
-[[nodiscard]] ExternalKindsSave SaveExternalKinds(const QString& flags);
+[[nodiscard]] ExternalKindsSave SaveExternalKinds(Session& session, const QString& flags);
 // flags with the vacation and sick kinds cleared.
 [[nodiscard]] QString NormalizedExternalFlags(const QString& flags);

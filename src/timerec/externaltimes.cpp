@@ -66,8 +66,8 @@ QStringList BuildExternalTimesTable(const ExternalTimesInput& in, EvaluationUnit
 
 QString ExternalWorkbookName(int year, int month) { return QString::asprintf("ExtZeiten_%.4i_%.2i.xlsx", year, month); }
 
-bool SaveExternalTimesWorkbook(const QString& path, int year, int month, const QStringList& table,
-                               const QString& flags, const QStringList& kindNames) {
+bool SaveExternalTimesWorkbook(Session& session, const QString& path, int year, int month,
+                               const QStringList& table, const QString& flags, const QStringList& kindNames) {
     HoursSheet s;
     s.sheetName = QString::asprintf("ExtZeiten_%.4i_%.2i", year, month);
     s.title = QStringLiteral("Monatsübersicht Terminarten  %1 %2").arg(MonthNameOf(month)).arg(year, 4, 10, QChar(u'0'));
@@ -96,5 +96,5 @@ bool SaveExternalTimesWorkbook(const QString& path, int year, int month, const Q
     s.checkFormulas = {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
                        QStringLiteral("=D%1+E%1+F%1+G%1+H%1+I%1+J%1")};
     s.hoursColumn = u'L';
-    return SaveHoursWorkbook(path, s);
+    return SaveHoursWorkbook(session, path, s);
 }

@@ -7,6 +7,8 @@
 
 #include "timerec/monthevaluation.h"
 
+struct Session;
+
 // Positions 1..7 of the table are these kinds.
 inline constexpr std::array<int, 7> kExternalTablePositions = {1, 2, 3, 7, 8, 9, 4};
 
@@ -27,5 +29,6 @@ struct ExternalTimesInput {
 [[nodiscard]] QStringList BuildExternalTimesTable(const ExternalTimesInput& input, EvaluationUnit unit);
 
 [[nodiscard]] QString ExternalWorkbookName(int year, int month);  // "ExtZeiten_%.4i_%.2i.xlsx"
-[[nodiscard]] bool SaveExternalTimesWorkbook(const QString& path, int year, int month, const QStringList& table,
-                                             const QString& flags, const QStringList& kindNames);
+[[nodiscard]] bool SaveExternalTimesWorkbook(Session& session, const QString& path, int year, int month,
+                                             const QStringList& table, const QString& flags,
+                                             const QStringList& kindNames);

@@ -3,8 +3,8 @@
 #include "office/excel.h"
 #include "session/session.h"
 
-bool SaveHoursWorkbook(const QString& path, const HoursSheet& s) {
-    TExcelRemoteControl& x = ActiveSession().office.excel;
+bool SaveHoursWorkbook(Session& session, const QString& path, const HoursSheet& s) {
+    TExcelRemoteControl& x = session.office.excel;
     x.ExcelOpen(false);
     if (!x.ExcelIsOpen) return false;
     ExcelWorkbook* wb = x.ExcelAddWorkbook(1);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+struct Session;
+
 struct HoursSheetRow {
     QString name;
     QStringList cells;  // columns D to L: numbers as "0.00" text or formulas ("=…", "%1" = the row)
@@ -20,4 +22,4 @@ struct HoursSheet {
     QChar hoursColumn = u'K';         // where "[h]" stands in row 2
 };
 // Builds the workbook and saves it at path; false when it could not be written.
-[[nodiscard]] bool SaveHoursWorkbook(const QString& path, const HoursSheet& sheet);
+[[nodiscard]] bool SaveHoursWorkbook(Session& session, const QString& path, const HoursSheet& sheet);

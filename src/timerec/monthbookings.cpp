@@ -47,7 +47,7 @@ MonthAccount ComputeAccountOf(Session& session, const QString& employee, const R
     session.view.currentEmployeeKey = employee;
     in.dayItems = [&session](int day) {
         FillDayList(session, 0, day);
-        return Planner().appointmentItems.Items();
+        return session.planner.view.appointmentItems.Items();
     };
     MonthAccount account = ComputeMonthTimeAccount(in);
     session.view.currentEmployeeKey = keyBefore;
@@ -77,7 +77,8 @@ MonthBookingsView ShowMonthBookings(Session& session, const QString& employee) {
     {
         const QString keyBefore = session.view.currentEmployeeKey;
         session.view.currentEmployeeKey = employee;
-        printing.monthList = BuildEmployeeMonthList(employee, year, month, session.shownMonth.monthEntries);
+        printing.monthList =
+            BuildEmployeeMonthList(session, employee, year, month, session.shownMonth.monthEntries);
         session.view.currentEmployeeKey = keyBefore;
     }
     OverlapInput overlap;

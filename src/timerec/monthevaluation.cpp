@@ -155,7 +155,8 @@ HoursCarryResult CarryIntoNextMonth(const QString& folder, int year, int month, 
 
 QString EvaluationWorkbookName(int year, int month) { return QString::asprintf("mon_istsoll_%.4i_%.2i.xlsx", year, month); }
 
-bool SaveEvaluationWorkbook(const QString& path, int year, int month, const QStringList& table) {
+bool SaveEvaluationWorkbook(Session& session, const QString& path, int year, int month,
+                            const QStringList& table) {
     HoursSheet s;
     s.sheetName = EvaluationWorkbookName(year, month);
     s.title = QStringLiteral("Monatsübersicht Ist-Soll  %1 %2").arg(MonthNameOf(month)).arg(year, 4, 10, QChar(u'0'));
@@ -189,5 +190,5 @@ bool SaveEvaluationWorkbook(const QString& path, int year, int month, const QStr
     s.checkFormulas = {QString(), QString(), QString(), QString(), QStringLiteral("=D%1+E%1+F%1+G%1"), QString(),
                        QString(), QString(), QStringLiteral("=H%1+I%1+J%1-K%1")};
     s.hoursColumn = u'K';
-    return SaveHoursWorkbook(path, s);
+    return SaveHoursWorkbook(session, path, s);
 }

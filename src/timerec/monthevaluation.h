@@ -58,5 +58,6 @@ enum class HoursCarryResult { Saved, OutOfRange, Failed };
 [[nodiscard]] QString CarriedTargetValue(const QString& value, const QString& balance);
 
 // The workbook of the decimal table; false when it could not be written.
-[[nodiscard]] bool SaveEvaluationWorkbook(const QString& path, int year, int month, const QStringList& table);
+[[nodiscard]] bool SaveEvaluationWorkbook(Session& session, const QString& path, int year, int month,
+                                          const QStringList& table);
 [[nodiscard]] QString EvaluationWorkbookName(int year, int month);  // "mon_istsoll_%.4i_%.2i.xlsx"

@@ -186,15 +186,15 @@ namespace {
 // Whether the account figures of key may be shown without asking: the
 // employee's own or the appointment administrator's right, or with
 // "urladmin" the vacation administrator's, all checked without a prompt.
-bool FiguresAllowedSilently(const QString& key) {
-    View().currentEmployeeKey = key;
-    PasswordPromptState& prompt = ActiveSession().staff.passwords;
+bool FiguresAllowedSilently(Session& session, const QString& key) {
+    session.view.currentEmployeeKey = key;
+    PasswordPromptState& prompt = session.staff.passwords;
     prompt.purpose = PasswordPromptPurpose::Probe;
     prompt.promptMode = 0;
-    bool allowed = CheckAppointmentEditRight(ActiveSession(), 0) == 1;
-    if (!allowed && FolderSettingsState().vacationByAdministratorOnly) {
+    bool allowed = CheckAppointmentEditRight(session, 0) == 1;
+    if (!allowed && session.folderSettings.vacationByAdministratorOnly) {
         prompt.promptMode = 2;
-        allowed = CheckAppointmentEditRight(ActiveSession(), 0) == 1;
+        allowed = CheckAppointmentEditRight(session, 0) == 1;
     }
     prompt.promptMode = 0;
     prompt.purpose = PasswordPromptPurpose::FreeEntry;
@@ -202,24 +202,26 @@ bool FiguresAllowedSilently(const QString& key) {
 }
 }  // namespace
 
-AbsenceOverviewInput ShownAbsenceOverviewInput(AbsenceYearKind kind) {
+AbsenceOverviewInput ShownAbsenceOverviewInput(Session& session, AbsenceYearKind kind) {
     AbsenceOverviewInput in;
     in.kind = kind;
-    in.base = ShownYearAppointmentsInput();
+    in.base = ShownYearAppointmentsInput(session);
     const int kindIndex = kind == AbsenceYearKind::Sick ? 5 : 4;
-    in.kindName = FolderSettingsState().KindNames.Count() > kindIndex ? FolderSettingsState().KindNames[kindIndex]
-                                                                      : QString();
-    in.kindColour = FolderSettingsState().KindColour[kindIndex];
+    in.kindName = session.folderSettings.KindNames.Count() > kindIndex
+                      ? session.folderSettings.KindNames[kindIndex]
+                      : QString();
+    in.kindColour = session.folderSettings.KindColour[kindIndex];
     if (kind == AbsenceYearKind::Sick) {
         in.figures = AbsenceFigureMode::SickOnly;
-    } else if (!FolderSettingsState().vacationInYearOverview) {
+    } else if (!session.folderSettings.vacationInYearOverview) {
         in.figures = AbsenceFigureMode::NoVacationRights;
     } else {
         in.figures = AbsenceFigureMode::Accounts;
-        for (const QString& key : in.base.employees) in.rowAllowed.append(FiguresAllowedSilently(key));
+        for (const QString& key : in.base.employees)
+            in.rowAllowed.append(FiguresAllowedSilently(session, key));
         StringList accounts;
         // A file that cannot be read now counts as missing: every total reads " ??".
-        if (LoadExistingList(ActiveSession(), VacationFilePathOf(ActiveSession(), View().shownYear), accounts) == ListLoad::Loaded)
+        if (LoadExistingList(session, VacationFilePathOf(session, session.view.shownYear), accounts) == ListLoad::Loaded)
             in.accounts = accounts;
     }
     return in;

@@ -13,6 +13,8 @@
 #include "vacation/absenceyear.h"
 #include "vacation/yearappointments.h"
 
+struct Session;
+
 // The window's day columns are narrower than the yearly appointments'.
 constexpr int kAbsenceDayColumnWidth = 10;
 constexpr int kAbsenceNameColumnWidth = 274;
@@ -69,4 +71,4 @@ QString AbsencePictureName(AbsenceYearKind kind, int year, const QDateTime& take
 
 // What the open data folder's overview of kind draws (runs the silent rights
 // check per row for vacation with figures).
-AbsenceOverviewInput ShownAbsenceOverviewInput(AbsenceYearKind kind);
+AbsenceOverviewInput ShownAbsenceOverviewInput(Session& session, AbsenceYearKind kind);

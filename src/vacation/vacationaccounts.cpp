@@ -118,7 +118,7 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
     f.Remaining = f.Total - f.Planned;
 
     if (show == VacationAccountShow::Notice) {
-        NoticeLook& look = NextNoticeLook();
+        NoticeLook& look = session.noticeLook;
         look.AccountLook = true;
         look.LabelHeight = 196;
         look.ChipColour = session.folderSettings.KindColour[4];

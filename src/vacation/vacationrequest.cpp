@@ -15,6 +15,7 @@
 #include "core/foldersettings.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
+#include "session/session.h"
 
 DayCountInput ParseDayCount(const QString& typed) {
     if (typed.isEmpty()) return {0.0, {}};
@@ -52,13 +53,13 @@ QString Cut(const QString& text, int width) { return text.left(width); }
 QString KeyName(const QString& key) { return key.left(10); }
 }  // namespace
 
-void FillApplicantData(VacationRequest& request, StringList& contacts) {
+void FillApplicantData(Session& session, VacationRequest& request, StringList& contacts) {
     StringList departments;
-    if (LoadTextFileOnce(Catalogue().EmployeeDepartmentFilePath, departments) != 1) departments.Clear();
+    if (LoadTextFileOnce(session.catalogue.EmployeeDepartmentFilePath, departments) != 1) departments.Clear();
     const int d = departments.IndexOfName(KeyName(request.applicantKey));
     request.department = d >= 0 ? QStringLiteral("  ") + Cut(departments.ValueFromIndex(d), 20) : QString();
 
-    if (LoadTextFileOnce(Catalogue().ContactFilePath, contacts) != 1) contacts.Clear();
+    if (LoadTextFileOnce(session.catalogue.ContactFilePath, contacts) != 1) contacts.Clear();
     const int p = contacts.IndexOfName(QStringLiteral("p_") + KeyName(request.applicantKey));
     request.personnelNumber = p >= 0 ? QStringLiteral("  ") + Cut(contacts.ValueFromIndex(p), 20) : QString();
     const int e = contacts.IndexOfName(QStringLiteral("e_") + KeyName(request.applicantKey));

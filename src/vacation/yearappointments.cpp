@@ -259,9 +259,9 @@ MonthLines ReadMonth(int year, int month, int& reads) {
 
 // Items of one day: the recurring ones of the loaded employee, then the
 // one-time ones of the day's line, sorted by text as the list box keeps them.
-QStringList DayItems(const QString& key, const QDate& date, const QString* value) {
+QStringList DayItems(Session& session, const QString& key, const QDate& date, const QString* value) {
     QStringList items;
-    MatchRecurringOnDay(ActiveSession(), key, date, items);
+    MatchRecurringOnDay(session, key, date, items);
     if (value) {
         // Items: kind letter, from HHMM, to HHMM, description, "#".
         int pos = 0;
@@ -279,7 +279,7 @@ QStringList DayItems(const QString& key, const QDate& date, const QString* value
 }
 }  // namespace
 
-YearAppointmentsOverview BuildYearAppointments(const YearAppointmentsInput& input) {
+YearAppointmentsOverview BuildYearAppointments(Session& session, const YearAppointmentsInput& input) {
     YearAppointmentsOverview o;
     o.tables = LayOutYear(input.year, input.holidays);
     o.employees = input.employees;
@@ -295,14 +295,14 @@ YearAppointmentsOverview BuildYearAppointments(const YearAppointmentsInput& inpu
         const int days = o.tables.monthDays[m - 1];
         for (int e = 0; e < o.employees.size(); ++e) {
             const QString key = o.employees[e].left(10);
-            LoadRecurringSlots(ActiveSession(), key);
+            LoadRecurringSlots(session, key);
             std::array<const QString*, 32> dayValues{};
             const auto found = month.byEmployee.constFind(key);
             if (found != month.byEmployee.constEnd())
                 for (const auto& [day, value] : *found)
                     if (day >= 1 && day <= days && !dayValues[day]) dayValues[day] = &value;
             for (int d = 1; d <= days; ++d) {
-                const QStringList items = DayItems(key, QDate(input.year, m, d), dayValues[d]);
+                const QStringList items = DayItems(session, key, QDate(input.year, m, d), dayValues[d]);
                 if (items.isEmpty()) continue;
                 DayBars bars = AddDayBars(items, e + 1, m, d, o.tables, input.bars);
                 o.screenBars += bars.screen;
@@ -335,27 +335,27 @@ QString YearAppointmentsPictureName(int year, const QDateTime& taken) {
                              d.year(), t.hour(), t.minute());
 }
 
-YearAppointmentsInput ShownYearAppointmentsInput() {
+YearAppointmentsInput ShownYearAppointmentsInput(Session& session) {
     YearAppointmentsInput in;
-    in.year = View().shownYear;
-    in.employees = EmployeeLists().shownEmployees.Lines();
+    in.year = session.view.shownYear;
+    in.employees = session.employeeLists.shownEmployees.Lines();
     for (const QString& key : in.employees) {
-        const int i = EmployeeLists().longNames.IndexOfName(key);
-        const QString longName = i < 0 ? QString() : EmployeeLists().longNames.ValueFromIndex(i);
+        const int i = session.employeeLists.longNames.IndexOfName(key);
+        const QString longName = i < 0 ? QString() : session.employeeLists.longNames.ValueFromIndex(i);
         in.names << (longName.isEmpty() ? key : longName);
     }
-    in.weekPlanList = ActiveSession().staff.weekPlans.WeekPlanList;
-    for (const DayMonth& h : PublicHolidays().table)
+    in.weekPlanList = session.staff.weekPlans.WeekPlanList;
+    for (const DayMonth& h : session.publicHolidays.table)
         if (h.Month != 0) in.holidays.append(h);
     // Extra free days: "DDMM=name".
-    for (const QString& line : ExtraFreeDayList().ExtraFreeDays.Lines())
+    for (const QString& line : session.extraFreeDays.ExtraFreeDays.Lines())
         if (line.size() >= 4) in.holidays.append({line.mid(0, 2).toInt(), line.mid(2, 2).toInt()});
-    in.schoolHolidays = SchoolHolidayList().periods.Lines();
+    in.schoolHolidays = session.schoolHolidays.periods.Lines();
     for (int w = 0; w < 7; ++w)
-        for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(ActiveSession(), w, h) != 0;
-    in.bars.viewHoursFrom = SystemSettings().viewHoursFrom;
-    in.bars.viewHoursTo = SystemSettings().viewHoursTo;
-    for (int i = 0; i < 12; ++i) in.bars.kindColours[i] = FolderSettingsState().KindColour[i];
+        for (int h = 0; h < 2; ++h) in.weekPlanApplies[w][h] = WeekPlanApplies(session, w, h) != 0;
+    in.bars.viewHoursFrom = session.systemSettings.viewHoursFrom;
+    in.bars.viewHoursTo = session.systemSettings.viewHoursTo;
+    for (int i = 0; i < 12; ++i) in.bars.kindColours[i] = session.folderSettings.KindColour[i];
     return in;
 }
 

@@ -45,7 +45,8 @@ EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) 
     in.applicationTitle = ApplicationTitle();
     in.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", v.todayDay, v.todayMonth, v.todayYear);
     in.clockCaption = session.poll.ZeitSTextCaption;
-    in.monthList = BuildEmployeeMonthList(key, v.shownYear, v.shownMonth, session.shownMonth.monthEntries);
+    in.monthList =
+        BuildEmployeeMonthList(session, key, v.shownYear, v.shownMonth, session.shownMonth.monthEntries);
     for (int k = 0; k < 12; ++k) {
         const KindColours colours = KindColoursOf(session, kKindLetters[k]);
         in.kindColours[k] = colours.fill;

@@ -75,7 +75,7 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     });
     const int extraWidth = session.windowLayout.extraWidth;
     const QSize size = OverviewPictureSize(extraWidth, v.rowsPerPage);
-    PreviewPage preview = CurrentPreviewPage(size.width(), size.height());
+    PreviewPage preview = CurrentPreviewPage(session, size.width(), size.height());
     preview.webPicture = true;
     preview.webButton = site.buttonColour;
     preview.webButtonText = ReadableFontColour(site.buttonColour, 160);

@@ -65,7 +65,7 @@ class DirectExchangeForm : public CalDavTest {
 }  // namespace
 
 TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
-    TOlDirectForm form(mainWindow.get());
+    TOlDirectForm form(session(), mainWindow.get());
     MessageRecorder messages;
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
     EXPECT_EQ(form.FolderPathEdit->text(), "anna@127.0.0.1\\Arbeit");
@@ -83,7 +83,7 @@ TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
     const CalendarServerSettings stored = LoadCalendarServerSettings();
     EXPECT_EQ(stored.user, "anna");
     EXPECT_NE(stored.storedPassword, "falsch");
-    TOlAuswKalForm again;
+    TOlAuswKalForm again(session());
     const ScopedModalHook hook([&](QDialog& shown) {
         EXPECT_TRUE(again.PasswordEdit->text().isEmpty());
         shown.reject();
@@ -93,10 +93,10 @@ TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
 }
 
 TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatWasNotWritten) {
-    TOlDirectForm form(mainWindow.get());
+    TOlDirectForm form(session(), mainWindow.get());
     MessageRecorder messages;
-    View().shownYear = 2024;
-    View().shownMonth = 3;
+    session().view.shownYear = 2024;
+    session().view.shownMonth = 3;
     WriteDataFile("dv202403.vld", {"20240305anna=E08000900Besprechung#"});
     form.EinmalUebertragBtn->click();
     EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
@@ -124,7 +124,7 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
 }
 
 TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail) {
-    TOlDirectForm form(mainWindow.get());
+    TOlDirectForm form(session(), mainWindow.get());
     form.show();  // takes the chosen employee
     MessageRecorder messages;
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
@@ -167,14 +167,14 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
 
 TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemains) {
     BuildCatalogue(session());
-    TOlDirectForm form(mainWindow.get());
+    TOlDirectForm form(session(), mainWindow.get());
     const QStringList read{"20240305anna=20240312_10h30", "wdhterm_anna"};
     session().exchange.direct.transferTable = read;
     // Meanwhile another workstation notes a change of another day.
     const QStringList log{"20240305anna=20240312_10h30", "wdhterm_anna", "20240308anna=20240312_11h30"};
     WriteDataFile("ltanna.vld", log);
     WriteDataFile("dvma3.vld", {"anna"});  // the main view repaints after closing
-    Main().status.outlookButtonCaption = "Outlook (3)";
+    session().main.status.outlookButtonCaption = "Outlook (3)";
     auto logLines = [this] {
         StringList lines;
         EXPECT_EQ(LoadDataFile(session(), DataPath("ltanna.vld"), lines), 1);
@@ -194,14 +194,14 @@ TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemai
     messages.Answer(1);
     form.CloseBtn->click();
     EXPECT_EQ(logLines(), log);
-    EXPECT_EQ(Main().status.outlookButtonCaption, "Outlook (3)");
+    EXPECT_EQ(session().main.status.outlookButtonCaption, "Outlook (3)");
     ASSERT_TRUE(QFile::remove(DataPath("~ltanna.vld")));
 
     messages.Clear();
     messages.Answer(1);
     form.CloseBtn->click();
     EXPECT_EQ(logLines(), QStringList{"20240308anna=20240312_11h30"});
-    EXPECT_EQ(Main().status.outlookButtonCaption, "Outlook (1)");
+    EXPECT_EQ(session().main.status.outlookButtonCaption, "Outlook (1)");
     EXPECT_EQ(form.OlDirectLBox->count(), 1);
 
     // From the import page nothing is asked.

@@ -50,12 +50,12 @@ class IcsImport : public EditorTest {
             if (record.mid(325, 5).toInt() == event) r.detail = DetailOfRecord(record);
         r.kindIndex = kind;
         r.employeeKey = employee;
-        r.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
+        r.fiveMinuteGrid = session().folderSettings.fiveMinuteGrid;
         r.exceptionDays = IcsExceptionDays(stores, r.detail.eventNumber, kBerlin);
         return r;
     }
     IcsImportOutcome Store(const QByteArray& bytes, int kind, const QString& employee = QStringLiteral("AB")) {
-        return ImportIcsEvent(Request(bytes, kind, employee), IcsImportMode::Store).outcome;
+        return ImportIcsEvent(session(), Request(bytes, kind, employee), IcsImportMode::Store).outcome;
     }
     QStringList Recurring() { return Lines(QStringLiteral("dvwtermin.vld")).Lines(); }
 
@@ -88,8 +88,10 @@ TEST_F(IcsImport, OneTimeEventsGoIntoTheDayInOrderOnceEach) {
               QStringList{"20240315AB=E08000830Früh#E09001000Team besprechung#"});
     // Again: found, by the probe as by the store, and nothing written.
     const QStringList before = Lines(QStringLiteral("dv202403.vld")).Lines();
-    EXPECT_EQ(ImportIcsEvent(Request(kTeam, 0), IcsImportMode::Probe).outcome, IcsImportOutcome::AlreadyStored);
-    EXPECT_EQ(ImportIcsEvent(Request(kTeam, 1), IcsImportMode::Probe).outcome, IcsImportOutcome::New);
+    EXPECT_EQ(ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Probe).outcome,
+              IcsImportOutcome::AlreadyStored);
+    EXPECT_EQ(ImportIcsEvent(session(), Request(kTeam, 1), IcsImportMode::Probe).outcome,
+              IcsImportOutcome::New);
     EXPECT_EQ(Store(kTeam, 0), IcsImportOutcome::AlreadyStored);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), before);
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
@@ -97,21 +99,21 @@ TEST_F(IcsImport, OneTimeEventsGoIntoTheDayInOrderOnceEach) {
 
 TEST_F(IcsImport, AllDayEventsTakeTheAbsenceMarkerOrTheWorkingDay) {
     const QByteArray allDay = Calendar(QStringLiteral("DTSTART;VALUE=DATE:20240315\r\nDTEND;VALUE=DATE:20240316\r\nSUMMARY:Frei\r\n"));
-    FolderSettingsState().fiveMinuteGrid = true;
+    session().folderSettings.fiveMinuteGrid = true;
     ASSERT_EQ(Store(allDay, 4), IcsImportOutcome::Stored);
     ASSERT_EQ(Store(allDay, 0), IcsImportOutcome::Stored);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=U01150130Frei#E08001600Frei#"});
 }
 
 TEST_F(IcsImport, ARefusedVerdictStaysRefusedWhateverKindIsChosen) {
-    FolderSettingsState().fiveMinuteGrid = false;
+    session().folderSettings.fiveMinuteGrid = false;
     const QByteArray offGrid = Calendar(QStringLiteral("DTSTART:20240315T081000Z\r\nDTEND:20240315T090000Z\r\n"));
     const QByteArray multiDay = Calendar(QStringLiteral("DTSTART:20240315T090000\r\nDTEND:20240316T100000\r\n"));
     const QByteArray noTimes = Calendar(QStringLiteral("DTSTART:20240315T090000\r\nDURATION:P\r\n"));
     const QByteArray twoDays = Calendar(QStringLiteral(
         "DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n"));
     for (const QByteArray& bytes : {offGrid, multiDay, noTimes, twoDays}) {
-        const IcsImportResult r = ImportIcsEvent(Request(bytes, 0), IcsImportMode::Store);
+        const IcsImportResult r = ImportIcsEvent(session(), Request(bytes, 0), IcsImportMode::Store);
         EXPECT_EQ(r.outcome, IcsImportOutcome::Incompatible);
         EXPECT_FALSE(r.buttonEnabled);
     }
@@ -161,7 +163,7 @@ TEST_F(IcsImport, CloudModeWritesARecurringChangeFile) {
 
 TEST_F(IcsImport, TwoWorkstationsImportingIntoOneDayLoseNothing) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {});
-    Poll().monthFileSeenTime.clear();
+    session().poll.monthFileSeenTime.clear();
     ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
     // The other workstation stores first; this one's month in memory is older.
     const pid_t other = RunInChild([this] { return Store(kEarly, 0) == IcsImportOutcome::Stored ? 0 : 1; });
@@ -187,8 +189,8 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
     ASSERT_EQ(ReloadRecurringList(session()), 1);
 
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
-    IcsExport oneTime = ExportOneTimeDays({"20240315AB", "20240329AB"}, ctx);
-    const IcsExport recurring = ExportRecurringAppointments(QStringLiteral("AB"), ctx);
+    IcsExport oneTime = ExportOneTimeDays(session(), {"20240315AB", "20240329AB"}, ctx);
+    const IcsExport recurring = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
     ASSERT_EQ(oneTime.events, 4);
     ASSERT_EQ(recurring.events, 4);
     QTemporaryDir dir;
@@ -249,7 +251,8 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
             r.employeeKey = QStringLiteral("CD");
             r.fiveMinuteGrid = true;
             r.exceptionDays = IcsExceptionDays(read, k, kBerlin);
-            EXPECT_EQ(ImportIcsEvent(r, IcsImportMode::Store).outcome, IcsImportOutcome::Stored) << k;
+            EXPECT_EQ(ImportIcsEvent(session(), r, IcsImportMode::Store).outcome, IcsImportOutcome::Stored)
+                << k;
         }
     }
     const StringList month = Lines(QStringLiteral("dv202403.vld"));
@@ -270,7 +273,7 @@ TEST_F(IcsImport, AnotherEmployeesPrivateRowIsNotExportedInClear) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000~offen#", "20240315CD=E09001000~privat#"});
     WriteDataFile(QStringLiteral("de202403.vld"), {"20240315CD09001000---E=Geheimer Ort$§Geheim"});
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
-    const QString text = ExportOneTimeDays({"20240315AB", "20240315CD"}, ctx).lines.join(u'\n');
+    const QString text = ExportOneTimeDays(session(), {"20240315AB", "20240315CD"}, ctx).lines.join(u'\n');
     EXPECT_TRUE(text.contains("SUMMARY:~offen"));
     EXPECT_TRUE(text.contains("SUMMARY:ausgeblendet\nLOCATION:ausgeblendet\nDESCRIPTION:ausgeblendet"));
     EXPECT_FALSE(text.contains("privat"));

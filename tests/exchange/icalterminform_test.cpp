@@ -30,7 +30,7 @@ class IcalDialog : public EditorTest {
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         ASSERT_EQ(ReloadRecurringList(session()), 1);
-        form = std::make_unique<TIcalTerminForm>();
+        form = std::make_unique<TIcalTerminForm>(session());
         form->MaNameSText->setText(QStringLiteral("AB"));
         form->Zone = QTimeZone("Europe/Berlin");
         form->AskSavePath = [this](const QString& suggested) {
@@ -93,7 +93,7 @@ TEST_F(IcalDialog, ADroppedFileListsItsEventsAndStoresTheChosenOne) {
     EXPECT_EQ(messages.Texts().last(),
               QStringLiteral("Die iCal-Datei ist nicht UTF-8-kodiert und kann nicht eingelesen werden!"));
 
-    FolderSettingsState().fiveMinuteGrid = false;
+    session().folderSettings.fiveMinuteGrid = false;
     Drop({Write(QStringLiteral("t.ics"), kTwo)});
     ASSERT_EQ(form->DropListBox->count(), 2);
     EXPECT_EQ(form->AnzIcalTermineLabel->text(), QStringLiteral(" 2 Termine in Datei vorhanden"));

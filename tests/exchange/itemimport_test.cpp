@@ -124,7 +124,8 @@ TEST_F(ItemImport, TheSeriesTableAndTheTimeChecksJudgeTheServersItems) {
         r.style = ListedItemImportStyle();
         r.detail = d;
         r.kindIndex = 0;
-        if (c.fits) EXPECT_EQ(PartsOfEvent(r).rule.left(3), QString::fromUtf8(c.head)) << c.subject;
+        if (c.fits)
+            EXPECT_EQ(PartsOfEvent(session(), r).rule.left(3), QString::fromUtf8(c.head)) << c.subject;
     }
 
     // One-time items: the grid, a midnight start, shortened texts.
@@ -180,7 +181,7 @@ TEST_F(ItemImport, ThePeriodCountsTheLastChangeWithExclusiveBounds) {
 }
 
 TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
-    TOlDirectForm form(nullptr);
+    TOlDirectForm form(session(), nullptr);
     session().exchange.direct.calendarFolder = calendar;
     form.FolderPathEdit->setText(calendar->FolderPath());
     form.MaNameSText->setText("AB");
@@ -221,7 +222,7 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     EXPECT_FALSE(form.ImportierenBtn->isEnabled());
 
     // Off the 15-minute grid: refused, and choosing a kind does not make it storable.
-    FolderSettingsState().fiveMinuteGrid = false;
+    session().folderSettings.fiveMinuteGrid = false;
     Put("kurz", "DTSTART:20240315T091000\r\nDTEND:20240315T100000\r\nSUMMARY:kurz\r\n");
     show("kurz");
     EXPECT_EQ(form.KompatibelSText->text(), " Termin nicht VELORIN - kompatibel  ");
@@ -230,7 +231,7 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     form.ImportierenBtnClick();  // the store judges it again
     EXPECT_EQ(form.ErrLabel->text(), "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich");
     EXPECT_EQ(Lines("dv202403.vld").Value("20240315AB"), "I08300900Kunde#");
-    FolderSettingsState().fiveMinuteGrid = true;
+    session().folderSettings.fiveMinuteGrid = true;
 
     // An item the export wrote comes back with its marker turned and no description of its kind name.
     const QString kind = KindName(session().folderSettings, 0);

@@ -28,15 +28,16 @@ class OutlookExportForm : public ProgramWindowsTest {
   protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        View().shownYear = 2024;
-        View().shownMonth = 3;
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
         const QStringList month{"20240305ANNA=U01150130Urlaub#", "20240306BERT=E08000900Bert#"};
         WriteDataFile("dv202403.vld", month);
-        DisplayedMonth().monthEntries = StringList(month);
-        EmployeeLists().allEmployees = StringList{"ANNA", "BERT"};
-        FolderSettingsState().KindNames = StringList{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub"};
+        session().shownMonth.monthEntries = StringList(month);
+        session().employeeLists.allEmployees = StringList{"ANNA", "BERT"};
+        session().folderSettings.KindNames =
+            StringList{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub"};
         session().staff.passwords.passwordLines = StringList{"ANNA=mivo", "BERT=mivo", "CARL=mivo"};
-        WorkstationSettingsState().workstationEmployee.clear();
+        session().workstation.workstationEmployee.clear();
     }
 };
 }  // namespace
@@ -87,7 +88,7 @@ TEST_F(OutlookExportForm, TheSettingsButtonOpensTheExportThatListsAndSavesTheCho
 
 TEST_F(OutlookExportForm, AnEmployeeWithoutAppointmentsFindsNoneAndCannotSave) {
     session().exchange.outlookExport = {"CARL", "Carl"};
-    TExpOutlookForm form(mainWindow.get());
+    TExpOutlookForm form(session(), mainWindow.get());
     MessageRecorder messages;
     const ScopedModalHook hook([&](QDialog& shown) {
         if (&shown != &form) return;

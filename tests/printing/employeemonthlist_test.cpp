@@ -11,7 +11,7 @@ TEST_F(EmployeeMonthList, LinesAtTheirColumnsInCaseBlindOrder) {
     const StringList month{QStringLiteral("20240305anna=E09001100Kunde#U01150130#E01150130früh#"),
                            QStringLiteral("20240305annabell=K01150130#"),
                            QStringLiteral("20240304anna=S08001200Schulung#")};
-    const QStringList lines = BuildEmployeeMonthList(QStringLiteral("anna"), 2024, 3, month);
+    const QStringList lines = BuildEmployeeMonthList(session(), QStringLiteral("anna"), 2024, 3, month);
     const QStringList expected{
         QStringLiteral("01.03.  KW 09") + QString(38, u' '),
         QStringLiteral("04.03.  KW 10") + QString(38, u' '),
@@ -30,5 +30,5 @@ TEST_F(EmployeeMonthList, LinesAtTheirColumnsInCaseBlindOrder) {
     EXPECT_EQ(timed.from, 900);
     EXPECT_EQ(timed.to, 1100);
     EXPECT_EQ(ParseMonthListLine(lines[0]).kind, MonthListLine::Kind::Week);
-    EXPECT_TRUE(BuildEmployeeMonthList(QStringLiteral("bert"), 2024, 3, month).isEmpty());
+    EXPECT_TRUE(BuildEmployeeMonthList(session(), QStringLiteral("bert"), 2024, 3, month).isEmpty());
 }

@@ -20,7 +20,7 @@ class MonthGraphic : public VelorinTest {
     QVector<DrawOp> Draw(const MonthGraphicInput& in, int from = 700, int to = 1800) {
         RecordingBackend rec;
         Canvas c(&rec);
-        (void)PaintMonthGraphic(c, MonthGraphicGeometryOf(from, to), in);
+        (void)PaintMonthGraphic(session(), c, MonthGraphicGeometryOf(from, to), in);
         return rec.ops;
     }
     static MonthGraphicInput March(const QStringList& lines) {
@@ -61,7 +61,7 @@ TEST_F(MonthGraphic, Geometry) {
     }
     RecordingBackend rec;
     Canvas canvas(&rec);
-    (void)PaintMonthGraphic(canvas, MonthGraphicGeometryOf(900, 900),
+    (void)PaintMonthGraphic(session(), canvas, MonthGraphicGeometryOf(900, 900),
                             March({QStringLiteral("05.03. Di u08:00 - 09:00-E Kunde")}));
 }
 
@@ -110,7 +110,8 @@ TEST_F(MonthGraphic, TheLegendNamesTheKindUnderThePointer) {
         {kLegendLeft + 60, kLegendTop + 20, -1},               // below the boxes
     };
     for (const Case& c : cases) EXPECT_EQ(LegendBoxAt(c.x, c.y), c.box) << c.x;
-    FolderSettingsState().KindNames = StringList{"E", "I", "S", "Gleitfrei", "Urlaub", "Krank", "O", "F", "T", "P", "A", "R"};
+    session().folderSettings.KindNames =
+        StringList{"E", "I", "S", "Gleitfrei", "Urlaub", "Krank", "O", "F", "T", "P", "A", "R"};
     EXPECT_EQ(LegendKindName(0), QStringLiteral("P"));    // kinds P, A, R first
     EXPECT_EQ(LegendKindName(10), QStringLiteral("Urlaub"));
     EXPECT_EQ(LegendKindName(-1), QString());

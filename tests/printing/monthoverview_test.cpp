@@ -23,9 +23,9 @@ class MonthOverview : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
-        View().shownMonth = 3;
-        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=mivo")};
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=mivo")};
     }
     const QStringList& Build(bool extended = true) {
         return BuildMonthOverview(session(), {QStringLiteral("MA1"), 2024, 3, extended});
@@ -58,8 +58,9 @@ TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondL
     QString words200;
     while (words200.size() < 200) words200 += QStringLiteral("Lager Nord pruefen ");
     words200 = words200.left(200);
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305MA1=E08000900Kunde#E10001100Lager#")};
-    DisplayedMonth().monthDescriptions = StringList{
+    session().shownMonth.monthEntries =
+        StringList{QStringLiteral("20240305MA1=E08000900Kunde#E10001100Lager#")};
+    session().shownMonth.monthDescriptions = StringList{
         QStringLiteral("20240305MA108000900---E=") + words80,
         QStringLiteral("20240305MA110001100---E=Halle 3$§") + words200,
     };
@@ -93,8 +94,9 @@ TEST_F(MonthOverview, ExtendedLinesFollowTheirAppointmentNumberedBelowTheSecondL
 }
 
 TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitchedOn) {
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305MA1=E08000900~Arzt#")};
-    DisplayedMonth().monthDescriptions = StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240305MA1=E08000900~Arzt#")};
+    session().shownMonth.monthDescriptions =
+        StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
     EXPECT_EQ(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).size(), 2);
     EXPECT_TRUE(Build(false).filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
     ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
@@ -145,7 +147,7 @@ class MonthPrint : public MonthOverview {
         printer.setOutputFileName(pdf);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setDocName(QStringLiteral("velorin"));
-        *pages = PrintMonthList(printer, p).pagesPrinted;
+        *pages = PrintMonthList(session(), printer, p).pagesPrinted;
         return pdf;
     }
     QString Page(const QString& pdf, int page) {
@@ -233,7 +235,7 @@ TEST_F(MonthOverview, GoldenLinesOfOneMonth) {
         QStringLiteral("_MA1=18032024##"),
     };
     session().recurring.store.RecurringExceptionsEmployee.clear();
-    DisplayedMonth().monthEntries = StringList{
+    session().shownMonth.monthEntries = StringList{
         QStringLiteral("20240305MA1=E01150130Nacht#U01150130Urlaub#E08000900Kunde#"),
         QStringLiteral("20240306MA11=E08000900Fremd#"),
     };

@@ -40,7 +40,7 @@ TEST_F(MonthPdf, RowsCarryTheirWeekAndMaskPrivateTexts) {
                                   QStringLiteral("geheim")),
               1);
     const QVector<MonthReportRow> rows =
-        MonthReportRows({QStringLiteral("04.03.  KW 10") + QString(38, u' '),
+        MonthReportRows(session(), {QStringLiteral("04.03.  KW 10") + QString(38, u' '),
                          QStringLiteral("05.03. Di u08:00 - 09:00WE ~Arzt"),
                          QStringLiteral("05.03. Di u08:00e0709:00WE Zimmer"),
                          QStringLiteral("05.03. Di u10:00 - 11:00-X ") + QString(75, u'y')},
@@ -96,7 +96,7 @@ class MonthPdfExport : public VelorinTest {
 };
 
 TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
-    const ReportPdfResult r = ExportMonthPdf(Request(70), WriteWholePdfFile);
+    const ReportPdfResult r = ExportMonthPdf(session(), Request(70), WriteWholePdfFile);
     ASSERT_EQ(r.outcome, ReportPdfOutcome::Written);
     const QString path = r.folder + r.fileName;
     EXPECT_EQ(r.fileName, QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf"));
@@ -125,7 +125,7 @@ TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
 
 TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
     MonthPdfRequest request = Request(3);
-    ASSERT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, ReportPdfOutcome::Written);
+    ASSERT_EQ(ExportMonthPdf(session(), request, WriteWholePdfFile).outcome, ReportPdfOutcome::Written);
     const QString path = request.folder + QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf");
     QFile before(path);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -134,7 +134,8 @@ TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
     messages.Clear();
     request.monthList << QStringLiteral("30.03. Sa u08:00 - 09:00-E Neu");
     // The writer's answer decides, not whether a file of that name exists.
-    const ReportPdfResult r = ExportMonthPdf(request, [](const QString&, const QByteArray&) { return false; });
+    const ReportPdfResult r =
+        ExportMonthPdf(session(), request, [](const QString&, const QByteArray&) { return false; });
     EXPECT_EQ(r.outcome, ReportPdfOutcome::NotSaved);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(
@@ -147,7 +148,8 @@ TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
 TEST_F(MonthPdfExport, AnEmptyListWritesNothing) {
     MonthPdfRequest request = Request(0);
     request.monthList.clear();
-    EXPECT_EQ(ExportMonthPdf(request, WriteWholePdfFile).outcome, ReportPdfOutcome::NothingToWrite);
+    EXPECT_EQ(ExportMonthPdf(session(), request, WriteWholePdfFile).outcome,
+              ReportPdfOutcome::NothingToWrite);
     EXPECT_FALSE(
         QFileInfo::exists(request.folder + QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf")));
 }

@@ -34,11 +34,11 @@ class PrintingForms : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
-        View().shownMonth = 3;
-        Planner().ZeigMonatSText = QStringLiteral("März");
-        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
-        EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord 2")};
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
+        session().planner.view.ZeigMonatSText = QStringLiteral("März");
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
+        session().employeeLists.longNames = StringList{QStringLiteral("LN=Lager Nord 2")};
     }
     QString PdfInfo(const QString& pdf) {
         QProcess p;
@@ -53,10 +53,10 @@ class PrintingForms : public VelorinTest {
 };
 
 TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#"),
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#"),
                                      QStringLiteral("20240305LNX=E10001100Fremd#")};
-    View().currentEmployeeKey = QStringLiteral("LN");
-    TMonatDruckForm form(nullptr);
+    session().view.currentEmployeeKey = QStringLiteral("LN");
+    TMonatDruckForm form(session(), nullptr);
     form.FormShow();
     EXPECT_EQ(form.ZeigMonatJahrSText->text(), QStringLiteral("März 2024"));
     EXPECT_EQ(form.StaticText6->text(), QStringLiteral("Lager Nord 2"));
@@ -74,7 +74,7 @@ TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
     EXPECT_TRUE(PdfInfo(pdf).contains(QRegularExpression(QStringLiteral("Title:\\s+velorin\\n"))));
 
     // An employee without appointments: nothing to print.
-    View().currentEmployeeKey = QStringLiteral("AB");
+    session().view.currentEmployeeKey = QStringLiteral("AB");
     form.FormShow();
     EXPECT_TRUE(session().printing.monthList.isEmpty());
     EXPECT_FALSE(form.PrintBtn->isEnabled());
@@ -90,14 +90,14 @@ std::pair<int, QString> Qpdf(const QStringList& args) {
 }
 
 TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
-    View().currentEmployeeKey = QStringLiteral("LN");
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+    session().view.currentEmployeeKey = QStringLiteral("LN");
     session().staff.passwords.passwordLines = StringList{};
     ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
                                   QStringLiteral("geheim7")),
               1);
-    WorkstationSettingsState().pdfPassword = true;
-    TMonatDruckForm form(nullptr);
+    session().workstation.pdfPassword = true;
+    TMonatDruckForm form(session(), nullptr);
     form.FormShow();
     ASSERT_TRUE(form.ExportPdfBtn->isEnabled());
     form.ExportPdfBtnClick();
@@ -128,10 +128,10 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     upload.folder = QStringLiteral("monate");
     upload.webAddress = QStringLiteral("http://127.0.0.1:%1").arg(server.port(1));
     upload.pdfUploadEnabled = true;
-    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
-    View().currentEmployeeKey = QStringLiteral("LN");
-    TMonatDruckForm form(nullptr);
+    session().workstation.pdfAction = PdfAction::UplNachricht2;
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+    session().view.currentEmployeeKey = QStringLiteral("LN");
+    TMonatDruckForm form(session(), nullptr);
     form.FormShow();
     form.ExportPdfBtnClick();
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die pdf-Datei wurde hochgeladen!"))
@@ -151,7 +151,7 @@ TEST_F(PrintingForms, PreviewPrintsTheRecordedPageAsVelorin) {
         RecordStep(session(), 'f', 40, 250, 200, 270, 999, 999, QStringLiteral("Lager Nord 2"));
         RecordStep(session(), 'c', 300, 230, 17, 0, 999, 999, QStringLiteral("nnn"));
     });
-    TUeDruckForm form(nullptr);
+    TUeDruckForm form(session(), nullptr);
     QPrinter printer(QPrinter::HighResolution);
     const QString pdf = dataFolder + "vorschau.pdf";
     ToPdf(printer, pdf);

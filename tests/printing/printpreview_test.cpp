@@ -18,7 +18,7 @@ namespace {
 class PrintPreview : public VelorinTest {
   protected:
     PreviewPage Page(PreviewView view, int layout = 0) {
-        PreviewPage page = CurrentPreviewPage(842, 416);
+        PreviewPage page = CurrentPreviewPage(session(), 842, 416);
         page.view = view;
         page.layout = layout;
         return page;
@@ -83,16 +83,16 @@ TEST_F(PrintPreview, LayoutMovesEveryPointAndTextsAreCutPerView) {
 }
 
 TEST_F(PrintPreview, FiveMinuteTicksFollowTheSettingWhenDrawn) {
-    RecordedLines().Clear();
-    DisplayList().recording = 1;
+    session().planner.displayListLines.Clear();
+    session().planner.displayList.recording = 1;
     RecordStep(session(), 'g', 100, 300, 20, 999, 7, 999, QStringLiteral("nnn"));
-    DisplayList().recording = 0;
-    const QStringList lines = RecordedLines().Lines();
-    View().viewMode = 0;
-    FolderSettingsState().fiveMinuteGrid = false;
-    const int without = Replay(lines, CurrentPreviewPage(842, 416)).size();
-    FolderSettingsState().fiveMinuteGrid = true;
-    const int with = Replay(lines, CurrentPreviewPage(842, 416)).size();
+    session().planner.displayList.recording = 0;
+    const QStringList lines = session().planner.displayListLines.Lines();
+    session().view.viewMode = 0;
+    session().folderSettings.fiveMinuteGrid = false;
+    const int without = Replay(lines, CurrentPreviewPage(session(), 842, 416)).size();
+    session().folderSettings.fiveMinuteGrid = true;
+    const int with = Replay(lines, CurrentPreviewPage(session(), 842, 416)).size();
     EXPECT_EQ(without, 4);
     EXPECT_EQ(with, 4 + 8);
 }

@@ -27,11 +27,11 @@ class WeekOverviewWindow : public VelorinTest {
         session().planner.weekOverview.MonthCaption = QStringLiteral("März 2024");
     }
     void Show(int year, int month, int day) {
-        View().shownYear = year;
-        View().shownMonth = month;
-        View().shownDay = day;
+        session().view.shownYear = year;
+        session().view.shownMonth = month;
+        session().view.shownDay = day;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        form = std::make_unique<TMaWocheForm>(nullptr);
+        form = std::make_unique<TMaWocheForm>(session(), nullptr);
         form->FormShow();
     }
     QStringList Dates() const {
@@ -45,7 +45,7 @@ class WeekOverviewWindow : public VelorinTest {
 
 TEST_F(WeekOverviewWindow, TheFirstRowShowsTheEndOfFebruaryFromItsOwnFile) {
     WriteDataFile(QStringLiteral("dv202402.vld"), {QStringLiteral("20240227LN=E08000900Februar#")});
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240301LN=E10001100März#")};
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240301LN=E10001100März#")};
     Show(2024, 3, 1);
     EXPECT_EQ(form->WeekOverviewWeekIndex, 0);
     EXPECT_EQ(Dates().first(), QStringLiteral("26.02.2024"));
@@ -104,7 +104,7 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
     for (const Case& c : cases) {
         QString day;
         for (int i = 0; i < std::min(c.items, 10); ++i) day += QString::asprintf("E%02i00%02i30T%i#", 7 + i, 7 + i, i);
-        DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=") + day};
+        session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=") + day};
         // Items beyond ten one-time ones come from daily recurring appointments.
         QString recurring;
         for (int i = 10; i < c.items; ++i) recurring += QString::asprintf("T010101202431122024E%02i00%02i30R%i#", i + 8, i + 8, i);
@@ -122,14 +122,14 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
         EXPECT_EQ(labels, c.labels) << c.items;
     }
     // The shown date, its layout and the holiday label are as before.
-    EXPECT_EQ(View().shownMonth, 3);
-    EXPECT_EQ(View().shownYear, 2024);
-    EXPECT_EQ(DisplayedMonth().grid.DayCount, 31);
-    EXPECT_TRUE(PublicHolidays().caption.isEmpty());
+    EXPECT_EQ(session().view.shownMonth, 3);
+    EXPECT_EQ(session().view.shownYear, 2024);
+    EXPECT_EQ(session().shownMonth.grid.DayCount, 31);
+    EXPECT_TRUE(session().publicHolidays.caption.isEmpty());
 }
 
 TEST_F(WeekOverviewWindow, TheWeekListHasADayHeaderForEveryDay) {
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=U01150130#E09000930~Privat#")};
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=U01150130#E09000930~Privat#")};
     Show(2024, 3, 5);
     const QStringList& list = form->KWListBox();
     ASSERT_EQ(list.size(), 9);
@@ -140,11 +140,11 @@ TEST_F(WeekOverviewWindow, TheWeekListHasADayHeaderForEveryDay) {
     EXPECT_TRUE(form->DruckenBtn->isEnabled());
 
     // One appointment: seven day headers and its line.
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240306LN=E09000930Eins#")};
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240306LN=E09000930Eins#")};
     form->KW_STextClick(1);
     EXPECT_EQ(form->KWListBox().size(), 8);
 
-    DisplayedMonth().monthEntries = StringList{};
+    session().shownMonth.monthEntries = StringList{};
     form->KW_STextClick(1);  // the same week again is built anew: now empty
     EXPECT_TRUE(form->KWListBox().isEmpty());
     EXPECT_FALSE(form->DruckenBtn->isEnabled());

@@ -69,7 +69,7 @@ TEST_F(WeekPlanEditor, StoringAShownPlanUnchanged) {
 
 TEST_F(WeekPlanEditor, TheDefaultRemovesTheLineAndAnotherPlanIsAdded) {
     WriteDataFile(QStringLiteral("dvmawoch.vld"), {QStringLiteral("AB=1111244"), QStringLiteral("CD=4444444")});
-    TMaWochPlanForm form;
+    TMaWochPlanForm form(session());
     ASSERT_TRUE(form.Open());
     Choose(form, QStringLiteral("AB"));
     EXPECT_TRUE(form.DayButtons[4][1]->isChecked());
@@ -90,7 +90,7 @@ TEST_F(WeekPlanEditor, TheLockIsGoneAfterEveryWayOfClosing) {
         [](TMaWochPlanForm& f) { f.reject(); },  // the close box and Escape
     };
     for (const auto& close : ways) {
-        TMaWochPlanForm form;
+        TMaWochPlanForm form(session());
         ASSERT_TRUE(form.Open());
         EXPECT_TRUE(Exists(lock));
         close(form);
@@ -98,14 +98,14 @@ TEST_F(WeekPlanEditor, TheLockIsGoneAfterEveryWayOfClosing) {
     }
     // Another workstation's lock: nothing opens, and its lock stays.
     WriteDataFile(lock, {});
-    TMaWochPlanForm form;
+    TMaWochPlanForm form(session());
     EXPECT_FALSE(form.Open());
     EXPECT_TRUE(Exists(lock));
 }
 
 TEST_F(WeekPlanEditor, FlagsAreWrittenIntoTheSettingsAsTheyAreNow) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081")});
-    TMaWochPlanForm form;
+    TMaWochPlanForm form(session());
     ASSERT_TRUE(form.Open());
     EXPECT_FALSE(form.WPSamsCBox->isChecked());
     // Another workstation changes the settings while the editor is open.
@@ -117,13 +117,13 @@ TEST_F(WeekPlanEditor, FlagsAreWrittenIntoTheSettingsAsTheyAreNow) {
     PlainReadIfExists(DataPath(QStringLiteral("dvconfig.vld")), config);
     EXPECT_EQ(config.Value(QStringLiteral("farbe1")), QStringLiteral("255"));
     EXPECT_EQ(config.Value(QStringLiteral("wplan_ssf")), QStringLiteral("101"));
-    EXPECT_EQ(SystemSettings().weekPlanFlags, QStringLiteral("101"));
+    EXPECT_EQ(session().systemSettings.weekPlanFlags, QStringLiteral("101"));
     EXPECT_TRUE(Exists(QStringLiteral("dvchange.vld")));
 }
 
 TEST_F(WeekPlanEditor, AHeldSettingsLockKeepsTheFlagButNotThePlans) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081")});
-    TMaWochPlanForm form;
+    TMaWochPlanForm form(session());
     ASSERT_TRUE(form.Open());
     WriteDataFile(QStringLiteral("~dvconfig.vld"), {});
     Choose(form, QStringLiteral("CD"));
@@ -135,14 +135,14 @@ TEST_F(WeekPlanEditor, AHeldSettingsLockKeepsTheFlagButNotThePlans) {
     StringList config;
     PlainReadIfExists(DataPath(QStringLiteral("dvconfig.vld")), config);
     EXPECT_LT(config.IndexOfName(QStringLiteral("wplan_ssf")), 0);
-    EXPECT_EQ(SystemSettings().weekPlanFlags, QStringLiteral("010"));
+    EXPECT_EQ(session().systemSettings.weekPlanFlags, QStringLiteral("010"));
     EXPECT_TRUE(Exists(QStringLiteral("dvchange.vld")));
     EXPECT_TRUE(Exists(QStringLiteral("~dvconfig.vld")));
 }
 
 TEST_F(WeekPlanEditor, AnUnwritablePlansFileStopsTheSave) {
     WriteDataFile(QStringLiteral("dvmawoch.vld"), {QStringLiteral("AB=1111244")});
-    TMaWochPlanForm form;
+    TMaWochPlanForm form(session());
     ASSERT_TRUE(form.Open());
     Choose(form, QStringLiteral("AB"));
     form.DayButtons[0][3]->setChecked(true);
@@ -154,7 +154,7 @@ TEST_F(WeekPlanEditor, AnUnwritablePlansFileStopsTheSave) {
     EXPECT_FALSE(messages.Texts().isEmpty());
     EXPECT_FALSE(Exists(QStringLiteral("dvchange.vld")));
     EXPECT_FALSE(Exists(QStringLiteral("dvconfig.vld")));
-    EXPECT_EQ(SystemSettings().weekPlanFlags, QStringLiteral("000"));
+    EXPECT_EQ(session().systemSettings.weekPlanFlags, QStringLiteral("000"));
     EXPECT_TRUE(form.HoldsLock());  // still open with the edit
     EXPECT_EQ(session().staff.weekPlans.WeekPlanList.Lines(), QStringList{QStringLiteral("AB=1111244")});
     form.CancelBtn->click();
@@ -162,7 +162,7 @@ TEST_F(WeekPlanEditor, AnUnwritablePlansFileStopsTheSave) {
 
 TEST_F(WeekPlanEditor, ResetAsksFirst) {
     WriteDataFile(QStringLiteral("dvmawoch.vld"), {QStringLiteral("AB=1111244")});
-    TMaWochPlanForm form;
+    TMaWochPlanForm form(session());
     ASSERT_TRUE(form.Open());
     messages.Answer(0);
     form.ResetBtn->click();

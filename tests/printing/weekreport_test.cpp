@@ -59,7 +59,7 @@ class WeekReport : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
     }
     WeekPrintout Printout(const QStringList& lines) {
         WeekPrintout out;
@@ -75,7 +75,7 @@ class WeekReport : public VelorinTest {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        const WeekPrintResult r = PrintWeekList(printer, out);
+        const WeekPrintResult r = PrintWeekList(session(), printer, out);
         if (result) *result = r;
         return Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     }
@@ -136,7 +136,7 @@ TEST_F(WeekReport, APrivateDescriptionIsHiddenWithItsExtendedLines) {
     EXPECT_TRUE(text.contains(QStringLiteral("ausgeblendet")));
     EXPECT_FALSE(text.contains(QStringLiteral("Arzt")));
     EXPECT_FALSE(text.contains(QStringLiteral("Praxis")));
-    const QVector<WeekReportRow> rows = WeekReportRows(out);
+    const QVector<WeekReportRow> rows = WeekReportRows(session(), out);
     EXPECT_EQ(rows.size(), 7);
 }
 
@@ -162,7 +162,7 @@ TEST_F(WeekReport, PdfRowsOfAWednesdayOnlyWeek) {
     lines.insert(3, QStringLiteral("2024.03.06. Mi u08:00 - 09:00 E     Kunde"));
     WeekPrintout out = Printout(lines);
     out.monthDescriptions = StringList{QStringLiteral("20240306LN08000900---E=Halle$§Tor")};
-    const QVector<WeekReportRow> rows = WeekReportRows(out);
+    const QVector<WeekReportRow> rows = WeekReportRows(session(), out);
     QStringList shown;
     for (const WeekReportRow& r : rows) shown << r.c_tagnamelang + u'|' + r.c_tagnr + u'|' + r.c_tzeit + u'|' + r.c_bes;
     EXPECT_EQ(shown, QStringList({"Montag|04.03.|---|", "Dienstag|05.03.|---|", "Mittwoch|06.03.|08:00 - 09:00|Kunde",
@@ -194,16 +194,16 @@ class WeekPdfWindow : public ProgramWindowsTest {
   protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        BuildCatalogue(ActiveCoreSession());
-        ActiveSession().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
-        EmployeeLists().longNames = StringList{QStringLiteral("LN=Lager Nord")};
-        Planner().ZeigMonatSText = QStringLiteral("März");
-        View().shownYear = 2024;
-        View().shownMonth = 3;
-        View().shownDay = 5;
+        BuildCatalogue(session());
+        session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
+        session().employeeLists.longNames = StringList{QStringLiteral("LN=Lager Nord")};
+        session().planner.view.ZeigMonatSText = QStringLiteral("März");
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
+        session().view.shownDay = 5;
         ComputeMonthLayout(session(), DateCaptions::Keep);
         session().planner.weekOverview.EmployeeKey = QStringLiteral("LN");
-        DisplayedMonth().monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
+        session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     }
 };
 
@@ -223,7 +223,7 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     upload.folder = QStringLiteral("wochen");
     upload.webAddress = QStringLiteral("http://127.0.0.1");
     upload.pdfUploadEnabled = true;
-    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
+    session().workstation.pdfAction = PdfAction::UplNachricht2;
     TMaWocheForm* form = mainWindow->maWocheForm();
     form->FormShow();
     MessageRecorder recorder;  // over the program's message box
@@ -297,7 +297,7 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
     upload.storedPassword = InvertWideChars(QStringLiteral("Geheim9"));
     upload.folder = QStringLiteral("wochen");
     upload.pdfUploadEnabled = true;
-    WorkstationSettingsState().pdfAction = PdfAction::UplNachricht2;
+    session().workstation.pdfAction = PdfAction::UplNachricht2;
     TMaWocheForm* form = mainWindow->maWocheForm();
     form->FormShow();
     MessageRecorder recorder;

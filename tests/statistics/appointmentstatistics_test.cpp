@@ -131,7 +131,7 @@ TEST_F(AppointmentStatistics, WeekDaysOfNeighbouringMonthsComeFromTheirOwnLines)
 }
 
 TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
     ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 1), StringList{QStringLiteral("20240102AB=U01150130#"),
                                                                    QStringLiteral("20240103AB=U01150130#")}));
     ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 2), StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
@@ -162,7 +162,7 @@ TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
 // long line whose items end on every edge of the blocks it is searched in,
 // with empty items, times that are not digits and a tail without "#".
 TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
     QString longValue;
     for (const int end : {15, 16, 63, 64, 80, 127, 128, 150}) {
         if (end > longValue.size())

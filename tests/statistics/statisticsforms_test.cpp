@@ -32,17 +32,17 @@ class StatisticsWindows : public ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        EmployeeLists().allEmployees = StringList{"AB", "CD", "EF"};
-        EmployeeContacts().EmployeeDepartments = StringList{"EF=Lager", "AB=Verkauf", "CD=Lager"};
-        EmployeeContacts().DepartmentColours = StringList{"Verkauf=x", "Lager=x"};
+        session().employeeLists.allEmployees = StringList{"AB", "CD", "EF"};
+        session().staff.contacts.EmployeeDepartments = StringList{"EF=Lager", "AB=Verkauf", "CD=Lager"};
+        session().staff.contacts.DepartmentColours = StringList{"Verkauf=x", "Lager=x"};
         session().statistics.kindFlags = QString(20, u'0');
     }
     // Opens the window at a shown date and runs check while it shows.
     template <typename Form>
     void WithWindow(Form* form, const QDate& shown, const std::function<void(Form&)>& check) {
-        View().shownYear = shown.year();
-        View().shownMonth = shown.month();
-        View().shownDay = shown.day();
+        session().view.shownYear = shown.year();
+        session().view.shownMonth = shown.month();
+        session().view.shownDay = shown.day();
         const ScopedModalHook hook([&](QDialog& d) {
             if (&d == form) check(*form);
         });
@@ -56,9 +56,9 @@ TEST_F(StatisticsWindows, TheSettingsButtonsOpenBothWindowsAtTheirWidths) {
     TSteuerForm* settings = mainWindow->steuerForm();
     BuildCatalogue(session());
     WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-    View().shownYear = 2024;
-    View().shownMonth = 3;
-    View().shownDay = 15;
+    session().view.shownYear = 2024;
+    session().view.shownMonth = 3;
+    session().view.shownDay = 15;
     int seen = 0;
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d == settings) {
@@ -126,7 +126,8 @@ TEST_F(StatisticsWindows, StepsThroughTheWeeksOfAMonthAndCountsBackFromLeapDay) 
 }
 
 TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) {
-    DisplayedMonth().monthEntries = StringList{"20240312AB=E08000900Kunde#", "20240313CD=E08000830Lager#"};
+    session().shownMonth.monthEntries =
+        StringList{"20240312AB=E08000900Kunde#", "20240313CD=E08000830Lager#"};
     WithWindow<TWocheFO1Form>(mainWindow->wocheFO1Form(), QDate(2024, 3, 12), [&](TWocheFO1Form& f) {
         // No kind ticked: the message, and the table all "---".
         f.AnzeigeBtn->click();
@@ -160,13 +161,13 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         EXPECT_EQ(f.ListView->rowCount(), 0);
         EXPECT_FALSE(f.SaveBtn->isEnabled());
     });
-    EXPECT_EQ(View().shownMonth, 3);
+    EXPECT_EQ(session().view.shownMonth, 3);
 }
 
 TEST_F(StatisticsWindows, TheYearWindowRefusesWithoutKindsAndLeavesTheShownMonthAsItWas) {
     RowTable before{};
     WithWindow<TMonatFO2Form>(mainWindow->monatFO2Form(), QDate(2024, 3, 12), [&](TMonatFO2Form& f) {
-        before = DisplayedMonth().grid.Rows;
+        before = session().shownMonth.grid.Rows;
         f.AnzeigeBtn->click();
         EXPECT_EQ(f.Label2->text(), kNoKindsMessage);
         EXPECT_FALSE(f.SaveBtn->isEnabled());
@@ -178,6 +179,6 @@ TEST_F(StatisticsWindows, TheYearWindowRefusesWithoutKindsAndLeavesTheShownMonth
         EXPECT_EQ(f.ListView->item(4, 1)->text(), "Summen");
         EXPECT_TRUE(f.Label1->text().startsWith("  Jahr 2024   Stand: 12.03.2024      3 Mitarbeiter"));
     });
-    EXPECT_EQ(View().shownYear * 100 + View().shownMonth, 202403);
-    EXPECT_EQ(DisplayedMonth().grid.Rows, before);
+    EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202403);
+    EXPECT_EQ(session().shownMonth.grid.Rows, before);
 }

@@ -35,9 +35,9 @@ class EmployeeCard : public ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        DataFolder().path = dataFolder;
-        View().shownYear = 2024;
-        View().shownMonth = 3;
+        session().dataFolder.path = dataFolder;
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
         BuildCatalogue(session());
         session().staff.passwords.passwordLines = StringList{QStringLiteral("anna=mivo")};
         session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
@@ -58,7 +58,7 @@ protected:
         ScopedModalHook hook([&](QDialog& d) {
             if (&d == card) body();
         });
-        View().currentEmployeeKey = QStringLiteral("anna");
+        session().view.currentEmployeeKey = QStringLiteral("anna");
         card->ShowFor(ContactCardOf(session(), QStringLiteral("anna")));
     }
     TMaAnzTelForm* card = nullptr;
@@ -112,11 +112,11 @@ TEST_F(EmployeeCard, TouchingBookingsDoNotOverlapAndKindOCountsOnlyWhenFlagged) 
                                                    QStringLiteral("2024030601anna=010800021200030240"),
                                                    QStringLiteral("2024030602anna=011200021600030240")});
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240306anna=O10001100Kurs#")});
-    DisplayedMonth().monthEntries = StringList{QStringLiteral("20240306anna=O10001100Kurs#")};
+    session().shownMonth.monthEntries = StringList{QStringLiteral("20240306anna=O10001100Kurs#")};
     WithCard([&] {
         card->AnzeigeBtn->click();
         EXPECT_FALSE(card->StaticText2->isVisible());
-        SystemSettings().externalTimeTypeFlags = QStringLiteral("000000100000");
+        session().systemSettings.externalTimeTypeFlags = QStringLiteral("000000100000");
         card->AnzeigeBtn->click();
         EXPECT_TRUE(card->StaticText2->isVisible());
         EXPECT_EQ(card->StaticText31->text(), QStringLiteral("   1:00"));

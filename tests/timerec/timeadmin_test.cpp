@@ -22,7 +22,7 @@ class TimeAdministration : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolder().path = dataFolder;
+        session().dataFolder.path = dataFolder;
         BuildCatalogue(session());
     }
     StringList Lines(const QString& name) {
@@ -260,7 +260,7 @@ TEST_F(TimeAdministration, EvaluationWorkbookHoldsNumbersAndFormulas) {
     }
     const MonthEvaluation ev = BuildMonthEvaluation(staff, EvaluationUnit::Decimal);
     const QString path = tempRoot.path() + u'/' + EvaluationWorkbookName(2024, 3);
-    ASSERT_TRUE(SaveEvaluationWorkbook(path, 2024, 3, ev.table));
+    ASSERT_TRUE(SaveEvaluationWorkbook(session(), path, 2024, 3, ev.table));
     const QString out = RunPython(QStringLiteral("import sys, openpyxl\n"
                                            "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
                                            "print(ws['C2'].value, '|', ws['K2'].value, '|', ws['C8'].value)\n"
@@ -304,8 +304,8 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
 }
 
 TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
-    View().shownYear = 2024;
-    View().shownMonth = 3;
+    session().view.shownYear = 2024;
+    session().view.shownMonth = 3;
     int probes = 0;
     session().timeRecording.probeClock = [&](const QString&) -> std::optional<QDateTime> {
         ++probes;
@@ -316,7 +316,7 @@ TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(probes, 1);
     EXPECT_TRUE(e[1].period.contains(QStringLiteral("05.03.2024"))) << e[1].period.toStdString();
-    EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("ben"));
+    EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("ben"));
 }
 
 TEST(CorrectionsExport, CarriesTheWholeLinesWithTheTargetColumn) {

@@ -30,12 +30,12 @@ class TimeAdminWindows : public ProgramWindowsTest {
 protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        DataFolder().path = dataFolder;
-        View().shownYear = 2024;
-        View().shownMonth = 3;
+        session().dataFolder.path = dataFolder;
+        session().view.shownYear = 2024;
+        session().view.shownMonth = 3;
         BuildCatalogue(session());
-        EmployeeLists().allEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
-        EmployeeLists().longNames = StringList{QStringLiteral("anna=Anna Berg")};
+        session().employeeLists.allEmployees = StringList{QStringLiteral("anna"), QStringLiteral("ben")};
+        session().employeeLists.longNames = StringList{QStringLiteral("anna=Anna Berg")};
         session().staff.passwords.passwordLines = StringList{QStringLiteral("anna=mivo")};
         session().timeRecording.probeClock = [](const QString&) -> std::optional<QDateTime> {
             return QDateTime(QDate(2024, 3, 12), QTime(10, 30));
@@ -68,9 +68,9 @@ TEST_F(TimeAdminWindows, CorrectionsAddCancelAndRefuseToday) {
     auto* f = Window<TZeitKorrForm>();
     ScopedModalHook hook([&](QDialog& d) {
         if (&d != f) return;
-        View().currentEmployeeKey = QStringLiteral("ben");
+        session().view.currentEmployeeKey = QStringLiteral("ben");
         f->ZK_ViewAlleMaLBox->setCurrentRow(0);
-        EXPECT_EQ(View().currentEmployeeKey, QStringLiteral("anna"));
+        EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("anna"));
         EXPECT_EQ(f->Label4->text(), QStringLiteral("Anna Berg"));
         ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
         EXPECT_EQ(f->ZeitKorrLBox[0].size(), 73);
@@ -136,7 +136,7 @@ TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillCha
     EXPECT_EQ(l.Value(QStringLiteral("202403ben")), QStringLiteral("    164.25      mivo      mivo"));
     EXPECT_EQ(l.Value(QStringLiteral("202401anna")), QStringLiteral("    160.00  -1000.00      mivo"));
     EXPECT_EQ(l.Value(QStringLiteral("202402anna")), QStringLiteral("      mivo      mivo     -12.5"));
-    EXPECT_EQ(TargetHours().TargetList.Lines(), l.Lines());
+    EXPECT_EQ(session().targetHours.TargetList.Lines(), l.Lines());
     EXPECT_EQ(f->ZeitSollSGrid->item(2, 4)->text(), QStringLiteral("164.25"));
     EXPECT_EQ(shown->Texts(),
               (QStringList{QStringLiteral("Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"),

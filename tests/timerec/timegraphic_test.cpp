@@ -132,8 +132,8 @@ TEST_F(ExternalTimesWorkbook, RowsSumsAndFormulas) {
     auto save = [&](const QString& flags) {
         in.flags = flags;
         const QString path = dir.path() + QStringLiteral("/") + flags + QStringLiteral(".xlsx");
-        EXPECT_TRUE(SaveExternalTimesWorkbook(path, 2024, 3, BuildExternalTimesTable(in, EvaluationUnit::Decimal),
-                                              flags, names));
+        EXPECT_TRUE(SaveExternalTimesWorkbook(
+            session(), path, 2024, 3, BuildExternalTimesTable(in, EvaluationUnit::Decimal), flags, names));
         QProcess py;
         py.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),

@@ -24,7 +24,7 @@ class TimeRecordingFiles : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        DataFolder().path = dataFolder;
+        session().dataFolder.path = dataFolder;
         BuildCatalogue(session());
     }
     StringList Lines(const QString& name) {
@@ -215,33 +215,33 @@ TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
     ASSERT_EQ(ReloadSettingsList(session()), 1);
     std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
                                  BreakRowOf(DefaultBreakWindow(2))};
-    EXPECT_EQ(SaveBreakWindows(rows).outcome, BreakSave::Saved);
+    EXPECT_EQ(SaveBreakWindows(session(), rows).outcome, BreakSave::Saved);
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   Lines(QStringLiteral("dvconfig.vld")).Lines() + QStringList{QStringLiteral("farbe7=clRed")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
-    EXPECT_EQ(SaveExternalKinds(QStringLiteral("101011000000")), ExternalKindsSave::Saved);
+    EXPECT_EQ(SaveExternalKinds(session(), QStringLiteral("101011000000")), ExternalKindsSave::Saved);
     const StringList l = Lines(QStringLiteral("dvconfig.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("terminart7")), QStringLiteral("Kurs"));
     EXPECT_EQ(l.Value(QStringLiteral("farbe7")), QStringLiteral("clRed"));
     EXPECT_EQ(l.Value(QStringLiteral("pausenzeit1")), QStringLiteral("0001508451030090"));
     EXPECT_EQ(l.Value(QStringLiteral("pausenzeit2")), QStringLiteral("0006012001400060"));
     EXPECT_EQ(l.Value(QStringLiteral("extzeitbox")), QStringLiteral("101000000000"));
-    EXPECT_EQ(SystemSettings().externalTimeTypeFlags, QStringLiteral("101000000000"));
-    EXPECT_EQ(SystemSettings().breakWindow1, QStringLiteral("0001508451030090"));
+    EXPECT_EQ(session().systemSettings.externalTimeTypeFlags, QStringLiteral("101000000000"));
+    EXPECT_EQ(session().systemSettings.breakWindow1, QStringLiteral("0001508451030090"));
 }
 
 TEST_F(TimeRecordingFiles, AFailedBreakSaveChangesNothingInMemory) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
-    const StringList before = FolderSettingsState().settingsLines;
+    const StringList before = session().folderSettings.settingsLines;
     // The settings file cannot be written: a folder stands in its place.
     QFile::remove(DataPath(QStringLiteral("dvconfig.vld")));
     QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld")));
     std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
                                  BreakRowOf(DefaultBreakWindow(2))};
     rows[0].active = true;
-    EXPECT_EQ(SaveBreakWindows(rows).outcome, BreakSave::SaveFailed);
-    EXPECT_EQ(FolderSettingsState().settingsLines, before);
-    EXPECT_EQ(SystemSettings().breakWindow1, DefaultBreakWindow(0));
+    EXPECT_EQ(SaveBreakWindows(session(), rows).outcome, BreakSave::SaveFailed);
+    EXPECT_EQ(session().folderSettings.settingsLines, before);
+    EXPECT_EQ(session().systemSettings.breakWindow1, DefaultBreakWindow(0));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 }

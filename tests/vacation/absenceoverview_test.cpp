@@ -179,20 +179,20 @@ class AbsenceOverviewWindow : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
-        BuildCatalogue(ActiveCoreSession());
-        FolderSettingsState().KindNames = StringList{"E", "I", "S", "G", "Urlaub", "Krank"};
+        session().view.shownYear = 2024;
+        BuildCatalogue(session());
+        session().folderSettings.KindNames = StringList{"E", "I", "S", "G", "Urlaub", "Krank"};
         QStringList keys;
         for (int i = 1; i <= 10; ++i) keys << QStringLiteral("MA%1").arg(i);
-        EmployeeLists().shownEmployees = StringList(keys);
+        session().employeeLists.shownEmployees = StringList(keys);
         WriteDataFile("dv202403.vld", {"20240305MA1=K01150130#U08001200#", "20240306MA1=K08001200#"});
     }
 };
 }  // namespace
 
 TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
-    TUeJahrForm form;
-    TUrlEinzelUeForm list;
+    TUeJahrForm form(session());
+    TUrlEinzelUeForm list(session());
     form.listWindow = &list;
     form.Tag = AbsenceYearKind::Sick;
     form.FormShow();
@@ -245,7 +245,7 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
         << listed.toStdString();
 
     // Without a shown employee there is no list.
-    EmployeeLists().shownEmployees = StringList{};
+    session().employeeLists.shownEmployees = StringList{};
     form.FormShow();
     messages.Clear();
     form.ExportListeKrankBtnClick();
@@ -254,12 +254,12 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
 
 // An account file that cannot be read counts as missing: every total reads " ??".
 TEST_F(AbsenceOverviewWindow, UnreadableAccountFileReadsAsMissing) {
-    FolderSettingsState().vacationInYearOverview = true;
+    session().folderSettings.vacationInYearOverview = true;
     QFile damaged(DataPath("dvurl2024.vld"));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("MA1=\xff\xfe   1.0#    0.0#   30.0#\r\n");
     damaged.close();
-    const AbsenceOverviewInput in = ShownAbsenceOverviewInput(AbsenceYearKind::Vacation);
+    const AbsenceOverviewInput in = ShownAbsenceOverviewInput(session(), AbsenceYearKind::Vacation);
     EXPECT_FALSE(in.accounts.has_value());
     const AbsenceOverview o = BuildAbsenceOverview(in, {});
     for (const AbsenceRowFigures& f : o.rowFigures)

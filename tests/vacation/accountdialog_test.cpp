@@ -25,11 +25,11 @@ class AccountDialog : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
+        session().view.shownYear = 2024;
         BuildCatalogue(session());
         WriteDataFile("dvma3.vld", {"MAYER", "KOCH", "BRAUN"});
-        EmployeeLists().shownEmployees = StringList{"MAYER", "KOCH", "BRAUN"};
-        EmployeeLists().allEmployees = EmployeeLists().shownEmployees;
+        session().employeeLists.shownEmployees = StringList{"MAYER", "KOCH", "BRAUN"};
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees;
         WriteDataFile("dvurl2024.vld", {"KOCH=    2.0#    1.5#   30.0#", "ALT=    1.0#    0.0#   20.0#"});
         WriteDataFile("dv202403.vld", {"20240315KOCH=U08001700#"});
     }
@@ -71,7 +71,7 @@ TEST(AccountFigureInput, TypedTexts) {
 TEST_F(AccountDialog, SwitchingKeepsEditsCancelDiscardsSaveWrites) {
     const QStringList before = AccountFile();
     {
-        TRestUrlForm form;
+        TRestUrlForm form(session());
         ASSERT_TRUE(form.Open());
         EXPECT_TRUE(Exists("~dvurl2024.vld"));
         EXPECT_EQ(form.StaticText8->text(), "Urlaub 2024");
@@ -96,7 +96,7 @@ TEST_F(AccountDialog, SwitchingKeepsEditsCancelDiscardsSaveWrites) {
     EXPECT_EQ(AccountFile(), before);
     EXPECT_FALSE(Exists("dvchange.vld"));
 
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     ASSERT_TRUE(form.Open());
     Select(form, "KOCH");
     EXPECT_EQ(form.KorrWertEdit->text(), "1.5");  // the cancelled edit is gone
@@ -115,7 +115,7 @@ TEST_F(AccountDialog, SwitchingKeepsEditsCancelDiscardsSaveWrites) {
 }
 
 TEST_F(AccountDialog, NonNumericEntryBlocksSaving) {
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     ASSERT_TRUE(form.Open());
     Type(form.KorrWertEdit, "abc");
     EXPECT_EQ(form.ErrLabel->text(), "Wert für Korrekturwert ist nicht nummerisch!");
@@ -134,7 +134,7 @@ TEST_F(AccountDialog, NonNumericEntryBlocksSaving) {
 // The poll replaces the shared list while the dialog is open; the dialog's
 // edits are its own copy and all reach the file.
 TEST_F(AccountDialog, ChangePollWhileOpenLosesNothing) {
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     ASSERT_TRUE(form.Open());
     Select(form, "KOCH");
     Type(form.AnsprLJEdit, "25");
@@ -149,7 +149,7 @@ TEST_F(AccountDialog, ChangePollWhileOpenLosesNothing) {
 
 TEST_F(AccountDialog, LockHeldElsewhereShowsTheMessageAndNoDialog) {
     WriteDataFile("~dvurl2024.vld", {});
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     EXPECT_FALSE(form.Open());
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurl2024.vld )"});
     EXPECT_TRUE(Exists("~dvurl2024.vld"));
@@ -159,7 +159,7 @@ TEST_F(AccountDialog, LockHeldElsewhereShowsTheMessageAndNoDialog) {
 // and leaves the shared list; the lock goes with the close.
 TEST_F(AccountDialog, FailedWriteKeepsTheDialogOpen) {
     const StringList shared = session().vacation.accounts.AccountList;
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     ASSERT_TRUE(form.Open());
     Select(form, "KOCH");
     Type(form.AnsprLJEdit, "25");
@@ -177,7 +177,7 @@ TEST_F(AccountDialog, FailedWriteKeepsTheDialogOpen) {
 
 TEST_F(AccountDialog, MissingAccountFileIsCreatedEmpty) {
     ASSERT_TRUE(QFile::remove(DataPath("dvurl2024.vld")));
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     ASSERT_TRUE(form.Open());
     EXPECT_TRUE(Exists("dvurl2024.vld"));
     EXPECT_EQ(form.RestUrlLBox->count(), 3);
@@ -187,7 +187,7 @@ TEST_F(AccountDialog, MissingAccountFileIsCreatedEmpty) {
 // The table button saves the shown edit first, then shows the table of the
 // shown employees with the saved figures; the dialog starts over afterwards.
 TEST_F(AccountDialog, TableButtonSavesThenShowsTheTable) {
-    TRestUrlForm form;
+    TRestUrlForm form(session());
     ASSERT_TRUE(form.Open());
     ASSERT_TRUE(form.UebersichtTabelleBtn->isEnabled());
     Select(form, "KOCH");

@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
-        EmployeeLists().allEmployees = StringList{"MAYER", "KOCH", "BRAUN", "LAGER"};
-        EmployeeLists().longNames = StringList{"LAGER=Lagerverwaltung Nord und Süd"};
+        session().employeeLists.allEmployees = StringList{"MAYER", "KOCH", "BRAUN", "LAGER"};
+        session().employeeLists.longNames = StringList{"LAGER=Lagerverwaltung Nord und Süd"};
     }
     void WriteRaw(const QByteArray& bytes) {
         QFile f(DataPath("dvurlgenehm.vld"));
@@ -47,7 +47,7 @@ TEST_F(Approvers, FileIsReadByItsMarkElseUtf8ElseWindows1252) {
     for (const QByteArray& bytes : cases) {
         WriteRaw(bytes);
         StringList keys;
-        ASSERT_EQ(ReadApprovers(Catalogue().ApproverFilePath, keys), ListLoad::Loaded);
+        ASSERT_EQ(ReadApprovers(session().catalogue.ApproverFilePath, keys), ListLoad::Loaded);
         EXPECT_EQ(keys.Lines(), (QStringList{"KOCH", mueller})) << bytes.toHex().toStdString();
     }
     EXPECT_EQ(DecodeApproverText(QByteArray("\x80\x9F")), QString::fromUtf16(u"\u20AC\u0178"));
@@ -55,7 +55,7 @@ TEST_F(Approvers, FileIsReadByItsMarkElseUtf8ElseWindows1252) {
 
 TEST_F(Approvers, EditorMovesKeysIgnoringCaseAndSavesInListOrder) {
     WriteRaw("koch\r\nALT\r\n");
-    TUrlGenehmForm form;
+    TUrlGenehmForm form(session());
     ASSERT_TRUE(form.Open());
     EXPECT_TRUE(QFile::exists(DataPath("~dvurlgenehm.vld")));
     // koch in another case takes KOCH off the left; ALT is no employee and stays listed.
@@ -79,13 +79,13 @@ TEST_F(Approvers, EditorMovesKeysIgnoringCaseAndSavesInListOrder) {
 }
 
 TEST_F(Approvers, EmptyListSavesAnEmptyFileAndTheChooserShowsTheNotice) {
-    TUrlGenMaForm chooser;
+    TUrlGenMaForm chooser(session());
     chooser.FormShow();  // no file yet
     EXPECT_EQ(Items(chooser.ViewMaLBox), NoApproversNotice());
     EXPECT_FALSE(chooser.SpeichernBtn->isEnabled());
 
     WriteRaw("KOCH\r\n");
-    TUrlGenehmForm form;
+    TUrlGenehmForm form(session());
     ASSERT_TRUE(form.Open());
     form.ViewMaFilterLBox->setCurrentRow(0);
     form.WegBtnClick();
@@ -99,7 +99,7 @@ TEST_F(Approvers, EmptyListSavesAnEmptyFileAndTheChooserShowsTheNotice) {
 
 TEST_F(Approvers, ChooserNeedsASelection) {
     WriteRaw("LAGER\r\nKOCH\r\n");
-    TUrlGenMaForm chooser;
+    TUrlGenMaForm chooser(session());
     chooser.FormShow();
     EXPECT_EQ(Items(chooser.ViewMaLBox), (QStringList{"Lagerverwaltung Nord", "KOCH"}));
     chooser.SpeichernBtnClick();
@@ -114,7 +114,7 @@ TEST_F(Approvers, EditorIsRefusedWhileAnotherHoldsTheLock) {
     QFile lock(DataPath("~dvurlgenehm.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    TUrlGenehmForm form;
+    TUrlGenehmForm form(session());
     EXPECT_FALSE(form.Open());
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurlgenehm.vld )"});
 }

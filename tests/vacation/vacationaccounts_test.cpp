@@ -19,9 +19,9 @@ protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetNoticeLook(session());
-        EmployeeLists().shownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
-        EmployeeLists().longNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
-        View().shownYear = 2024;
+        session().employeeLists.shownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
+        session().employeeLists.longNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
+        session().view.shownYear = 2024;
     }
     QStringList Planned() { return session().vacation.accounts.PlannedDays.Lines(); }
 };
@@ -100,10 +100,10 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     const QString koch = Day(2, 3, "KOCH", "K08001200#K13001700#");
     const QString mayer = Day(2, 3, "MAYER", "U08001700#K01150130#");
     WriteDataFile("dv202402.vld", {mayer, "x=K1", koch});
-    FolderSettingsState().encipherAppointmentFiles = true;
+    session().folderSettings.encipherAppointmentFiles = true;
     StringList january{Day(1, 9, "BRAUN", "K01150130#")};
     ASSERT_EQ(SaveDataFile(session(), DataPath("dv202401.vld"), january), 1);
-    FolderSettingsState().encipherAppointmentFiles = false;
+    session().folderSettings.encipherAppointmentFiles = false;
 
     session().vacation.absenceYear.kind = AbsenceYearKind::Sick;
     CollectAbsenceEntries(session());
@@ -123,7 +123,7 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
     WriteDataFile("dv202401.vld", january);
     WriteDataFile("dv202402.vld", february);
     WriteDataFile("dv202403.vld", {Day(3, 1, "MAYER", "U08001700#")});
-    for (int i = 3; i <= 301; ++i) EmployeeLists().shownEmployees.Add(QStringLiteral("E%1").arg(i));
+    for (int i = 3; i <= 301; ++i) session().employeeLists.shownEmployees.Add(QStringLiteral("E%1").arg(i));
 
     CountPlannedVacation(session());
     const StringList& planned = session().vacation.accounts.PlannedDays;
@@ -140,7 +140,7 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
 // outside the table.
 TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
     WriteDataFile("dvma3.vld", {"MAYER", "A=B", "=X", "KOCH", "Y=7"});
-    ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), EmployeeLists().shownEmployees), 1);
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), session().employeeLists.shownEmployees), 1);
     WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", "U08001700#"), Day(3, 15, "A=B", "U08001200#"),
                                    Day(3, 16, "=X", "U01150130#"), Day(3, 17, "Y=7", "U08001700#")});
     CountPlannedVacation(session());
@@ -159,9 +159,9 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     QString shown;
     InstallNoticeHandler([&](const QString& text) {
         shown = text;
-        seen = NextNoticeLook();
+        seen = session().noticeLook;
     });
-    FolderSettingsState().KindColour[4] = 0x00FF80;
+    session().folderSettings.KindColour[4] = 0x00FF80;
     ShowVacationAccount(session(), "MAYER", VacationAccountShow::Notice);
 
     EXPECT_TRUE(QFileInfo::exists(DataPath("dvurl2024.vld")));
@@ -173,9 +173,9 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.LabelHeight, 196);
     EXPECT_EQ(seen.ChipColour, 0x00FF80);
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
-    EXPECT_FALSE(NextNoticeLook().AccountLook);  // back for the other notices
+    EXPECT_FALSE(session().noticeLook.AccountLook);  // back for the other notices
     EXPECT_EQ(session().vacation.accounts.RestUrlLBox, QStringList{"MAYER"});
-    EXPECT_EQ(Main().noModalDialogOpen, 1);
+    EXPECT_EQ(session().main.noModalDialogOpen, 1);
 }
 
 // The six figures from the account line and the counted days; mode 2's labels.

@@ -141,12 +141,12 @@ class VacationRequestTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
-        BuildCatalogue(ActiveCoreSession());
-        EmployeeLists().shownEmployees = StringList{"LAGER", "KOCH"};
-        EmployeeLists().allEmployees = EmployeeLists().shownEmployees;
-        WorkstationSettingsState().workstationEmployee = "LAGER";
-        WorkstationSettingsState().workstationEmployeeName = "Lager Nord";
+        session().view.shownYear = 2024;
+        BuildCatalogue(session());
+        session().employeeLists.shownEmployees = StringList{"LAGER", "KOCH"};
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees;
+        session().workstation.workstationEmployee = "LAGER";
+        session().workstation.workstationEmployeeName = "Lager Nord";
         WriteDataFile("dvurl2024.vld", {"LAGER=    0.0#    0.0#   10.0#"});
         WriteDataFile("dvmaabt.vld", {"LAGER=Versand und Logistik Nordhalle"});
         WriteDataFile("dvmatelef.vld", {"p_LAGER=4711", "e_LAGER=lager@example.org", "e_KOCH=koch@example.org",
@@ -157,7 +157,7 @@ protected:
 
 // The counts still on the form count again at the next opening.
 TEST_F(VacationRequestTest, ReopeningCountsTheDaysStillShown) {
-    TUrlAntragForm form(nullptr);
+    TUrlAntragForm form(session(), nullptr);
     form.FormShow();
     EXPECT_EQ(form.RvALabel->text(), " 10.0 ");
     EXPECT_EQ(form.AbtLabel->text(), "  Versand und Logistik");
@@ -258,7 +258,7 @@ protected:
 };
 
 TEST_F(VacationRequestMail, GoesToTheApproverWithTheCopyOnlyWhenTicked) {
-    TUrlAntragForm form(nullptr);
+    TUrlAntragForm form(session(), nullptr);
     Fill(form, "KOCH");
     EXPECT_EQ(form.GemehmiEmailLabel->text(), "koch@example.org");
     const int before = Count();
@@ -287,7 +287,7 @@ TEST_F(VacationRequestMail, GoesToTheApproverWithTheCopyOnlyWhenTicked) {
 }
 
 TEST_F(VacationRequestMail, RefusalsOpenNoMailDialog) {
-    TUrlAntragForm form(nullptr);
+    TUrlAntragForm form(session(), nullptr);
     int shown = 0;
     ScopedModalHook hook([&](QDialog&) { ++shown; });
 
@@ -318,7 +318,7 @@ TEST_F(VacationRequestMail, RefusalsOpenNoMailDialog) {
 
 TEST_F(VacationRequestMail, ApplicantWithoutAddressGetsNoCopy) {
     WriteDataFile("dvmatelef.vld", {"e_KOCH=koch@example.org"});
-    TUrlAntragForm form(nullptr);
+    TUrlAntragForm form(session(), nullptr);
     Fill(form, "KOCH");
     ScopedModalHook hook([&](QDialog& d) {
         auto* mail = qobject_cast<TPdfEmailForm*>(&d);

@@ -23,7 +23,7 @@ class VacationTableTest : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
+        session().view.shownYear = 2024;
         BuildCatalogue(session());
         for (int i = 1; i <= 8; ++i) keys << QStringLiteral("MA%1").arg(i);
         accounts = StringList{"MA1=    2.0#    1.5#   30.0#", "MA2=   -3.0#    0.0#   25.5#", "ALT=    4.0#    1.0#   20.0#"};
@@ -132,7 +132,7 @@ TEST_F(VacationTableTest, DayListFileAndWindow) {
     EXPECT_EQ(DayListFileName(AbsenceYearKind::Vacation, 2024, at), QStringLiteral("urlaubstage_2024_05032024_09h07.txt"));
     EXPECT_EQ(DayListFileName(AbsenceYearKind::Sick, 2024, at), QStringLiteral("krankheitstage_2024_05032024_09h07.txt"));
 
-    TUrlEinzelUeForm form;
+    TUrlEinzelUeForm form(session());
     form.UrlEinzelUeREdit->setPlainText(QStringLiteral("\n\n x\n y"));
     const QString path = tempRoot.path() + "/liste.txt";
     auto save = [&](const QString& target) {

@@ -200,7 +200,7 @@ class YearAppointments : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2024;
+        session().view.shownYear = 2024;
     }
     YearAppointmentsInput Input(int employees) {
         YearAppointmentsInput in;
@@ -218,7 +218,7 @@ protected:
         in.weekPlanList = StringList{QStringLiteral("MA2=2111144")};
         in.names = {QStringLiteral("Anna Mayer"), QStringLiteral("Bernd Koch"), QStringLiteral("Carla Roth")};
         in.schoolHolidays = {QStringLiteral("20.12.2023-06.01.2024")};
-        return BuildYearAppointments(in);
+        return BuildYearAppointments(session(), in);
     }
 };
 
@@ -235,7 +235,7 @@ TEST_F(YearAppointments, MonthFilesAreReadOnceAndAnUnreadableOneReportsOnce) {
     WriteDataFile("dv202401.vld", {"20240108MA7=E08000900Kunde#I13001400Termin#", "20240108MA70=E08000900x#"});
     session().recurring.store.RecurringList = StringList{QStringLiteral("MA2=W100101202431122024E07300800Runde#")};
 
-    const YearAppointmentsOverview o = BuildYearAppointments(Input(30));
+    const YearAppointmentsOverview o = BuildYearAppointments(session(), Input(30));
 
     EXPECT_EQ(o.monthFileReads, 12);
     ASSERT_EQ(messages.Texts().size(), 1);
@@ -252,7 +252,7 @@ TEST_F(YearAppointments, MonthFilesAreReadOnceAndAnUnreadableOneReportsOnce) {
 }
 
 TEST_F(YearAppointments, NoAndManyEmployeesDraw) {
-    const YearAppointmentsOverview none = BuildYearAppointments(Input(0));
+    const YearAppointmentsOverview none = BuildYearAppointments(session(), Input(0));
     OverviewLook look;
     EXPECT_EQ(DrawChartImage(none, look).size(), QSize(4536, 16));
     EXPECT_EQ(DrawNameImage(none, look).size(), QSize(196, 16));
@@ -262,7 +262,7 @@ TEST_F(YearAppointments, NoAndManyEmployeesDraw) {
     EXPECT_EQ(QImageReader(path).size(), QSize(9496, 264));
 
     WriteDataFile("dv202412.vld", {"20241230MA301=E08000900Kunde#"});
-    const YearAppointmentsOverview many = BuildYearAppointments(Input(301));
+    const YearAppointmentsOverview many = BuildYearAppointments(session(), Input(301));
     ASSERT_EQ(many.weekPlanCodes.size(), 301);
     EXPECT_EQ(many.weekPlanCodes[300], kDefaultWeekPlanCode);
     const QImage chart = DrawChartImage(many, look);
@@ -335,9 +335,9 @@ TEST_F(YearAppointments, AFailedSaveKeepsTheOlderFile) {
 
 TEST_F(YearAppointments, WindowPrintsAndSavesTheChart) {
     WriteDataFile("dv202401.vld", {"20240103MA1=E08000900Kunde#"});
-    EmployeeLists().shownEmployees = StringList{QStringLiteral("MA1"), QStringLiteral("MA2")};
-    EmployeeLists().longNames = StringList{QStringLiteral("MA1=Anna Mayer")};
-    TJahrTermForm form(nullptr);
+    session().employeeLists.shownEmployees = StringList{QStringLiteral("MA1"), QStringLiteral("MA2")};
+    session().employeeLists.longNames = StringList{QStringLiteral("MA1=Anna Mayer")};
+    TJahrTermForm form(session(), nullptr);
     form.FormShow();
     const YearAppointmentsOverview& o = session().vacation.yearAppointments;
     ASSERT_EQ(o.RowCount(), 2);

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -67,67 +69,68 @@ class YearCalendarWindow : public VelorinTest {
 protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        View().shownYear = 2021;
-        View().shownMonth = 6;
-        View().shownDay = 9;
-        View().viewMode = 1;
-        Poll().monthFileSeenTime = QStringLiteral("2021-06-09");
-        form.setFixedSize(kYearCalendarWidth, kYearCalendarHeight);
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        session().view.shownYear = 2021;
+        session().view.shownMonth = 6;
+        session().view.shownDay = 9;
+        session().view.viewMode = 1;
+        session().poll.monthFileSeenTime = QStringLiteral("2021-06-09");
+        form = std::make_unique<TJahrKalForm>(session());
+        form->setFixedSize(kYearCalendarWidth, kYearCalendarHeight);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
-        form.hide();
+        form->hide();
         VelorinTest::TearDown();
     }
-    void Click(QPoint at) { QTest::mouseClick(&form, Qt::LeftButton, {}, at); }
-    TJahrKalForm form;
+    void Click(QPoint at) { QTest::mouseClick(form.get(), Qt::LeftButton, {}, at); }
+    std::unique_ptr<TJahrKalForm> form;
 };
 }  // namespace
 
 TEST_F(YearCalendarWindow, ClicksChooseTheView) {
     Click(WeekNumberAt(2, 4));  // no days in that row: nothing happens
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(View().shownDay, 9);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(session().view.shownDay, 9);
 
     Click(TitleAt(3));
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(View().shownMonth, 3);
-    EXPECT_EQ(View().shownDay, 1);
-    EXPECT_EQ(View().viewMode, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(session().view.shownMonth, 3);
+    EXPECT_EQ(session().view.shownDay, 1);
+    EXPECT_EQ(session().view.viewMode, 1);
 
-    form.show();
+    form->show();
     Click(WeekNumberAt(2, 3));
-    EXPECT_EQ(View().shownMonth, 2);
-    EXPECT_EQ(View().shownDay, 22);
-    EXPECT_EQ(View().viewMode, 2);
+    EXPECT_EQ(session().view.shownMonth, 2);
+    EXPECT_EQ(session().view.shownDay, 22);
+    EXPECT_EQ(session().view.viewMode, 2);
 
-    form.show();
-    Poll().monthFileSeenTime = QStringLiteral("2021-02-22");
+    form->show();
+    session().poll.monthFileSeenTime = QStringLiteral("2021-02-22");
     Click(CellAt(12, 4, 3));  // Friday 24 December 2021
-    EXPECT_EQ(View().shownMonth, 12);
-    EXPECT_EQ(View().shownDay, 24);
-    EXPECT_EQ(View().viewMode, 0);
-    EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("0"));
-    EXPECT_EQ(View().shownYear, 2021);
+    EXPECT_EQ(session().view.shownMonth, 12);
+    EXPECT_EQ(session().view.shownDay, 24);
+    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("0"));
+    EXPECT_EQ(session().view.shownYear, 2021);
 }
 
 TEST_F(YearCalendarWindow, EscapeChangesNothingAndThePrintoutIsLandscape) {
-    QTest::keyClick(&form, Qt::Key_Escape);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(View().shownMonth, 6);
-    EXPECT_EQ(View().shownDay, 9);
-    EXPECT_EQ(View().viewMode, 1);
-    EXPECT_EQ(Poll().monthFileSeenTime, QStringLiteral("2021-06-09"));
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(session().view.shownMonth, 6);
+    EXPECT_EQ(session().view.shownDay, 9);
+    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("2021-06-09"));
 
-    form.FormShow();
+    form->FormShow();
     const QString pdf = dataFolder + "kalender.pdf";
     QPrinter printer(QPrinter::HighResolution);
-    form.SetUpPrinter(printer);
+    form->SetUpPrinter(printer);
     EXPECT_EQ(printer.docName(), QStringLiteral("jahreskalender_2021"));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    form.PrintTo(printer);
+    form->PrintTo(printer);
     const PdfFacts facts = ReadPdfFacts(pdf);
     EXPECT_EQ(facts.pages, 1);
     EXPECT_GT(facts.pageSize.width(), facts.pageSize.height());

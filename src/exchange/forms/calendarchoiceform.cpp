@@ -16,13 +16,13 @@
 #include "session/session.h"
 #include "staff/passwords.h"
 
-TOlAuswKalForm::TOlAuswKalForm(QWidget* parent)
+TOlAuswKalForm::TOlAuswKalForm(Session& session, QWidget* parent)
     : QDialog(parent), ServerEdit(new QLineEdit(this)), UserEdit(new QLineEdit(this)), PasswordEdit(new QLineEdit(this)),
       VerbindenBtn(new QPushButton(QStringLiteral("&Verbinden"), this)),
       SaveBtn(new QPushButton(QStringLiteral("&Übernehmen"), this)),
       CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)), AlleKalenderLBox(new QListWidget(this)),
       StaticText2(new QLabel(QStringLiteral("Wählen Sie den Outlook - Kalender aus,  mit dem Termine ausgetauscht werden sollen"), this)),
-      ErrLabel(new QLabel(this)) {
+      ErrLabel(new QLabel(this)), session_(session) {
     setWindowTitle(QStringLiteral("  Auswahl Outlook-Kalender"));
     setObjectName(QStringLiteral("OlAuswKalForm"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
@@ -65,7 +65,7 @@ void TOlAuswKalForm::showEvent(QShowEvent* event) {
     PasswordEdit->setPlaceholderText(s.storedPassword.isEmpty() ? QString() : QStringLiteral("gesetzt"));
     ErrLabel->clear();
     AlleKalenderLBox->clear();
-    for (const QString& line : ActiveSession().exchange.direct.calendarTable.Lines())
+    for (const QString& line : session_.exchange.direct.calendarTable.Lines())
         AlleKalenderLBox->addItem(line.section(u'=', 0, 0));
     QDialog::showEvent(event);
 }
@@ -97,7 +97,7 @@ void TOlAuswKalForm::VerbindenBtnClick() {
 }
 
 void TOlAuswKalForm::SaveBtnClick() {
-    DirectExchangeState& direct = ActiveSession().exchange.direct;
+    DirectExchangeState& direct = session_.exchange.direct;
     const bool fresh = pending_ != nullptr;
     const StringList& table = fresh ? pendingTable_ : direct.calendarTable;
     QListWidgetItem* row = AlleKalenderLBox->currentItem();

@@ -4,6 +4,7 @@
 
 #include "core/stringlist.h"
 
+struct Session;
 class CalendarStore;
 
 class QLabel;
@@ -17,7 +18,7 @@ class QPushButton;
 class TOlAuswKalForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TOlAuswKalForm(QWidget* parent = nullptr);
+    explicit TOlAuswKalForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit *ServerEdit, *UserEdit, *PasswordEdit;
     QPushButton *VerbindenBtn, *SaveBtn, *CancelBtn;
@@ -31,6 +32,7 @@ class TOlAuswKalForm : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    Session& session_;
     // A connection made here replaces the bound one only on take-over, so
     // "&Abbrechen" keeps the old binding.
     std::shared_ptr<CalendarStore> pending_;

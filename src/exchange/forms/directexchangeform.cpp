@@ -59,7 +59,7 @@ QString CountsText(const ExchangeCounts& c, const QString& deleted, const QStrin
 
 }  // namespace
 
-TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
+TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent), PageControl1(new QTabWidget(this)), MaNameSText(new QLabel(this)),
       ViewMaNameLabel(new QLabel(this)), WaehleMaBtn(new QPushButton(QStringLiteral("&Auswählen"), this)),
       ChgKalenderBtn(new QToolButton(this)), FolderPathEdit(new QLineEdit(this)),
@@ -84,7 +84,7 @@ TOlDirectForm::TOlDirectForm(TMainForm* mainWindow, QWidget* parent)
       EinmalTSText(new QLabel(QStringLiteral("   Einmaliger Termin"), this)),
       SerienTSText(new QLabel(QStringLiteral("   Serientermin"), this)),
       GanztagsSText(new QLabel(QStringLiteral("  ganztags"), this)),
-      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)), mainWindow_(mainWindow) {
+      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)), session_(session), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));
     MaNameSText->hide();
@@ -298,7 +298,7 @@ void TOlDirectForm::OutlookTEinlesenBtnClick() {
         return;
     }
     if (!EditRightGranted()) return;
-    CalendarFolder* folder = ActiveSession().exchange.direct.calendarFolder;
+    CalendarFolder* folder = session_.exchange.direct.calendarFolder;
     if (FolderPathEdit->text().isEmpty() || !folder) {
         ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
     } else {
@@ -350,7 +350,7 @@ void TOlDirectForm::OlDirectListViewClick() {
     ShowDetailFields(*this, detail_);
     GanztagsSText->setEnabled(detail_.allDay);
     MehrtaegigSText->setEnabled(detail_.multiDay);
-    verdict_ = JudgeListedItem(detail_, FolderSettingsState().fiveMinuteGrid);
+    verdict_ = JudgeListedItem(detail_, session_.folderSettings.fiveMinuteGrid);
     ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
     if (verdict_.Importable()) ProbeKinds();
 }
@@ -361,7 +361,7 @@ IcsImportRequest TOlDirectForm::CurrentRequest(int kindIndex) const {
     r.detail = detail_;
     r.kindIndex = kindIndex;
     r.employeeKey = MaNameSText->text();
-    r.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
+    r.fiveMinuteGrid = session_.folderSettings.fiveMinuteGrid;
     return r;
 }
 
@@ -371,20 +371,20 @@ void TOlDirectForm::ShowImportResult(const IcsImportResult& r) {
 }
 
 void TOlDirectForm::ProbeKinds() {
-    const IcsKindProbe found = ProbeStoredKind(CurrentRequest(-1));
+    const IcsKindProbe found = ProbeStoredKind(session_, CurrentRequest(-1));
     if (found.kindIndex < 0) return;
     ShowImportResult(found.result);
-    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
+    ShowKind(session_, ArtCBox1, FarbeShape1, found.kindIndex);
 }
 
 void TOlDirectForm::ArtCBox1Change(int index) {
-    ShowKindColour(FarbeShape1, index);
+    ShowKindColour(session_, FarbeShape1, index);
     if (detail_.startDate.isEmpty()) return;  // no item shown
     ErrLabel->clear();
     KompatibelSText->clear();
     ImportierenBtn->setEnabled(true);
     // The probe judges the item again: a kind choice never makes a refused item storable.
-    ShowImportResult(ImportIcsEvent(CurrentRequest(index), IcsImportMode::Probe));
+    ShowImportResult(ImportIcsEvent(session_, CurrentRequest(index), IcsImportMode::Probe));
 }
 
 void TOlDirectForm::ImportierenBtnClick() {
@@ -395,16 +395,17 @@ void TOlDirectForm::ImportierenBtnClick() {
     }
     // A one-time item's right is asked with its day lock; a series has no lock that asks.
     if (detail_.series && !EditRightGranted()) return;
-    ShowImportResult(ImportIcsEvent(CurrentRequest(ArtCBox1->currentIndex()), IcsImportMode::Store));
+    ShowImportResult(
+        ImportIcsEvent(session_, CurrentRequest(ArtCBox1->currentIndex()), IcsImportMode::Store));
 }
 
 void TOlDirectForm::FormClose() {
-    if (!ActiveSession().exchange.direct.transferTable.isEmpty() &&
+    if (!session_.exchange.direct.transferTable.isEmpty() &&
         PageControl1->currentWidget()->objectName() == u"ExportTSheet" &&
         AskUser(QStringLiteral("Protokoll der Terminänderungen löschen ?"), 10) == 1)
         TageResetBtnClick();
     ArtCBox1->setCurrentIndex(-1);
-    RepaintNowAndCountAfresh(ActiveSession());
+    RepaintNowAndCountAfresh(session_);
 }
 
 void TOlDirectForm::reject() {
@@ -434,7 +435,7 @@ void TOlDirectForm::TagEinzelnEditClick() {
 }
 
 void TOlDirectForm::showEvent(QShowEvent* event) {
-    const DirectExchangeState& d = ActiveSession().exchange.direct;
+    const DirectExchangeState& d = session_.exchange.direct;
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     FolderPathEdit->setText(d.folderPath);
@@ -450,32 +451,31 @@ void TOlDirectForm::ClearResults() {
 
 void TOlDirectForm::ShowTable() {
     OlDirectLBox->clear();
-    for (const QString& line : ActiveSession().exchange.direct.transferTable)
+    for (const QString& line : session_.exchange.direct.transferTable)
         if (!IsRecurringLogLine(line)) OlDirectLBox->addItem(line.mid(6, 2) + u'.' + line.mid(4, 2) + u'.' + line.left(4));
 }
 
 bool TOlDirectForm::EditRightGranted() {
-    Session& session = ActiveSession();
-    View().currentEmployeeKey = MaNameSText->text();
-    session.staff.passwords.promptMode = 0;
-    return CheckAppointmentEditRight(session, 0) != 0;
+    session_.view.currentEmployeeKey = MaNameSText->text();
+    session_.staff.passwords.promptMode = 0;
+    return CheckAppointmentEditRight(session_, 0) != 0;
 }
 
 void TOlDirectForm::WaehleMaBtnClick() {
-    Session& session = ActiveSession();
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    DirectExchangeState& d = session.exchange.direct;
+    DirectExchangeState& d = session_.exchange.direct;
     const QString previous = d.employeeKey;
-    session.staff.employeeChoice.purpose = EmployeeChoiceFor::CalendarTransfer;
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::CalendarTransfer;
     SetEmployeeChoiceReceiver(
-        session, EmployeeChoiceFor::CalendarTransfer, [&d](const QString& key, const QString&) {
+        session_, EmployeeChoiceFor::CalendarTransfer, [this, &d](const QString& key, const QString&) {
             d.employeeKey = key;
-            d.employeeName =
-                EmployeeLists().longNames.Value(key).isEmpty() ? key : EmployeeLists().longNames.Value(key);
+            d.employeeName = session_.employeeLists.longNames.Value(key).isEmpty()
+                                 ? key
+                                 : session_.employeeLists.longNames.Value(key);
         });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::CalendarTransfer, nullptr);
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::CalendarTransfer, nullptr);
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     if (d.employeeKey == previous) return;
@@ -487,9 +487,9 @@ void TOlDirectForm::WaehleMaBtnClick() {
 }
 
 void TOlDirectForm::ChgKalenderBtnClick() {
-    TOlAuswKalForm chooser(this);
+    TOlAuswKalForm chooser(session_, this);
     ShowModal(chooser);
-    FolderPathEdit->setText(ActiveSession().exchange.direct.folderPath);
+    FolderPathEdit->setText(session_.exchange.direct.folderPath);
 }
 
 void TOlDirectForm::AnzeigenBtnClick() {
@@ -500,9 +500,9 @@ void TOlDirectForm::AnzeigenBtnClick() {
         return;
     }
     if (!EditRightGranted()) return;
-    DirectExchangeState& d = ActiveSession().exchange.direct;
+    DirectExchangeState& d = session_.exchange.direct;
     OlDirectLBox->clear();
-    const ChangeLogListing log = ReadChangeLog(DataFolder().path, d.employeeKey);
+    const ChangeLogListing log = ReadChangeLog(session_.dataFolder.path, d.employeeKey);
     if (log.status == ChangeLogStatus::CannotCreate)
         ShowMessageDialog(QStringLiteral("Datei für Tagänderung kann nicht angelegt werden !"));
     if (log.status != ChangeLogStatus::Read) {
@@ -524,16 +524,16 @@ void TOlDirectForm::TageResetBtnClick() {
     ClearResults();
     TagEinzelnEdit->clear();
     for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
-    DirectExchangeState& d = ActiveSession().exchange.direct;
-    const ChangeLogPruning pruned = PruneChangeLog(DataFolder().path, d.employeeKey, d.transferTable);
+    DirectExchangeState& d = session_.exchange.direct;
+    const ChangeLogPruning pruned = PruneChangeLog(session_.dataFolder.path, d.employeeKey, d.transferTable);
     if (!pruned.done) return;  // the log stays, and so does the count the main window shows
     d.transferTable = pruned.remaining;
     ShowTable();
-    Main().status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(pruned.remaining.size());
+    session_.main.status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(pruned.remaining.size());
 }
 
 void TOlDirectForm::AddDay(const QDate& date) {
-    DirectExchangeState& d = ActiveSession().exchange.direct;
+    DirectExchangeState& d = session_.exchange.direct;
     const QString dayKey = date.toString(QStringLiteral("yyyyMMdd")) + d.employeeKey;
     for (const QString& line : d.transferTable)
         if (line.section(u'=', 0, 0) == dayKey) {
@@ -552,11 +552,12 @@ void TOlDirectForm::TagEinfuegBtnClick() {
 }
 
 void TOlDirectForm::MonatEinfuegBtnClick() {
-    const QDate first(View().shownYear, View().shownMonth, 1);
+    const QDate first(session_.view.shownYear, session_.view.shownMonth, 1);
     for (int i = 0; i < first.daysInMonth(); ++i) {
         const QString dayKey = first.addDays(i).toString(QStringLiteral("yyyyMMdd")) + MaNameSText->text();
         bool present = false;
-        for (const QString& line : ActiveSession().exchange.direct.transferTable) present |= line.startsWith(dayKey + u'=');
+        for (const QString& line : session_.exchange.direct.transferTable)
+            present |= line.startsWith(dayKey + u'=');
         if (!present) AddDay(first.addDays(i));
     }
     ShowTable();
@@ -567,7 +568,7 @@ void TOlDirectForm::DelTabelleBtnClick() {
     ClearResults();
     TagEinzelnEdit->clear();
     for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
-    ActiveSession().exchange.direct.transferTable.clear();
+    session_.exchange.direct.transferTable.clear();
     ShowTable();
 }
 
@@ -576,15 +577,15 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
                                         const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run) {
     deletedLabel->clear();
     writtenLabel->clear();
-    DirectExchangeState& d = ActiveSession().exchange.direct;
+    DirectExchangeState& d = session_.exchange.direct;
     if (!d.calendarFolder) {
         ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
         ExchangeCounts none;
         none.result = StoreResult::NoCalendar;
         return none;
     }
-    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(ActiveSession(), d.employeeKey) == 1,
-                         FolderSettingsState().KindNames};
+    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(session_, d.employeeKey) == 1,
+                         session_.folderSettings.KindNames};
     ShowBusyCursor(true);
     ProgressBar1->setValue(0);
     const ExchangeCounts c = run(*d.calendarFolder, in, [this](int done, int total) {
@@ -601,19 +602,20 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
 
 void TOlDirectForm::EinmalUebertragBtnClick() {
     (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
-                    QStringLiteral("   %1 Termin(e) eingetragen "), [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                        return ExportOneTimeDays(folder, DataFolder().path, in,
-                                                 ActiveSession().exchange.direct.transferTable, progress);
+                    QStringLiteral("   %1 Termin(e) eingetragen "),
+                    [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
+                        return ExportOneTimeDays(folder, session_.dataFolder.path, in,
+                                                 session_.exchange.direct.transferTable, progress);
                     });
 }
 
 void TOlDirectForm::WdkUebertragBtnClick() {
-    const ExchangeCounts c = RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
-                                       QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
-                                       [](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                                           return ExportRecurring(folder, in, ActiveSession().recurring.store.RecurringList,
-                                                                  progress);
-                                       });
+    const ExchangeCounts c =
+        RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
+                  QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
+                  [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
+                      return ExportRecurring(folder, in, session_.recurring.store.RecurringList, progress);
+                  });
     if (c.result == StoreResult::Done && c.notWritten > 0)
         ErrLabel->setText(QStringLiteral("%1 von %2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )")
                               .arg(c.notWritten)

@@ -6,6 +6,7 @@
 #include "exchange/directexchange.h"
 #include "exchange/icalendarimport.h"
 
+struct Session;
 class QComboBox;
 class QLabel;
 class QProgressBar;
@@ -26,7 +27,7 @@ class TMainForm;
 class TOlDirectForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TOlDirectForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     QLabel *MaNameSText, *ViewMaNameLabel;
@@ -79,6 +80,7 @@ class TOlDirectForm : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    Session& session_;
     void ClearResults();
     void ClearDetails();
     IcsImportRequest CurrentRequest(int kindIndex) const;

@@ -77,7 +77,7 @@ const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics)
 
 }  // namespace
 
-TIcalTerminForm::TIcalTerminForm(QWidget* parent) : QDialog(parent) {
+TIcalTerminForm::TIcalTerminForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("IcalTerminForm"));
     setWindowTitle(QStringLiteral("   Termine im iCal-Format "));
     resize(860, 650);
@@ -225,10 +225,10 @@ void TIcalTerminForm::ShowFor(const QString& employeeKey) {
     FormShow();
     ShowModal(*this);
     // An import may have changed what the main window shows.
-    switch (View().viewMode) {
-        case 0: PaintDayView(ActiveSession()); break;
-        case 2: PaintWeekView(ActiveSession()); break;
-        default: PaintMonthView(ActiveSession()); break;
+    switch (session_.view.viewMode) {
+        case 0: PaintDayView(session_); break;
+        case 2: PaintWeekView(session_); break;
+        default: PaintMonthView(session_); break;
     }
 }
 
@@ -274,7 +274,7 @@ bool TIcalTerminForm::EnsureEmployee() {
         }
     }
     const QString key = MaNameSText->text();
-    const QString longName = EmployeeLists().longNames.Value(key);
+    const QString longName = session_.employeeLists.longNames.Value(key);
     ViewMaNameSText->setText(longName.isEmpty() ? key : longName);
     return true;
 }
@@ -282,7 +282,7 @@ bool TIcalTerminForm::EnsureEmployee() {
 void TIcalTerminForm::WaehleMaBtnClick() {
     bool ok = false;
     const QString key = QInputDialog::getItem(this, QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter:"),
-                                              EmployeeLists().allEmployees.Lines(), 0, false, &ok);
+                                              session_.employeeLists.allEmployees.Lines(), 0, false, &ok);
     if (!ok || key.isEmpty()) return;
     MaNameSText->setText(key);
     ErrLabel->clear();
@@ -341,7 +341,7 @@ void TIcalTerminForm::CheckIcsCompatibility() {
     PattDayOfWeekMonthSText->setText(d.dayOfWeekMonth);
     GanztagsSText->setEnabled(d.oneTime && d.allDay);
     MehrtaegigSText->setEnabled(d.oneTime && !d.allDay && d.multiDay);
-    verdict_ = JudgeIcsEvent(d, FolderSettingsState().fiveMinuteGrid);
+    verdict_ = JudgeIcsEvent(d, session_.folderSettings.fiveMinuteGrid);
     ShowVerdict(ErrLabel, KompatibelSText, ImportierenBtn, verdict_);
     if (verdict_.Importable()) ProbeKinds();
 }
@@ -351,16 +351,16 @@ IcsImportRequest TIcalTerminForm::CurrentRequest(int kindIndex) const {
     r.detail = detail_;
     r.kindIndex = kindIndex;
     r.employeeKey = MaNameSText->text();
-    r.fiveMinuteGrid = FolderSettingsState().fiveMinuteGrid;
+    r.fiveMinuteGrid = session_.folderSettings.fiveMinuteGrid;
     r.exceptionDays = IcsExceptionDays(stores_, detail_.eventNumber, IcsZone::OfQt(Zone));
     return r;
 }
 
 void TIcalTerminForm::ProbeKinds() {
-    const IcsKindProbe found = ProbeStoredKind(CurrentRequest(-1));
+    const IcsKindProbe found = ProbeStoredKind(session_, CurrentRequest(-1));
     if (found.kindIndex < 0) return;
     ShowImportResult(found.result);
-    ShowKind(ArtCBox1, FarbeShape1, found.kindIndex);
+    ShowKind(session_, ArtCBox1, FarbeShape1, found.kindIndex);
 }
 
 void TIcalTerminForm::ShowImportResult(const IcsImportResult& r) {
@@ -368,13 +368,13 @@ void TIcalTerminForm::ShowImportResult(const IcsImportResult& r) {
 }
 
 void TIcalTerminForm::ArtCBox1Change(int index) {
-    ShowKindColour(FarbeShape1, index);
+    ShowKindColour(session_, FarbeShape1, index);
     if (DropListBox->count() >= 3 && DropListBox->item(2)->text() == kDropHint) return;
     if (DropListBox->count() == 0) return;
     ErrLabel->clear();
     if (KompatibelSText->text() != u"Termin ist kompatibel") KompatibelSText->clear();
     // Only a compatible event gets the button back; a refused verdict stays.
-    verdict_ = JudgeIcsEvent(detail_, FolderSettingsState().fiveMinuteGrid);
+    verdict_ = JudgeIcsEvent(detail_, session_.folderSettings.fiveMinuteGrid);
     if (!verdict_.Importable()) {
         KompatibelSText->setText(verdict_.text);
         SetFontColour(KompatibelSText, verdict_.colour);
@@ -382,7 +382,7 @@ void TIcalTerminForm::ArtCBox1Change(int index) {
         return;
     }
     ImportierenBtn->setEnabled(true);
-    ShowImportResult(ImportIcsEvent(CurrentRequest(index), IcsImportMode::Probe));
+    ShowImportResult(ImportIcsEvent(session_, CurrentRequest(index), IcsImportMode::Probe));
 }
 
 void TIcalTerminForm::ImportierenBtnClick() {
@@ -391,7 +391,8 @@ void TIcalTerminForm::ImportierenBtnClick() {
         WaehleMaBtn->setFocus();
         return;
     }
-    const IcsImportResult r = ImportIcsEvent(CurrentRequest(ArtCBox1->currentIndex()), IcsImportMode::Store);
+    const IcsImportResult r =
+        ImportIcsEvent(session_, CurrentRequest(ArtCBox1->currentIndex()), IcsImportMode::Store);
     ShowImportResult(r);
 }
 
@@ -418,7 +419,7 @@ void TIcalTerminForm::TagEinfuegBtnClick() {
 
 void TIcalTerminForm::MonatEinfuegBtnClick() {
     if (!EnsureEmployee()) return;
-    const int y = View().shownYear, m = View().shownMonth;
+    const int y = session_.view.shownYear, m = session_.view.shownMonth;
     for (int d = 1; d <= QDate(y, m, 1).daysInMonth(); ++d)
         AddDay(QString::asprintf("%2.2i.%2.2i.%4.4i", d, m, y), true);
     UpdateExportButton();
@@ -447,10 +448,9 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 }
 
 bool TIcalTerminForm::MayExportFor(const QString& key) {
-    Session& session = ActiveSession();
-    session.staff.passwords.promptMode = 0;
-    View().currentEmployeeKey = key;
-    return CheckAppointmentEditRight(session, 0) == 1;
+    session_.staff.passwords.promptMode = 0;
+    session_.view.currentEmployeeKey = key;
+    return CheckAppointmentEditRight(session_, 0) == 1;
 }
 
 void TIcalTerminForm::EinmalUebertragBtnClick() {
@@ -463,7 +463,7 @@ void TIcalTerminForm::EinmalUebertragBtnClick() {
     for (const QString& e : employees)
         if (!MayExportFor(e)) return;
     const IcsWriterContext ctx = IcsWriterContext{Zone, Clock::Now()};
-    const IcsExport ex = ExportOneTimeDays(exportDayKeys_, ctx);
+    const IcsExport ex = ExportOneTimeDays(session_, exportDayKeys_, ctx);
     IcsTerminREdit->setPlainText(ex.lines.join(u'\n'));
     if (ex.events == 0) {
         StaticText4->setText(QStringLiteral(" keine Termin(e) an gewählten Tagen vorhanden"));
@@ -485,7 +485,7 @@ void TIcalTerminForm::WdkUebertragBtnClick() {
     StaticText9->clear();
     if (!EnsureEmployee() || !MayExportFor(MaNameSText->text())) return;
     const IcsWriterContext ctx = IcsWriterContext{Zone, Clock::Now()};
-    const IcsExport ex = ExportRecurringAppointments(MaNameSText->text(), ctx);
+    const IcsExport ex = ExportRecurringAppointments(session_, MaNameSText->text(), ctx);
     if (ex.slotCount == 0) {
         StaticText9->setText(QStringLiteral(" Keine wdk.Termin(e) vorhanden"));
         return;
@@ -516,16 +516,17 @@ void TIcalTerminForm::WdkUebertragBtnClick() {
 
 void TIcalTerminForm::ExportAppointmentToIcs(const QString& item, const QString& day, bool direct,
                                              const QString& employeeKey) {
-    DayDialogActionState& notice = ActiveSession().appointments.dayDialogActions;
+    DayDialogActionState& notice = session_.appointments.dayDialogActions;
     // A refused or failed export never leaves an older file attached.
     notice.noticeIcsFileName.clear();
     notice.noticeIcsFolder.clear();
-    const SingleIcsResult r = ExportAppointmentItem(item, day, employeeKey, IcsWriterContext{Zone, Clock::Now()});
+    const SingleIcsResult r =
+        ExportAppointmentItem(session_, item, day, employeeKey, IcsWriterContext{Zone, Clock::Now()});
     if (r.outcome != SingleIcsExport::Written) return;
     IcsTerminREdit->setPlainText(r.calendar.lines.join(u'\n'));
     if (direct) {
         QString folder;
-        if (!SaveIcsIntoNoticeFolder(r.fileName, r.calendar.lines, folder)) return;
+        if (!SaveIcsIntoNoticeFolder(session_, r.fileName, r.calendar.lines, folder)) return;
         notice.noticeIcsFileName = r.fileName;
         notice.noticeIcsFolder = folder;
         return;

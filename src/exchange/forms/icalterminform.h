@@ -12,6 +12,7 @@
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendarverdict.h"
 
+struct Session;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,7 +38,7 @@ protected:
 class TIcalTerminForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TIcalTerminForm(QWidget* parent = nullptr);
+    explicit TIcalTerminForm(Session& session, QWidget* parent = nullptr);
 
     // Opens for the employee (the main window passes the planner's employee).
     void ShowFor(const QString& employeeKey);
@@ -94,6 +95,7 @@ public:
     const QStringList& ExportDayKeys() const { return exportDayKeys_; }
 
 private:
+    Session& session_;
     void FormShow();
     void ResetImportDisplay();
     void FillKinds();

@@ -32,7 +32,7 @@
 #include "staff/passwords.h"
 #include "session/session.h"
 
-TExpOutlookForm::TExpOutlookForm(TMainForm* mainWindow, QWidget* parent)
+TExpOutlookForm::TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
       MonatSText(new QLabel(this)), JahrSText(new QLabel(this)), MaNameSText(new QLabel(this)),
       ViewMaNameSText(new QLabel(this)), ErrLabel(new QLabel(this)),
@@ -42,7 +42,7 @@ TExpOutlookForm::TExpOutlookForm(TMainForm* mainWindow, QWidget* parent)
       SaveExcBtn(new QPushButton(QStringLiteral("In &Exceldatei speichern"), this)),
       CancelBtn(new QPushButton(QStringLiteral("&Schließen"), this)),
       HilfeImage(new QPushButton(QStringLiteral("?"), this)),
-      ExcOutREdit(ProtocolBox(this)), ProgressBar1(new QProgressBar(this)), mainWindow_(mainWindow) {
+      ExcOutREdit(ProtocolBox(this)), ProgressBar1(new QProgressBar(this)), session_(session), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("   Termine exportieren für Import in Outlook"));
     setObjectName(QStringLiteral("ExpOutlookForm"));
     MaNameSText->hide();
@@ -97,12 +97,12 @@ TExpOutlookForm::TExpOutlookForm(TMainForm* mainWindow, QWidget* parent)
 void TExpOutlookForm::showEvent(QShowEvent* event) {
     ShowInRed(ErrLabel);
     ClearResult();
-    MonatSText->setText(QStringLiteral("%1").arg(View().shownMonth, 2, 10, QChar(u'0')));
-    JahrSText->setText(QString::number(View().shownYear));
-    OutlookExportChoice& chosen = ActiveSession().exchange.outlookExport;
+    MonatSText->setText(QStringLiteral("%1").arg(session_.view.shownMonth, 2, 10, QChar(u'0')));
+    JahrSText->setText(QString::number(session_.view.shownYear));
+    OutlookExportChoice& chosen = session_.exchange.outlookExport;
     if (chosen.employeeKey.isEmpty()) {
-        chosen.employeeKey = WorkstationSettingsState().workstationEmployee;
-        chosen.displayName = WorkstationSettingsState().workstationEmployeeName;
+        chosen.employeeKey = session_.workstation.workstationEmployee;
+        chosen.displayName = session_.workstation.workstationEmployeeName;
     }
     MaNameSText->setText(chosen.employeeKey);
     ViewMaNameSText->setText(chosen.displayName);
@@ -118,26 +118,24 @@ void TExpOutlookForm::ClearResult() {
 }
 
 void TExpOutlookForm::ChooseBtnClick() {
-    Session& session = ActiveSession();
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    OutlookExportChoice& chosen = session.exchange.outlookExport;
+    OutlookExportChoice& chosen = session_.exchange.outlookExport;
     const QString previous = chosen.employeeKey;
-    session.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentExport;
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentExport,
+    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentExport;
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentExport,
                               [&chosen](const QString& key, const QString& name) {
                                   chosen.employeeKey = key;
                                   chosen.displayName = name;
                               });
     ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::AppointmentExport, nullptr);
+    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentExport, nullptr);
     MaNameSText->setText(chosen.employeeKey);
     ViewMaNameSText->setText(chosen.displayName);
     if (chosen.employeeKey != previous) ClearResult();
 }
 
 void TExpOutlookForm::AuslesBtnClick() {
-    Session& session = ActiveSession();
     ClearResult();
     const QString key = MaNameSText->text();
     if (key.isEmpty()) {
@@ -145,29 +143,29 @@ void TExpOutlookForm::AuslesBtnClick() {
         ChooseBtn->setFocus();
         return;
     }
-    View().currentEmployeeKey = key;
-    session.staff.passwords.promptMode = 0;
-    if (CheckAppointmentEditRight(session, 0) == 0) return;
+    session_.view.currentEmployeeKey = key;
+    session_.staff.passwords.promptMode = 0;
+    if (CheckAppointmentEditRight(session_, 0) == 0) return;
 
     OutlookExportInput in;
-    in.year = View().shownYear;
-    in.month = View().shownMonth;
+    in.year = session_.view.shownYear;
+    in.month = session_.view.shownMonth;
     in.employeeKey = key;
     const QString monthFile = MonthFileName(in.year, in.month);
-    if (QFileInfo::exists(MonthFilePath(session, in.year, in.month))) {
-        const QString lock = DataFilePath(session, MonthLockName(in.year, in.month));
+    if (QFileInfo::exists(MonthFilePath(session_, in.year, in.month))) {
+        const QString lock = DataFilePath(session_, MonthLockName(in.year, in.month));
         if (QFileInfo::exists(lock)) {
             ShowBusyCursor(true);
             for (int i = 0; i < 2 && QFileInfo::exists(lock); ++i) Clock::Wait(1000);
             ShowBusyCursor(false);
         }
-        in.monthLines = DisplayedMonth().monthEntries;
-        LogEvent(session, QStringLiteral("expoutl einlesen %1").arg(monthFile));
+        in.monthLines = session_.shownMonth.monthEntries;
+        LogEvent(session_, QStringLiteral("expoutl einlesen %1").arg(monthFile));
     }
-    in.monthDescriptions = DisplayedMonth().monthDescriptions;
-    in.longNames = EmployeeLists().longNames;
-    in.kindNames = FolderSettingsState().KindNames;
-    in.showsPrivate = EmployeeHasNoPassword(session, key) == 1;
+    in.monthDescriptions = session_.shownMonth.monthDescriptions;
+    in.longNames = session_.employeeLists.longNames;
+    in.kindNames = session_.folderSettings.KindNames;
+    in.showsPrivate = EmployeeHasNoPassword(session_, key) == 1;
     listing_ = ListOutlookExport(in);
     ExcOutREdit->setPlainText(listing_.lines.join(u'\n'));
     ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(listing_.lines.size()));
@@ -189,8 +187,9 @@ void TExpOutlookForm::SaveCSVBtnClick() {
     }
     const QDateTime now = Clock::Now();
     const QString key = MaNameSText->text();
-    const QString path = AskFileName(QString(), OutlookExportFileName(key, View().shownYear, View().shownMonth, now,
-                                                                      QStringLiteral(".csv")));
+    const QString path =
+        AskFileName(QString(), OutlookExportFileName(key, session_.view.shownYear, session_.view.shownMonth,
+                                                     now, QStringLiteral(".csv")));
     if (path.isEmpty()) return;
     ProgressBar1->setMaximum(listing_.rows.size());
     ProgressBar1->show();
@@ -206,15 +205,17 @@ void TExpOutlookForm::SaveCSVBtnClick() {
 
 void TExpOutlookForm::SaveExcBtnClick() {
     const QDateTime now = Clock::Now();
-    const QString path = AskFileName(QStringLiteral(" Speichern als"),
-                                     OutlookExportFileName(MaNameSText->text(), View().shownYear, View().shownMonth,
-                                                           now, QStringLiteral(".xlsx")));
+    const QString path =
+        AskFileName(QStringLiteral(" Speichern als"),
+                    OutlookExportFileName(MaNameSText->text(), session_.view.shownYear,
+                                          session_.view.shownMonth, now, QStringLiteral(".xlsx")));
     if (path.isEmpty()) return;
     ProgressBar1->setMaximum(listing_.rows.size() + 30);
     ProgressBar1->show();
     ShowBusyCursor(true);
-    const bool saved = SaveOutlookWorkbook(ActiveSession().office.excel, path,
-                                           OutlookSheetName(View().shownYear, View().shownMonth), listing_.rows);
+    const bool saved = SaveOutlookWorkbook(
+        session_.office.excel, path, OutlookSheetName(session_.view.shownYear, session_.view.shownMonth),
+        listing_.rows);
     ShowBusyCursor(false);
     ProgressBar1->hide();
     if (!saved) return;  // the Excel wrapper has said why

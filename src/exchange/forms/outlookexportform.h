@@ -4,6 +4,7 @@
 
 #include "exchange/outlookexport.h"
 
+struct Session;
 class QFileDialog;
 class QLabel;
 class QProgressBar;
@@ -17,7 +18,7 @@ class TMainForm;
 class TExpOutlookForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TExpOutlookForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLabel *MonatSText, *JahrSText, *MaNameSText, *ViewMaNameSText, *ErrLabel;
     QPushButton *ChooseBtn, *AuslesBtn, *SaveCSVBtn, *SaveExcBtn, *CancelBtn, *HilfeImage;
@@ -34,6 +35,7 @@ class TExpOutlookForm : public QDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    Session& session_;
     void ClearResult();
     // The save dialog (no filter) with the proposed name; empty when cancelled.
     QString AskFileName(const QString& title, const QString& proposed);

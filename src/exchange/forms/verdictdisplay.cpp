@@ -45,11 +45,11 @@ void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* impor
     importButton->setEnabled(r.buttonEnabled && importable);
 }
 
-void ShowKindColour(QLabel* swatch, int kindIndex) {
-    if (kindIndex >= 0) Fill(swatch, ToQColor(KindColoursOf(ActiveSession(), IcsKindLetter(kindIndex)).fill));
+void ShowKindColour(Session& session, QLabel* swatch, int kindIndex) {
+    if (kindIndex >= 0) Fill(swatch, ToQColor(KindColoursOf(session, IcsKindLetter(kindIndex)).fill));
 }
 
-void ShowKind(QComboBox* box, QLabel* swatch, int kindIndex) {
+void ShowKind(Session& session, QComboBox* box, QLabel* swatch, int kindIndex) {
     box->setCurrentIndex(kindIndex);
-    ShowKindColour(swatch, kindIndex);
+    ShowKindColour(session, swatch, kindIndex);
 }

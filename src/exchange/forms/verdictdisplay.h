@@ -6,6 +6,8 @@
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarverdict.h"
 
+struct Session;
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -44,5 +46,5 @@ void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButto
 void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsImportResult& result,
                        bool importable);
 // The kind box shows the kind, the swatch its colour.
-void ShowKind(QComboBox* box, QLabel* swatch, int kindIndex);
-void ShowKindColour(QLabel* swatch, int kindIndex);
+void ShowKind(Session& session, QComboBox* box, QLabel* swatch, int kindIndex);
+void ShowKindColour(Session& session, QLabel* swatch, int kindIndex);

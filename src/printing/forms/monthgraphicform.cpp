@@ -19,7 +19,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "session/session.h"
 
-TMonatGrafikForm::TMonatGrafikForm(TMainForm*, QWidget* parent) : QDialog(parent) {
+TMonatGrafikForm::TMonatGrafikForm(Session& session, TMainForm*, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MonatGrafikForm"));
     setWindowTitle(QStringLiteral("Grafische Monatsübersicht einzelner Mitarbeiter"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -66,7 +66,7 @@ TMonatGrafikForm::TMonatGrafikForm(TMainForm*, QWidget* parent) : QDialog(parent
 }
 
 void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName, const QString& employee) {
-    const SystemSettingsState& sys = SystemSettings();
+    const SystemSettingsState& sys = session_.systemSettings;
     Geometry = MonthGraphicGeometryOf(sys.viewHoursFrom, sys.viewHoursTo);
     ZeigMonatJahrSText->setText(monthYear);
     StaticText6->setText(longName);
@@ -92,21 +92,21 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     ZEImage->setGeometry(0, 0, panelWidth, 48);
     ZEImage->setPixmap(QPixmap::fromImage(scale));
 
-    const PrintingSession& s = ActiveSession().printing;
+    const PrintingSession& s = session_.printing;
     MonthGraphicInput in;
     in.monthList = s.monthList;
     in.employee = employee;
-    in.weekPlan = WeekPlanOf(ActiveSession(), employee);
-    in.year = View().shownYear;
-    in.month = View().shownMonth;
-    in.todayYear = View().todayYear;
-    in.todayMonth = View().todayMonth;
-    in.todayDay = View().todayDay;
+    in.weekPlan = WeekPlanOf(session_, employee);
+    in.year = session_.view.shownYear;
+    in.month = session_.view.shownMonth;
+    in.todayYear = session_.view.todayYear;
+    in.todayMonth = session_.view.todayMonth;
+    in.todayDay = session_.view.todayDay;
     in.viewHoursFrom = sys.viewHoursFrom;
     in.viewHoursTo = sys.viewHoursTo;
     in.workHoursFrom = sys.workHoursFrom;
     in.workHoursTo = sys.workHoursTo;
-    const auto& ws = WorkstationSettingsState();
+    const auto& ws = session_.workstation;
     in.descriptionsInBars = ws.descriptionsInDayView;
     in.fiveMinuteTicks = ws.fiveMinuteTimeAxes;
     in.workingTimeLines = ws.coreWorkingTimeLines;
@@ -118,7 +118,7 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     {
         PainterBackend backend(&rows);
         Canvas c(&backend);
-        (void)PaintMonthGraphic(c, Geometry, in);
+        (void)PaintMonthGraphic(session_, c, Geometry, in);
         c.Flush();
     }
     MUImage->setGeometry(0, 0, panelWidth, pictureHeight_);
@@ -136,7 +136,7 @@ void TMonatGrafikForm::paintEvent(QPaintEvent* event) {
     legend.fill(Qt::transparent);
     PainterBackend backend(&legend);
     Canvas c(&backend);
-    PaintGraphicLegend(c);
+    PaintGraphicLegend(session_, c);
     if (!HoveredKindName.isEmpty()) {
         c.Font = CanvasFont{QStringLiteral("Arial"), logicalDpiY() > 96 ? 7 : 9, false, clBlack};
         c.BrushClear = true;

@@ -6,6 +6,7 @@
 
 #include "printing/monthgraphic.h"
 
+struct Session;
 class QLabel;
 class QPushButton;
 class QScrollBar;
@@ -14,7 +15,7 @@ class TMainForm;
 class TMonatGrafikForm : public QDialog {
     Q_OBJECT
   public:
-    TMonatGrafikForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMonatGrafikForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QPushButton* CloseBtn;
     QLabel* FirmBezLabel;
@@ -41,6 +42,7 @@ class TMonatGrafikForm : public QDialog {
     void mouseMoveEvent(QMouseEvent* event) override;
 
   private:
+    Session& session_;
     int pictureHeight_ = 0;
     int hoverX_ = 0, hoverY_ = 0;
 };

@@ -86,8 +86,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRec
 
 }  // namespace
 
-TMonatDruckForm::TMonatDruckForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), mainWindow_(mainWindow) {
+TMonatDruckForm::TMonatDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MonatDruckForm"));
     setWindowTitle(QStringLiteral("  Monatsübersicht"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -144,18 +144,18 @@ void TMonatDruckForm::showEvent(QShowEvent* event) {
 void TMonatDruckForm::FormShow() {
     const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1600, 1000);
     resize(width(), work.height() - 2 * WindowMargin);
-    const QString key = View().currentEmployeeKey;
+    const QString key = session_.view.currentEmployeeKey;
     FirmBezLabel->setText(ApplicationTitle());
-    ReportMonthYear = ReportMonthYearOf(Planner().ZeigMonatSText, View().shownYear);
+    ReportMonthYear = ReportMonthYearOf(session_.planner.view.ZeigMonatSText, session_.view.shownYear);
     ZeigMonatJahrSText->setText(ReportMonthYear);
     PdfBuilt = 0;
     StaticText3->setText(key);
-    StaticText6->setText(LongNameOrKey(key));
+    StaticText6->setText(LongNameOrKey(session_, key));
     PrintBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
     const QStringList& lines = BuildMonthOverview(
-        ActiveSession(), {key, View().shownYear, View().shownMonth,
-                                  WorkstationSettingsState().extendedDescriptionsInEmployeeMonth});
+        session_, {key, session_.view.shownYear, session_.view.shownMonth,
+                                  session_.workstation.extendedDescriptionsInEmployeeMonth});
     ReportRowCount = MonthListRowCount(lines);
     pictureHeight_ = lines.isEmpty() ? 200 : ReportRowCount * LinePitch + 80;
     PlacePicture();
@@ -186,9 +186,9 @@ void TMonatDruckForm::PaintMonthList() {
     QImage picture(MUPanel->width(), pictureHeight_, QImage::Format_RGB32);
     PainterBackend backend(&picture);
     Canvas canvas(&backend);
-    const PrintingSession& s = ActiveSession().printing;
-    const bool any =
-        ::PaintMonthList(canvas, s.monthList, s.reportEmployeeName, picture.width(), picture.height());
+    const PrintingSession& s = session_.printing;
+    const bool any = ::PaintMonthList(session_, canvas, s.monthList, s.reportEmployeeName, picture.width(),
+                                      picture.height());
     canvas.Flush();
     MUImage->setPixmap(QPixmap::fromImage(picture));
     PrintBtn->setEnabled(any);
@@ -196,43 +196,44 @@ void TMonatDruckForm::PaintMonthList() {
 }
 
 void TMonatDruckForm::ExportPdfBtnClick() {
-    const PrintingSession& s = ActiveSession().printing;
+    const PrintingSession& s = session_.printing;
     MonthPdfRequest request;
     request.monthList = s.monthList;
     request.employee = s.reportEmployeeName;
     request.longName = StaticText6->text();
     request.monthYear = ReportMonthYear;
     request.programTitle = ApplicationTitle();
-    request.year = View().shownYear;
-    request.month = View().shownMonth;
-    request.withStamp = WorkstationSettingsState().pdfAction == PdfAction::Email;
+    request.year = session_.view.shownYear;
+    request.month = session_.view.shownMonth;
+    request.withStamp = session_.workstation.pdfAction == PdfAction::Email;
     request.clickTime = Clock::Now();
-    request.folder = DataFolder().path + QStringLiteral("pdf-dateien/");
-    if (WorkstationSettingsState().pdfFolderDialog) {
+    request.folder = session_.dataFolder.path + QStringLiteral("pdf-dateien/");
+    if (session_.workstation.pdfFolderDialog) {
         const QString proposed = MonthPdfFileName(request.year, request.month, request.longName,
                                                   request.withStamp, request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
     const QString password =
-        DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
-                       request.employee, FolderSettingsState().settingsLines);
-    const ReportPdfResult result = ExportMonthPdf(request, ProtectedPdfWriter(password));
+        DayPdfPassword(session_.workstation.pdfPassword, session_.staff.passwords.passwordLines,
+                       request.employee, session_.folderSettings.settingsLines);
+    const ReportPdfResult result = ExportMonthPdf(session_, request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
-    DeliverWrittenPdf(mainWindow_, request.employee, PdfFolder,
+    DeliverWrittenPdf(session_, mainWindow_, request.employee, PdfFolder,
                       MonthPdfMailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime});
 }
 
-void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
-                       const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat) {
-    Session& session = ActiveSession();
+void DeliverWrittenPdf(Session& session, TMainForm* mainWindow, const QString& employee,
+                       const QString& folder, const MonthPdfMailInput& mailInput,
+                       const QString& sftpFailureFormat) {
     const MonthPdfDelivery delivery =
-        DeliveryFor(WorkstationSettingsState().pdfAction, session.office.mailConnection.pdfMailEnabled,
+        DeliveryFor(session.workstation.pdfAction, session.office.mailConnection.pdfMailEnabled,
                     session.office.uploadConnection.pdfUploadEnabled);
     if (delivery == MonthPdfDelivery::Mail) {
-        MailWrittenPdf(mainWindow, MonthPdfAttachedMail(mailInput), employee, folder, mailInput.fileName, true);
+        MailWrittenPdf(session, mainWindow, MonthPdfAttachedMail(mailInput), employee, folder,
+                       mailInput.fileName, true);
         return;
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
@@ -240,18 +241,20 @@ void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QSt
     const QString remoteName = UploadWrittenPdf(session, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
-    MailWrittenPdf(mainWindow, MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),
+    MailWrittenPdf(session, mainWindow,
+                   MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),
                    employee, folder, mailInput.fileName, false);
 }
 
-void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QString& employee, const QString& folder,
-                    const QString& fileName, bool withAttachment) {
+void MailWrittenPdf(Session& session, TMainForm* mainWindow, const MonthPdfMail& mail,
+                    const QString& employee, const QString& folder, const QString& fileName,
+                    bool withAttachment) {
     TPdfEmailForm* form = mainWindow ? mainWindow->pdfEmailForm() : nullptr;
     if (!form) return;
-    ReloadContactLines(ActiveSession());
+    ReloadContactLines(session);
     form->setWindowTitle(kPdfMailCaption);
     form->AnMailadresseLabel->setText(
-        MonthPdfRecipient(ActiveSession().staff.contacts.ContactLines, employee));
+        MonthPdfRecipient(session.staff.contacts.ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
     form->AngefuegtLabel->setText(withAttachment ? fileName : QString());
@@ -293,7 +296,7 @@ void TMonatDruckForm::PrintBtnClick() {
 
 void TMonatDruckForm::PrintMonthTo(QPrinter& printer) {
     printer.setDocName(kPrintJobTitle);
-    const PrintingSession& s = ActiveSession().printing;
+    const PrintingSession& s = session_.printing;
     if (s.monthList.isEmpty()) {
         ShowMessageDialog(kEmptyPrintoutMessage);
         return;
@@ -301,10 +304,10 @@ void TMonatDruckForm::PrintMonthTo(QPrinter& printer) {
     MonthPrintout printout;
     printout.lines = s.monthList;
     printout.employee = s.reportEmployeeName;
-    printout.longName = LongNameOrKey(s.reportEmployeeName);
+    printout.longName = LongNameOrKey(session_, s.reportEmployeeName);
     printout.monthYear = ReportMonthYear;
     printout.programTitle = ApplicationTitle();
     printout.printedAt = Clock::Now();
     printout.largeFont = Arial11CBox->isChecked();
-    (void)PrintMonthList(printer, printout);
+    (void)PrintMonthList(session_, printer, printout);
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QStringList>
 
+struct Session;
 class QCheckBox;
 class QLabel;
 class QPrinter;
@@ -14,8 +15,9 @@ struct MonthPdfMail;
 
 // The mail dialog for a written PDF of employee: attached, or (withAttachment
 // false) the mail that carries its link.
-void MailWrittenPdf(TMainForm* mainWindow, const MonthPdfMail& mail, const QString& employee, const QString& folder,
-                    const QString& fileName, bool withAttachment);
+void MailWrittenPdf(Session& session, TMainForm* mainWindow, const MonthPdfMail& mail,
+                    const QString& employee, const QString& folder, const QString& fileName,
+                    bool withAttachment);
 
 struct MonthPdfMailInput;
 class QRect;
@@ -35,13 +37,14 @@ OverviewHeading AddOverviewHeading(QWidget* parent, const QRect& firmGeometry);
 bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed);
 // What follows a written PDF by the workstation's PDF action: the mail with
 // it attached, or the upload and, where asked, the mail with its link.
-void DeliverWrittenPdf(TMainForm* mainWindow, const QString& employee, const QString& folder,
-                       const MonthPdfMailInput& mailInput, const QString& sftpFailureFormat = QString());
+void DeliverWrittenPdf(Session& session, TMainForm* mainWindow, const QString& employee,
+                       const QString& folder, const MonthPdfMailInput& mailInput,
+                       const QString& sftpFailureFormat = QString());
 
 class TMonatDruckForm : public QDialog {
     Q_OBJECT
   public:
-    TMonatDruckForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMonatDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     static constexpr int LinePitch = 20;
     static constexpr int WindowMargin = 40;
@@ -81,6 +84,7 @@ class TMonatDruckForm : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    Session& session_;
     void PlacePicture();
     TMainForm* mainWindow_;
     int pictureHeight_ = 200;

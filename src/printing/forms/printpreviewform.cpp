@@ -11,14 +11,15 @@
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "printing/printpreview.h"
+#include "session/session.h"
 
-TUeDruckForm::TUeDruckForm(TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), mainWindow_(mainWindow) {
+TUeDruckForm::TUeDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("UeDruckForm"));
     setWindowTitle(QStringLiteral("  Druckvorschau"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const PreviewWindowSize size =
-        PreviewWindowSizeFor(View().rowsPerPage, WindowLayout().rowHeight, WindowLayout().extraWidth);
+    const PreviewWindowSize size = PreviewWindowSizeFor(
+        session_.view.rowsPerPage, session_.windowLayout.rowHeight, session_.windowLayout.extraWidth);
     setFixedSize(size.width, size.height);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -40,7 +41,8 @@ QImage TUeDruckForm::PageImage() const {
     QImage image(width(), height(), QImage::Format_RGB32);
     PainterBackend backend(&image);
     Canvas canvas(&backend);
-    ReplayDisplayList(canvas, RecordedLines(), CurrentPreviewPage(image.width(), image.height()));
+    ReplayDisplayList(canvas, session_.planner.displayListLines,
+                      CurrentPreviewPage(session_, image.width(), image.height()));
     canvas.Flush();
     return image;
 }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QImage>
 
+struct Session;
 class QPrinter;
 class QPushButton;
 class TMainForm;
@@ -11,7 +12,7 @@ class TMainForm;
 class TUeDruckForm : public QDialog {
     Q_OBJECT
   public:
-    TUeDruckForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TUeDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QPushButton* DruckBtn;
     QPushButton* CloseBtn;
@@ -26,5 +27,6 @@ class TUeDruckForm : public QDialog {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    Session& session_;
     TMainForm* mainWindow_;
 };

@@ -44,7 +44,7 @@ const QString kWeekButtonChosen = QStringLiteral("background: white; color: blac
 
 }  // namespace
 
-TMaWocheForm::TMaWocheForm(TMainForm* mainWindow, QWidget* parent) : QDialog(parent), mainWindow_(mainWindow) {
+TMaWocheForm::TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MaWocheForm"));
     setWindowTitle(QStringLiteral("  Wochenübersicht"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -118,14 +118,14 @@ void TMaWocheForm::showEvent(QShowEvent* event) {
 }
 
 void TMaWocheForm::FormShow() {
-    const WeekOverviewRequest& request = ActiveSession().planner.weekOverview;
-    const ViewState& v = View();
+    const WeekOverviewRequest& request = session_.planner.weekOverview;
+    const ViewState& v = session_.view;
     previousLoaded_ = nextLoaded_ = false;
     PdfBuilt = 0;
     const QString key = request.EmployeeKey;
     StaticText1->setText(key);
     ZeigMonatSText->setText(request.MonthCaption);
-    StaticText2->setText(LongNameOrKey(key));
+    StaticText2->setText(LongNameOrKey(session_, key));
     EmployeeKeyCopy = key;
     rows_ = WeekRowsOf(v.shownYear, v.shownMonth);
     WeekOverviewLastRowIndex = rows_.lastRowIndex;
@@ -137,7 +137,7 @@ void TMaWocheForm::FormShow() {
     if (v.shownYear == v.todayYear && v.shownMonth == v.todayMonth)
         KWSTexts[rows_.rowOf(v.todayDay)]->setFrameShape(QFrame::Box);
     WeekOverviewWeekIndex = rows_.rowOf(v.shownDay);
-    weekPlan_ = WeekPlanOf(ActiveSession(), key);
+    weekPlan_ = WeekPlanOf(session_, key);
     WeekChange();
 }
 
@@ -159,14 +159,14 @@ void TMaWocheForm::WeekChange() {
 }
 
 void TMaWocheForm::BuildAndPaintWeek() {
-    const ViewState& v = View();
+    const ViewState& v = session_.view;
     // Each neighbour month's file is read at most once per opening.
     if (RowNeedsPreviousMonth(v.shownYear, v.shownMonth, WeekOverviewWeekIndex) && !previousLoaded_) {
-        LoadPreviousMonthFile(ActiveSession());
+        LoadPreviousMonthFile(session_);
         previousLoaded_ = true;
     }
     if (RowNeedsNextMonth(v.shownYear, v.shownMonth, WeekOverviewWeekIndex) && !nextLoaded_) {
-        LoadNextMonthFile(ActiveSession());
+        LoadNextMonthFile(session_);
         nextLoaded_ = true;
     }
     WeekSource source;
@@ -174,13 +174,13 @@ void TMaWocheForm::BuildAndPaintWeek() {
     source.year = v.shownYear;
     source.month = v.shownMonth;
     source.rowIndex = WeekOverviewWeekIndex;
-    source.monthEntries = &DisplayedMonth().monthEntries;
-    source.previousMonth = &NeighbourMonths().PreviousMonthList;
-    source.nextMonth = &NeighbourMonths().NextMonthList;
-    source.schoolHolidays = &SchoolHolidayList().periods;
-    source.viewHoursFrom = SystemSettings().viewHoursFrom;
-    source.viewHoursTo = SystemSettings().viewHoursTo;
-    Week = BuildWeek(source);
+    source.monthEntries = &session_.shownMonth.monthEntries;
+    source.previousMonth = &session_.planner.neighbourMonths.PreviousMonthList;
+    source.nextMonth = &session_.planner.neighbourMonths.NextMonthList;
+    source.schoolHolidays = &session_.schoolHolidays.periods;
+    source.viewHoursFrom = session_.systemSettings.viewHoursFrom;
+    source.viewHoursTo = session_.systemSettings.viewHoursTo;
+    Week = BuildWeek(session_, source);
     DruckenBtn->setEnabled(!Week.weekList.isEmpty());
     ExportPdfBtn->setEnabled(!Week.weekList.isEmpty());
     Repaint();
@@ -195,10 +195,10 @@ void TMaWocheForm::Repaint() {
     input.employee = StaticText1->text();
     input.weekPlan = weekPlan_;
     input.fontSize = logicalDpiY() > 96 ? 7 : 9;
-    input.todayYear = View().todayYear;
-    input.todayMonth = View().todayMonth;
-    input.todayDay = View().todayDay;
-    PaintWeek(canvas, Week, input);
+    input.todayYear = session_.view.todayYear;
+    input.todayMonth = session_.view.todayMonth;
+    input.todayDay = session_.view.todayDay;
+    PaintWeek(session_, canvas, Week, input);
     canvas.Flush();
     update();
 }
@@ -273,13 +273,14 @@ WeekPrintout TMaWocheForm::CurrentPrintout() const {
     out.employee = StaticText1->text();
     out.titles.programTitle = ApplicationTitle();
     out.titles.week = WeekCaption(WeekNumberShown());
-    out.titles.monthYear = QString::asprintf("im %s %i", qUtf8Printable(Planner().ZeigMonatSText), View().shownYear);
+    out.titles.monthYear = QString::asprintf("im %s %i", qUtf8Printable(session_.planner.view.ZeigMonatSText),
+                                             session_.view.shownYear);
     out.titles.longName = StaticText2->text();
     const WeekDayRecord& mo = Week.days[0].record;
     const WeekDayRecord& so = Week.days[6].record;
     out.titles.range = QString::asprintf("Mo, %02i.%02i. - So, %02i.%02i.", mo.day, mo.month, so.day, so.month);
-    out.monthDescriptions = DisplayedMonth().monthDescriptions;
-    out.recurringList = ActiveSession().recurring.store.RecurringList;
+    out.monthDescriptions = session_.shownMonth.monthDescriptions;
+    out.recurringList = session_.recurring.store.RecurringList;
     out.printedAt = Clock::Now();
     return out;
 }
@@ -304,7 +305,7 @@ void TMaWocheForm::PrintWeekTo(QPrinter& printer) {
     }
     printer.setDocName(kPrintJobTitle);
     printer.setPageOrientation(QPageLayout::Portrait);
-    (void)PrintWeekList(printer, CurrentPrintout());
+    (void)PrintWeekList(session_, printer, CurrentPrintout());
 }
 
 void TMaWocheForm::ExportPdfBtnClick() {
@@ -314,23 +315,24 @@ void TMaWocheForm::ExportPdfBtnClick() {
     // The header keeps the time of the week's first PDF.
     if (!PdfBuilt) pdfHeaderTime_ = request.clickTime;
     request.headerTime = pdfHeaderTime_;
-    request.weekTitle = QString::asprintf("%.4i ", View().shownYear) + request.week.titles.week;
-    request.withStamp = WorkstationSettingsState().pdfAction == PdfAction::Email;
-    request.folder = DataFolder().path + QStringLiteral("pdf-dateien/");
-    if (WorkstationSettingsState().pdfFolderDialog) {
+    request.weekTitle = QString::asprintf("%.4i ", session_.view.shownYear) + request.week.titles.week;
+    request.withStamp = session_.workstation.pdfAction == PdfAction::Email;
+    request.folder = session_.dataFolder.path + QStringLiteral("pdf-dateien/");
+    if (session_.workstation.pdfFolderDialog) {
         const QString proposed = WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
                                                  request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
     const QString password =
-        DayPdfPassword(WorkstationSettingsState().pdfPassword, ActiveSession().staff.passwords.passwordLines,
-                       EmployeeKeyCopy, FolderSettingsState().settingsLines);
-    const ReportPdfResult result = ExportWeekPdf(request, ProtectedPdfWriter(password));
+        DayPdfPassword(session_.workstation.pdfPassword, session_.staff.passwords.passwordLines,
+                       EmployeeKeyCopy, session_.folderSettings.settingsLines);
+    const ReportPdfResult result = ExportWeekPdf(session_, request, ProtectedPdfWriter(password));
     if (result.outcome != ReportPdfOutcome::Written) return;
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
     MonthPdfMailInput mail{request.weekTitle, request.week.titles.longName, PdfFileName, request.clickTime};
     mail.overview = QStringLiteral("Wochenübersicht");
-    DeliverWrittenPdf(mainWindow_, EmployeeKeyCopy, PdfFolder, mail, QStringLiteral("  Fehler W4-SFTP\n\n  %1"));
+    DeliverWrittenPdf(session_, mainWindow_, EmployeeKeyCopy, PdfFolder, mail,
+                      QStringLiteral("  Fehler W4-SFTP\n\n  %1"));
 }

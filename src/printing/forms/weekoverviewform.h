@@ -9,6 +9,7 @@
 #include "printing/weekoverview.h"
 #include "printing/weekreport.h"
 
+struct Session;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -18,7 +19,7 @@ class TMainForm;
 class TMaWocheForm : public QDialog {
     Q_OBJECT
   public:
-    TMaWocheForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QWidget* Panel1;
     QLabel* StaticText3;
@@ -64,6 +65,7 @@ class TMaWocheForm : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    Session& session_;
     void MarkWeekButtons();
     void WeekChange();
     void BuildAndPaintWeek();

@@ -34,7 +34,7 @@ const char* const kColumnCaptions[4] = {"ganzer Arbeitstag", "vormittags Arbeit"
                                         "kein Arbeitstag"};
 }  // namespace
 
-TMaWochPlanForm::TMaWochPlanForm(QWidget* parent) : LockedDialog(parent) {
+TMaWochPlanForm::TMaWochPlanForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MaWochPlanForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter-Wochenplan ändern"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -116,7 +116,7 @@ TMaWochPlanForm::TMaWochPlanForm(QWidget* parent) : LockedDialog(parent) {
 }
 
 QString TMaWochPlanForm::LockName() const {
-    return Catalogue().WeekPlanLockName;
+    return session_.catalogue.WeekPlanLockName;
 }
 
 bool TMaWochPlanForm::Prepare() {
@@ -128,15 +128,15 @@ bool TMaWochPlanForm::FillEditor() {
     WeekPlanEmployee.clear();
     WeekPlanLoaded.clear();
     StringList keys;
-    if (ReadEmployeeFile(ActiveSession(), keys) == ListLoad::Failed) return false;
-    const QString path = Catalogue().WeekPlanFilePath;
+    if (ReadEmployeeFile(session_, keys) == ListLoad::Failed) return false;
+    const QString path = session_.catalogue.WeekPlanFilePath;
     if (!QFileInfo::exists(path)) (void)TryCreateDataFile(path, StringList{});
     StringList plans;
-    const ListLoad read = LoadExistingList(ActiveSession(), path, plans);
+    const ListLoad read = LoadExistingList(session_, path, plans);
     // A list that could not be read is never the one written back.
     if (read == ListLoad::Failed) return false;
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Wochenplan-Datei gefunden !"));
-    ActiveSession().staff.weekPlans.WeekPlanList = plans;
+    session_.staff.weekPlans.WeekPlanList = plans;
     {
         const QSignalBlocker block(MaWochLBox);
         MaWochLBox->clear();
@@ -149,7 +149,7 @@ bool TMaWochPlanForm::FillEditor() {
         for (QAbstractButton* b : g->buttons()) b->setChecked(false);
         g->setExclusive(true);
     }
-    const QString& flags = SystemSettings().weekPlanFlags;
+    const QString& flags = session_.systemSettings.weekPlanFlags;
     WPSamsCBox->setChecked((flags.size() <= 0 || flags[0] != u'0'));
     WPSonnCBox->setChecked((flags.size() <= 1 || flags[1] != u'0'));
     WPFeieCBox->setChecked((flags.size() <= 2 || flags[2] != u'0'));
@@ -174,8 +174,8 @@ void TMaWochPlanForm::MaWochLBoxClick() {
     }
     WeekPlanEmployee = item->text();
     MaWochSText->setText(WeekPlanEmployee);
-    StaticText9->setText(EmployeeLists().longNames.Value(WeekPlanEmployee));
-    WeekPlanLoaded = LoadedWeekPlan(ActiveSession().staff.weekPlans.WeekPlanList, WeekPlanEmployee);
+    StaticText9->setText(session_.employeeLists.longNames.Value(WeekPlanEmployee));
+    WeekPlanLoaded = LoadedWeekPlan(session_.staff.weekPlans.WeekPlanList, WeekPlanEmployee);
     ShowPlan(WeekPlanLoaded);
     ++WeekPlanShownCount;
 }
@@ -184,25 +184,25 @@ bool TMaWochPlanForm::StoreShownPlan() {
     if (WeekPlanEmployee.isEmpty()) return true;
     std::array<int, 7> buttons{};
     for (int d = 0; d < 7; ++d) buttons[d] = std::max(1, groups_[d]->checkedId());
-    return StoreWeekPlan(ActiveSession().staff.weekPlans.WeekPlanList, Catalogue().WeekPlanFilePath,
+    return StoreWeekPlan(session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath,
                          WeekPlanEmployee, WeekPlanLoaded,
                          WeekPlanDigits(buttons)) != WeekPlanStore::NotSaved;
 }
 
 void TMaWochPlanForm::SaveBtnClick() {
     if (MaWochLBox->currentItem() && MaWochLBox->currentItem()->isSelected() && !StoreShownPlan()) return;
-    (void)SaveWeekPlanFlags(
+    (void)SaveWeekPlanFlags(session_, 
         WeekPlanFlagsOf(WPSamsCBox->isChecked(), WPSonnCBox->isChecked(), WPFeieCBox->isChecked()));
     accept();
 }
 
 void TMaWochPlanForm::ResetBtnClick() {
     if (AskUser(kWeekPlanResetQuestion, 10) != 1) return;
-    if (!ResetWeekPlans(ActiveSession().staff.weekPlans.WeekPlanList, Catalogue().WeekPlanFilePath)) return;
+    if (!ResetWeekPlans(session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath)) return;
     (void)FillEditor();
 }
 
 void TMaWochPlanForm::done(int result) {
     LockedDialog::done(result);
-    RepaintByViewMode(ActiveSession());
+    RepaintByViewMode(session_);
 }

@@ -5,6 +5,7 @@
 
 #include "core/forms/lockeddialog.h"
 
+struct Session;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -15,7 +16,7 @@ class QRadioButton;
 class TMaWochPlanForm : public LockedDialog {
     Q_OBJECT
   public:
-    explicit TMaWochPlanForm(QWidget* parent = nullptr);
+    explicit TMaWochPlanForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* MaWochLBox;
     QLabel* MaWochSText;
@@ -47,6 +48,7 @@ class TMaWochPlanForm : public LockedDialog {
     void done(int result) override;
 
   private:
+    Session& session_;
     bool FillEditor();
     void ShowPlan(const QString& plan);
     std::array<QButtonGroup*, 7> groups_{};

@@ -553,7 +553,7 @@ void TSteuerForm::ConnectControls() {
     // Page 4
     connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
     connect(ExcOutBtn, &QPushButton::clicked, this, [this] {
-        TExpOutlookForm outlookExport(mainWindow_, this);
+        TExpOutlookForm outlookExport(ActiveSession(), mainWindow_, this);
         ShowModal(outlookExport);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
@@ -578,7 +578,7 @@ void TSteuerForm::ConnectControls() {
         // One request form for the run: what was entered stays for the next opening.
         (void)UrlAntragBtnClick(session_, [this] {
             auto* form = findChild<TUrlAntragForm*>();
-            if (!form) form = new TUrlAntragForm(mainWindow_, this);
+            if (!form) form = new TUrlAntragForm(ActiveSession(), mainWindow_, this);
             ShowModal(*form);
         });
     });
@@ -667,7 +667,7 @@ void TSteuerForm::InstallOpeners() {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgRestUrlBtn, [this] {
-        TRestUrlForm accounts(this);
+        TRestUrlForm accounts(ActiveSession(), this);
         accounts.ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {

@@ -63,8 +63,8 @@ QLabel* InfoLabel(QWidget* parent, int top, int height) {
 
 }  // namespace
 
-TStatisticsForm::TStatisticsForm(QWidget* parent, StatisticsWindowState& (*state)())
-    : QDialog(parent), state_(state) {
+TStatisticsForm::TStatisticsForm(Session& session, QWidget* parent, StatisticsWindowState& state)
+    : QDialog(parent), session_(session), state_(state) {
     setMouseTracking(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
@@ -166,8 +166,8 @@ void TStatisticsForm::StundenRBtnClick() {
 }
 
 void TStatisticsForm::AbtCBoxChange() {
-    State().selection = EmployeesOfDepartment(AbtCBox->currentText(), EmployeeLists().allEmployees,
-                                              EmployeeContacts().EmployeeDepartments);
+    State().selection = EmployeesOfDepartment(AbtCBox->currentText(), session_.employeeLists.allEmployees,
+                                              session_.staff.contacts.EmployeeDepartments);
     StundenRBtnClick();
 }
 
@@ -254,7 +254,7 @@ void TStatisticsForm::LayOutBelowList(int listTop) {
 void TStatisticsForm::FillDepartments() {
     AbtCBox->clear();
     QStringList items;
-    const StringList& departments = EmployeeContacts().DepartmentColours;
+    const StringList& departments = session_.staff.contacts.DepartmentColours;
     for (int i = 0; i < departments.Count(); ++i)
         if (!departments.Name(i).isEmpty()) items << departments.Name(i);
     // A sorted list, in which the leading "_" puts all employees first.
@@ -262,18 +262,17 @@ void TStatisticsForm::FillDepartments() {
     items.prepend(kAllEmployeesItem);
     AbtCBox->addItems(items);
     AbtCBox->setCurrentIndex(0);
-    State().selection = EmployeeLists().allEmployees.Lines();
+    State().selection = session_.employeeLists.allEmployees.Lines();
 }
 
 StatisticsChoice TStatisticsForm::CurrentChoice() const {
     StatisticsChoice c;
-    Session& session = ActiveSession();
-    ChooseEmployees(session, c, State().selection);
+    ChooseEmployees(session_, c, State().selection);
     c.search = SuchFo2Edit->text();
-    c.kindFlags = session.statistics.kindFlags;
+    c.kindFlags = session_.statistics.kindFlags;
     c.measure = StundenRBtn->isChecked() ? StatisticsMeasure::Hours : StatisticsMeasure::Count;
-    c.fullDayHours = SystemSettings().fullDayHours;
-    c.kindNames = FolderSettingsState().KindNames.Lines();
+    c.fullDayHours = session_.systemSettings.fullDayHours;
+    c.kindNames = session_.folderSettings.KindNames.Lines();
     return c;
 }
 
@@ -301,10 +300,11 @@ void TStatisticsForm::Export(const StatisticsSheetLayout& layout,
     in.department = AbtCBox->currentText();
     in.hours = StundenRBtn->isChecked();
     const QDateTime clock = Clock::Now();
-    in.now = QDateTime(QDate(View().todayYear, View().todayMonth, View().todayDay), clock.time());
+    in.now = QDateTime(QDate(session_.view.todayYear, session_.view.todayMonth, session_.view.todayDay),
+                       clock.time());
     if (!in.now.date().isValid()) in.now = clock;
     in.decimalComma = QLocale::system().decimalPoint() == u",";
-    (void)ExportStatistics(ActiveSession().office.excel, layout, in, stemAt(in.now), AskSavePath);
+    (void)ExportStatistics(session_.office.excel, layout, in, stemAt(in.now), AskSavePath);
 }
 
 QPixmap TStatisticsForm::HeadingBand(int width, int height, const QVector<QPair<int, QString>>& words) {
@@ -320,8 +320,8 @@ QPixmap TStatisticsForm::HeadingBand(int width, int height, const QVector<QPair<
 void TStatisticsForm::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
-    const FolderSettings& z = FolderSettingsState();
-    const QString& flags = ActiveSession().statistics.kindFlags;
+    const FolderSettings& z = session_.folderSettings;
+    const QString& flags = session_.statistics.kindFlags;
     for (int pos = 0; pos < kShownKindBoxes; ++pos) {
         const int bx = BoxLeft(x0_, pos);
         const int kind = KindBoxOrder[pos];
@@ -364,7 +364,7 @@ void TStatisticsForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TStatisticsForm::mousePressEvent(QMouseEvent* event) {
-    QString& flags = ActiveSession().statistics.kindFlags;
+    QString& flags = session_.statistics.kindFlags;
     if (event->button() == Qt::LeftButton && HilfeImage->geometry().contains(event->position().toPoint())) {
         ShowHelpTopic(320);
     } else if (event->button() == Qt::LeftButton) {

@@ -11,6 +11,7 @@
 #include "statistics/statisticssession.h"
 #include "statistics/statisticsworkbook.h"
 
+struct Session;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -65,8 +66,8 @@ protected:
         ~BusyCursorScope() { ShowBusyCursor(false); }
     };
 
-    TStatisticsForm(QWidget* parent, StatisticsWindowState& (*state)());
-    StatisticsWindowState& State() const { return state_(); }
+    TStatisticsForm(Session& session, QWidget* parent, StatisticsWindowState& state);
+    StatisticsWindowState& State() const { return state_; }
 
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -93,10 +94,11 @@ protected:
     // The column-heading band: words at their x positions.
     static QPixmap HeadingBand(int width, int height, const QVector<QPair<int, QString>>& words);
 
+    Session& session_;
     int x0_ = 0, y0_ = 0;  // the kind boxes' origin
     bool initialised_ = false;
 
 private:
-    StatisticsWindowState& (*state_)();
+    StatisticsWindowState& state_;
     int hoveredBox_ = -1;
 };

@@ -22,8 +22,6 @@
 
 namespace {
 
-StatisticsWindowState& WeekState() { return ActiveSession().statistics.week; }
-
 QLabel* BoldText(QWidget* parent, const QString& text, const QRect& at) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(at);
@@ -45,7 +43,8 @@ MonthDayLines ReadMonth(int year, int month) {
 
 }  // namespace
 
-TWocheFO1Form::TWocheFO1Form(QWidget* parent) : TStatisticsForm(parent, &WeekState) {
+TWocheFO1Form::TWocheFO1Form(Session& session, QWidget* parent)
+    : TStatisticsForm(session, parent, session.statistics.week) {
     setObjectName(QStringLiteral("WocheFO1Form"));
     resize(905, 492);
     ListView->setObjectName(QStringLiteral("WocheFo1ListView"));
@@ -129,7 +128,7 @@ bool TWocheFO1Form::eventFilter(QObject* watched, QEvent* event) {
 void TWocheFO1Form::FormShow() {
     if (initialised_) return;
     initialised_ = true;
-    const ViewState& v = View();
+    const ViewState& v = session_.view;
     setWindowTitle(QString::asprintf("  Auswertung - Tage und Wochen in Monat  %2.2i/%i", v.shownMonth, v.shownYear));
     LayOutBelowList(194);
     Image2->setGeometry(16, 176, ListView->width(), 18);
@@ -141,7 +140,7 @@ void TWocheFO1Form::FormShow() {
     weeks_ = LayOutStatisticsWeeks(v.shownYear, v.shownMonth);
     const QDate first(v.shownYear, v.shownMonth, 1);
     const QDate previous = first.addMonths(-1), next = first.addMonths(1);
-    StatisticsSession& statistics = ActiveSession().statistics;
+    StatisticsSession& statistics = session_.statistics;
     statistics.previousMonth = ReadMonth(previous.year(), previous.month());
     statistics.nextMonth = ReadMonth(next.year(), next.month());
 
@@ -203,24 +202,25 @@ void TWocheFO1Form::DrawDayHeader() {
 void TWocheFO1Form::AnzeigeBtnClick() {
     const BusyCursorScope busy;
     const StatisticsChoice choice = CurrentChoice();
-    const ViewState& v = View();
+    const ViewState& v = session_.view;
     // Without a ticked kind the table still comes, all "---".
     if (!StartComputation(choice, WeekInfoLine(week_, QDate(v.todayYear, v.todayMonth, v.todayDay),
                                                static_cast<int>(choice.employees.size()), choice.search)))
         return;
-    const MonthDayLines shownMonth(DisplayedMonth().monthEntries);
+    const MonthDayLines shownMonth(session_.shownMonth.monthEntries);
     const QDate first(v.shownYear, v.shownMonth, 1);
     const QDate previous = first.addMonths(-1), next = first.addMonths(1);
-    StatisticsSession& statistics = ActiveSession().statistics;
+    StatisticsSession& statistics = session_.statistics;
     WeekDaySources sources;
     sources.months = {{{previous.year(), previous.month(), &statistics.previousMonth},
                        {v.shownYear, v.shownMonth, &shownMonth},
                        {next.year(), next.month(), &statistics.nextMonth}}};
-    ShowTable(ComputeWeekStatistics(choice, week_, sources, ActiveSession().recurring.store.RecurringList));
+    ShowTable(ComputeWeekStatistics(choice, week_, sources, session_.recurring.store.RecurringList));
 }
 
 void TWocheFO1Form::SaveBtnClick() {
     const auto captions = week_.DayCaptions();
-    Export(WeekSheetLayout(QStringList(captions.begin(), captions.end())),
-           [this](const QDateTime& now) { return WeekWorkbookStem(week_.number, View().shownYear, now); });
+    Export(WeekSheetLayout(QStringList(captions.begin(), captions.end())), [this](const QDateTime& now) {
+        return WeekWorkbookStem(week_.number, session_.view.shownYear, now);
+    });
 }

@@ -11,7 +11,7 @@ class QToolButton;
 class TWocheFO1Form : public TStatisticsForm {
     Q_OBJECT
 public:
-    explicit TWocheFO1Form(QWidget* parent = nullptr);
+    explicit TWocheFO1Form(Session& session, QWidget* parent = nullptr);
 
     QFrame* Bevel1;
     QLabel* StaticText3;

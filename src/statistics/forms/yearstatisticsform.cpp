@@ -15,13 +15,12 @@
 
 namespace {
 
-StatisticsWindowState& YearState() { return ActiveSession().statistics.year; }
-
 constexpr int kColumnWidths[16] = {32, 134, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 20, 88};
 
 }  // namespace
 
-TMonatFO2Form::TMonatFO2Form(QWidget* parent) : TStatisticsForm(parent, &YearState) {
+TMonatFO2Form::TMonatFO2Form(Session& session, QWidget* parent)
+    : TStatisticsForm(session, parent, session.statistics.year) {
     setObjectName(QStringLiteral("MonatFO2Form"));
     resize(726, 547);
     ListView->setObjectName(QStringLiteral("MonatFo2ListView"));
@@ -62,7 +61,7 @@ void TMonatFO2Form::FormShow() {
     y0_ = 8;
     if (initialised_) return;
     initialised_ = true;
-    setWindowTitle(QString::asprintf("  Auswertung - Monate und Jahr  %i", View().shownYear));
+    setWindowTitle(QString::asprintf("  Auswertung - Monate und Jahr  %i", session_.view.shownYear));
     LayOutBelowList(156);
     FillDepartments();
 }
@@ -70,14 +69,15 @@ void TMonatFO2Form::FormShow() {
 void TMonatFO2Form::AnzeigeBtnClick() {
     const BusyCursorScope busy;
     const StatisticsChoice choice = CurrentChoice();
-    const ViewState& v = View();
+    const ViewState& v = session_.view;
     if (!StartComputation(choice, YearInfoLine(v.shownYear, QDate(v.todayYear, v.todayMonth, v.todayDay),
                                                static_cast<int>(choice.employees.size()), choice.search)) ||
         NoKindChosen())
         return;
-    ShowTable(ComputeYearStatistics(choice, v.shownYear, ActiveSession().recurring.store.RecurringList));
+    ShowTable(ComputeYearStatistics(choice, v.shownYear, session_.recurring.store.RecurringList));
 }
 
 void TMonatFO2Form::SaveBtnClick() {
-    Export(YearSheetLayout(), [](const QDateTime& now) { return YearWorkbookStem(View().shownYear, now); });
+    Export(YearSheetLayout(),
+           [this](const QDateTime& now) { return YearWorkbookStem(session_.view.shownYear, now); });
 }

@@ -6,7 +6,7 @@
 class TMonatFO2Form : public TStatisticsForm {
     Q_OBJECT
 public:
-    explicit TMonatFO2Form(QWidget* parent = nullptr);
+    explicit TMonatFO2Form(Session& session, QWidget* parent = nullptr);
 
     void FormShow();
     void AnzeigeBtnClick() override;

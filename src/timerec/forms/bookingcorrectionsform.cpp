@@ -59,7 +59,7 @@ public:
 
 }  // namespace
 
-TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
+TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitKorrForm"));
     setWindowTitle(QStringLiteral("  Zeitbuchungen ändern"));
     auto* grid = new QGridLayout(this);
@@ -134,8 +134,8 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
                                          for (int i = 0; i < 12; ++i) names << KindName(ActiveSession().folderSettings, i);
                                          if (ShowTextWindow)
                                              ShowTextWindow(BuildExternalTimesExplanation(
-                                                 SystemSettings().externalTimeTypeFlags,
-                                                 ActiveSession().timeRecording.lastAccount.minutesPerKind, names));
+                                                 session_.systemSettings.externalTimeTypeFlags,
+                                                 session_.timeRecording.lastAccount.minutesPerKind, names));
                                      },
                                      sums_),
                     0, 2);
@@ -149,7 +149,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     auto* info = named(new QLabel(QStringLiteral("ⓘ"), this), "InfoImage");
     info->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(info, [this] {
-        const QString t = ShownMonthBookingInformation(ActiveSession());
+        const QString t = ShownMonthBookingInformation(session_);
         if (ShowLeftAligned) ShowLeftAligned(t);
         else ShowMessageDialog(t);
     });
@@ -175,7 +175,7 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(SaveBuchBtn, &QPushButton::clicked, this, [this] { SaveBuchBtnClick(); });
     connect(MonatGrafikZeBtn, &QPushButton::clicked, this, [this] {
-        if (ShowGraphic) ShowGraphic(Label4->text(), View().currentEmployeeKey);
+        if (ShowGraphic) ShowGraphic(Label4->text(), session_.view.currentEmployeeKey);
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : TimeEdits()) {
@@ -187,13 +187,13 @@ TZeitKorrForm::TZeitKorrForm(QWidget* parent) : QDialog(parent) {
         });
     }
     dateTargets_.Register(QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); });
-    InstallTimePickerWriter(ActiveSession(), kPickerCode, kPickerCode, [this](unsigned, const QStringList& texts) {
+    InstallTimePickerWriter(session_, kPickerCode, kPickerCode, [this](unsigned, const QStringList& texts) {
         const auto edits = TimeEdits();
         for (int i = 0; i < 4 && i < texts.size(); ++i) edits[i]->setText(texts[i]);
     });
 }
 
-TZeitKorrForm::~TZeitKorrForm() { InstallTimePickerWriter(ActiveSession(), kPickerCode, kPickerCode, nullptr); }
+TZeitKorrForm::~TZeitKorrForm() { InstallTimePickerWriter(session_, kPickerCode, kPickerCode, nullptr); }
 
 void TZeitKorrForm::showEvent(QShowEvent* event) {
     Label2->clear();
@@ -201,14 +201,15 @@ void TZeitKorrForm::showEvent(QShowEvent* event) {
     ZK_ViewAlleMaLBox->blockSignals(true);
     ZK_ViewAlleMaLBox->clear();
     ZK_AlleMaLBox.clear();
-    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
-        const QString name = EmployeeLists().longNames.Value(key);
+    for (const QString& key : session_.employeeLists.allEmployees.Lines()) {
+        const QString name = session_.employeeLists.longNames.Value(key);
         ZK_AlleMaLBox << key;
         ZK_ViewAlleMaLBox->addItem(name.isEmpty() ? key : name);
     }
     ZK_ViewAlleMaLBox->setCurrentRow(-1);
     ZK_ViewAlleMaLBox->blockSignals(false);
-    Label1->setText(QString::asprintf("  Zeitbuchungen in %.2i / %.4i", View().shownMonth, View().shownYear));
+    Label1->setText(QString::asprintf("  Zeitbuchungen in %.2i / %.4i", session_.view.shownMonth,
+                                      session_.view.shownYear));
     Label4->clear();
     ZeitKorrLBox.clear();
     ZeitKorrPlusLBox.clear();
@@ -251,9 +252,8 @@ void TZeitKorrForm::ShowEmployeeBookings() {
     Label4->setText(ZK_ViewAlleMaLBox->item(row)->text());
     const QString key = ZK_AlleMaLBox[row];
     // Choosing an employee here makes it the one other dialogs treat as selected.
-    View().currentEmployeeKey = key;
-    Session& s = ActiveSession();
-    const MonthBookingsView v = ShowMonthBookings(s, key);
+    session_.view.currentEmployeeKey = key;
+    const MonthBookingsView v = ShowMonthBookings(session_, key);
     if (!v.loaded) return;
     referenceText_ = v.referenceText;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
@@ -296,16 +296,18 @@ void TZeitKorrForm::ChangeBooking(bool remove) {
     const int row = ZeitKorrListView->currentIndex().isValid() ? ZeitKorrListView->currentIndex().row() : -1;
     if (row < 0 || row >= ZeitKorrPlusLBox.size() || ZeitKorrPlusLBox[row].isEmpty()) return;
     const QString& account = ZeitKorrPlusLBox[row];
-    const int year = View().shownYear, day = account.left(2).toInt(), month = account.mid(3, 2).toInt();
+    const int year = session_.view.shownYear, day = account.left(2).toInt(),
+              month = account.mid(3, 2).toInt();
     const QDate date(year, month, day);
     if (!IsBeforeToday(date, Clock::Now().date())) {
         ShowMessageDialog(QStringLiteral("Die Änderung von Buchungen ist nur an zurückliegenden Tagen möglich!"));
         return;
     }
-    const QString key = date.toString(QStringLiteral("yyyyMMdd")) + account.mid(6, 2) + View().currentEmployeeKey;
+    const QString key =
+        date.toString(QStringLiteral("yyyyMMdd")) + account.mid(6, 2) + session_.view.currentEmployeeKey;
     StringList list;
     const CorrectionResult r =
-        CorrectBooking(DataFolder().path, year, month, key,
+        CorrectBooking(session_.dataFolder.path, year, month, key,
                        remove ? BookingCorrection::DeleteManual : BookingCorrection::ToggleCancel, list);
     if (r == CorrectionResult::Saved) ShowEmployeeBookings();
 }
@@ -328,16 +330,16 @@ void TZeitKorrForm::AfterDatePicked(bool filled) {
 }
 
 void TZeitKorrForm::ZKomStdEditClick() {
-    if (!ZKomStdEdit->isEnabled() || ActiveSession().appointments.quickEntries.keyboardTimeEntry) return;
-    const SystemSettingsState& s = SystemSettings();
-    if (ActiveSession().appointments.quickEntries.presetTimes && ZKomStdEdit->text().isEmpty()) {
+    if (!ZKomStdEdit->isEnabled() || session_.appointments.quickEntries.keyboardTimeEntry) return;
+    const SystemSettingsState& s = session_.systemSettings;
+    if (session_.appointments.quickEntries.presetTimes && ZKomStdEdit->text().isEmpty()) {
         ZKomStdEdit->setText(QString::number(s.workHoursFrom / 100));
         ZKomMinEdit->setText(QString::asprintf("%.2i", s.workHoursFrom % 100));
         ZGehStdEdit->setText(QString::number(s.workHoursTo / 100));
         ZGehMinEdit->setText(QString::asprintf("%.2i", s.workHoursTo % 100));
         return;
     }
-    TimeRangePickerState& p = ActiveSession().appointments.timeRangePicker;
+    TimeRangePickerState& p = session_.appointments.timeRangePicker;
     p.target = kPickerCode;
     p.hourFrom = ZKomStdEdit->text().toInt();
     p.minuteFrom = ZKomMinEdit->text().toInt();
@@ -364,8 +366,8 @@ void TZeitKorrForm::SaveBtnClick() {
     }
     const QDate d = QDate::fromString(ZDatumEdit->text(), QStringLiteral("dd.MM.yyyy"));
     StringList list;
-    const CorrectionResult r =
-        AddManualBooking(DataFolder().path, d, View().currentEmployeeKey, c.comeHhmm, c.goHhmm, list);
+    const CorrectionResult r = AddManualBooking(session_.dataFolder.path, d, session_.view.currentEmployeeKey,
+                                                c.comeHhmm, c.goHhmm, list);
     if (r == CorrectionResult::DayFull) ShowMessageDialog(kDayFullMessage);
     if (r != CorrectionResult::Saved) return;
     ShowEmployeeBookings();
@@ -373,11 +375,12 @@ void TZeitKorrForm::SaveBtnClick() {
 
 void TZeitKorrForm::SaveBuchBtnClick() {
     const QDateTime now = Clock::Now();
-    const QString key = View().currentEmployeeKey;
-    const QString proposed = BookingExportFileName(View().shownYear, View().shownMonth, now, key);
+    const QString key = session_.view.currentEmployeeKey;
+    const QString proposed =
+        BookingExportFileName(session_.view.shownYear, session_.view.shownMonth, now, key);
     const QString path = AskExportPath ? AskExportPath(proposed) : QString();
     if (path.isEmpty()) return;
-    BookingExportHeader h{View().shownYear, View().shownMonth, key, now, referenceText_, true};
+    BookingExportHeader h{session_.view.shownYear, session_.view.shownMonth, key, now, referenceText_, true};
     if (!SaveBookingExport(path, BookingExportLines(h, ZeitKorrLBox))) return;
     ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
 }

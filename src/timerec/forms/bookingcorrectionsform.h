@@ -10,6 +10,7 @@
 #include "core/forms/datepickertargets.h"
 #include "timerec/forms/accountwidgets.h"
 
+struct Session;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,7 +20,7 @@ class QTreeWidget;
 class TZeitKorrForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TZeitKorrForm(QWidget* parent = nullptr);
+    explicit TZeitKorrForm(Session& session, QWidget* parent = nullptr);
     ~TZeitKorrForm() override;
 
     QListWidget* ZK_ViewAlleMaLBox;
@@ -63,6 +64,7 @@ protected:
     void done(int result) override;
 
 private:
+    Session& session_;
     void ChangeBooking(bool remove);
     void AfterDatePicked(bool filled);
     std::array<QLineEdit*, 4> TimeEdits() const { return {ZKomStdEdit, ZKomMinEdit, ZGehStdEdit, ZGehMinEdit}; }

@@ -21,7 +21,7 @@ const char* kMonthNames[12] = {" Januar", " Februar", " März",     " April",   
 constexpr unsigned kFirstPickerCode = 31;
 }  // namespace
 
-TZeitGrenzenForm::TZeitGrenzenForm(QWidget* parent) : QDialog(parent) {
+TZeitGrenzenForm::TZeitGrenzenForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitGrenzenForm"));
     setWindowTitle(QStringLiteral("   Buchungszeit-Grenzen"));
     auto* grid = new QGridLayout(this);
@@ -58,26 +58,29 @@ TZeitGrenzenForm::TZeitGrenzenForm(QWidget* parent) : QDialog(parent) {
     connect(MonateLoeschenBtn, &QPushButton::clicked, this, [this] { MonateLoeschenBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    InstallTimePickerWriter(ActiveSession(), kFirstPickerCode, kFirstPickerCode + 11, [this](unsigned code, const QStringList& texts) {
-        const int m = static_cast<int>(code - kFirstPickerCode);
-        if (m < 0 || m > 11 || texts.size() < 2) return;
-        ZGvSText[m]->setText(texts[0]);
-        ZGbSText[m]->setText(texts[1]);
-    });
+    InstallTimePickerWriter(session_, kFirstPickerCode, kFirstPickerCode + 11,
+                            [this](unsigned code, const QStringList& texts) {
+                                const int m = static_cast<int>(code - kFirstPickerCode);
+                                if (m < 0 || m > 11 || texts.size() < 2) return;
+                                ZGvSText[m]->setText(texts[0]);
+                                ZGbSText[m]->setText(texts[1]);
+                            });
 }
 
-TZeitGrenzenForm::~TZeitGrenzenForm() { InstallTimePickerWriter(ActiveSession(), kFirstPickerCode, kFirstPickerCode + 11, nullptr); }
+TZeitGrenzenForm::~TZeitGrenzenForm() {
+    InstallTimePickerWriter(session_, kFirstPickerCode, kFirstPickerCode + 11, nullptr);
+}
 
 void TZeitGrenzenForm::showEvent(QShowEvent* event) {
-    const QString folder = DataFolder().path;
-    const int year = View().shownYear;
+    const QString folder = session_.dataFolder.path;
+    const int year = session_.view.shownYear;
     for (int m = 0; m < 12; ++m) {
         ZGvSText[m]->clear();
         ZGbSText[m]->clear();
     }
     if (QFile::exists(folder + TargetFileName(year))) {
-        const BookingLimits l = LoadBookingTimeLimits(folder, year, TargetHours().TargetList);
-        TimeRecordingSession& tr = ActiveSession().timeRecording;
+        const BookingLimits l = LoadBookingTimeLimits(folder, year, session_.targetHours.TargetList);
+        TimeRecordingSession& tr = session_.timeRecording;
         tr.bookingLimitFrom = l.from;
         tr.bookingLimitTo = l.to;
         for (int m = 0; m < 12; ++m) {
@@ -90,7 +93,7 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
 }
 
 bool TZeitGrenzenForm::OpenTimePicker(int month) {
-    TimeRangePickerState& p = ActiveSession().appointments.timeRangePicker;
+    TimeRangePickerState& p = session_.appointments.timeRangePicker;
     p.target = kFirstPickerCode + static_cast<unsigned>(month - 1);
     const QString from = ZGvSText[month - 1]->text(), to = ZGbSText[month - 1]->text();
     p.hourFrom = from.left(2).toInt();
@@ -123,8 +126,8 @@ void TZeitGrenzenForm::SaveBtnClick() {
         from[m] = ZGvSText[m]->text();
         to[m] = ZGbSText[m]->text();
     }
-    const int year = View().shownYear;
-    if (SaveBookingLimits(DataFolder().path, year, BookingLimitsLine(year, from, to), TargetHours().TargetList) ==
-        TargetWrite::Saved)
+    const int year = session_.view.shownYear;
+    if (SaveBookingLimits(session_.dataFolder.path, year, BookingLimitsLine(year, from, to),
+                          session_.targetHours.TargetList) == TargetWrite::Saved)
         accept();
 }

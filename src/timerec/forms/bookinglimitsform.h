@@ -5,13 +5,14 @@
 #include <array>
 #include <functional>
 
+struct Session;
 class QLabel;
 class QPushButton;
 
 class TZeitGrenzenForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TZeitGrenzenForm(QWidget* parent = nullptr);
+    explicit TZeitGrenzenForm(Session& session, QWidget* parent = nullptr);
     ~TZeitGrenzenForm() override;
 
     std::array<QLabel*, 12> ZGvSText{};  // ZGv1SText … ZGv12SText (from)
@@ -32,4 +33,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+  private:
+    Session& session_;
 };

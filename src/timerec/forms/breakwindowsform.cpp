@@ -20,7 +20,7 @@ const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QS
 const char16_t kPickerCodes[3][2] = {{u'e', u'f'}, {u'g', u'h'}, {u'i', u'j'}};
 }  // namespace
 
-TZeitPauseForm::TZeitPauseForm(QWidget* parent) : LockedDialog(parent) {
+TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitPauseForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
@@ -104,13 +104,13 @@ TZeitPauseForm::TZeitPauseForm(QWidget* parent) : LockedDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TZeitPauseForm::LockName() const { return Catalogue().ConfigLockName; }
+QString TZeitPauseForm::LockName() const { return session_.catalogue.ConfigLockName; }
 
 bool TZeitPauseForm::Prepare() {
     ErrLabel->clear();
     // The file as it is now, under the lock the menu took.
-    if (!ReloadSettingsList(ActiveSession())) return false;
-    const StringList& settings = FolderSettingsState().settingsLines;
+    if (!ReloadSettingsList(session_)) return false;
+    const StringList& settings = session_.folderSettings.settingsLines;
     for (int i = 0; i < 3; ++i) {
         const QString key = QStringLiteral("pausenzeit%1").arg(i + 1);
         const int at = settings.IndexOfName(key);
@@ -147,7 +147,7 @@ void TZeitPauseForm::UpdateFreeMinutes(int i) { Rows[i].LabelM->setText(QString:
 
 void TZeitPauseForm::SaveBtnClick() {
     ErrLabel->clear();
-    const BreakSaveResult r = SaveBreakWindows({RowInput(0), RowInput(1), RowInput(2)});
+    const BreakSaveResult r = SaveBreakWindows(session_, {RowInput(0), RowInput(1), RowInput(2)});
     if (r.outcome == BreakSave::Refused) {
         ErrLabel->setText(r.error);
         return;

@@ -6,6 +6,7 @@
 #include "core/forms/lockeddialog.h"
 #include "timerec/breakwindows.h"
 
+struct Session;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -15,7 +16,7 @@ class QPushButton;
 class TZeitPauseForm : public LockedDialog {
     Q_OBJECT
 public:
-    explicit TZeitPauseForm(QWidget* parent = nullptr);
+    explicit TZeitPauseForm(Session& session, QWidget* parent = nullptr);
 
     struct Row {
         QCheckBox* AnCBox;
@@ -42,6 +43,7 @@ protected:
     bool Prepare() override;
 
 private:
+    Session& session_;
     void ShowRow(int index, const QString& value);
     void UpdateFreeMinutes(int index);
 };

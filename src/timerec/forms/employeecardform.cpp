@@ -44,7 +44,7 @@ QLabel* Named(QLabel* l, const char* name) {
 
 }  // namespace
 
-TMaAnzTelForm::TMaAnzTelForm(QWidget* parent) : QDialog(parent) {
+TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MaAnzTelForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter-Info"));
     auto* grid = new QGridLayout(this);
@@ -148,7 +148,7 @@ void TMaAnzTelForm::ClearValues() { ClearAccountSums(sums_, QStringLiteral(" fü
 
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.MaSText);
-    const ContactCaptionsState& captions = ActiveSession().timeRecording.contactCaptions;
+    const ContactCaptionsState& captions = session_.timeRecording.contactCaptions;
     BezTelefonLabel->setText(captions.phoneCaption);
     BezMobilLabel->setText(captions.mobileCaption);
     BezMailLabel->setText(captions.mailCaption);
@@ -160,15 +160,16 @@ void TMaAnzTelForm::ShowFor(const ContactCard& card) {
 }
 
 void TMaAnzTelForm::showEvent(QShowEvent* event) {
-    Label1->setText(QString::asprintf("  Zeitbuchungen in  %2.2i / %4.4i", View().shownMonth, View().shownYear));
+    Label1->setText(QString::asprintf("  Zeitbuchungen in  %2.2i / %4.4i", session_.view.shownMonth,
+                                      session_.view.shownYear));
     Label2->clear();
     StaticText2->hide();
-    StaticText1->setText(DisplayNameOf(ActiveSession(), MaSText->text()));
+    StaticText1->setText(DisplayNameOf(session_, MaSText->text()));
     ClearValues();
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
-    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 4));
-    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 5));
-    ActiveSession().timeRecording.lastAccount.minutesPerKind.fill(0);
+    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(session_.folderSettings, 4));
+    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(session_.folderSettings, 5));
+    session_.timeRecording.lastAccount.minutesPerKind.fill(0);
     MonatGrafikBtn->setEnabled(false);
     ExportBuchungBtn->setEnabled(false);
     QDialog::showEvent(event);
@@ -181,12 +182,11 @@ void TMaAnzTelForm::done(int result) {
 }
 
 void TMaAnzTelForm::AnzeigeBtnClick() {
-    Session& session = ActiveSession();
-    session.staff.passwords.promptMode = 0;
+    session_.staff.passwords.promptMode = 0;
     const QString key = MaSText->text();
-    View().currentEmployeeKey = key;
-    if (CheckAppointmentEditRight(session, 0) != 1) return;
-    const MonthBookingsView v = ShowMonthBookings(session, key);
+    session_.view.currentEmployeeKey = key;
+    if (CheckAppointmentEditRight(session_, 0) != 1) return;
+    const MonthBookingsView v = ShowMonthBookings(session_, key);
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;
@@ -216,17 +216,18 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
 void TMaAnzTelForm::ExportBuchungBtnClick() {
     const QDateTime now = Clock::Now();
     const QString key = MaSText->text();
-    const QString proposed = BookingExportFileName(View().shownYear, View().shownMonth, now, key);
+    const QString proposed =
+        BookingExportFileName(session_.view.shownYear, session_.view.shownMonth, now, key);
     const QString path = AskExportPath ? AskExportPath(proposed) : QString();
     if (path.isEmpty()) return;
-    BookingExportHeader h{View().shownYear, View().shownMonth, StaticText1->text(), now,
+    BookingExportHeader h{session_.view.shownYear, session_.view.shownMonth, StaticText1->text(), now,
                           ErlaeuterungListView->topLevelItem(0)->text(2)};
     if (!SaveBookingExport(path, BookingExportLines(h, MonBuchREdit))) return;
     ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    const QString text = ShownMonthBookingInformation(ActiveSession());
+    const QString text = ShownMonthBookingInformation(session_);
     if (ShowLeftAligned)
         ShowLeftAligned(text);
     else
@@ -235,8 +236,9 @@ void TMaAnzTelForm::InfoImageClick() {
 
 void TMaAnzTelForm::PfeilnuImageClick() {
     QStringList names;
-    for (int i = 0; i < kExternalKinds; ++i) names << KindName(ActiveSession().folderSettings, i);
-    const QStringList lines = BuildExternalTimesExplanation(SystemSettings().externalTimeTypeFlags,
-                                                            ActiveSession().timeRecording.lastAccount.minutesPerKind, names);
+    for (int i = 0; i < kExternalKinds; ++i) names << KindName(session_.folderSettings, i);
+    const QStringList lines =
+        BuildExternalTimesExplanation(session_.systemSettings.externalTimeTypeFlags,
+                                      session_.timeRecording.lastAccount.minutesPerKind, names);
     if (ShowTextWindow) ShowTextWindow(lines);
 }

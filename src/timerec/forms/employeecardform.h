@@ -9,6 +9,7 @@
 #include "planner/hover.h"
 #include "timerec/forms/accountwidgets.h"
 
+struct Session;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -16,7 +17,7 @@ class QTreeWidget;
 class TMaAnzTelForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TMaAnzTelForm(QWidget* parent = nullptr);
+    explicit TMaAnzTelForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* StaticText1;  // the employee's long name
     QLabel* MaSText;      // hidden: the key
@@ -67,6 +68,7 @@ protected:
     void done(int result) override;
 
 private:
+    Session& session_;
     void ClearValues();
     AccountSums sums_;
 };

@@ -19,7 +19,7 @@ namespace {
 constexpr int kRowOrder[12] = {10, 11, 12, 7, 8, 9, 1, 2, 3, 4, 5, 6};
 }  // namespace
 
-TZeitVorgabeForm::TZeitVorgabeForm(QWidget* parent) : LockedDialog(parent) {
+TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitVorgabeForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
@@ -59,12 +59,12 @@ TZeitVorgabeForm::TZeitVorgabeForm(QWidget* parent) : LockedDialog(parent) {
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TZeitVorgabeForm::LockName() const { return Catalogue().ConfigLockName; }
+QString TZeitVorgabeForm::LockName() const { return session_.catalogue.ConfigLockName; }
 
 bool TZeitVorgabeForm::Prepare() {
     // Re-read under the lock, so that the save keeps what others saved meanwhile.
-    if (!ReloadSettingsList(ActiveSession())) return false;
-    const FolderSettings& f = FolderSettingsState();
+    if (!ReloadSettingsList(session_)) return false;
+    const FolderSettings& f = session_.folderSettings;
     const QString flags =
         NormalizedExternalFlags(f.settingsLines.IndexOfName(QStringLiteral("extzeitbox")) >= 0
                                     ? f.settingsLines.Value(QStringLiteral("extzeitbox"))
@@ -88,5 +88,5 @@ void TZeitVorgabeForm::SaveBtnClick() {
     QString flags(12, u'0');
     for (int k = 0; k < 12; ++k)
         if (AddCBox[k]->isChecked()) flags[k] = u'1';
-    if (SaveExternalKinds(flags) == ExternalKindsSave::Saved) accept();
+    if (SaveExternalKinds(session_, flags) == ExternalKindsSave::Saved) accept();
 }

@@ -5,6 +5,7 @@
 
 #include "core/forms/lockeddialog.h"
 
+struct Session;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -12,7 +13,7 @@ class QPushButton;
 class TZeitVorgabeForm : public LockedDialog {
     Q_OBJECT
 public:
-    explicit TZeitVorgabeForm(QWidget* parent = nullptr);
+    explicit TZeitVorgabeForm(Session& session, QWidget* parent = nullptr);
 
     std::array<QLabel*, 12> FarbeSText{};   // Farbe1SText … Farbe12SText
     std::array<QLabel*, 12> TArtSText{};    // TArt1SText … TArt12SText
@@ -25,4 +26,6 @@ public:
 protected:
     QString LockName() const override;
     bool Prepare() override;
+  private:
+    Session& session_;
 };

@@ -68,7 +68,7 @@ void UnitChoice(QWidget* parent, QRadioButton*& decimal, QRadioButton*& hoursMin
 
 }  // namespace
 
-TZeitExternForm::TZeitExternForm(QWidget* parent) : QDialog(parent) {
+TZeitExternForm::TZeitExternForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitExternForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Terminarten"));
     resize(1047, 518);
@@ -120,11 +120,11 @@ TZeitExternForm::TZeitExternForm(QWidget* parent) : QDialog(parent) {
 void TZeitExternForm::showEvent(QShowEvent* event) {
     Label5->setText(QString::asprintf(" Monat %.2i/%.4i    Übersicht Terminarten   [h]       * = angerechnete "
                                       "Externe Zeiten",
-                                      View().shownMonth, View().shownYear));
+                                      session_.view.shownMonth, session_.view.shownYear));
     Label1->clear();
-    const QString flags = SystemSettings().externalTimeTypeFlags;
+    const QString flags = session_.systemSettings.externalTimeTypeFlags;
     for (int p = 0; p < 8; ++p) {
-        HeaderCells[p]->setText(p < 7 ? KindName(ActiveSession().folderSettings, kExternalTablePositions[p] - 1) : QStringLiteral("Summe Ext.Zeiten"));
+        HeaderCells[p]->setText(p < 7 ? KindName(session_.folderSettings, kExternalTablePositions[p] - 1) : QStringLiteral("Summe Ext.Zeiten"));
         NumberCells[p]->setText(ExternalPositionNumber(p + 1, flags));
     }
     SaveBtn->setEnabled(false);
@@ -135,10 +135,10 @@ void TZeitExternForm::showEvent(QShowEvent* event) {
 
 void TZeitExternForm::AnzeigeBtnClick() {
     ExternalTimesInput in;
-    in.flags = SystemSettings().externalTimeTypeFlags;
+    in.flags = session_.systemSettings.externalTimeTypeFlags;
     in.minuteLines = ZeitExternLBox;
-    for (const QString& key : EmployeeLists().allEmployees.Lines()) {
-        const QString name = EmployeeLists().longNames.Value(key);
+    for (const QString& key : session_.employeeLists.allEmployees.Lines()) {
+        const QString name = session_.employeeLists.longNames.Value(key);
         in.names << (name.isEmpty() ? key : name);
     }
     ProgressBar1->setRange(0, std::max<int>(1, in.names.size()));
@@ -153,16 +153,18 @@ void TZeitExternForm::AnzeigeBtnClick() {
 
 void TZeitExternForm::SaveBtnClick() {
     const QString path =
-        AskWorkbookPath ? AskWorkbookPath(ExternalWorkbookName(View().shownYear, View().shownMonth)) : QString();
+        AskWorkbookPath
+            ? AskWorkbookPath(ExternalWorkbookName(session_.view.shownYear, session_.view.shownMonth))
+            : QString();
     if (path.isEmpty()) return;
     QStringList names;
-    for (int i = 0; i < 12; ++i) names << KindName(ActiveSession().folderSettings, i);
-    if (SaveExternalTimesWorkbook(path, View().shownYear, View().shownMonth, TableLines,
-                                  SystemSettings().externalTimeTypeFlags, names))
+    for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
+    if (SaveExternalTimesWorkbook(session_, path, session_.view.shownYear, session_.view.shownMonth,
+                                  TableLines, session_.systemSettings.externalTimeTypeFlags, names))
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
-TZeitMonatForm::TZeitMonatForm(QWidget* parent) : QDialog(parent) {
+TZeitMonatForm::TZeitMonatForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitMonatForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Ist-Soll"));
     QVBoxLayout* box = HeadingRows(this, Label5, Label1);
@@ -214,7 +216,7 @@ TZeitMonatForm::TZeitMonatForm(QWidget* parent) : QDialog(parent) {
     buttons->addStretch(1);
     buttons->addWidget(CloseBtn);
     box->addLayout(buttons);
-    ZeitExternForm = new TZeitExternForm(this);
+    ZeitExternForm = new TZeitExternForm(session_, this);
 
     connect(AnzeigeBtn, &QPushButton::clicked, this, [this] { AnzeigeBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -234,11 +236,11 @@ TZeitMonatForm::TZeitMonatForm(QWidget* parent) : QDialog(parent) {
 }
 
 void TZeitMonatForm::showEvent(QShowEvent* event) {
-    Label5->setText(QString::asprintf("  Monat %.2i/%.4i    Übersicht Ist-Soll    [h]", View().shownMonth,
-                                      View().shownYear));
+    Label5->setText(QString::asprintf("  Monat %.2i/%.4i    Übersicht Ist-Soll    [h]",
+                                      session_.view.shownMonth, session_.view.shownYear));
     Label1->clear();
-    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText2"))) l->setText(KindName(ActiveSession().folderSettings, 4));
-    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText3"))) l->setText(KindName(ActiveSession().folderSettings, 5));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText2"))) l->setText(KindName(session_.folderSettings, 4));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText3"))) l->setText(KindName(session_.folderSettings, 5));
     for (QPushButton* b : {ExtZeitBtn, SaveBtn, UeFolgemonatBtn}) b->setEnabled(false);
     QDialog::showEvent(event);
 }
@@ -252,12 +254,11 @@ void TZeitMonatForm::done(int result) {
 }
 
 void TZeitMonatForm::AnzeigeBtnClick() {
-    const QStringList keys = EmployeeLists().allEmployees.Lines();
+    const QStringList keys = session_.employeeLists.allEmployees.Lines();
     ProgressBar1->setRange(0, std::max<int>(1, keys.size()));
     const EvaluationUnit unit = DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
-    Session& s = ActiveSession();
     const std::vector<EvaluationEmployee> staff =
-        EvaluateEmployees(s, keys, EmployeeLists().longNames, Clock::Now());
+        EvaluateEmployees(session_, keys, session_.employeeLists.longNames, Clock::Now());
     const MonthEvaluation ev = BuildMonthEvaluation(staff, unit);
     EvaluationDisplayMode = unit;
     StundenREdit = ev.table;
@@ -278,15 +279,16 @@ void TZeitMonatForm::AnzeigeBtnClick() {
 }
 
 void TZeitMonatForm::SaveBtnClick() {
-    const int year = View().shownYear, month = View().shownMonth;
+    const int year = session_.view.shownYear, month = session_.view.shownMonth;
     const QString path = AskWorkbookPath ? AskWorkbookPath(EvaluationWorkbookName(year, month)) : QString();
     if (path.isEmpty()) return;
-    if (SaveEvaluationWorkbook(path, year, month, StundenREdit))
+    if (SaveEvaluationWorkbook(session_, path, year, month, StundenREdit))
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
 void TZeitMonatForm::UeFolgemonatBtnClick() {
-    const HoursCarryResult r = CarryIntoNextMonth(DataFolder().path, View().shownYear, View().shownMonth, IstSollREdit,
-                                             TargetHours().TargetList);
+    const HoursCarryResult r =
+        CarryIntoNextMonth(session_.dataFolder.path, session_.view.shownYear, session_.view.shownMonth,
+                           IstSollREdit, session_.targetHours.TargetList);
     if (r == HoursCarryResult::Saved) ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
 }

@@ -8,6 +8,7 @@
 
 #include "timerec/monthevaluation.h"
 
+struct Session;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -18,7 +19,7 @@ class QTreeWidget;
 class TZeitExternForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TZeitExternForm(QWidget* parent = nullptr);
+    explicit TZeitExternForm(Session& session, QWidget* parent = nullptr);
     QLabel *Label5, *Label1;
     std::array<QLabel*, 8> HeaderCells{}, NumberCells{};
     QPlainTextEdit* StundenREdit;
@@ -36,12 +37,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+  private:
+    Session& session_;
 };
 
 class TZeitMonatForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TZeitMonatForm(QWidget* parent = nullptr);
+    explicit TZeitMonatForm(Session& session, QWidget* parent = nullptr);
     QLabel *Label5, *Label1;
     QTreeWidget* ZeitMonatListView;
     QStringList StundenREdit;  // the text table
@@ -62,5 +65,6 @@ protected:
     void done(int result) override;
 
 private:
+    Session& session_;
     QString period_;
 };

@@ -113,7 +113,7 @@ void TZeitUeberForm::DoBtnClick() {
     if (Changed) Changed();
 }
 
-TZeitSollForm::TZeitSollForm(QWidget* parent) : QDialog(parent) {
+TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitSollForm"));
     auto* box = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -210,21 +210,21 @@ void TZeitSollForm::MarkChanged(bool corrections) {
 }
 
 bool TZeitSollForm::ShowModalLocked() {
-    const QString lock = TargetLockName(View().shownYear);
-    if (!AcquireLockFile(ActiveSession(), lock)) return false;
+    const QString lock = TargetLockName(session_.view.shownYear);
+    if (!AcquireLockFile(session_, lock)) return false;
     FormShow();
     ShowModal(*this);
-    ReleaseLockFile(ActiveSession(), lock);
+    ReleaseLockFile(session_, lock);
     return true;
 }
 
 void TZeitSollForm::FormShow() {
-    const int year = View().shownYear;
+    const int year = session_.view.shownYear;
     setWindowTitle(QStringLiteral("  Jahr ") + QString::number(year));
-    keys_ = EmployeeLists().allEmployees.Lines();
+    keys_ = session_.employeeLists.allEmployees.Lines();
     StringList file;
-    const QString path = DataFolder().path + TargetFileName(year);
-    if (QFile::exists(path) && !LoadDataFile(ActiveSession(), path, file)) file.Clear();
+    const QString path = session_.dataFolder.path + TargetFileName(year);
+    if (QFile::exists(path) && !LoadDataFile(session_, path, file)) file.Clear();
     TargetList = file;
     SavedLimitsLine = LimitsLineOf(year, file);
     const std::vector<TargetRow> rows = TargetRowsOf(year, keys_, file);
@@ -241,7 +241,7 @@ void TZeitSollForm::FormShow() {
             g->setItem(0, 2 + m, new QTableWidgetItem(QString::fromUtf8(months[m])));
         }
         for (int r = 0; r < int(keys_.size()); ++r) {
-            const QString name = EmployeeLists().longNames.Value(keys_[r]);
+            const QString name = session_.employeeLists.longNames.Value(keys_[r]);
             auto* number = new QTableWidgetItem(QString::number(r + 1));
             auto* who = new QTableWidgetItem(QStringLiteral("  ") + (name.isEmpty() ? keys_[r] : name));
             for (auto* fixed : {number, who}) fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);
@@ -283,7 +283,7 @@ std::vector<TargetRow> TZeitSollForm::RowsFromGrids() const {
 }
 
 void TZeitSollForm::SaveBtnClick() {
-    const int year = View().shownYear;
+    const int year = session_.view.shownYear;
     const TargetSave s = BuildTargetLines(year, RowsFromGrids(), SavedLimitsLine);
     if (!s.ok) {
         QTableWidget* g = GridOf(s.column);
@@ -292,9 +292,9 @@ void TZeitSollForm::SaveBtnClick() {
         ShowMessageDialog(s.message);
         return;
     }
-    if (SaveTargetLines(DataFolder().path, year, s.lines) != TargetSaveWrite::Saved) return;
+    if (SaveTargetLines(session_.dataFolder.path, year, s.lines) != TargetSaveWrite::Saved) return;
     TargetList = s.lines;
-    TargetHours().TargetList = s.lines;
+    session_.targetHours.TargetList = s.lines;
     for (int r = 0; r < int(s.rows.size()); ++r)
         for (int m = 0; m < 12; ++m) {
             ZeitSollSGrid->item(r + 1, 2 + m)->setText(s.rows[r].months[m].target);
@@ -306,7 +306,7 @@ void TZeitSollForm::SaveBtnClick() {
 }
 
 void TZeitSollForm::PrefillTargets() {
-    const int year = View().shownYear;
+    const int year = session_.view.shownYear;
     if (!(VorbelForm->HoursPerDay > 0)) {
         ShowMessageDialog(QStringLiteral("Kein gültiger Wert für Arbeitsstunden pro Tag vorhanden!"));
         return;
@@ -322,7 +322,7 @@ void TZeitSollForm::PrefillTargets() {
 }
 
 void TZeitSollForm::ExportGrid(TargetColumn column) {
-    const int year = View().shownYear;
+    const int year = session_.view.shownYear;
     const QString path = AskWorkbookPath ? AskWorkbookPath(TargetWorkbookName(column, year)) : QString();
     if (column == TargetColumn::Target) MS_ExportExcelBtn->setEnabled(false);
     if (path.isEmpty()) return;
@@ -335,6 +335,6 @@ void TZeitSollForm::ExportGrid(TargetColumn column) {
         for (int m = 0; m < 12; ++m) row.months[m] = g->item(r, 2 + m) ? g->item(r, 2 + m)->text() : QString();
         rows.push_back(row);
     }
-    if (SaveTargetWorkbook(ActiveSession(), path, column, year, rows))
+    if (SaveTargetWorkbook(session_, path, column, year, rows))
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }

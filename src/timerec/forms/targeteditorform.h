@@ -9,6 +9,7 @@
 #include "core/stringlist.h"
 #include "timerec/targeteditor.h"
 
+struct Session;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -42,7 +43,7 @@ public:
 class TZeitSollForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TZeitSollForm(QWidget* parent = nullptr);
+    explicit TZeitSollForm(Session& session, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     QWidget *MS_TabSheet, *MU_TabSheet, *KStd_TabSheet;
@@ -69,6 +70,7 @@ public:
     std::function<QString(const QString& proposedName)> AskWorkbookPath;
 
 private:
+    Session& session_;
     QTableWidget* GridOf(TargetColumn column) const;
     std::vector<TargetRow> RowsFromGrids() const;
     void MarkChanged(bool corrections);

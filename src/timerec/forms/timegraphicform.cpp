@@ -32,11 +32,13 @@
 
 namespace {
 
-QColor KindFill(int kind) { return ToQColor(KindColoursOf(ActiveSession(), kKindLetters[kind - 1]).fill); }
+QColor KindFill(Session& session, int kind) {
+    return ToQColor(KindColoursOf(session, kKindLetters[kind - 1]).fill);
+}
 
 }  // namespace
 
-TMonatGrafikZeForm::TMonatGrafikZeForm(QWidget* parent) : QDialog(parent) {
+TMonatGrafikZeForm::TMonatGrafikZeForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MonatGrafikZeForm"));
     setWindowTitle(QStringLiteral(
         "  Grafische Monatsübersicht der Zeitbuchungen, externen Zeiten, Urlaub- und Krankzeiten"));
@@ -116,10 +118,10 @@ void TMonatGrafikZeForm::ShowFor(const QString& name, const QString& key) {
 }
 
 void TMonatGrafikZeForm::DrawMonthGraphic() {
-    const SystemSettingsState& s = SystemSettings();
-    const WorkstationSettings& w = WorkstationSettingsState();
-    const TimeRecordingSession& tr = ActiveSession().timeRecording;
-    const int year = View().shownYear, month = View().shownMonth;
+    const SystemSettingsState& s = session_.systemSettings;
+    const WorkstationSettings& w = session_.workstation;
+    const TimeRecordingSession& tr = session_.timeRecording;
+    const int year = session_.view.shownYear, month = session_.view.shownMonth;
     const QString key = StaticText3->text();
     const TimeAxis axis = MakeTimeAxis(s.viewHoursFrom, s.viewHoursTo);
     ZeigMonatJahrSText->setText(QString::asprintf("%2.2i / %4.4i", month, year));
@@ -131,7 +133,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.today = now.date();
     in.nowHhmm = now.time().hour() * 100 + now.time().minute();
     in.bookingLines = BookingLinesWithDays(DisplayLines(tr.lastAccount.lines, true));
-    in.monthList = BuildEmployeeMonthList(key, year, month, DisplayedMonth().monthEntries);
+    in.monthList = BuildEmployeeMonthList(session_, key, year, month, session_.shownMonth.monthEntries);
     in.externalFlags = s.externalTimeTypeFlags;
     in.viewHoursFrom = axis.fromHhmm;
     in.viewHoursTo = axis.toHhmm;
@@ -142,19 +144,21 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
         in.limitTo = tr.bookingLimitTo[month - 1];
     }
     in.breakWindows = {s.breakWindow1, s.breakWindow2, s.breakWindow3};
-    in.weekPlan = WeekPlanOf(ActiveSession(), key);
-    in.isHoliday = [month](int d) { return IsHoliday(ActiveSession(), d, month) == 1; };
-    in.weekPlanApplies = [](int wd, bool holiday) { return WeekPlanApplies(ActiveSession(), wd, holiday ? 1 : 0) == 1; };
+    in.weekPlan = WeekPlanOf(session_, key);
+    in.isHoliday = [this, month](int d) { return IsHoliday(session_, d, month) == 1; };
+    in.weekPlanApplies = [this](int wd, bool holiday) {
+        return WeekPlanApplies(session_, wd, holiday ? 1 : 0) == 1;
+    };
     in.targetPerDay = tr.lastAccount.labels.targetPerDay;
     in.periodLastDay = tr.lastAccount.periodLastDay;
-    in.kindFill = KindFill;
-    in.kindText = [](int kind) { return ToQColor(KindColoursOf(ActiveSession(), kKindLetters[kind - 1]).text); };
-    in.frameColour = ToQColor(FrameColour(ActiveSession()));
+    in.kindFill = [this](int kind) { return KindFill(session_, kind); };
+    in.kindText = [this](int kind) { return ToQColor(KindColoursOf(session_, kKindLetters[kind - 1]).text); };
+    in.frameColour = ToQColor(FrameColour(session_));
     in.fiveMinuteTicks = w.fiveMinuteTimeAxes;
     in.coreTimeLines = w.coreWorkingTimeLines;
     in.descriptions = w.descriptionsInDayView;
-    for (int i = 0; i < 12; ++i) in.kindNames << KindName(ActiveSession().folderSettings, i);
-    in.showPrivate = EmployeeHasNoPassword(ActiveSession(), key) == 1;
+    for (int i = 0; i < 12; ++i) in.kindNames << KindName(session_.folderSettings, i);
+    in.showPrivate = EmployeeHasNoPassword(session_, key) == 1;
     const MonthRows rows = LayOutMonthRows(year, month);
     const int width = axis.clientWidth - 48;
     QImage strip(width, 56, QImage::Format_RGB32), picture(width, std::max(1, rows.PictureHeight()), QImage::Format_RGB32);
@@ -179,7 +183,7 @@ void TMonatGrafikZeForm::paintEvent(QPaintEvent* event) {
     const QPoint o = LegendOrigin();
     for (int i = 0; i < 12; ++i) {
         p.setPen(QColor(216, 216, 216));
-        p.setBrush(KindFill(kLegendKinds[i]));
+        p.setBrush(KindFill(session_, kLegendKinds[i]));
         p.drawRect(LegendBox(i, o));
     }
     p.setBrush(Qt::NoBrush);
@@ -200,7 +204,7 @@ void TMonatGrafikZeForm::paintEvent(QPaintEvent* event) {
 
 void TMonatGrafikZeForm::mouseMoveEvent(QMouseEvent* event) {
     const int box = LegendBoxAt(event->position().toPoint(), LegendOrigin());
-    const QString name = box < 0 ? QString() : KindName(ActiveSession().folderSettings, kLegendKinds[box] - 1);
+    const QString name = box < 0 ? QString() : KindName(session_.folderSettings, kLegendKinds[box] - 1);
     if (name != KindNameShown) {
         KindNameShown = name;
         update();

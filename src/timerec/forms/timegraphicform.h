@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 
+struct Session;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -12,7 +13,7 @@ class QScrollArea;
 class TMonatGrafikZeForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TMonatGrafikZeForm(QWidget* parent = nullptr);
+    explicit TMonatGrafikZeForm(Session& session, QWidget* parent = nullptr);
     QPushButton* CloseBtn;
     QLabel *FirmBezLabel, *ZeigMonatJahrSText, *StaticText6, *StaticText3, *InfoImage1;
     QLabel *Label1, *Label2, *Label3;
@@ -28,4 +29,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+  private:
+    Session& session_;
 };

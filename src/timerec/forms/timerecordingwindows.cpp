@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/mainstate.h"
 #include "planner/hover.h"
+#include "session/session.h"
 #include "staff/adminpages.h"
 #include "staff/forms/settingsform.h"
 #include "timerec/forms/bookinglimitsform.h"
@@ -32,16 +33,17 @@
 #include "session/session.h"
 
 void InstallTimeRecordingWindows(TMainForm& w) {
-    auto* card = new TMaAnzTelForm(&w);
+    Session& session = w.session();
+    auto* card = new TMaAnzTelForm(session, &w);
     auto* menu = new TZeitVerwForm(&w);
-    auto* breaks = new TZeitPauseForm(menu);
-    auto* kinds = new TZeitVorgabeForm(menu);
-    auto* limits = new TZeitGrenzenForm(menu);
+    auto* breaks = new TZeitPauseForm(session, menu);
+    auto* kinds = new TZeitVorgabeForm(session, menu);
+    auto* limits = new TZeitGrenzenForm(session, menu);
     auto* page = new TMaSeiteForm(&w);
-    auto* corrections = new TZeitKorrForm(menu);
-    auto* targets = new TZeitSollForm(menu);
-    auto* evaluation = new TZeitMonatForm(menu);
-    auto* graphic = new TMonatGrafikZeForm(&w);
+    auto* corrections = new TZeitKorrForm(session, menu);
+    auto* targets = new TZeitSollForm(session, menu);
+    auto* evaluation = new TZeitMonatForm(session, menu);
+    auto* graphic = new TMonatGrafikZeForm(session, &w);
     TMainForm* main = &w;
 
     InstallContactCardShower(w.session(), [card](const ContactCard& c) { card->ShowFor(c); });
@@ -108,11 +110,11 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     };
     corrections->ShowTimePicker = limits->ShowTimePicker;
 
-    w.SetCommandHandler(QStringLiteral("SeiteSText"), [page] {
+    w.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
         page->SeiteEdit->clear();
-        Main().noModalDialogOpen = 0;
+        session.main.noModalDialogOpen = 0;
         ShowModal(*page);
-        Main().noModalDialogOpen = 1;
+        session.main.noModalDialogOpen = 1;
     });
 }
 

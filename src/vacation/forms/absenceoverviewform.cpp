@@ -9,8 +9,9 @@
 #include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
-TUeJahrForm::TUeJahrForm(QWidget* parent)
-    : YearOverviewWindow(QStringLiteral("UeJahrForm"), QStringLiteral("  Urlaubs - Jahresübersicht"), parent) {
+TUeJahrForm::TUeJahrForm(Session& session, QWidget* parent)
+    : YearOverviewWindow(session, QStringLiteral("UeJahrForm"), QStringLiteral("  Urlaubs - Jahresübersicht"),
+                         parent) {
     ExportListeKrankBtn = new QPushButton(QStringLiteral("&Liste exportieren"), this);
     ExportListeKrankBtn->setObjectName(QStringLiteral("ExportListeKrankBtn"));
     ExportListeKrankBtn->setAutoDefault(false);
@@ -24,12 +25,11 @@ QList<QPushButton*> TUeJahrForm::Buttons() const {
 }
 
 void TUeJahrForm::BuildOverview() {
-    Session& session = ActiveSession();
-    AbsenceYearState& collected = session.vacation.absenceYear;
+    AbsenceYearState& collected = session_.vacation.absenceYear;
     collected.kind = Tag;
-    CollectAbsenceEntries(session);
-    AbsenceOverview& o = session.vacation.absenceOverview;
-    o = BuildAbsenceOverview(ShownAbsenceOverviewInput(Tag), collected.overviewLines.Lines());
+    CollectAbsenceEntries(session_);
+    AbsenceOverview& o = session_.vacation.absenceOverview;
+    o = BuildAbsenceOverview(ShownAbsenceOverviewInput(session_, Tag), collected.overviewLines.Lines());
     collected.RowPositions.Clear();
     for (int i = 0; i < o.chart.employees.size(); ++i)
         collected.RowPositions.Add(o.chart.employees[i].left(10) + u'=' + QString::number(i + 1));
@@ -37,10 +37,10 @@ void TUeJahrForm::BuildOverview() {
     ExportListeKrankBtn->setVisible(Tag == AbsenceYearKind::Sick);
 }
 
-const YearAppointmentsOverview& TUeJahrForm::Chart() const { return ActiveSession().vacation.absenceOverview.chart; }
+const YearAppointmentsOverview& TUeJahrForm::Chart() const { return session_.vacation.absenceOverview.chart; }
 
 std::array<QImage, 4> TUeJahrForm::Images(const OverviewLook& screenLook) const {
-    const AbsenceOverview& o = ActiveSession().vacation.absenceOverview;
+    const AbsenceOverview& o = session_.vacation.absenceOverview;
     OverviewLook look = screenLook;
     look.dayColumnWidth = DayColumnWidth;
     look.decemberLabelX = 16;
@@ -59,7 +59,7 @@ QString TUeJahrForm::PictureName(const QDateTime& taken) const {
 }
 
 void TUeJahrForm::ExportListeKrankBtnClick() {
-    const VacationSession& vacation = ActiveSession().vacation;
+    const VacationSession& vacation = session_.vacation;
     const AbsenceOverview& o = vacation.absenceOverview;
     // Without a shown employee there is no line to write a sum into.
     if (vacation.absenceYear.overviewLines.Count() == 0 || o.RowCount() == 0) {

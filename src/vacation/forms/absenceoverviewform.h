@@ -10,7 +10,7 @@ class TUrlEinzelUeForm;
 class TUeJahrForm : public YearOverviewWindow {
     Q_OBJECT
 public:
-    explicit TUeJahrForm(QWidget* parent = nullptr);
+    explicit TUeJahrForm(Session& session, QWidget* parent = nullptr);
 
     static constexpr int RowHeight = 28;
     static constexpr int NameColumnWidth = 274;

@@ -13,6 +13,7 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/openinghooks.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kHelpTopic = 310;
@@ -24,7 +25,7 @@ QStringList DisplayNames(const QStringList& keys) {
 }
 }  // namespace
 
-TUrlGenehmForm::TUrlGenehmForm(QWidget* parent) : LockedDialog(parent) {
+TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
     setWindowTitle(QStringLiteral("Urlaub - Genehmigung "));
     ViewAlleMaLBox = new QListWidget(this);
     ViewAlleMaLBox->setObjectName(QStringLiteral("ViewAlleMaLBox"));
@@ -78,10 +79,10 @@ TUrlGenehmForm::TUrlGenehmForm(QWidget* parent) : LockedDialog(parent) {
     connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
 }
 
-QString TUrlGenehmForm::LockName() const { return Catalogue().ApproverLockName; }
+QString TUrlGenehmForm::LockName() const { return session_.catalogue.ApproverLockName; }
 
 bool TUrlGenehmForm::Prepare() {
-    const QColor frame = ToQColor(FolderSettingsState().frameColour);
+    const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (QLabel* l : {CountMaLSText, CountMaFSText}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, frame);
@@ -89,8 +90,8 @@ bool TUrlGenehmForm::Prepare() {
     }
     StringList keys;
     // A file that cannot be read must not be replaced by the editor's empty list.
-    if (ReadApprovers(Catalogue().ApproverFilePath, keys) == ListLoad::Failed) return false;
-    lists_ = BuildApproverLists(EmployeeLists().allEmployees, keys);
+    if (ReadApprovers(session_.catalogue.ApproverFilePath, keys) == ListLoad::Failed) return false;
+    lists_ = BuildApproverLists(session_.employeeLists.allEmployees, keys);
     ShowLists();
     SaveBtn->setEnabled(false);
     return true;
@@ -123,11 +124,11 @@ void TUrlGenehmForm::MoveSelected(bool toApprovers) {
 
 void TUrlGenehmForm::SaveBtnClick() {
     // A failed write keeps the editor open with its lists; the store has told why.
-    if (SaveApprovers(Catalogue().ApproverFilePath, StringList(lists_.approvers)) == 0) return;
+    if (SaveApprovers(session_.catalogue.ApproverFilePath, StringList(lists_.approvers)) == 0) return;
     accept();
 }
 
-TUrlGenMaForm::TUrlGenMaForm(QWidget* parent) : QDialog(parent) {
+TUrlGenMaForm::TUrlGenMaForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setWindowTitle(QStringLiteral("  Auswahl zuständiger Mitarbeiter"));
     ViewMaLBox = new QListWidget(this);
     ViewMaLBox->setObjectName(QStringLiteral("ViewMaLBox"));
@@ -151,7 +152,7 @@ void TUrlGenMaForm::FormShow() {
     SpeichernBtn->setEnabled(true);
     chosen_.clear();
     ViewMaLBox->clear();
-    (void)ReadApprovers(Catalogue().ApproverFilePath, approvers_);
+    (void)ReadApprovers(session_.catalogue.ApproverFilePath, approvers_);
     if (approvers_.IsEmpty()) {
         ViewMaLBox->addItems(NoApproversNotice());
         SpeichernBtn->setEnabled(false);

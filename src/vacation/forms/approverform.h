@@ -6,6 +6,7 @@
 #include "core/forms/lockeddialog.h"
 #include "vacation/approvers.h"
 
+struct Session;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -13,7 +14,7 @@ class QPushButton;
 class TUrlGenehmForm : public LockedDialog {
     Q_OBJECT
 public:
-    explicit TUrlGenehmForm(QWidget* parent = nullptr);
+    explicit TUrlGenehmForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget *ViewAlleMaLBox, *ViewMaFilterLBox;
     QLabel *CountMaLSText, *CountMaFSText;
@@ -29,6 +30,7 @@ protected:
     bool Prepare() override;
 
 private:
+    Session& session_;
     void ShowLists();
     void MoveSelected(bool toApprovers);
     ApproverLists lists_;
@@ -37,7 +39,7 @@ private:
 class TUrlGenMaForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TUrlGenMaForm(QWidget* parent = nullptr);
+    explicit TUrlGenMaForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* ViewMaLBox;
     QPushButton *SpeichernBtn, *CancelBtn;
@@ -49,6 +51,7 @@ public:
     QString ChosenKey() const { return chosen_; }
 
 private:
+    Session& session_;
     StringList approvers_;
     QString chosen_;
 };

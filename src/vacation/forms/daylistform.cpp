@@ -9,10 +9,11 @@
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "vacation/daylist.h"
 #include "vacation/forms/savepath.h"
 
-TUrlEinzelUeForm::TUrlEinzelUeForm(QWidget* parent) : QDialog(parent) {
+TUrlEinzelUeForm::TUrlEinzelUeForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("UrlEinzelUeForm"));
     setWindowTitle(QStringLiteral("  Einzelübersicht verplante Urlaubstage"));
     setFixedSize(414, 577);
@@ -55,10 +56,11 @@ void TUrlEinzelUeForm::UeDruckenBtnClick() {
         ShowMessageDialog(EmptyDayListText(Tag));
         return;
     }
-    const QString path = AskSavePath(this,
-                                     {QStringLiteral("Speichern als"), DayListFileName(Tag, View().shownYear, Clock::Now()),
-                                      QStringLiteral("txt"), QStringLiteral("Text-Datei (*.txt)")},
-                                     lastFolder_);
+    const QString path = AskSavePath(
+        this,
+        {QStringLiteral("Speichern als"), DayListFileName(Tag, session_.view.shownYear, Clock::Now()),
+         QStringLiteral("txt"), QStringLiteral("Text-Datei (*.txt)")},
+        lastFolder_);
     if (path.isEmpty()) return;
 
     QStringList lines = text.split(u'\n');

@@ -6,13 +6,14 @@
 
 #include "vacation/absenceyear.h"
 
+struct Session;
 class QPlainTextEdit;
 class QPushButton;
 
 class TUrlEinzelUeForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TUrlEinzelUeForm(QWidget* parent = nullptr);
+    explicit TUrlEinzelUeForm(Session& session, QWidget* parent = nullptr);
 
     QPlainTextEdit* UrlEinzelUeREdit;
     QPushButton* UeDruckenBtn;
@@ -25,5 +26,6 @@ public:
     void UeDruckenBtnClick();
 
 private:
+    Session& session_;
     QString lastFolder_;
 };

@@ -49,7 +49,7 @@ void SetEditColour(QLineEdit* edit, const QColor& colour) {
 QString Figure(double v) { return QString::asprintf("%7.1f ", v); }
 }  // namespace
 
-TRestUrlForm::TRestUrlForm(QWidget* parent) : LockedDialog(parent) {
+TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
     setWindowTitle(QStringLiteral("  Mitarbeiter - Urlaubsanspruch"));
     RestUrlLBox = new QListWidget(this);
     RestUrlLBox->setObjectName(QStringLiteral("RestUrlLBox"));
@@ -160,12 +160,12 @@ TRestUrlForm::TRestUrlForm(QWidget* parent) : LockedDialog(parent) {
     });
 }
 
-QString TRestUrlForm::LockName() const { return VacationLockName(View().shownYear); }
+QString TRestUrlForm::LockName() const { return VacationLockName(session_.view.shownYear); }
 
 bool TRestUrlForm::Prepare() {
-    const int year = View().shownYear;
+    const int year = session_.view.shownYear;
     StaticText8->setText(QStringLiteral("Urlaub %1").arg(year));
-    const QColor frame = ToQColor(FolderSettingsState().frameColour);
+    const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (QLabel* l : {StaticText8, UetragVJLabel, GesAnsprLJLabel, GeplantLJLabel, ResAnsprLJLabel}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, frame);
@@ -181,7 +181,7 @@ bool TRestUrlForm::Prepare() {
         SetEditColour(e, kDisabledGrey);
     }
 
-    AccountDialogStart start = StartAccountDialog(ActiveSession(), VacationFilePathOf(ActiveSession(), year));
+    AccountDialogStart start = StartAccountDialog(session_, VacationFilePathOf(session_, year));
     accounts_ = start.accountCopy;
     employeeLines_ = start.employeeLines;
     maySave_ = start.MaySave();
@@ -214,7 +214,7 @@ void TRestUrlForm::RestUrlLBoxClick() {
     }
     shownKey_ = item->text();
     MaUrlSText->setText(shownKey_);
-    StaticText1->setText(EmployeeLists().longNames.Value(shownKey_));
+    StaticText1->setText(session_.employeeLists.longNames.Value(shownKey_));
     const int line = accounts_.IndexOfName(shownKey_);
     if (line < 0) {
         figures_ = {};
@@ -235,7 +235,7 @@ void TRestUrlForm::RestUrlLBoxClick() {
 
 void TRestUrlForm::ShowResults() {
     const double total = figures_.CarryOver + figures_.Correction + figures_.Entitlement;
-    const double planned = PlannedOf(ActiveSession().vacation.accounts, shownKey_);
+    const double planned = PlannedOf(session_.vacation.accounts, shownKey_);
     GesAnsprLJLabel->setText(Figure(total));
     GeplantLJLabel->setText(Figure(planned));
     ResAnsprLJLabel->setText(Figure(total - planned));
@@ -280,7 +280,8 @@ bool TRestUrlForm::SaveShown() {
     if (figuresShown_) {
         if (!maySave_) return false;  // what was read is not the file; writing it back would lose lines
         StoreShown();
-        if (SaveVacationAccounts(ActiveSession().vacation.accounts, VacationFilePathOf(ActiveSession(), View().shownYear), accounts_) == 0)
+        if (SaveVacationAccounts(session_.vacation.accounts, VacationFilePathOf(session_, session_.view.shownYear),
+                                 accounts_) == 0)
             return false;
     }
     return true;
@@ -292,7 +293,7 @@ void TRestUrlForm::SaveBtnClick() {
 
 void TRestUrlForm::UebersichtTabelleBtnClick() {
     if (!SaveShown()) return;
-    TUrlTabelleForm table(this);
+    TUrlTabelleForm table(session_, this);
     table.BuildTable(accounts_, windowTitle());
     ShowModal(table);
     // The table may have changed the accounts: the dialog starts over from the files.
@@ -300,6 +301,6 @@ void TRestUrlForm::UebersichtTabelleBtnClick() {
 }
 
 void TRestUrlForm::UrlGenehmBtnClick() {
-    TUrlGenehmForm editor(this);
+    TUrlGenehmForm editor(session_, this);
     editor.ShowModalLocked();
 }

@@ -5,6 +5,7 @@
 #include "core/stringlist.h"
 #include "vacation/vacationaccounts.h"
 
+struct Session;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -14,7 +15,7 @@ class QPushButton;
 class TRestUrlForm : public LockedDialog {
     Q_OBJECT
 public:
-    explicit TRestUrlForm(QWidget* parent = nullptr);
+    explicit TRestUrlForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* RestUrlLBox;
     QLabel *MaUrlSText, *StaticText1, *StaticText8;
@@ -39,6 +40,7 @@ protected:
     bool Prepare() override;
 
 private:
+    Session& session_;
     // Takes the edits and writes the accounts when an employee was shown; false when refused or not written.
     bool SaveShown();
     bool CheckEdit(QLineEdit* edit, double& figure, const QString& message);

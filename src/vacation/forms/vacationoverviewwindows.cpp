@@ -3,6 +3,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
+#include "session/session.h"
 #include "staff/adminpages.h"
 #include "staff/forms/settingsform.h"
 #include "vacation/forms/absenceoverviewform.h"
@@ -11,18 +12,20 @@
 #include "vacation/yearcalendar.h"
 
 void InstallVacationOverviewWindows(TMainForm& w) {
-    auto* overview = new TUeJahrForm(&w);
-    auto* list = new TUrlEinzelUeForm(&w);
-    auto* calendar = new TJahrKalForm(&w);
+    Session& session = w.session();
+    auto* overview = new TUeJahrForm(session, &w);
+    auto* list = new TUrlEinzelUeForm(session, &w);
+    auto* calendar = new TJahrKalForm(session, &w);
     overview->listWindow = list;
 
     w.SetCommandHandler(QStringLiteral("UeJahrSBtn"), [overview] {
         overview->Tag = AbsenceYearKind::Vacation;
         ShowModal(*overview);
     });
-    w.SetCommandHandler(QStringLiteral("JahrKalSBtn"), [calendar] {
-        calendar->setFixedSize(kYearCalendarWidth,
-                               kYearCalendarHeight + static_cast<int>(WindowLayout().windowHeightReserve));
+    w.SetCommandHandler(QStringLiteral("JahrKalSBtn"), [calendar, &session] {
+        calendar->setFixedSize(
+            kYearCalendarWidth,
+            kYearCalendarHeight + static_cast<int>(session.windowLayout.windowHeightReserve));
         ShowModal(*calendar);
     });
     if (TSteuerForm* s = w.steuerForm())

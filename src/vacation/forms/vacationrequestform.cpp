@@ -55,7 +55,7 @@ QLabel* Figure(QWidget* parent) {
 }
 }  // namespace
 
-TUrlAntragForm::TUrlAntragForm(TMainForm* mainWindow, QWidget* parent) : QDialog(parent), mainWindow_(mainWindow) {
+TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Formular Urlaubsantrag"));
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -218,16 +218,15 @@ void TUrlAntragForm::showEvent(QShowEvent* event) {
 }
 
 void TUrlAntragForm::FormShow() {
-    const WorkstationSettings& s = WorkstationSettingsState();
+    const WorkstationSettings& s = session_.workstation;
     const QString key = s.workstationEmployee;
     const QString name = s.workstationEmployeeName.isEmpty() ? key : s.workstationEmployeeName;
     MaNameLabel->setText(key);
     ViewMaNameLabel->setText(QStringLiteral("  ") + name);
     ViewAntrStellerLabel->setText(QStringLiteral("  ") + name);
 
-    Session& session = ActiveSession();
-    ShowVacationAccount(session, key, VacationAccountShow::RequestLabels);
-    const VacationRequestLabels& l = session.vacation.accounts.RequestLabels;
+    ShowVacationAccount(session_, key, VacationAccountShow::RequestLabels);
+    const VacationRequestLabels& l = session_.vacation.accounts.RequestLabels;
     RVjLabel->setText(l.carryOver);
     KorrLabel->setText(l.correction);
     UrlLabel->setText(l.entitlement);
@@ -248,7 +247,7 @@ void TUrlAntragForm::FormShow() {
 
     VacationRequest master;
     master.applicantKey = key;
-    FillApplicantData(master, contacts_);
+    FillApplicantData(session_, master, contacts_);
     AbtLabel->setText(master.department);
     PersNrLabel->setText(master.personnelNumber);
     MaNameEmailLabel->setText(master.applicantMail);
@@ -328,7 +327,7 @@ void TUrlAntragForm::BemerkungREditChange() {
 }
 
 void TUrlAntragForm::MaWahlBtnClick() {
-    TUrlGenMaForm chooser(this);
+    TUrlGenMaForm chooser(session_, this);
     chooser.FormShow();
     if (ShowModal(chooser) == QDialog::Accepted) TakeApprover(chooser.ChosenKey());
     // Cancelled: the approver and the address stay as they were.
@@ -355,7 +354,7 @@ void TUrlAntragForm::ShowPreview(const VacationReportRecord& record, const QStri
         printer.setDocName(pdfName);
         // Without a printer the preview's print saves a PDF: it proposes the request's name.
         if (QPrinterInfo::availablePrinters().isEmpty())
-            printer.setOutputFileName(DataFolder().path + QStringLiteral("pdf-dateien/") + pdfName);
+            printer.setOutputFileName(session_.dataFolder.path + QStringLiteral("pdf-dateien/") + pdfName);
     }
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("Urlaubsantrag"));
@@ -375,7 +374,8 @@ TPdfEmailForm* TUrlAntragForm::MailForm() {
 
 void TUrlAntragForm::PdfCreateSendBtnClick() {
     const VacationRequest request = CurrentRequest();
-    const RequestSend send = PrepareRequestMail(ActiveSession().office, request, DataFolder().path, ApplicationTitle());
+    const RequestSend send =
+        PrepareRequestMail(session_.office, request, session_.dataFolder.path, ApplicationTitle());
     if (send.step != RequestSendStep::Ready) {
         ShowMessageDialog(send.message);
         return;

@@ -8,6 +8,7 @@
 #include "core/stringlist.h"
 #include "vacation/vacationrequest.h"
 
+struct Session;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -21,7 +22,7 @@ class TUrlAntragForm : public QDialog {
     Q_OBJECT
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
 public:
-    explicit TUrlAntragForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLabel *MaNameLabel, *ViewMaNameLabel, *AbtLabel, *PersNrLabel, *MaNameEmailLabel;
     QLabel *RVjLabel, *KorrLabel, *UrlLabel, *GesLabel, *VerLabel, *RvALabel, *RnALabel;
@@ -50,6 +51,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    Session& session_;
     void UpdateRemainingAfter();
     void BemerkungREditChange();
     void MaWahlBtnClick();

@@ -30,18 +30,18 @@ namespace {
 const QString kCancelled = QStringLiteral("Vorgang durch Anwender abgebrochen");
 constexpr int kHelpTopic = 310;
 
-QStringList ShownNames(const QStringList& keys) {
+QStringList ShownNames(Session& session, const QStringList& keys) {
     QStringList names;
     for (const QString& key : keys) {
-        const int i = EmployeeLists().longNames.IndexOfName(key);
-        const QString longName = i < 0 ? QString() : EmployeeLists().longNames.ValueFromIndex(i);
+        const int i = session.employeeLists.longNames.IndexOfName(key);
+        const QString longName = i < 0 ? QString() : session.employeeLists.longNames.ValueFromIndex(i);
         names << (longName.isEmpty() ? key : longName);
     }
     return names;
 }
 }  // namespace
 
-TUrlUebertragForm::TUrlUebertragForm(QWidget* parent) : QDialog(parent) {
+TUrlUebertragForm::TUrlUebertragForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("UrlUebertragForm"));
     setWindowTitle(QStringLiteral("  Werte ins Folgejahr übertragen"));
     auto* text1 = new QLabel(QStringLiteral("Folgende Werte für alle Mitarbeiter übertragen : "), this);
@@ -79,7 +79,7 @@ void TUrlUebertragForm::OKBtnClick() {
 
 CarryChoice TUrlUebertragForm::Choice() const { return {RestAnsprCBox->isChecked(), AnsprCBox->isChecked()}; }
 
-TUrlTabelleForm::TUrlTabelleForm(QWidget* parent) : QDialog(parent) {
+TUrlTabelleForm::TUrlTabelleForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("UrlTabelleForm"));
     setWindowTitle(QStringLiteral("  Übersicht alle Mitarbeiter"));
     Label1 = new QLabel(this);
@@ -159,8 +159,8 @@ TUrlTabelleForm::TUrlTabelleForm(QWidget* parent) : QDialog(parent) {
     layout->addLayout(row1);
     layout->addLayout(row2);
 
-    options = new TUrlUebertragForm(this);
-    listWindow = new TUrlEinzelUeForm(this);
+    options = new TUrlUebertragForm(session_, this);
+    listWindow = new TUrlEinzelUeForm(session_, this);
     connect(UebertragBtn, &QPushButton::clicked, this, &TUrlTabelleForm::UebertragBtnClick);
     connect(UebertragNullBtn, &QPushButton::clicked, this, &TUrlTabelleForm::UebertragNullBtnClick);
     connect(ExcelSaveBtn, &QPushButton::clicked, this, &TUrlTabelleForm::ExcelSaveBtnClick);
@@ -172,9 +172,10 @@ TUrlTabelleForm::TUrlTabelleForm(QWidget* parent) : QDialog(parent) {
 void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& title) {
     accounts_ = accounts;
     title_ = title;
-    const int year = View().shownYear;
-    const QStringList keys = EmployeeLists().shownEmployees.Lines();
-    table_ = BuildVacationTable(year, keys, ShownNames(keys), accounts_, ActiveSession().vacation.accounts);
+    const int year = session_.view.shownYear;
+    const QStringList keys = session_.employeeLists.shownEmployees.Lines();
+    table_ =
+        BuildVacationTable(year, keys, ShownNames(session_, keys), accounts_, session_.vacation.accounts);
     UrlaubListView->clear();
     auto figure = [](double v) { return QString::asprintf("%8.1f", v); };
     auto addRow = [&](const QString& caption, const VacationTableRow& r, bool withFigures) {
@@ -199,7 +200,7 @@ void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& titl
                                                now.date().month(), now.date().year(), now.time().hour(),
                                                now.time().minute()));
     QPalette colour = UrlFarbeSText->palette();
-    colour.setColor(QPalette::Window, ToQColor(FolderSettingsState().KindColour[4]));
+    colour.setColor(QPalette::Window, ToQColor(session_.folderSettings.KindColour[4]));
     UrlFarbeSText->setPalette(colour);
     UebertragBtn->setText(QString::asprintf("&Werte nach %4.4i übernehmen ", year + 1));
     UebertragNullBtn->setText(QStringLiteral("'Übertrag Vorjahr' auf &Null setzen"));
@@ -231,8 +232,8 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
         ShowMessageDialog(kCancelled);
         return;
     }
-    if (ZeroCarryOvers(accounts_, VacationFilePathOf(ActiveSession(), table_.year)) != ZeroResult::Zeroed) return;
-    ActiveSession().vacation.accounts.AccountList = accounts_;
+    if (ZeroCarryOvers(accounts_, VacationFilePathOf(session_, table_.year)) != ZeroResult::Zeroed) return;
+    session_.vacation.accounts.AccountList = accounts_;
     BuildTable(accounts_, title_);
     ShowMessageDialog(QStringLiteral("Übertrag Vorjahr auf Null setzen abgeschlossen"));
 }
@@ -245,13 +246,13 @@ void TUrlTabelleForm::ExcelSaveBtnClick() {
                                      lastFolder_);
     if (path.isEmpty()) return;
     ShowBusyCursor(true);
-    const bool saved = SaveVacationWorkbook(ActiveSession().office.excel, table_, path, now);
+    const bool saved = SaveVacationWorkbook(session_.office.excel, table_, path, now);
     ShowBusyCursor(false);
     if (saved) ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
 void TUrlTabelleForm::UrlaubstageBtnClick() {
-    const StringList& planned = ActiveSession().vacation.accounts.PlannedDays;
+    const StringList& planned = session_.vacation.accounts.PlannedDays;
     if (planned.IsEmpty()) {
         ShowMessageDialog(QStringLiteral("Keine verplanten Urlaubstage vorhanden"));
         return;

@@ -7,6 +7,7 @@
 #include "core/stringlist.h"
 #include "vacation/vacationtable.h"
 
+struct Session;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class TUrlEinzelUeForm;
 class TUrlUebertragForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TUrlUebertragForm(QWidget* parent = nullptr);
+    explicit TUrlUebertragForm(Session& session, QWidget* parent = nullptr);
     QLabel* StaticText2;
     QCheckBox* RestAnsprCBox;
     QCheckBox* AnsprCBox;
@@ -25,12 +26,14 @@ public:
     QPushButton* CancelBtn;
     void OKBtnClick();
     CarryChoice Choice() const;
+  private:
+    Session& session_;
 };
 
 class TUrlTabelleForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TUrlTabelleForm(QWidget* parent = nullptr);
+    explicit TUrlTabelleForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* Label1;
     QLabel* UrlFarbeSText;
@@ -55,6 +58,7 @@ public:
     void UrlaubstageBtnClick();
 
 private:
+    Session& session_;
     VacationTable table_;
     StringList accounts_;
     QString title_;

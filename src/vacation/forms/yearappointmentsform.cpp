@@ -3,14 +3,16 @@
 #include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
-TJahrTermForm::TJahrTermForm(TMainForm*, QWidget* parent)
-    : YearOverviewWindow(QStringLiteral("JahrTermForm"), QStringLiteral("  Jahrestermine aller Mitarbeiter"), parent) {}
+TJahrTermForm::TJahrTermForm(Session& session, TMainForm*, QWidget* parent)
+    : YearOverviewWindow(session, QStringLiteral("JahrTermForm"),
+                         QStringLiteral("  Jahrestermine aller Mitarbeiter"), parent) {}
 
 void TJahrTermForm::BuildOverview() {
-    ActiveSession().vacation.yearAppointments = BuildYearAppointments(ShownYearAppointmentsInput());
+    session_.vacation.yearAppointments =
+        BuildYearAppointments(session_, ShownYearAppointmentsInput(session_));
 }
 
-const YearAppointmentsOverview& TJahrTermForm::Chart() const { return ActiveSession().vacation.yearAppointments; }
+const YearAppointmentsOverview& TJahrTermForm::Chart() const { return session_.vacation.yearAppointments; }
 
 std::array<QImage, 4> TJahrTermForm::Images(const OverviewLook& look) const {
     const YearAppointmentsOverview& o = Chart();

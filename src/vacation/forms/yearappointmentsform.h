@@ -8,7 +8,7 @@ class TMainForm;
 class TJahrTermForm : public YearOverviewWindow {
     Q_OBJECT
 public:
-    TJahrTermForm(TMainForm* mainWindow, QWidget* parent = nullptr);
+    TJahrTermForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     // Layout values of the window.
     static constexpr int RowHeight = 28;

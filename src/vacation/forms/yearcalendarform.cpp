@@ -19,7 +19,7 @@
 #include "vacation/yearappointmentschart.h"
 #include "session/session.h"
 
-TJahrKalForm::TJahrKalForm(QWidget* parent) : QDialog(parent) {
+TJahrKalForm::TJahrKalForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("JahrKalForm"));
     setMouseTracking(true);
     CloseBtn = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -65,7 +65,7 @@ void TJahrKalForm::hideEvent(QHideEvent* event) {
 }
 
 void TJahrKalForm::FormShow() {
-    const ViewState& v = View();
+    const ViewState& v = session_.view;
     calendar = LayOutYearCalendar(v.shownYear);
     calendar.todayYear = v.todayYear;
     calendar.todayMonth = v.todayMonth;
@@ -75,17 +75,18 @@ void TJahrKalForm::FormShow() {
     HintLabel->hide();
     setWindowTitle(YearCalendarCaption(v.shownYear));
     // The names are collected without writing them on the main window.
-    PublicHolidays().yearCalendarPaintDone = 0;
+    session_.publicHolidays.yearCalendarPaintDone = 0;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= calendar.months[m - 1].DayCount; ++d) {
-            calendar.schoolHoliday[m - 1][d] = IsInSchoolHolidays(SchoolHolidayList().periods, v.shownYear, m, d) != 0;
-            if (IsHoliday(ActiveSession(), d, m) == 0) continue;
+            calendar.schoolHoliday[m - 1][d] =
+                IsInSchoolHolidays(session_.schoolHolidays.periods, v.shownYear, m, d) != 0;
+            if (IsHoliday(session_, d, m) == 0) continue;
             calendar.holiday[m - 1][d] = true;
-            SetHolidayName(ActiveSession(), d, m);
-            HolidayHints.Add(HolidayHintLine(d, m, PublicHolidays().caption));
+            SetHolidayName(session_, d, m);
+            HolidayHints.Add(HolidayHintLine(d, m, session_.publicHolidays.caption));
         }
-    ClearHolidayName(ActiveSession());
-    PublicHolidays().yearCalendarPaintDone = 1;
+    ClearHolidayName(session_);
+    session_.publicHolidays.yearCalendarPaintDone = 1;
     update();
 }
 
@@ -115,18 +116,18 @@ void TJahrKalForm::mousePressEvent(QMouseEvent* event) {
 }
 
 void TJahrKalForm::FormClose() {
-    ViewState& v = View();
+    ViewState& v = session_.view;
     setCursor(Qt::ArrowCursor);
     if (chosen.view != CalendarView::None) {
         v.shownMonth = chosen.month;
         v.shownDay = chosen.day;
         v.viewMode = static_cast<int>(chosen.view);
         // The next poll reloads the month file of the new month.
-        Poll().monthFileSeenTime = QStringLiteral("0");
-        ComputeMonthLayout(ActiveSession(), DateCaptions::Update);
+        session_.poll.monthFileSeenTime = QStringLiteral("0");
+        ComputeMonthLayout(session_, DateCaptions::Update);
     }
-    PaintMiniCalendar(ActiveSession());
-    RepaintByViewMode(ActiveSession());
+    PaintMiniCalendar(session_);
+    RepaintByViewMode(session_);
 }
 
 void TJahrKalForm::SetUpPrinter(QPrinter& printer) const {

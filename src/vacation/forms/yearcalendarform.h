@@ -6,6 +6,7 @@
 #include "core/stringlist.h"
 #include "vacation/yearcalendar.h"
 
+struct Session;
 class QLabel;
 class QPrinter;
 class QPushButton;
@@ -13,7 +14,7 @@ class QPushButton;
 class TJahrKalForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TJahrKalForm(QWidget* parent = nullptr);
+    explicit TJahrKalForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* CloseBtn;
     QPushButton* DruKalBtn;
@@ -40,5 +41,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    Session& session_;
     QFont CanvasFont() const;
 };

@@ -22,6 +22,7 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "vacation/forms/savepath.h"
 #include "vacation/yearappointmentschart.h"
 #include "vacation/yearappointmentsimages.h"
@@ -58,8 +59,9 @@ int ScrollStep(int imageSize, int panelSize) {
 }
 }  // namespace
 
-YearOverviewWindow::YearOverviewWindow(const QString& objectName, const QString& caption, QWidget* parent)
-    : QDialog(parent) {
+YearOverviewWindow::YearOverviewWindow(Session& session, const QString& objectName, const QString& caption,
+                                       QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(objectName);
     setWindowTitle(caption);
     setAutoFillBackground(true);
@@ -161,14 +163,14 @@ void YearOverviewWindow::FormShow() {
 
 void YearOverviewWindow::DrawOverview() {
     OverviewLook look;
-    look.frameColour = FolderSettingsState().frameColour;
-    look.weekSeparators = WorkstationSettingsState().weekSeparatorLines;
-    look.weekSeparatorColour = WorkstationSettingsState().weekSeparatorColour;
+    look.frameColour = session_.folderSettings.frameColour;
+    look.weekSeparators = session_.workstation.weekSeparatorLines;
+    look.weekSeparatorColour = session_.workstation.weekSeparatorColour;
     look.pixelsPerInch = logicalDpiY();
-    look.todayYear = View().todayYear;
-    look.todayMonth = View().todayMonth;
-    look.todayDay = View().todayDay;
-    look.todayWeekNumber = View().todayWeekNumber;
+    look.todayYear = session_.view.todayYear;
+    look.todayMonth = session_.view.todayMonth;
+    look.todayDay = session_.view.todayDay;
+    look.todayWeekNumber = session_.view.todayWeekNumber;
     const std::array<QImage, 4> images = Images(look);
     for (auto [label, image] : {std::pair{TerImage, images[0]}, std::pair{KalImage, images[1]},
                                 std::pair{MitImage, images[2]}, std::pair{BtnImage, images[3]}}) {
@@ -225,8 +227,8 @@ void YearOverviewWindow::VertScrollBarScroll(int position) {
 
 void YearOverviewWindow::FormClose() {
     HorzScrollBar->hide();
-    PaintMiniCalendar(ActiveSession());
-    RepaintByViewMode(ActiveSession());
+    PaintMiniCalendar(session_);
+    RepaintByViewMode(session_);
 }
 
 void YearOverviewWindow::DruckenBtnClick() {

@@ -16,11 +16,12 @@ class QPrinter;
 class QPushButton;
 class QScrollBar;
 struct OverviewLook;
+struct Session;
 
 class YearOverviewWindow : public QDialog {
     Q_OBJECT
 public:
-    YearOverviewWindow(const QString& objectName, const QString& caption, QWidget* parent);
+    YearOverviewWindow(Session& session, const QString& objectName, const QString& caption, QWidget* parent);
 
     static constexpr int WindowMargin = 40;
 
@@ -55,6 +56,8 @@ public:
     void ExportJPG();
 
 protected:
+    Session& session_;
+
     // Builds the overview of the shown year; the window then draws Chart().
     virtual void BuildOverview() = 0;
     virtual const YearAppointmentsOverview& Chart() const = 0;
