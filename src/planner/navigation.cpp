@@ -231,22 +231,24 @@ void HeuteSBtnClick(Session& session) {
     UpdateDateCaptions(session);
 }
 
-void ShowMonthViewMode(Session& session) {
-    session.view.viewMode = 1;
+namespace {
+// The month and the week view switch alike; only their painter differs.
+void ShowGridViewMode(Session& session, int mode, void (*paint)(CoreSession&)) {
+    session.view.viewMode = mode;
     ClearHolidayLabel(session);
-    PaintMonthView(session);
+    paint(session);
     UpdateDateCaptions(session);
     ResetTickerLine(session);
     SilverStripLeftOfCaption(session);
 }
+}  // namespace
+
+void ShowMonthViewMode(Session& session) {
+    ShowGridViewMode(session, 1, PaintMonthView);
+}
 
 void ShowWeekViewMode(Session& session) {
-    session.view.viewMode = 2;
-    ClearHolidayLabel(session);
-    PaintWeekView(session);
-    UpdateDateCaptions(session);
-    ResetTickerLine(session);
-    SilverStripLeftOfCaption(session);
+    ShowGridViewMode(session, 2, PaintWeekView);
 }
 
 void ShowDayViewMode(Session& session) {
