@@ -22,13 +22,13 @@ struct BenchFolderShape {
 inline QString BenchEmployeeKey(int e) { return QString::asprintf("MA%03d", e); }
 
 // Writes the month files of the shape into the active session's data folder
-// (DataFolder().path, set by the caller) and returns their paths; the
+// (the active session's dataFolder.path, set by the caller) and returns their paths; the
 // recurring list goes into the session's recurring store when a pointer is given.
 inline QStringList WriteBenchMonthFiles(const BenchFolderShape& shape, StringList* recurring = nullptr) {
     static const char* const kItems[] = {"E08001000Frühdienst#", "I11001200Besprechung Team#",
                                          "S13001500Kundentermin Nord#", "G14301600Schulung#",
                                          "E16001700Rückruf Lieferant#"};
-    FolderSettingsState().encipherAppointmentFiles = false;
+    ActiveCoreSession().folderSettings.encipherAppointmentFiles = false;
     QRandomGenerator random(20241213);
     QStringList paths;
     for (int year = shape.firstYear; year < shape.firstYear + shape.years; ++year)

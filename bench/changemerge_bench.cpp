@@ -25,7 +25,7 @@ struct Folder {
     explicit Folder(int lines) {
         DataFolder().path = dir.path() + u'/';
         CurrentUser().userName = QStringLiteral("tester");
-        FolderSettingsState().encipherAppointmentFiles = false;
+        ActiveSession().folderSettings.encipherAppointmentFiles = false;
         StringList day{QStringLiteral("vorher20240305AB=keinTermin"), QStringLiteral("20240305AB=E0800#")};
         StringList newHints, presenceFile;
         for (int i = 0; i < lines; ++i) {

@@ -33,7 +33,7 @@ struct MonthFile {
                           QString::fromUtf8(kEntries[(e + day) % std::size(kEntries)]));
         }
         path = dir.filePath(QStringLiteral("dv202403.vld"));
-        FolderSettingsState().encipherAppointmentFiles = false;
+        ActiveSession().folderSettings.encipherAppointmentFiles = false;
         SaveListToFile(path, lines);
     }
 };
@@ -95,14 +95,14 @@ void BM_PlainSaveAndLoad(benchmark::State& state) {
 
 void BM_EncipheredSaveAndLoad(benchmark::State& state) {
     const QString path = Month().dir.filePath(QStringLiteral("dv202405.vld"));
-    FolderSettingsState().encipherAppointmentFiles = true;
+    ActiveSession().folderSettings.encipherAppointmentFiles = true;
     for (auto _ : state) {
         StringList list = Month().lines;
         SaveDataFile(ActiveCoreSession(), path, list);
         LoadDataFile(ActiveCoreSession(), path, list);
         benchmark::DoNotOptimize(list);
     }
-    FolderSettingsState().encipherAppointmentFiles = false;
+    ActiveSession().folderSettings.encipherAppointmentFiles = false;
     state.SetItemsProcessed(state.iterations() * Month().lines.Count());
 }
 

@@ -29,14 +29,14 @@ struct Setup {
     QImage image{kClientSize, QImage::Format_RGB32};
     PainterBackend backend{&image};
     Setup() {
-        View().rowsPerPage = 30;
-        View().shownYear = View().todayYear = 2024;
-        View().shownMonth = View().todayMonth = 3;
-        View().shownDay = View().todayDay = 12;
+        ActiveSession().view.rowsPerPage = 30;
+        ActiveSession().view.shownYear = ActiveSession().view.todayYear = 2024;
+        ActiveSession().view.shownMonth = ActiveSession().view.todayMonth = 3;
+        ActiveSession().view.shownDay = ActiveSession().view.todayDay = 12;
         ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
         LoadYearCalendar(ActiveSession());
         TakeGridFromLayout(ActiveSession());
-        for (int i = 0; i < 12; ++i) FolderSettingsState().KindColour[i] = 0x204080 + 0x101010 * i;
+        for (int i = 0; i < 12; ++i) ActiveSession().folderSettings.KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;
         for (int e = 0; e < 30; ++e) {
             const QString key = QString::asprintf("MA%02d", e);
@@ -45,8 +45,8 @@ struct Setup {
                 lines.Add(QString::asprintf("202403%02d", day) + key +
                           QStringLiteral("=E08001000Frühdienst#I11001400Besprechung#U01150130#"));
         }
-        EmployeeLists().shownEmployees = keys;
-        DisplayedMonth().monthEntries = lines;
+        ActiveSession().employeeLists.shownEmployees = keys;
+        ActiveSession().shownMonth.monthEntries = lines;
         BuildGradientBitmaps(ActiveSession());
         ViewCanvas().SetBackend(&backend);
     }

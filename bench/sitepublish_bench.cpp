@@ -37,14 +37,14 @@ struct Site {
     Site() {
         DataFolder().path = folder.path() + u'/';
         BuildCatalogue(ActiveCoreSession());
-        View().todayYear = View().shownYear = 2024;
-        View().todayMonth = View().shownMonth = 3;
-        View().todayDay = View().shownDay = 12;
-        View().rowsPerPage = kRows;
+        ActiveSession().view.todayYear = ActiveSession().view.shownYear = 2024;
+        ActiveSession().view.todayMonth = ActiveSession().view.shownMonth = 3;
+        ActiveSession().view.todayDay = ActiveSession().view.shownDay = 12;
+        ActiveSession().view.rowsPerPage = kRows;
         StringList keys;
         for (int e = 0; e < kEmployees; ++e) keys.Add(QString::asprintf("MA%03d", e));
-        EmployeeLists().shownEmployees = EmployeeLists().allEmployees = keys;
-        Planner().PageCount = (kEmployees + kRows - 1) / kRows;
+        ActiveSession().employeeLists.shownEmployees = ActiveSession().employeeLists.allEmployees = keys;
+        ActiveSession().planner.view.PageCount = (kEmployees + kRows - 1) / kRows;
         period.root = DataFolder().path + "web/rararidova";
         period.period = ComputeWebPeriod(2024, 1, 0, 14);  // January 2024 to March 2025
         QDir().mkpath(period.root + "/dir_bilder");
@@ -52,17 +52,17 @@ struct Site {
         SiteWriterHooks& w = ActiveSession().webPublish.siteWriters;
         const auto monthFolder = [this] {
             const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.root),
-                                                View().shownYear, View().shownMonth);
+                                                ActiveSession().view.shownYear, ActiveSession().view.shownMonth);
             QDir().mkpath(f);
             return f;
         };
         w.RenderOverviewImages = [monthFolder](const SiteContext&, int page) {
-            const ViewState& v = View();
+            const ViewState& v = ActiveSession().view;
             return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode, v.shownYear,
                                                                 v.shownMonth, v.shownDay, page));
         };
         w.RenderEmployeeMonthImages = [monthFolder](const SiteContext&, const QString& key, int) {
-            return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", View().shownYear, View().shownMonth) +
+            return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", ActiveSession().view.shownYear, ActiveSession().view.shownMonth) +
                               key + ".jpg");
         };
     }
@@ -106,13 +106,13 @@ void BM_ChangesRunAfterOneDay(benchmark::State& state) {
     ChangesRun run;
     for (auto _ : state) {
         state.PauseTiming();
-        SaveListToFile(Catalogue().LatestChangesFilePath, StringList{"20240515MA007=1"});
+        SaveListToFile(ActiveSession().catalogue.LatestChangesFilePath, StringList{"20240515MA007=1"});
         state.ResumeTiming();
         WebUploadState log;
         run = RegenerateForChanges(ActiveSession(), log, s.period);
     }
     state.counters["files"] = run.regeneratedFileCount;
-    state.counters["bound"] = 2 * (7 * Planner().PageCount + 1);
+    state.counters["bound"] = 2 * (7 * ActiveSession().planner.view.PageCount + 1);
 }
 BENCHMARK(BM_ChangesRunAfterOneDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 

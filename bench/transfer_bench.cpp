@@ -22,7 +22,7 @@ struct Folder {
     QTemporaryDir work;
     QStringList names;
     Folder() {
-        FolderSettingsState().encipherAppointmentFiles = false;
+        ActiveSession().folderSettings.encipherAppointmentFiles = false;
         for (int year = 2005; year < 2025; ++year)
             for (int month = 1; month <= 12; ++month) {
                 StringList days, descriptions;

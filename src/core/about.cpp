@@ -4,9 +4,6 @@
 #include "platform/version.h"
 #include "core/coresession.h"
 
-AboutState& AboutInfo() {
-    return ActiveCoreSession().about;
-}
 
 void ReadFileVersion(CoreSession& session) {
     const QString version = BuildVersion();

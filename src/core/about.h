@@ -12,7 +12,6 @@ struct AboutState {
     // The build caption (module code, build date and time).
     QString buildText;
 };
-AboutState& AboutInfo();
 // Fills session.about.versionText with the version built into the program.
 void ReadFileVersion(CoreSession& session);
 // "Programm " + the application title + " " + the build caption.

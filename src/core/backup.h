@@ -33,7 +33,6 @@ struct BackupState {
     int incompleteFiles = 0;     // files the last backup of this run could not copy
 };
 
-BackupState& Backup();
 
 // N of the folder-count box (2, 4, 6, 8) and the hours of the interval box.
 int BackupFolderCount(const BackupState& b);

@@ -36,9 +36,6 @@ DataFileKind DataFileKindOf(const QString& path) {
     return DataFileKind::Plain;
 }
 
-DataFolderCatalogue& Catalogue() {
-    return ActiveCoreSession().catalogue;
-}
 
 QString EmployeeFileBareName() {
     return QStringLiteral("dvma3.vld");

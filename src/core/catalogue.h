@@ -44,7 +44,6 @@ struct DataFolderCatalogue {
     QString ShownMonthFilePath, PreviousMonthFilePath, NextMonthFilePath;
 };
 
-DataFolderCatalogue& Catalogue();
 
 // The open data folder itself; the catalogue's names are built from it.
 struct DataFolderPaths {

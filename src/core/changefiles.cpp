@@ -16,9 +16,6 @@
 #include "core/foldersettings.h"
 #include "core/coresession.h"
 
-ChangeFileState& ChangeFiles() {
-    return ActiveCoreSession().changeFiles;
-}
 
 namespace {
 

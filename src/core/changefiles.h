@@ -28,7 +28,6 @@ struct ChangeFileState {
     int synchronisationNotRunning = 1;
     StringList changeNotes{QStringLiteral("change")};  // saved as dvchange.vld
 };
-ChangeFileState& ChangeFiles();
 
 // ---- Running number ----------------------------------------------------------
 // Raises session.changeFiles.sequence to the leading number of the first line of

@@ -32,7 +32,7 @@
 // holds it together with the states of the folders above core; a fresh one is
 // the state of a program that has not opened a folder yet.
 //
-// Transitional bridge: the accessors (Main(), Poll(), Catalogue(), ...) return the
+// Transitional bridge: the accessors still left (Main(), Poll(), DataFolder(), ...) return the
 // member of the session activated last, so call sites written before the
 // session existed keep working. The active pointers go once every operation
 // takes the Session& it works on.

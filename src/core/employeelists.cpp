@@ -2,6 +2,3 @@
 
 #include "core/coresession.h"
 
-EmployeeListsState& EmployeeLists() {
-    return ActiveCoreSession().employeeLists;
-}

@@ -11,5 +11,3 @@ struct EmployeeListsState {
     StringList presenceList;    // "<key>=in" lines of dvanwe.vld
 };
 
-// The employee lists of the active session.
-EmployeeListsState& EmployeeLists();

@@ -40,9 +40,6 @@ FolderSettings::FolderSettings() {
     }
 }
 
-FolderSettings& FolderSettingsState() {
-    return ActiveCoreSession().folderSettings;
-}
 
 
 // ---- The settings file -----------------------------------------------------------

@@ -41,7 +41,6 @@ struct FolderSettings {
     FolderSettings();
 };
 
-FolderSettings& FolderSettingsState();
 
 // ---- The settings file -----------------------------------------------------------
 // One change of a key: a key without a line gets "key=value" appended (also

@@ -15,9 +15,6 @@
 #include "platform/registry.h"
 #include "core/coresession.h"
 
-WindowLayoutState& WindowLayout() {
-    return ActiveCoreSession().windowLayout;
-}
 
 namespace {
 // Rows per page run from 5 to 30: index 0..25.

@@ -13,9 +13,6 @@
 #include "core/viewdate.h"
 #include "core/coresession.h"
 
-PublicHolidayState& PublicHolidays() {
-    return ActiveCoreSession().publicHolidays;
-}
 
 namespace {
 

@@ -50,7 +50,6 @@ struct PublicHolidayState {
     QChar country = u'D';
     int computedYear = 1000;
 };
-PublicHolidayState& PublicHolidays();
 // The main window writes the caption under its mini calendar (yellow, black
 // text) or, for an empty caption, blanks that place.
 using HolidayNameWriter = std::function<void(const QString& caption)>;

@@ -2,6 +2,3 @@
 
 #include "core/coresession.h"
 
-ShownMonthState& DisplayedMonth() {
-    return ActiveCoreSession().shownMonth;
-}

@@ -18,5 +18,3 @@ struct ShownMonthState {
     QString monthName;    // German name of session.view.shownMonth
 };
 
-// The shown month of the active session.
-ShownMonthState& DisplayedMonth();

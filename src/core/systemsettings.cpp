@@ -11,13 +11,7 @@
 #include "core/foldersettings.h"
 #include "core/coresession.h"
 
-SystemSettingsState& SystemSettings() {
-    return ActiveCoreSession().systemSettings;
-}
 
-BackupState& Backup() {
-    return ActiveCoreSession().backup;
-}
 
 EventLogSwitchesState& EventLogSwitches() {
     return ActiveCoreSession().eventLogSwitches;

@@ -27,7 +27,6 @@ struct SystemSettingsState {
     QString weekPlanFlags = QStringLiteral("000");  // 3 × "0"/"1": Saturday, Sunday, holidays
     QString backupBaseFolder;                       // ends with "/"
 };
-SystemSettingsState& SystemSettings();
 
 // Applies every key to the shared state, in the fixed order of the keys.
 void ApplySystemSettings(CoreSession& session);

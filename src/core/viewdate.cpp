@@ -1,6 +1,3 @@
 #include "core/viewdate.h"
 #include "core/coresession.h"
 
-ViewState& View() {
-    return ActiveCoreSession().view;
-}

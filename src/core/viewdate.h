@@ -19,5 +19,3 @@ struct ViewState {
     QString currentEmployeeKey;
 };
 
-// The one instance of the shown date and view.
-ViewState& View();

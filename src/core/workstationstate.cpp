@@ -5,9 +5,6 @@
 
 WorkstationSettings::WorkstationSettings() : weekSeparatorColour(Colour::Gray) {}
 
-WorkstationSettings& WorkstationSettingsState() {
-    return ActiveCoreSession().workstation;
-}
 
 const QStringList& WarnzeitItems() {
     static const QStringList items{"0", "15", "30", "45", "60", "75", "90", "105", "120", "150", "180"};

@@ -82,7 +82,6 @@ struct WorkstationSettings {
     WorkstationSettings();
 };
 
-WorkstationSettings& WorkstationSettingsState();
 
 // Items of the reminder lead time, in minutes.
 const QStringList& WarnzeitItems();

@@ -2,13 +2,7 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
-DisplayListState& DisplayList() {
-    return ActivePlannerSession().displayList;
-}
 
-StringList& RecordedLines() {
-    return ActivePlannerSession().displayListLines;
-}
 
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                         const QString& text) {

@@ -17,9 +17,6 @@ struct DisplayListState {
     // " %i von %i " of the last paint of any view.
     QString pageCaption;
 };
-DisplayListState& DisplayList();
-// The recorded lines (the print preview's hidden list UeKooREdit).
-StringList& RecordedLines();
 
 constexpr int kUnusedField = 999;
 inline const QString kNoText = QStringLiteral("nnn");

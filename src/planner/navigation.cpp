@@ -21,9 +21,6 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
-TickerState& Ticker() {
-    return ActivePlannerSession().ticker;
-}
 
 namespace {
 

@@ -20,7 +20,6 @@ struct TickerState {
     // does not paint the view a second time.
     int mainPaintSuppressed = 0;
 };
-TickerState& Ticker();
 
 void JahrM_SBtnClick(Session& session);
 void JahrP_SBtnClick(Session& session);

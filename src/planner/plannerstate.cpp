@@ -16,9 +16,6 @@ PlannerGeometry& Geometry() {
     return ActivePlannerSession().geometry;
 }
 
-PlannerState& Planner() {
-    return ActivePlannerSession().view;
-}
 
 QRect LayoutRectOf(const char* name) {
     for (const ControlPlacement& p : MainControlPlacements(ActiveCoreSession()))

@@ -120,7 +120,6 @@ struct PlannerState {
     QString B1LabelHint, B2LabelHint;  // names of the neighbour months shown
     bool Panel4Visible = false;
 };
-PlannerState& Planner();
 
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.
 void TakeGridFromLayout(Session& session);

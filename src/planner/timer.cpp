@@ -114,9 +114,6 @@ int RepeatedLine(TimerState& t, int nowMinute) {
 
 }  // namespace
 
-TimerState& Reminders() {
-    return ActivePlannerSession().reminders;
-}
 
 
 int CheckReminders(Session& session) {

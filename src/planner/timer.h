@@ -39,7 +39,6 @@ struct TimerState {
     QString descriptionCaption = QStringLiteral("  Terminbeschreibung nicht vorhanden");
 };
 
-TimerState& Reminders();
 
 // TTimerForm::CheckReminders: 1 when an appointment is due (the labels are
 // filled), else 0. A month file that cannot be read counts as no check, so its

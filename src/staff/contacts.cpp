@@ -64,9 +64,6 @@ void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
 
 }  // namespace
 
-EmployeeContactsState& EmployeeContacts() {
-    return ActiveStaffSession().contacts;
-}
 
 void BuildEmployeeColours(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;

@@ -40,7 +40,6 @@ struct EmployeeContactsState {
     int departmentsExist = 0;
 };
 
-EmployeeContactsState& EmployeeContacts();
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
 void BuildEmployeeColours(Session& session);

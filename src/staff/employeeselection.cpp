@@ -64,9 +64,6 @@ void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, 
 
 }  // namespace
 
-EmployeeFilterState& EmployeeFilter() {
-    return ActiveStaffSession().employeeSelection;
-}
 
 void MaFilterFormShow(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;

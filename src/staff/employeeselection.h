@@ -24,7 +24,6 @@ struct EmployeeFilterState {
     StringList EmployeeDepartmentLines;  // copy of the departments taken at each rebuild
 };
 
-EmployeeFilterState& EmployeeFilter();
 
 // Rebuilds every list from the current data, unless a selection is active.
 void MaFilterFormShow(Session& session);

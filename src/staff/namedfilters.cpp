@@ -7,9 +7,6 @@
 #include "staff/staffsession.h"
 #include "session/session.h"
 
-NamedFiltersState& NamedFilters() {
-    return ActiveStaffSession().namedFilters;
-}
 
 void JoinFilterLines(Session& session) {
     NamedFiltersState& z = session.staff.namedFilters;

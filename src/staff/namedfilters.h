@@ -12,7 +12,6 @@ struct NamedFiltersState {
     StringList filterLines;  // shared lines followed by personal lines
 };
 
-NamedFiltersState& NamedFilters();
 // FilterREdit := the shared lines followed by the personal lines.
 void JoinFilterLines(Session& session);
 // The change poll's step: the shared filters and those of the employee at

@@ -109,9 +109,6 @@ int WriteStoredPassword(StringList& lines, const QString& name, const QString& p
 
 void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }
 
-PasswordPromptState& PasswordPrompt() {
-    return ActiveStaffSession().passwords;
-}
 
 void FillPasswordBuffers(Session& session, const QString& employeeKey) {
     const StringList& lines = session.staff.passwords.passwordLines;

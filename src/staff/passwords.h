@@ -71,7 +71,6 @@ struct PasswordPromptState {
     int promptMode = 0;
     int editRightGranted = 0;
 };
-PasswordPromptState& PasswordPrompt();
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.

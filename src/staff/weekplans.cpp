@@ -9,9 +9,6 @@
 #include "staff/staffsession.h"
 #include "session/session.h"
 
-WeekPlansState& WeekPlans() {
-    return ActiveStaffSession().weekPlans;
-}
 
 
 namespace {

@@ -6,6 +6,5 @@ struct WeekPlansState {
     StringList WeekPlanList;  // lines of dvmawoch.vld: key=seven digits Monday..Sunday ("4" free)
 };
 
-WeekPlansState& WeekPlans();
 // Installs the poll's reload of the week plans (change-marker group).
 void InstallWeekPlanOwner();

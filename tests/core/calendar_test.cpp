@@ -142,7 +142,7 @@ TEST_F(Calendar, DayCodesOfMarch2024AndChristmas) {
     EXPECT_EQ(other.Codes, session().shownMonth.grid.Codes);
     EXPECT_EQ(other.FirstWeekday, 5);
     EXPECT_EQ(other.MonthShift, 4);
-    EXPECT_EQ(other.DayWeekday, 7);  // View().shownDay 31 is a Sunday
+    EXPECT_EQ(other.DayWeekday, 7);  // the shown day 31 is a Sunday
 }
 
 TEST_F(Calendar, NamesOutOfRangeAndCaptionUpdate) {

@@ -76,9 +76,9 @@ void VelorinTest::StartOver() {
     ProgramEnd().requested = false;
     CurrentUser().userName = QStringLiteral("tester");
     CurrentUser().computerName = QStringLiteral("PC-TEST");
-    View().todayYear = View().shownYear = fixedNow.date().year();
-    View().todayMonth = View().shownMonth = fixedNow.date().month();
-    View().todayDay = View().shownDay = fixedNow.date().day();
+    ActiveSession().view.todayYear = ActiveSession().view.shownYear = fixedNow.date().year();
+    ActiveSession().view.todayMonth = ActiveSession().view.shownMonth = fixedNow.date().month();
+    ActiveSession().view.todayDay = ActiveSession().view.shownDay = fixedNow.date().day();
     DataFolder().path = dataFolder;
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners();
