@@ -18,7 +18,6 @@ void ApplyMail(Session& session, const SettingsReader& r) {
 }
 }  // namespace
 
-void InstallMailConnectionOwner() {
-    // Core applies the settings without a session at hand: the bridge.
-    InstallAppliedMailConnection(ActiveSession(), [](const SettingsReader& r) { ApplyMail(ActiveSession(), r); });
+void InstallMailConnectionOwner(Session& session) {
+    InstallAppliedMailConnection(session, [&session](const SettingsReader& r) { ApplyMail(session, r); });
 }

@@ -3,6 +3,8 @@
 // opening and read by every sender.
 #include <QString>
 
+struct Session;
+
 struct MailConnectionState {
     QString server;
     bool useTls = false;  // STARTTLS required
@@ -16,4 +18,4 @@ struct MailConnectionState {
 };
 
 // Installs the mail connection's step of the settings applied at every opening.
-void InstallMailConnectionOwner();
+void InstallMailConnectionOwner(Session& session);

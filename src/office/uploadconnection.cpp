@@ -36,9 +36,8 @@ void OfferPdfChoices(Session& session) {
     s.pdfUploadWithMessageEnabled = mail && upload;
 }
 
-void InstallUploadConnectionOwner() {
-    // Core applies the settings without a session at hand: the bridge.
-    InstallAppliedPdfUpload(ActiveSession(), [](const SettingsReader& r) { ApplyPdfUpload(ActiveSession(), r); });
+void InstallUploadConnectionOwner(Session& session) {
+    InstallAppliedPdfUpload(session, [&session](const SettingsReader& r) { ApplyPdfUpload(session, r); });
 }
 
 bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes, const QString& note) {

@@ -3,6 +3,8 @@
 // every opening and read by the PDF senders.
 #include <QString>
 
+struct Session;
+
 enum class UploadProtocol { Ftp = 0, Sftp = 1 };
 
 struct UploadConnectionState {
@@ -20,7 +22,7 @@ struct UploadConnectionState {
 // Installs the upload connection's step of the settings applied at every
 // opening; it also offers the workstation's PDF choices that the mail and
 // upload settings allow.
-void InstallUploadConnectionOwner();
+void InstallUploadConnectionOwner(Session& session);
 // Offers the workstation's PDF choices that the current mail and upload
 // settings allow (after loading and after either dialog closed).
 struct Session;

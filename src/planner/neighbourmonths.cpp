@@ -53,10 +53,10 @@ void BuildNextMonthGrid(Session& session) {
     s.NextMonthFirstWeekday = g->FirstWeekday;
 }
 
-void InstallNeighbourMonthPollSteps() {
-    PollHooks& h = PollOwners();
-    h.BuildPrevMonthGrid = [] { BuildPrevMonthGrid(ActiveSession()); };
-    h.BuildNextMonthGrid = [] { BuildNextMonthGrid(ActiveSession()); };
+void InstallNeighbourMonthPollSteps(Session& session) {
+    PollHooks& h = session.pollHooks;
+    h.BuildPrevMonthGrid = [&session] { BuildPrevMonthGrid(session); };
+    h.BuildNextMonthGrid = [&session] { BuildNextMonthGrid(session); };
 }
 
 namespace {
@@ -138,9 +138,7 @@ void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
     }
 }
 
-void InstallNeighbourMonthOwner() {
-    // The hooks live in the session they load into.
-    Session& session = ActiveSession();
+void InstallNeighbourMonthOwner(Session& session) {
     InstallPolledNeighbourMonths(session, [&session] { LoadPreviousMonthFile(session); },
                                  [&session] { LoadNextMonthFile(session); });
 }

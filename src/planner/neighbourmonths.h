@@ -32,7 +32,7 @@ void BuildPrevMonthGrid(Session& session);
 void BuildNextMonthGrid(Session& session);
 
 // Installs the change poll's steps of the neighbour months.
-void InstallNeighbourMonthPollSteps();
+void InstallNeighbourMonthPollSteps(Session& session);
 
 // The appointment files of the month before / after the shown month, for the
 // views that show their days (and the week overview, the day marks).
@@ -43,4 +43,4 @@ void LoadNextMonthFile(Session& session);
 // 2 the next-month list.
 void MergeMonthChangeFiles(Session& session, int target, int year, int month);
 // Installs the poll's loads of the two neighbour months.
-void InstallNeighbourMonthOwner();
+void InstallNeighbourMonthOwner(Session& session);

@@ -305,11 +305,9 @@ void ReleaseRecurringLock(Session& session) {
                        RecurringLockTexts(true));
 }
 
-void InstallRecurringListOwner() {
-    // The poll runs these for the session the program works on.
-    InstallPolledRecurringList(ActiveSession(),
-        [] { return ReloadRecurringList(ActiveSession()); }, [] {
-            Session& session = ActiveSession();
+void InstallRecurringListOwner(Session& session) {
+    InstallPolledRecurringList(session,
+        [&session] { return ReloadRecurringList(session); }, [&session] {
             MergeRecurringChangeFiles(session, session.recurring.store.RecurringList);
             // The merge may have changed exception days: no reader keeps the old ones.
             session.recurring.store.RecurringExceptionsEmployee.clear();

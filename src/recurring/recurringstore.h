@@ -87,4 +87,4 @@ void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField
 
 // Installs the poll's reload of the recurring appointments, their change-file
 // merge and their drop when another data folder is taken.
-void InstallRecurringListOwner();
+void InstallRecurringListOwner(Session& session);

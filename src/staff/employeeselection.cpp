@@ -208,10 +208,9 @@ void RestoreFilter(Session& session, int index) {
     RestoreChoice(session, session.staff.employeeSelection.FilterCBoxIndex, index, FilterCBoxChange);
 }
 
-void InstallChosenSelectionOwner() {
-    // Core asks without a session at hand: the bridge.
-    InstallChosenSelection(ActiveSession(), [] {
-        const EmployeeFilterState& s = ActiveSession().staff.employeeSelection;
+void InstallChosenSelectionOwner(Session& session) {
+    InstallChosenSelection(session, [&session] {
+        const EmployeeFilterState& s = session.staff.employeeSelection;
         return ChosenSelection{s.AbtCBoxIndex, s.FilterCBoxIndex};
     });
 }

@@ -44,6 +44,6 @@ void ShowAllEmployees(Session& session);
 // and department captions, without a repaint).
 QStringList EmployeeSelectionKeys(Session& session);
 // Installs the chosen department and filter as what the main window's close remembers.
-void InstallChosenSelectionOwner();
+void InstallChosenSelectionOwner(Session& session);
 void RestoreDepartment(Session& session, int index);
 void RestoreFilter(Session& session, int index);

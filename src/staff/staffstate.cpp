@@ -7,15 +7,14 @@
 #include "staff/passwords.h"
 #include "session/session.h"
 
-void InstallStaffPollSteps() {
-    PollHooks& h = PollOwners();
-    // The poll runs without a session at hand: the bridge.
-    h.EmployeeSelection = [] { return EmployeeSelectionKeys(ActiveSession()); };
-    h.ReloadContacts = [] { ReloadContactLines(ActiveSession()); };
-    h.ReloadDepartments = [] { ReloadDepartmentLists(ActiveSession()); };
-    h.ReloadNamedFilters = [] { ReloadNamedFilters(ActiveSession()); };
-    h.ReloadPasswords = [] { ReloadPasswordLines(ActiveSession()); };
-    h.RestoreDepartment = [](int index) { RestoreDepartment(ActiveSession(), index); };
-    h.RestoreFilter = [](int index) { RestoreFilter(ActiveSession(), index); };
+void InstallStaffPollSteps(Session& session) {
+    PollHooks& h = session.pollHooks;
+    h.EmployeeSelection = [&session] { return EmployeeSelectionKeys(session); };
+    h.ReloadContacts = [&session] { ReloadContactLines(session); };
+    h.ReloadDepartments = [&session] { ReloadDepartmentLists(session); };
+    h.ReloadNamedFilters = [&session] { ReloadNamedFilters(session); };
+    h.ReloadPasswords = [&session] { ReloadPasswordLines(session); };
+    h.RestoreDepartment = [&session](int index) { RestoreDepartment(session, index); };
+    h.RestoreFilter = [&session](int index) { RestoreFilter(session, index); };
 }
 

@@ -1,3 +1,5 @@
 #pragma once
+
+struct Session;
 // Installs the change poll's steps of the employee units.
-void InstallStaffPollSteps();
+void InstallStaffPollSteps(Session& session);

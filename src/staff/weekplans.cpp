@@ -27,7 +27,6 @@ void ReloadWeekPlans(Session& session) {
 }
 }  // namespace
 
-void InstallWeekPlanOwner() {
-    // The poll runs without a session at hand: the bridge.
-    InstallPolledWeekPlans(ActiveSession(), [] { ReloadWeekPlans(ActiveSession()); });
+void InstallWeekPlanOwner(Session& session) {
+    InstallPolledWeekPlans(session, [&session] { ReloadWeekPlans(session); });
 }

@@ -11,7 +11,6 @@ void ApplyContactCaptions(Session& session, const SettingsReader& r) {
     t.mailCaption = QStringLiteral("E-Mail");
 }
 
-void InstallContactCaptionsOwner() {
-    // The settings step has no session of its own to hand on.
-    InstallAppliedContactCaptions(ActiveSession(), [](const SettingsReader& r) { ApplyContactCaptions(ActiveSession(), r); });
+void InstallContactCaptionsOwner(Session& session) {
+    InstallAppliedContactCaptions(session, [&session](const SettingsReader& r) { ApplyContactCaptions(session, r); });
 }

@@ -15,4 +15,4 @@ struct ContactCaptionsState {
 // Takes the captions from the folder's settings.
 void ApplyContactCaptions(Session& session, const SettingsReader& r);
 // Installs the captions' step of the settings applied at every opening.
-void InstallContactCaptionsOwner();
+void InstallContactCaptionsOwner(Session& session);

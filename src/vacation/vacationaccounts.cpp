@@ -139,14 +139,11 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
     }
 }
 
-void InstallVacationAccountOwner() {
-    // The poll's and the calendar's steps have no session of their own to hand on.
-    InstallPolledVacationAccounts(ActiveSession(), [] {
-        Session& session = ActiveSession();
+void InstallVacationAccountOwner(Session& session) {
+    InstallPolledVacationAccounts(session, [&session] {
         PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
     });
-    InstallYearVacationAccounts(ActiveSession(), [] {
-        Session& session = ActiveSession();
+    InstallYearVacationAccounts(session, [&session] {
         ReloadIfPathChanged(session.catalogue.VacationFilePath, VacationFilePathOf(session, session.view.shownYear),
                             session.vacation.accounts.AccountList);
     });

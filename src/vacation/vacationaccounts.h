@@ -69,4 +69,4 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
 
 // Installs the reloads of the vacation accounts: the poll's (change-marker
 // group) and the year calendar's.
-void InstallVacationAccountOwner();
+void InstallVacationAccountOwner(Session& session);

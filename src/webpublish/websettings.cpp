@@ -8,8 +8,8 @@
 #include "webpublish/webupload.h"
 #include "session/session.h"
 
-void InstallWebSettingsOwner() {
-    InstallAppliedWebSettings(ActiveSession(), [](const SettingsReader& r) { ActiveSession().webPublish.webSettings = ReadWebSettings(r); });
+void InstallWebSettingsOwner(Session& session) {
+    InstallAppliedWebSettings(session, [&session](const SettingsReader& r) { session.webPublish.webSettings = ReadWebSettings(r); });
 }
 
 namespace {

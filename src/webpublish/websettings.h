@@ -33,7 +33,7 @@ struct WebSettingsState {
 };
 
 // Installs the reading of these settings that every opening runs.
-void InstallWebSettingsOwner();
+void InstallWebSettingsOwner(Session& session);
 
 // The settings as the keys in dvconfig.vld hold them; missing keys give the
 // values of a fresh data folder.

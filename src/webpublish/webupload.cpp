@@ -29,8 +29,8 @@ void InstallWebUploadOwner(Session& session) {
     InstallWebProtectionOwner(session);
 }
 
-void InstallTransferCancelOwner() {
-    InstallTransferCancel(ActiveSession(), [] { ActiveSession().webPublish.uploads.CancelAll(); });
+void InstallTransferCancelOwner(Session& session) {
+    InstallTransferCancel(session, [&session] { session.webPublish.uploads.CancelAll(); });
 }
 
 QString UploadListValue(const QStringList& list, const QString& name, bool* found) {

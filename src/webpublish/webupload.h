@@ -91,7 +91,7 @@ struct WebUploadHooks {
 // Installs the interim owners into session's table (WebPublishSession::uploadOwners).
 void InstallWebUploadOwner(Session& session);
 // Installs the cancel of running uploads at every way out.
-void InstallTransferCancelOwner();
+void InstallTransferCancelOwner(Session& session);
 
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.

@@ -133,7 +133,7 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
 
 // Both starts show what the first paint counted, as soon as the window shows.
 TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
-    InstallStaffPollSteps();  // as the program's start does
+    InstallStaffPollSteps(session());  // as the program's start does
     for (const bool fromSettings : {true, false}) {
         SCOPED_TRACE(fromSettings ? "folder from the settings" : "folder from the dialog");
         mainWindow.reset();

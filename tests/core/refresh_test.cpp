@@ -347,7 +347,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
 // with that year's extra free day and its grid; January brings December before.
 TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     InstallExtraFreeDayPollSteps(session());
-    InstallNeighbourMonthPollSteps();
+    InstallNeighbourMonthPollSteps(session());
     session().extraFreeDays = ExtraFreeDayListState{};
     session().view.showPreviousMonthDays = 1;
     session().view.showNextMonthDays = 1;

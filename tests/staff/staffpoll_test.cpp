@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         StaffTest::SetUp();
         PollOwners() = PollHooks{};
-        InstallStaffPollSteps();
+        InstallStaffPollSteps(session());
         WriteDataFile("dvma3.vld", {"Anna", "Bert", "Carl"});
         WriteDataFile("dvmatelef.vld", {"Anna=0711"});
         WriteDataFile("dvmaabt.vld", {"Anna=Verkauf", "Bert=keine", "Carl=Verkauf"});

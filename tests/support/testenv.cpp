@@ -81,15 +81,15 @@ void VelorinTest::StartOver() {
     ActiveSession().view.todayDay = ActiveSession().view.shownDay = fixedNow.date().day();
     DataFolder().path = dataFolder;
     // The logic below the windows runs with its owners, as in the program.
-    InstallStepOwners();
+    InstallStepOwners(*session_);
 }
 
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
     ActivateSession(*fresh);
     InstallWebPublishOwners(*fresh);
+    InstallStepOwners(*fresh);
     session_ = std::move(fresh);
-    InstallStepOwners();
 }
 
 void VelorinTest::TearDown() {

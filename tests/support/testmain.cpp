@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const auto session = std::make_unique<Session>();
     ActivateSession(*session);
     // The logic below the windows runs with its owners, as in the program.
-    InstallStepOwners();
+    InstallStepOwners(*session);
     InstallSessionStepOwners(*session);
     InstallWebPublishOwners(*session);
     return RUN_ALL_TESTS();

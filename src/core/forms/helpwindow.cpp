@@ -1,4 +1,5 @@
 #include "core/forms/helpwindow.h"
+#include "session/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -91,19 +92,19 @@ THelpWindow* OpenHelpWindow() {
     return nullptr;
 }
 
-void InstallHelpWindowOwner() {
+void InstallHelpWindowOwner(Session& session) {
     const QString filterName = QStringLiteral("HelpKeyFilter");
     if (qApp && !qApp->findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly)) {
         auto* filter = new HelpKeyFilter(qApp);
         filter->setObjectName(filterName);
         qApp->installEventFilter(filter);
     }
-    HelpWindow().IsOpen = [] {
+    session.helpWindow.IsOpen = [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle() == QLatin1String(kHelpWindowTitle)) return true;
         return false;
     };
-    HelpWindow().Show = [](const QString& page) {
+    session.helpWindow.Show = [](const QString& page) {
         // Beside a modal dialog the window is the dialog's own, so the dialog's
         // modality does not block it.
         auto* window = new THelpWindow(QApplication::activeModalWidget());

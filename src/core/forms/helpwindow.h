@@ -4,6 +4,8 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+struct Session;
+
 class THelpBrowser : public QTextBrowser {
     Q_OBJECT
 public:
@@ -28,4 +30,4 @@ protected:
 // The shown help window, or nullptr.
 THelpWindow* OpenHelpWindow();
 // Installs the window behind HelpWindow() (core/help.h).
-void InstallHelpWindowOwner();
+void InstallHelpWindowOwner(Session& session);

@@ -144,18 +144,18 @@ void InstallSessionStepOwners(Session& session) {
     session.staff.workstationHooks.WorkstationEmployeeChanged = [&session] { WorkstationEmployeeChanged(session); };
 }
 
-void InstallStepOwners() {
-    InstallRecurringListOwner();
-    InstallWeekPlanOwner();
-    InstallVacationAccountOwner();
-    InstallNeighbourMonthOwner();
-    InstallChosenSelectionOwner();
-    InstallContactCaptionsOwner();
-    InstallMailConnectionOwner();
-    InstallUploadConnectionOwner();
-    InstallWebSettingsOwner();
-    InstallTransferCancelOwner();
-    InstallHelpWindowOwner();
+void InstallStepOwners(Session& session) {
+    InstallRecurringListOwner(session);
+    InstallWeekPlanOwner(session);
+    InstallVacationAccountOwner(session);
+    InstallNeighbourMonthOwner(session);
+    InstallChosenSelectionOwner(session);
+    InstallContactCaptionsOwner(session);
+    InstallMailConnectionOwner(session);
+    InstallUploadConnectionOwner(session);
+    InstallWebSettingsOwner(session);
+    InstallTransferCancelOwner(session);
+    InstallHelpWindowOwner(session);
 }
 
 // One line per window of the program, in its fixed creation order after the
@@ -265,11 +265,11 @@ void TMainForm::DestroyOwnedForms() {
 }
 
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
-    InstallStepOwners();
+    InstallStepOwners(session);
     InstallWebPublishOwners(session);
-    InstallStaffPollSteps();
+    InstallStaffPollSteps(session);
     InstallExtraFreeDayPollSteps(session);
-    InstallNeighbourMonthPollSteps();
+    InstallNeighbourMonthPollSteps(session);
     auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();

@@ -16,9 +16,9 @@ void ShowPlainMessage(const QString& caption, const QString& text);
 bool LoadGermanQtTexts();
 
 // Installs the steps that the units above core own in core's folder opening,
-// settings and poll. Start-up calls it before the windows; so does the test
-// support, once per test program.
-void InstallStepOwners();
+// settings and poll, each working on session. Start-up calls it before the
+// windows; so does the test support for each session it starts.
+void InstallStepOwners(Session& session);
 // Installs the steps kept in session itself; the windows' creation does it for
 // their session, the test support for the one of its test program.
 void InstallSessionStepOwners(Session& session);
