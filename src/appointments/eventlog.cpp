@@ -19,7 +19,6 @@
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
-#include "core/openinghooks.h"
 
 
 namespace {
@@ -128,11 +127,6 @@ void WriteEventLog(Session& session, const QString& text) {
         WriteCloudLog(session, text);
     else
         WriteSharedLog(session, text);
-}
-
-// Core writes its events where it holds no Session (see core/openinghooks.h).
-void WriteEventLog(const QString& text) {
-    WriteEventLog(ActiveSession(), text);
 }
 
 void LogEvent(Session& session, const QString& text) {

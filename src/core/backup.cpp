@@ -13,7 +13,7 @@
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/refresh.h"
 #include "core/presence.h"
 #include "core/systemsettings.h"
 #include "platform/clock.h"
@@ -26,8 +26,8 @@ constexpr int kFolderCounts[] = {2, 4, 6, 8};
 constexpr int kIntervalHours[] = {1, 2, 4, 8, 12, 24};
 const QString kBackupLogName = QStringLiteral("dvbackup.vld");
 
-void LogBackupEvent(const CoreSession& session, const QString& text) {
-    if (session.eventLogSwitches.CBoxTermProto) WriteEventLog(text);
+void LogBackupEvent(CoreSession& session, const QString& text) {
+    if (session.eventLogSwitches.CBoxTermProto) WriteEventLogLine(session, text);
 }
 
 QString WithoutSlash(QString folder) {

@@ -16,6 +16,7 @@
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/noticewindow.h"
+#include "core/openinghooks.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
@@ -75,6 +76,7 @@ struct CoreSession {
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;
     WaysOutHooks waysOutHooks;
+    OpeningHooks openingHooks;
 };
 
 // The part of type Part of the session activated last; every folder's part has

@@ -14,7 +14,6 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
-#include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"

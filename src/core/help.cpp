@@ -10,7 +10,6 @@
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
 
 namespace {
 
@@ -162,10 +161,6 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
     return toOpen;
 }
 
-HelpWindowHooks& HelpWindow() {
-    return ActiveCoreSession().helpWindow;
-}
-
 HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic, const QString& commonFolder,
                              const QString& dataFolder, QString& registeredFile) {
     if (window.IsOpen && window.IsOpen()) {
@@ -188,9 +183,7 @@ HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic, const QSt
     return HelpOpenResult::Shown;
 }
 
-void ShowHelpTopic(int topic) {
-    // Called from the windows' help buttons, which have no session at hand.
-    CoreSession& session = ActiveCoreSession();
+void ShowHelpTopic(CoreSession& session, int topic) {
     (void)OpenHelpTopic(session.helpWindow, topic, CommonHelpFolder(), session.dataFolder.path,
                         session.help.registeredFile);
 }

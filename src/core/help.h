@@ -7,6 +7,8 @@
 
 #include "core/hooks.h"
 
+struct CoreSession;
+
 inline constexpr char kHelpFileName[] = "viraruvevo_help.rcc";
 // Where the registered help file is mapped in the resource tree.
 inline constexpr char kHelpResourceRoot[] = "/velorinhelp";
@@ -45,7 +47,6 @@ struct HelpWindowHooks {
     // Shows the pages mapped at kHelpResourceRoot at page (with its anchor).
     Hook<void(const QString& page)> Show{"session.helpWindow.Show"};
 };
-HelpWindowHooks& HelpWindow();
 
 enum class HelpOpenResult { Shown, AlreadyOpen, NoHelpFile, NotRegistered };
 // The whole opening: the open-window check, the local copy, the registration
@@ -54,6 +55,9 @@ enum class HelpOpenResult { Shown, AlreadyOpen, NoHelpFile, NotRegistered };
 [[nodiscard]] HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic,
                                            const QString& commonFolder, const QString& dataFolder,
                                            QString& registeredFile);
+
+// Opens the help pages at topic, in session's help window.
+void ShowHelpTopic(CoreSession& session, int topic);
 
 // The message of "Hilfe - Ordner und Dateinamen anzeigen" for commonFolder.
 QString HelpFileLocationText(const QString& commonFolder);

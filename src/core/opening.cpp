@@ -13,9 +13,9 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
+#include "core/presence.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
 #include "core/systemsettings.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
@@ -25,7 +25,6 @@
 #include "core/foldersettings.h"
 #include "core/targethours.h"
 #include "core/coresession.h"
-#include "session/session.h"
 
 namespace {
 
@@ -57,10 +56,10 @@ void FirstOpeningOfRun(CoreSession& session) {
     session.main.mainTimerRunning = true;
     ReadWorkstationSettings(session);
     EnterWorkstationPresence(session);
-    LoadAppointmentHintsAtFirstOpening(ActiveSession());
+    if (session.openingHooks.LoadAppointmentHints) session.openingHooks.LoadAppointmentHints();
     if (!CreateDataFile(session.catalogue.BackupLogFilePath, StringList{}))
         ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
-    BuildPlannerBitmaps(ActiveSession());
+    if (session.openingHooks.BuildPlannerBitmaps) session.openingHooks.BuildPlannerBitmaps();
 }
 
 // Every dot-separated part of the first 10 characters as two characters.
@@ -104,11 +103,11 @@ void ControlProgramVersion(CoreSession& session) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
-            WriteEventLog(
+            WriteEventLogLine(session,
                 QStringLiteral("vorh.Version= %1, akt.= %2")
                     .arg(NormalisedVersion(session.about.programVersion), NormalisedVersion(stored)));
     } else if (order > 0 && RecordProgramVersion(session) && logging) {
-        WriteEventLog(QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
+        WriteEventLogLine(session, QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
     }
 }
 

@@ -12,7 +12,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
@@ -47,7 +46,7 @@ void ChangePresenceLine(CoreSession& session, const QString& key, bool present) 
         WritePresenceLine(session, key, present);
     }
     if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(session.catalogue.PresenceLockPath))
-        WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
+        WriteEventLogLine(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
 }
 
 // Cloud mode: the change goes into a presence change file. The entry takes

@@ -22,6 +22,10 @@ PollState& Poll() {
     return ActiveCoreSession().poll;
 }
 
+void WriteEventLogLine(CoreSession& session, const QString& text) {
+    if (session.pollHooks.WriteEventLog) session.pollHooks.WriteEventLog(text);
+}
+
 PollHooks& PollOwners() {
     return ActiveCoreSession().pollHooks;
 }
@@ -249,8 +253,7 @@ void CheckShownMonth(CoreSession& session) {
             session.shownMonth.monthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
                 LoadDataFile(session, p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
-            if (const auto& log = session.pollHooks.WriteEventLog)
-                log(QStringLiteral("main einlesen %1").arg(p.MonthFileName));
+            WriteEventLogLine(session, QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
         session.shownMonth.monthEntries.Clear();

@@ -97,6 +97,10 @@ struct PollHooks {
 
 PollHooks& PollOwners();
 
+// Writes text into the event log through session's owner of the step (the
+// callers decide whether the log is on); nothing before an owner is installed.
+void WriteEventLogLine(CoreSession& session, const QString& text);
+
 // Lists kept by the units above core that the poll reloads at their places in
 // its order; their owners install the steps at start-up.
 struct PolledLists {

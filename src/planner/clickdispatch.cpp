@@ -3,7 +3,6 @@
 #include "core/workstationstate.h"
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
-#include "core/openinghooks.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -390,7 +389,7 @@ bool TogglePresence(Session& session, int r) {
         PaintPresenceLamp(session, r, i >= 0 ? clSilver : clLime);
     }
     if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
-        WriteEventLog(QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
+        WriteEventLog(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
     return false;
 }
 

@@ -15,7 +15,7 @@
 #include "core/filestore.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
-#include "core/openinghooks.h"
+#include "planner/minicalendar.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"

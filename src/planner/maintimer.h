@@ -45,6 +45,9 @@ MainTimerHooks& TimerHooks();
 // the Outlook list is shown nowhere. The backup and the direct Outlook
 // exchange install their own steps over these.
 void InstallInterimTimerSteps();
+// First opening of a run: load dvthinw.vld in one try into the appointment
+// hints and caption the hints button.
+void LoadAppointmentHintsAtFirstOpening(Session& session);
 
 // One tick of the window's timer.
 void RunMainTimerTick(Session& session);

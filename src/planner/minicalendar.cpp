@@ -6,7 +6,6 @@
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/mainstate.h"
-#include "core/openinghooks.h"
 #include "core/viewdate.h"
 #include "planner/fonts.h"
 #include "planner/legend.h"

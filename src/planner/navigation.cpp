@@ -10,7 +10,6 @@
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/mainstate.h"
-#include "core/openinghooks.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
@@ -136,10 +135,6 @@ void ResetTickerLine(Session& session) {
     t.ZeigTag2SText.clear();
     t.StaticText1.clear();
     PaintDayBar(session, 99, session.view.viewMode == 0 ? 1 : 0);
-}
-
-void ClearTickerStrip() {
-    ResetTickerLine(ActiveSession());
 }
 
 void JahrM_SBtnClick(Session& session) {

@@ -1,7 +1,6 @@
 #include "planner/tiles.h"
 
 #include "core/mainlayout.h"
-#include "core/openinghooks.h"
 #include "core/systemsettings.h"
 #include "planner/fonts.h"
 #include "planner/plannerstate.h"

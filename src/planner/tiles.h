@@ -26,6 +26,8 @@ struct PlannerTiles {
     Tile ButtonGreyBitmap;
 };
 PlannerTiles& Tiles();
+// First opening of a run: build the planner's gradient and button bitmaps.
+void BuildPlannerBitmaps(Session& session);
 
 // Line i of h lines gets, per channel, top + i * (bottom - top) / h.
 QImage GradientImage(int width, int height, TColor top, TColor bottom);

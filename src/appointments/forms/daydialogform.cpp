@@ -217,7 +217,7 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     QPalette memo = ErwBesMemo->palette();
     memo.setColor(QPalette::Base, ToQColor(15000804));
     ErwBesMemo->setPalette(memo);
-    HelpImage(120, this)->move(kWidth - 36, 8);
+    HelpImage(session_, 120, this)->move(kWidth - 36, 8);
     LegendeImage1 = Picture(QStringLiteral("LegendeImage1"), QRect(QPoint(657, 12), kLegendSize), this);
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);

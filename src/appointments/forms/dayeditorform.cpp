@@ -142,7 +142,7 @@ TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* par
     SaveBtn->setGeometry(360, 464, 97, 25);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(464, 464, 97, 25);
-    HelpImage(130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
+    HelpImage(session_, 130, this)->move(kWidth - 36, 466);  // the top right holds the two check boxes
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
         SetKeyboardTimeEntry(session_, on);

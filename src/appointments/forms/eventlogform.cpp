@@ -73,7 +73,7 @@ TTermProtoForm::TTermProtoForm(Session& session, QWidget* parent)
     bottom->addSpacing(20);
     bottom->addWidget(note, 1);
     bottom->addWidget(CloseBtn, 0, Qt::AlignBottom);
-    bottom->addWidget(HelpImage(951, this), 0, Qt::AlignBottom);
+    bottom->addWidget(HelpImage(session_, 951, this), 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(head);
     layout->addWidget(TermProtoLBox, 1);

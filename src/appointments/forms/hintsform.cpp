@@ -84,7 +84,7 @@ TLaTeChgForm::TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* par
     buttons->addWidget(doubleClick);
     buttons->addStretch();
     buttons->addWidget(CloseBtn);
-    buttons->addWidget(HelpImage(75, this));
+    buttons->addWidget(HelpImage(session_, 75, this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Letzte Terminänderung in dieser Sitzung am / bei"), this));
     layout->addWidget(LaTeChgLabel);

@@ -12,7 +12,7 @@
 #include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "session/session.h"
 
 namespace {
@@ -113,7 +113,7 @@ void TMaOpenForm::CancelBtnClick() {
 }
 
 void TMaOpenForm::HilfeImageClick() {
-    ShowHelpTopic(kHelpTopic);
+    ShowHelpTopic(session_, kHelpTopic);
 }
 
 void TMaOpenForm::G12OrdnerImageDblClick() {

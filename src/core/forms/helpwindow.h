@@ -29,5 +29,5 @@ protected:
 
 // The shown help window, or nullptr.
 THelpWindow* OpenHelpWindow();
-// Installs the window behind HelpWindow() (core/help.h).
+// Installs the window behind session.helpWindow (core/help.h).
 void InstallHelpWindowOwner(Session& session);

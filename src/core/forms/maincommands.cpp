@@ -18,7 +18,7 @@
 #include "core/forms/style.h"
 #include "core/forms/mainform.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/toolbars.h"
 #include "core/viewdate.h"
 #include "exchange/forms/icalterminform.h"
@@ -181,7 +181,7 @@ void TMainForm::SetUpCommands() {
     });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
     SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
-    SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [] { ShowHelpTopic(kHelpContentsTopic); });
+    SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [this] { ShowHelpTopic(session_, kHelpContentsTopic); });
     SetCommandHandler(QStringLiteral("HilfeOrdner"), [] { TSteuerForm::ShowHelpFileLocation(); });
     SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
     SetCommandHandler(QStringLiteral("JahrTermSBtn"), [this] {
@@ -244,7 +244,7 @@ void TMainForm::MenuInfoClick() {
     ShowModal(*aboutForm());
 }
 
-void TMainForm::HilfeSBtnClick() { ShowHelpTopic(HelpTopicOfView(session_.view.viewMode)); }
+void TMainForm::HilfeSBtnClick() { ShowHelpTopic(session_, HelpTopicOfView(session_.view.viewMode)); }
 
 void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
     switch (ClipboardCaptionPress(button == Qt::LeftButton, button == Qt::RightButton, ZwAblSText->text())) {

@@ -1,4 +1,5 @@
 #include "core/forms/mainform.h"
+#include "planner/navigation.h"
 #include "core/workstationstate.h"
 #include "core/about.h"
 
@@ -33,7 +34,7 @@
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/opening.h"
-#include "core/openinghooks.h"
+#include "planner/minicalendar.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
@@ -372,7 +373,7 @@ void TMainForm::PaintCurrentView() {
 void TMainForm::ResetTickerLine() {
     if (session_.windowLayout.tickerHeight <= 0) return;
     findChild<QLabel*>(QStringLiteral("ZeigTag2SText"))->clear();
-    ClearTickerStrip();
+    ::ResetTickerLine(session_);
 }
 
 void TMainForm::ApplicationIdle() {

@@ -93,6 +93,7 @@
 #include "core/forms/extrafreedaysform.h"
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
+#include "planner/tiles.h"
 #include "staff/workstationsettings.h"
 
 #include <functional>
@@ -145,6 +146,9 @@ void InstallSessionStepOwners(Session& session) {
 }
 
 void InstallStepOwners(Session& session) {
+    session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
+    session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
+    session.openingHooks.BuildPlannerBitmaps = [&session] { BuildPlannerBitmaps(session); };
     InstallRecurringListOwner(session);
     InstallWeekPlanOwner(session);
     InstallVacationAccountOwner(session);
@@ -285,7 +289,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
         else
             QGuiApplication::restoreOverrideCursor();
     });
-    session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
     InstallSessionStepOwners(session);
     // From here on every step offered to the units above must have its owner.
     CheckHookOwners(&session.hookScope);
@@ -295,7 +298,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     UninstallTimeRecordingWindows();
     mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
-    mainWindow->session().pollHooks.WriteEventLog = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);

@@ -20,7 +20,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
@@ -91,7 +91,7 @@ TExpOutlookForm::TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidge
     connect(SaveCSVBtn, &QPushButton::clicked, this, &TExpOutlookForm::SaveCSVBtnClick);
     connect(SaveExcBtn, &QPushButton::clicked, this, &TExpOutlookForm::SaveExcBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(95); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, 95); });
 }
 
 void TExpOutlookForm::showEvent(QShowEvent* event) {

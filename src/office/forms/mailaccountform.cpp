@@ -54,7 +54,7 @@ TEmailVerbForm::TEmailVerbForm(Session& session, QWidget* parent)
     switches->addWidget(AktiviereEteminEmailCBox);
     auto* actions = ButtonRow({EinstellTestenSBtn, SaveBtn, DelSBtn});
     auto* closing = ButtonRow({CloseSBtn});
-    closing->insertWidget(0, HelpImage(958, this));
+    closing->insertWidget(0, HelpImage(session_, 958, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(actions);

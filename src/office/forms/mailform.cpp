@@ -54,7 +54,7 @@ TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
     switches->addWidget(InfoImage2);
     switches->addStretch();
     auto* buttons = ButtonRow({SendSBtn, CancelSBtn});
-    buttons->insertWidget(0, HelpImage(958, this));
+    buttons->insertWidget(0, HelpImage(session_, 958, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(BodyREdit, 1);

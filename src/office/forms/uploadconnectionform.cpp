@@ -59,7 +59,7 @@ TFtpVerbForm::TFtpVerbForm(Session& session, QWidget* parent)
     form->addRow(QStringLiteral("FTP/SFTP-Ordner für PDF-Dateien :"), FtpStartordner2Edit);
     form->addRow(QStringLiteral("Internet-Adresse des Ordners :"), FtpInternetAdresse2Edit);
     auto* closing = ButtonRow({ProtoLoeschenBtn, CloseSBtn});
-    closing->insertWidget(0, HelpImage(959, this));
+    closing->insertWidget(0, HelpImage(session_, 959, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(ButtonRow({FTPVerbindungTestenBtn, InternetAdrTestenBtn, SaveBtn}));

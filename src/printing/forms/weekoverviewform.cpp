@@ -90,7 +90,7 @@ TMaWocheForm::TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* par
     StaticText1 = new QLabel(this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->hide();
-    HilfeImage = HelpImage(20, this);
+    HilfeImage = HelpImage(session_, 20, this);
     HilfeImage->move(width() - 44, 8);
 
     CloseBtn = new QPushButton(QStringLiteral("&Schließen"), this);

@@ -59,7 +59,7 @@ TMaWochPlanForm::TMaWochPlanForm(Session& session, QWidget* parent) : LockedDial
         l->setMinimumWidth(140);
         who->addWidget(l);
     }
-    HilfeImage = HelpImage(95, this);
+    HilfeImage = HelpImage(session_, 95, this);
     who->addWidget(HilfeImage);
     right->addLayout(who);
 

@@ -14,7 +14,7 @@
 #include "core/catalogue.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/viewdate.h"
 #include "recurring/appointmentdeletion.h"
 #include "recurring/forms/runwidgets.h"
@@ -108,7 +108,7 @@ TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidge
     connect(ProtoLoeschenBtn, &QPushButton::clicked, ProtokollREdit, &QTextEdit::clear);
     connect(StartBtn, &QPushButton::clicked, this, &TTermDatDelForm::StartBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(9561); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, 9561); });
 }
 
 void TTermDatDelForm::showEvent(QShowEvent* event) {

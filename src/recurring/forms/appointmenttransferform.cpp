@@ -14,7 +14,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "recurring/appointmenttransfer.h"
 #include "recurring/forms/runwidgets.h"
 
@@ -83,7 +83,7 @@ TTermDatKopForm::TTermDatKopForm(Session& session, const QString& oldKey, const 
     connect(ProtoLoeschenBtn, &QPushButton::clicked, ProtokollREdit, &QTextEdit::clear);
     connect(StartBtn, &QPushButton::clicked, this, &TTermDatKopForm::StartBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(960); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, 960); });
 }
 
 bool TTermDatKopForm::eventFilter(QObject* watched, QEvent* event) {

@@ -100,7 +100,7 @@ TGelTerminForm::TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget*
     top->addWidget(new QLabel(QStringLiteral("Suche nach"), this));
     top->addWidget(SuchEdit);
     top->addStretch();
-    top->addWidget(HelpImage(960, this));
+    top->addWidget(HelpImage(session_, 960, this));
     auto* header = new QLabel(
         QStringLiteral("    Geändert am    von              PW    Fkt.  Geänderter Termin                          "
                        "                        von - bis            Beschreibung                                  "

@@ -17,7 +17,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "platform/clock.h"
@@ -101,7 +101,7 @@ TTermAusForm::TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* par
     connect(SaveExcBtn, &QPushButton::clicked, this, &TTermAusForm::SaveExcBtnClick);
     connect(TermDatDelBtn, &QPushButton::clicked, this, &TTermAusForm::TermDatDelBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(9561); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, 9561); });
 }
 
 void TTermAusForm::showEvent(QShowEvent* event) {

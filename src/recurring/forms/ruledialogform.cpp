@@ -129,7 +129,7 @@ TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
     SaveBtn->setGeometry(170, 346, 104, 27);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(284, 346, 104, 27);
-    HelpImage(140, this)->move(516, 348);
+    HelpImage(session_, 140, this)->move(516, 348);
 
     connect(Rhyth_CBox, &QComboBox::activated, this, [this] { Rhyth_CBoxChange(); });
     connect(SaveBtn, &QPushButton::clicked, this, &TExtWdhTerminForm::SaveBtnClick);

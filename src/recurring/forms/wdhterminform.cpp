@@ -127,7 +127,7 @@ TWdhTerminForm::TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget*
     SaveBtn->setGeometry(330, 458, 100, 27);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(440, 458, 100, 27);
-    HelpImage(140, this)->move(kWidth - 36, 460);
+    HelpImage(session_, 140, this)->move(kWidth - 36, 460);
 
     connect(ManEingabeCBox, &QCheckBox::clicked, this, [this](bool on) {
         RecurringKeyboardEntry(session_, on);

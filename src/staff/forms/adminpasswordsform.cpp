@@ -55,7 +55,7 @@ TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
 
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
     buttons->insertWidget(0, InfoImage);
-    buttons->insertWidget(0, HelpImage(954, this));
+    buttons->insertWidget(0, HelpImage(session_, 954, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(hint, 0, Qt::AlignRight);

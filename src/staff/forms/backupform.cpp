@@ -146,7 +146,7 @@ TBackupForm::TBackupForm(Session& session, QWidget* parent) : QDialog(parent), s
     lists->addWidget(BkpNameLBox, 1, 0);
     lists->addWidget(BkpAnzTermLBox, 1, 1);
     // Help on the page that shows.
-    auto* help = HelpImage([this] { return PageControl1->currentIndex() == 0 ? 952 : 955; }, this);
+    auto* help = HelpImage(session_, [this] { return PageControl1->currentIndex() == 0 ? 952 : 955; }, this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(help);
     bottom->addWidget(ProgressBar1, 1);

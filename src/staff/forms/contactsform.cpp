@@ -96,7 +96,7 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
     top->addLayout(fields, 2);
     top->addLayout(departments, 1);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
-    buttons->insertWidget(0, HelpImage(95, this));
+    buttons->insertWidget(0, HelpImage(session_, 95, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);

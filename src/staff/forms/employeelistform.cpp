@@ -73,7 +73,7 @@ TMListeForm::TMListeForm(Session& session, QWidget* parent)
     top->addLayout(listColumn, 1);
     top->addLayout(arrows);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
-    buttons->insertWidget(0, HelpImage(95, this));
+    buttons->insertWidget(0, HelpImage(session_, 95, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(note);

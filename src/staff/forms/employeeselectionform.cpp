@@ -55,7 +55,7 @@ TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
     choices->addWidget(new QLabel(QStringLiteral("Filter"), this));
     choices->addWidget(FilterCBox, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpImage(70, this));
+    buttons->addWidget(HelpImage(session_, 70, this));
     buttons->addWidget(DelBtn);
     buttons->addStretch();
     buttons->addWidget(AnzeigBtn);

@@ -88,7 +88,7 @@ TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
     top->addLayout(filters, 1);
     top->addLayout(members, 3);
     auto* buttons = ButtonRow({CloseBtn});
-    buttons->insertWidget(0, HelpImage(20, this));
+    buttons->insertWidget(0, HelpImage(session_, 20, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(ErrLabel);

@@ -47,7 +47,7 @@ TMaLBezForm::TMaLBezForm(Session& session, QWidget* parent)
     top->addLayout(left, 1);
     top->addLayout(right, 1);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
-    buttons->insertWidget(0, HelpImage(95, this));
+    buttons->insertWidget(0, HelpImage(session_, 95, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);

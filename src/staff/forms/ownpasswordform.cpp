@@ -61,7 +61,7 @@ TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* paren
     grid->addWidget(hint, 4, 0, 1, 3);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
     buttons->insertWidget(0, InfoImage);
-    buttons->insertWidget(0, HelpImage(170, this));
+    buttons->insertWidget(0, HelpImage(session_, 170, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(ErrLabel);

@@ -84,7 +84,7 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
     r->addWidget(MaNurLeserechteCBox);
 
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
-    buttons->insertWidget(0, HelpImage(961, this));
+    buttons->insertWidget(0, HelpImage(session_, 961, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(change);

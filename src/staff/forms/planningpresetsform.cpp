@@ -20,7 +20,7 @@ TVorgabeForm::TVorgabeForm(Session& session, QWidget* parent)
     resize(620, 460);
     VorgabeREdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* buttons = ButtonRow({CloseBtn, CancelBtn});
-    buttons->insertWidget(0, HelpImage(95, this));
+    buttons->insertWidget(0, HelpImage(session_, 95, this));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(VorgabeREdit, 1);
     layout->addLayout(buttons);

@@ -80,7 +80,7 @@ TRechteForm::TRechteForm(Session& session, QWidget* parent) : QDialog(parent), s
     StartBtn = new QPushButton(QStringLiteral("&Prüfung starten"), this);
     CloseBtn = new QPushButton(QStringLiteral("&Schließen"), this);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(HelpImage(95, this));
+    buttons->addWidget(HelpImage(session_, 95, this));
     buttons->addWidget(StartBtn);
     buttons->addStretch(1);
     buttons->addWidget(CloseBtn);

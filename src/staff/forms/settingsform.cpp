@@ -46,7 +46,6 @@
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "staff/forms/longnamesform.h"
@@ -695,7 +694,7 @@ void TSteuerForm::InstallOpeners() {
     });
 }
 
-void TSteuerForm::ShowHelpTopic(int topic) { ::ShowHelpTopic(topic); }
+void TSteuerForm::ShowHelpTopic(int topic) { ::ShowHelpTopic(session_, topic); }
 
 void TSteuerForm::ShowHelpFileLocation() { ShowMessageDialog(HelpFileLocationText(CommonHelpFolder())); }
 

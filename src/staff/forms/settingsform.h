@@ -38,7 +38,7 @@ public:
     // "Dateisperren aufheben".
     static void ChgResetBtnClick() { ResetAllLocks(ActiveCoreSession()); }
     // Opens the help at a topic's page.
-    static void ShowHelpTopic(int topic);
+    void ShowHelpTopic(int topic);
     // "Hilfe - Ordner und Dateinamen anzeigen": where the local copy of the help lies.
     static void ShowHelpFileLocation();
 

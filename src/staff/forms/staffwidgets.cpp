@@ -1,7 +1,7 @@
 #include "staff/forms/staffwidgets.h"
 
 #include "core/forms/modal.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/forms/style.h"
 #include "staff/passwords.h"
 
@@ -64,16 +64,16 @@ void OnClick(QWidget* widget, std::function<void()> action) {
     widget->installEventFilter(new ClickFilter(std::move(action), widget));
 }
 
-QLabel* HelpImage(int topic, QWidget* parent) {
-    return HelpImage([topic] { return topic; }, parent);
+QLabel* HelpImage(CoreSession& session, int topic, QWidget* parent) {
+    return HelpImage(session, [topic] { return topic; }, parent);
 }
 
-QLabel* HelpImage(std::function<int()> topic, QWidget* parent) {
+QLabel* HelpImage(CoreSession& session, std::function<int()> topic, QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setObjectName(QStringLiteral("HilfeImage"));
     image->setPixmap(parent->style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
     image->setToolTip(QStringLiteral("Hilfedatei öffnen"));
-    OnClick(image, [topic] { ShowHelpTopic(topic()); });
+    OnClick(image, [&session, topic] { ShowHelpTopic(session, topic()); });
     return image;
 }
 

@@ -3,6 +3,8 @@
 #include <QList>
 #include <functional>
 
+struct CoreSession;
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -19,9 +21,9 @@ QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
 // Shows dialog modally when its locks were taken; returns whether they were.
 int ShowIfLocked(QDialog& dialog, int locksTaken);
 // The help picture of a dialog: a click opens the help at topic.
-QLabel* HelpImage(int topic, QWidget* parent);
+QLabel* HelpImage(CoreSession& session, int topic, QWidget* parent);
 // The same with the topic of the moment (a dialog of several pages).
-QLabel* HelpImage(std::function<int()> topic, QWidget* parent);
+QLabel* HelpImage(CoreSession& session, std::function<int()> topic, QWidget* parent);
 // The row of the first selected item of list; -1 when none is selected.
 int SelectedRow(const QListWidget* list);
 // A click (mouse press) on widget runs action.

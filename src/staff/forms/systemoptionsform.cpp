@@ -22,7 +22,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/viewhooks.h"
 #include "staff/forms/staffwidgets.h"
 #include "session/session.h"
@@ -234,8 +234,8 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     OnClick(BisEdit, [this] { HourEditClick(u'b', BisEdit); });
     OnClick(AzvonEdit, [this] { HourEditClick(u'c', AzvonEdit); });
     OnClick(AzbisEdit, [this] { HourEditClick(u'd', AzbisEdit); });
-    OnClick(HilfeImage, [] { ShowHelpTopic(kHelpTopic); });
-    OnClick(HilfeCloudImage, [] { ShowHelpTopic(kCloudHelpTopic); });
+    OnClick(HilfeImage, [this] { ShowHelpTopic(session_, kHelpTopic); });
+    OnClick(HilfeCloudImage, [this] { ShowHelpTopic(session_, kCloudHelpTopic); });
     OnClick(InfoImage, [] {
         ShowMessageDialog(QStringLiteral("Dieser Wert wird in der Terminauswertung TA für\nTermine verwendet, die die "
                                          "Dauer 'ganztags' haben."));

@@ -27,7 +27,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "office/officesession.h"
@@ -366,7 +366,7 @@ void TStatisticsForm::mouseMoveEvent(QMouseEvent* event) {
 void TStatisticsForm::mousePressEvent(QMouseEvent* event) {
     QString& flags = session_.statistics.kindFlags;
     if (event->button() == Qt::LeftButton && HilfeImage->geometry().contains(event->position().toPoint())) {
-        ShowHelpTopic(320);
+        ShowHelpTopic(session_, 320);
     } else if (event->button() == Qt::LeftButton) {
         const int box = KindBoxAt(event->position().toPoint());
         if (box >= 0) {

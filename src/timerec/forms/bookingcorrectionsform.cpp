@@ -156,7 +156,7 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     auto* buttons = new QVBoxLayout;
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(info);
-    pictures->addWidget(HelpImage(340, this));
+    pictures->addWidget(HelpImage(session_, 340, this));
     pictures->addStretch(1);
     buttons->addLayout(pictures);
     SaveBuchBtn = PlainButton(QStringLiteral("Buchungen in &Datei exportieren"), this);

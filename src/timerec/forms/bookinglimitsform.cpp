@@ -28,7 +28,7 @@ TZeitGrenzenForm::TZeitGrenzenForm(Session& session, QWidget* parent) : QDialog(
     auto* title = TitleLabel(QStringLiteral("Buchungszeit - Grenzen"), this);
     title->setObjectName(QStringLiteral("Label2"));
     grid->addWidget(title, 0, 0, 1, 2);
-    grid->addWidget(HelpImage(340, this), 0, 2, Qt::AlignRight);
+    grid->addWidget(HelpImage(session_, 340, this), 0, 2, Qt::AlignRight);
     grid->addWidget(new QLabel(QStringLiteral("Zeitbuchungen möglich"), this), 1, 1, 1, 2, Qt::AlignCenter);
     grid->addWidget(new QLabel(QStringLiteral("Monat"), this), 2, 0);
     grid->addWidget(new QLabel(QStringLiteral("von"), this), 2, 1, Qt::AlignCenter);

@@ -26,7 +26,7 @@ TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent) : LockedDialog
     auto* grid = new QGridLayout(this);
     auto* title = TitleLabel(QStringLiteral("Täglicher Pausenabzug"), this);
     grid->addWidget(title, 0, 0, 1, 6);
-    grid->addWidget(HelpImage(340, this), 0, 7, Qt::AlignRight);
+    grid->addWidget(HelpImage(session_, 340, this), 0, 7, Qt::AlignRight);
     auto* hint = new QLabel(QStringLiteral("Geben Sie hier den Zeitraum vor, innerhalb dem die Pause stattfinden kann"), this);
     hint->setStyleSheet(QStringLiteral("color: #514F4F"));
     hint->setWordWrap(true);

@@ -17,7 +17,7 @@
 #include "timerec/bookinglimits.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -62,7 +62,7 @@ TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent
     MaMobilLabel = Named(new QLabel(this), "MaMobilLabel");
     BezMailLabel = Named(new QLabel(this), "BezMailLabel");
     MaMailLabel = Named(new QLabel(this), "MaMailLabel");
-    HilfeImage = HelpImage(kHelpTopic, this);
+    HilfeImage = HelpImage(session_, kHelpTopic, this);
     auto* contact = new QGridLayout;
     contact->addWidget(new QLabel(QStringLiteral("Mitarbeiter"), this), 0, 0);
     contact->addWidget(StaticText1, 0, 1);

@@ -25,7 +25,7 @@ TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent) : LockedDi
     auto* grid = new QGridLayout(this);
     auto* title = TitleLabel(QStringLiteral("Externe Zeiten festlegen"), this);
     grid->addWidget(title, 0, 0, 1, 2);
-    grid->addWidget(HelpImage(340, this), 0, 2, Qt::AlignRight);
+    grid->addWidget(HelpImage(session_, 340, this), 0, 2, Qt::AlignRight);
     auto* hint = new QLabel(QStringLiteral("Wählen Sie die Terminarten aus, die als anrechenbare externe Zeiten bei der "
                                            "Ist-Summe berücksichtigt werden sollen."),
                             this);

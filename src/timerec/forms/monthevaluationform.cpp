@@ -44,7 +44,7 @@ QLabel* HeadCell(const QString& text, QWidget* parent) {
 }
 
 // The window's heading (Label5 beside the help picture) and the period line (Label1).
-QVBoxLayout* HeadingRows(QDialog* d, QLabel*& label5, QLabel*& label1) {
+QVBoxLayout* HeadingRows(Session& session, QDialog* d, QLabel*& label5, QLabel*& label1) {
     auto* box = new QVBoxLayout(d);
     label5 = new QLabel(d);
     label5->setObjectName(QStringLiteral("Label5"));
@@ -52,7 +52,7 @@ QVBoxLayout* HeadingRows(QDialog* d, QLabel*& label5, QLabel*& label1) {
     label1->setObjectName(QStringLiteral("Label1"));
     auto* top = new QHBoxLayout;
     top->addWidget(label5, 1);
-    top->addWidget(HelpImage(340, d));
+    top->addWidget(HelpImage(session, 340, d));
     box->addLayout(top);
     box->addWidget(label1);
     return box;
@@ -72,7 +72,7 @@ TZeitExternForm::TZeitExternForm(Session& session, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("ZeitExternForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Terminarten"));
     resize(1047, 518);
-    QVBoxLayout* box = HeadingRows(this, Label5, Label1);
+    QVBoxLayout* box = HeadingRows(session, this, Label5, Label1);
     Label5->setText(QStringLiteral("???"));
     auto* heads = new QGridLayout;
     auto* name = HeadCell(QStringLiteral("   Mitarbeiter"), this);
@@ -167,7 +167,7 @@ void TZeitExternForm::SaveBtnClick() {
 TZeitMonatForm::TZeitMonatForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeitMonatForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Ist-Soll"));
-    QVBoxLayout* box = HeadingRows(this, Label5, Label1);
+    QVBoxLayout* box = HeadingRows(session, this, Label5, Label1);
     auto* heads = new QGridLayout;
     static const char* const titles[9] = {"Zeit - buchung",    "Urlaub",            "Krank",
                                           "Externe Zeiten",    "Summe Ist",         "Übertrag Vormonat",

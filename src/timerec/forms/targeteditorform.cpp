@@ -118,7 +118,7 @@ TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent
     auto* box = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
-    top->addWidget(HelpImage(340, this));
+    top->addWidget(HelpImage(session_, 340, this));
     box->addLayout(top);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

@@ -1,4 +1,5 @@
 #include "timerec/forms/timerecordingmenuform.h"
+#include "session/session.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,7 +13,7 @@ QRect EvaluationWindowGeometry(int screenWidth, int screenHeight) {
     return {(screenWidth - 904) / 2, 8, 904, screenHeight - 60};
 }
 
-TZeitVerwForm::TZeitVerwForm(QWidget* parent) : QDialog(parent) {
+TZeitVerwForm::TZeitVerwForm(Session& session, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ZeitVerwForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* box = new QVBoxLayout(this);
@@ -22,7 +23,7 @@ TZeitVerwForm::TZeitVerwForm(QWidget* parent) : QDialog(parent) {
     heading->setFont(larger);
     auto* top = new QHBoxLayout;
     top->addWidget(heading, 1);
-    top->addWidget(HelpImage(340, this));
+    top->addWidget(HelpImage(session, 340, this));
     box->addLayout(top);
     auto button = [this, box](const char* name, const char* caption) {
         QPushButton* b = PlainButton(QString::fromUtf8(caption), this);

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <functional>
 
+struct Session;
+
 class QPushButton;
 
 // Where the monthly evaluation opens on a screen of that size: 904 wide, the
@@ -14,7 +16,7 @@ class QPushButton;
 class TZeitVerwForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TZeitVerwForm(QWidget* parent = nullptr);
+    explicit TZeitVerwForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* ChgMonSollZBtn;
     QPushButton* ChgExtZeitenBtn;

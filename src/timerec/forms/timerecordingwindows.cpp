@@ -35,7 +35,7 @@
 void InstallTimeRecordingWindows(TMainForm& w) {
     Session& session = w.session();
     auto* card = new TMaAnzTelForm(session, &w);
-    auto* menu = new TZeitVerwForm(&w);
+    auto* menu = new TZeitVerwForm(session, &w);
     auto* breaks = new TZeitPauseForm(session, menu);
     auto* kinds = new TZeitVorgabeForm(session, menu);
     auto* limits = new TZeitGrenzenForm(session, menu);

@@ -12,7 +12,7 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "session/session.h"
 
 namespace {
@@ -76,7 +76,7 @@ TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, &TUrlGenehmForm::WegBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, &TUrlGenehmForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
 }
 
 QString TUrlGenehmForm::LockName() const { return session_.catalogue.ApproverLockName; }

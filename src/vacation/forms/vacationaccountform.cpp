@@ -18,7 +18,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/viewdate.h"
 #include "session/session.h"
 #include "vacation/accountdialog.h"
@@ -151,7 +151,7 @@ TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(par
     connect(UebersichtTabelleBtn, &QPushButton::clicked, this, &TRestUrlForm::UebersichtTabelleBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(UrlGenehmBtn, &QPushButton::clicked, this, &TRestUrlForm::UrlGenehmBtnClick);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
     connect(InfoImage, &QPushButton::clicked, this, [] {
         ShowMessageDialog(QStringLiteral(
             " Erläuterungen:\n\n Das Feld 'Übertrag von Vorjahr' kann nicht editiert werden.\n\n Übernehmen Sie in "

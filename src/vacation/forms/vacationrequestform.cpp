@@ -22,7 +22,7 @@
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
 #include "office/officesession.h"
@@ -208,7 +208,7 @@ TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget*
     });
     connect(PreviewBlankBtn, &QPushButton::clicked, this, [this] { ShowPreview(FillBlankDataset(ApplicationTitle()), {}); });
     connect(PdfCreateSendBtn, &QPushButton::clicked, this, &TUrlAntragForm::PdfCreateSendBtnClick);
-    connect(HilfeImage, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
+    connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -17,7 +17,7 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "office/excel.h"
@@ -166,7 +166,7 @@ TUrlTabelleForm::TUrlTabelleForm(Session& session, QWidget* parent) : QDialog(pa
     connect(ExcelSaveBtn, &QPushButton::clicked, this, &TUrlTabelleForm::ExcelSaveBtnClick);
     connect(UrlaubstageBtn, &QPushButton::clicked, this, &TUrlTabelleForm::UrlaubstageBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(hilfe, &QPushButton::clicked, this, [] { ShowHelpTopic(kHelpTopic); });
+    connect(hilfe, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
 }
 
 void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& title) {

@@ -10,7 +10,7 @@
 
 #include "core/calendar.h"
 #include "core/forms/modal.h"
-#include "core/openinghooks.h"
+#include "planner/minicalendar.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"

@@ -17,7 +17,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "planner/minicalendar.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"

@@ -52,7 +52,7 @@ TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRo
     top->addLayout(left, 1);
     top->addLayout(right, 1);
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
-    auto* help = HelpImage(350, this);
+    auto* help = HelpImage(session_, 350, this);
     help->setToolTip(QStringLiteral("Hilfedatei öffnen"));
     buttons->insertWidget(0, help);
     auto* layout = new QVBoxLayout(this);

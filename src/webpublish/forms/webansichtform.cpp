@@ -23,7 +23,7 @@
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
-#include "core/openinghooks.h"
+#include "core/help.h"
 #include "core/viewdate.h"
 #include "office/forms/passwordeye.h"
 #include "platform/clock.h"
@@ -87,7 +87,7 @@ TWebAnsichtForm::TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidge
     CloseBtn = Named(new QPushButton(QStringLiteral("&Schließen"), this), "CloseBtn");
     HilfeImage = NamedLabel(QStringLiteral("<a href=\"#\"><b>?</b></a>"), "HilfeImage", this);
     HilfeImage->setToolTip(QStringLiteral("Hilfe"));
-    connect(HilfeImage, &QLabel::linkActivated, this, [] { ShowHelpTopic(350); });
+    connect(HilfeImage, &QLabel::linkActivated, this, [this] { ShowHelpTopic(session_, 350); });
     connect(ProtoLoeschenBtn, &QPushButton::clicked, this, &TWebAnsichtForm::ProtoLoeschenBtnClick);
     connect(ProtoSpeichernBtn, &QPushButton::clicked, this, &TWebAnsichtForm::ProtoSpeichernBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &TWebAnsichtForm::CloseBtnClick);

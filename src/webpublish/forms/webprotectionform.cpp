@@ -87,7 +87,7 @@ TWebHtAccessForm::TWebHtAccessForm(Session& session, QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("   Protokoll der letzten Aktionen"), this));
     layout->addWidget(HtAccessProtokollREdit, 1);
-    layout->addLayout(ButtonRow({HelpImage(kHelpTopic, this), ProtoLoeschenBtn, CloseBtn}));
+    layout->addLayout(ButtonRow({HelpImage(session_, kHelpTopic, this), ProtoLoeschenBtn, CloseBtn}));
     resize(640, 532);
 
     connect(UrlAdresseErstellenBtn, &QPushButton::clicked, this, &TWebHtAccessForm::UrlAdresseErstellenBtnClick);

@@ -1,3 +1,0 @@
-#include "core/openinghooks.h"
-
-
