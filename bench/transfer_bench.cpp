@@ -62,7 +62,7 @@ void BM_TransferAllMonths(benchmark::State& state) {
         state.PauseTiming();
         const QString folder = TheFolder().Reset();
         state.ResumeTiming();
-        const TransferResult result = TransferAppointments(folder, r, check);
+        const TransferResult result = TransferAppointments(ActiveCoreSession(), folder, r, check);
         benchmark::DoNotOptimize(result.filesChanged);
     }
 }

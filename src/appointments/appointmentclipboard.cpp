@@ -161,11 +161,11 @@ void EmptyClipboard(Session& session) {
     ClearClipboardStrings(session);
     session.appointments.clipboardCaption = EmptyCaption();
     session.appointments.clipboardOverwriteAllowed = true;
-    ShowClipboardCaption();
+    ShowClipboardCaption(session);
 }
 
-void ShowClipboardCaption() {
-    ShowMainStatus(ActiveSession());
+void ShowClipboardCaption(Session& session) {
+    ShowMainStatus(session);
 }
 
 void ColourCaptionByKind(Session& session, const QString& kindLetter, const QString& description) {
@@ -239,7 +239,7 @@ int CutSelectedAppointment(Session& session) {
                                                 qUtf8Printable(c.ClipboardMinuteFrom),
                                                 qUtf8Printable(c.ClipboardHourTo),
                                                 qUtf8Printable(c.ClipboardMinuteTo));
-    ShowClipboardCaption();
+    ShowClipboardCaption(session);
     return 1;
 }
 
@@ -264,7 +264,7 @@ void PickClipboardTime(Session& session) {
     if (after == before) return;
     c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
     session.appointments.clipboardCaption.Hint = after;
-    ShowClipboardCaption();
+    ShowClipboardCaption(session);
 }
 
 QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& caption, int pickerWidth) {
@@ -436,7 +436,7 @@ bool SaveClipboardEntry(Session& session) {
                                          : ClipboardEntryFromParts(session);
     ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
     session.appointments.clipboardCaption.Hint = ClipboardTimesText(session);
-    ShowClipboardCaption();
+    ShowClipboardCaption(session);
     s.emptiedByX = false;
     return true;
 }

@@ -63,7 +63,7 @@ bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& descri
 // The four time strings become the working day ("%2.2i" each).
 void SetClipboardTimesToWorkingDay(Session& session);
 // Lets the main window show the caption again (its status refresh applies it).
-void ShowClipboardCaption();
+void ShowClipboardCaption(Session& session);
 
 // ---- The clipboard editor (TSchnellForm) without its window ------------------------
 enum class ClipboardEntryField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };

@@ -18,6 +18,8 @@ struct AppointmentWindows {
     TermNeuWindows employeeChooser;
     ClipboardWindows clipboard;
     TimePickerWriters pickerWriters;
+    // The open day dialog paints itself again after its list changed.
+    std::function<void()> dayDialogRepaint;
 };
 
 // The appointments folder's state for one open data folder, a member of Session.

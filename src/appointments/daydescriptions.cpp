@@ -30,9 +30,9 @@ QString Dots() {
     return QString(138, u'.');
 }
 
-QString KindNameOfLetter(QChar letter) {
+QString KindNameOfLetter(Session& session, QChar letter) {
     const int kind = OneTimeKindItem(letter);
-    const QString name = kind >= 0 ? KindName(ActiveSession().folderSettings, kind) : QString();
+    const QString name = kind >= 0 ? KindName(session.folderSettings, kind) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
 
@@ -101,9 +101,9 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
         const QString description = item.mid(33, 60);
         const QString shown = ShownDescription(session, source.privacyEmployeeKey, description);
         const QString entry = shown != description
-                                  ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(item[11]), shown)
+                                  ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(session, item[11]), shown)
                                   : QStringLiteral("%1  %2\n%3\n\n%4")
-                                        .arg(time, KindNameOfLetter(item[11]), shown,
+                                        .arg(time, KindNameOfLetter(session, item[11]), shown,
                                              list->ValueFromIndex(i).left(270));
         lines << Breaks(entry, 350) << Dots();
     }
@@ -114,7 +114,7 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
             if (!IsKeyOfDay(key, source.dayEntryKey) || carried.contains(key)) continue;
             out.orphanKeys << key;
             lines << QStringLiteral("OHNE TERMIN\n%1  %2\n%3")
-                         .arg(key, KindNameOfLetter(key.back()),
+                         .arg(key, KindNameOfLetter(session, key.back()),
                               source.monthDescriptions->ValueFromIndex(i).left(270).replace(kSeparator,
                                                                                            QStringLiteral("\n")))
                   << Dots();

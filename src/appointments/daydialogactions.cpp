@@ -52,8 +52,8 @@ QString WithLineBreaks(const QString& text) {
 }
 
 // Name of a kind item, "???" for none.
-QString KindNameOf(int item) {
-    const QString name = item >= 0 ? KindName(ActiveSession().folderSettings, item) : QString();
+QString KindNameOf(Session& session, int item) {
+    const QString name = item >= 0 ? KindName(session.folderSettings, item) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
 
@@ -81,7 +81,7 @@ QString CompleteClipboard(Session& session, const QString& item) {
     c.AppointmentClipboardExtDescription.clear();
     LookUpExtText(session, item, c.AppointmentClipboardExtDescription);
     c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
-    const QString kindName = KindNameOf(OneTimeKindItem(LetterOf(c.AppointmentClipboardType)));
+    const QString kindName = KindNameOf(session, OneTimeKindItem(LetterOf(c.AppointmentClipboardType)));
     if (IsAllDayListItem(item)) SetClipboardTimesToWorkingDay(session);
     return kindName;
 }
@@ -113,7 +113,7 @@ void FillRecurringClipboard(Session& session, const QString& item) {
     }
     lines.Add(QStringLiteral("atage=") + exceptions);
     lines.Add(QStringLiteral(" %1   %2:%3 - %4:%5   %6")
-                  .arg(KindNameOf(KindNumberOfLetter(LetterOf(c.AppointmentClipboardType)) - 1),
+                  .arg(KindNameOf(session, KindNumberOfLetter(LetterOf(c.AppointmentClipboardType)) - 1),
                        c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo,
                        c.AppointmentClipboardDescription));
     FormatRuleWithExceptions(entry.left(19), exceptions.left(99), lines);
@@ -129,7 +129,7 @@ void SetExtText(Session& session) {
 bool CopyDayItemToClipboard(Session& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return true;
-    if (!TakeItemIntoClipboard(session, 
+    if (!TakeItemIntoClipboard(session,
             item, QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!")))
         return false;
     const QString kindName = CompleteClipboard(session, item);
@@ -153,7 +153,7 @@ bool CopyDayItemToClipboard(Session& session, int row) {
     if (recurring) FillRecurringClipboard(session, item);
     ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
     session.appointments.clipboardCaption.Hint = ClipboardTimesText(session);
-    ShowClipboardCaption();
+    ShowClipboardCaption(session);
     return true;
 }
 
@@ -170,8 +170,8 @@ void ShowDayItemExtText(Session& session, int row) {
 void ExportDayItemToIcs(Session& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
-    if (Views().ExportItemToIcs)
-        Views().ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false, session.appointments.dayEditGates.StaticText1);
+    if (session.viewHooks.ExportItemToIcs)
+        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false, session.appointments.dayEditGates.StaticText1);
 }
 
 bool SendDayItemChangeNotice(Session& session, int row) {
@@ -179,7 +179,7 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     if (item.isEmpty()) return true;
     // The notice reads the clipboard strings; the clipboard and its caption keep what they showed.
     const AppointmentClipboardState before = session.appointments.clipboard;
-    if (!TakeItemIntoClipboard(session, 
+    if (!TakeItemIntoClipboard(session,
             item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
     DayDialogActionState& actions = session.appointments.dayDialogActions;
@@ -191,8 +191,8 @@ bool SendDayItemChangeNotice(Session& session, int row) {
                                     c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
     SetExtText(session);
     // The notice attaches the appointment as an .ics file.
-    if (Views().ExportItemToIcs)
-        Views().ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true, session.appointments.dayEditGates.StaticText1);
+    if (session.viewHooks.ExportItemToIcs)
+        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true, session.appointments.dayEditGates.StaticText1);
     session.appointments.clipboard = before;
     if (!session.office.mailConnection.appointmentMailEnabled) {
         ShowMessageDialog(QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));

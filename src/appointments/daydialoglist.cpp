@@ -22,11 +22,6 @@ namespace {
 constexpr int kOtherKind = 99;
 constexpr int kMaxEntries = 10;
 
-std::function<void()>& Repaint() {
-    static std::function<void()> repaint;
-    return repaint;
-}
-
 // The item of a letter among the nine recurring kinds in use ("EISOFTPAR"); -1 for any other.
 int RecurringInUseItem(QChar letter) {
     const int item = RecurringItemOfLetter(letter);
@@ -238,11 +233,11 @@ void BuildDayList(Session& session) {
 
 void BuildDayAppointmentList(Session& session) {
     BuildDayList(session);
-    if (Repaint()) Repaint()();
+    if (const auto& repaint = session.appointments.windows.dayDialogRepaint) repaint();
 }
 
-void InstallDayDialogRepaint(std::function<void()> repaint) {
-    Repaint() = std::move(repaint);
+void InstallDayDialogRepaint(Session& session, std::function<void()> repaint) {
+    session.appointments.windows.dayDialogRepaint = std::move(repaint);
 }
 
 DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt, const QString& employeeKey) {
@@ -307,5 +302,5 @@ void SwitchDayListPage(Session& session) {
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    if (Repaint()) Repaint()();
+    if (const auto& repaint = session.appointments.windows.dayDialogRepaint) repaint();
 }

@@ -63,7 +63,7 @@ void BuildDayList(Session& session);
 // BuildDayList, then the dialog paints itself again.
 void BuildDayAppointmentList(Session& session);
 // The dialog installs its repaint here.
-void InstallDayDialogRepaint(std::function<void()> repaint);
+void InstallDayDialogRepaint(Session& session, std::function<void()> repaint);
 
 // What row r of the shown page paints.
 struct DayListRowView {

@@ -102,7 +102,7 @@ int AcquireDayLock(Session& session, DayWriter writer) {
     if (CheckAppointmentEditRight(session, 0) != 1) return 0;
     if (!session.folderSettings.cloudMode) {
         const DataFolderCatalogue& cat = session.catalogue;
-        switch (EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
+        switch (EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
                               QStringLiteral("xxx"), kDayLockTexts)) {
             case LockListEntry::Entered:
                 break;

@@ -154,9 +154,9 @@ QDate DateOfDayKey(const QString& dayKey) {
     return QDate(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
 }
 
-QString EditorRecord(const QString& dayKey, const QString& code, const QString& kindName,
+QString EditorRecord(Session& session, const QString& dayKey, const QString& code, const QString& kindName,
                      const QString& fromHHMM, const QString& toHHMM, const QString& description) {
-    return DayChangeRecord(dayKey, code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
+    return DayChangeRecord(session, dayKey, code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
 }
 
 // The items put in order by exchanging, as the day has always been sorted:
@@ -169,12 +169,12 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 
 }  // namespace
 
-QString DayChangeRecord(const QString& dayKey, const QString& code, const QString& sourceCode,
+QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code, const QString& sourceCode,
                         const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
                         const QString& description) {
-    SetChangeRecordFields(ActiveSession(), DayKeyEmployee(dayKey).left(10), DateOfDayKey(dayKey), kindName, fromHHMM, toHHMM,
+    SetChangeRecordFields(session, DayKeyEmployee(dayKey).left(10), DateOfDayKey(dayKey), kindName, fromHHMM, toHHMM,
                           description);
-    return FormatChangeRecord(ActiveSession(), code, sourceCode);
+    return FormatChangeRecord(session, code, sourceCode);
 }
 
 bool IsStorableDescription(const QString& description) {
@@ -251,12 +251,12 @@ int SaveEditedDay(Session& session) {
         const QString code = RowChangeCode(loaded, r, extended);
         if (code == ChangedRecordCode(false, false, false, false)) continue;
         if (code == kRecordNew) {
-            change.changeRecords << EditorRecord(change.key, code, KindName(session.folderSettings, r.kindIndex),
+            change.changeRecords << EditorRecord(session, change.key, code, KindName(session.folderSettings, r.kindIndex),
                                                  saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
                                                  saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
         } else {
             const bool allDay = loaded.allDay == 1;
-            change.changeRecords << EditorRecord(change.key, code, KindName(session.folderSettings, loaded.kindIndex),
+            change.changeRecords << EditorRecord(session, change.key, code, KindName(session.folderSettings, loaded.kindIndex),
                                                  allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
                                                  allDay ? kAllDayTo : loaded.toHour + loaded.toMinute,
                                                  loaded.description);

@@ -62,7 +62,7 @@ void SetKind(Session& session, DayReportEntry& e, QChar letter) {
     const KindColours colours = KindColoursOf(session, letter);
     e.fill = e.knownKind ? colours.fill : Colour::Lime;
     e.textColour = e.knownKind ? colours.text : 0;
-    e.kindName = e.knownKind ? KindName(ActiveSession().folderSettings, kind) : QString();
+    e.kindName = e.knownKind ? KindName(session.folderSettings, kind) : QString();
     if (e.kindName.isEmpty()) e.kindName = QStringLiteral("???");
 }
 

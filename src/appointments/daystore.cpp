@@ -202,9 +202,9 @@ bool ApplyDescriptions(StringList& descriptions, const DayChange& change, Applie
     return !change.removedDescriptionKeys.isEmpty() || !change.addedDescriptions.isEmpty();
 }
 
-int SaveAppointmentList(const QString& path, const StringList& lines) {
+int SaveAppointmentList(Session& session, const QString& path, const StringList& lines) {
     StringList copy = lines;  // the store enciphers what it is given
-    return SaveDataFile(ActiveSession(), path, copy);
+    return SaveDataFile(session, path, copy);
 }
 
 void WriteHints(Session& session, const QStringList& hintLines) {
@@ -237,7 +237,7 @@ void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount) {
     const QString copyPath =
         folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", session.view.shownYear, session.view.shownMonth,
                                    session.view.todayYear, session.view.todayMonth, session.view.todayDay, now.hour(), now.minute());
-    SaveAppointmentList(copyPath, session.shownMonth.monthEntries);
+    SaveAppointmentList(session, copyPath, session.shownMonth.monthEntries);
     QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
@@ -254,7 +254,7 @@ void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount) {
         text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (session.shownMonth.monthEntries.Count() == savedLineCount) SaveAppointmentList(month.filePath, session.shownMonth.monthEntries);
+    if (session.shownMonth.monthEntries.Count() == savedLineCount) SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
 }
 
 namespace {
@@ -263,17 +263,17 @@ namespace {
 // The day and hint files stay plain whatever the enciphering: the
 // synchronisation at the main site reads them as text. Only the change
 // records go through the appointment-file writer.
-int WriteDayChangeFiles(const DayChange& change, const AppliedChange& applied, bool dayChanged) {
+int WriteDayChangeFiles(Session& session, const DayChange& change, const AppliedChange& applied, bool dayChanged) {
     const StringList dayLines = DayChangeLines(change.key, applied.before, applied.after,
                                                applied.removedDescriptions, applied.addedDescriptions, dayChanged);
-    if (!WriteChangeFile(ActiveSession(), DayChangeFile(change.key), dayLines)) return 0;
+    if (!WriteChangeFile(session, DayChangeFile(change.key), dayLines)) return 0;
     if (!change.changeRecords.isEmpty()) {
-        AdvanceChangeFileNumber(ActiveSession());
-        WriteChangeFile(ActiveSession(), DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
+        AdvanceChangeFileNumber(session);
+        WriteChangeFile(session, DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
     }
     if (!change.hintLines.isEmpty()) {
-        AdvanceChangeFileNumber(ActiveSession());
-        WriteChangeFile(ActiveSession(), NewHintsChangeFile(change.key), StringList(change.hintLines));
+        AdvanceChangeFileNumber(session);
+        WriteChangeFile(session, NewHintsChangeFile(change.key), StringList(change.hintLines));
     }
     return 1;
 }
@@ -331,13 +331,13 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     AppliedChange applied;
     const bool dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
     const int savedLineCount = session.shownMonth.monthEntries.Count();
-    if (!cloud && !SaveAppointmentList(month.filePath, session.shownMonth.monthEntries)) return undo();
+    if (!cloud && !SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries)) return undo();
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
     if (withDescriptions && ApplyDescriptions(session.shownMonth.monthDescriptions, change, applied) && !cloud &&
-        !SaveAppointmentList(month.descriptionPath, session.shownMonth.monthDescriptions))
+        !SaveAppointmentList(session, month.descriptionPath, session.shownMonth.monthDescriptions))
         return undo();
-    if (cloud && !WriteDayChangeFiles(change, applied, dayChanged)) return undo();
+    if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged)) return undo();
     if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
     if (dayChanged && !cloud) (void)RecordChangedDay(session, change.key);
@@ -372,7 +372,7 @@ bool ReloadMonthFile(Session& session, bool waitForLock) {
 void ReleaseDayLock(Session& session) {
     const DataFolderCatalogue& cat = session.catalogue;
     bool mutexLeft = false;
-    RemoveFromLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
+    RemoveFromLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
                        {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
                         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
                        &mutexLeft);

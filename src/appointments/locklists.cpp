@@ -14,25 +14,25 @@ bool TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
 
 }  // namespace
 
-LockListEntry EnterLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
                             const QString& value, const LockListTexts& texts) {
     if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
     const MarkerFileGuard guard(mutexPath);
     StringList lines;
-    if (!LoadDataFile(ActiveSession(), listPath, lines)) return LockListEntry::Failed;
+    if (!LoadDataFile(session, listPath, lines)) return LockListEntry::Failed;
     if (lines.IndexOfName(name) >= 0) return LockListEntry::AlreadyListed;
     lines.Add(name + u'=' + value);
     return SaveListToFile(listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
 }
 
-int RemoveFromLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+int RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
                        const LockListTexts& texts, bool* mutexLeft) {
     if (mutexLeft) *mutexLeft = false;
     if (!TakeMutex(mutexPath, texts)) return 0;
     {
         const MarkerFileGuard guard(mutexPath);
         StringList lines;
-        if (LoadDataFile(ActiveSession(), listPath, lines) && lines.IndexOfName(name) >= 0) {
+        if (LoadDataFile(session, listPath, lines) && lines.IndexOfName(name) >= 0) {
             for (int i; (i = lines.IndexOfName(name)) >= 0;) lines.Delete(i);
             SaveListToFile(listPath, lines);
         }

@@ -6,6 +6,8 @@
 // created exclusively and deleted on every way out.
 #include <QString>
 
+struct Session;
+
 struct LockListTexts {
     QString mutexHeld;    // the mutex stayed for two tests one second apart
     QString mutexFailed;  // the mutex could not be created
@@ -16,11 +18,11 @@ enum class LockListEntry { Entered, AlreadyListed, Failed };
 // Adds the line "name=value" unless a line of that name is listed. Failed
 // after telling the user (mutex) or the file store's notice; AlreadyListed
 // says nothing: the caller tells whose edit it is, with the mutex given back.
-LockListEntry EnterLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
                             const QString& value, const LockListTexts& texts);
 
 // Removes the lines named name; the list is rewritten only when it had one.
 // 1 when the mutex was taken, 0 when not (the user was told). mutexLeft tells
 // whether the own mutex file stayed behind because it could not be deleted.
-int RemoveFromLockList(const QString& listPath, const QString& mutexPath, const QString& name,
+int RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
                        const LockListTexts& texts, bool* mutexLeft = nullptr);

@@ -176,7 +176,7 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
         change.removedDescriptionKeys << descKey;
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
-    change.changeRecords << DayChangeRecord(key, kRecordNew, req.style.source, KindNameOf(kind), item.from,
+    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source, KindNameOf(kind), item.from,
                                             item.to, item.description);
     if (SaveDay(session, change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;

@@ -170,7 +170,7 @@ DayChange OwnChange(Session& session, DayWriter writer, const QString& code, con
     DayChange change;
     change.key = session.appointments.dayStore.dayEntryKey;
     change.writer = writer;
-    change.changeRecords << DayChangeRecord(change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
+    change.changeRecords << DayChangeRecord(session, change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
     return change;
 }
 

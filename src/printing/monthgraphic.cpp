@@ -69,7 +69,7 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
                       const MonthGraphicInput& in) {
     const int days = DaysInMonth(in.year, in.month);
     const MonthGrid grid = LayOutMonth(in.year, in.month, 1, ShortFebruaryRow::MarkUnused);
-    const YearHolidays holidays = HolidaysOfYear(ActiveCoreSession(), in.year);
+    const YearHolidays holidays = HolidaysOfYear(session, in.year);
     const int f = g.fiveMinuteWidth, q = g.quarterWidth, A = kGraphicAxisLeft;
     const int r = Unit(in.workHoursFrom) - Unit(g.viewFrom), s = Unit(in.workHoursTo) - Unit(g.viewFrom);
     c.Font = CanvasFont{QStringLiteral("Arial"), in.fontSize, false, clBlack};

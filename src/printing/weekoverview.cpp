@@ -96,7 +96,7 @@ WeekBuild BuildWeek(Session& session, const WeekSource& s) {
         r.inCalendar = date.year() >= kFirstYear && date.year() <= kLastYear;
         if (!r.inCalendar) continue;
         auto h = holidays.find(r.year);
-        if (h == holidays.end()) h = holidays.emplace(r.year, HolidaysOfYear(ActiveSession(), r.year)).first;
+        if (h == holidays.end()) h = holidays.emplace(r.year, HolidaysOfYear(session, r.year)).first;
         r.holidayName = HolidayNameOn(h->second, r.day, r.month);
         r.holiday = !r.holidayName.isEmpty();
         r.schoolHoliday =

@@ -61,9 +61,9 @@ WeekPlanSave SaveWeekPlanFlags(Session& session, const QString& flags) {
     return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
 }
 
-bool ResetWeekPlans(StringList& plans, const QString& path) {
+bool ResetWeekPlans(Session& session, StringList& plans, const QString& path) {
     if (SaveListToFile(path, StringList{}) != 1) return false;
     plans.Clear();
-    (void)WriteChangeMarker(ActiveSession());
+    (void)WriteChangeMarker(session);
     return true;
 }

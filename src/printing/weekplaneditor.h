@@ -40,6 +40,6 @@ enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
 // "&Zurücksetzen" answered with "Ja": every plan removed, the empty file
 // saved and the change marker written; false (the list unchanged) when the
 // file could not be saved.
-[[nodiscard]] bool ResetWeekPlans(StringList& plans, const QString& path);
+[[nodiscard]] bool ResetWeekPlans(Session& session, StringList& plans, const QString& path);
 
 inline const QString kWeekPlanResetQuestion = QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");

@@ -28,6 +28,7 @@ QString MonthYear(int month, int year) {
 }
 
 struct FolderRun {
+    CoreSession& session;
     const QString& dataFolder;
     const DeletionRequest& request;
     DeletionResult& result;
@@ -51,7 +52,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
     StringList days, descriptions;
     const bool haveDescriptions = QFileInfo::exists(dePath);
-    if (LoadDataFile(ActiveCoreSession(), dvPath, days) != 1 || (haveDescriptions && LoadDataFile(ActiveCoreSession(), dePath, descriptions) != 1)) {
+    if (LoadDataFile(run.session, dvPath, days) != 1 || (haveDescriptions && LoadDataFile(run.session, dePath, descriptions) != 1)) {
         log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.").arg(e.six);
         return;
     }
@@ -64,7 +65,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         }
     if (removed == 0) {
         log << QStringLiteral("Keine Termine in %1 gefunden").arg(MonthYear(e.Month(), e.Year()));
-    } else if (SaveDataFile(ActiveCoreSession(), dvPath, days) != 1) {
+    } else if (SaveDataFile(run.session, dvPath, days) != 1) {
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName);
         return;
     } else {
@@ -78,7 +79,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
             descriptions.Delete(i);
             ++removedDescriptions;
         }
-    if (removedDescriptions > 0 && SaveDataFile(ActiveCoreSession(), dePath, descriptions) != 1)
+    if (removedDescriptions > 0 && SaveDataFile(run.session, dePath, descriptions) != 1)
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.")
                    .arg(QStringLiteral("de") + e.six + QStringLiteral(".vld"));
 }
@@ -151,12 +152,12 @@ QString DeletionQuestion(const DeletionRequest& r) {
     return q + QStringLiteral("unwiderruflich löschen ?");
 }
 
-QStringList ExistingBackupFolders(const QString& dataFolder) {
+QStringList ExistingBackupFolders(CoreSession& session, const QString& dataFolder) {
     QStringList folders;
     const QString logPath = dataFolder + QStringLiteral("dvbackup.vld");
     if (!QFileInfo::exists(logPath)) return folders;
     StringList log;
-    if (LoadDataFile(ActiveCoreSession(), logPath, log) != 1) return folders;
+    if (LoadDataFile(session, logPath, log) != 1) return folders;
     for (int n = 1; n <= 8; ++n) {
         const QString name = QString::number(n) + u'b';
         if (log.IndexOfName(name) < 0) continue;
@@ -168,12 +169,12 @@ QStringList ExistingBackupFolders(const QString& dataFolder) {
     return folders;
 }
 
-DeletionResult DeleteAppointmentData(const QString& dataFolder, const DeletionRequest& request) {
+DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder, const DeletionRequest& request) {
     DeletionResult result;
-    FolderRun run{dataFolder, request, result};
+    FolderRun run{session, dataFolder, request, result};
     DeleteInFolder(run, dataFolder, 0);
     if (request.includeBackupFolders) {
-        const QStringList backups = ExistingBackupFolders(dataFolder);
+        const QStringList backups = ExistingBackupFolders(session, dataFolder);
         for (int i = 0; i < backups.size(); ++i) DeleteInFolder(run, backups[i], i + 1);
     }
     result.protocol << QStringLiteral("--- Löschen beendet -------------------------");
@@ -187,7 +188,7 @@ DeletionResult DeleteAppointmentData(const QString& dataFolder, const DeletionRe
     return result;
 }
 
-DeletionRun StartDeletion(const QString& dataFolder, const DeletionRequest& request) {
+DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder, const DeletionRequest& request) {
     DeletionRun run;
     run.check = CheckDeletion(request);
     if (run.check != DeletionCheck::Ready) return run;
@@ -195,7 +196,7 @@ DeletionRun StartDeletion(const QString& dataFolder, const DeletionRequest& requ
         run.result.protocol << QStringLiteral("--- Löschen durch Anwender abgebrochen ------");
         return run;
     }
-    run.result = DeleteAppointmentData(dataFolder, request);
+    run.result = DeleteAppointmentData(session, dataFolder, request);
     return run;
 }
 

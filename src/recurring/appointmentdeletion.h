@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct CoreSession;
+
 enum class DeletionScope { OneEmployee, AllEmployees };
 
 struct DeletionRequest {
@@ -33,11 +35,11 @@ struct DeletionResult {
 
 // The backup folders "<base>/terminbkp<N>/" of the keys "<N>b" (N 1 to 8) of
 // the backup log dvbackup.vld in dataFolder, those that exist, in order.
-QStringList ExistingBackupFolders(const QString& dataFolder);
+QStringList ExistingBackupFolders(CoreSession& session, const QString& dataFolder);
 
 // Deletes in the data folder and, when asked, in every existing backup folder.
 // Every month handled is held under the data folder's "~dvYYYYMM.vld".
-[[nodiscard]] DeletionResult DeleteAppointmentData(const QString& dataFolder, const DeletionRequest& request);
+[[nodiscard]] DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder, const DeletionRequest& request);
 
 // "Ausführen": checks, asks (AskUser kind 10) and deletes. A refused check
 // leaves the protocol empty; "Nein" gives the cancel line only.
@@ -45,7 +47,7 @@ struct DeletionRun {
     DeletionCheck check = DeletionCheck::Ready;
     DeletionResult result;
 };
-[[nodiscard]] DeletionRun StartDeletion(const QString& dataFolder, const DeletionRequest& request);
+[[nodiscard]] DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder, const DeletionRequest& request);
 
 // The range buttons' steps, kept within 01/1980 and 12/2030.
 void StepDeletionMonth(int& year, int& month, int delta);

@@ -31,6 +31,7 @@ TransferCheck Refuse(TransferField field, const QString& text, bool asMessage = 
 }
 
 struct Run {
+    CoreSession& session;
     const QString& dataFolder;
     const TransferRequest& request;
     TransferResult& result;
@@ -51,7 +52,7 @@ bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
         ShowWriteFailure(copy, QStringLiteral("Err21k"));
         return Abort(run, name);
     }
-    if (SaveDataFile(ActiveCoreSession(), path, lines) != 1) return Abort(run, name);
+    if (SaveDataFile(run.session, path, lines) != 1) return Abort(run, name);
     ++run.result.filesChanged;
     run.result.protocol << QStringLiteral("Datei %1: Termine übertragen").arg(name);
     return true;
@@ -89,11 +90,11 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
         return true;
     }
     StringList days, descriptions;
-    if (LoadDataFile(ActiveCoreSession(), run.dataFolder + dvName, days) != 1) return Abort(run, dvName);
+    if (LoadDataFile(run.session, run.dataFolder + dvName, days) != 1) return Abort(run, dvName);
     ++run.result.filesSearched;
     const bool haveDescriptions = QFileInfo::exists(run.dataFolder + deName);
     if (haveDescriptions) {
-        if (LoadDataFile(ActiveCoreSession(), run.dataFolder + deName, descriptions) != 1) return Abort(run, deName);
+        if (LoadDataFile(run.session, run.dataFolder + deName, descriptions) != 1) return Abort(run, deName);
         ++run.result.filesSearched;
     }
     const QString& oldKey = run.request.oldKey;
@@ -148,7 +149,7 @@ bool TransferRecurring(Run& run) {
         return true;
     }
     StringList lines;
-    if (LoadDataFile(ActiveCoreSession(), run.dataFolder + name, lines) != 1) return Abort(run, name);
+    if (LoadDataFile(run.session, run.dataFolder + name, lines) != 1) return Abort(run, name);
     const QString& oldKey = run.request.oldKey;
     const QString newKey = run.request.newKey.left(10);
     auto nameOf = [](const QString& line) { return line.left(line.indexOf(u'=')); };
@@ -239,7 +240,7 @@ QString TransferRangeText(int fromNumber, int toNumber) {
         .arg(toNumber / 100, 4, 10, QChar(u'0'));
 }
 
-TransferResult TransferAppointments(const QString& dataFolder, const TransferRequest& request,
+TransferResult TransferAppointments(CoreSession& session, const QString& dataFolder, const TransferRequest& request,
                                     const TransferCheck& check) {
     TransferResult result;
     if (!check.Ready()) return result;
@@ -254,7 +255,7 @@ TransferResult TransferAppointments(const QString& dataFolder, const TransferReq
     }
     if (!existed) result.protocol << QStringLiteral("Sicherungsordner %1 wurde erstellt").arg(folderName);
     result.backupFolder = folder + u'/';
-    Run run{dataFolder, request, result};
+    Run run{session, dataFolder, request, result};
 
     QVector<MonthFileEntry> months = ListMonthFiles(dataFolder);
     std::sort(months.begin(), months.end(),

@@ -9,6 +9,8 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 enum class TransferMonths { All, Range };
 
 struct TransferRequest {
@@ -50,5 +52,5 @@ struct TransferResult {
 };
 
 // Runs a checked transfer in dataFolder; check is CheckTransfer's answer.
-[[nodiscard]] TransferResult TransferAppointments(const QString& dataFolder, const TransferRequest& request,
+[[nodiscard]] TransferResult TransferAppointments(CoreSession& session, const QString& dataFolder, const TransferRequest& request,
                                                   const TransferCheck& check);

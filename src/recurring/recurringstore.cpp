@@ -284,7 +284,7 @@ int EnterRecurringEditLock(Session& session, const QString& employeeKey, const Q
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return 0;
-    switch (EnterLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
+    switch (EnterLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
                           QStringLiteral("wdh"), RecurringLockTexts(false))) {
     case LockListEntry::Entered:
         return 1;
@@ -301,7 +301,7 @@ int EnterRecurringEditLock(Session& session, const QString& employeeKey, const Q
 void ReleaseRecurringLock(Session& session) {
     if (session.folderSettings.cloudMode) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = session.catalogue;
-    RemoveFromLockList(cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, session.recurring.store.editedEmployeeKey,
+    RemoveFromLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, session.recurring.store.editedEmployeeKey,
                        RecurringLockTexts(true));
 }
 

@@ -56,11 +56,11 @@ ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
     return r;
 }
 
-CorrectionResult AddManualBooking(const QString& folder, const QDate& day, const QString& employee, int comeHhmm,
+CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day, const QString& employee, int comeHhmm,
                                   int goHhmm, StringList& list) {
     const QString who = employee.left(20);
     bool full = false;
-    const BookingWrite w = WriteBookingFile(
+    const BookingWrite w = WriteBookingFile(session,
         folder, day.year(), day.month(), BookingChangeKind::Add,
         [&](StringList& lines) {
             const QString counter = BookingKey(day.year(), day.month(), day.day(), 0, who);
@@ -78,10 +78,10 @@ CorrectionResult AddManualBooking(const QString& folder, const QDate& day, const
     return full ? CorrectionResult::DayFull : CorrectionResult::Saved;
 }
 
-CorrectionResult CorrectBooking(const QString& folder, int year, int month, const QString& key,
+CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int year, int month, const QString& key,
                                 BookingCorrection kind, StringList& list) {
     bool found = false;
-    const BookingWrite w = WriteBookingFile(
+    const BookingWrite w = WriteBookingFile(session,
         folder, year, month, BookingChangeKind::CancelOrDelete,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(key);

@@ -69,11 +69,11 @@ QString ManualBookingValue(int comeHhmm, int goHhmm) {
                              goHhmm % 100, duration);
 }
 
-int LoadBookingList(const QString& folder, int year, int month, bool cloudMode, StringList& list) {
+int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode, StringList& list) {
     StringList lines;
-    if (!LoadDataFile(ActiveCoreSession(), folder + BookingFileName(year, month), lines)) return 0;
+    if (!LoadDataFile(session, folder + BookingFileName(year, month), lines)) return 0;
     list = lines;
-    if (cloudMode) MergeTimeChangeFiles(ActiveCoreSession(), list);
+    if (cloudMode) MergeTimeChangeFiles(session, list);
     return 1;
 }
 
@@ -101,7 +101,7 @@ ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folde
     return r;
 }
 
-BookingWrite WriteBookingFile(const QString& folder, int year, int month, BookingChangeKind kind,
+BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month, BookingChangeKind kind,
                               const std::function<void(StringList&)>& change, StringList& list) {
     const QString path = folder + BookingFileName(year, month);
     if (kind == BookingChangeKind::Add && !CreateDataFile(path, StringList())) {
@@ -122,7 +122,7 @@ BookingWrite WriteBookingFile(const QString& folder, int year, int month, Bookin
         case MarkerFile::Created:
             break;
     }
-    switch (ReadChangeAndSave(path, change, list)) {
+    switch (ReadChangeAndSave(session, path, change, list)) {
         case ReadChangeSave::ReadFailed:
             return BookingWrite::ReadFailed;
         case ReadChangeSave::SaveFailed:
@@ -133,10 +133,10 @@ BookingWrite WriteBookingFile(const QString& folder, int year, int month, Bookin
     return BookingWrite::Saved;
 }
 
-BookingWrite AddBooking(const QString& folder, int year, int month, int day, const QString& employee,
+BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day, const QString& employee,
                         const QString& value, StringList& list, int* number) {
     int given = 0;
-    const BookingWrite r = WriteBookingFile(
+    const BookingWrite r = WriteBookingFile(session,
         folder, year, month, BookingChangeKind::Add,
         [&](StringList& lines) {
             const QString counter = BookingKey(year, month, day, 0, employee);

@@ -24,9 +24,9 @@ BookingLimits BookingLimitsOf(const StringList& lines, int year) {
     return l;
 }
 
-BookingLimits LoadBookingTimeLimits(const QString& folder, int year, StringList& targetList) {
+BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year, StringList& targetList) {
     StringList lines;
-    if (LoadDataFile(ActiveCoreSession(), folder + TargetFileName(year), lines)) targetList = lines;
+    if (LoadDataFile(session, folder + TargetFileName(year), lines)) targetList = lines;
     return BookingLimitsOf(targetList, year);
 }
 
@@ -40,9 +40,9 @@ QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const s
     return line;
 }
 
-TargetWrite SaveBookingLimits(const QString& folder, int year, const QString& line, StringList& targetList) {
+TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year, const QString& line, StringList& targetList) {
     const QString name = BookingLimitsLineName(year);
-    return WriteTargetFile(
+    return WriteTargetFile(session,
         folder, year,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(name);

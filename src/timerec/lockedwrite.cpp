@@ -20,10 +20,10 @@ OwnedLockFile::~OwnedLockFile() {
     if (!QFile::remove(path_) && QFile::exists(path_) && onFailedDelete_) onFailedDelete_(path_);
 }
 
-ReadChangeSave ReadChangeAndSave(const QString& path, const std::function<void(StringList&)>& change,
+ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path, const std::function<void(StringList&)>& change,
                                  StringList& written) {
     StringList lines;
-    if (!LoadDataFile(ActiveCoreSession(), path, lines)) return ReadChangeSave::ReadFailed;
+    if (!LoadDataFile(session, path, lines)) return ReadChangeSave::ReadFailed;
     const StringList before = lines;
     change(lines);
     // A change that found nothing to do leaves the file untouched.

@@ -6,6 +6,8 @@
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 // Creates the lock file exclusively, a second time one second later when it was held.
 [[nodiscard]] MarkerFile TakeLockInTwoTries(const QString& lockPath);
 
@@ -28,5 +30,5 @@ private:
 enum class ReadChangeSave { Saved, ReadFailed, SaveFailed };
 // Re-reads path, applies change and saves the result through the file store;
 // the saved lines go to written.
-[[nodiscard]] ReadChangeSave ReadChangeAndSave(const QString& path, const std::function<void(StringList&)>& change,
+[[nodiscard]] ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path, const std::function<void(StringList&)>& change,
                                                StringList& written);

@@ -137,8 +137,8 @@ WorkingDayTable WorkingDaysToDay(int year, int month, const std::function<bool(i
     return table;
 }
 
-WorkingDayTable WorkingDaysToDay(int year, int month) {
-    const YearHolidays holidays = HolidaysOfYear(ActiveCoreSession(), year);
+WorkingDayTable WorkingDaysToDay(CoreSession& session, int year, int month) {
+    const YearHolidays holidays = HolidaysOfYear(session, year);
     return WorkingDaysToDay(year, month, [&](int day) { return IsHolidayOn(holidays, day, month); });
 }
 

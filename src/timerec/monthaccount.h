@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 
+struct CoreSession;
+
 // A decimal hours text split into whole hours and minutes.
 struct SplitHours {
     int hours = 0;
@@ -32,7 +34,7 @@ struct SplitHours {
 using WorkingDayTable = std::array<int, 32>;
 [[nodiscard]] WorkingDayTable WorkingDaysToDay(int year, int month, const std::function<bool(int day)>& isHoliday);
 // The same with the public holidays the data folder has switched on.
-[[nodiscard]] WorkingDayTable WorkingDaysToDay(int year, int month);
+[[nodiscard]] WorkingDayTable WorkingDaysToDay(CoreSession& session, int year, int month);
 
 // The reference time of the data folder's clock; all 0 when it could not be read.
 struct ReferenceTime {

@@ -22,7 +22,7 @@ MonthAccount ComputeAccountOf(Session& session, const QString& employee, const R
     const QString folder = session.dataFolder.path;
     const int year = session.view.shownYear, month = session.view.shownMonth;
     StringList& targets = session.targetHours.TargetList;
-    const BookingLimits limits = LoadBookingTimeLimits(folder, year, targets);
+    const BookingLimits limits = LoadBookingTimeLimits(session, folder, year, targets);
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
     const SystemSettingsState& settings = session.systemSettings;
@@ -42,7 +42,7 @@ MonthAccount ComputeAccountOf(Session& session, const QString& employee, const R
     }
     in.breakWindows = {settings.breakWindow1, settings.breakWindow2, settings.breakWindow3};
     in.externalFlags = settings.externalTimeTypeFlags;
-    in.workingDays = WorkingDaysToDay(year, month);
+    in.workingDays = WorkingDaysToDay(session, year, month);
     const QString keyBefore = session.view.currentEmployeeKey;
     session.view.currentEmployeeKey = employee;
     in.dayItems = [&session](int day) {
@@ -62,7 +62,7 @@ MonthBookingsView ShowMonthBookings(Session& session, const QString& employee) {
     const QString folder = session.dataFolder.path;
     const int year = session.view.shownYear, month = session.view.shownMonth;
     const bool cloud = session.folderSettings.cloudMode;
-    if (!LoadBookingList(folder, year, month, cloud, tr.bookingList)) return v;
+    if (!LoadBookingList(session, folder, year, month, cloud, tr.bookingList)) return v;
     v.loaded = true;
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     const QDateTime now = Clock::Now();
@@ -151,7 +151,7 @@ QStringList BuildExternalTimesExplanation(const QString& flags, const std::array
 QString ShownMonthBookingInformation(Session& session) {
     TimeRecordingSession& tr = session.timeRecording;
     const BookingLimits limits =
-        LoadBookingTimeLimits(session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);
+        LoadBookingTimeLimits(session, session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
     const SystemSettingsState& s = session.systemSettings;

@@ -104,7 +104,7 @@ std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStrin
     std::vector<EvaluationEmployee> out;
     const QString folder = session.dataFolder.path;
     const bool cloud = session.folderSettings.cloudMode;
-    if (!LoadBookingList(folder, session.view.shownYear, session.view.shownMonth, cloud, tr.bookingList))
+    if (!LoadBookingList(session, folder, session.view.shownYear, session.view.shownMonth, cloud, tr.bookingList))
         tr.bookingList.Clear();
     // One reference time for the whole run, so every account covers the same period.
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
@@ -125,12 +125,12 @@ QString CarriedTargetValue(const QString& value, const QString& balance) {
     return f(first) + f(balance.trimmed()) + f(third);
 }
 
-HoursCarryResult CarryIntoNextMonth(const QString& folder, int year, int month, const QStringList& balances,
+HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month, const QStringList& balances,
                                StringList& shownYearTargets) {
     if (year == 2030 && month == 12) return HoursCarryResult::OutOfRange;
     const int toYear = month == 12 ? year + 1 : year, toMonth = month == 12 ? 1 : month + 1;
     StringList written;
-    const TargetWrite w = WriteTargetFile(
+    const TargetWrite w = WriteTargetFile(session,
         folder, toYear,
         [&](StringList& lines) {
             for (const QString& b : balances) {
@@ -149,7 +149,7 @@ HoursCarryResult CarryIntoNextMonth(const QString& folder, int year, int month, 
         &written);
     if (w != TargetWrite::Saved) return HoursCarryResult::Failed;
     if (toYear == year) shownYearTargets = written;
-    (void)WriteChangeMarker(ActiveSession());
+    (void)WriteChangeMarker(session);
     return HoursCarryResult::Saved;
 }
 

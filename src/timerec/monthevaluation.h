@@ -52,7 +52,7 @@ enum class HoursCarryResult { Saved, OutOfRange, Failed };
 // Moves each employee's balance into the carry-over field of the next month in
 // that year's target file, under its lock, on the file as it is then; the
 // shown year's targets follow when the target year is the shown one.
-[[nodiscard]] HoursCarryResult CarryIntoNextMonth(const QString& folder, int year, int month, const QStringList& balances,
+[[nodiscard]] HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month, const QStringList& balances,
                                              StringList& shownYearTargets);
 // The value of an existing target line with its carry-over replaced.
 [[nodiscard]] QString CarriedTargetValue(const QString& value, const QString& balance);

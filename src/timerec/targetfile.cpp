@@ -21,7 +21,7 @@ QString TargetLineName(int year, int month, const QString& employee) {
     return QString::asprintf("%.4i%.2i", year, month) + employee;
 }
 
-TargetWrite WriteTargetFile(const QString& folder, int year, const std::function<void(StringList&)>& change,
+TargetWrite WriteTargetFile(CoreSession& session, const QString& folder, int year, const std::function<void(StringList&)>& change,
                             StringList* written) {
     OwnedLockFile lock(folder + TargetLockName(year));
     const MarkerFile taken = lock.Take();
@@ -37,7 +37,7 @@ TargetWrite WriteTargetFile(const QString& folder, int year, const std::function
         return TargetWrite::CreateFailed;
     }
     StringList saved;
-    switch (ReadChangeAndSave(path, change, saved)) {
+    switch (ReadChangeAndSave(session, path, change, saved)) {
         case ReadChangeSave::ReadFailed:
             return TargetWrite::ReadFailed;
         case ReadChangeSave::SaveFailed:

@@ -9,6 +9,8 @@
 
 #include "core/stringlist.h"
 
+struct CoreSession;
+
 // The three fields of a target line's value; an empty text is an empty field.
 struct TargetFields {
     QString target, carryOver, correction;
@@ -30,6 +32,6 @@ enum class TargetWrite { Saved, Locked, CreateFailed, ReadFailed, SaveFailed };
 // ! ( %s )" when it stays held), creates the file when missing, re-reads it,
 // applies change, saves it and gives the lock back on every path. The file's
 // lines after the change go to *written when the save succeeded.
-[[nodiscard]] TargetWrite WriteTargetFile(const QString& folder, int year,
+[[nodiscard]] TargetWrite WriteTargetFile(CoreSession& session, const QString& folder, int year,
                                           const std::function<void(StringList& lines)>& change,
                                           StringList* written = nullptr);

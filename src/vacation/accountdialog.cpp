@@ -52,8 +52,8 @@ AccountDialogStart StartAccountDialog(Session& session, const QString& accountFi
     return start;
 }
 
-int SaveVacationAccounts(RemainingVacationState& state, const QString& accountFile, const StringList& accounts) {
-    if (SaveListAndMarkChange(ActiveSession(), accountFile, accounts) == 0) return 0;
-    state.AccountList = accounts;
+int SaveVacationAccounts(Session& session, const QString& accountFile, const StringList& accounts) {
+    if (SaveListAndMarkChange(session, accountFile, accounts) == 0) return 0;
+    session.vacation.accounts.AccountList = accounts;
     return 1;
 }

@@ -41,5 +41,5 @@ struct AccountDialogStart {
 // Writes the edited accounts, then the change marker; only after both the
 // shared list takes the saved lines. 1 on success, 0 when the write failed
 // (no marker, the shared list untouched).
-[[nodiscard]] int SaveVacationAccounts(RemainingVacationState& state, const QString& accountFile,
+[[nodiscard]] int SaveVacationAccounts(Session& session, const QString& accountFile,
                                        const StringList& accounts);

@@ -53,7 +53,7 @@ ListLoad ReadApprovers(const QString& path, StringList& keys) {
 
 int SaveApprovers(const QString& path, const StringList& keys) { return SaveListToFile(path, keys); }
 
-QString ApproverDisplayName(const QString& key) { return DisplayNameOf(ActiveSession(), key).left(20); }
+QString ApproverDisplayName(Session& session, const QString& key) { return DisplayNameOf(session, key).left(20); }
 
 ApproverLists BuildApproverLists(const StringList& allEmployees, const StringList& approverKeys) {
     ApproverLists lists;

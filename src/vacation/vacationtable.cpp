@@ -182,15 +182,15 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
     return lines;
 }
 
-VacationCarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice) {
+VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table, const CarryChoice& choice) {
     if (table.rows.isEmpty()) return VacationCarryResult::NothingToCarry;
     // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
-    LockFileGuard lock(ActiveCoreSession(), VacationLockName(table.year + 1));
+    LockFileGuard lock(session, VacationLockName(table.year + 1));
     if (!lock.Held()) return VacationCarryResult::Locked;
-    const QString path = VacationFilePathOf(ActiveCoreSession(), table.year + 1);
+    const QString path = VacationFilePathOf(session, table.year + 1);
     StringList next;
-    if (LoadExistingList(ActiveCoreSession(), path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
-    if (SaveListAndMarkChange(ActiveCoreSession(), path, CarriedAccounts(next, table, choice)) == 0) return VacationCarryResult::WriteFailed;
+    if (LoadExistingList(session, path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
+    if (SaveListAndMarkChange(session, path, CarriedAccounts(next, table, choice)) == 0) return VacationCarryResult::WriteFailed;
     return VacationCarryResult::Carried;
 }
 
@@ -203,9 +203,9 @@ StringList ZeroedCarryOvers(const StringList& accounts) {
     return lines;
 }
 
-ZeroResult ZeroCarryOvers(StringList& accounts, const QString& accountFile) {
+ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts, const QString& accountFile) {
     const StringList zeroed = ZeroedCarryOvers(accounts);
-    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(ActiveCoreSession(), accountFile, zeroed) == 0) return ZeroResult::WriteFailed;
+    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(session, accountFile, zeroed) == 0) return ZeroResult::WriteFailed;
     accounts = zeroed;
     return ZeroResult::Zeroed;
 }

@@ -9,6 +9,8 @@
 #include "core/stringlist.h"
 #include "vacation/vacationaccounts.h"
 
+struct CoreSession;
+
 class TExcelRemoteControl;
 
 struct VacationTableRow {
@@ -50,11 +52,11 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
 enum class VacationCarryResult { Carried, NothingToCarry, Locked, ReadFailed, WriteFailed };
 // Takes the next year's account lock, reads its file afresh under it, carries
 // the figures in, writes it through the file store and the change marker.
-[[nodiscard]] VacationCarryResult CarryIntoNextYear(const VacationTable& table, const CarryChoice& choice);
+[[nodiscard]] VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table, const CarryChoice& choice);
 
 // Every account line's carry-over set to 0.0 (shown or not); correction and entitlement stay.
 StringList ZeroedCarryOvers(const StringList& accounts);
 enum class ZeroResult { Zeroed, WriteFailed };
 // Zeroes the carry-overs of accounts and, when the shown year's file exists,
 // writes it and the change marker; accounts change only after a successful write.
-[[nodiscard]] ZeroResult ZeroCarryOvers(StringList& accounts, const QString& accountFile);
+[[nodiscard]] ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts, const QString& accountFile);

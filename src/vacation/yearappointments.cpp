@@ -240,13 +240,13 @@ struct MonthLines {
     QHash<QString, QVector<QPair<int, QString>>> byEmployee;
 };
 
-MonthLines ReadMonth(int year, int month, int& reads) {
+MonthLines ReadMonth(Session& session, int year, int month, int& reads) {
     MonthLines month_;
-    const QString path = MonthFilePath(ActiveSession(), year, month);
+    const QString path = MonthFilePath(session, year, month);
     StringList lines;
     ++reads;
     // A missing file reads as empty; an unreadable one is reported once by the file store.
-    if (!LoadDataFile(ActiveSession(), path, lines)) return month_;
+    if (!LoadDataFile(session, path, lines)) return month_;
     for (const QString& line : lines.Lines()) {
         const int eq = line.indexOf(u'=');
         if (eq < 9) continue;
@@ -291,7 +291,7 @@ YearAppointmentsOverview BuildYearAppointments(Session& session, const YearAppoi
     o.schoolHolidays = SchoolHolidaySpans(input.schoolHolidays, input.year);
 
     for (int m = 1; m <= 12; ++m) {
-        const MonthLines month = ReadMonth(input.year, m, o.monthFileReads);
+        const MonthLines month = ReadMonth(session, input.year, m, o.monthFileReads);
         const int days = o.tables.monthDays[m - 1];
         for (int e = 0; e < o.employees.size(); ++e) {
             const QString key = o.employees[e].left(10);

@@ -63,7 +63,7 @@ class IntakeDayLock {
             return;
         }
         const DataFolderCatalogue& cat = session.catalogue;
-        held_ = EnterLockList(cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey, QStringLiteral("xxx"),
+        held_ = EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey, QStringLiteral("xxx"),
                               DayLockTexts()) == LockListEntry::Entered;
         release_ = held_;
     }
@@ -349,7 +349,7 @@ StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringLis
     change.itemCount = int(items.size());
     if (items.isEmpty()) change.writer = DayWriter::Editor;  // an emptied day goes as the editor empties it
     change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
-    change.changeRecords << DayChangeRecord(dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"),
+    change.changeRecords << DayChangeRecord(session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"),
                                             QStringLiteral("WE"), KindTextOfLetter(QString(kind)), item.from,
                                             item.to, item.description);
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");

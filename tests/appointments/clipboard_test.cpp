@@ -24,7 +24,7 @@ class Clipboard : public EditorTest {
         EditorTest::SetUp();
         session().systemSettings.workHoursFrom = 800;
         session().systemSettings.workHoursTo = 1630;
-        Views().ShowMainStatus = [this] { ++captionShows; };
+        session().viewHooks.ShowMainStatus = [this] { ++captionShows; };
     }
     void TearDown() override {
         InstallPasswordPrompt(session(), nullptr);
@@ -276,14 +276,14 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     // The notice writes the item's .ics file for its attachment, the iCal mark asks where to save it.
     messages.Clear();
     QList<bool> icsExports;
-    Views().ExportItemToIcs = [&](const QString&, const QString&, bool direct, const QString& key) {
+    session().viewHooks.ExportItemToIcs = [&](const QString&, const QString&, bool direct, const QString& key) {
         EXPECT_EQ(key, QStringLiteral("AB"));
         icsExports << direct;
     };
     EXPECT_FALSE(SendDayItemChangeNotice(session(), 2));
     EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
     ExportDayItemToIcs(session(), 1);
-    Views().ExportItemToIcs = nullptr;
+    session().viewHooks.ExportItemToIcs = nullptr;
     EXPECT_EQ(icsExports, (QList<bool>{true, false}));
     EXPECT_EQ(messages.Texts(),
               (QStringList{"Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !",

@@ -28,7 +28,7 @@ class EditorTest : public AppointmentStore {
         session().staff.weekPlans = WeekPlansState{};
         session().appointments.windows.editors = {};
         session().appointments.windows.employeeChooser = {};
-        InstallDayDialogRepaint(nullptr);
+        InstallDayDialogRepaint(session(), nullptr);
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
         session().view.currentEmployeeKey = QStringLiteral("AB");

@@ -60,7 +60,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
 
     // Closing the editor gives the day back and rebuilds the dialog without a selection.
     int repaints = 0;
-    InstallDayDialogRepaint([&repaints] { ++repaints; });
+    InstallDayDialogRepaint(session(), [&repaints] { ++repaints; });
     session().appointments.dayEditGates.DayListSelectedIndex = 2;
     session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Meer");
     CloseDayEditor(session());
@@ -133,8 +133,8 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
 
 TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     int week = 0, month = 0;
-    Views().PaintWeekView = [&week] { ++week; };
-    Views().PaintMonthView = [&month] { ++month; };
+    session().viewHooks.PaintWeekView = [&week] { ++week; };
+    session().viewHooks.PaintMonthView = [&month] { ++month; };
     session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("x");
     session().view.viewMode = 2;
     CloseDayDialog(session());

@@ -67,7 +67,7 @@ TEST_F(AppointmentDeletion, WholeYearInDataAndBackupFoldersCountsOnlyRealDeletio
     DeletionRequest r = Year2020(DeletionScope::AllEmployees);
     r.includeBackupFolders = true;
     EXPECT_EQ(CheckDeletion(r), DeletionCheck::Ready);
-    const DeletionResult res = DeleteAppointmentData(dataFolder, r);
+    const DeletionResult res = DeleteAppointmentData(session(), dataFolder, r);
 
     for (const QString& folder : {dataFolder, b1, b3}) {
         EXPECT_FALSE(QFile::exists(folder + "dv202001.vld")) << folder.toStdString();
@@ -97,7 +97,7 @@ TEST_F(AppointmentDeletion, OneEmployeeComparesTheKeyExactlyAlsoInEncipheredMont
     ASSERT_EQ(SaveDataFile(session(), DataPath("dv202004.vld"), enciphered), 1);
     session().folderSettings.encipherAppointmentFiles = false;
 
-    const DeletionResult res = DeleteAppointmentData(dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));
+    const DeletionResult res = DeleteAppointmentData(session(), dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));
 
     EXPECT_EQ(Read(DataPath("dv202003.vld")), QStringList{"20200301ANNABELLE=E08000900b#"});
     EXPECT_EQ(Read(DataPath("de202003.vld")), QStringList{"20200301ANNABELLE08000900---E=y"});
@@ -119,7 +119,7 @@ TEST_F(AppointmentDeletion, HeldOrUnreadableMonthsStayUntouched) {
     const QByteArray month6 = ReadRaw("dv202006.vld");
 
     for (DeletionScope scope : {DeletionScope::OneEmployee, DeletionScope::AllEmployees}) {
-        const DeletionResult res = DeleteAppointmentData(dataFolder, Year2020(scope, "ANNA"));
+        const DeletionResult res = DeleteAppointmentData(session(), dataFolder, Year2020(scope, "ANNA"));
         EXPECT_TRUE(res.protocol.contains("Datei dv202005.vld war in Benutzung und konnte nicht bearbeitet werden."));
         EXPECT_EQ(Read(DataPath("dv202005.vld")), held);
         EXPECT_TRUE(QFile::exists(DataPath("~dv202005.vld")));
@@ -167,18 +167,18 @@ TEST_F(AppointmentDeletion, NoChangesNothingAndYesAsksTheQuestion) {
     Write(DataPath("dv202001.vld"), {"20200101ANNA=E08000900a#"});
     const QByteArray before = ReadRaw("dv202001.vld");
     messages.Answer(0);
-    const DeletionRun no = StartDeletion(dataFolder, Year2020(DeletionScope::AllEmployees));
+    const DeletionRun no = StartDeletion(session(), dataFolder, Year2020(DeletionScope::AllEmployees));
     EXPECT_EQ(no.result.protocol, QStringList{"--- Löschen durch Anwender abgebrochen ------"});
     EXPECT_EQ(ReadRaw("dv202001.vld"), before);
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, 10);
 
-    const DeletionRun refused = StartDeletion(dataFolder, Year2020(DeletionScope::OneEmployee));
+    const DeletionRun refused = StartDeletion(session(), dataFolder, Year2020(DeletionScope::OneEmployee));
     EXPECT_EQ(refused.check, DeletionCheck::NoEmployee);
     EXPECT_EQ(messages.Shown().size(), 1u);
 
     messages.Answer(1);
-    const DeletionRun yes = StartDeletion(dataFolder, Year2020(DeletionScope::AllEmployees));
+    const DeletionRun yes = StartDeletion(session(), dataFolder, Year2020(DeletionScope::AllEmployees));
     EXPECT_EQ(yes.result.monthsDeleted, 1);
     EXPECT_FALSE(QFile::exists(DataPath("dv202001.vld")));
 }

@@ -32,7 +32,7 @@ class AppointmentTransfer : public VelorinTest {
         r.newKey = newKey;
         const TransferCheck c = CheckTransfer(r, keys);
         EXPECT_TRUE(c.Ready()) << c.text.toStdString();
-        return TransferAppointments(dataFolder, r, c);
+        return TransferAppointments(session(), dataFolder, r, c);
     }
 };
 

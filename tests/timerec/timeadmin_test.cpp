@@ -76,7 +76,7 @@ TEST(ManualTimes, TheFirstFaultyFieldDecides) {
 TEST_F(TimeAdministration, ManualBookingsCancelAndDeleteOnTheFileAsItIsThen) {
     StringList list;
     const QDate yesterday(2024, 3, 11);
-    ASSERT_EQ(AddManualBooking(dataFolder, yesterday, anna, 800, 1230, list), CorrectionResult::Saved);
+    ASSERT_EQ(AddManualBooking(session(), dataFolder, yesterday, anna, 800, 1230, list), CorrectionResult::Saved);
     StringList l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("2024031101anna")), QStringLiteral("0K08000K1230030270"));
     EXPECT_EQ(l.Value(QStringLiteral("2024031100anna")), QStringLiteral("1"));
@@ -87,20 +87,20 @@ TEST_F(TimeAdministration, ManualBookingsCancelAndDeleteOnTheFileAsItIsThen) {
     ASSERT_EQ(SaveListToFile(DataPath(QStringLiteral("zz202403.vld")), l), 1);
 
     const QString stamped = QStringLiteral("2024031102anna");
-    ASSERT_EQ(CorrectBooking(dataFolder, 2024, 3, stamped, BookingCorrection::ToggleCancel, list),
+    ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, stamped, BookingCorrection::ToggleCancel, list),
               CorrectionResult::Saved);
     EXPECT_EQ(Lines(QStringLiteral("zz202403.vld")).Value(stamped), QStringLiteral("SA09000A1000010060"));
-    ASSERT_EQ(CorrectBooking(dataFolder, 2024, 3, stamped, BookingCorrection::ToggleCancel, list),
+    ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, stamped, BookingCorrection::ToggleCancel, list),
               CorrectionResult::Saved);
     EXPECT_EQ(Lines(QStringLiteral("zz202403.vld")).Value(stamped), QStringLiteral("0A09000A1000010060"));
 
-    ASSERT_EQ(CorrectBooking(dataFolder, 2024, 3, QStringLiteral("2024031101anna"), BookingCorrection::DeleteManual,
+    ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031101anna"), BookingCorrection::DeleteManual,
                              list),
               CorrectionResult::Saved);
-    EXPECT_EQ(CorrectBooking(dataFolder, 2024, 3, QStringLiteral("2024031101anna"), BookingCorrection::DeleteManual,
+    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031101anna"), BookingCorrection::DeleteManual,
                              list),
               CorrectionResult::NotFound);
-    ASSERT_EQ(AddManualBooking(dataFolder, yesterday, anna, 1300, 1400, list), CorrectionResult::Saved);
+    ASSERT_EQ(AddManualBooking(session(), dataFolder, yesterday, anna, 1300, 1400, list), CorrectionResult::Saved);
     l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_LT(l.IndexOfName(QStringLiteral("2024031101anna")), 0);
     EXPECT_EQ(l.Value(QStringLiteral("2024031103anna")), QStringLiteral("0K13000K1400030060"));
@@ -113,12 +113,12 @@ TEST_F(TimeAdministration, AFullDayOrAHeldLockLeavesTheFileAsItWas) {
     WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031100anna=99")});
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
     StringList list;
-    EXPECT_EQ(AddManualBooking(dataFolder, QDate(2024, 3, 11), anna, 800, 900, list), CorrectionResult::DayFull);
+    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 11), anna, 800, 900, list), CorrectionResult::DayFull);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
 
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
-    EXPECT_EQ(AddManualBooking(dataFolder, QDate(2024, 3, 10), anna, 800, 900, list), CorrectionResult::Failed);
-    EXPECT_EQ(CorrectBooking(dataFolder, 2024, 3, QStringLiteral("2024031100anna"), BookingCorrection::ToggleCancel,
+    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 10), anna, 800, 900, list), CorrectionResult::Failed);
+    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031100anna"), BookingCorrection::ToggleCancel,
                              list),
               CorrectionResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
@@ -280,7 +280,7 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
     StringList shown;
     const QStringList balances{QStringLiteral("anna=   -3.50"), QStringLiteral("ben=   10.25"),
                                QStringLiteral("cleo=    1.00")};
-    ASSERT_EQ(CarryIntoNextMonth(dataFolder, 2024, 3, balances, shown), HoursCarryResult::Saved);
+    ASSERT_EQ(CarryIntoNextMonth(session(), dataFolder, 2024, 3, balances, shown), HoursCarryResult::Saved);
     StringList l = Lines(QStringLiteral("msz2024.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("202404anna")), QStringLiteral("      mivo     -3.50      mivo"));
     EXPECT_EQ(l.Value(QStringLiteral("202404ben")), QStringLiteral("    160.00     10.25      4.50"));
@@ -289,16 +289,16 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 
     // December carries into next year's file and the shown year's targets stay.
-    ASSERT_EQ(CarryIntoNextMonth(dataFolder, 2029, 12, balances, shown), HoursCarryResult::Saved);
+    ASSERT_EQ(CarryIntoNextMonth(session(), dataFolder, 2029, 12, balances, shown), HoursCarryResult::Saved);
     EXPECT_EQ(shown.Lines(), l.Lines());
     EXPECT_EQ(Lines(QStringLiteral("msz2030.vld")).Value(QStringLiteral("203001ben")),
               QStringLiteral("      mivo     10.25      mivo"));
-    EXPECT_EQ(CarryIntoNextMonth(dataFolder, 2030, 12, balances, shown), HoursCarryResult::OutOfRange);
+    EXPECT_EQ(CarryIntoNextMonth(session(), dataFolder, 2030, 12, balances, shown), HoursCarryResult::OutOfRange);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2031.vld"))));
 
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));
-    EXPECT_EQ(CarryIntoNextMonth(dataFolder, 2024, 5, balances, shown), HoursCarryResult::Failed);
+    EXPECT_EQ(CarryIntoNextMonth(session(), dataFolder, 2024, 5, balances, shown), HoursCarryResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("msz2024.vld")), before);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
 }

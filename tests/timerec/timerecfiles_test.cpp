@@ -44,7 +44,7 @@ TEST_F(TimeRecordingFiles, TwoWorkstationsAddingOnOneDayBothKeepTheirBooking) {
             StringList list;
             int number = 0;
             for (int i = 0; i < 5; ++i) {  // several writes to make them meet inside the lock
-                if (AddBooking(dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(come + i, 1700),
+                if (AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(come + i, 1700),
                                list, &number) != BookingWrite::Saved)
                     return 1;
             }
@@ -66,11 +66,11 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
                   {QStringLiteral("2024030500anna=3"), QStringLiteral("2024030501anna=0K08000K1200030240")});
     StringList list;
     int number = 0;
-    EXPECT_EQ(AddBooking(dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 1630), list, &number),
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 1630), list, &number),
               BookingWrite::Saved);
     EXPECT_EQ(number, 4);
     EXPECT_EQ(list.Value(QStringLiteral("2024030504anna")), QStringLiteral("0K08000K1630030510"));
-    EXPECT_EQ(AddBooking(dataFolder, 2024, 3, 6, QStringLiteral("anna"), ManualBookingValue(800, 900), list, &number),
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 6, QStringLiteral("anna"), ManualBookingValue(800, 900), list, &number),
               BookingWrite::Saved);
     EXPECT_EQ(number, 1);
     EXPECT_EQ(list.Value(QStringLiteral("2024030600anna")), QStringLiteral("1"));
@@ -78,7 +78,7 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(AddBooking(dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 900), list),
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 900), list),
               BookingWrite::Held);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !")});
     EXPECT_EQ(start.msecsTo(Clock::Now()), 1000);  // two tries one second apart
@@ -134,7 +134,7 @@ TEST(TargetValue, ReadingRule) {
 TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
     WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202403anna=       160      mivo      mivo")});
     StringList targets;
-    BookingLimits limits = LoadBookingTimeLimits(dataFolder, 2024, targets);
+    BookingLimits limits = LoadBookingTimeLimits(session(), dataFolder, 2024, targets);
     EXPECT_FALSE(limits.fromFile);
     EXPECT_EQ(limits.from[0], QStringLiteral("02:00"));
     // Another workstation changes a target line while the dialog is open.
@@ -147,13 +147,13 @@ TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
     const QString line = BookingLimitsLine(2024, limits.from, limits.to);
     EXPECT_EQ(line.mid(14 + 20, 10), QStringLiteral("06:3018:00"));
     EXPECT_EQ(line.mid(14 + 40, 10), QStringLiteral("----------"));
-    EXPECT_EQ(SaveBookingLimits(dataFolder, 2024, line, targets), TargetWrite::Saved);
+    EXPECT_EQ(SaveBookingLimits(session(), dataFolder, 2024, line, targets), TargetWrite::Saved);
     const StringList saved = Lines(QStringLiteral("msz2024.vld"));
     EXPECT_EQ(saved.Value(QStringLiteral("202403anna")), QStringLiteral("       150      mivo      mivo"));
     EXPECT_EQ(saved.Value(QStringLiteral("202403bert")), QStringLiteral("        80      mivo      mivo"));
     EXPECT_EQ(saved.Count(), 3);
     EXPECT_EQ(targets, saved);
-    const BookingLimits again = LoadBookingTimeLimits(dataFolder, 2024, targets);
+    const BookingLimits again = LoadBookingTimeLimits(session(), dataFolder, 2024, targets);
     EXPECT_EQ(again.from[2], QStringLiteral("06:30"));
     EXPECT_FALSE(BookingLimitShown(again.from[4]));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
@@ -162,7 +162,7 @@ TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
 TEST_F(TimeRecordingFiles, AHeldTargetLockWritesNothing) {
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     StringList targets{QStringLiteral("x=y")};
-    EXPECT_EQ(SaveBookingLimits(dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets), TargetWrite::Locked);
+    EXPECT_EQ(SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets), TargetWrite::Locked);
     EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2024.vld"))));
     EXPECT_EQ(targets, (StringList{QStringLiteral("x=y")}));

@@ -96,7 +96,7 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     EXPECT_EQ(onlyEntitlement[1], "OTHER=    1.0#    0.0#    0.0#");
 
     // No next-year file: it is written with one line per shown employee, and the marker.
-    EXPECT_EQ(CarryIntoNextYear(t, {true, true}), VacationCarryResult::Carried);
+    EXPECT_EQ(CarryIntoNextYear(session(), t, {true, true}), VacationCarryResult::Carried);
     const QStringList next = FileLines("dvurl2025.vld");
     EXPECT_EQ(next.size(), 8);
     EXPECT_EQ(next[1], "MA2=   22.5#       #   25.5#");
@@ -106,7 +106,7 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     // The next year's dialog open elsewhere: its lock is held, nothing is written.
     WriteDataFile("~dvurl2025.vld", {});
     WriteDataFile("dvurl2025.vld", {"MA1=    1.0#    0.0#    0.0#"});
-    EXPECT_EQ(CarryIntoNextYear(t, {true, true}), VacationCarryResult::Locked);
+    EXPECT_EQ(CarryIntoNextYear(session(), t, {true, true}), VacationCarryResult::Locked);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurl2025.vld )"});
     EXPECT_EQ(FileLines("dvurl2025.vld"), QStringList{"MA1=    1.0#    0.0#    0.0#"});
 }
@@ -114,7 +114,7 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
 TEST_F(VacationTableTest, ZeroCarryOverReachesEveryLineAndOnlyAfterTheWrite) {
     StringList lines = accounts;
     WriteDataFile("dvurl2024.vld", lines.Lines());
-    EXPECT_EQ(ZeroCarryOvers(lines, DataPath("dvurl2024.vld")), ZeroResult::Zeroed);
+    EXPECT_EQ(ZeroCarryOvers(session(), lines, DataPath("dvurl2024.vld")), ZeroResult::Zeroed);
     const QStringList zeroed{"MA1=    0.0#    1.5#   30.0#", "MA2=    0.0#    0.0#   25.5#", "ALT=    0.0#    1.0#   20.0#"};
     EXPECT_EQ(lines.Lines(), zeroed);
     EXPECT_EQ(FileLines("dvurl2024.vld"), zeroed);
@@ -123,7 +123,7 @@ TEST_F(VacationTableTest, ZeroCarryOverReachesEveryLineAndOnlyAfterTheWrite) {
     // A failed write changes nothing.
     StringList again = accounts;
     QDir().mkpath(DataPath("blocked.vld"));
-    EXPECT_EQ(ZeroCarryOvers(again, DataPath("blocked.vld")), ZeroResult::WriteFailed);
+    EXPECT_EQ(ZeroCarryOvers(session(), again, DataPath("blocked.vld")), ZeroResult::WriteFailed);
     EXPECT_EQ(again, accounts);
 }
 

@@ -75,7 +75,7 @@ void InstallMainWindowCommands(Session& session, TMainForm* mainWindow, bool ins
     session.appointments.windows.clipboard.ShowCaptionTimePicker =
         install ? std::function<bool()>([&session, mainWindow] { return ShowCaptionTimePicker(session, mainWindow); })
                 : std::function<bool()>();
-    Views().EmptyAppointmentClipboard =
+    session.viewHooks.EmptyAppointmentClipboard =
         install ? std::function<void()>([&session] { EmptyClipboard(session); }) : std::function<void()>();
     if (!mainWindow) return;
     mainWindow->SetCommandHandler(

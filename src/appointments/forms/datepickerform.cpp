@@ -78,12 +78,12 @@ TAuswTagForm::TAuswTagForm(Session& session, QWidget* parent)
     connect(DelSBtn, &QToolButton::clicked, this, &TAuswTagForm::DelSBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TAuswTagForm::CancelBtnClick);
 
-    Views().PickDate = [this](const DatePickerTargets& targets, QChar code, QLineEdit* field) {
+    session_.viewHooks.PickDate = [this](const DatePickerTargets& targets, QChar code, QLineEdit* field) {
         (void)Pick(targets, code, field);
     };
 }
 
-TAuswTagForm::~TAuswTagForm() { Views().PickDate = nullptr; }
+TAuswTagForm::~TAuswTagForm() { session_.viewHooks.PickDate = nullptr; }
 
 DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code, QWidget* anchor) {
     targets_ = &targets;

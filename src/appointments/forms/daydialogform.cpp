@@ -228,7 +228,7 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
-    InstallDayDialogRepaint([this] { update(); });
+    InstallDayDialogRepaint(session_, [this] { update(); });
     session_.appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
         TPdfEmailForm form(session_, this);
         FillMailForm(form, mail);
@@ -238,7 +238,7 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
 }
 
 TMaTerminForm::~TMaTerminForm() {
-    InstallDayDialogRepaint(nullptr);
+    InstallDayDialogRepaint(session_, nullptr);
     session_.appointments.dayDialogActions.showMail = nullptr;
 }
 

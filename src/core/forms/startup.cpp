@@ -296,7 +296,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 }
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
-    UninstallTimeRecordingWindows();
+    UninstallTimeRecordingWindows(*mainWindow);
     mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);

@@ -198,7 +198,7 @@ void TMaWochPlanForm::SaveBtnClick() {
 
 void TMaWochPlanForm::ResetBtnClick() {
     if (AskUser(kWeekPlanResetQuestion, 10) != 1) return;
-    if (!ResetWeekPlans(session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath)) return;
+    if (!ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath)) return;
     (void)FillEditor();
 }
 

@@ -161,7 +161,7 @@ void TTermDatDelForm::StartBtnClick() {
     r.employeeKey = MaNameLabel->text();
     r.shownName = ViewMaNameLabel->text();
     r.includeBackupFolders = SichOrdnerCBox->isChecked();
-    const DeletionRun run = StartDeletion(session_.dataFolder.path, r);
+    const DeletionRun run = StartDeletion(session_, session_.dataFolder.path, r);
     if (run.check != DeletionCheck::Ready) {
         ErrLabel->setText(DeletionCheckText(run.check));
         (run.check == DeletionCheck::NoEmployee ? static_cast<QWidget*>(MaWahlBtn) : StartBtn)->setFocus();

@@ -130,7 +130,7 @@ void TTermDatKopForm::StartBtnClick() {
         JahbisEdit->setText(check.toYear);
     }
     ShowBusyCursor(true);
-    const TransferResult result = TransferAppointments(session_.dataFolder.path, r, check);
+    const TransferResult result = TransferAppointments(session_, session_.dataFolder.path, r, check);
     ShowBusyCursor(false);
     if (result.backupFolderFailed) return;
     Label3->setText(result.rangeText);

@@ -211,7 +211,7 @@ void TGelTerminForm::OpenDayOfRow() {
     const std::optional<ChangedDay> day = DayOfChangeRecord(item->text(4), item->text(6));
     if (!day || !mainWindow_ || !mainWindow_->masuTermForm()) return;
     StringList monthLines;
-    const QString path = MonthFilePath(ActiveSession(), day->date.year(), day->date.month());
-    if (QFile::exists(path)) (void)LoadDataFile(ActiveSession(), path, monthLines);  // a failed read was told and leaves it empty
+    const QString path = MonthFilePath(session_, day->date.year(), day->date.month());
+    if (QFile::exists(path)) (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
     mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  GefundeneTermine"), day->entryKey, monthLines);
 }

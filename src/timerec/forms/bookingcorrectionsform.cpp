@@ -131,7 +131,7 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     grid->addLayout(BuildAccountSums(this, {"= Ist-Zeit", "- Soll-Zeit ", "= Ist  minus  Soll"},
                                      [this] {
                                          QStringList names;
-                                         for (int i = 0; i < 12; ++i) names << KindName(ActiveSession().folderSettings, i);
+                                         for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
                                          if (ShowTextWindow)
                                              ShowTextWindow(BuildExternalTimesExplanation(
                                                  session_.systemSettings.externalTimeTypeFlags,
@@ -221,8 +221,8 @@ void TZeitKorrForm::showEvent(QShowEvent* event) {
     ZDatumEdit->setReadOnly(true);
     ClearAccountSums(sums_, QStringLiteral("für Zeitraum:"));
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
-    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 4));
-    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(ActiveSession().folderSettings, 5));
+    StaticText18Caption->setText(QStringLiteral("+ ") + KindName(session_.folderSettings, 4));
+    StaticText19Caption->setText(QStringLiteral("+ ") + KindName(session_.folderSettings, 5));
     QDialog::showEvent(event);
 }
 
@@ -307,7 +307,7 @@ void TZeitKorrForm::ChangeBooking(bool remove) {
         date.toString(QStringLiteral("yyyyMMdd")) + account.mid(6, 2) + session_.view.currentEmployeeKey;
     StringList list;
     const CorrectionResult r =
-        CorrectBooking(session_.dataFolder.path, year, month, key,
+        CorrectBooking(session_, session_.dataFolder.path, year, month, key,
                        remove ? BookingCorrection::DeleteManual : BookingCorrection::ToggleCancel, list);
     if (r == CorrectionResult::Saved) ShowEmployeeBookings();
 }
@@ -366,7 +366,7 @@ void TZeitKorrForm::SaveBtnClick() {
     }
     const QDate d = QDate::fromString(ZDatumEdit->text(), QStringLiteral("dd.MM.yyyy"));
     StringList list;
-    const CorrectionResult r = AddManualBooking(session_.dataFolder.path, d, session_.view.currentEmployeeKey,
+    const CorrectionResult r = AddManualBooking(session_, session_.dataFolder.path, d, session_.view.currentEmployeeKey,
                                                 c.comeHhmm, c.goHhmm, list);
     if (r == CorrectionResult::DayFull) ShowMessageDialog(kDayFullMessage);
     if (r != CorrectionResult::Saved) return;

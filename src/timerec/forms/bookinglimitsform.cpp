@@ -79,7 +79,7 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
         ZGbSText[m]->clear();
     }
     if (QFile::exists(folder + TargetFileName(year))) {
-        const BookingLimits l = LoadBookingTimeLimits(folder, year, session_.targetHours.TargetList);
+        const BookingLimits l = LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
         TimeRecordingSession& tr = session_.timeRecording;
         tr.bookingLimitFrom = l.from;
         tr.bookingLimitTo = l.to;
@@ -127,7 +127,7 @@ void TZeitGrenzenForm::SaveBtnClick() {
         to[m] = ZGbSText[m]->text();
     }
     const int year = session_.view.shownYear;
-    if (SaveBookingLimits(session_.dataFolder.path, year, BookingLimitsLine(year, from, to),
+    if (SaveBookingLimits(session_, session_.dataFolder.path, year, BookingLimitsLine(year, from, to),
                           session_.targetHours.TargetList) == TargetWrite::Saved)
         accept();
 }

@@ -74,7 +74,7 @@ bool TZeitVorgabeForm::Prepare() {
         QPalette p = FarbeSText[k]->palette();
         p.setColor(QPalette::Window, ToQColor(f.KindColour[k]));
         FarbeSText[k]->setPalette(p);
-        TArtSText[k]->setText(QStringLiteral(" ") + KindName(ActiveSession().folderSettings, k));
+        TArtSText[k]->setText(QStringLiteral(" ") + KindName(session_.folderSettings, k));
         QPalette t = TArtSText[k]->palette();
         t.setColor(QPalette::Window, (k == 4 || k == 5) ? QColor(0xD8, 0xD8, 0xD8) : QColor(0xE0, 0xE0, 0xE0));
         TArtSText[k]->setPalette(t);

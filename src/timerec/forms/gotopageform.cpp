@@ -10,7 +10,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "session/session.h"
 
-TMaSeiteForm::TMaSeiteForm(QWidget* parent) : QDialog(parent) {
+TMaSeiteForm::TMaSeiteForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MaSeiteForm"));
     setWindowTitle(QStringLiteral("  Seite wählen"));
     auto* box = new QVBoxLayout(this);
@@ -40,6 +40,6 @@ void TMaSeiteForm::showEvent(QShowEvent* event) {
 
 void TMaSeiteForm::GotoBtnClick() {
     // Refused input changes nothing; the dialog closes either way.
-    (void)GotoPage(ActiveSession(), SeiteEdit->text());
+    (void)GotoPage(session_, SeiteEdit->text());
     accept();
 }

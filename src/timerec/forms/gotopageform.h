@@ -2,13 +2,14 @@
 // "  Seite wählen": the main view's page chosen by number.
 #include <QDialog>
 
+struct Session;
 class QLineEdit;
 class QPushButton;
 
 class TMaSeiteForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TMaSeiteForm(QWidget* parent = nullptr);
+    explicit TMaSeiteForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* SeiteEdit;
     QPushButton* GotoBtn;
@@ -18,4 +19,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    Session& session_;
 };

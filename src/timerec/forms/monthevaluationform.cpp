@@ -288,7 +288,7 @@ void TZeitMonatForm::SaveBtnClick() {
 
 void TZeitMonatForm::UeFolgemonatBtnClick() {
     const HoursCarryResult r =
-        CarryIntoNextMonth(session_.dataFolder.path, session_.view.shownYear, session_.view.shownMonth,
+        CarryIntoNextMonth(session_, session_.dataFolder.path, session_.view.shownYear, session_.view.shownMonth,
                            IstSollREdit, session_.targetHours.TargetList);
     if (r == HoursCarryResult::Saved) ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
 }

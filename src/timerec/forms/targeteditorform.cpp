@@ -312,7 +312,7 @@ void TZeitSollForm::PrefillTargets() {
         return;
     }
     const std::array<QString, 12> texts =
-        PrefilledTargets(year, VorbelForm->HoursPerDay, [year](int month) { return WorkingDaysToDay(year, month); });
+        PrefilledTargets(year, VorbelForm->HoursPerDay, [this, year](int month) { return WorkingDaysToDay(session_, year, month); });
     for (int r = 1; r < ZeitSollSGrid->rowCount(); ++r)
         for (int m = 0; m < 12; ++m) ZeitSollSGrid->setItem(r, 2 + m, new QTableWidgetItem(texts[m]));
     if (!SaveBtn->isEnabled()) {

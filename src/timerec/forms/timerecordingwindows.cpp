@@ -39,7 +39,7 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     auto* breaks = new TZeitPauseForm(session, menu);
     auto* kinds = new TZeitVorgabeForm(session, menu);
     auto* limits = new TZeitGrenzenForm(session, menu);
-    auto* page = new TMaSeiteForm(&w);
+    auto* page = new TMaSeiteForm(session, &w);
     auto* corrections = new TZeitKorrForm(session, menu);
     auto* targets = new TZeitSollForm(session, menu);
     auto* evaluation = new TZeitMonatForm(session, menu);
@@ -118,4 +118,4 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     });
 }
 
-void UninstallTimeRecordingWindows() { InstallContactCardShower(ActiveSession(), nullptr); }
+void UninstallTimeRecordingWindows(TMainForm& mainWindow) { InstallContactCardShower(mainWindow.session(), nullptr); }

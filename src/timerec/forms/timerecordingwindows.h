@@ -5,4 +5,4 @@
 class TMainForm;
 
 void InstallTimeRecordingWindows(TMainForm& mainWindow);
-void UninstallTimeRecordingWindows();
+void UninstallTimeRecordingWindows(TMainForm& mainWindow);

@@ -18,9 +18,9 @@
 namespace {
 constexpr int kHelpTopic = 310;
 
-QStringList DisplayNames(const QStringList& keys) {
+QStringList DisplayNames(Session& session, const QStringList& keys) {
     QStringList names;
-    for (const QString& key : keys) names << ApproverDisplayName(key);
+    for (const QString& key : keys) names << ApproverDisplayName(session, key);
     return names;
 }
 }  // namespace
@@ -99,9 +99,9 @@ bool TUrlGenehmForm::Prepare() {
 
 void TUrlGenehmForm::ShowLists() {
     ViewAlleMaLBox->clear();
-    ViewAlleMaLBox->addItems(DisplayNames(lists_.employees));
+    ViewAlleMaLBox->addItems(DisplayNames(session_, lists_.employees));
     ViewMaFilterLBox->clear();
-    ViewMaFilterLBox->addItems(DisplayNames(lists_.approvers));
+    ViewMaFilterLBox->addItems(DisplayNames(session_, lists_.approvers));
     CountMaLSText->setText(QString::number(lists_.employees.size()));
     CountMaFSText->setText(QString::number(lists_.approvers.size()));
 }
@@ -158,7 +158,7 @@ void TUrlGenMaForm::FormShow() {
         SpeichernBtn->setEnabled(false);
         return;
     }
-    ViewMaLBox->addItems(DisplayNames(approvers_.Lines()));
+    ViewMaLBox->addItems(DisplayNames(session_, approvers_.Lines()));
 }
 
 void TUrlGenMaForm::SpeichernBtnClick() {

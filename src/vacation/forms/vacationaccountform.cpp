@@ -280,7 +280,7 @@ bool TRestUrlForm::SaveShown() {
     if (figuresShown_) {
         if (!maySave_) return false;  // what was read is not the file; writing it back would lose lines
         StoreShown();
-        if (SaveVacationAccounts(session_.vacation.accounts, VacationFilePathOf(session_, session_.view.shownYear),
+        if (SaveVacationAccounts(session_, VacationFilePathOf(session_, session_.view.shownYear),
                                  accounts_) == 0)
             return false;
     }

@@ -335,7 +335,7 @@ void TUrlAntragForm::MaWahlBtnClick() {
 
 void TUrlAntragForm::TakeApprover(const QString& key) {
     AntrGenehmiLabel->setText(key);
-    ViewAntrGenehmiLabel->setText(key.isEmpty() ? QString() : QStringLiteral("  ") + ApproverDisplayName(key));
+    ViewAntrGenehmiLabel->setText(key.isEmpty() ? QString() : QStringLiteral("  ") + ApproverDisplayName(session_, key));
     GemehmiEmailLabel->setText(ApproverMail(contacts_, key));
 }
 
@@ -368,7 +368,7 @@ void TUrlAntragForm::ShowPreview(const VacationReportRecord& record, const QStri
 
 TPdfEmailForm* TUrlAntragForm::MailForm() {
     if (mainWindow_ && mainWindow_->pdfEmailForm()) return mainWindow_->pdfEmailForm();
-    if (!ownMailForm_) ownMailForm_ = new TPdfEmailForm(ActiveSession(), this);
+    if (!ownMailForm_) ownMailForm_ = new TPdfEmailForm(session_, this);
     return ownMailForm_;
 }
 

@@ -216,7 +216,7 @@ void TUrlTabelleForm::UebertragBtnClick() {
         ShowMessageDialog(kCancelled);
         return;
     }
-    switch (CarryIntoNextYear(table_, options->Choice())) {
+    switch (CarryIntoNextYear(session_, table_, options->Choice())) {
     case VacationCarryResult::Carried: ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen")); break;
     // The lock message, the file store's notice or nothing to carry: nothing more to say.
     case VacationCarryResult::NothingToCarry:
@@ -232,7 +232,7 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
         ShowMessageDialog(kCancelled);
         return;
     }
-    if (ZeroCarryOvers(accounts_, VacationFilePathOf(session_, table_.year)) != ZeroResult::Zeroed) return;
+    if (ZeroCarryOvers(session_, accounts_, VacationFilePathOf(session_, table_.year)) != ZeroResult::Zeroed) return;
     session_.vacation.accounts.AccountList = accounts_;
     BuildTable(accounts_, title_);
     ShowMessageDialog(QStringLiteral("Übertrag Vorjahr auf Null setzen abgeschlossen"));
