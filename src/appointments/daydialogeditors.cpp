@@ -46,7 +46,7 @@ void RememberLoadedDescriptions(Session& session) {
 }  // namespace
 
 void OpenOneTimeEditor(Session& session) {
-    if (RefusedWithoutSync()) return;
+    if (RefusedWithoutSync(session)) return;
     // Another workstation may have saved the month since the list was built.
     (void)ReloadMonthFileIfChanged(session, true);
     const QVector<DayItem> items = ReadDayLineIntoRows(session);
@@ -78,7 +78,7 @@ void OpenOneTimeEditor(Session& session) {
 void OpenRecurringEditor(Session& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
     if (!session.appointments.windows.editors.ShowRecurringEditor) return;
-    if (RefusedWithoutSync()) return;
+    if (RefusedWithoutSync(session)) return;
     ClearRecurringEditorRows(session);
     EmptyExtendedDescriptions(session);
     RecurringEditorState& w = session.recurring.editorRows;

@@ -66,7 +66,7 @@ HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employee
     const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.HintFilePath)) return result;
     const bool cloud = session.folderSettings.cloudMode;
-    if (cloud && RefusedWithoutSync()) return result;
+    if (cloud && RefusedWithoutSync(session)) return result;
 
     std::optional<LockFileGuard> lock;
     if (!cloud) {

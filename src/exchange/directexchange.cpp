@@ -1,5 +1,5 @@
 #include "exchange/directexchange.h"
-#include "core/coresession.h"
+#include "session/session.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -82,8 +82,8 @@ bool Write(CalendarFolder& folder, CalendarItem& item, ExchangeCounts& counts) {
 
 }  // namespace
 
-QString ChangeLogName(const QString& employeeKey) {
-    return QFileInfo(OutlookListFilePathOf(ActiveCoreSession(), employeeKey)).fileName();
+QString ChangeLogName(Session& session, const QString& employeeKey) {
+    return QFileInfo(OutlookListFilePathOf(session, employeeKey)).fileName();
 }
 
 bool IsRecurringLogLine(const QString& line) {
@@ -97,16 +97,16 @@ QString DayOf(const QString& line) {
 }
 }  // namespace
 
-ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employeeKey) {
+ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey) {
     ChangeLogListing out;
-    const QString path = dataFolder + ChangeLogName(employeeKey);
+    const QString path = session.dataFolder.path + ChangeLogName(session, employeeKey);
     if (!QFileInfo::exists(path) && SaveListToFile(path, StringList()) != 1) out.status = ChangeLogStatus::CannotCreate;
     if (!QFileInfo::exists(path)) {
         if (out.status != ChangeLogStatus::CannotCreate) out.status = ChangeLogStatus::Missing;
         return out;
     }
     StringList lines;
-    if (LoadDataFile(ActiveCoreSession(), path, lines) != 1) {
+    if (LoadDataFile(session, path, lines) != 1) {
         out.status = ChangeLogStatus::Unreadable;
         return out;
     }
@@ -119,14 +119,14 @@ ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employe
     return out;
 }
 
-ChangeLogPruning PruneChangeLog(const QString& dataFolder, const QString& employeeKey, const QStringList& transferred) {
+ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey, const QStringList& transferred) {
     ChangeLogPruning out;
-    const QString name = ChangeLogName(employeeKey);
-    LockFileGuard lock(ActiveCoreSession(), u'~' + name);
+    const QString name = ChangeLogName(session, employeeKey);
+    LockFileGuard lock(session, u'~' + name);
     if (!lock.Held()) return out;
-    const QString path = dataFolder + name;
+    const QString path = session.dataFolder.path + name;
     StringList log;
-    if (QFileInfo::exists(path) && LoadDataFile(ActiveCoreSession(), path, log) != 1) return out;
+    if (QFileInfo::exists(path) && LoadDataFile(session, path, log) != 1) return out;
     const QString recurringLine = QStringLiteral("wdhterm_") + employeeKey;
     StringList rest;
     for (const QString& line : log.Lines()) {
@@ -152,7 +152,7 @@ PlaceAndDetail SplitForItem(const QString& stored) {
     return out;
 }
 
-ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFolder, const ExportInput& in,
+ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const ExportInput& in,
                                  const QStringList& tableLines, const ExportProgress& progress) {
     ExchangeCounts counts;
     QVector<QDate> days;
@@ -183,8 +183,8 @@ ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFold
         if (ym != loadedMonth) {
             monthLines.Clear();
             descriptions.Clear();
-            if (LoadDataFile(ActiveCoreSession(), dataFolder + QString::asprintf("dv%.6i.vld", ym), monthLines) != 1 ||
-                LoadDataFile(ActiveCoreSession(), dataFolder + QString::asprintf("de%.6i.vld", ym), descriptions) != 1) {
+            if (LoadDataFile(session, session.dataFolder.path + QString::asprintf("dv%.6i.vld", ym), monthLines) != 1 ||
+                LoadDataFile(session, session.dataFolder.path + QString::asprintf("de%.6i.vld", ym), descriptions) != 1) {
                 counts.result = StoreResult::Failed;
                 return counts;
             }

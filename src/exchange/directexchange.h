@@ -11,8 +11,10 @@
 #include "core/stringlist.h"
 #include "exchange/calendarstore.h"
 
+struct Session;
+
 // "lt<key>.vld", the key made safe for a file name.
-QString ChangeLogName(const QString& employeeKey);
+QString ChangeLogName(Session& session, const QString& employeeKey);
 // A log line that stands for the recurring appointments ("wdhterm_<key>"):
 // first character "w", second "d" or third "h".
 bool IsRecurringLogLine(const QString& line);
@@ -25,7 +27,7 @@ struct ChangeLogListing {
     bool recurringChanged = false;
 };
 // Reads the log, creating it empty when it is missing.
-[[nodiscard]] ChangeLogListing ReadChangeLog(const QString& dataFolder, const QString& employeeKey);
+[[nodiscard]] ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey);
 
 // Removes, under the log's lock, every log line equal to a transferred line
 // and the recurring line, and writes the rest.
@@ -34,7 +36,7 @@ struct ChangeLogPruning {
     QStringList remaining;
     QStringList remainingDays;
 };
-[[nodiscard]] ChangeLogPruning PruneChangeLog(const QString& dataFolder, const QString& employeeKey,
+[[nodiscard]] ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey,
                                               const QStringList& transferred);
 
 struct ExchangeCounts {
@@ -55,7 +57,7 @@ using ExportProgress = std::function<void(int done, int total)>;
 // The one-time export of the days named by the table lines (day key "YYYYMMDD<key>=…";
 // recurring lines are skipped): the days' "vAE" items are deleted, then one item
 // per appointment of the day is written.
-[[nodiscard]] ExchangeCounts ExportOneTimeDays(CalendarFolder& folder, const QString& dataFolder,
+[[nodiscard]] ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder,
                                                const ExportInput& in, const QStringList& tableLines,
                                                const ExportProgress& progress = {});
 

@@ -77,9 +77,9 @@ int PromptModeForKind(Session& session, QChar kind) {
     return 0;
 }
 
-QString KindNameOf(QChar letter) {
+QString KindNameOf(Session& session, QChar letter) {
     const int n = KindNumberOfLetter(letter);
-    return n >= 1 && n <= 12 ? KindName(ActiveSession().folderSettings, n - 1).left(16) : QStringLiteral("???");
+    return n >= 1 && n <= 12 ? KindName(session.folderSettings, n - 1).left(16) : QStringLiteral("???");
 }
 
 QStringList EntriesOf(const QString& value) {
@@ -176,7 +176,7 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
         change.removedDescriptionKeys << descKey;
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
-    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source, KindNameOf(kind), item.from,
+    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source, KindNameOf(session, kind), item.from,
                                             item.to, item.description);
     if (SaveDay(session, change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;

@@ -19,9 +19,9 @@ namespace {
 
 const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
 
-QString KindNameOfLetter(QChar letter) {
+QString KindNameOfLetter(Session& session, QChar letter) {
     const int i = int(kKindLetters.indexOf(letter));
-    const QString name = i >= 0 ? KindName(ActiveSession().folderSettings, i) : QString();
+    const QString name = i >= 0 ? KindName(session.folderSettings, i) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
 
@@ -94,7 +94,7 @@ MaskedTexts Masked(Session& session, const QString& employeeKey, const QString& 
 void AddOneTimeEvent(Session& session, QStringList& out, const QString& employeeKey, const QString& day,
                      const DayItem& item, const QString& extended, const IcsWriterContext& ctx,
                      QStringList& uids) {
-    const QString kindName = KindNameOfLetter(item.kind);
+    const QString kindName = KindNameOfLetter(session, item.kind);
     const MaskedTexts t = Masked(session, employeeKey, item.description, PlaceAndDetail(extended));
     const Stamp date = ParseStamp(day.left(8));
     const bool allDay = IsAllDayItem(item);
@@ -155,7 +155,7 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
 void AddRecurringEvent(Session& session, QStringList& out, const QString& employeeKey, const Slot& slot,
                        const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx) {
     const QString tzid = ZoneId(ctx.zone);
-    const QString kindName = KindNameOfLetter(slot.kind);
+    const QString kindName = KindNameOfLetter(session, slot.kind);
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
     const Stamp start = RuleDay(slot.rule.mid(3, 8), slot.from);
     const Stamp end = RuleDay(slot.rule.mid(3, 8), slot.to);
@@ -293,8 +293,8 @@ IcsExport ExportOneTimeDays(Session& session, const QStringList& dayKeys, const 
             entries.Clear();
             descriptions.Clear();
             const int y = month.left(4).toInt(), m = month.mid(4, 2).toInt();
-            LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), y, m), entries);
-            LoadDataFile(ActiveSession(), DescriptionFilePath(ActiveSession(), y, m), descriptions);
+            LoadDataFile(session, MonthFilePath(session, y, m), entries);
+            LoadDataFile(session, DescriptionFilePath(session, y, m), descriptions);
         }
         const int i = entries.IndexOfName(dayKey);
         if (i < 0) continue;
@@ -364,7 +364,7 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;
         const int y = day.left(4).toInt(), m = day.mid(4, 2).toInt();
-        LoadDataFile(ActiveSession(), DescriptionFilePath(ActiveSession(), y, m), descriptions);
+        LoadDataFile(session, DescriptionFilePath(session, y, m), descriptions);
         QStringList uids;
         ex.lines = Header();
         AddOneTimeEvent(session, ex.lines, key, day, d, descriptions.Value(day + key + item.left(12)), ctx,

@@ -25,10 +25,10 @@ const QString kWhiteName = QStringLiteral("clWhite");
 QStringList SortedNames(const StringList& list) { return SortedAlphabetically(NamesOf(list)); }
 
 // Loads path into list, creating the file empty when it is missing.
-bool LoadOrCreate(const QString& path, StringList& list) {
+bool LoadOrCreate(Session& session, const QString& path, StringList& list) {
     list.Clear();
     if (!QFileInfo::exists(path) && !SaveListToFile(path, list)) return false;
-    return LoadDataFile(ActiveSession(), path, list) == 1;
+    return LoadDataFile(session, path, list) == 1;
 }
 
 // Sets, replaces or removes the line name=text of list; true when it changed the list.
@@ -53,13 +53,13 @@ void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
     LockFileGuard lock(session, c.DepartmentLockName);
     if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
     StringList fresh;
-    if (!LoadDataFile(ActiveSession(), c.DepartmentFilePath, fresh)) return;
+    if (!LoadDataFile(session, c.DepartmentFilePath, fresh)) return;
     ApplyOwnChanges(s.LoadedColours, s.EditColours, fresh);
     if (!SaveListToFile(c.DepartmentFilePath, fresh)) return;
     s.DepartmentColours = fresh;
     s.LoadedColours = s.EditColours = fresh;
     lock.Release();
-    WriteChangeMarker(ActiveSession());
+    WriteChangeMarker(session);
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ void MaTelefFormShow(Session& session) {
     ReadEmployeeFile(session, s.Employees);
     s.contactKeys = SortedAlphabetically(s.Employees.Lines());
 
-    s.ContactsRead = LoadOrCreate(c.ContactFilePath, s.ContactLines);
+    s.ContactsRead = LoadOrCreate(session, c.ContactFilePath, s.ContactLines);
     s.EditContacts = s.ContactLines;
     s.Changed = 0;
     s.phoneText.clear();
@@ -109,11 +109,11 @@ void MaTelefFormShow(Session& session) {
     s.EmployeeChosen = false;
     s.chosenKey.clear();
 
-    s.DepartmentsRead = LoadOrCreate(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
+    s.DepartmentsRead = LoadOrCreate(session, c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
     s.EditDepartments = s.EmployeeDepartments;
     s.departmentText.clear();
 
-    s.ColoursRead = LoadOrCreate(c.DepartmentFilePath, s.DepartmentColours);
+    s.ColoursRead = LoadOrCreate(session, c.DepartmentFilePath, s.DepartmentColours);
     if (!s.ColoursRead) ShowMessageDialog(QStringLiteral("Keine Abteilungs-Datei gefunden !"));
     s.LoadedColours = s.EditColours = s.DepartmentColours;
     s.departmentItems = SortedNames(s.EditColours);

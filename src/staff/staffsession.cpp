@@ -2,10 +2,6 @@
 
 #include "core/coresession.h"
 
-StaffSession& ActiveStaffSession() {
-    return ActiveSessionPart<StaffSession>();
-}
-
 void ActivateStaffSession(StaffSession& session) {
     ActiveSessionPointer<StaffSession>() = &session;
 }

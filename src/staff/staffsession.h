@@ -37,6 +37,6 @@ struct StaffSession {
     std::function<void()> showPasswordPrompt;  // shows the prompt modally
 };
 
-// The part of the active session (see core/coresession.h for the bridge).
-StaffSession& ActiveStaffSession();
+// Makes staff's part of session the active one, for ActivateSession (see
+// core/coresession.h for the bridge).
 void ActivateStaffSession(StaffSession& session);

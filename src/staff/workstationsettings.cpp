@@ -40,8 +40,8 @@ const QString kChooseEmployeeFirst =
 
 }  // namespace
 
-bool RefusedWithoutSync() {
-    if (!SyncroImageShown(ActiveSession())) return false;
+bool RefusedWithoutSync(Session& session) {
+    if (!SyncroImageShown(session)) return false;
     ShowNotice(NoSyncNotice().text);
     return true;
 }
@@ -139,7 +139,7 @@ void DelSBtnClick(Session& session) {
 
 int PassWBtnClick(Session& session, const std::function<void()>& showOwnPassword) {
     if (session.folderSettings.cloudMode) {
-        if (RefusedWithoutSync()) return 0;
+        if (RefusedWithoutSync(session)) return 0;
         showOwnPassword();
         return 1;
     }

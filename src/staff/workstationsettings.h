@@ -48,7 +48,7 @@ void DelSBtnClick(Session& session);
 
 // Cloud mode while the synchronisation is not known to run: shows the
 // no-synchronisation notice and gives true; the caller opens nothing.
-bool RefusedWithoutSync();
+bool RefusedWithoutSync(Session& session);
 
 // The buttons of page 4 that open windows of other units, each through the
 // opener given (the window shown modally). Each returns 1 when it opened it.

@@ -611,7 +611,7 @@ QString YearTableLine(const QString& name, const std::array<double, 12>& months,
     return YearTableLineOfCells(name, months, YearMonthCells(months), year, YearTotalCell(year));
 }
 
-StatisticsTable ComputeYearStatistics(const StatisticsChoice& choice, int year, const StringList& recurringList) {
+StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice, int year, const StringList& recurringList) {
     const qsizetype n = choice.employees.size();
     const ItemValuer value(choice);
     const QVector<EmployeeRecurring> recurring = RecurringOfEmployees(recurringList, choice.employees);
@@ -634,7 +634,7 @@ StatisticsTable ComputeYearStatistics(const StatisticsChoice& choice, int year, 
             // One month's lines at a time; a file that cannot be read was
             // reported by the file store and counts as empty.
             StringList lines;
-            (void)LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), year, m), lines);
+            (void)LoadDataFile(session, MonthFilePath(session, year, m), lines);
             oneTime.Read(lines, year, m, monthRules.DayCount());
         }
         for (qsizetype i = 0; i < n; ++i) {

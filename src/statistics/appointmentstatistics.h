@@ -116,7 +116,7 @@ QString YearInfoLine(int year, const QDate& today, int employees, const QString&
 // Reads the twelve month files of the year one after the other through the
 // file store (a missing one counts as empty, an unreadable one is reported
 // by the file store and counts as empty) and counts them.
-[[nodiscard]] StatisticsTable ComputeYearStatistics(const StatisticsChoice& choice, int year,
+[[nodiscard]] StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice, int year,
                                                     const StringList& recurringList);
 // One line of the year's text table (131 characters): name, twelve month values, year.
 QString YearTableLine(const QString& name, const std::array<double, 12>& months, double year);

@@ -79,11 +79,11 @@ EntryLookup EntryLookupOf(const LoggedEntry& e, bool allDay, int workHoursFrom, 
     return {dayKey, QString(e.kind.isNull() ? QChar(u'?') : e.kind) + times + e.description};
 }
 
-bool FindInMonthFile(const QString& dataFolder, const EntryLookup& lookup) {
-    const QString path = dataFolder + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
+bool FindInMonthFile(Session& session, const EntryLookup& lookup) {
+    const QString path = session.dataFolder.path + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
     if (!QFile::exists(path)) return false;
     StringList month;
-    if (LoadDataFile(ActiveSession(), path, month) != 1) return false;
+    if (LoadDataFile(session, path, month) != 1) return false;
     const int i = month.IndexOfName(lookup.dayKey);
     if (i < 0) return false;
     for (const QString& item : month.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts))
@@ -119,19 +119,19 @@ ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QSt
     return outcome;
 }
 
-std::optional<QStringList> ReadIntakeLog(const QDate& day) {
-    const QString path = IntakeLogFilePath(ActiveSession(), day.year(), day.month(), day.day());
+std::optional<QStringList> ReadIntakeLog(Session& session, const QDate& day) {
+    const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return std::nullopt;
     StringList log;
-    if (LoadDataFile(ActiveSession(), path, log) != 1) return std::nullopt;
+    if (LoadDataFile(session, path, log) != 1) return std::nullopt;
     return log.Lines();
 }
 
-QSet<int> DaysWithIntakeLog(int year, int month) {
+QSet<int> DaysWithIntakeLog(Session& session, int year, int month) {
     QSet<int> days;
     const int count = QDate(year, month, 1).daysInMonth();
     for (int d = 1; d <= count; ++d)
-        if (QFile::exists(IntakeLogFilePath(ActiveSession(), year, month, d))) days.insert(d);
+        if (QFile::exists(IntakeLogFilePath(session, year, month, d))) days.insert(d);
     return days;
 }
 
@@ -157,13 +157,12 @@ StringList ManualEntryFields(const LoggedEntry& e, const QString& actionText) {
 ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry, const QString& actionText, const QString& kindName,
                                          const QDate& logDay, const QString& t0Line, int workHoursFrom,
                                          int workHoursTo) {
-    const QString dataFolder = session.dataFolder.path;
     const EntryLookup lookup = EntryLookupOf(entry, true, workHoursFrom, workHoursTo);
     ManualApplyResult r{ApplyOutcome::NotApplied};
-    r.foundBefore = FindInMonthFile(dataFolder, lookup);
+    r.foundBefore = FindInMonthFile(session, lookup);
     IntakeRun run;  // the viewer leaves no hints
     r.applied = ApplyOnlineEntry(session, ManualEntryFields(entry, actionText), ApplyMode::FromViewer, run);
-    r.foundAfter = FindInMonthFile(dataFolder, lookup);
+    r.foundAfter = FindInMonthFile(session, lookup);
     const bool deletion = actionText.startsWith(u'L');
     // A deletion that took effect is logged as one; one that found nothing to
     // delete, or was refused, leaves the log alone.

@@ -42,7 +42,7 @@ struct EntryLookup {
 };
 [[nodiscard]] EntryLookup EntryLookupOf(const LoggedEntry& entry, bool allDay, int workHoursFrom, int workHoursTo);
 // Whether the month file of the day key holds the entry text as an item.
-[[nodiscard]] bool FindInMonthFile(const QString& dataFolder, const EntryLookup& lookup);
+[[nodiscard]] bool FindInMonthFile(Session& session, const EntryLookup& lookup);
 
 // The manual line "<stamp> : # Termin manuell übernommen # ..." ("gelöscht" for a deletion).
 [[nodiscard]] QString ManualLogLine(const QString& stamp, const LoggedEntry& entry, const QString& kindName,
@@ -58,9 +58,9 @@ struct ManualLineOutcome {
 [[nodiscard]] ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line, const QString& line);
 
 // The lines of the day's log; nothing when the day has none.
-[[nodiscard]] std::optional<QStringList> ReadIntakeLog(const QDate& day);
+[[nodiscard]] std::optional<QStringList> ReadIntakeLog(Session& session, const QDate& day);
 // The days of the month that have a log.
-[[nodiscard]] QSet<int> DaysWithIntakeLog(int year, int month);
+[[nodiscard]] QSet<int> DaysWithIntakeLog(Session& session, int year, int month);
 
 // ---- Applying a logged entry again by hand -------------------------------------
 // The entry as the intake's fields; actionText is "Neu" or "Löschen", whose

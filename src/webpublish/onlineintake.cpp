@@ -80,9 +80,9 @@ class IntakeDayLock {
     bool release_ = false;
 };
 
-QString KindTextOfLetter(const QString& letter) {
+QString KindTextOfLetter(Session& session, const QString& letter) {
     const int index = letter.size() == 1 ? int(kKindLettersInUse.indexOf(letter[0])) : -1;
-    return index >= 0 ? KindName(ActiveSession().folderSettings, index).left(16) : QStringLiteral("???");
+    return index >= 0 ? KindName(session.folderSettings, index).left(16) : QStringLiteral("???");
 }
 
 QString DescriptionKeyOf(const QString& dayKey, const AppointmentClipboardState& clip) {
@@ -350,7 +350,7 @@ StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringLis
     if (items.isEmpty()) change.writer = DayWriter::Editor;  // an emptied day goes as the editor empties it
     change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
     change.changeRecords << DayChangeRecord(session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"),
-                                            QStringLiteral("WE"), KindTextOfLetter(QString(kind)), item.from,
+                                            QStringLiteral("WE"), KindTextOfLetter(session, QString(kind)), item.from,
                                             item.to, item.description);
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
     if (SaveDay(session, change) != DaySaveResult::Stored) return StoreResult::TryAgain;
@@ -682,7 +682,7 @@ ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, Int
     return counts;
 }
 
-bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const QString& folder) {
+bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection, const QString& folder) {
     state.entriesFoundCount = 0;
     state.entriesDownloadedCount = 0;
     QStringList names;
@@ -691,7 +691,7 @@ bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const 
         Log(state, QStringLiteral("'%1' konnte nicht zum aktuellen Remote-Ordner gemacht werden").arg(folder));
         return false;
     }
-    const QString localFolder = OnlineEntryFolderPath(ActiveSession());
+    const QString localFolder = OnlineEntryFolderPath(session);
     for (const QString& name : names) {
         if (!name.startsWith(QLatin1String("otermin_"))) continue;
         ++state.entriesFoundCount;
@@ -750,7 +750,7 @@ void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
     if (settings.transferKind == 0) {
         std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
         if (ftp) {
-            if (FtpDownloadEntries(state, *ftp, state.remoteStartFolder))
+            if (FtpDownloadEntries(session, state, *ftp, state.remoteStartFolder))
                 CountLines(state, QStringLiteral(
                                       "  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
             WebFtpClose(state, ftp);

@@ -82,7 +82,7 @@ ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, Int
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete.
 // false when the folder could not be entered.
-bool FtpDownloadEntries(WebUploadState& state, FtpConnection& connection, const QString& folder);
+bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection, const QString& folder);
 // "Termine downloaden": fetch by the chosen transfer kind, then take in.
 void DownloadOnlineEntries(Session& session, WebPublishContext& ctx);
 // The log block of the button around DownloadOnlineEntries.

@@ -13,24 +13,24 @@
 
 namespace {
 
-int PrepareChosenFolder(WebSettingsState& s, const QImage& icon);
+int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& icon);
 
-bool PickFolder(QString& chosen) {
+bool PickFolder(Session& session, QString& chosen) {
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
     picker.SetTitel(QStringLiteral("Ordner auswählen, in dem der Unterordner 'velorinweb' erstellt werden soll"));
-    if (!picker.Execute(ActiveSession())) return false;
+    if (!picker.Execute(session)) return false;
     chosen = picker.SelectedFolder;
     return !chosen.isEmpty();
 }
 
-int PrepareChosenFolder(WebSettingsState& s, const QImage& icon) {
+int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& icon) {
     const QString root = LocalWebRoot(s);
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
         ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden\n\nWählen Sie im folgenden Fenster "
                                          "einen vorhandenen Ordner aus!")
                               .arg(root));
-        const FolderChoice choice = ChooseLocalWebFolder(s, icon);
+        const FolderChoice choice = ChooseLocalWebFolder(session, s, icon);
         if (choice != FolderChoice::Chosen || !QFileInfo(LocalWebRoot(s)).isDir()) {
             ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(LocalWebRoot(s)));
             return 0;
@@ -50,25 +50,25 @@ int PrepareChosenFolder(WebSettingsState& s, const QImage& icon) {
 
 }  // namespace
 
-int PrepareLocalWebFolder(WebSettingsState& s, const QImage& icon) {
+int PrepareLocalWebFolder(Session& session, WebSettingsState& s, const QImage& icon) {
     // Never a folder relative to the working directory: without one, the user chooses.
-    if (s.localWebFolder.isEmpty()) return ChooseLocalWebFolder(s, icon) == FolderChoice::Chosen ? 1 : 0;
-    return PrepareChosenFolder(s, icon);
+    if (s.localWebFolder.isEmpty()) return ChooseLocalWebFolder(session, s, icon) == FolderChoice::Chosen ? 1 : 0;
+    return PrepareChosenFolder(session, s, icon);
 }
 
-FolderChoice ChooseLocalWebFolder(WebSettingsState& s, const QImage& icon) {
+FolderChoice ChooseLocalWebFolder(Session& session, WebSettingsState& s, const QImage& icon) {
     ShowMessageDialog(QStringLiteral("Im lokalen VELORIN WEB - Ordner und den Unterordnern \nmuss der ausgewählte "
                                      "Computer/Benutzer Schreib- und Leserechte haben !\n( siehe Registerkarte "
                                      "'Durchführung der Aktualisierung' )"));
     QString chosen;
-    if (!PickFolder(chosen)) return FolderChoice::Cancelled;
+    if (!PickFolder(session, chosen)) return FolderChoice::Cancelled;
     if (chosen.size() >= 141) {
         ShowMessageDialog(QStringLiteral("Ordnerpfad zu lang, max. 140 Zeichen möglich!"));
         return FolderChoice::TooLong;
     }
     const QString old = s.localWebFolder;
     s.localWebFolder = chosen.endsWith(u'/') ? chosen : chosen + u'/';
-    if (PrepareChosenFolder(s, icon) == 0) {
+    if (PrepareChosenFolder(session, s, icon) == 0) {
         s.localWebFolder = old;
         return FolderChoice::NotPrepared;
     }

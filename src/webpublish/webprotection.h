@@ -35,7 +35,7 @@ struct WebProtectionState {
                                           FtpConnection& connection);
 [[nodiscard]] bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder,
                                           SftpConnection& connection);
-// The upload hooks' owners: they work on the active session's state.
+// The upload hooks' owners: they work on session's state.
 void InstallWebProtectionOwner(Session& session);
 
 // The site address and the script address of a domain and start folder,

@@ -321,7 +321,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     if (!guard.Taken()) return UpdateRunOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
-    if (PrepareLocalWebFolder(ctx.web.webSettings, ctx.siteIcon) != 1) return UpdateRunOutcome::NotPrepared;
+    if (PrepareLocalWebFolder(ctx.session, ctx.web.webSettings, ctx.siteIcon) != 1) return UpdateRunOutcome::NotPrepared;
     LogButton(state, QStringLiteral("Aktualisierung manuell starten"));
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
     Log(state);

@@ -87,6 +87,6 @@ void InstallSiteWriterOwner(Session& session) {
         return RenderOverviewImages(session, site, page);
     };
     writers.RenderEmployeeMonthImages = [&session](const SiteContext& site, const QString& key, int group) {
-        return RenderEmployeeMonthImages(site, EmployeeMonthInputsOf(session, key), group).failed.isEmpty();
+        return RenderEmployeeMonthImages(session, site, EmployeeMonthInputsOf(session, key), group).failed.isEmpty();
     };
 }

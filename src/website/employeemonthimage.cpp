@@ -43,7 +43,7 @@ void Rect(QPainter& p, int x1, int y1, int x2, int y2, const QColor& outline, co
 
 }  // namespace
 
-QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in) {
+QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
     const QString title = QStringLiteral("%1 %2").arg(in.monthCaption).arg(in.year);
     const int dpi = in.pixelsPerInch;
     const QColor black(Qt::black), white(Qt::white), grey(0x80, 0x80, 0x80), silver(0xC0, 0xC0, 0xC0);
@@ -141,7 +141,7 @@ QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in) {
         Text(p, 110, r + 50, line.mid(11, 13));
         ClippedText(p, QRect(194, r + 50, 106, 16), known ? in.kindNames[kind - 1] : QStringLiteral("???"));
         const QString description = line.mid(27, 60).trimmed();
-        const QString shown = ShownDescription(ActiveSession(), in.key, description);
+        const QString shown = ShownDescription(session, in.key, description);
         lastHidden = description.startsWith(u'~') && shown != description;
         ClippedText(p, QRect(308, r + 50, 422, 16), shown);
         previousDate = date;
@@ -149,9 +149,9 @@ QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in) {
     return image;
 }
 
-SiteWriteResult RenderEmployeeMonthImages(const SiteContext& site, const EmployeeMonthInputs& in, int employeeGroup) {
+SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site, const EmployeeMonthInputs& in, int employeeGroup) {
     SiteWriteResult result;
-    const QImage image = DrawEmployeeMonthImage(in);
+    const QImage image = DrawEmployeeMonthImage(session, in);
     const QString folder = MonthFolderName(in.year, in.month);
     const QString file = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + EmployeeWebName(in.key) +
                          QStringLiteral(".jpg");

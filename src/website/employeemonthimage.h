@@ -8,6 +8,8 @@
 
 #include "website/sitewriters.h"
 
+struct Session;
+
 struct EmployeeMonthInputs {
     QString key;
     QString displayName;  // the long name, or the key
@@ -25,9 +27,9 @@ struct EmployeeMonthInputs {
     int workHoursFrom = 800, workHoursTo = 1600;  // HHMM
 };
 
-[[nodiscard]] QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in);
+[[nodiscard]] QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in);
 // Saves the picture as "x%4.4i_%2.2i_monatue_NAME.jpg" into the month folder
 // (message 1002 when the folder cannot be made), then writes the choice page
 // and the picture's page, whether or not it was saved.
-[[nodiscard]] SiteWriteResult RenderEmployeeMonthImages(const SiteContext& site, const EmployeeMonthInputs& in,
+[[nodiscard]] SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site, const EmployeeMonthInputs& in,
                                                         int employeeGroup);

@@ -45,11 +45,11 @@ TEST_F(DirectExchange, ADayExportedTwiceKeepsOneCopyBesideAForeignEvent) {
     const QStringList table{"20240305ANNA=20240312_10h30", "wdhterm_ANNA"};
     ExportInput in{"ANNA", false, kKinds};
 
-    ExchangeCounts first = ExportOneTimeDays(*calendar, dataFolder, in, table);
+    ExchangeCounts first = ExportOneTimeDays(session(), *calendar, in, table);
     EXPECT_EQ(first.result, StoreResult::Done);
     EXPECT_EQ(first.deleted, 0);
     EXPECT_EQ(first.written, 3);
-    ExchangeCounts second = ExportOneTimeDays(*calendar, dataFolder, in, table);
+    ExchangeCounts second = ExportOneTimeDays(session(), *calendar, in, table);
     EXPECT_EQ(second.deleted, 3);
     EXPECT_EQ(second.written, 3);
 
@@ -67,7 +67,7 @@ TEST_F(DirectExchange, ADayExportedTwiceKeepsOneCopyBesideAForeignEvent) {
     EXPECT_EQ(items[3].Subject, "Fremd");
 
     in.showsPrivate = true;
-    ASSERT_EQ(ExportOneTimeDays(*calendar, dataFolder, in, table).written, 3);
+    ASSERT_EQ(ExportOneTimeDays(session(), *calendar, in, table).written, 3);
     EXPECT_EQ(Items()[2].Subject, "~geheim");
 }
 
@@ -102,11 +102,11 @@ TEST_F(DirectExchange, RecurringSlotsGoInWithTheirPatternMonthlyAndEvenWeeksAreC
 
 TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
     BuildCatalogue(session());
-    ChangeLogListing missing = ReadChangeLog(dataFolder, "ANNA");
+    ChangeLogListing missing = ReadChangeLog(session(), "ANNA");
     EXPECT_EQ(missing.status, ChangeLogStatus::Read);  // created empty
     EXPECT_TRUE(QFile::exists(DataPath("ltANNA.vld")));
     WriteDataFile("ltANNA.vld", {"20240305ANNA=20240312_10h30", "wdhterm_ANNA", "20240307ANNA=20240312_11h00"});
-    const ChangeLogListing log = ReadChangeLog(dataFolder, "ANNA");
+    const ChangeLogListing log = ReadChangeLog(session(), "ANNA");
     EXPECT_EQ(log.days, (QStringList{"05.03.2024", "07.03.2024"}));
     EXPECT_TRUE(log.recurringChanged);
 
@@ -116,14 +116,14 @@ TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
     QFile lock(DataPath("~ltANNA.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    EXPECT_FALSE(PruneChangeLog(dataFolder, "ANNA", log.lines).done);
+    EXPECT_FALSE(PruneChangeLog(session(), "ANNA", log.lines).done);
     ASSERT_TRUE(QFile::remove(DataPath("~ltANNA.vld")));
-    const ChangeLogPruning pruned = PruneChangeLog(dataFolder, "ANNA", log.lines);
+    const ChangeLogPruning pruned = PruneChangeLog(session(), "ANNA", log.lines);
     ASSERT_TRUE(pruned.done);
     EXPECT_EQ(pruned.remaining, QStringList{"20240308ANNA=20240312_11h30"});
     EXPECT_EQ(pruned.remainingDays, QStringList{"08.03.2024"});
     EXPECT_FALSE(QFile::exists(DataPath("~ltANNA.vld")));
-    EXPECT_EQ(ChangeLogName("../x"), "lt.._x.vld");
+    EXPECT_EQ(ChangeLogName(session(), "../x"), "lt.._x.vld");
 }
 
 TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExportWithItsCounts) {
@@ -146,7 +146,7 @@ TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExpo
     CalendarFolder* folder = Calendar(again, "Arbeit");
     ASSERT_NE(folder, nullptr);
     const ExchangeCounts midway =
-        ExportOneTimeDays(*folder, dataFolder, {"ANNA", true, kKinds}, {"20240305ANNA=x", "20240306ANNA=x"},
+        ExportOneTimeDays(session(), *folder, {"ANNA", true, kKinds}, {"20240305ANNA=x", "20240306ANNA=x"},
                           [](int done, int) {
                               if (done == 1) radicale.reset();
                           });
@@ -154,7 +154,7 @@ TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExpo
     EXPECT_EQ(midway.written, 1);
 
     // A calendar on a server that is gone: nothing is counted, the failure is said.
-    const ExchangeCounts c = ExportOneTimeDays(*folder, dataFolder, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
+    const ExchangeCounts c = ExportOneTimeDays(session(), *folder, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
     EXPECT_EQ(c.result, StoreResult::NoConnection);
     EXPECT_EQ(c.deleted + c.written, 0);
     SetUpTestSuite();  // for the tests after this one

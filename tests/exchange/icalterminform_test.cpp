@@ -40,7 +40,7 @@ class IcalDialog : public EditorTest {
     }
     void TearDown() override {
         form.reset();
-        Views().ExportItemToIcs = nullptr;
+        session().viewHooks.ExportItemToIcs = nullptr;
         EditorTest::TearDown();
     }
 
@@ -146,12 +146,12 @@ TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
 
     // The day dialog's mark, directly into ics-dateien for the notice.
     session().appointments.dayDialogActions.noticeIcsFileName = QStringLiteral("alt.ics");
-    Views().ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"), QStringLiteral("20240315"), true,
+    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"), QStringLiteral("20240315"), true,
                             QStringLiteral("AB"));
     EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QStringLiteral("etermin_20240312_10h30_AB.ics"));
     EXPECT_TRUE(QFile::exists(session().appointments.dayDialogActions.noticeIcsFolder + u'/' + session().appointments.dayDialogActions.noticeIcsFileName));
     // A refused one leaves nothing attached.
-    Views().ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"), QStringLiteral("20240315"),
+    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"), QStringLiteral("20240315"),
                             true, QStringLiteral("AB"));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
     EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QString());

@@ -115,7 +115,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     // Other workstations changed both files meanwhile.
     WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x", "Neu=x"});
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster"});
-    Views().PaintMonthView = [] {};
+    session().viewHooks.PaintMonthView = [] {};
 
     EXPECT_EQ(MaTelefSave(session()), -1);
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));

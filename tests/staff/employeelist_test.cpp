@@ -86,7 +86,7 @@ TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
 
 TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     int repaints = 0;
-    Views().PaintMonthView = [&] { ++repaints; };
+    session().viewHooks.PaintMonthView = [&] { ++repaints; };
     session().staff.employeeList.Selected = 1;
     MListeRemove(session());
     Add("Carl");

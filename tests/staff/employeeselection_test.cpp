@@ -27,7 +27,7 @@ protected:
             StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
         session().staff.namedFilters.PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
-        Views().PaintMonthView = [this] {
+        session().viewHooks.PaintMonthView = [this] {
             const StringList& selected = session().staff.employeeSelection.selectedKeys;
             session().employeeLists.shownEmployees = selected.IsEmpty() ? session().employeeLists.allEmployees : selected;
         };

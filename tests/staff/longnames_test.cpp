@@ -13,7 +13,7 @@ protected:
         StaffTest::SetUp();
         WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
-        Views().ShowDayView = [this] { ++dayViews; };
+        session().viewHooks.ShowDayView = [this] { ++dayViews; };
         MaLBezFormShow(session());
     }
     void Edit(const QString& key, const QString& longName) {

@@ -19,10 +19,10 @@ protected:
             "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
-        Views().PaintDayView = [this] { paints << "day"; };
-        Views().PaintWeekView = [this] { paints << "week"; };
-        Views().PaintMonthView = [this] { paints << "month"; };
-        Views().EmptyAppointmentClipboard = [this] { paints << "clipboard"; };
+        session().viewHooks.PaintDayView = [this] { paints << "day"; };
+        session().viewHooks.PaintWeekView = [this] { paints << "week"; };
+        session().viewHooks.PaintMonthView = [this] { paints << "month"; };
+        session().viewHooks.EmptyAppointmentClipboard = [this] { paints << "clipboard"; };
     }
     QStringList paints;
 };

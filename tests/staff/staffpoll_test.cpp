@@ -16,7 +16,7 @@ class StaffPollTest : public StaffTest {
 protected:
     void SetUp() override {
         StaffTest::SetUp();
-        PollOwners() = PollHooks{};
+        session().pollHooks = PollHooks{};
         InstallStaffPollSteps(session());
         WriteDataFile("dvma3.vld", {"Anna", "Bert", "Carl"});
         WriteDataFile("dvmatelef.vld", {"Anna=0711"});
@@ -29,7 +29,7 @@ protected:
         session().workstation.workstationEmployee = "Bert";
     }
     void TearDown() override {
-        PollOwners() = PollHooks{};
+        session().pollHooks = PollHooks{};
         StaffTest::TearDown();
     }
 };

@@ -141,7 +141,7 @@ TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
     c.fullDayHours = 5000.13;  // two days: 10000.26, wider than the table's month field
     // CD: a recurring entry on every Friday of the year.
     const StringList recurring{QStringLiteral("CD=W500101202431122024I09001000Runde#")};
-    const StatisticsTable t = ComputeYearStatistics(c, 2024, recurring);
+    const StatisticsTable t = ComputeYearStatistics(session(), c, 2024, recurring);
     EXPECT_EQ(t.text[0].size(), 131);
     EXPECT_EQ(t.text[0].mid(24, 7), QStringLiteral("10000.2"));
     EXPECT_EQ(t.text[0].mid(32, 7), QStringLiteral("   0.25"));
@@ -186,7 +186,7 @@ TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
         StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")}, measure);
         c.search = QStringLiteral("RUNDE");
         c.privateMasked = {false, true};
-        const StatisticsTable t = ComputeYearStatistics(c, 2024, recurring);
+        const StatisticsTable t = ComputeYearStatistics(session(), c, 2024, recurring);
         const MonthDayLines lines(march);
         for (int i = 0; i < 2; ++i) {
             const QString& key = c.employees[i];

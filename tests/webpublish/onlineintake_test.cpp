@@ -493,8 +493,8 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
             EXPECT_EQ(QStringList({e->employee, e->date, e->kind, e->fromHour, e->action, e->description, e->place,
                                    e->detail}),
                       QStringList({"AB", "15.03.2024", c.kind, c.from, "N", "Besuch", "Halle", c.detail}));
-            EXPECT_EQ(FindInMonthFile(dataFolder, EntryLookupOf(*e, false, 800, 1600)), c.foundAsShown);
-            EXPECT_EQ(FindInMonthFile(dataFolder, EntryLookupOf(*e, true, 800, 1600)), c.foundAllDay);
+            EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, false, 800, 1600)), c.foundAsShown);
+            EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, true, 800, 1600)), c.foundAllDay);
         }
     }
 

@@ -134,23 +134,23 @@ TEST_F(WebWindowTest, LocalFolderChoiceCasesAndMissingButtons) {
     WebSettingsState& s = session().webPublish.webSettings;
     // No folder yet and the choice cancelled: nothing is made, not even in the working folder.
     pickerAnswer.reset();
-    EXPECT_EQ(PrepareLocalWebFolder(s, icon), 0);
+    EXPECT_EQ(PrepareLocalWebFolder(session(), s, icon), 0);
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("rararidova")));
     EXPECT_TRUE(s.localWebFolder.isEmpty());
     // 141 characters are refused, 140 taken.
     pickerAnswer = webFolder + "/" + QString(140 - webFolder.size() - 1, 'x');
     ASSERT_TRUE(QDir().mkpath(*pickerAnswer));
     ASSERT_TRUE(QDir().mkpath(*pickerAnswer + "y"));
-    EXPECT_EQ(ChooseLocalWebFolder(s, icon), FolderChoice::Chosen);
+    EXPECT_EQ(ChooseLocalWebFolder(session(), s, icon), FolderChoice::Chosen);
     pickerAnswer = *pickerAnswer + "y";
-    EXPECT_EQ(ChooseLocalWebFolder(s, icon), FolderChoice::TooLong);
+    EXPECT_EQ(ChooseLocalWebFolder(session(), s, icon), FolderChoice::TooLong);
     EXPECT_EQ(messages.Texts().last(), "Ordnerpfad zu lang, max. 140 Zeichen möglich!");
     // One picture missing: all are drawn anew.
     const QString buttons = LocalWebRoot(s) + "/dir_bilder";
     QFile::remove(buttons + "/gdi_leer.png");
     const QDateTime before = QFileInfo(buttons + "/gdi_vor.png").lastModified();
     QFile(buttons + "/gdi_vor.png").setFileTime(before.addSecs(-100), QFileDevice::FileModificationTime);
-    EXPECT_EQ(PrepareLocalWebFolder(s, icon), 1);
+    EXPECT_EQ(PrepareLocalWebFolder(session(), s, icon), 1);
     EXPECT_EQ(CountNavButtons(buttons), 25);
     EXPECT_GT(QFileInfo(buttons + "/gdi_vor.png").lastModified(), before.addSecs(-100));
     EXPECT_EQ(QImage(buttons + "/velorin_ico.png").size(), QSize(16, 16));

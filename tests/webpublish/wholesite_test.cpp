@@ -75,7 +75,7 @@ protected:
 }  // namespace
 
 TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
-    ASSERT_EQ(PrepareLocalWebFolder(session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()), 1);
+    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()), 1);
     ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, WebSiteOf(session().webPublish.webSettings, fixedNow.date())), SiteRun::Done);
     for (const WebLogLine& line : web().log) EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
 

@@ -30,12 +30,12 @@ bool Near(QRgb p, QColor c) {
 }  // namespace
 
 TEST_F(EmployeeMonthImageTest, SizesRowsAndKinds) {
-    EXPECT_EQ(DrawEmployeeMonthImage(Inputs({})).size(), QSize(330, 400));
+    EXPECT_EQ(DrawEmployeeMonthImage(session(), Inputs({})).size(), QSize(330, 400));
     QStringList ten;
     ten << "29.04.  KW 18";
     for (int i = 0; i < 9; ++i) ten << QString("0%1.05. Mi u08:00 - 09:00-E Termin").arg(i + 1);
     ten[2] = "02.05. Do u08:00 - 09:00-M Fremd";
-    const QImage image = DrawEmployeeMonthImage(Inputs(ten));
+    const QImage image = DrawEmployeeMonthImage(session(), Inputs(ten));
     EXPECT_EQ(image.size(), QSize(780, 615));
     // The week line's row top is 75: its separator at 125; the next line's top is 115.
     EXPECT_TRUE(Near(image.pixel(400, 125), QColor(0x80, 0x80, 0x80)));
@@ -49,7 +49,7 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     site.root = tempRoot.path() + "/rararidova";
     QDir().mkpath(site.root);
     site.period = ComputeWebPeriod(2024, 5, 0, 0);
-    const SiteWriteResult r = RenderEmployeeMonthImages(site, Inputs({"02.05. Do u08:00 - 09:00-E x"}), 1);
+    const SiteWriteResult r = RenderEmployeeMonthImages(session(), site, Inputs({"02.05. Do u08:00 - 09:00-E x"}), 1);
     EXPECT_EQ(r.written, QStringList({"dir_2024_05/x2024_05_monatue_Mueller.jpg",
                                       "dir_2024_05/x2024_05_monatue_Mueller_kt.html",
                                       "dir_2024_05/x2024_05_monatue_Mueller.html"}));
@@ -59,7 +59,7 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     QFile(site.root + "/dir_2024_06").open(QIODevice::WriteOnly);  // a file in the folder's place
     EmployeeMonthInputs june = Inputs({});
     june.month = 6;
-    const SiteWriteResult failed = RenderEmployeeMonthImages(site, june, 1);
+    const SiteWriteResult failed = RenderEmployeeMonthImages(session(), site, june, 1);
     EXPECT_TRUE(failed.written.isEmpty());
     EXPECT_EQ(messages.Texts().first(), "Ordner dir_... konnte nicht angelegt werden (1002)!");
 }
@@ -80,11 +80,11 @@ TEST_F(EmployeeMonthImageTest, PrivateDescriptionAndItsLinesHideForAnEmployeeWit
     const QStringList lines{"02.05. Do u08:00 - 09:00-E ~Arzt", "02.05. Do u08:00e0509:00-E Praxis Dr. Kranich"};
     const QRect continuation(308, 75 + 50, 422, 16);
     const QRect description(308, 55 + 50, 422, 16);
-    const QImage hidden = DrawEmployeeMonthImage(Inputs(lines));  // no entry in the password list: a password
+    const QImage hidden = DrawEmployeeMonthImage(session(), Inputs(lines));  // no entry in the password list: a password
     EXPECT_EQ(DarkPixels(hidden, continuation), 0);
     session().staff.passwords.passwordLines = StringList({"Müller=" + InvertWideChars("mivo")});
     ASSERT_EQ(ShownDescription(session(), "Müller", "~Arzt"), "~Arzt");
-    const QImage shown = DrawEmployeeMonthImage(Inputs(lines));
+    const QImage shown = DrawEmployeeMonthImage(session(), Inputs(lines));
     EXPECT_GT(DarkPixels(shown, continuation), 0);
     EXPECT_NE(hidden.copy(description), shown.copy(description));
 }

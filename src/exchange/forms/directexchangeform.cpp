@@ -502,7 +502,7 @@ void TOlDirectForm::AnzeigenBtnClick() {
     if (!EditRightGranted()) return;
     DirectExchangeState& d = session_.exchange.direct;
     OlDirectLBox->clear();
-    const ChangeLogListing log = ReadChangeLog(session_.dataFolder.path, d.employeeKey);
+    const ChangeLogListing log = ReadChangeLog(session_, d.employeeKey);
     if (log.status == ChangeLogStatus::CannotCreate)
         ShowMessageDialog(QStringLiteral("Datei für Tagänderung kann nicht angelegt werden !"));
     if (log.status != ChangeLogStatus::Read) {
@@ -525,7 +525,7 @@ void TOlDirectForm::TageResetBtnClick() {
     TagEinzelnEdit->clear();
     for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
     DirectExchangeState& d = session_.exchange.direct;
-    const ChangeLogPruning pruned = PruneChangeLog(session_.dataFolder.path, d.employeeKey, d.transferTable);
+    const ChangeLogPruning pruned = PruneChangeLog(session_, d.employeeKey, d.transferTable);
     if (!pruned.done) return;  // the log stays, and so does the count the main window shows
     d.transferTable = pruned.remaining;
     ShowTable();
@@ -604,7 +604,7 @@ void TOlDirectForm::EinmalUebertragBtnClick() {
     (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
                     QStringLiteral("   %1 Termin(e) eingetragen "),
                     [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                        return ExportOneTimeDays(folder, session_.dataFolder.path, in,
+                        return ExportOneTimeDays(session_, folder, in,
                                                  session_.exchange.direct.transferTable, progress);
                     });
 }

@@ -215,7 +215,7 @@ TIcalTerminForm::TIcalTerminForm(Session& session, QWidget* parent) : QDialog(pa
     };
     FillKinds();
     ResetImportDisplay();
-    Views().ExportItemToIcs = [this](const QString& item, const QString& day, bool direct, const QString& key) {
+    session_.viewHooks.ExportItemToIcs = [this](const QString& item, const QString& day, bool direct, const QString& key) {
         ExportAppointmentToIcs(item, day, direct, key);
     };
 }

@@ -438,8 +438,8 @@ void TMaSuchForm::LangBezLBoxDblClick() {
     if (row < 0 || row >= result_.workingLines.size() || !mainWindow_ || !mainWindow_->masuTermForm()) return;
     const FoundDay found = FoundDayOf(result_.workingLines[row]);
     StringList monthFileLines;
-    const QString path = MonthFilePath(ActiveSession(), found.year, found.month);
-    if (QFile::exists(path)) (void)LoadDataFile(ActiveSession(), path, monthFileLines);  // a failed read was told and leaves it empty
+    const QString path = MonthFilePath(session_, found.year, found.month);
+    if (QFile::exists(path)) (void)LoadDataFile(session_, path, monthFileLines);  // a failed read was told and leaves it empty
     mainWindow_->masuTermForm()->ShowFoundDay(
         QStringLiteral("  GefundeneTermine für Suchbegriff > %1 <").arg(MaSuchMEdit->text()), found.EntryKey(),
         monthFileLines);

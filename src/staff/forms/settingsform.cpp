@@ -552,7 +552,7 @@ void TSteuerForm::ConnectControls() {
     // Page 4
     connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
     connect(ExcOutBtn, &QPushButton::clicked, this, [this] {
-        TExpOutlookForm outlookExport(ActiveSession(), mainWindow_, this);
+        TExpOutlookForm outlookExport(session_, mainWindow_, this);
         ShowModal(outlookExport);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
@@ -577,7 +577,7 @@ void TSteuerForm::ConnectControls() {
         // One request form for the run: what was entered stays for the next opening.
         (void)UrlAntragBtnClick(session_, [this] {
             auto* form = findChild<TUrlAntragForm*>();
-            if (!form) form = new TUrlAntragForm(ActiveSession(), mainWindow_, this);
+            if (!form) form = new TUrlAntragForm(session_, mainWindow_, this);
             ShowModal(*form);
         });
     });
@@ -604,8 +604,8 @@ void TSteuerForm::ConnectControls() {
 void TSteuerForm::InstallOpeners() {
     // Without a main window (a test's lone form) the buttons open nothing.
     TMainForm* w = mainWindow_;
-    SetButtonOpener(AdminButton::ChgMListeBtn, [w] {
-        if (RefusedWithoutSync() || !w || !w->mListeForm()) return;
+    SetButtonOpener(AdminButton::ChgMListeBtn, [this, w] {
+        if (RefusedWithoutSync(session_) || !w || !w->mListeForm()) return;
         w->mListeForm()->ShowLocked();
     });
     SetButtonOpener(AdminButton::ChgLBezBtn, [w] {
@@ -626,17 +626,17 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::ChgFerienBtn, [w] {
         if (w && w->ferienForm()) w->ferienForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgResetBtn, [] { ChgResetBtnClick(); });
+    SetButtonOpener(AdminButton::ChgResetBtn, [this] { ChgResetBtnClick(); });
     SetButtonOpener(AdminButton::ChgTAuslesBtn, [w] {
         if (!w) return;
         TTermAusForm monthExport(w->session(), w, w);
         ShowModal(monthExport);
     });
-    SetButtonOpener(AdminButton::ChgAPasswBtn, [w] {
-        if (w && w->adminPassForm() && !RefusedWithoutSync()) w->adminPassForm()->ShowLocked();
+    SetButtonOpener(AdminButton::ChgAPasswBtn, [this, w] {
+        if (w && w->adminPassForm() && !RefusedWithoutSync(session_)) w->adminPassForm()->ShowLocked();
     });
-    SetButtonOpener(AdminButton::ChgMaPWResetBtn, [w] {
-        if (w && w->maPwResetForm() && !RefusedWithoutSync()) ShowModal(*w->maPwResetForm());
+    SetButtonOpener(AdminButton::ChgMaPWResetBtn, [this, w] {
+        if (w && w->maPwResetForm() && !RefusedWithoutSync(session_)) ShowModal(*w->maPwResetForm());
     });
     SetButtonOpener(AdminButton::ChgFilterBtn, [w] {
         if (w && w->zusFilterForm()) w->zusFilterForm()->ShowLocked(FilterFile::Shared);
@@ -666,7 +666,7 @@ void TSteuerForm::InstallOpeners() {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgRestUrlBtn, [this] {
-        TRestUrlForm accounts(ActiveSession(), this);
+        TRestUrlForm accounts(session_, this);
         accounts.ShowModalLocked();
     });
     SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
@@ -677,8 +677,8 @@ void TSteuerForm::InstallOpeners() {
         w->webAnsichtForm()->HidePassword();
         ShowModal(*w->webAnsichtForm());
     });
-    SetButtonOpener(AdminButton::TerminProtosBtn, [w] {
-        TTermProtoForm eventLog(ActiveSession(), w);
+    SetButtonOpener(AdminButton::TerminProtosBtn, [this, w] {
+        TTermProtoForm eventLog(session_, w);
         ShowModal(eventLog);
     });
     SetButtonOpener(AdminButton::WocheUeBtn, [w] {
@@ -693,6 +693,8 @@ void TSteuerForm::InstallOpeners() {
         ShowModal(history);
     });
 }
+
+void TSteuerForm::ChgResetBtnClick() { ResetAllLocks(session_); }
 
 void TSteuerForm::ShowHelpTopic(int topic) { ::ShowHelpTopic(session_, topic); }
 

@@ -33,10 +33,8 @@ public:
     // The main window reaches the other windows (none where a test builds the form alone).
     explicit TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
-    static int AcquireLockFile(const QString& lockName) { return ::AcquireLockFile(ActiveCoreSession(), lockName); }
-    static void ReleaseLockFile(const QString& lockName) { ::ReleaseLockFile(ActiveCoreSession(), lockName); }
     // "Dateisperren aufheben".
-    static void ChgResetBtnClick() { ResetAllLocks(ActiveCoreSession()); }
+    void ChgResetBtnClick();
     // Opens the help at a topic's page.
     void ShowHelpTopic(int topic);
     // "Hilfe - Ordner und Dateinamen anzeigen": where the local copy of the help lies.

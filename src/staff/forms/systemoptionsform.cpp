@@ -364,7 +364,7 @@ void TZRaumForm::FarbeSTextMouseDown(int kind, Qt::MouseButtons buttons) {
             ShowMessageDialog(QStringLiteral("Weiß oder Grau sind als Terminart-Hintergrundfarbe nicht gut geeignet !"));
     }
     ShowKindColours();
-    RepaintByViewMode(ActiveSession());
+    RepaintByViewMode(session_);
 }
 
 void TZRaumForm::RahFarbeSBtnClick() {
@@ -422,10 +422,10 @@ void TZRaumForm::SaveBtnClick() {
     case OptionsSaveOutcome::CloudCounterFailed: reject(); return;
     case OptionsSaveOutcome::Saved:
         saved_ = true;
-        ShowMainStatus(ActiveSession());
+        ShowMainStatus(session_);
         accept();
         if (mainWindow_) mainWindow_->BuildWeekHeaderBitmap();
-        ShowDayView(ActiveSession());
+        ShowDayView(session_);
         if (mainWindow_) mainWindow_->PaintLegend();
         return;
     }

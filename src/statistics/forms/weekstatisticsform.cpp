@@ -35,9 +35,9 @@ QLabel* BoldText(QWidget* parent, const QString& text, const QRect& at) {
 
 // The day lines of a neighbouring month's file; a missing file gives none,
 // an unreadable one was reported by the file store.
-MonthDayLines ReadMonth(int year, int month) {
+MonthDayLines ReadMonth(Session& session, int year, int month) {
     StringList lines;
-    if (!LoadDataFile(ActiveSession(), MonthFilePath(ActiveSession(), year, month), lines)) return {};
+    if (!LoadDataFile(session, MonthFilePath(session, year, month), lines)) return {};
     return MonthDayLines(lines);
 }
 
@@ -141,8 +141,8 @@ void TWocheFO1Form::FormShow() {
     const QDate first(v.shownYear, v.shownMonth, 1);
     const QDate previous = first.addMonths(-1), next = first.addMonths(1);
     StatisticsSession& statistics = session_.statistics;
-    statistics.previousMonth = ReadMonth(previous.year(), previous.month());
-    statistics.nextMonth = ReadMonth(next.year(), next.month());
+    statistics.previousMonth = ReadMonth(session_, previous.year(), previous.month());
+    statistics.nextMonth = ReadMonth(session_, next.year(), next.month());
 
     todayRow_ = v.shownMonth == v.todayMonth && v.shownYear == v.todayYear ? weeks_.RowOfDay(v.todayDay) : -1;
     const int shownRow = weeks_.RowOfDay(v.shownDay);

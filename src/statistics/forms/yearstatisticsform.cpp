@@ -74,7 +74,7 @@ void TMonatFO2Form::AnzeigeBtnClick() {
                                                static_cast<int>(choice.employees.size()), choice.search)) ||
         NoKindChosen())
         return;
-    ShowTable(ComputeYearStatistics(choice, v.shownYear, session_.recurring.store.RecurringList));
+    ShowTable(ComputeYearStatistics(session_, choice, v.shownYear, session_.recurring.store.RecurringList));
 }
 
 void TMonatFO2Form::SaveBtnClick() {

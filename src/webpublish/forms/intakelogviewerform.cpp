@@ -216,11 +216,11 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QW
             picker->move(at);
             return ShowModal(*picker) == QDialog::Accepted;
         };
-    Views().ShowIntakeLog = [this](const QDate& day) { ShowForDay(day); };
+    session_.viewHooks.ShowIntakeLog = [this](const QDate& day) { ShowForDay(day); };
 }
 
 TWebMailProtoForm::~TWebMailProtoForm() {
-    Views().ShowIntakeLog = nullptr;
+    session_.viewHooks.ShowIntakeLog = nullptr;
     InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, nullptr);
 }
 
@@ -287,7 +287,7 @@ void TWebMailProtoForm::ShowDayLog() {
     if (!DatumLabel->text().isEmpty()) {
         const QString d = DatumLabel->text();
         const std::optional<QStringList> log =
-            ReadIntakeLog(QDate(d.mid(6, 4).toInt(), d.mid(3, 2).toInt(), d.left(2).toInt()));
+            ReadIntakeLog(session_, QDate(d.mid(6, 4).toInt(), d.mid(3, 2).toInt(), d.left(2).toInt()));
         if (log) {
             LogLines = *log;
         }
@@ -328,7 +328,7 @@ void TWebMailProtoForm::LayOutCalendar() {
     page_ = LayOutPickerPage(
         {v.shownYear, v.shownMonth}, marked, QDate(),
         [&](int day) { return IsHolidayOn(holidays, day, v.shownMonth); }, session_.schoolHolidays.periods);
-    logDays_ = DaysWithIntakeLog(v.shownYear, v.shownMonth);
+    logDays_ = DaysWithIntakeLog(session_, v.shownYear, v.shownMonth);
     MonatSText->setText(page_.monthName);
     JahrSText->setText(page_.yearText);
     update();
@@ -527,7 +527,7 @@ LoggedEntry TWebMailProtoForm::EditedEntry() const {
 
 void TWebMailProtoForm::ShowLookup(const EntryLookup& lookup) {
     const QChar action = NeuLoeEdit->text().isEmpty() ? QChar() : NeuLoeEdit->text()[0];
-    const bool found = FindInMonthFile(session_.dataFolder.path, lookup);
+    const bool found = FindInMonthFile(session_, lookup);
     QPalette pal = ErrLabel->palette();
     pal.setColor(QPalette::WindowText, found ? QColor(Qt::darkGreen) : kDarkRed);
     ErrLabel->setPalette(pal);
@@ -585,7 +585,7 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
         return;
     }
     // The log as it is now, with what the intake added meanwhile.
-    LogLines = ReadIntakeLog(QDate(SelectedYear, SelectedMonth, SelectedDay)).value_or(QStringList());
+    LogLines = ReadIntakeLog(session_, QDate(SelectedYear, SelectedMonth, SelectedDay)).value_or(QStringList());
     ShowLines(r.logged.line);
     // The label and buttons tell the entry's state after the application.
     ShowLookup(EntryLookupOf(EditedEntry(), true, s.workHoursFrom, s.workHoursTo));

@@ -450,7 +450,7 @@ void TWebAnsichtForm::FormShow() {
     const int month = session_.view.todayMonth;
     MonatNameLabel->setText(month >= 1 && month <= 12 ? QStringLiteral("  ") + WebMonthName(month)
                                                       : QStringLiteral("  Monat???"));
-    (void)PrepareLocalWebFolder(s, SiteIcon());
+    (void)PrepareLocalWebFolder(session_, s, SiteIcon());
     WebOrdnerEdit->setText(s.localWebFolder);
     AktDurchPCBtn->setEnabled(!IsUpdateWorkstation(s, WorkstationText()));
     {
@@ -516,7 +516,7 @@ void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& c
 
 bool TWebAnsichtForm::LocalFolderReady() {
     WebSettingsState& settings = session_.webPublish.webSettings;
-    const bool ready = PrepareLocalWebFolder(settings, SiteIcon()) == 1;
+    const bool ready = PrepareLocalWebFolder(session_, settings, SiteIcon()) == 1;
     WebOrdnerEdit->setText(settings.localWebFolder);
     return ready;
 }
@@ -565,7 +565,7 @@ void TWebAnsichtForm::CBoxVormonatChange() {
 
 void TWebAnsichtForm::ChgBkpOrdnerBtnClick() {
     WebSettingsState& s = session_.webPublish.webSettings;
-    (void)ChooseLocalWebFolder(s, SiteIcon());
+    (void)ChooseLocalWebFolder(session_, s, SiteIcon());
     WebOrdnerEdit->setText(s.localWebFolder);
 }
 
