@@ -566,7 +566,7 @@ void PaintMonthViewOnCanvas(Session& session) {
     c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
 
     if (session.workstation.monthShowsOnlyVacation) {
-        const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
+        const QString text = QStringLiteral("nur %1").arg(KindNameAt(session, 4));
         c.Font = SmallFont(clBlack);
         c.Font.Bold = true;
         c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, text);
