@@ -48,7 +48,7 @@ struct Setup {
         ActiveSession().employeeLists.shownEmployees = keys;
         ActiveSession().shownMonth.monthEntries = lines;
         BuildGradientBitmaps(ActiveSession());
-        ViewCanvas().SetBackend(&backend);
+        ActiveSession().planner.canvas.SetBackend(&backend);
     }
 };
 

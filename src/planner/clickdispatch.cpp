@@ -81,8 +81,8 @@ int Yr(Session& session, int r) {
 bool InRowBand(Session& session, const Click& c, int r) {
     return Inside(Yr(session, r) - 4, c.y, Yr(session, r) + 16);
 }
-int BevelTop() {
-    return Geometry().GridBevelTop;
+int BevelTop(Session& session) {
+    return session.planner.geometry.GridBevelTop;
 }
 
 void ShowDay(Session& session, int day) {
@@ -153,8 +153,8 @@ void QuickEntry(Session& session, const DayCell& cell, const std::function<void(
 }
 
 // The ticker item whose span holds x: the nearest start wins, the first on a tie.
-int SpanItemAt(int x) {
-    const auto& spans = TickerHits().ItemSpans;
+int SpanItemAt(Session& session, int x) {
+    const auto& spans = session.planner.tickerHits.ItemSpans;
     int best = -1;
     for (int i = 0; i < static_cast<int>(spans.size()) && spans[i].first != 9999; ++i) {
         if (spans[i].first <= x && x <= spans[i].second && (best < 0 || x - spans[i].first < x - spans[best].first))
@@ -164,11 +164,11 @@ int SpanItemAt(int x) {
 }
 
 // A month cell holds five bands of a morning and an afternoon half.
-int SlotItemAt(const Box& cell, int x, int y) {
+int SlotItemAt(Session& session, const Box& cell, int x, int y) {
     const int width = cell.right - cell.left, half = width / 2, band = (cell.bottom - cell.top) / 5;
     const int dx = x - cell.left, dy = y - cell.top;
     if (band <= 0 || dy < 0 || dy >= 5 * band) return -1;
-    const auto& pair = TickerHits().HalfDayItems[dy / band];
+    const auto& pair = session.planner.tickerHits.HalfDayItems[dy / band];
     if (0 <= dx && dx < half - 1) return pair.first;
     if (half - 1 <= dx && dx <= width) return pair.second;
     return -1;
@@ -182,27 +182,27 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         return;
     int item = -1;
     switch (cell.lookup) {
-        case ItemLookup::AbsoluteSpans: item = SpanItemAt(c.x); break;
-        case ItemLookup::CellSpans: item = SpanItemAt(c.x - cell.box.left); break;
-        case ItemLookup::HalfDaySlots: item = SlotItemAt(cell.box, c.x, c.y); break;
+        case ItemLookup::AbsoluteSpans: item = SpanItemAt(session, c.x); break;
+        case ItemLookup::CellSpans: item = SpanItemAt(session, c.x - cell.box.left); break;
+        case ItemLookup::HalfDaySlots: item = SlotItemAt(session, cell.box, c.x, c.y); break;
     }
     // The hit tables are the ticker's record of one employee-day; with the strip
     // hidden they may belong to another one, and then they name nothing here.
-    const TickerHitTables& hits = TickerHits();
+    const TickerHitTables& hits = session.planner.tickerHits;
     const bool recordFits = hits.Key == session.view.currentEmployeeKey && hits.Year == session.view.shownYear && hits.Month == session.view.shownMonth &&
                             hits.Day == session.view.shownDay;
     if (item < 0 || !recordFits) {
         ShowNotice(kNoAppointmentHere);
         return;
     }
-    if (item >= TickerItems().Count()) {
+    if (item >= session.planner.tickerItems.Count()) {
         if (cell.countError.isEmpty())
             ShowNotice(kNoAppointmentHere);
         else
             ShowMessageDialog(cell.countError);
         return;
     }
-    session.appointments.dayEditGates.DayDescriptionKeys = StringList{TickerItems()[item]};
+    session.appointments.dayEditGates.DayDescriptionKeys = StringList{session.planner.tickerItems[item]};
     session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, session.view.currentEmployeeKey);
 
     bool& overwriteAllowed = session.appointments.clipboardOverwriteAllowed;
@@ -280,7 +280,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     PlannerState& s = session.planner.view;
     s.EdgeDayContext = e.context;
     const QPoint pointer = hooks.CursorPosition ? hooks.CursorPosition() : QPoint();
-    const int day = session.view.shownDay, weekRow = Geometry().WeekRow;
+    const int day = session.view.shownDay, weekRow = session.planner.geometry.WeekRow;
     session.planner.ticker.TickerDay = e.tickerDay;
     session.view.currentEmployeeKey = EmployeeKeyOfRow(session, e.cell.row);
     const bool previous = e.context == 1;
@@ -312,7 +312,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     }
     s.EdgeDayContext = 0;
     session.view.shownDay = day;
-    if (e.weekView) Geometry().WeekRow = weekRow;
+    if (e.weekView) session.planner.geometry.WeekRow = weekRow;
     if (hooks.CursorPosition && hooks.SetCursorPosition) hooks.SetCursorPosition(pointer);
 }
 
@@ -346,14 +346,14 @@ void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previo
         repaint(session);
     };
     if (!previousFixed && Inside(x0(session) - 28, c.x, x0(session) - 14)) flip(previous);
-    const int right = Geometry().GridRight;
+    const int right = session.planner.geometry.GridRight;
     if (!nextFixed && Inside(right - 8, c.x, right + 6)) flip(next);
 }
 
 // ---- Presence lamp and name field ---------------------------------------------
 
 void PaintPresenceLamp(Session& session, int r, TColor colour) {
-    Canvas& cv = ViewCanvas();
+    Canvas& cv = session.planner.canvas;
     cv.SetColour(colour);
     cv.Ellipse(session.windowLayout.gridLeft - 10, Yr(session, r) + 1, session.windowLayout.gridLeft - 2, Yr(session, r) + 9);
     SurfaceChanged(session);
@@ -515,9 +515,9 @@ bool LegendQuickKinds(const Click& c) {
         s.QuickEntryKind = QString::fromLatin1(b.kind);
         s.QuickKindMarkerOffset = b.offset;
     }
-    Canvas& cv = ViewCanvas();
+    Canvas& cv = session.planner.canvas;
     const int m = s.QuickKindMarkerOffset;
-    cv.Draw(lx + 26, ly, Tiles().LegendMarkerBitmap);
+    cv.Draw(lx + 26, ly, session.planner.tiles.LegendMarkerBitmap);
     cv.PenColor = clBlack;
     cv.BrushClear = true;
     cv.Ellipse(lx + 28, ly + m, lx + 32, ly + m + 4);
@@ -528,8 +528,8 @@ bool LegendQuickKinds(const Click& c) {
 
 bool DayViewRows(const Click& c) {
     Session& session = c.session;
-    if (c.y < BevelTop() || session.view.viewMode != 0) return false;
-    const PlannerGeometry g = Geometry();
+    if (c.y < BevelTop(session) || session.view.viewMode != 0) return false;
+    const PlannerGeometry g = session.planner.geometry;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
         if (!RowHasEmployee(session, r) || !Inside(session.windowLayout.gridLeft - 11, c.x, x0(session) + g.DayAreaWidth) || !Inside(Yr(session, r) - 6, c.y, Yr(session, r) + 16))
             continue;
@@ -558,8 +558,8 @@ DayCell MonthCell(Session& session, int r, int left, int width) {
 
 bool MonthView(const Click& c) {
     Session& session = c.session;
-    if (c.y < BevelTop() || session.view.viewMode != 1) return false;
-    const PlannerGeometry g = Geometry();
+    if (c.y < BevelTop(session) || session.view.viewMode != 1) return false;
+    const PlannerGeometry g = session.planner.geometry;
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = session.shownMonth.grid.DayCount;
     if (cw <= 0) return false;
     auto columnLeft = [&](int j) { return x0(session) + (j - 1) * cw; };  // j 1-based
@@ -645,8 +645,8 @@ bool MonthView(const Click& c) {
 
 bool WeekView(const Click& c) {
     Session& session = c.session;
-    if (c.y < BevelTop() || session.view.viewMode != 2) return false;
-    const PlannerGeometry g = Geometry();
+    if (c.y < BevelTop(session) || session.view.viewMode != 2) return false;
+    const PlannerGeometry g = session.planner.geometry;
     const int wcw = g.WeekDayColumnWidth, days = session.shownMonth.grid.DayCount;
     const int A = session.shownMonth.grid.Rows[g.WeekRow][0], B = session.shownMonth.grid.Rows[g.WeekRow][1];
     // Day of the shown month in column j (0-based), 0 for none.

@@ -26,14 +26,6 @@
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
-SortedItemList& TickerItems() {
-    return ActivePlannerSession().tickerItems;
-}
-
-TickerHitTables& TickerHits() {
-    return ActivePlannerSession().tickerHits;
-}
-
 void CollectDayItems(Session& session, SortedItemList& list, const QString& key, int year, int month, int day,
                      const StringList* monthList, bool onlyDailyAndYearly) {
     list.Clear();
@@ -68,7 +60,7 @@ struct BarGeometry {
 
 BarGeometry ComputeBarGeometry(Session& session) {
     BarGeometry b;
-    const QRect bevel = LayoutRectOf("TickerBevel");
+    const QRect bevel = LayoutRectOf(session, "TickerBevel");
     b.L = bevel.left();
     b.T = bevel.top();
     b.W = bevel.width();
@@ -98,7 +90,7 @@ void PaintFrameAndCaptions(Session& session) {
     const QString key = t.StaticText1;
     t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(session, key);
     c.Draw(b.L + 2, b.T + 2, session.planner.tiles.TickerBackgroundBitmap);
-    const QRect day = LayoutRectOf("ZeigTag2SText"), name = LayoutRectOf("NameSText");
+    const QRect day = LayoutRectOf(session, "ZeigTag2SText"), name = LayoutRectOf(session, "NameSText");
     if (session.windowLayout.tickerHeight > 0) {
         c.Draw(day.left(), day.top() - 1, session.planner.tiles.TickerMarkBitmap);
         c.Draw(name.left(), name.top() + 1, session.planner.tiles.TickerMarkBitmap);
@@ -195,7 +187,7 @@ void PaintListLines(Session& session, int mode) {
     if (mode == 99) return;
     const QChar plan = PlanCharOfTickerDay(session);
     s.DayIsFree = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
-    const QRect day = LayoutRectOf("ZeigTag2SText");
+    const QRect day = LayoutRectOf(session, "ZeigTag2SText");
     QString remark;
     if (plan == u'2') remark = QStringLiteral("nachmittags frei");
     if (plan == u'3') remark = QStringLiteral("vormittags frei");
@@ -363,7 +355,7 @@ void ToggleTickerStrip(Session& session) {
     if (session.windowLayout.tickerHeight != 0) {
         session.windowLayout.tickerHeight = 0;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker an");
-        const QRect bevel = LayoutRectOf("TickerBevel");
+        const QRect bevel = LayoutRectOf(session, "TickerBevel");
         Canvas& c = session.planner.canvas;
         c.SetColour(clSilver);
         c.Rectangle(bevel.left() + 1, bevel.top() + 1, bevel.left() + bevel.width() - 1,
@@ -373,5 +365,5 @@ void ToggleTickerStrip(Session& session) {
         session.windowLayout.tickerHeight = 76;
         m.status.tickerButtonCaption = QStringLiteral("Terminticker aus");
     }
-    ShowMainStatus(ActiveSession());
+    ShowMainStatus(session);
 }

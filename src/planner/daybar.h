@@ -16,8 +16,6 @@ class StringList;
 // before, the shown month or the month after; any other: no month list.
 // dayViewFlag 1 lists the entries, 0 draws them as bars over an hour scale.
 void PaintDayBar(Session& session, int mode, int dayViewFlag);
-// The ticker form's list of the day last painted ("%s%sT%s%s" / "%s%sW%s%s").
-SortedItemList& TickerItems();
 // The one-time and recurring items of key on year-month-day in the day layout,
 // one-time ones from monthList (may be null: none).
 // Without a month list no one-time items; onlyDailyAndYearly keeps just the
@@ -38,7 +36,6 @@ struct TickerHitTables {
         ItemSpans.fill({9999, -9999});
     }
 };
-TickerHitTables& TickerHits();
 
 // The ticker button: switches the strip off (clearing its inside) or on; the
 // window follows session.windowLayout.tickerHeight when it shows the main status.

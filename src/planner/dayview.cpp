@@ -33,7 +33,7 @@ int x0(Session& session) {
 }  // namespace
 
 DayGeometry ComputeDayGeometry(Session& session) {
-    PlannerGeometry& g = Geometry();
+    PlannerGeometry& g = session.planner.geometry;
     DayGeometry d;
     d.hours = std::max(1, (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100);
     int width = g.GridRight - session.windowLayout.gridLeft - NameColumnWidth -
@@ -52,7 +52,7 @@ DayGeometry ComputeDayGeometry(Session& session) {
 namespace {
 
 void PaintHourCaptions(Session& session, const DayGeometry& d) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     for (int h = 0; h <= d.hours; ++h) {
         const int x = x0(session) + h * d.wH;
         const QString text = QString::asprintf("%2i", session.systemSettings.viewHoursFrom / 100 + h);
@@ -70,19 +70,19 @@ void PaintNextWeekdayCaption(Session& session) {
     static const char* const kNext[] = {"Di", "Mi", "Do", "Fr", "Sa", "So", "Mo"};
     const int wd = session.shownMonth.grid.DayWeekday;
     const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     c.BrushClear = true;
     c.Font = CanvasFont{kSansSerifFace, Screen().PixelsPerInch < 97 ? 8 : 7, false, FrameColour(session)};
-    c.TextOut(Geometry().NextDayColumnLeft, session.windowLayout.gridRowsTop - 4, text);
+    c.TextOut(session.planner.geometry.NextDayColumnLeft, session.windowLayout.gridRowsTop - 4, text);
 }
 
 }  // namespace
 
 void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour, const DayGeometry& d,
                      DayRowPass pass) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     const int x = x0(session), w = g.DayAreaWidth;
 
     if (RowsInDepartmentColours(session)) {
@@ -163,7 +163,7 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
 
 void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry& d) {
     if (!session.workstation.coreWorkingTimeLines || session.planner.view.DayIsFree != 1) return;
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     const int x = x0(session);
     c.PenColor = kCaptionColour;
     c.Polyline({{x + d.ws * d.w5, top}, {x + d.ws * d.w5, bottom}});
@@ -172,10 +172,10 @@ void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry
 }
 
 void PaintNextDayColumn(Session& session, int y, const QString& key, bool roundedWorkingPart) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     TickerState& t = session.planner.ticker;
-    const int nx = Geometry().NextDayColumnLeft;
+    const int nx = session.planner.geometry.NextDayColumnLeft;
     const bool lastOfMonth = session.view.shownDay >= session.shownMonth.grid.DayCount;
     t.TickerDay = lastOfMonth ? 1 : session.view.shownDay + 1;
     t.TickerMonth = lastOfMonth ? (session.view.shownMonth == 12 ? 1 : session.view.shownMonth + 1) : session.view.shownMonth;
@@ -220,7 +220,7 @@ void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w
 int TimeMarkerX(Session& session) {
     return static_cast<int>(static_cast<double>(session.planner.view.NowHundredths - session.systemSettings.viewHoursFrom) /
                                 (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) *
-                                Geometry().DayAreaWidth +
+                                session.planner.geometry.DayAreaWidth +
                             x0(session));
 }
 
@@ -235,7 +235,7 @@ void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
     const int yb = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows;
     // The row repaint starts below the header and erases 4 pixels further down.
     const int top = session.windowLayout.gridRowsTop + (pass == DayRowPass::View ? 16 : 20);
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     c.SetColour(clSilver);
     c.FillRect(xn - 2, top, xn + 2, yb + (pass == DayRowPass::View ? 20 : 24));
     c.SetColour(clBlack);
@@ -264,8 +264,8 @@ int SlotOf(int hhmm) {
 }
 
 void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
-    Canvas& c = ViewCanvas();
-    const PlannerGeometry& g = Geometry();
+    Canvas& c = session.planner.canvas;
+    const PlannerGeometry& g = session.planner.geometry;
     const int y = session.windowLayout.gridRowsTop + rowOffset;
     const int base = SlotOf(session.systemSettings.viewHoursFrom);
     auto xOf = [&](int t) { return x0(session) + (SlotOf(t) - base) * w5; };
@@ -332,11 +332,11 @@ void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
 }
 
 void PaintDayViewOnCanvas(Session& session) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
 
     s.Panel4Visible = false;
-    const QRect caption = LayoutRectOf("ZeigTagSText");
+    const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     const int weekday = session.shownMonth.grid.DayWeekday;
     const bool blue = IsInSchoolHolidays(session, session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
     c.SetColour(blue ? clBlue : clSilver);
@@ -347,7 +347,7 @@ void PaintDayViewOnCanvas(Session& session) {
     PollSharedFiles(session);
 
     const DayGeometry d = ComputeDayGeometry(session);
-    PaintViewFrame(session, Tiles().DayViewHeaderBitmap);
+    PaintViewFrame(session, session.planner.tiles.DayViewHeaderBitmap);
     if (!session.workstation.monthShowsPreviousMonthDays) session.view.showPreviousMonthDays = 0;
     if (!session.workstation.monthShowsNextMonthDays) session.view.showNextMonthDays = 0;
     if (!session.workstation.weekShowsPreviousMonthDays) session.view.weekShowsPreviousMonth = 0;
@@ -359,7 +359,7 @@ void PaintDayViewOnCanvas(Session& session) {
     if (session.workstation.nextDayInTicker) PaintNextWeekdayCaption(session);
 
     const int rows = RowsOnPage(session);
-    PlannerGeometry& g = Geometry();
+    PlannerGeometry& g = session.planner.geometry;
     g.MonthFirstDayLeft = x0(session);
     g.MonthLastDayRight = x0(session) + g.DayAreaWidth;
     g.MonthFrameTop = session.windowLayout.gridRowsTop + 19;

@@ -108,7 +108,7 @@ int NextMonthStartWeekday(Session& session) {
 }
 
 void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = session.shownMonth.grid.DayCount;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
         if (!(RowY(session, r) - 4 < y && y < RowY(session, r) + 16) || !RowHasEmployee(session, r)) continue;
@@ -146,7 +146,7 @@ void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
 }
 
 void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     const int wcw = g.WeekDayColumnWidth;
     const int first = session.shownMonth.grid.Rows[g.WeekRow][1];
     auto columnAt = [&](int j) { return x0(session) + j * wcw - 1 < x && x < x0(session) + (j + 1) * wcw - 4; };
@@ -198,7 +198,7 @@ void ClearDayStrip(Session& session, bool resetDay) {
 }
 
 void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     const bool inside = x0(session) < x && x < x0(session) + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
     if (inside) {
         for (int r = 0; r < session.view.rowsPerPage; ++r)
@@ -264,7 +264,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
 
 // The hand cursor over the name column and the day area of the grid.
 bool OverGridTarget(Session& session, int x, int y) {
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     const int nameTop = session.view.viewMode == 0 ? g.MonthFrameTop : session.view.viewMode == 2 ? g.MonthFrameTop + 34 : g.MonthFrameTop + 17;
     if (session.windowLayout.gridLeft - 11 < x && x < session.windowLayout.gridLeft + NameColumnWidth - 16 && y < g.MonthFrameBottom && y > nameTop) return true;
     const int areaTop = session.view.viewMode == 2 ? g.MonthFrameTop + 17 : g.MonthFrameTop;
@@ -276,7 +276,7 @@ bool OverGridTarget(Session& session, int x, int y) {
 void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel) {
     HoverState& h = session.planner.hover;
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
-    if (y < Geometry().GridBevelTop) {
+    if (y < session.planner.geometry.GridBevelTop) {
         h.HandCursor = MiniCalendarDayAt(session, x, y) > 0;
         return;
     }

@@ -40,7 +40,7 @@ void PaintLegend(Session& session) {
         c.BrushClear = true;
         for (int k = 0; k < 3; ++k) {
             const Box text{x + 34, y + 4 + 16 * k, x + 118, y + 18 + 16 * k};
-            c.TextRect(text, text.left, text.top, KindNameAt(LegendGroupKinds(g)[k] - 1));
+            c.TextRect(text, text.left, text.top, KindNameAt(session, LegendGroupKinds(g)[k] - 1));
         }
         c.BrushClear = false;
     }

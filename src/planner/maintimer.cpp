@@ -73,7 +73,7 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
     RepaintByViewMode(session);
     // The day's names and the date captions (the installed updater).
     ComputeMonthLayout(session, DateCaptions::Update);
-    if (session.windowLayout.tickerHeight > 0) Call(TimerHooks().ResetTickerLine);
+    if (session.windowLayout.tickerHeight > 0) Call(session.planner.timerHooks.ResetTickerLine);
 }
 
 void LoadOutlookList(Session& session) {
@@ -83,7 +83,7 @@ void LoadOutlookList(Session& session) {
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
-    if (TimerHooks().ShowOutlookList) TimerHooks().ShowOutlookList(loaded.Text());
+    if (session.planner.timerHooks.ShowOutlookList) session.planner.timerHooks.ShowOutlookList(loaded.Text());
     session.main.status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
@@ -98,11 +98,11 @@ void PeriodicRefresh(Session& session) {
 void CountBackupTick(Session& session) {
     MainTimerState& t = session.planner.mainTimer;
     const BackupState& b = session.backup;
-    const auto& isBackupComputer = TimerHooks().IsBackupComputer;
+    const auto& isBackupComputer = session.planner.timerHooks.IsBackupComputer;
     if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer() == 1)) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
-        if (TimerHooks().CheckBackupDue) TimerHooks().CheckBackupDue(0);
+        if (session.planner.timerHooks.CheckBackupDue) session.planner.timerHooks.CheckBackupDue(0);
     }
 }
 
@@ -116,21 +116,16 @@ void CountReminderTick(Session& session) {
     }
     if (t.ReminderTickCount < kReminderTicks) return;
     t.ReminderTickCount = 0;
-    if (CheckReminders(session) == 1) Call(TimerHooks().ShowReminderWindow);
+    if (CheckReminders(session) == 1) Call(session.planner.timerHooks.ShowReminderWindow);
 }
 
 }  // namespace
 
-void InstallInterimTimerSteps() {
-    MainTimerHooks& h = TimerHooks();
-    h.IsBackupComputer = [] { return IsBackupComputer(ActiveSession().backup); };
-    h.CheckBackupDue = [](int mode) { (void)CheckBackupDue(ActiveSession(), mode); };
+void InstallInterimTimerSteps(Session& session) {
+    MainTimerHooks& h = session.planner.timerHooks;
+    h.IsBackupComputer = [&session] { return IsBackupComputer(session.backup); };
+    h.CheckBackupDue = [&session](int mode) { (void)CheckBackupDue(session, mode); };
     h.ShowOutlookList = [](const QString&) {};
-}
-
-MainTimerHooks& TimerHooks() {
-    static MainTimerHooks hooks;
-    return hooks;
 }
 
 void RunMainTimerTick(Session& session) {
@@ -163,7 +158,7 @@ void WorkstationEmployeeChanged(Session& session) {
     session.main.status.hintsButtonFontColour = 0;
     ForgetDismissedReminder(session);
     RestartReminderChecks(session);
-    Call(TimerHooks().Timer1Changed);
+    Call(session.planner.timerHooks.Timer1Changed);
 }
 
 void ResetTickCounters(Session& session) {

@@ -26,25 +26,23 @@ struct MainTimerState {
 // (InstallInterimTimerSteps).
 struct MainTimerHooks {
     // TBackupForm::IsBackupComputer (unset: 0) and TBackupForm::CheckBackupDue(mode).
-    Hook<int()> IsBackupComputer{"TimerHooks().IsBackupComputer"};
-    Hook<void(int mode)> CheckBackupDue{"TimerHooks().CheckBackupDue"};
+    Hook<int()> IsBackupComputer{"session.planner.timerHooks.IsBackupComputer"};
+    Hook<void(int mode)> CheckBackupDue{"session.planner.timerHooks.CheckBackupDue"};
     // The reminder window shows the appointment CheckReminders found.
-    Hook<void()> ShowReminderWindow{"TimerHooks().ShowReminderWindow"};
+    Hook<void()> ShowReminderWindow{"session.planner.timerHooks.ShowReminderWindow"};
     // TOlDirectForm::LaTermREdit takes the text of the employee's Outlook list.
-    Hook<void(const QString& text)> ShowOutlookList{"TimerHooks().ShowOutlookList"};
+    Hook<void(const QString& text)> ShowOutlookList{"session.planner.timerHooks.ShowOutlookList"};
     // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
-    Hook<void()> ResetTickerLine{"TimerHooks().ResetTickerLine"};
+    Hook<void()> ResetTickerLine{"session.planner.timerHooks.ResetTickerLine"};
     // The window applies session.main.mainTimerRunning and session.planner.mainTimer.Timer1Interval to its timer.
-    Hook<void()> Timer1Changed{"TimerHooks().Timer1Changed"};
+    Hook<void()> Timer1Changed{"session.planner.timerHooks.Timer1Changed"};
 };
-
-MainTimerHooks& TimerHooks();
 
 // Owners for the steps whose units come later, doing what the timer does
 // without them: this computer makes no backups (0), no backup is looked for,
 // the Outlook list is shown nowhere. The backup and the direct Outlook
 // exchange install their own steps over these.
-void InstallInterimTimerSteps();
+void InstallInterimTimerSteps(Session& session);
 // First opening of a run: load dvthinw.vld in one try into the appointment
 // hints and caption the hints button.
 void LoadAppointmentHintsAtFirstOpening(Session& session);

@@ -129,7 +129,7 @@ QString DateCaptionText(Session& session) {
 void UpdateDateCaptions(Session& session) {
     PlannerState& s = session.planner.view;
     s.ZeigTagSText = DateCaptionText(session);
-    const QRect holder = LayoutRectOf("ZeigTagSText");
+    const QRect holder = LayoutRectOf(session, "ZeigTagSText");
     Canvas& c = session.planner.canvas;
     c.Draw(holder.left() + 2, holder.top(), session.planner.tiles.DateCaptionBitmap);
     c.BrushClear = true;

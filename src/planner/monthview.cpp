@@ -38,8 +38,8 @@ const QString kWeekdayLetters = QStringLiteral("MDMDFSS");
 int x0(Session& session) {
     return DayAreaLeft(session);
 }
-int CellWidth() {
-    return Geometry().MonthCellWidth;
+int CellWidth(Session& session) {
+    return session.planner.geometry.MonthCellWidth;
 }
 int Round(double v) {
     return static_cast<int>(std::lround(v));
@@ -101,9 +101,9 @@ MonthCellLook LookOfMonthCell(Session& session, TColor workColour, QChar planCha
 }
 
 void DrawMonthCell(Session& session, int column, int yr, const MonthCellLook& look, TColor recordedColour) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     const double x = MonthColumnLeft(session, column);
-    const int cw = CellWidth();
+    const int cw = CellWidth(session);
     c.PenColor = look.pen;
     c.SetBrush(look.brush);
     const int left = Round(x + cw * look.from), right = Round(x + cw * look.to - 1);
@@ -117,33 +117,33 @@ bool IsPlanFreeWorkday(Session& session, int weekday, const MonthCellLook& look,
 }
 
 void PaintPlanFreeMark(Session& session, int column, int yr) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     const int x = MonthColumnLeft(session, column);
     c.PenColor = clWhite;
-    c.Polyline({{x + 1, yr + 15}, {x + CellWidth() - 2, yr + 16}});
+    c.Polyline({{x + 1, yr + 15}, {x + CellWidth(session) - 2, yr + 16}});
 }
 
 void PaintWeekSeparatorAfter(Session& session, int column, int yr) {
-    Canvas& c = ViewCanvas();
-    const int xs = x0(session) + (column + 1) * CellWidth() - 1;
+    Canvas& c = session.planner.canvas;
+    const int xs = x0(session) + (column + 1) * CellWidth(session) - 1;
     c.PenColor = session.workstation.weekSeparatorColour;
     c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
 }
 
 std::pair<int, int> MonthFrameSides(Session& session) {
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     const int a = session.view.showPreviousMonthDays == 1 ? 2 : 0;
     const int b = session.view.showNextMonthDays == 1 ? 2 : 0;
     return {g.MonthFirstDayLeft - 2 + a, g.MonthLastDayRight - b + 2};
 }
 
 void PaintTodayFrame(Session& session, int yr, int rightLineEnd) {
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session.planner.geometry;
     if (session.view.shownMonth != session.view.todayMonth || session.view.shownYear != session.view.todayYear) return;
     const int col = session.view.todayDay + g.MonthFirstDayPosition - 2;
     if (col >= g.MonthColumnCount) return;
-    Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(session, col), cw = CellWidth();
+    Canvas& c = session.planner.canvas;
+    const int x = MonthColumnLeft(session, col), cw = CellWidth(session);
     c.PenColor = FrameColour(session);
     c.BrushClear = true;
     c.RoundRect(x - 1, yr - 6, x + cw, yr + 18, 3);
@@ -167,8 +167,8 @@ void RedrawNeighbourHoliday(Session& session, int column, int weekday) {
 
 // Grey frames around a neighbour month's today: in the header and in every row.
 void FrameNeighbourToday(Session& session, int column, bool rounded) {
-    Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(session, column), cw = CellWidth();
+    Canvas& c = session.planner.canvas;
+    const int x = MonthColumnLeft(session, column), cw = CellWidth(session);
     c.PenColor = clGray;
     c.BrushClear = true;
     c.Rectangle(x - 1, session.windowLayout.gridRowsTop, x + cw, session.windowLayout.gridRowsTop + 17);
@@ -188,8 +188,8 @@ void FrameNeighbourToday(Session& session, int column, bool rounded) {
 
 // Header of one neighbour-month day: school-holiday bar, today's frames, its number.
 void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, int numberShift, bool roundedToday) {
-    Canvas& c = ViewCanvas();
-    const int x = MonthColumnLeft(session, column), cw = CellWidth();
+    Canvas& c = session.planner.canvas;
+    const int x = MonthColumnLeft(session, column), cw = CellWidth(session);
     if (weekday < 5 && IsInSchoolHolidays(session, n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop);
@@ -206,15 +206,15 @@ void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, i
 }
 
 void WriteNeighbourName(Session& session, int x, const QString& name) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     c.SetBrush(clSilver);
     c.Font = NormalFont(kCaptionColour);
     c.TextOut(x, session.windowLayout.gridRowsTop - 44, name);
 }
 
 void PaintPreviousMonthPart(Session& session, int shownStart) {
-    const PlannerGeometry& g = Geometry();
-    Canvas& c = ViewCanvas();
+    const PlannerGeometry& g = session.planner.geometry;
+    Canvas& c = session.planner.canvas;
     const ShownMonthScope previous(session, -1);
     const int previousDays = session.shownMonth.grid.DayCount;
     session.planner.view.B1LabelHint = session.shownMonth.monthName;
@@ -236,13 +236,13 @@ void PaintPreviousMonthPart(Session& session, int shownStart) {
 }
 
 void PaintFollowingMonthPart(Session& session) {
-    PlannerGeometry& g = Geometry();
-    Canvas& c = ViewCanvas();
+    PlannerGeometry& g = session.planner.geometry;
+    Canvas& c = session.planner.canvas;
     const ShownMonthScope next(session, 1);
     session.planner.view.B2LabelHint = session.shownMonth.monthName;
-    WriteNeighbourName(session, x0(session) + g.MonthNextDayPosition * CellWidth(), session.shownMonth.monthName);
+    WriteNeighbourName(session, x0(session) + g.MonthNextDayPosition * CellWidth(session), session.shownMonth.monthName);
 
-    g.MonthColumnsRight = x0(session) + g.MonthColumnCount * CellWidth();
+    g.MonthColumnsRight = x0(session) + g.MonthColumnCount * CellWidth(session);
     c.PenColor = clGray;
     c.Polyline({{g.MonthLastDayRight + 1, g.MonthFrameTop - 18},
                 {g.MonthColumnsRight + 1, g.MonthFrameTop - 18},
@@ -263,9 +263,9 @@ void PaintFollowingMonthPart(Session& session) {
 // The header row: weekday letters, day numbers, school-holiday bars; the
 // frame values of the month and its holidays.
 std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, int rows) {
-    Canvas& c = ViewCanvas();
-    PlannerGeometry& g = Geometry();
-    const int cw = CellWidth();
+    Canvas& c = session.planner.canvas;
+    PlannerGeometry& g = session.planner.geometry;
+    const int cw = CellWidth(session);
 
     c.BrushClear = true;
     c.Font = SmallFont(kCaptionColour);
@@ -318,9 +318,9 @@ std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, in
 }
 
 void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
-    Canvas& c = ViewCanvas();
-    PlannerGeometry& g = Geometry();
-    const int cw = CellWidth();
+    Canvas& c = session.planner.canvas;
+    PlannerGeometry& g = session.planner.geometry;
+    const int cw = CellWidth(session);
     const int y = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 20;
     const bool sixthRow = monthDays + start - 1 > 35;
     c.BrushClear = true;
@@ -342,8 +342,8 @@ void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
 }
 
 void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
-    const PlannerGeometry& g = Geometry();
-    const int yr = RowBaseLine(session, r), cw = CellWidth();
+    const PlannerGeometry& g = session.planner.geometry;
+    const int yr = RowBaseLine(session, r), cw = CellWidth(session);
     const QString plan = WeekPlanOf(session, key);
     const TColor work = WorkingDayColourOf(session, rowColour);
     size_t nextHoliday = 0;
@@ -370,8 +370,8 @@ void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour
 }
 
 void PaintRowClosing(Session& session, int r) {
-    Canvas& c = ViewCanvas();
-    const PlannerGeometry& g = Geometry();
+    Canvas& c = session.planner.canvas;
+    const PlannerGeometry& g = session.planner.geometry;
     const int yr = RowBaseLine(session, r);
     PaintTodayFrame(session, yr, yr + 17);
     const auto [left, right] = MonthFrameSides(session);
@@ -443,8 +443,8 @@ QStringList MonthItemsOfDayEntries(const QString& value) {
 }
 
 void PaintMonthRow(Session& session, int o, int b, int d) {
-    Canvas& c = ViewCanvas();
-    const int cw = CellWidth();
+    Canvas& c = session.planner.canvas;
+    const int cw = CellWidth(session);
     const int x = x0(session) + (d + b - 2) * cw;
     const int y = session.windowLayout.gridRowsTop + o;
     int morning = 0, afternoon = 0;
@@ -516,16 +516,16 @@ void PaintPreviousMonthDays(Session& session, const QString& key, int firstDay, 
 }
 
 void PaintNextMonthDays(Session& session, const QString& key, int limit, int rowOffset) {
-    PaintDaysOfList(session, session.planner.neighbourMonths.NextMonthList, key, 1, limit - 1, rowOffset, Geometry().MonthNextDayPosition);
+    PaintDaysOfList(session, session.planner.neighbourMonths.NextMonthList, key, 1, limit - 1, rowOffset, session.planner.geometry.MonthNextDayPosition);
 }
 
 void PaintMonthViewOnCanvas(Session& session) {
-    Canvas& c = ViewCanvas();
+    Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
-    PlannerGeometry& g = Geometry();
+    PlannerGeometry& g = session.planner.geometry;
 
     s.Panel4Visible = false;
-    const QRect caption = LayoutRectOf("ZeigTagSText");
+    const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     c.SetColour(clSilver);
     c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     PollSharedFiles(session);
@@ -551,9 +551,9 @@ void PaintMonthViewOnCanvas(Session& session) {
     g.MonthNextDayPosition = start + monthDays;
     g.MonthColumnsRight = x0(session) + columns * cw;
 
-    PaintViewFrame(session, Tiles().GridHeaderBitmap);
+    PaintViewFrame(session, session.planner.tiles.GridHeaderBitmap);
     BuildHeaderBitmap(session, columns * cw);
-    c.Draw(x0(session), session.windowLayout.gridRowsTop, Tiles().MonthDayHeaderBitmap);
+    c.Draw(x0(session), session.windowLayout.gridRowsTop, session.planner.tiles.MonthDayHeaderBitmap);
 
     if (!session.workstation.weekShowsPreviousMonthDays) session.view.weekShowsPreviousMonth = 0;
     if (!session.workstation.weekShowsNextMonthDays) session.view.weekShowsNextMonth = 0;
@@ -566,7 +566,7 @@ void PaintMonthViewOnCanvas(Session& session) {
     c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
 
     if (session.workstation.monthShowsOnlyVacation) {
-        const QString text = QStringLiteral("nur %1").arg(KindNameAt(4));
+        const QString text = QStringLiteral("nur %1").arg(KindNameAt(session, 4));
         c.Font = SmallFont(clBlack);
         c.Font.Bold = true;
         c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, text);

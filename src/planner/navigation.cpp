@@ -38,8 +38,8 @@ void ClearHolidayLabel(Session& session) {
 }
 
 void SilverStripLeftOfCaption(Session& session) {
-    const QRect caption = LayoutRectOf("ZeigTagSText");
-    Canvas& c = ViewCanvas();
+    const QRect caption = LayoutRectOf(session, "ZeigTagSText");
+    Canvas& c = session.planner.canvas;
     c.SetColour(clSilver);
     c.FillRect(caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height());
 }

@@ -15,11 +15,6 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
-NeighbourMonthsState& NeighbourMonths() {
-    return ActivePlannerSession().neighbourMonths;
-}
-
-
 namespace {
 // Lays out the month before (step -1) or after (+1) the shown one; nothing past
 // the calendar's ends.
@@ -109,7 +104,7 @@ void LoadNeighbourMonthFile(Session& session, int step) {
             if (CloudMode(session)) MergeMonthChangeFilesInto(session, list, nullptr, year, month);
         }
     }
-    Run(previous ? PollOwners().BuildPrevMonthGrid : PollOwners().BuildNextMonthGrid);
+    Run(previous ? session.pollHooks.BuildPrevMonthGrid : session.pollHooks.BuildNextMonthGrid);
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ struct NeighbourMonthsState {
     int NextMonthFirstWeekday = 0;
 };
 
-NeighbourMonthsState& NeighbourMonths();
-
 // Lay out the month before / after session.view.shownYear-session.view.shownMonth and keep the parts of
 // its layout above. The calendar ends with 1980 and 2030: past an end the
 // copies stay as they were.

@@ -36,14 +36,11 @@ struct PlannerSession {
     Canvas canvas;
     std::function<void()> surfaceUpdater;  // the window shows the image anew
     std::function<void(QuickRepaint)> quickRepaintObserver;
-    SortedItemList tickerItems;
+    SortedItemList tickerItems;  // the ticker's list of the day last painted ("%s%sT%s%s" / "%s%sW%s%s")
     TickerHitTables tickerHits;
     ClickActionTable clickActions = RealClickActions();
     // Installed by the windows at start-up; they belong to the run, not the folder.
     ClickWindowHooks clickWindows;
+    MainTimerHooks timerHooks;
     ContactCardShower contactCardShower;
 };
-
-// The part of the active session (see core/coresession.h for the bridge).
-PlannerSession& ActivePlannerSession();
-void ActivatePlannerSession(PlannerSession& session);

@@ -12,20 +12,15 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
-PlannerGeometry& Geometry() {
-    return ActivePlannerSession().geometry;
-}
-
-
-QRect LayoutRectOf(const char* name) {
-    for (const ControlPlacement& p : MainControlPlacements(ActiveCoreSession()))
+QRect LayoutRectOf(Session& session, const char* name) {
+    for (const ControlPlacement& p : MainControlPlacements(session))
         if (p.parent.isEmpty() && p.name == QLatin1String(name)) return p.rect;
     return {};
 }
 
 void TakeGridFromLayout(Session& session) {
     PlannerGeometry& g = session.planner.geometry;
-    const QRect bevel = LayoutRectOf("Bevel1");
+    const QRect bevel = LayoutRectOf(session, "Bevel1");
     g.GridRight = bevel.left() + bevel.width();
     g.GridBevelTop = bevel.top();
     g.NameTextLeft = session.windowLayout.gridLeft + 4;

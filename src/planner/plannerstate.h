@@ -56,7 +56,6 @@ struct PlannerGeometry {
     // Mini calendar: x of the cell of the shown day at the last paint.
     int MiniCalendarSelectedLeft = -999;
 };
-PlannerGeometry& Geometry();
 
 // x where the day area of every view begins.
 int DayAreaLeft(Session& session);
@@ -124,7 +123,7 @@ struct PlannerState {
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.
 void TakeGridFromLayout(Session& session);
 // Where a control of the client area sits in the current layout (empty when it has none).
-QRect LayoutRectOf(const char* name);
+QRect LayoutRectOf(Session& session, const char* name);
 
 // Rows of the current page and the page numbers (Part of every view's paint).
 int RowsOnPage(Session& session);

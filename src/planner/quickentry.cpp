@@ -78,9 +78,9 @@ QStringList EntriesOf(const QString& value) {
 }
 
 // The name of a kind for a change record; "???" for a letter outside kinds 1..12.
-QString KindTextOf(QChar letter) {
+QString KindTextOf(Session& session, QChar letter) {
     const int n = KindNumberOfLetter(letter);
-    return n >= 1 && n <= kKindsInUse ? KindName(ActiveSession().folderSettings, n - 1) : QStringLiteral("???");
+    return n >= 1 && n <= kKindsInUse ? KindName(session.folderSettings, n - 1) : QStringLiteral("???");
 }
 
 // Vacation and sick-leave entries may need their administrator's password.
@@ -222,7 +222,7 @@ void QuickFullDayEntry(Session& session) {
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
-                                 QStringLiteral("SE"), KindTextOf(kind), kAllDayFrom, kAllDayTo, QString());
+                                 QStringLiteral("SE"), KindTextOf(session, kind), kAllDayFrom, kAllDayTo, QString());
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
@@ -253,7 +253,7 @@ void ToggleSickDay(Session& session) {
     else
         entries = WithEntry(entries, kSickEntry);
     DayChange change = OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
-                                 QStringLiteral("KT"), KindTextOf(u'K'), kAllDayFrom, kAllDayTo, QString());
+                                 QStringLiteral("KT"), KindTextOf(session, u'K'), kAllDayFrom, kAllDayTo, QString());
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }
 
@@ -309,7 +309,7 @@ void PasteClipboardAppointment(Session& session, PasteMode mode) {
     if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
     DayChange change =
         OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
-                  g.ChangeFunctionCode.left(2), KindTextOf(item.kind), item.from, item.to, item.description);
+                  g.ChangeFunctionCode.left(2), KindTextOf(session, item.kind), item.from, item.to, item.description);
     if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
         const QString key = DescriptionKey(change.key, item);
         change.removedDescriptionKeys << key;

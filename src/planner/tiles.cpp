@@ -69,10 +69,6 @@ void SetWeekDayColumnWidth(Session& session) {
 
 }  // namespace
 
-PlannerTiles& Tiles() {
-    return ActivePlannerSession().tiles;
-}
-
 TColor TileTopColour() {
     return DeepScreen() ? kLightGrey : clSilver;
 }
@@ -131,7 +127,7 @@ void BuildGradientBitmaps(Session& session) {
              GradientImage(NameColumnWidth - 48, 6, LineColour(t.GridHeaderBitmap.Image, 25), clSilver));
     t.HeaderGradientBitmap = Make("HeaderGradientBitmap", GradientImage(820, 32, top, clSilver));
 
-    const QRect bevel = LayoutRectOf("TickerBevel");
+    const QRect bevel = LayoutRectOf(session, "TickerBevel");
     t.TickerBackgroundBitmap =
         Make("TickerBackgroundBitmap", GradientImage(bevel.width() - 4, bevel.height() - 4, top, clSilver));
     t.TickerEdgeBitmap = Make("TickerEdgeBitmap", GradientImage(12, bevel.height() - 4, top, clSilver));

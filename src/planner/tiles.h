@@ -25,7 +25,6 @@ struct PlannerTiles {
     Tile ButtonLightBitmap;
     Tile ButtonGreyBitmap;
 };
-PlannerTiles& Tiles();
 // First opening of a run: build the planner's gradient and button bitmaps.
 void BuildPlannerBitmaps(Session& session);
 

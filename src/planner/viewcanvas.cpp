@@ -2,10 +2,6 @@
 
 #include "session/session.h"
 
-Canvas& ViewCanvas() {
-    return ActivePlannerSession().canvas;
-}
-
 void SurfaceChanged(Session& session) {
     session.planner.canvas.Flush();
     if (session.planner.surfaceUpdater) session.planner.surfaceUpdater();

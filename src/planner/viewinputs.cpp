@@ -18,8 +18,8 @@ KindColours KindColoursOf(Session& session, QChar letter) {
     return {session.folderSettings.KindColour[i], session.folderSettings.KindTextColour[i]};
 }
 
-QString KindNameAt(int index) {
-    return KindName(ActiveSession().folderSettings, index);
+QString KindNameAt(Session& session, int index) {
+    return KindName(session.folderSettings, index);
 }
 
 TColor FrameColour(Session& session) {

@@ -21,7 +21,7 @@ struct KindColours {
 // Colours of the kind with that letter; any letter outside kinds 1..12 is black on lime.
 KindColours KindColoursOf(Session& session, QChar letter);
 // Name of the kind at index i (0 = E) as the kind combo boxes offer it.
-QString KindNameAt(int index);
+QString KindNameAt(Session& session, int index);
 // Frames, day numbers, today's marks and counters.
 TColor FrameColour(Session& session);
 

@@ -354,7 +354,7 @@ void PaintWeekViewOnCanvas(Session& session) {
     PlannerGeometry& g = session.planner.geometry;
 
     s.Panel4Visible = true;
-    const QRect caption = LayoutRectOf("ZeigTagSText");
+    const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     c.SetColour(clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     PollSharedFiles(session);

@@ -172,7 +172,7 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             if (start == 115) start = in.workHoursFrom;
             if (end == 130) end = in.workHoursTo;
-            kindName = KindNameAt(kKindLetters.indexOf(kind));
+            kindName = KindNameAt(session, kKindLetters.indexOf(kind));
         }
         const int y = kGraphicTop + k * kGraphicRowHeight;
         c.Font = CanvasFont{QStringLiteral("MS SANS SERIF"), in.fontSize, false, clBlack};
@@ -250,6 +250,6 @@ int LegendBoxAt(int x, int y) {
     return -1;
 }
 
-QString LegendKindName(int box) {
-    return box < 0 || box > 11 ? QString() : KindNameAt(kLegendKindOrder[box] - 1);
+QString LegendKindName(Session& session, int box) {
+    return box < 0 || box > 11 ? QString() : KindNameAt(session, kLegendKindOrder[box] - 1);
 }

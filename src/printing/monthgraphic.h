@@ -45,7 +45,7 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
 void PaintGraphicLegend(Session& session, Canvas& c);
 // The legend box under (x, y), -1 for none.
 [[nodiscard]] int LegendBoxAt(int x, int y);
-[[nodiscard]] QString LegendKindName(int box);
+[[nodiscard]] QString LegendKindName(Session& session, int box);
 
 inline const QString kGraphicInfoText = QStringLiteral(
     "Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der Terminarten angezeigt zu bekommen.");

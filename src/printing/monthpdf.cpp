@@ -36,7 +36,7 @@ QVector<MonthReportRow> MonthReportRows(Session& session, const QStringList& mon
             row.c_tagnr = line.left(6);
             row.c_tzeit = line.mid(From, 13);
             const int n = kKindLetters.indexOf(line[Kind]);
-            row.c_arttext = (n >= 0 && n < 12 ? KindNameAt(n) : QStringLiteral("???")).left(20);
+            row.c_arttext = (n >= 0 && n < 12 ? KindNameAt(session, n) : QStringLiteral("???")).left(20);
             row.c_bes = ShownDescription(session, employee, line.mid(Text, 133)).left(60);
             row.colour = KindColoursOf(session, line[Kind]).fill;
             row.recurring = line[RecurringMark] == u'W';

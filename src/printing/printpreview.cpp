@@ -39,7 +39,7 @@ PreviewPage CurrentPreviewPage(Session& session, int width, int height) {
     page.nextMonthHint = session.planner.view.B2LabelHint;
     for (int k = 0; k < 12; ++k) {
         page.kindColours[k] = KindColoursOf(session, kKindLetters[k]);
-        page.kindNames << KindNameAt(k);
+        page.kindNames << KindNameAt(session, k);
     }
     return page;
 }

@@ -266,7 +266,7 @@ void PaintItems(Session& session, Canvas& c, const WeekDay& day, int d, const We
             const WeekItem& it = day.items[i];
             colours = KindColoursOf(session, it.kind);
             const int n = kKindLetters.indexOf(it.kind);
-            kindName = n >= 0 && n < 12 ? KindNameAt(n) : QStringLiteral("???");
+            kindName = n >= 0 && n < 12 ? KindNameAt(session, n) : QStringLiteral("???");
         }
         c.SetColour(colours.fill);
         c.Rectangle(x + 6, r + 5, x + 14, r + 15);

@@ -3,7 +3,6 @@
 void ActivateSession(Session& session) {
     ActivateCoreSession(session);
     ActivateStaffSession(session.staff);
-    ActivatePlannerSession(session.planner);
 }
 
 Session& ActiveSession() {
@@ -69,6 +68,7 @@ void StartFreshSession(Session& session) {
     // The windows the click dispatch and the hover open stay installed.
     fresh.planner.clickWindows = std::move(session.planner.clickWindows);
     fresh.planner.contactCardShower = std::move(session.planner.contactCardShower);
+    fresh.planner.timerHooks = std::move(session.planner.timerHooks);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);

@@ -25,9 +25,9 @@ void ReadContactLinesAgain(Session& session) {
     session.staff.contacts.ContactLines.Clear();
     ReloadContactLines(session);
 }
-QStringList KindNames() {
+QStringList KindNames(Session& session) {
     QStringList names;
-    for (int k = 0; k < 12; ++k) names << KindNameAt(k);
+    for (int k = 0; k < 12; ++k) names << KindNameAt(session, k);
     return names;
 }
 }  // namespace
@@ -52,7 +52,7 @@ EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) 
         in.kindColours[k] = colours.fill;
         in.kindTextColours[k] = colours.text;
     }
-    in.kindNames = KindNames();
+    in.kindNames = KindNames(session);
     in.pixelsPerInch = Screen().PixelsPerInch;
     in.hasPassword = EmployeeHasNoPassword(session, key) != 1;
     in.workHoursFrom = session.systemSettings.workHoursFrom;
@@ -66,7 +66,7 @@ OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& sit
     OnlineEntrySiteInput in;
     in.webRoot = site.root;
     in.employees = OnlineEntryEmployees(session.employeeLists.shownEmployees.Lines(), session.staff.contacts.ContactLines, EmployeeWebName);
-    in.kindNames = KindNames().mid(0, kKindsInUse);
+    in.kindNames = KindNames(session).mid(0, kKindsInUse);
     in.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;
     in.workHoursFrom = session.systemSettings.workHoursFrom;
     in.workHoursTo = session.systemSettings.workHoursTo;

@@ -47,9 +47,9 @@ TEST_F(ChangeMergeTest, MonthFilesReplaceDaysAndDescriptions) {
     EXPECT_EQ(L(descriptions), expectedDescriptions);
 
     // The targets: the neighbour lists take the days only.
-    NeighbourMonths().NextMonthList = StringList{"20240401AB=alt"};
+    session().planner.neighbourMonths.NextMonthList = StringList{"20240401AB=alt"};
     MergeMonthChangeFiles(session(), 2, 2024, 4);
-    EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
+    EXPECT_EQ(L(session().planner.neighbourMonths.NextMonthList), QStringList{"20240401AB=E0800#"});
     session().shownMonth.monthEntries = StringList{"20240306CD=E08000900x#"};
     MergeMonthChangeFiles(session(), 1, 2024, 3);
     EXPECT_EQ(session().shownMonth.monthEntries.Count(), 1);

@@ -198,7 +198,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     session().staff.namedFilters.SharedFilterLines = StringList{"Team=ANNA"};
     session().appointments.dayStore.AppointmentHints = StringList{"ANNA=20240312"};
     session().appointments.dayStore.dayEntryKey = "20240312ANNA";
-    NeighbourMonths().PreviousMonthList = StringList{"20240212ANNA=U#"};
+    session().planner.neighbourMonths.PreviousMonthList = StringList{"20240212ANNA=U#"};
     session().vacation.absenceYear.overviewLines = StringList{"20240312ANNA"};
     session().appointments.clipboard.AppointmentClipboardDescription = "Kunde";
     session().workstation.tickerOnAtStart = false;
@@ -213,7 +213,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     EXPECT_TRUE(session().staff.namedFilters.SharedFilterLines.IsEmpty());
     EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());
     EXPECT_EQ(session().appointments.dayStore.dayEntryKey, QString());
-    EXPECT_TRUE(NeighbourMonths().PreviousMonthList.IsEmpty());
+    EXPECT_TRUE(session().planner.neighbourMonths.PreviousMonthList.IsEmpty());
     EXPECT_TRUE(session().vacation.absenceYear.overviewLines.IsEmpty());
 
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardDescription, "Kunde");

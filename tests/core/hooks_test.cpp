@@ -26,10 +26,10 @@ TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneI
     EXPECT_EQ(CheckHookOwners(&session().hookScope), QStringList());
 
     session().pollHooks.LoadFreeDayNames = nullptr;
-    TimerHooks().CheckBackupDue = nullptr;
+    session().planner.timerHooks.CheckBackupDue = nullptr;
     session().viewHooks.ShowMainStatus = nullptr;
     EXPECT_EQ(Sorted(CheckHookOwners(&session().hookScope)),
-              (QStringList{"TimerHooks().CheckBackupDue", "session.pollHooks.LoadFreeDayNames",
+              (QStringList{"session.planner.timerHooks.CheckBackupDue", "session.pollHooks.LoadFreeDayNames",
                            "session.viewHooks.ShowMainStatus"}));
 
     // A reset keeps the names; a set made for it is listed only while it lives.

@@ -316,8 +316,8 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     Write("dv202501.vld", {"20250102AB=E0800#"}, -60);
 
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(NeighbourMonths().PreviousMonthList), QStringList{"20240229AB=E0800#"});
-    EXPECT_EQ(L(NeighbourMonths().NextMonthList), QStringList{"20240401AB=E0800#"});
+    EXPECT_EQ(L(session().planner.neighbourMonths.PreviousMonthList), QStringList{"20240229AB=E0800#"});
+    EXPECT_EQ(L(session().planner.neighbourMonths.NextMonthList), QStringList{"20240401AB=E0800#"});
     EXPECT_EQ(calls, (QStringList{"vorher", "nachher"}));
 
     struct Case {
@@ -336,8 +336,8 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         session().view.shownMonth = c.month;
         Step(1);
         RefreshChangedFiles(session());
-        EXPECT_EQ(!NeighbourMonths().PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
-        EXPECT_EQ(!NeighbourMonths().NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
+        EXPECT_EQ(!session().planner.neighbourMonths.PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
+        EXPECT_EQ(!session().planner.neighbourMonths.NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
         EXPECT_EQ(calls, c.calls);
     }
     EXPECT_TRUE(session().catalogue.NextMonthFilePath.endsWith("dv202501.vld"));
@@ -357,7 +357,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     session().view.shownMonth = 12;
 
     RefreshChangedFiles(session());
-    const NeighbourMonthsState& m = NeighbourMonths();
+    const NeighbourMonthsState& m = session().planner.neighbourMonths;
     EXPECT_EQ(L(session().extraFreeDays.FreeDayNames), QStringList{"0201=Brückentag"});
     EXPECT_EQ(L(m.NextMonthList), QStringList{"20260102AB=E0800#"});
     EXPECT_EQ(m.NextMonthDayCount, 31);

@@ -132,15 +132,15 @@ class ClickDispatch : public PlannerTest {
         Press(p, flags);
     }
 
-    QStringList Lines(const QString& name) const {
+    QStringList Lines(const QString& name) {
         StringList list;
-        LoadDataFile(ActiveSession(), DataPath(name), list);
+        LoadDataFile(session(), DataPath(name), list);
         return list.Lines();
     }
-    int x0() const { return DayAreaLeft(ActiveSession()); }
-    int Yr(int r) const { return RowBaseLine(ActiveSession(), r); }
-    int MonthColumnLeft(int position) const {
-        return x0() + (position - 1) * Geometry().MonthCellWidth;
+    int x0() { return DayAreaLeft(session()); }
+    int Yr(int r) { return RowBaseLine(session(), r); }
+    int MonthColumnLeft(int position) {
+        return x0() + (position - 1) * session().planner.geometry.MonthCellWidth;
     }
 
     QStringList log;
@@ -175,11 +175,11 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
         QPoint at;
         if (view == 1) {
             // The morning half of the lowest band.
-            at = QPoint(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
+            at = QPoint(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
         } else {
-            const int cellLeft = view == 0 ? 0 : x0() + Geometry().WeekDayColumnWidth - 1;  // Tuesday
-            FormMouseMove(session(), x0() + Geometry().WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
-            const auto span = TickerHits().ItemSpans[0];
+            const int cellLeft = view == 0 ? 0 : x0() + session().planner.geometry.WeekDayColumnWidth - 1;  // Tuesday
+            FormMouseMove(session(), x0() + session().planner.geometry.WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+            const auto span = session().planner.tickerHits.ItemSpans[0];
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
         const QString dialog = QStringLiteral("dialog %1 MAYER modal=0 ctx=0")
@@ -203,9 +203,9 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
 // A month cell of 20 pixels: five bands of 4, the right half from half - 1 on.
 TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     Show(1, 5);
-    const int left = MonthColumnLeft(Geometry().MonthFirstDayPosition + 4), half = Geometry().MonthCellWidth / 2;
+    const int left = MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4), half = session().planner.geometry.MonthCellWidth / 2;
     FormMouseMove(session(), left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
-    TickerHits().HalfDayItems[2] = {0, 1};
+    session().planner.tickerHits.HalfDayItems[2] = {0, 1};
     for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
         log.clear();
         session().appointments.clipboardOverwriteAllowed = true;
@@ -222,11 +222,11 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     // The pixel left of the 1st and the gap at a week column's end keep the day shown before.
     Show(1, 12);
     log.clear();
-    Press(QPoint(MonthColumnLeft(Geometry().MonthFirstDayPosition) - 1, Yr(1) + 5), "L");
+    Press(QPoint(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition) - 1, Yr(1) + 5), "L");
     EXPECT_EQ(log, QStringList{"dialog Dienstag, 12.03.2024 BRAUN modal=0 ctx=0"});
     Show(2, 7);
     log.clear();
-    Press(QPoint(x0() + 2 * Geometry().WeekDayColumnWidth - 3, Yr(1) + 5), "L");
+    Press(QPoint(x0() + 2 * session().planner.geometry.WeekDayColumnWidth - 3, Yr(1) + 5), "L");
     EXPECT_EQ(log, QStringList{"dialog Donnerstag, 07.03.2024 BRAUN modal=0 ctx=0"});
 }
 
@@ -234,11 +234,11 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
 // was made for; a copy elsewhere finds nothing.
 TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
     Show(1, 5);
-    const QPoint mayer(MonthColumnLeft(Geometry().MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
+    const QPoint mayer(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
     FormMouseMove(session(), mayer.x(), mayer.y(), false, false, 0xFFFFFF);
     session().windowLayout.tickerHeight = 0;
     // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
-    const QPoint koch(MonthColumnLeft(Geometry().MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
+    const QPoint koch(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
     HoverAndPress(koch, "SR");
     EXPECT_EQ(log, QStringList());
     EXPECT_EQ(messages.Texts(), QStringList{kNoAppointmentHere});
@@ -254,7 +254,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);
     FormMouseMove(session(), x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
-    const auto span = TickerHits().ItemSpans[0];
+    const auto span = session().planner.tickerHits.ItemSpans[0];
     const QPoint at((span.first + span.second) / 2, Yr(0) + 5);
     struct Case {
         const char* answer;
@@ -320,7 +320,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
     EXPECT_EQ(session().view.shownDay, 14);  // the 1st is a Friday
 
     const QPoint q = LegendGroupOrigin(session(), 4);
-    ViewCanvas().SetBackend(&recording);
+    session().planner.canvas.SetBackend(&recording);
     for (const auto& [dy, kind, offset] : {std::tuple{5, "G", 8}, std::tuple{16, "G", 8}, std::tuple{20, "U", 24},
                                            std::tuple{40, "K", 40}, std::tuple{50, "K", 40}}) {
         recording.ops.clear();
@@ -409,7 +409,7 @@ TEST_F(ClickDispatch, PresenceLamp) {
 TEST_F(ClickDispatch, NeighbourMonthDays) {
     session().view.showPreviousMonthDays = 1;
     Show(1, 5);
-    const int p = Geometry().MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
+    const int p = session().planner.geometry.MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
     const QPoint cell(MonthColumnLeft(2) + 3, Yr(0) + 5);
     struct Case {
         const char* flags;
@@ -425,7 +425,7 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
         EXPECT_EQ(session().view.viewMode, 1);
         EXPECT_EQ(session().planner.view.EdgeDayContext, 0);
     }
-    Press(QPoint(MonthColumnLeft(p - 1) + 3, Geometry().MonthFrameTop + 5), "L");
+    Press(QPoint(MonthColumnLeft(p - 1) + 3, session().planner.geometry.MonthFrameTop + 5), "L");
     EXPECT_EQ(session().view.viewMode, 0);
     EXPECT_EQ(session().view.shownMonth, 2);
     EXPECT_EQ(session().view.shownDay, 29);
@@ -434,8 +434,8 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
     session().view.showNextMonthDays = 1;
     for (const auto& [column, month, day] : {std::tuple{7, 3, 4}, std::tuple{35, 4, 1}}) {
         Show(1, 5);
-        ASSERT_GT(Geometry().MonthColumnCount, column);
-        Press(QPoint(x0() + column * Geometry().MonthCellWidth + 3, Geometry().MonthFrameBottom + 5), "L");
+        ASSERT_GT(session().planner.geometry.MonthColumnCount, column);
+        Press(QPoint(x0() + column * session().planner.geometry.MonthCellWidth + 3, session().planner.geometry.MonthFrameBottom + 5), "L");
         EXPECT_EQ(session().view.viewMode, 2);
         EXPECT_EQ(session().view.shownMonth * 100 + session().view.shownDay, month * 100 + day);
     }
@@ -443,12 +443,12 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
     // The week of 1 March shows Monday 26 February before it.
     session().view.weekShowsPreviousMonth = 1;
     Show(2, 1);
-    const int weekRow = Geometry().WeekRow;
+    const int weekRow = session().planner.geometry.WeekRow;
     log.clear();
     Press(QPoint(x0() + 20, Yr(1) + 5), "L");
     EXPECT_EQ(log, (QStringList{"dialog Montag, 26.02.2024 BRAUN modal=0 ctx=1", "zeiger 7,9"}));
     EXPECT_EQ(session().view.shownMonth, 3);
     EXPECT_EQ(session().view.shownDay, 1);
-    EXPECT_EQ(Geometry().WeekRow, weekRow);
+    EXPECT_EQ(session().planner.geometry.WeekRow, weekRow);
     EXPECT_EQ(session().view.viewMode, 2);
 }

@@ -45,10 +45,10 @@ class DayWeekView : public PlannerTest {
     }
     int DayX(int hhmm) {
         return DayAreaLeft(session()) +
-               (SlotOf(hhmm) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth;
+               (SlotOf(hhmm) - SlotOf(session().systemSettings.viewHoursFrom)) * session().planner.geometry.DaySlotWidth;
     }
     int WeekX(int column, int hhmm) {
-        const PlannerGeometry& g = Geometry();
+        const PlannerGeometry& g = session().planner.geometry;
         return DayAreaLeft(session()) + column * g.WeekDayColumnWidth +
                (hhmm - session().systemSettings.viewHoursFrom) * g.WeekBarWidth /
                    (session().systemSettings.viewHoursTo - session().systemSettings.viewHoursFrom);
@@ -91,8 +91,8 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
 // Items outside the hour range leave only their marks; descriptions off gives thin bars.
 TEST_F(DayWeekView, DayRowMarksItemsOutsideTheRange) {
     ShowMonth(2024, 3, 5);
-    Geometry().DaySlotWidth = 5;
-    Geometry().DayAreaWidth = 5 * 12 * 12;
+    session().planner.geometry.DaySlotWidth = 5;
+    session().planner.geometry.DayAreaWidth = 5 * 12 * 12;
     session().planner.displayList.recording = 1;
     session().workstation.descriptionsInDayView = false;
     SortedItemList& list = session().planner.view.appointmentItems;
@@ -117,8 +117,8 @@ TEST_F(DayWeekView, WeekViewDrawsTheSameItemsInTheirColumns) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
     const QStringList lines = Record(PaintWeekViewOnCanvas);
-    EXPECT_EQ(Geometry().WeekFirstColumn, 1);
-    EXPECT_EQ(Geometry().WeekEndColumn, 7);
+    EXPECT_EQ(session().planner.geometry.WeekFirstColumn, 1);
+    EXPECT_EQ(session().planner.geometry.WeekEndColumn, 7);
     EXPECT_EQ(session().planner.view.ShownWeekNumber, QStringLiteral("10"));
     EXPECT_EQ(TextsOf(lines, u'a').first(), QStringLiteral("Montag"));
     EXPECT_EQ(TextsOf(lines, u'c'), (QStringList{"4. 3.", "5. 3.", "6. 3.", "7. 3.", "8. 3.", "9. 3.", "10. 3."}));
@@ -162,8 +162,8 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
         session().poll.monthFileSeenTime = QStringLiteral("0");
         session().poll.lastMonthCheckSecond = 0;
         const QStringList lines = Record(PaintWeekViewOnCanvas);
-        EXPECT_EQ(Geometry().WeekFirstColumn, k.firstColumn);
-        EXPECT_EQ(Geometry().WeekEndColumn, k.endColumn);
+        EXPECT_EQ(session().planner.geometry.WeekFirstColumn, k.firstColumn);
+        EXPECT_EQ(session().planner.geometry.WeekEndColumn, k.endColumn);
         QStringList shown = TextsOf(lines, u'q');
         for (const QString& d : k.descriptions) EXPECT_TRUE(shown.contains(d)) << d.toStdString();
         EXPECT_EQ(session().view.shownYear, k.year);

@@ -40,7 +40,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("MAYER"));
     EXPECT_EQ(session().planner.ticker.NameSText, QStringLiteral("Anna Mayer"));  // the strip writes the long name
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 1);
-    EXPECT_EQ(TickerItems().Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
+    EXPECT_EQ(session().planner.tickerItems.Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 0);
     // A move inside the same row does not paint again.
     session().planner.ticker.PaintDayBarMode = -1;
@@ -53,20 +53,20 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
 
     session().view.viewMode = 2;
     PaintWeekViewOnCanvas(session());
-    const int column = DayAreaLeft(session()) + 3 * Geometry().WeekDayColumnWidth + 10;  // Thursday
+    const int column = DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth + 10;  // Thursday
     Move(column, RowBaseLine(session(), 2) + 5);
     EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Donnerstag, 07.03.2024"));
     EXPECT_EQ(session().planner.ticker.StaticText1, QStringLiteral("KOCH"));
-    EXPECT_EQ(TickerItems().Items(), QStringList{"08001200TSSchulung"});
-    Move(column, Geometry().MonthFrameBottom + 5);
+    EXPECT_EQ(session().planner.tickerItems.Items(), QStringList{"08001200TSSchulung"});
+    Move(column, session().planner.geometry.MonthFrameBottom + 5);
     EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
 
     session().view.viewMode = 1;
     PaintMonthViewOnCanvas(session());
-    const PlannerGeometry& g = Geometry();
+    const PlannerGeometry& g = session().planner.geometry;
     Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(session(), 1) + 5);
     EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Montag, 18.03.2024"));
-    EXPECT_EQ(TickerItems().Items(), QStringList{"01150130TU"});
+    EXPECT_EQ(session().planner.tickerItems.Items(), QStringList{"01150130TU"});
 }
 
 // Without the strip the hover memory still follows the pointer; the caption does not.

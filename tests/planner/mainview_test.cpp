@@ -119,7 +119,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
     const int x =
-        DayAreaLeft(session()) + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * Geometry().DaySlotWidth + 4;
+        DayAreaLeft(session()) + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * session().planner.geometry.DaySlotWidth + 4;
     EXPECT_EQ(backing.pixel(x, RowBaseLine(session(), 0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode(session());

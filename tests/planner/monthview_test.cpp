@@ -179,7 +179,7 @@ TEST_F(MonthView, OnlyVacationCaptionComesFirstAndHidesOtherBars) {
 // cut at five bars per half with a tick above.
 TEST_F(MonthView, RowBarsByTimes) {
     ShowMonth(2024, 3);
-    Geometry().MonthCellWidth = 14;
+    session().planner.geometry.MonthCellWidth = 14;
     struct Case {
         QStringList items;
         QString halves;  // per bar drawn: M morning, A afternoon, F full
@@ -233,19 +233,19 @@ TEST_F(MonthView, RowBarsByTimes) {
 
 TEST_F(MonthView, ColumnsFollowTheFreeWidth) {
     LoadFixture();
-    Geometry().GridRight = 28 + 172 + 618;
+    session().planner.geometry.GridRight = 28 + 172 + 618;
     PaintMonthViewOnCanvas(session());
-    EXPECT_EQ(Geometry().MonthColumnCount, 43);
-    EXPECT_EQ(Geometry().MonthCellWidth, 14);
+    EXPECT_EQ(session().planner.geometry.MonthColumnCount, 43);
+    EXPECT_EQ(session().planner.geometry.MonthCellWidth, 14);
 
     // A 30-day month starting on a Wednesday.
     ShowMonth(2026, 4, 1);
-    Geometry().GridRight = 28 + 172 + 1100;
+    session().planner.geometry.GridRight = 28 + 172 + 1100;
     PaintMonthViewOnCanvas(session());
-    EXPECT_EQ(Geometry().MonthColumnCount, 63);
-    EXPECT_EQ(Geometry().MonthCellWidth, 16);
-    EXPECT_EQ(Geometry().MonthFirstDayLeft, kX0 + 2 * 16 - 1);
-    EXPECT_EQ(Geometry().MonthLastDayRight, kX0 + 32 * 16 - 1);
+    EXPECT_EQ(session().planner.geometry.MonthColumnCount, 63);
+    EXPECT_EQ(session().planner.geometry.MonthCellWidth, 16);
+    EXPECT_EQ(session().planner.geometry.MonthFirstDayLeft, kX0 + 2 * 16 - 1);
+    EXPECT_EQ(session().planner.geometry.MonthLastDayRight, kX0 + 32 * 16 - 1);
 }
 
 TEST_F(MonthView, NeighbourMonths) {

@@ -13,9 +13,9 @@ class Navigation : public PlannerTest {
     void SetUp() override {
         PlannerTest::SetUp();
         ResetViewHooks(session());
-        Views().PaintDayView = [this] { painted += u'D'; };
-        Views().PaintWeekView = [this] { painted += u'W'; };
-        Views().PaintMonthView = [this] { painted += u'M'; };
+        session().viewHooks.PaintDayView = [this] { painted += u'D'; };
+        session().viewHooks.PaintWeekView = [this] { painted += u'W'; };
+        session().viewHooks.PaintMonthView = [this] { painted += u'M'; };
     }
     void TearDown() override {
         ResetViewHooks(session());

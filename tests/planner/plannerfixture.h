@@ -44,7 +44,7 @@ class PlannerTest : public CalendarDataTest {
         session().planner.neighbourMonths = NeighbourMonthsState{};
         session().staff.weekPlans = WeekPlansState{};
         session().poll = PollState{};
-        PollOwners() = PollHooks{};
+        session().pollHooks = PollHooks{};
         TakeGridFromLayout(session());
         Screen() = PlannerScreen{};
         session().planner.displayListLines.Clear();

@@ -65,7 +65,7 @@ TEST_F(QuickChoice, EveryEntryPicksItsOwnDepartmentOrFilter) {
 TEST_F(QuickChoice, AnEmptyAreaOrCancelChangesNothing) {
     ApplyQuickChoice(session(), 0, 0);
     const QStringList before = Selected();
-    TFilterWahlForm picker;
+    TFilterWahlForm picker(session());
     for (int way = 0; way < 2; ++way) {
         ScopedModalHook hook([&](QDialog&) {
             EXPECT_EQ(picker.FilterWahlLBox->count(), 3);

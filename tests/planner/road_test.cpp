@@ -126,9 +126,9 @@ class Road : public VelorinTest {
                                       QFileDevice::FileModificationTime));
         }
     }
-    QStringList Lines(const QString& name) const {
+    QStringList Lines(const QString& name) {
         StringList list;
-        LoadDataFile(ActiveSession(), folder + u'/' + name, list);
+        LoadDataFile(session(), folder + u'/' + name, list);
         return list.Lines();
     }
 

@@ -37,20 +37,20 @@ class MainTimer_ : public VelorinTest {
         ForgetPolledFiles(session());
         BuildCatalogue(session());
         session().appointments.dayStore.AppointmentHints.Clear();
-        Views().PaintDayView = [this] { ++dayPaints; };
-        Views().PaintWeekView = [this] { ++weekPaints; };
-        Views().PaintMonthView = [this] { ++monthPaints; };
+        session().viewHooks.PaintDayView = [this] { ++dayPaints; };
+        session().viewHooks.PaintWeekView = [this] { ++weekPaints; };
+        session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
         InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
-        TimerHooks() = MainTimerHooks{};
-        TimerHooks().CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
-        TimerHooks().ShowReminderWindow = [this] { ++reminderWindows; };
-        TimerHooks().ResetTickerLine = [this] { ++tickerResets; };
+        session().planner.timerHooks = MainTimerHooks{};
+        session().planner.timerHooks.CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
+        session().planner.timerHooks.ShowReminderWindow = [this] { ++reminderWindows; };
+        session().planner.timerHooks.ResetTickerLine = [this] { ++tickerResets; };
         session().workstation.workstationEmployee = QStringLiteral("AB");
         session().view.viewMode = 1;
     }
     void TearDown() override {
         InstallDateCaptionsUpdater(session(), nullptr);
-        TimerHooks() = MainTimerHooks{};
+        session().planner.timerHooks = MainTimerHooks{};
         VelorinTest::TearDown();
     }
 
@@ -116,7 +116,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     session().planner.mainTimer = MainTimerState{};
     session().backup.automaticBackup = true;
     session().backup.oneComputerOnly = true;
-    TimerHooks().IsBackupComputer = [] { return 0; };
+    session().planner.timerHooks.IsBackupComputer = [] { return 0; };
     Tick(20);
     EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
     EXPECT_TRUE(backupChecks.empty());
@@ -248,7 +248,7 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
-    TimerHooks().Timer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
+    session().planner.timerHooks.Timer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
     session().main.status.reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
@@ -284,7 +284,7 @@ TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     session().workstation.autoRefreshTickInterval = 1;
     session().folderSettings.cloudMode = true;
     QString shown;
-    TimerHooks().ShowOutlookList = [&](const QString& text) { shown = text; };
+    session().planner.timerHooks.ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();
     EXPECT_EQ(session().main.status.outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
     WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});

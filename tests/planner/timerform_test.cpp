@@ -41,8 +41,8 @@ TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
     t.employeeCaption = QStringLiteral(" Terminerinnerung für Anna Berg");
     t.timeCaption = QStringLiteral("Termin um  9:00 Uhr");
     t.descriptionCaption = QStringLiteral(" 9:00 -  9:30  Termin  Besprechung");
-    ASSERT_TRUE(TimerHooks().ShowReminderWindow);
-    TimerHooks().ShowReminderWindow();  // as the main timer does
+    ASSERT_TRUE(session().planner.timerHooks.ShowReminderWindow);
+    session().planner.timerHooks.ShowReminderWindow();  // as the main timer does
 
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("  Termin - Erinnerung"));
@@ -104,11 +104,11 @@ class MainWindowTimer_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         mainWindow = std::make_unique<TMainForm>(session());
-        Views().PaintMonthView = [this] { ++monthPaints; };
+        session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
     }
     void TearDown() override {
         mainWindow.reset();
-        TimerHooks() = MainTimerHooks{};
+        session().planner.timerHooks = MainTimerHooks{};
         VelorinTest::TearDown();
     }
     QToolButton* Button(const char* name) const {

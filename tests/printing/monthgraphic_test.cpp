@@ -112,9 +112,9 @@ TEST_F(MonthGraphic, TheLegendNamesTheKindUnderThePointer) {
     for (const Case& c : cases) EXPECT_EQ(LegendBoxAt(c.x, c.y), c.box) << c.x;
     session().folderSettings.KindNames =
         StringList{"E", "I", "S", "Gleitfrei", "Urlaub", "Krank", "O", "F", "T", "P", "A", "R"};
-    EXPECT_EQ(LegendKindName(0), QStringLiteral("P"));    // kinds P, A, R first
-    EXPECT_EQ(LegendKindName(10), QStringLiteral("Urlaub"));
-    EXPECT_EQ(LegendKindName(-1), QString());
+    EXPECT_EQ(LegendKindName(session(), 0), QStringLiteral("P"));    // kinds P, A, R first
+    EXPECT_EQ(LegendKindName(session(), 10), QStringLiteral("Urlaub"));
+    EXPECT_EQ(LegendKindName(session(), -1), QString());
 }
 
 }  // namespace

@@ -367,7 +367,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
     p.drawRect(Between(kLeft - 6, kTop, kRight, listBottom));
     Shadow(p, kRight, kTop, listBottom - 1, kLeft - 6);
 
-    if (const QImage& band = Tiles().HeaderGradientBitmap.Image; !band.isNull())
+    if (const QImage& band = session_.planner.tiles.HeaderGradientBitmap.Image; !band.isNull())
         p.drawImage(kLeft - 5, kTop + 1, band);
 
     const QRect memo = ErwBesMemo->geometry();

@@ -24,7 +24,7 @@ const QColor kDarkRed = ToQColor(185);
 
 // The light tile, or the grey one of a chosen value.
 void DrawTile(Session& session, QPainter& p, const QRect& cell, bool marked) {
-    PlannerTiles& t = Tiles();
+    PlannerTiles& t = session.planner.tiles;
     if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps(session);
     p.drawImage(cell.topLeft(), marked ? t.ButtonGreyBitmap.Image : t.ButtonLightBitmap.Image);
 }

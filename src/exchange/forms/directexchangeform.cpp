@@ -258,7 +258,7 @@ QWidget* TOlDirectForm::ImportPage() {
     layout->addLayout(flags);
     layout->addLayout(pattern);
     layout->addLayout(verdict);
-    FillKindBox(ArtCBox1);
+    FillKindBox(session_, ArtCBox1);
     connect(ArtCBox1, &QComboBox::activated, this, &TOlDirectForm::ArtCBox1Change);
     connect(ImportierenBtn, &QPushButton::clicked, this, &TOlDirectForm::ImportierenBtnClick);
     ClearDetails();

@@ -246,7 +246,7 @@ void TIcalTerminForm::FormShow() {
 }
 
 void TIcalTerminForm::FillKinds() {
-    FillKindBox(ArtCBox1);
+    FillKindBox(session_, ArtCBox1);
 }
 
 void TIcalTerminForm::ResetImportDisplay() {

@@ -23,9 +23,9 @@ void Fill(QLabel* label, const QColor& colour) {
     label->setPalette(p);
 }
 
-void FillKindBox(QComboBox* box) {
+void FillKindBox(Session& session, QComboBox* box) {
     box->clear();
-    for (int i = 0; i < 20; ++i) box->addItem(KindNameAt(i).isEmpty() ? QStringLiteral("???") : KindNameAt(i));
+    for (int i = 0; i < 20; ++i) box->addItem(KindNameAt(session, i).isEmpty() ? QStringLiteral("???") : KindNameAt(session, i));
 }
 
 void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsVerdict& verdict) {

@@ -16,7 +16,7 @@ void SetFontColour(QLabel* label, const QColor& colour);
 // Fills the label's background (the kind's colour swatch).
 void Fill(QLabel* label, const QColor& colour);
 // The twenty kind names, "???" for an unnamed kind.
-void FillKindBox(QComboBox* box);
+void FillKindBox(Session& session, QComboBox* box);
 
 // The detail fields and series texts both pages hold under the same names.
 template <class Page>

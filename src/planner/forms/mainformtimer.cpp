@@ -37,10 +37,10 @@ void TMainForm::SetUpTimer1() {
         clock->installEventFilter(new ClickFilter(clock, [this] { ZeitSTextClick(); }));
     }
     // The window's destructor takes them back (TearDownPlannerView).
-    MainTimerHooks& hooks = TimerHooks();
+    MainTimerHooks& hooks = session_.planner.timerHooks;
     hooks.Timer1Changed = [this] { ApplyTimer1(); };
     hooks.ResetTickerLine = [this] { ResetTickerLine(); };
-    InstallInterimTimerSteps();
+    InstallInterimTimerSteps(session_);
 }
 
 void TMainForm::ApplyTimer1() {

@@ -123,9 +123,9 @@ void InstallClickWindows(TMainForm* w) {
 void TMainForm::SetUpPlannerView() {
     Screen().PixelsPerInch = logicalDpiY();
     if (const QScreen* s = screen()) Screen().BitsPerPixel = s->depth();
-    TakeGridFromLayout(ActiveSession());
+    TakeGridFromLayout(session_);
 
-    PlannerSurface = new TPlannerSurface(centralWidget());
+    PlannerSurface = new TPlannerSurface(session_, centralWidget());
     // The client area gets its size when the window is first laid out; the
     // painters may run before that.
     PlannerSurface->EnsureImageSize(maximumSize().boundedTo(QSize(4000, 4000)));
@@ -135,15 +135,15 @@ void TMainForm::SetUpPlannerView() {
     SuchShape->setGeometry(0, 0, 10, 10);
     SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
     SuchShape->hide();
-    InstallSurfaceUpdater(ActiveSession(), [this] {
+    InstallSurfaceUpdater(session_, [this] {
         PlannerSurface->update();
         ShowPlannerState();
     });
     ConnectPlannerCallbacks(session_);
-    Views().PaintMonthView = [this] { PaintMonthView(); };
-    Views().PaintDayView = [this] { PaintDayViewOnCanvas(session_); };
-    Views().PaintWeekView = [this] { PaintWeekViewOnCanvas(session_); };
-    Views().ShowDayView = [this] { ShowDayViewMode(session_); };
+    session_.viewHooks.PaintMonthView = [this] { PaintMonthView(); };
+    session_.viewHooks.PaintDayView = [this] { PaintDayViewOnCanvas(session_); };
+    session_.viewHooks.PaintWeekView = [this] { PaintWeekViewOnCanvas(session_); };
+    session_.viewHooks.ShowDayView = [this] { ShowDayViewMode(session_); };
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
     if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
@@ -190,15 +190,15 @@ void TMainForm::SetUpPlannerView() {
 }
 
 void TMainForm::TearDownPlannerView() {
-    InstallSurfaceUpdater(ActiveSession(), nullptr);
+    InstallSurfaceUpdater(session_, nullptr);
     DisconnectPlannerCallbacks(session_);
-    Views().PaintMonthView = nullptr;
-    Views().PaintDayView = nullptr;
-    Views().PaintWeekView = nullptr;
-    Views().ShowDayView = nullptr;
+    session_.viewHooks.PaintMonthView = nullptr;
+    session_.viewHooks.PaintDayView = nullptr;
+    session_.viewHooks.PaintWeekView = nullptr;
+    session_.viewHooks.ShowDayView = nullptr;
     session_.planner.clickWindows = ClickWindowHooks{};
-    TimerHooks().Timer1Changed = nullptr;
-    TimerHooks().ResetTickerLine = nullptr;
+    session_.planner.timerHooks.Timer1Changed = nullptr;
+    session_.planner.timerHooks.ResetTickerLine = nullptr;
 }
 
 // The date steps are commands (button and menu entry, core/commands.h); the
@@ -279,23 +279,23 @@ void TMainForm::ShowPlannerState() {
 }
 
 void TMainForm::AbtFarbenSBtnClick() {
-    if (OfferDepartmentColours(ActiveSession()) && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
+    if (OfferDepartmentColours(session_) && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
 }
 void TMainForm::AbtPlusSBtnClick() {
-    StepDepartment(ActiveSession(), true);
+    StepDepartment(session_, true);
 }
 void TMainForm::AbtMinusSBtnClick() {
-    StepDepartment(ActiveSession(), false);
+    StepDepartment(session_, false);
 }
 void TMainForm::FilterPlusSBtnClick() {
-    StepFilter(ActiveSession(), true);
+    StepFilter(session_, true);
 }
 void TMainForm::FilterMinusSBtnClick() {
-    StepFilter(ActiveSession(), false);
+    StepFilter(session_, false);
 }
 void TMainForm::SAbteilungSBtnClick() {
-    if (OfferQuickChoice(ActiveSession(), 0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
+    if (OfferQuickChoice(session_, 0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
 }
 void TMainForm::SFilterSBtnClick() {
-    if (OfferQuickChoice(ActiveSession(), 1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
+    if (OfferQuickChoice(session_, 1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
 }

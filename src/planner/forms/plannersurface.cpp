@@ -5,8 +5,9 @@
 #include <QPainter>
 
 #include "planner/viewcanvas.h"
+#include "session/session.h"
 
-TPlannerSurface::TPlannerSurface(QWidget* clientArea) : QWidget(clientArea) {
+TPlannerSurface::TPlannerSurface(Session& session, QWidget* clientArea) : QWidget(clientArea), session_(session) {
     setObjectName(QStringLiteral("PlannerSurface"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -17,11 +18,11 @@ TPlannerSurface::TPlannerSurface(QWidget* clientArea) : QWidget(clientArea) {
 }
 
 TPlannerSurface::~TPlannerSurface() {
-    if (ViewCanvas().Backend() == &backend_) ViewCanvas().SetBackend(nullptr);
+    if (session_.planner.canvas.Backend() == &backend_) session_.planner.canvas.SetBackend(nullptr);
 }
 
 void TPlannerSurface::BindViewCanvas() {
-    ViewCanvas().SetBackend(&backend_);
+    session_.planner.canvas.SetBackend(&backend_);
 }
 
 void TPlannerSurface::EnsureImageSize(const QSize& size) {

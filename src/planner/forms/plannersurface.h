@@ -4,6 +4,8 @@
 
 #include "planner/canvas.h"
 
+struct Session;
+
 // The backing image of the main window's client area. Every painter of the
 // planner draws into it through the view canvas; Qt's paint events only copy
 // it. It lies below the window's controls and lets the mouse through to the
@@ -11,7 +13,7 @@
 class TPlannerSurface : public QWidget {
     Q_OBJECT
   public:
-    explicit TPlannerSurface(QWidget* clientArea);
+    TPlannerSurface(Session& session, QWidget* clientArea);
     ~TPlannerSurface() override;
 
     const QImage& Image() const { return image_; }
@@ -26,6 +28,7 @@ class TPlannerSurface : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    Session& session_;  // whose view canvas draws here
     QImage image_;
     PainterBackend backend_;
 };

@@ -17,12 +17,13 @@ namespace {
 constexpr int kWidth = 200, kListTop = 24;
 }  // namespace
 
-TFilterWahlForm::TFilterWahlForm(QWidget* parent)
+TFilterWahlForm::TFilterWahlForm(Session& session, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
       StaticText1(new QLabel(QStringLiteral("mit 1xKlick wählen"), this)),
       FilterWahlLBox(new QListWidget(this)),
       OhneFilterBtn(new QPushButton(QStringLiteral("&Keine Auswahl"), this)),
-      CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)) {
+      CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)),
+      session_(session) {
     setObjectName(QStringLiteral("FilterWahlForm"));
     setWindowTitle(QStringLiteral("  Filter wählen"));
     StaticText1->setGeometry(8, 4, kWidth - 16, 18);
@@ -39,7 +40,7 @@ TFilterWahlForm::TFilterWahlForm(QWidget* parent)
 
 void TFilterWahlForm::ShowFor(int mode, const QRect& mainWindow) {
     mode_ = mode;
-    const QStringList names = QuickChoiceNames(ActiveSession(), mode);
+    const QStringList names = QuickChoiceNames(session_, mode);
     FilterWahlLBox->clear();
     FilterWahlLBox->addItems(names);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -54,12 +55,12 @@ void TFilterWahlForm::ShowFor(int mode, const QRect& mainWindow) {
 }
 
 void TFilterWahlForm::FilterWahlLBoxClick(int row) {
-    if (row >= 0) ApplyQuickChoice(ActiveSession(), mode_, row);
+    if (row >= 0) ApplyQuickChoice(session_, mode_, row);
     accept();
 }
 
 void TFilterWahlForm::OhneFilterBtnClick() {
-    ApplyQuickChoice(ActiveSession(), mode_, -1);
+    ApplyQuickChoice(session_, mode_, -1);
     accept();
 }
 

@@ -4,13 +4,14 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+struct Session;
 
 // "  Filter wählen": a borderless pop-up from which one click picks a
 // department (mode 0) or a named filter (mode 1) for the planner view.
 class TFilterWahlForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TFilterWahlForm(QWidget* parent = nullptr);
+    explicit TFilterWahlForm(Session& session, QWidget* parent = nullptr);
 
     // Lays the picker out beside mainWindow (its frame) and shows it modally.
     void ShowFor(int mode, const QRect& mainWindow);
@@ -28,5 +29,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Session& session_;  // the session the picker works on
     int mode_ = 0;
 };

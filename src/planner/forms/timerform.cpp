@@ -76,11 +76,11 @@ TTimerForm::TTimerForm(Session& session, QWidget* parent)
     SetColours(this, kWindowFace, Qt::black);
     SetColours(TerminUmLabel, kWindowFace, Qt::white);
 
-    TimerHooks().ShowReminderWindow = [this] { ShowReminder(); };
+    session_.planner.timerHooks.ShowReminderWindow = [this] { ShowReminder(); };
 }
 
 TTimerForm::~TTimerForm() {
-    TimerHooks().ShowReminderWindow = nullptr;
+    session_.planner.timerHooks.ShowReminderWindow = nullptr;
 }
 
 void TTimerForm::ShowReminder() {
@@ -103,7 +103,7 @@ void TTimerForm::Timer2Timer() {
 }
 
 void TTimerForm::EndeErinnBtnClick() {
-    DismissReminder(ActiveSession());
+    DismissReminder(session_);
     close();
 }
 

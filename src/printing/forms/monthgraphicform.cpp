@@ -149,7 +149,7 @@ void TMonatGrafikForm::paintEvent(QPaintEvent* event) {
 }
 
 void TMonatGrafikForm::HoverAt(int x, int y) {
-    const QString name = LegendKindName(LegendBoxAt(x, y));
+    const QString name = LegendKindName(session_, LegendBoxAt(x, y));
     if (name == HoveredKindName) return;
     hoverX_ = x;
     hoverY_ = y;
