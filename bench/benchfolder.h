@@ -21,14 +21,15 @@ struct BenchFolderShape {
 
 inline QString BenchEmployeeKey(int e) { return QString::asprintf("MA%03d", e); }
 
-// Writes the month files of the shape into the active session's data folder
-// (the active session's dataFolder.path, set by the caller) and returns their paths; the
-// recurring list goes into the session's recurring store when a pointer is given.
-inline QStringList WriteBenchMonthFiles(const BenchFolderShape& shape, StringList* recurring = nullptr) {
+// Writes the month files of the shape into the session's data folder
+// (session.dataFolder.path, set by the caller) and returns their paths; the
+// recurring rules go into *recurring when a pointer is given.
+inline QStringList WriteBenchMonthFiles(CoreSession& session, const BenchFolderShape& shape,
+                                        StringList* recurring = nullptr) {
     static const char* const kItems[] = {"E08001000Frühdienst#", "I11001200Besprechung Team#",
                                          "S13001500Kundentermin Nord#", "G14301600Schulung#",
                                          "E16001700Rückruf Lieferant#"};
-    ActiveCoreSession().folderSettings.encipherAppointmentFiles = false;
+    session.folderSettings.encipherAppointmentFiles = false;
     QRandomGenerator random(20241213);
     QStringList paths;
     for (int year = shape.firstYear; year < shape.firstYear + shape.years; ++year)
@@ -45,7 +46,7 @@ inline QStringList WriteBenchMonthFiles(const BenchFolderShape& shape, StringLis
                     lines.Add(date + BenchEmployeeKey(e) + u'=' + items);
                 }
             }
-            paths << MonthFilePath(ActiveCoreSession(), year, month);
+            paths << MonthFilePath(session, year, month);
             SaveListToFile(paths.back(), lines);
         }
     if (recurring) {

@@ -7,9 +7,20 @@
 
 #include "session/session.h"
 
-inline int RunBenchmarksOnASession(int argc, char** argv) {
+// A benchmark that works on the session of the program.
+using SessionBenchmark = void (*)(benchmark::State& state, Session& session);
+
+// Registers run under name, to run on session.
+inline benchmark::internal::Benchmark* RegisterOnSession(const char* name, SessionBenchmark run, Session& session) {
+    return benchmark::RegisterBenchmark(name, [run, &session](benchmark::State& state) { run(state, session); });
+}
+
+// Makes the session, lets registerBenchmarks register what runs on it (none
+// for benchmarks of plain values), and runs the benchmarks the command line asks for.
+inline int RunBenchmarksOnASession(int argc, char** argv, void (*registerBenchmarks)(Session& session) = nullptr) {
     const auto session = std::make_unique<Session>();
     ActivateSession(*session);
+    if (registerBenchmarks) registerBenchmarks(*session);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

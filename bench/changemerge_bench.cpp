@@ -22,10 +22,10 @@ struct Folder {
     QTemporaryDir dir;
     StringList descriptions, hints, presence;
 
-    explicit Folder(int lines) {
-        DataFolder().path = dir.path() + u'/';
-        CurrentUser().userName = QStringLiteral("tester");
-        ActiveSession().folderSettings.encipherAppointmentFiles = false;
+    Folder(Session& session, int lines) {
+        session.dataFolder.path = dir.path() + u'/';
+        session.user.userName = QStringLiteral("tester");
+        session.folderSettings.encipherAppointmentFiles = false;
         StringList day{QStringLiteral("vorher20240305AB=keinTermin"), QStringLiteral("20240305AB=E0800#")};
         StringList newHints, presenceFile;
         for (int i = 0; i < lines; ++i) {
@@ -37,28 +37,28 @@ struct Folder {
             presence.Add(QString::asprintf("MA%06i=in", i));
             presenceFile.Add(QString::asprintf("ma%06i=%s", i, i % 2 ? "delete" : "in"));
         }
-        SaveListToFile(DataFolder().path + QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), day);
-        SaveListToFile(DataFolder().path + QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), newHints);
-        SaveListToFile(DataFolder().path + QStringLiteral("dx_0003_7202403_tester_PC-TES_aw1AB.vld"), presenceFile);
+        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), day);
+        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), newHints);
+        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0003_7202403_tester_PC-TES_aw1AB.vld"), presenceFile);
     }
 };
 
-Folder& FolderOf(int lines) {
+Folder& FolderOf(Session& session, int lines) {
     static std::map<int, std::unique_ptr<Folder>> folders;
     auto& f = folders[lines];
-    if (!f) f = std::make_unique<Folder>(lines);
-    DataFolder().path = f->dir.path() + u'/';
+    if (!f) f = std::make_unique<Folder>(session, lines);
+    session.dataFolder.path = f->dir.path() + u'/';
     return *f;
 }
 
-void BM_MergeLargeChangeFiles(benchmark::State& state) {
+void BM_MergeLargeChangeFiles(benchmark::State& state, Session& session) {
     const int lines = static_cast<int>(state.range(0));
-    Folder& f = FolderOf(lines);
+    Folder& f = FolderOf(session, lines);
     for (auto _ : state) {
         StringList entries, descriptions = f.descriptions, hints = f.hints, presence = f.presence;
-        MergeMonthChangeFilesInto(ActiveCoreSession(), entries, &descriptions, 2024, 3);
-        MergeHintChangeFiles(ActiveCoreSession(), hints);
-        MergePresenceChangeFiles(ActiveCoreSession(), presence);
+        MergeMonthChangeFilesInto(session, entries, &descriptions, 2024, 3);
+        MergeHintChangeFiles(session, hints);
+        MergePresenceChangeFiles(session, presence);
         benchmark::DoNotOptimize(descriptions);
         benchmark::DoNotOptimize(hints);
         benchmark::DoNotOptimize(presence);
@@ -67,17 +67,17 @@ void BM_MergeLargeChangeFiles(benchmark::State& state) {
 }
 
 // What any merge costs at least: reading the three files and copying the lists.
-void BM_ReadAndCopyBaseline(benchmark::State& state) {
+void BM_ReadAndCopyBaseline(benchmark::State& state, Session& session) {
     const int lines = static_cast<int>(state.range(0));
-    Folder& f = FolderOf(lines);
+    Folder& f = FolderOf(session, lines);
     for (auto _ : state) {
         StringList descriptions = f.descriptions, hints = f.hints, presence = f.presence, file;
         descriptions.Lines().detach();
         hints.Lines().detach();
         presence.Lines().detach();
-        for (const QString& path : FindOwnChangeFiles(ActiveCoreSession(), u'1', QStringLiteral("202403")) +
-                                       FindOwnChangeFiles(ActiveCoreSession(), u'3') + FindOwnChangeFiles(ActiveCoreSession(), u'7')) {
-            LoadDataFile(ActiveCoreSession(), path, file);
+        for (const QString& path : FindOwnChangeFiles(session, u'1', QStringLiteral("202403")) +
+                                       FindOwnChangeFiles(session, u'3') + FindOwnChangeFiles(session, u'7')) {
+            LoadDataFile(session, path, file);
             benchmark::DoNotOptimize(file);
         }
         benchmark::DoNotOptimize(descriptions);
@@ -87,8 +87,11 @@ void BM_ReadAndCopyBaseline(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndCopyBaseline)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MergeLargeChangeFiles)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_ReadAndCopyBaseline", BM_ReadAndCopyBaseline, session)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_MergeLargeChangeFiles", BM_MergeLargeChangeFiles, session)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+}
+
 int main(int argc, char** argv) {
-    return RunBenchmarksOnASession(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

@@ -25,7 +25,7 @@ struct MonthFile {
     QTemporaryDir dir;
     QString path;
     StringList lines;
-    MonthFile() {
+    explicit MonthFile(Session& session) {
         for (int e = 0; e < 500; ++e) {
             const QString key = QString::asprintf("MA%03d", e);
             for (int day = 1; day <= 31; ++day)
@@ -33,87 +33,90 @@ struct MonthFile {
                           QString::fromUtf8(kEntries[(e + day) % std::size(kEntries)]));
         }
         path = dir.filePath(QStringLiteral("dv202403.vld"));
-        ActiveSession().folderSettings.encipherAppointmentFiles = false;
+        session.folderSettings.encipherAppointmentFiles = false;
         SaveListToFile(path, lines);
     }
 };
 
-MonthFile& Month() {
-    static MonthFile m;
+MonthFile& Month(Session& session) {
+    static MonthFile m(session);
     return m;
 }
 
-void BM_ReadAllFromUtf8Baseline(benchmark::State& state) {
-    const QString path = Month().path;
+void BM_ReadAllFromUtf8Baseline(benchmark::State& state, Session& session) {
+    const QString path = Month(session).path;
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         QString text = QString::fromUtf8(f.readAll());
         benchmark::DoNotOptimize(text);
     }
-    state.SetItemsProcessed(state.iterations() * Month().lines.Count());
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
 // What any list of lines costs: one string per line, here split by Qt itself.
-void BM_ReadAllSplitBaseline(benchmark::State& state) {
-    const QString path = Month().path;
+void BM_ReadAllSplitBaseline(benchmark::State& state, Session& session) {
+    const QString path = Month(session).path;
     for (auto _ : state) {
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
         benchmark::DoNotOptimize(lines);
     }
-    state.SetItemsProcessed(state.iterations() * Month().lines.Count());
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
-void BM_LoadDataFilePlain(benchmark::State& state) {
-    const QString path = Month().path;
+void BM_LoadDataFilePlain(benchmark::State& state, Session& session) {
+    const QString path = Month(session).path;
     for (auto _ : state) {
         StringList list;
-        LoadDataFile(ActiveCoreSession(), path, list);
+        LoadDataFile(session, path, list);
         benchmark::DoNotOptimize(list);
     }
-    state.SetItemsProcessed(state.iterations() * Month().lines.Count());
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
-void BM_SaveListToFilePlain(benchmark::State& state) {
-    const QString path = Month().dir.filePath(QStringLiteral("dv202404.vld"));
-    for (auto _ : state) SaveListToFile(path, Month().lines);
-    state.SetItemsProcessed(state.iterations() * Month().lines.Count());
+void BM_SaveListToFilePlain(benchmark::State& state, Session& session) {
+    const QString path = Month(session).dir.filePath(QStringLiteral("dv202404.vld"));
+    for (auto _ : state) SaveListToFile(path, Month(session).lines);
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
-void BM_PlainSaveAndLoad(benchmark::State& state) {
-    const QString path = Month().dir.filePath(QStringLiteral("dv202406.vld"));
+void BM_PlainSaveAndLoad(benchmark::State& state, Session& session) {
+    const QString path = Month(session).dir.filePath(QStringLiteral("dv202406.vld"));
     for (auto _ : state) {
-        StringList list = Month().lines;
-        SaveDataFile(ActiveCoreSession(), path, list);
-        LoadDataFile(ActiveCoreSession(), path, list);
+        StringList list = Month(session).lines;
+        SaveDataFile(session, path, list);
+        LoadDataFile(session, path, list);
         benchmark::DoNotOptimize(list);
     }
-    state.SetItemsProcessed(state.iterations() * Month().lines.Count());
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
-void BM_EncipheredSaveAndLoad(benchmark::State& state) {
-    const QString path = Month().dir.filePath(QStringLiteral("dv202405.vld"));
-    ActiveSession().folderSettings.encipherAppointmentFiles = true;
+void BM_EncipheredSaveAndLoad(benchmark::State& state, Session& session) {
+    const QString path = Month(session).dir.filePath(QStringLiteral("dv202405.vld"));
+    session.folderSettings.encipherAppointmentFiles = true;
     for (auto _ : state) {
-        StringList list = Month().lines;
-        SaveDataFile(ActiveCoreSession(), path, list);
-        LoadDataFile(ActiveCoreSession(), path, list);
+        StringList list = Month(session).lines;
+        SaveDataFile(session, path, list);
+        LoadDataFile(session, path, list);
         benchmark::DoNotOptimize(list);
     }
-    ActiveSession().folderSettings.encipherAppointmentFiles = false;
-    state.SetItemsProcessed(state.iterations() * Month().lines.Count());
+    session.folderSettings.encipherAppointmentFiles = false;
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
 }  // namespace
 
-BENCHMARK(BM_ReadAllFromUtf8Baseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadAllSplitBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDataFilePlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveListToFilePlain)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSaveAndLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncipheredSaveAndLoad)->Unit(benchmark::kMillisecond);
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_ReadAllFromUtf8Baseline", BM_ReadAllFromUtf8Baseline, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_ReadAllSplitBaseline", BM_ReadAllSplitBaseline, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_LoadDataFilePlain", BM_LoadDataFilePlain, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_SaveListToFilePlain", BM_SaveListToFilePlain, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_PlainSaveAndLoad", BM_PlainSaveAndLoad, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_EncipheredSaveAndLoad", BM_EncipheredSaveAndLoad, session)->Unit(benchmark::kMillisecond);
+}
+
 int main(int argc, char** argv) {
-    return RunBenchmarksOnASession(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

@@ -28,15 +28,15 @@ const QSize kClientSize(852, 386 + 30 * 25);
 struct Setup {
     QImage image{kClientSize, QImage::Format_RGB32};
     PainterBackend backend{&image};
-    Setup() {
-        ActiveSession().view.rowsPerPage = 30;
-        ActiveSession().view.shownYear = ActiveSession().view.todayYear = 2024;
-        ActiveSession().view.shownMonth = ActiveSession().view.todayMonth = 3;
-        ActiveSession().view.shownDay = ActiveSession().view.todayDay = 12;
-        ComputeMonthLayout(ActiveSession(), DateCaptions::Keep);
-        LoadYearCalendar(ActiveSession());
-        TakeGridFromLayout(ActiveSession());
-        for (int i = 0; i < 12; ++i) ActiveSession().folderSettings.KindColour[i] = 0x204080 + 0x101010 * i;
+    explicit Setup(Session& session) {
+        session.view.rowsPerPage = 30;
+        session.view.shownYear = session.view.todayYear = 2024;
+        session.view.shownMonth = session.view.todayMonth = 3;
+        session.view.shownDay = session.view.todayDay = 12;
+        ComputeMonthLayout(session, DateCaptions::Keep);
+        LoadYearCalendar(session);
+        TakeGridFromLayout(session);
+        for (int i = 0; i < 12; ++i) session.folderSettings.KindColour[i] = 0x204080 + 0x101010 * i;
         StringList keys, lines;
         for (int e = 0; e < 30; ++e) {
             const QString key = QString::asprintf("MA%02d", e);
@@ -45,28 +45,28 @@ struct Setup {
                 lines.Add(QString::asprintf("202403%02d", day) + key +
                           QStringLiteral("=E08001000Frühdienst#I11001400Besprechung#U01150130#"));
         }
-        ActiveSession().employeeLists.shownEmployees = keys;
-        ActiveSession().shownMonth.monthEntries = lines;
-        BuildGradientBitmaps(ActiveSession());
-        ActiveSession().planner.canvas.SetBackend(&backend);
+        session.employeeLists.shownEmployees = keys;
+        session.shownMonth.monthEntries = lines;
+        BuildGradientBitmaps(session);
+        session.planner.canvas.SetBackend(&backend);
     }
 };
 
-Setup& Data() {
-    static Setup s;
+Setup& Data(Session& session) {
+    static Setup s(session);
     return s;
 }
 
-void BM_PaintMonthView(benchmark::State& state) {
-    Setup& s = Data();
+void BM_PaintMonthView(benchmark::State& state, Session& session) {
+    Setup& s = Data(session);
     for (auto _ : state) {
-        PaintMonthViewOnCanvas(ActiveSession());
+        PaintMonthViewOnCanvas(session);
         benchmark::DoNotOptimize(s.image.constBits());
     }
 }
 
-void BM_FillImageOnce(benchmark::State& state) {
-    Setup& s = Data();
+void BM_FillImageOnce(benchmark::State& state, Session& session) {
+    Setup& s = Data(session);
     for (auto _ : state) {
         s.image.fill(QColor(0xC0, 0xC0, 0xC0));
         benchmark::DoNotOptimize(s.image.constBits());
@@ -75,11 +75,14 @@ void BM_FillImageOnce(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PaintMonthView)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillImageOnce)->Unit(benchmark::kMillisecond);
+
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_PaintMonthView", BM_PaintMonthView, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_FillImageOnce", BM_FillImageOnce, session)->Unit(benchmark::kMillisecond);
+}
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return RunBenchmarksOnASession(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

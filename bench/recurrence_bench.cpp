@@ -65,7 +65,7 @@ void PerDay(benchmark::State& state) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_MatchYear(benchmark::State& state) {
+void BM_MatchYear(benchmark::State& state, Session& session) {
     const Fixture& f = Data();
     for (auto _ : state) {
         int hits = 0;
@@ -78,10 +78,9 @@ void BM_MatchYear(benchmark::State& state) {
     }
     PerDay(state);
 }
-BENCHMARK(BM_MatchYear);
 
 // The floor: each day against each period, nothing else.
-void BM_CompareDatesOnly(benchmark::State& state) {
+void BM_CompareDatesOnly(benchmark::State& state, Session& session) {
     const Fixture& f = Data();
     for (auto _ : state) {
         int hits = 0;
@@ -94,26 +93,25 @@ void BM_CompareDatesOnly(benchmark::State& state) {
     }
     PerDay(state);
 }
-BENCHMARK(BM_CompareDatesOnly);
 
 // As the month and week views ask: per employee the slots are loaded once,
 // then every day builds its items.
-void BM_MatchYearThroughSlots(benchmark::State& state) {
+void BM_MatchYearThroughSlots(benchmark::State& state, Session& session) {
     const Fixture& f = Data();
-    ActiveSession().recurring.store = RecurringAppointmentsState{};
+    session.recurring.store = RecurringAppointmentsState{};
     for (int e = 0; e < f.entryLines.size(); ++e) {
-        ActiveSession().recurring.store.RecurringList.Add(f.entryLines[e]);
-        ActiveSession().recurring.store.RecurringList.Add(f.exceptionLines[e]);
+        session.recurring.store.RecurringList.Add(f.entryLines[e]);
+        session.recurring.store.RecurringList.Add(f.exceptionLines[e]);
     }
     QStringList items;
     for (auto _ : state) {
         int hits = 0;
         for (int e = 0; e < f.entryLines.size(); ++e) {
             const QString key = QStringLiteral("MA%1").arg(e);
-            LoadRecurringSlots(ActiveSession(), key);
+            LoadRecurringSlots(session, key);
             for (QDate d = kFirst; d <= kLast; d = d.addDays(1)) {
                 items.clear();
-                MatchRecurringOnDay(ActiveSession(), key, d, items);
+                MatchRecurringOnDay(session, key, d, items);
                 hits += items.size();
             }
         }
@@ -121,10 +119,15 @@ void BM_MatchYearThroughSlots(benchmark::State& state) {
     }
     PerDay(state);
 }
-BENCHMARK(BM_MatchYearThroughSlots);
 
 }  // namespace
 
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_MatchYear", BM_MatchYear, session);
+    RegisterOnSession("BM_CompareDatesOnly", BM_CompareDatesOnly, session);
+    RegisterOnSession("BM_MatchYearThroughSlots", BM_MatchYearThroughSlots, session);
+}
+
 int main(int argc, char** argv) {
-    return RunBenchmarksOnASession(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

@@ -20,49 +20,52 @@ struct Folder {
     QTemporaryDir dir;
     QStringList paths;
     BenchFolderShape shape;
-    Folder() {
-        DataFolder().path = dir.path() + QStringLiteral("/");
+    explicit Folder(Session& session) {
+        session.dataFolder.path = dir.path() + QStringLiteral("/");
         StringList recurring;
-        paths = WriteBenchMonthFiles(shape, &recurring);
-        ActiveSession().recurring.store.RecurringList = recurring;
+        paths = WriteBenchMonthFiles(session, shape, &recurring);
+        session.recurring.store.RecurringList = recurring;
         // The rare text: one item in the middle of the period.
         StringList lines;
-        LoadDataFile(ActiveSession(), paths[60], lines);
+        LoadDataFile(session, paths[60], lines);
         lines[17] += QStringLiteral("E09001000Zahnarzt Dr. Quast#");
         SaveListToFile(paths[60], lines);
     }
 };
 
-Folder& Data() {
-    static Folder folder;
+Folder& Data(Session& session) {
+    static Folder folder(session);
     return folder;
 }
 
-void BM_PlainReadOfTheMonthFiles(benchmark::State& state) {
-    Folder& f = Data();
+void BM_PlainReadOfTheMonthFiles(benchmark::State& state, Session& session) {
+    Folder& f = Data(session);
     for (auto _ : state) {
         for (const QString& path : f.paths) {
             StringList lines;
-            benchmark::DoNotOptimize(LoadDataFile(ActiveSession(), path, lines));
+            benchmark::DoNotOptimize(LoadDataFile(session, path, lines));
         }
     }
 }
-BENCHMARK(BM_PlainReadOfTheMonthFiles)->Unit(benchmark::kMillisecond);
 
-void BM_PeriodSearchForARareText(benchmark::State& state) {
-    Folder& f = Data();
+void BM_PeriodSearchForARareText(benchmark::State& state, Session& session) {
+    Folder& f = Data(session);
     AppointmentSearchRequest request;
     request.text = QStringLiteral("quast");
     request.period = {1, f.shape.firstYear, 12, f.shape.firstYear + f.shape.years - 1, 12 * f.shape.years};
     int hits = 0;
     for (auto _ : state) {
-        const AppointmentSearchResult result = SearchAppointments(ActiveSession(), request, false);
+        const AppointmentSearchResult result = SearchAppointments(session, request, false);
         hits = result.hitCount;
     }
     state.counters["hits"] = hits;
 }
-BENCHMARK(BM_PeriodSearchForARareText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv); }
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_PlainReadOfTheMonthFiles", BM_PlainReadOfTheMonthFiles, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_PeriodSearchForARareText", BM_PeriodSearchForARareText, session)->Unit(benchmark::kMillisecond);
+}
+
+int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks); }

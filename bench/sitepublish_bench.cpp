@@ -2,6 +2,8 @@
 // rows: a full run, one month, the changes run after one changed day, and the
 // collection of changed files right after a complete upload.
 #include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
 #include "core/employeelists.h"
 
 #include "benchsession.h"
@@ -34,35 +36,35 @@ bool WriteSmall(const QString& path) {
 struct Site {
     QTemporaryDir folder;
     SiteContext period;
-    Site() {
-        DataFolder().path = folder.path() + u'/';
-        BuildCatalogue(ActiveCoreSession());
-        ActiveSession().view.todayYear = ActiveSession().view.shownYear = 2024;
-        ActiveSession().view.todayMonth = ActiveSession().view.shownMonth = 3;
-        ActiveSession().view.todayDay = ActiveSession().view.shownDay = 12;
-        ActiveSession().view.rowsPerPage = kRows;
+    explicit Site(Session& session) {
+        session.dataFolder.path = folder.path() + u'/';
+        BuildCatalogue(session);
+        session.view.todayYear = session.view.shownYear = 2024;
+        session.view.todayMonth = session.view.shownMonth = 3;
+        session.view.todayDay = session.view.shownDay = 12;
+        session.view.rowsPerPage = kRows;
         StringList keys;
         for (int e = 0; e < kEmployees; ++e) keys.Add(QString::asprintf("MA%03d", e));
-        ActiveSession().employeeLists.shownEmployees = ActiveSession().employeeLists.allEmployees = keys;
-        ActiveSession().planner.view.PageCount = (kEmployees + kRows - 1) / kRows;
-        period.root = DataFolder().path + "web/rararidova";
+        session.employeeLists.shownEmployees = session.employeeLists.allEmployees = keys;
+        session.planner.view.PageCount = (kEmployees + kRows - 1) / kRows;
+        period.root = session.dataFolder.path + "web/rararidova";
         period.period = ComputeWebPeriod(2024, 1, 0, 14);  // January 2024 to March 2025
         QDir().mkpath(period.root + "/dir_bilder");
-        InstallSiteWriterOwner(ActiveSession());
-        SiteWriterHooks& w = ActiveSession().webPublish.siteWriters;
-        const auto monthFolder = [this] {
+        InstallSiteWriterOwner(session);
+        SiteWriterHooks& w = session.webPublish.siteWriters;
+        const auto monthFolder = [this, &session] {
             const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.root),
-                                                ActiveSession().view.shownYear, ActiveSession().view.shownMonth);
+                                                session.view.shownYear, session.view.shownMonth);
             QDir().mkpath(f);
             return f;
         };
-        w.RenderOverviewImages = [monthFolder](const SiteContext&, int page) {
-            const ViewState& v = ActiveSession().view;
+        w.RenderOverviewImages = [monthFolder, &session](const SiteContext&, int page) {
+            const ViewState& v = session.view;
             return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode, v.shownYear,
                                                                 v.shownMonth, v.shownDay, page));
         };
-        w.RenderEmployeeMonthImages = [monthFolder](const SiteContext&, const QString& key, int) {
-            return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", ActiveSession().view.shownYear, ActiveSession().view.shownMonth) +
+        w.RenderEmployeeMonthImages = [monthFolder, &session](const SiteContext&, const QString& key, int) {
+            return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", session.view.shownYear, session.view.shownMonth) +
                               key + ".jpg");
         };
     }
@@ -75,46 +77,43 @@ double PeakKiB() {
     return double(usage.ru_maxrss);
 }
 
-Site& TheSite() {
-    static Site s;
+Site& TheSite(Session& session) {
+    static Site s(session);
     return s;
 }
 
-void BM_FullRun(benchmark::State& state) {
-    Site& s = TheSite();
+void BM_FullRun(benchmark::State& state, Session& session) {
+    Site& s = TheSite(session);
     int busy = 0;
     for (auto _ : state) {
         WebUploadState log;
-        benchmark::DoNotOptimize(GenerateWholeSite(ActiveSession(), log, busy, s.period));
+        benchmark::DoNotOptimize(GenerateWholeSite(session, log, busy, s.period));
     }
     (void)s;
     state.counters["peakKiB"] = PeakKiB();
 }
-BENCHMARK(BM_FullRun)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_OneMonth(benchmark::State& state) {
-    Site& s = TheSite();
-    for (auto _ : state) benchmark::DoNotOptimize(GenerateWebMonth(ActiveSession(), s.period, 2024, 5).files);
+void BM_OneMonth(benchmark::State& state, Session& session) {
+    Site& s = TheSite(session);
+    for (auto _ : state) benchmark::DoNotOptimize(GenerateWebMonth(session, s.period, 2024, 5).files);
     state.counters["peakKiB"] = PeakKiB();
 }
-BENCHMARK(BM_OneMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One changed day: the run renders the day's month, week row, day and
 // employee, and the neighbouring months' pages.
-void BM_ChangesRunAfterOneDay(benchmark::State& state) {
-    Site& s = TheSite();
+void BM_ChangesRunAfterOneDay(benchmark::State& state, Session& session) {
+    Site& s = TheSite(session);
     ChangesRun run;
     for (auto _ : state) {
         state.PauseTiming();
-        SaveListToFile(ActiveSession().catalogue.LatestChangesFilePath, StringList{"20240515MA007=1"});
+        SaveListToFile(session.catalogue.LatestChangesFilePath, StringList{"20240515MA007=1"});
         state.ResumeTiming();
         WebUploadState log;
-        run = RegenerateForChanges(ActiveSession(), log, s.period);
+        run = RegenerateForChanges(session, log, s.period);
     }
     state.counters["files"] = run.regeneratedFileCount;
-    state.counters["bound"] = 2 * (7 * ActiveSession().planner.view.PageCount + 1);
+    state.counters["bound"] = 2 * (7 * session.planner.view.PageCount + 1);
 }
-BENCHMARK(BM_ChangesRunAfterOneDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The collection over the whole site after a complete upload, and after an
 // update run that changed nothing but the stamp picture.
@@ -129,12 +128,12 @@ Collection CollectFrom(const SiteContext& period, WebDatabase db) {
     return c;
 }
 
-void BM_CollectAfterCompleteUpload(benchmark::State& state) {
-    Site& s = TheSite();
+void BM_CollectAfterCompleteUpload(benchmark::State& state, Session& session) {
+    Site& s = TheSite(session);
     if (!QDir(s.period.root + "/dir_2024_01").exists()) {
         WebUploadState log;
         int busy = 0;
-        (void)GenerateWholeSite(ActiveSession(), log, busy, s.period);
+        (void)GenerateWholeSite(session, log, busy, s.period);
     }
     WebDatabase uploaded;
     {
@@ -154,10 +153,19 @@ void BM_CollectAfterCompleteUpload(benchmark::State& state) {
     state.counters["listedAfterStamp"] = c.lines.size();
     state.counters["files"] = c.counters.knownFiles;
 }
-BENCHMARK(BM_CollectAfterCompleteUpload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_FullRun", BM_FullRun, session)->Unit(benchmark::kMillisecond)->Iterations(1);
+    RegisterOnSession("BM_OneMonth", BM_OneMonth, session)->Unit(benchmark::kMillisecond)->Iterations(3);
+    RegisterOnSession("BM_ChangesRunAfterOneDay", BM_ChangesRunAfterOneDay, session)->Unit(benchmark::kMillisecond)->Iterations(5);
+    RegisterOnSession("BM_CollectAfterCompleteUpload", BM_CollectAfterCompleteUpload, session)->Unit(benchmark::kMillisecond);
+}
+
 int main(int argc, char** argv) {
-    return RunBenchmarksOnASession(argc, argv);
+    // The whole run lays out text for the pages: the fonts need an application.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

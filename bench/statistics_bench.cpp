@@ -24,10 +24,10 @@ struct Folder {
     QTemporaryDir dir;
     StringList recurring;
     StatisticsChoice choice;
-    Folder() {
-        ActiveSession().dataFolder.path = dir.path() + QStringLiteral("/");
+    explicit Folder(Session& session) {
+        session.dataFolder.path = dir.path() + QStringLiteral("/");
         StringList generated;
-        WriteBenchMonthFiles(kShape, &generated);
+        WriteBenchMonthFiles(session, kShape, &generated);
         // Ten recurring appointments each: the generator's two and eight more.
         const QString more = QStringLiteral(
             "T000101201531122030S12001230Mittag#M150101201531122030I14001600Monatsabschluss#"
@@ -44,17 +44,17 @@ struct Folder {
     }
 };
 
-Folder& Data() {
-    static Folder folder;
+Folder& Data(Session& session) {
+    static Folder folder(session);
     return folder;
 }
 
-int ReadYears(int firstYear, int years) {
+int ReadYears(CoreSession& session, int firstYear, int years) {
     int lines = 0;
     for (int year = firstYear; year < firstYear + years; ++year)
         for (int m = 1; m <= 12; ++m) {
             StringList l;
-            (void)LoadDataFile(ActiveCoreSession(), MonthFilePath(ActiveCoreSession(), year, m), l);
+            (void)LoadDataFile(session, MonthFilePath(session, year, m), l);
             lines += l.Count();
         }
     return lines;
@@ -63,14 +63,14 @@ int ReadYears(int firstYear, int years) {
 // Times the statistic of the years against reading their files, each
 // iteration both, and reports the ratio of the two: of the mean times, and of
 // the best times, which a busy machine disturbs least.
-void RunAgainstReading(benchmark::State& state, int firstYear, int years) {
-    Folder& f = Data();
+void RunAgainstReading(benchmark::State& state, Session& session, int firstYear, int years) {
+    Folder& f = Data(session);
     double readSeconds = 0, statisticSeconds = 0;
     double bestRead = 1e9, bestStatistic = 1e9;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(ReadYears(firstYear, years));
+        benchmark::DoNotOptimize(ReadYears(session, firstYear, years));
         const double read = t.nsecsElapsed() / 1e9;
         t.restart();
         for (int year = firstYear; year < firstYear + years; ++year)
@@ -88,22 +88,25 @@ void RunAgainstReading(benchmark::State& state, int firstYear, int years) {
 }
 
 // Runs first, so that its added peak is the statistic's own.
-void BM_TenYearStatisticsAgainstReading(benchmark::State& state) {
-    Data();
-    (void)ReadYears(kShape.firstYear, 1);  // the reading's own peak comes first
+void BM_TenYearStatisticsAgainstReading(benchmark::State& state, Session& session) {
+    Data(session);
+    (void)ReadYears(session, kShape.firstYear, 1);  // the reading's own peak comes first
     const long before = PeakResidentKb();
-    RunAgainstReading(state, kShape.firstYear, kShape.years);
+    RunAgainstReading(state, session, kShape.firstYear, kShape.years);
     state.counters["peak_added_MB"] = double(PeakResidentKb() - before) / 1024.0;
 }
-BENCHMARK(BM_TenYearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_YearStatisticsAgainstReading(benchmark::State& state) {
-    RunAgainstReading(state, 2024, 1);
+void BM_YearStatisticsAgainstReading(benchmark::State& state, Session& session) {
+    RunAgainstReading(state, session, 2024, 1);
 }
-BENCHMARK(BM_YearStatisticsAgainstReading)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_TenYearStatisticsAgainstReading", BM_TenYearStatisticsAgainstReading, session)->Unit(benchmark::kMillisecond)->Iterations(2);
+    RegisterOnSession("BM_YearStatisticsAgainstReading", BM_YearStatisticsAgainstReading, session)->Unit(benchmark::kMillisecond)->Iterations(20);
+}
+
 int main(int argc, char** argv) {
-    return RunBenchmarksOnASession(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

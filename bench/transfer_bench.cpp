@@ -21,8 +21,8 @@ struct Folder {
     QTemporaryDir pristine;
     QTemporaryDir work;
     QStringList names;
-    Folder() {
-        ActiveSession().folderSettings.encipherAppointmentFiles = false;
+    explicit Folder(Session& session) {
+        session.folderSettings.encipherAppointmentFiles = false;
         for (int year = 2005; year < 2025; ++year)
             for (int month = 1; month <= 12; ++month) {
                 StringList days, descriptions;
@@ -48,19 +48,19 @@ struct Folder {
     }
 };
 
-Folder& TheFolder() {
-    static Folder f;
+Folder& TheFolder(Session& session) {
+    static Folder f(session);
     return f;
 }
 
-void BM_TransferAllMonths(benchmark::State& state) {
+void BM_TransferAllMonths(benchmark::State& state, Session& session) {
     TransferRequest r;
     r.oldKey = QStringLiteral("ANNA");
     r.newKey = QStringLiteral("ANNE");
     const TransferCheck check = CheckTransfer(r, StringList{QStringLiteral("ANNA")});
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = TheFolder().Reset();
+        const QString folder = TheFolder(session).Reset();
         state.ResumeTiming();
         const TransferResult result = TransferAppointments(ActiveCoreSession(), folder, r, check);
         benchmark::DoNotOptimize(result.filesChanged);
@@ -68,25 +68,28 @@ void BM_TransferAllMonths(benchmark::State& state) {
 }
 
 // Every file read once, and each file saved and copied once.
-void BM_ReadSaveCopyBaseline(benchmark::State& state) {
+void BM_ReadSaveCopyBaseline(benchmark::State& state, Session& session) {
     for (auto _ : state) {
         state.PauseTiming();
-        const QString folder = TheFolder().Reset();
+        const QString folder = TheFolder(session).Reset();
         QDir().mkpath(folder + "copy");
         state.ResumeTiming();
-        for (const QString& n : TheFolder().names) {
+        for (const QString& n : TheFolder(session).names) {
             StringList lines;
-            LoadDataFile(ActiveCoreSession(), folder + n, lines);
+            LoadDataFile(session, folder + n, lines);
             QFile::copy(folder + n, folder + "copy/" + n);
             lines.Add(lines[0]);
-            SaveDataFile(ActiveCoreSession(), folder + n, lines);
+            SaveDataFile(session, folder + n, lines);
         }
     }
 }
 
 }  // namespace
 
-BENCHMARK(BM_TransferAllMonths)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadSaveCopyBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv); }
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_TransferAllMonths", BM_TransferAllMonths, session)->Unit(benchmark::kMillisecond)->Iterations(3);
+    RegisterOnSession("BM_ReadSaveCopyBaseline", BM_ReadSaveCopyBaseline, session)->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks); }

@@ -26,8 +26,8 @@ constexpr int kEmployees = 300;
 struct Folder {
     QTemporaryDir dir;
     YearAppointmentsInput input;
-    Folder() {
-        ActiveSession().dataFolder.path = dir.path() + QStringLiteral("/");
+    explicit Folder(Session& session) {
+        session.dataFolder.path = dir.path() + QStringLiteral("/");
         for (int e = 0; e < kEmployees; ++e) input.employees << QString::asprintf("MA%03d", e);
         input.names = input.employees;
         input.year = kYear;
@@ -39,39 +39,38 @@ struct Folder {
             recurring.Add(key + QStringLiteral("=W100101202431122024E07000730Eins#W200101202431122024I12001300Zwei#"
                                                "W300101202431122024S15001600Drei#W100101202431122024T17001800Vier#"
                                                "W200101202431122024P06000630Fuenf#"));
-        ActiveSession().recurring.store.RecurringList = recurring;
+        session.recurring.store.RecurringList = recurring;
         for (int m = 1; m <= 12; ++m) {
             StringList lines;
             for (int d = 1; d <= QDate(kYear, m, 1).daysInMonth(); ++d)
                 for (const QString& key : input.employees)
                     lines.Add(QString::asprintf("%4.4i%2.2i%2.2i", kYear, m, d) + key +
                               QStringLiteral("=E08001000Frühdienst#I11001400Besprechung#G14301600Termin#"));
-            SaveListToFile(MonthFilePath(ActiveSession(), kYear, m), lines);
+            SaveListToFile(MonthFilePath(session, kYear, m), lines);
         }
     }
 };
 
-Folder& Data() {
-    static Folder folder;
+Folder& Data(Session& session) {
+    static Folder folder(session);
     return folder;
 }
 
 // The export runs first: the window's images of the build would hide its peak.
-void BM_ExportYearAppointmentsPicture(benchmark::State& state) {
-    Folder& f = Data();
-    const YearAppointmentsOverview o = BuildYearAppointments(ActiveSession(), f.input);
+void BM_ExportYearAppointmentsPicture(benchmark::State& state, Session& session) {
+    Folder& f = Data(session);
+    const YearAppointmentsOverview o = BuildYearAppointments(session, f.input);
     const QString path = f.dir.path() + QStringLiteral("/bild.jpg");
     const long before = PeakResidentKb();
     for (auto _ : state) benchmark::DoNotOptimize(ExportYearAppointmentsPicture(path, o, QDateTime(QDate(2024, 3, 12), QTime(10, 30))));
     state.counters["peak_added_MB"] = double(PeakResidentKb() - before) / 1024.0;
 }
-BENCHMARK(BM_ExportYearAppointmentsPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_BuildYearAppointments(benchmark::State& state) {
-    Folder& f = Data();
+void BM_BuildYearAppointments(benchmark::State& state, Session& session) {
+    Folder& f = Data(session);
     int reads = 0;
     for (auto _ : state) {
-        const YearAppointmentsOverview o = BuildYearAppointments(ActiveSession(), f.input);
+        const YearAppointmentsOverview o = BuildYearAppointments(session, f.input);
         OverviewLook look;
         benchmark::DoNotOptimize(DrawChartImage(o, look));
         benchmark::DoNotOptimize(DrawStripImage(o, look));
@@ -81,12 +80,16 @@ void BM_BuildYearAppointments(benchmark::State& state) {
     }
     state.counters["month_file_reads"] = reads;
 }
-BENCHMARK(BM_BuildYearAppointments)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
+
+void RegisterBenchmarks(Session& session) {
+    RegisterOnSession("BM_ExportYearAppointmentsPicture", BM_ExportYearAppointmentsPicture, session)->Unit(benchmark::kMillisecond)->Iterations(1);
+    RegisterOnSession("BM_BuildYearAppointments", BM_BuildYearAppointments, session)->Unit(benchmark::kMillisecond)->Iterations(2);
+}
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    return RunBenchmarksOnASession(argc, argv);
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
 }

@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<TMainForm> mainWindow = CreateForms(*session);
     // An end asked for while the first show runs takes effect once the loop runs.
     InstallProgramEndHandler(
-        [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+        *session, [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     mainWindow->show();
-    if (!ProgramEndRequested()) app.exec();
+    if (!ProgramEndRequested(*session)) app.exec();
     DestroyForms(std::move(mainWindow));
 
     guard.Release();

@@ -110,10 +110,6 @@ void RebuildYearNames(CoreSession& session) {
     c.TimeBookingLockPath = DataFilePath(session, c.TimeBookingLockName);
 }
 
-DataFolderPaths& DataFolder() {
-    return ActiveCoreSession().dataFolder;
-}
-
 void BuildCatalogue(CoreSession& session) {
     DataFolderCatalogue& c = session.catalogue;
     c = DataFolderCatalogue{};

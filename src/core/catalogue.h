@@ -50,7 +50,6 @@ struct DataFolderPaths {
     QString path;              // ends with "/"
     QString employeeFilePath;  // the employee list of the folder
 };
-DataFolderPaths& DataFolder();
 
 // Builds every name from session.dataFolder.path, session.view.shownYear, session.view.todayYear and
 // session.view.todayMonth.

@@ -11,10 +11,6 @@
 #include "platform/clock.h"
 #include "core/coresession.h"
 
-ChangeHistoryState& ChangeHistory() {
-    return ActiveCoreSession().changeHistory;
-}
-
 
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
     MarkerFile m = MarkerFile::Held;

@@ -27,8 +27,6 @@ struct ChangeHistoryState {
     StringList WorkList;                    // the history file while lines are appended
 };
 
-ChangeHistoryState& ChangeHistory();
-
 // Tries up to `tests` times, waiting waitMs after each try that found the
 // marker held (after the last one too when waitAfterLast).
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast);

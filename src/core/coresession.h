@@ -16,6 +16,7 @@
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/noticewindow.h"
+#include "core/opening.h"
 #include "core/openinghooks.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
@@ -33,9 +34,9 @@
 // holds it together with the states of the folders above core; a fresh one is
 // the state of a program that has not opened a folder yet.
 //
-// Transitional bridge: the accessors still left (Main(), Poll(), DataFolder(), ...) return the
-// member of the session activated last, so call sites written before the
-// session existed keep working. The active pointers go once every operation
+// Transitional bridge: ActiveCoreSession() and the accessors still left above
+// it (Views(), PollOwners(), ...) return the member of the session activated
+// last, so call sites written before the session existed keep working. The active pointers go once every operation
 // takes the Session& it works on.
 struct CoreSession {
     MainState main;
@@ -65,6 +66,7 @@ struct CoreSession {
     EventLogSwitchesState eventLogSwitches;
     HelpState help;
     NoticeLook noticeLook;
+    ProgramEndState programEnd;  // the run's end, kept for the run
 
     // The steps the units above core install at start-up. They belong to the
     // run: the fresh session of another folder takes them over.

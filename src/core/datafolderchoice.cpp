@@ -23,10 +23,6 @@
 #include "core/workstationstate.h"
 #include "core/coresession.h"
 
-DataFolderDialogState& DataFolderDialog() {
-    return ActiveCoreSession().dataFolderDialog;
-}
-
 namespace {
 
 struct DefaultFile {
@@ -182,7 +178,7 @@ int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::fu
     // A folder that could not be read is not open: the dialog stays, and the
     // planner never runs on default settings against it. A refused folder
     // ends the program on its own.
-    if (!OpenDataFolder(session) && !ProgramEndRequested()) {
+    if (!OpenDataFolder(session) && !ProgramEndRequested(session)) {
         session.dataFolder.employeeFilePath.clear();
         return 0;
     }
@@ -194,6 +190,6 @@ bool CancelDataFolderDialog(CoreSession& session) {
     if (QFileInfo::exists(session.dataFolder.employeeFilePath)) return false;
     session.main.parked = true;
     ShowMainStatus(session);
-    RequestProgramEnd();
+    RequestProgramEnd(session);
     return true;
 }

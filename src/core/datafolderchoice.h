@@ -12,7 +12,6 @@ struct DataFolderDialogState {
     // 1 when the dialog sets a new data folder up, 0 when it chooses an existing one.
     int newFolderMode = 0;
 };
-DataFolderDialogState& DataFolderDialog();
 
 // Longest folder path the dialog takes.
 constexpr int kMaxFolderPathLength = 140;

@@ -5,5 +5,3 @@ struct EventLogSwitchesState {
     bool CBoxTermProto = false;   // "Ereignisse prokollieren"
     bool CBoxVersControl = true;  // "Versionskontrolle aktivieren"
 };
-
-EventLogSwitchesState& EventLogSwitches();

@@ -7,10 +7,6 @@
 #include "core/viewdate.h"
 #include "core/coresession.h"
 
-ExtraFreeDayListState& ExtraFreeDayList() {
-    return ActiveCoreSession().extraFreeDays;
-}
-
 void LoadFreeDayNames(CoreSession& session, const QString& path) {
     StringList& names = session.extraFreeDays.FreeDayNames;
     names.Clear();

@@ -16,8 +16,6 @@ struct ExtraFreeDayListState {
     StringList FreeDayNames;
 };
 
-ExtraFreeDayListState& ExtraFreeDayList();
-
 // The poll's step for a neighbouring year: its extra free days into
 // FreeDayNames (one plain read); a missing file or an empty path empties them.
 void LoadFreeDayNames(CoreSession& session, const QString& path);

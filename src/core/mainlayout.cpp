@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
@@ -354,7 +355,7 @@ MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& se
     session.user.userName = Identity::UserName();
     session.user.computerName = Identity::ComputerName();
     session.user.userPrivilege = Identity::UserPrivilege();
-    m.noModalDialogOpen = true;
+    Dialogs().noModalDialogOpen = true;
 
     g.limits = LimitWindowSize(session);
     g.width = g.limits.maxWidth;

@@ -1,6 +1,6 @@
 #pragma once
 // The main window's own state, kept out of the window so that the rules can
-// be driven without it (reached through Main()). The shown date is in
+// be driven without it (CoreSession::main). The shown date is in
 // core/viewdate.h, the window's layout in core/mainlayout.h, the shown month in
 // core/shownmonth.h.
 #include <QDateTime>
@@ -44,14 +44,9 @@ struct MainWindowStatus {
 // row below, or one panel column on the left ("oben und unten", "links").
 enum class ControlArrangement { TopAndBottom = 0, Left = 1 };
 
-// The answer the message box leaves; the values are the answers AskUser gives.
-enum class DialogAnswer { No = 0, Yes = 1, None = 99 };
-
 struct MainState {
     MainWindowStatus status;
 
-    bool noModalDialogOpen = true;  // false while a modal dialog opened from the main window shows
-    DialogAnswer dialogAnswer = DialogAnswer::None;  // answer left by the message box
     bool styleChanged = false;
     bool settingsSavedOnClose = false;  // once a way out has written the settings
 
@@ -72,6 +67,3 @@ struct MainState {
     bool paintSuppressed = false;  // while a repaint must not draw
     bool firstShowDone = false;    // once the window's first showing has run
 };
-
-// The main window's state in the active session.
-MainState& Main();

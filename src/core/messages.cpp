@@ -2,29 +2,22 @@
 
 #include <cstdio>
 
-#include "core/mainstate.h"
-
-namespace {
-MessageHandler& messageHandler() {
-    static MessageHandler h;
-    return h;
+DesktopDialogs& Dialogs() {
+    static DesktopDialogs dialogs;
+    return dialogs;
 }
-NoticeHandler& noticeHandler() {
-    static NoticeHandler h;
-    return h;
-}
-}  // namespace
 
-void InstallMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
-void InstallNoticeHandler(NoticeHandler handler) { noticeHandler() = std::move(handler); }
+void InstallMessageHandler(MessageHandler handler) { Dialogs().messageHandler = std::move(handler); }
+void InstallNoticeHandler(NoticeHandler handler) { Dialogs().noticeHandler = std::move(handler); }
 
 int AskUser(const QString& text, int kind) {
+    DesktopDialogs& d = Dialogs();
     int result = 99;
-    if (messageHandler())
-        result = messageHandler()(text, kind);
+    if (d.messageHandler)
+        result = d.messageHandler(text, kind);
     else
         std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
-    Main().dialogAnswer = static_cast<DialogAnswer>(result);
+    d.lastAnswer = static_cast<DialogAnswer>(result);
     return result;
 }
 
@@ -34,13 +27,13 @@ const char* const kNotYetAvailable = "Diese Funktion ist noch nicht verfügbar."
 int ShowNotYetAvailable() { return ShowMessageDialog(QString::fromUtf8(kNotYetAvailable)); }
 
 void ShowNotice(const QString& text) {
-    MainState& m = Main();
-    m.noModalDialogOpen = false;
-    if (noticeHandler())
-        noticeHandler()(text);
+    DesktopDialogs& d = Dialogs();
+    d.noModalDialogOpen = false;
+    if (d.noticeHandler)
+        d.noticeHandler(text);
     else
         std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
-    m.noModalDialogOpen = true;
+    d.noModalDialogOpen = true;
 }
 
-int LastDialogResult() { return static_cast<int>(Main().dialogAnswer); }
+int LastDialogResult() { return static_cast<int>(Dialogs().lastAnswer); }

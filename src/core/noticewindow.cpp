@@ -37,10 +37,6 @@ bool ConfirmationAllowsOverwrite(NoticePurpose purpose) {
     return purpose == NoticePurpose::OverwriteQuestion;
 }
 
-NoticeLook& NextNoticeLook() {
-    return ActiveCoreSession().noticeLook;
-}
-
 void ResetNoticeLook(CoreSession& session) {
     session.noticeLook = NoticeLook{};
 }

@@ -36,6 +36,4 @@ struct NoticeLook {
     int ChipColour = 0;        // GrafikSText at the text's top-left corner
     QString Title;             // title strip
 };
-// The next look, in the active session (kept when another folder opens).
-NoticeLook& NextNoticeLook();
 void ResetNoticeLook(CoreSession& session);

@@ -44,7 +44,7 @@ void RefuseFolder(CoreSession& session) {
     if (AskUser(text, 10) == 1 && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::clipboard()->setText(ConversionDownloadAddress());
     ShowMessageDialog(text);
-    RequestProgramEnd();
+    RequestProgramEnd(session);
 }
 
 void ShowStatusLetters(CoreSession& session) {
@@ -197,20 +197,15 @@ QString IncompatibleFolderText(const QString& folder) {
            QStringLiteral("Soll der Downloadlink in die Windows-Zwischenablage kopiert werden ?");
 }
 
-ProgramEndState& ProgramEnd() {
-    static ProgramEndState state;
-    return state;
+void RequestProgramEnd(CoreSession& session) {
+    session.programEnd.requested = true;
+    if (session.programEnd.handler) session.programEnd.handler();
 }
 
-void RequestProgramEnd() {
-    ProgramEnd().requested = true;
-    if (ProgramEnd().handler) ProgramEnd().handler();
+bool ProgramEndRequested(const CoreSession& session) {
+    return session.programEnd.requested;
 }
 
-bool ProgramEndRequested() {
-    return ProgramEnd().requested;
-}
-
-void InstallProgramEndHandler(std::function<void()> handler) {
-    ProgramEnd().handler = std::move(handler);
+void InstallProgramEndHandler(CoreSession& session, std::function<void()> handler) {
+    session.programEnd.handler = std::move(handler);
 }

@@ -30,14 +30,14 @@ QString IncompatibleFolderText(const QString& folder);
 QString ConversionDownloadAddress();
 
 // The program's end, asked for by the opening and the data-folder dialog. It
-// takes effect when control returns to the message loop.
+// takes effect when control returns to the message loop. It belongs to the run:
+// the fresh session of another folder keeps it (session.programEnd).
 struct ProgramEndState {
     bool requested = false;
     std::function<void()> handler;  // how the end is brought about
 };
-ProgramEndState& ProgramEnd();
-void RequestProgramEnd();
-bool ProgramEndRequested();
+void RequestProgramEnd(CoreSession& session);
+bool ProgramEndRequested(const CoreSession& session);
 // The program installs how the end is brought about (leaving the message loop).
-void InstallProgramEndHandler(std::function<void()> handler);
+void InstallProgramEndHandler(CoreSession& session, std::function<void()> handler);
 

@@ -18,10 +18,6 @@
 #include "core/foldersettings.h"
 #include "core/coresession.h"
 
-PollState& Poll() {
-    return ActiveCoreSession().poll;
-}
-
 void WriteEventLogLine(CoreSession& session, const QString& text) {
     if (session.pollHooks.WriteEventLog) session.pollHooks.WriteEventLog(text);
 }

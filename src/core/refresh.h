@@ -8,7 +8,7 @@
 // reopens the data folder. In cloud mode the own change files are laid over
 // what was loaded. A poll reads files; it paints nothing.
 //
-// Lists of units that come later are reached through the hooks of PollOwners():
+// Lists of units that come later are reached through the hooks of session.pollHooks:
 // each owner installs its step once at start-up, which checks that none is
 // left without an owner. The lists the poll fills itself: session.employeeLists.shownEmployees/allEmployees,
 // presenceList, longNames, session.shownMonth.monthEntries/monthDescriptions. The lists of the
@@ -59,7 +59,6 @@ struct PollState {
     int EmployeeFileMissingShown = 0;  // the missing employee list was reported
 };
 
-PollState& Poll();
 // Forgets every file the polls have seen: every seen time and check time
 // forces the next poll to reload, the marker count is 0. The remembered
 // department and filter stay. The opening of another data folder calls it.

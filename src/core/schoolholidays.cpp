@@ -31,14 +31,6 @@ QString PeriodText(const QString& from, const QString& to) {
 
 }  // namespace
 
-SchoolHolidayState& SchoolHolidayList() {
-    return ActiveCoreSession().schoolHolidays;
-}
-
-SchoolHolidayTestState& LastSchoolHolidayTest() {
-    return ActiveCoreSession().lastSchoolHolidayTest;
-}
-
 namespace {
 int TestSchoolHolidays(const StringList& periods, int year, int month, int day,
                        SchoolHolidayTestState& last) {

@@ -14,7 +14,6 @@ struct CoreSession;
 struct SchoolHolidayState {
     StringList periods;
 };
-SchoolHolidayState& SchoolHolidayList();
 
 // 1 when that day of the shown year and month lies in a period of the session's list;
 // leaves the test in session.lastSchoolHolidayTest.
@@ -27,7 +26,6 @@ int IsInSchoolHolidays(const StringList& periods, int year, int month, int day);
 struct SchoolHolidayTestState {
     QString testedDay, testedEnd;
 };
-SchoolHolidayTestState& LastSchoolHolidayTest();
 
 // The school-holiday dialog's rules over a copy of dvferien.vld; the shared
 // list changes only through Save.

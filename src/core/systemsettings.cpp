@@ -13,10 +13,6 @@
 
 
 
-EventLogSwitchesState& EventLogSwitches() {
-    return ActiveCoreSession().eventLogSwitches;
-}
-
 namespace {
 
 // A value of fixed width; a longer one is cut to it.

@@ -5,5 +5,3 @@
 struct TargetHoursState {
     StringList TargetList;  // lines of mszYYYY.vld of the shown year
 };
-
-TargetHoursState& TargetHours();

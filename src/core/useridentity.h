@@ -8,6 +8,3 @@ struct UserIdentityState {
     QString computerName;
     int userPrivilege = 8;  // as Identity::UserPrivilege()
 };
-
-// The user of the active session.
-UserIdentityState& CurrentUser();

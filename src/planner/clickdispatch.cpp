@@ -95,13 +95,12 @@ int PreviousMonthDayCount(Session& session) {
 }
 
 void Modal(Session& session, const std::function<void()>& show) {
-    MainState& m = session.main;
-    m.noModalDialogOpen = 0;
+    Dialogs().noModalDialogOpen = 0;
     if (show)
         show();
     else
         ShowNotYetAvailable();
-    m.noModalDialogOpen = 1;
+    Dialogs().noModalDialogOpen = 1;
 }
 
 // ---- The cell actions ---------------------------------------------------------

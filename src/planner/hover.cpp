@@ -317,11 +317,10 @@ void InstallContactCardShower(Session& session, ContactCardShower shower) {
 void ShowEmployeeContact(Session& session, int row) {
     (void)row;
     const ContactCard card = ContactCardOf(session, session.view.currentEmployeeKey);
-    MainState& m = session.main;
-    m.noModalDialogOpen = 0;
+    Dialogs().noModalDialogOpen = 0;
     if (session.planner.contactCardShower)
         session.planner.contactCardShower(card);
     else
         ShowNotYetAvailable();
-    m.noModalDialogOpen = 1;
+    Dialogs().noModalDialogOpen = 1;
 }

@@ -14,6 +14,7 @@
 #include "core/publicholidays.h"
 #include "core/filestore.h"
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "core/opening.h"
 #include "planner/minicalendar.h"
 #include "core/refresh.h"
@@ -139,7 +140,7 @@ void RunMainTimerTick(Session& session) {
     if (now.date() != today) MoveToNewDay(session, now);
 
     ++t.RefreshTickCount;
-    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && session.main.noModalDialogOpen == 1) PeriodicRefresh(session);
+    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && Dialogs().noModalDialogOpen == 1) PeriodicRefresh(session);
 
     CountBackupTick(session);
     CountReminderTick(session);

@@ -40,6 +40,7 @@ void StartFreshSession(Session& session) {
     fresh.about = std::move(session.about);
     fresh.help = std::move(session.help);
     fresh.noticeLook = std::move(session.noticeLook);
+    fresh.programEnd = std::move(session.programEnd);
     fresh.changeFiles = std::move(session.changeFiles);
     // The holiday table follows the year it was computed for, kept with it.
     fresh.publicHolidays = std::move(session.publicHolidays);

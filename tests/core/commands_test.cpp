@@ -200,7 +200,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     session().staff.passwords.purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(session().main.noModalDialogOpen);
+        shown << d.objectName() + u':' + QString::number(Dialogs().noModalDialogOpen);
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
                   << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(session().staff.passwords.purpose));
@@ -209,7 +209,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     mainWindow->CommandAction("MenuFilter")->trigger();
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
-    EXPECT_EQ(session().main.noModalDialogOpen, 1);
+    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
     EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
     EXPECT_FALSE(session().staff.passwords.InfoImageVisible);
 }
@@ -234,7 +234,7 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
     TAboutForm& about = *mainWindow->aboutForm();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(session().main.noModalDialogOpen) << about.Label1->text()
+        shown << d.objectName() + u':' + QString::number(Dialogs().noModalDialogOpen) << about.Label1->text()
               << about.VersionLabel->text();
     });
     mainWindow->CommandAction("MenuInfo")->trigger();
@@ -242,7 +242,7 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
     EXPECT_EQ(shown, QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + session().about.buildText,
                                   version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
     EXPECT_TRUE(session().about.buildText.startsWith("VMF "));
-    EXPECT_EQ(session().main.noModalDialogOpen, 1);
+    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
 }
 
 TEST(HelpTopic, ByViewMode) {

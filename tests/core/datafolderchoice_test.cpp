@@ -95,7 +95,7 @@ TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     EXPECT_EQ(FolderFiles(newFolder).size(), 19u);  // with the backup log and the help file
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvbackup.vld"));
     EXPECT_EQ(session().folderSettings.settingsLines.Value("version_akt"), "12.03.24");
-    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(ProgramEndRequested(session()));
 }
 
 TEST_F(DataFolderDialogTest, ExistingFilesAreNeverOverwritten) {
@@ -234,7 +234,7 @@ TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_FALSE(messages.Shown().empty());
     EXPECT_EQ(session().dataFolder.employeeFilePath, QString());
-    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(ProgramEndRequested(session()));
 }
 
 TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
@@ -264,13 +264,13 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
 TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
     EXPECT_TRUE(CancelDataFolderDialog(session()));
     EXPECT_TRUE(session().main.parked);
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
 
     StartOver();
     ASSERT_EQ(CreateDefaultFiles(session(), newFolder), 1);
     session().dataFolder.employeeFilePath = newFolder + "dvma3.vld";
     EXPECT_FALSE(CancelDataFolderDialog(session()));
-    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(ProgramEndRequested(session()));
 }
 
 TEST_F(DataFolderDialogTest, PromptAndStartPath) {

@@ -80,7 +80,7 @@ TEST_F(FirstShowTest, FreshUserIsLedToTheDataFolderDialogAndSetsAFolderUp) {
 
     EXPECT_EQ(dialogShows, 1);
     EXPECT_EQ(messages.Shown().size(), 1u);  // only the question
-    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(ProgramEndRequested(session()));
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("directory"), folder);
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvma3.vld"));
     EXPECT_TRUE(QFileInfo::exists(folder + "/dvbackup.vld"));
@@ -94,7 +94,7 @@ TEST_F(FirstShowTest, FreshUserIsLedToTheDataFolderDialogAndSetsAFolderUp) {
 TEST_F(FirstShowTest, CancelWithoutAFolderEndsTheProgram) {
     ShowMain([](TMaOpenForm& d) { d.CancelBtn->click(); });
     EXPECT_EQ(messages.Texts(), QStringList{"Programm wird beendet"});
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(mainWindow->y(), 2000);
     EXPECT_EQ(session().view.todayWeekNumber, 99);  // nothing painted
 }
@@ -154,7 +154,7 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         });
         EXPECT_EQ(qobject_cast<QLabel*>(Control("AnzMaSText"))->text(), "1 von 1");
     }
-    PollOwners() = PollHooks{};
+    session().pollHooks = PollHooks{};
 }
 
 TEST_F(FirstShowTest, LaterShowsReopenWithoutTheOncePerRunSteps) {
@@ -177,7 +177,7 @@ TEST_F(FirstShowTest, RefusedFolderAtTheFirstShow) {
     ShowMain(nullptr);
     EXPECT_EQ(dialogShows, 0);
     EXPECT_EQ(messages.Shown().size(), 2u);
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_FALSE(QFileInfo::exists(dataFolder + "dvbackup.vld"));
 }
 
@@ -194,7 +194,7 @@ TEST_F(FirstShowTest, UnreadableFolderIsLeftAloneAndTheDialogComes) {
     ASSERT_FALSE(messages.Texts().isEmpty());
     EXPECT_TRUE(messages.Texts().first().contains("dvconfig.vld")) << messages.Texts().first().toStdString();
     EXPECT_EQ(messages.Texts().last(), "Programm wird beendet");
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(FolderFiles(dataFolder), before);
     EXPECT_FALSE(mainWindow->Timer1->isActive());
 }

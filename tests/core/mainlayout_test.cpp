@@ -9,6 +9,7 @@
 
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/registry.h"
 #include "support/testenv.h"
@@ -114,7 +115,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
               QDate(2024, 3, 12));
     EXPECT_EQ(session().user.userName, QStringLiteral("tester"));
     EXPECT_EQ(session().user.computerName, QStringLiteral("PC-TEST"));
-    EXPECT_EQ(m.noModalDialogOpen, 1);
+    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
     EXPECT_EQ(m.gridTop, 386.0);
     EXPECT_EQ(m.baseWidth, 852.0);
     EXPECT_EQ(m.rowsThatFit, 23);  // (1040 - 386) / 25 - 3

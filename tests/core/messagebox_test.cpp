@@ -100,11 +100,11 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         int flagWhileShown = -1;
         ScopedModalHook hook([&](QDialog& d) {
             auto& box = dynamic_cast<TZeigeNachrichtForm&>(d);
-            flagWhileShown = session().main.noModalDialogOpen;
+            flagWhileShown = Dialogs().noModalDialogOpen;
             EXPECT_EQ(box.JaBtn->isVisible(), c.kind != 0);
             if (c.kind != 0) EXPECT_EQ(box.JaBtn->text(), QString::fromLatin1(c.ja));
             EXPECT_EQ(box.NeinBtn->text(), QString::fromLatin1(c.nein));
-            EXPECT_EQ(session().main.dialogAnswer, DialogAnswer::None);
+            EXPECT_EQ(Dialogs().lastAnswer, DialogAnswer::None);
             if (std::string(c.press) == "ja")
                 box.JaBtn->click();
             else if (std::string(c.press) == "nein")
@@ -114,9 +114,9 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         });
         const int answer = c.kind == 0 ? ShowMessageDialog(QStringLiteral("Frage ?")) : AskUser(QStringLiteral("Frage ?"), c.kind);
         EXPECT_EQ(answer, c.answer);
-        EXPECT_EQ(static_cast<int>(session().main.dialogAnswer), c.answer);
+        EXPECT_EQ(static_cast<int>(Dialogs().lastAnswer), c.answer);
         EXPECT_EQ(flagWhileShown, 0);
-        EXPECT_EQ(session().main.noModalDialogOpen, 1);
+        EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
     }
 }
 
@@ -143,7 +143,7 @@ TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
     ScopedModalHook hook([&](QDialog& d) {
         ++shown;
         inner = ShowMessageDialog(QStringLiteral("zweite Meldung"));
-        EXPECT_EQ(session().main.dialogAnswer, DialogAnswer::None);
+        EXPECT_EQ(Dialogs().lastAnswer, DialogAnswer::None);
         dynamic_cast<TZeigeNachrichtForm&>(d).JaBtn->click();
     });
     EXPECT_EQ(AskUser(QStringLiteral("erste Frage"), 10), 1);
@@ -296,7 +296,7 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->lBoxMessageForm()) {
             ShowMessageDialog(QStringLiteral("innen"));
-            innerFlagAfter = session().main.noModalDialogOpen;
+            innerFlagAfter = Dialogs().noModalDialogOpen;
             d.close();
         } else {
             d.close();
@@ -304,5 +304,5 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     });
     ShowModal(*mainWindow->lBoxMessageForm());
     EXPECT_EQ(innerFlagAfter, 0);
-    EXPECT_EQ(session().main.noModalDialogOpen, 1);
+    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
 }

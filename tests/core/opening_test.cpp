@@ -54,7 +54,7 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     EXPECT_EQ(messages.Shown()[1].text, text);
     EXPECT_EQ(messages.Shown()[1].kind, 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), ConversionDownloadAddress());
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(FolderFiles(dataFolder), before);  // no presence, no backup log, no version
     EXPECT_FALSE(session().main.mainTimerRunning);
 }
@@ -70,7 +70,7 @@ TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
 
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "vorher");
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(FolderFiles(dataFolder), before);
 }
 
@@ -198,7 +198,7 @@ TEST_F(OpeningTest, UnreadableSettingsStopTheOpening) {
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(messages.Texts()[0],
               "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
-    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(ProgramEndRequested(session()));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
 }
 

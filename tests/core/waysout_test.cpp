@@ -169,7 +169,7 @@ TEST_F(MainWaysOutTest, EveryWayOutWritesOnceAndEndsTheProgram) {
     const QString top = QString::number(mainWindow->y());
     mainWindow->MenuClose->trigger();  // "Programm &schließen"
     EXPECT_EQ(mainWindow->MenuClose->text(), "Programm &schließen");
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Stored("main_top"), top);
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 
@@ -188,13 +188,13 @@ TEST_F(MainWaysOutTest, AHeldPresenceLockDoesNotKeepTheProgramRunning) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
     mainWindow->ExitProgram();
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
 }
 
 TEST_F(MainWaysOutTest, TheWindowsCloseBox) {
     mainWindow->close();
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
     EXPECT_NE(Stored("main_left"), "<none>");
 }
@@ -206,7 +206,7 @@ TEST_F(MainWaysOutTest, TheTrayMenu) {
     EXPECT_EQ(mainWindow->TrayIcon1->toolTip(),
               "VELORIN mit Linksklick öffnen  |  Menü mit Rechtsklick öffnen");
     TrayItem("Beenden")->trigger();
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 }
 
@@ -217,7 +217,7 @@ TEST_F(MainWaysOutTest, PowerOffRunsTheCommandFirstThenCloses) {
     EXPECT_EQ(settingsAtCommand, "<none>");  // the settings follow the command
     EXPECT_NE(Stored("main_top"), "<none>");
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_FALSE(mainWindow->isVisible());
 }
 
@@ -256,7 +256,7 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(session().dataFolderDialog.newFolderMode) + u':' +
-                     QString::number(session().main.noModalDialogOpen);
+                     QString::number(Dialogs().noModalDialogOpen);
     });
     session().dataFolderDialog.newFolderMode = 1;
     mainWindow->MenuOpen->trigger();
@@ -264,7 +264,7 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
     EXPECT_EQ(mainWindow->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
     EXPECT_EQ(mainWindow->MenuEinstell->text(), "&Einstellungen");
-    EXPECT_EQ(session().main.noModalDialogOpen, 1);
+    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
 
     auto* bar = mainWindow->findChild<QLabel*>("SchalterleisteG12_2Image");
     const auto clickAt = [bar](int x) {
@@ -282,10 +282,10 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     clickAt(80);
     EXPECT_EQ(bar->toolTip(), " Programm-Einstellungen ");
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
-    EXPECT_FALSE(ProgramEndRequested());
+    EXPECT_FALSE(ProgramEndRequested(session()));
     clickAt(120);
     EXPECT_EQ(bar->toolTip(), " Programm beenden ");
-    EXPECT_TRUE(ProgramEndRequested());
+    EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 
 }

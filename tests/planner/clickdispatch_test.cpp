@@ -71,7 +71,7 @@ class ClickDispatch : public PlannerTest {
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
                        .arg(session().appointments.dayEditGates.ZeigTag1SText, session().view.currentEmployeeKey)
-                       .arg(session().main.noModalDialogOpen)
+                       .arg(Dialogs().noModalDialogOpen)
                        .arg(session().planner.view.EdgeDayContext);
         };
         w.ShowMonthOverview = [this] { log << "monat " + session().view.currentEmployeeKey; };

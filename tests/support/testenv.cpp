@@ -72,14 +72,16 @@ void VelorinTest::StartOver() {
     } else {
         ResetSession();
     }
-    // What the fresh session does not hold: the run's end.
-    ProgramEnd().requested = false;
-    CurrentUser().userName = QStringLiteral("tester");
-    CurrentUser().computerName = QStringLiteral("PC-TEST");
-    ActiveSession().view.todayYear = ActiveSession().view.shownYear = fixedNow.date().year();
-    ActiveSession().view.todayMonth = ActiveSession().view.shownMonth = fixedNow.date().month();
-    ActiveSession().view.todayDay = ActiveSession().view.shownDay = fixedNow.date().day();
-    DataFolder().path = dataFolder;
+    // What the fresh session does not hold: the desktop's dialogs.
+    Dialogs().noModalDialogOpen = true;
+    Dialogs().lastAnswer = DialogAnswer::None;
+    Session& session = *session_;
+    session.user.userName = QStringLiteral("tester");
+    session.user.computerName = QStringLiteral("PC-TEST");
+    session.view.todayYear = session.view.shownYear = fixedNow.date().year();
+    session.view.todayMonth = session.view.shownMonth = fixedNow.date().month();
+    session.view.todayDay = session.view.shownDay = fixedNow.date().day();
+    session.dataFolder.path = dataFolder;
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners(*session_);
 }

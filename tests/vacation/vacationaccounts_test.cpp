@@ -175,7 +175,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
     EXPECT_FALSE(session().noticeLook.AccountLook);  // back for the other notices
     EXPECT_EQ(session().vacation.accounts.RestUrlLBox, QStringList{"MAYER"});
-    EXPECT_EQ(session().main.noModalDialogOpen, 1);
+    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
 }
 
 // The six figures from the account line and the counted days; mode 2's labels.

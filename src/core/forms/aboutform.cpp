@@ -1,5 +1,4 @@
 #include "core/forms/aboutform.h"
-#include "core/coresession.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -12,6 +11,7 @@
 #include "core/datafolderchoice.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
+#include "session/session.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ QLabel* Line(const QString& name, QWidget* parent, int top) {
 
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+TAboutForm::TAboutForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("  Programm-Info"));
     setFixedSize(431, 250);
@@ -95,6 +95,6 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutForm::Image1Click() {
-    ReadFileVersion(ActiveCoreSession());
-    ShowMessageDialog(BuildNoticeText(ActiveCoreSession()));
+    ReadFileVersion(session_);
+    ShowMessageDialog(BuildNoticeText(session_));
 }

@@ -3,13 +3,14 @@
 
 class QLabel;
 class QPushButton;
+struct Session;
 
 // "  Programm-Info": the program's name, build and version. The caller fills
 // the two labels and the notice before showing it.
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget* parent = nullptr);
+    explicit TAboutForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* Image1;
     QLabel* Label1;
@@ -25,4 +26,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Session& session_;
 };

@@ -117,5 +117,5 @@ void TMaOpenForm::HilfeImageClick() {
 }
 
 void TMaOpenForm::G12OrdnerImageDblClick() {
-    ShowMessageDialog(BuildNoticeText(ActiveSession()));
+    ShowMessageDialog(BuildNoticeText(session_));
 }

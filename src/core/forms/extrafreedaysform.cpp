@@ -15,7 +15,7 @@
 #include "session/session.h"
 
 TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
-    : ListEditDialog(QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
+    : ListEditDialog(session, QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
       session_(session),
       StaticText3(new QLabel(this)),
       ZFeiertageLBox(List),
@@ -91,3 +91,5 @@ void TZFeiertageForm::FillFieldsFromItem(const QString& item) {
 }
 
 void TZFeiertageForm::ItemDeleted() { AddBtn->setEnabled(true); }
+
+int TZFeiertageForm::SaveCopy() { return Editor->Save(session_); }

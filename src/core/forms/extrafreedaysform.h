@@ -43,5 +43,5 @@ protected:
     QString DiscardQuestion() const override { return QStringLiteral("Freien Tag in Eingabebereich verwerfen ?"); }
     void ItemDeleted() override;
     bool CopyChanged() const override { return Editor->ExtraFreeDaysChanged == 1; }
-    int SaveCopy() override { return Editor->Save(ActiveCoreSession()); }
+    int SaveCopy() override;
 };

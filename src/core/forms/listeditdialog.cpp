@@ -21,8 +21,9 @@ QLabel* MakeErrorLabel(QWidget* parent) {
     return label;
 }
 
-ListEditDialog::ListEditDialog(const QString& changeCaption, const QString& deleteCaption, QWidget* parent)
-    : LockedDialog(parent),
+ListEditDialog::ListEditDialog(CoreSession& session, const QString& changeCaption, const QString& deleteCaption,
+                               QWidget* parent)
+    : LockedDialog(session, parent),
       List(new QListWidget(this)),
       AddBtn(new QPushButton(QStringLiteral("In Tabelle übernehmen"), this)),
       ChangeBtn(new QPushButton(changeCaption, this)),

@@ -17,7 +17,8 @@ class QWidget;
 class ListEditDialog : public LockedDialog {
     Q_OBJECT
 public:
-    ListEditDialog(const QString& changeCaption, const QString& deleteCaption, QWidget* parent = nullptr);
+    ListEditDialog(CoreSession& session, const QString& changeCaption, const QString& deleteCaption,
+                   QWidget* parent = nullptr);
 
     QListWidget* List;
     QPushButton* AddBtn;  // "In Tabelle übernehmen"

@@ -4,12 +4,12 @@
 #include "core/coresession.h"
 #include "core/lockfiles.h"
 
-LockedDialog::LockedDialog(QWidget* parent) : QDialog(parent) {}
+LockedDialog::LockedDialog(CoreSession& session, QWidget* parent) : QDialog(parent), lockSession_(session) {}
 
 LockedDialog::~LockedDialog() = default;
 
 bool LockedDialog::Open() {
-    lock_ = std::make_unique<LockFileGuard>(ActiveCoreSession(), LockName());
+    lock_ = std::make_unique<LockFileGuard>(lockSession_, LockName());
     if (!lock_->Held() || !Prepare()) {
         lock_.reset();
         return false;

@@ -5,11 +5,12 @@
 #include <memory>
 
 class LockFileGuard;
+struct CoreSession;
 
 class LockedDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LockedDialog(QWidget* parent = nullptr);
+    explicit LockedDialog(CoreSession& session, QWidget* parent = nullptr);
     ~LockedDialog() override;
 
     // Takes the lock and prepares the dialog; false (nothing held) when the
@@ -27,5 +28,6 @@ protected:
     virtual bool Prepare() = 0;
 
 private:
+    CoreSession& lockSession_;  // whose data folder holds the lock
     std::unique_ptr<LockFileGuard> lock_;
 };

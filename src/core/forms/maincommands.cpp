@@ -227,7 +227,7 @@ void TMainForm::SchalterleisteG12_1ImageClick() { RunCommand(ToolbarCommand(1, T
 void TMainForm::SchalterleisteG12_2ImageClick() { RunCommand(ToolbarCommand(2, Toolbar2HotButton)); }
 
 void TMainForm::AnsichtSBtnClick() {
-    RecordDisplayList(ActiveSession(), [this] { PaintCurrentView(); });
+    RecordDisplayList(session_, [this] { PaintCurrentView(); });
     if (ueDruckForm()) ShowModal(*ueDruckForm());
 }
 

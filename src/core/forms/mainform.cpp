@@ -127,10 +127,10 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
     SetUpTimer1();
-    Views().ShowMainStatus = [this] { ShowMainStatus(); };
+    session_.viewHooks.ShowMainStatus = [this] { ShowMainStatus(); };
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
-    PollOwners().ReopenDataFolder = [this] {
+    session_.pollHooks.ReopenDataFolder = [this] {
         OpenDataFolder(session_);
         ::PaintMiniCalendar(session_);
     };
@@ -143,8 +143,8 @@ TMainForm::~TMainForm() {
     DestroyOwnedForms();
     TearDownPlannerView();
     disconnect(idleConnection_);
-    Views().ShowMainStatus = nullptr;
-    PollOwners().ReopenDataFolder = nullptr;
+    session_.viewHooks.ShowMainStatus = nullptr;
+    session_.pollHooks.ReopenDataFolder = nullptr;
 }
 
 void TMainForm::SyncroImageClick() {
@@ -292,7 +292,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     // the client area's, and every start would creep up by the title bar.
     const QPoint framePosition = pos();
     FormShow();
-    if (windowHandle() && !session_.main.parked && !ProgramEndRequested())
+    if (windowHandle() && !session_.main.parked && !ProgramEndRequested(session_))
         windowHandle()->setFramePosition(framePosition);
 }
 
@@ -321,7 +321,7 @@ void TMainForm::FormShow() {
                 session_.main.status.caption = ApplicationTitle() + u' ' + directory;
                 // A folder that could not be read is not open: the planner
                 // must not run on default settings against it.
-                if (!OpenDataFolder(session_) && !ProgramEndRequested()) {
+                if (!OpenDataFolder(session_) && !ProgramEndRequested(session_)) {
                     session_.dataFolder.employeeFilePath.clear();
                     usable = false;
                 }
@@ -331,7 +331,7 @@ void TMainForm::FormShow() {
     }
     if (!QFileInfo::exists(session_.dataFolder.employeeFilePath)) {
         ShowMessageDialog(QStringLiteral("Programm wird beendet"));
-        RequestProgramEnd();
+        RequestProgramEnd(session_);
     }
 
     if (session_.main.firstShowDone) return;
@@ -351,7 +351,7 @@ void TMainForm::FormPaint() {
 
 void TMainForm::PaintCurrentView() {
     // A program that ends without a folder paints nothing more.
-    if (session_.main.parked || y() == 2000 || ProgramEndRequested()) return;
+    if (session_.main.parked || y() == 2000 || ProgramEndRequested(session_)) return;
     ::PaintMiniCalendar(session_);
     ResetTickerLine();
     if (!todayWeekNumberFound_) {

@@ -154,11 +154,9 @@ public:
     void LimitWindowSize();
 
     // The file store, reached through the main window like everywhere else.
-    static int LoadDataFile(const QString& path, StringList& list) { return ::LoadDataFile(ActiveCoreSession(), path, list); }
     static int SaveListToFile(const QString& path, const StringList& lines) {
         return ::SaveListToFile(path, lines);
     }
-    static int SaveDataFile(const QString& path, StringList& list) { return ::SaveDataFile(ActiveCoreSession(), path, list); }
     static int IsDigitString(const QString& text) { return ::IsDigitString(text); }
 
     // Every show: opens the workstation's data folder or asks for one; the

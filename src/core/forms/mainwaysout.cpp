@@ -46,14 +46,14 @@ void TMainForm::SetUpWaysOut() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     SaveSettingsOnClose();
     event->accept();
-    RequestProgramEnd();
+    RequestProgramEnd(session_);
 }
 
 void TMainForm::SaveSettingsOnClose() { ::SaveSettingsOnClose(session_, y(), x(), ActiveStyleName()); }
 
 void TMainForm::ExitProgram() {
     SaveSettingsOnClose();
-    RequestProgramEnd();
+    RequestProgramEnd(session_);
 }
 
 void TMainForm::VelorinBeendenClick() { ExitProgram(); }

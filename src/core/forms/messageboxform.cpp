@@ -33,25 +33,25 @@ TZeigeNachrichtForm::TZeigeNachrichtForm(Session& session, QWidget* parent) : QD
     NeinBtn->setObjectName(QStringLiteral("NeinBtn"));
     for (QPushButton* b : {JaBtn, NeinBtn}) b->resize(kMessageButtonWidth, kMessageButtonHeight);
     connect(JaBtn, &QPushButton::clicked, this, [this] {
-        session_.main.dialogAnswer = DialogAnswer::Yes;
+        Dialogs().lastAnswer = DialogAnswer::Yes;
         accept();
     });
     connect(NeinBtn, &QPushButton::clicked, this, [this] {
-        session_.main.dialogAnswer = DialogAnswer::No;
+        Dialogs().lastAnswer = DialogAnswer::No;
         reject();
     });
 }
 
 int TZeigeNachrichtForm::Ask(const QString& text, int kind) {
     if (isVisible()) {
-        session_.main.dialogAnswer = DialogAnswer::None;
+        Dialogs().lastAnswer = DialogAnswer::None;
         return static_cast<int>(DialogAnswer::None);
     }
     ButtonKind = kind;
     MessageText = text;
     SizeToText();
     ShowModal(*this);
-    return static_cast<int>(session_.main.dialogAnswer);
+    return static_cast<int>(Dialogs().lastAnswer);
 }
 
 void TZeigeNachrichtForm::SizeToText() {
@@ -73,5 +73,5 @@ void TZeigeNachrichtForm::SizeToText() {
         const QRect area = screen->geometry();
         move(area.center() - QPoint(b.clientWidth / 2, b.clientHeight / 2));
     }
-    session_.main.dialogAnswer = DialogAnswer::None;
+    Dialogs().lastAnswer = DialogAnswer::None;
 }

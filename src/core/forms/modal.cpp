@@ -2,30 +2,21 @@
 
 #include <QDialog>
 
-#include "core/mainstate.h"
-
-namespace {
-ModalHook& hook() {
-    static ModalHook h;
-    return h;
-}
-}  // namespace
-
-void SetModalHook(ModalHook h) { hook() = std::move(h); }
-bool HasModalHook() { return static_cast<bool>(hook()); }
+void SetModalHook(ModalHook h) { Dialogs().modalHook = std::move(h); }
+bool HasModalHook() { return static_cast<bool>(Dialogs().modalHook); }
 
 int ShowModal(QDialog& dialog) {
-    MainState& m = Main();
+    DesktopDialogs& m = Dialogs();
     // A dialog opened from another keeps the flag at 0 until the outer one closes.
     const bool before = m.noModalDialogOpen;
     m.noModalDialogOpen = false;
     int result;
-    if (hook()) {
+    if (m.modalHook) {
         dialog.setResult(QDialog::Rejected);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.show();
         // Copy: the hook may show further dialogs or replace itself.
-        const ModalHook h = hook();
+        const ModalHook h = m.modalHook;
         h(dialog);
         if (dialog.isVisible()) dialog.close();
         result = dialog.result();

@@ -1,18 +1,16 @@
 #pragma once
-// The one way windows are shown modally. While a dialog shows, the main
-// window's noModalDialogOpen is false, so the timer leaves its periodic work.
+// The one way windows are shown modally. While a dialog shows,
+// Dialogs().noModalDialogOpen is false, so the timer leaves its periodic work.
 // Tests set a hook that fills in and closes the dialog instead of blocking.
-#include <functional>
-
-class QDialog;
+#include "core/messages.h"
 
 // Shows dialog modally and returns its result (QDialog::Accepted, Rejected or
 // the value given to done()).
 int ShowModal(QDialog& dialog);
 
-// Called with the shown dialog in place of the modal loop; the dialog is closed
-// afterwards if the hook left it open. An empty hook restores the real loop.
-using ModalHook = std::function<void(QDialog&)>;
+// The hook (Dialogs().modalHook) is called with the shown dialog in place of the
+// modal loop; the dialog is closed afterwards if the hook left it open. An empty
+// hook restores the real loop.
 void SetModalHook(ModalHook hook);
 bool HasModalHook();
 

@@ -16,7 +16,7 @@
 #include "session/session.h"
 
 TFeiertagForm::TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : LockedDialog(parent), session_(session), mainWindow_(mainWindow) {
+    : LockedDialog(session, parent), session_(session), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Feiertage und freie Tage"));
     static const char16_t* const rows[][2] = {
         {u"Heilige Drei Könige", u"in  BaWü, Bay, SachsAnh"},

@@ -20,7 +20,7 @@ QLabel* InfoLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 TFerienForm::TFerienForm(Session& session, QWidget* parent)
-    : ListEditDialog(QStringLiteral("Zeitraum ändern"), QStringLiteral("Zeitraum löschen"), parent),
+    : ListEditDialog(session, QStringLiteral("Zeitraum ändern"), QStringLiteral("Zeitraum löschen"), parent),
       session_(session),
       FerienLBox(List),
       VonDatumEdit(new QLineEdit(this)),
@@ -92,3 +92,7 @@ void TFerienForm::FillFieldsFromItem(const QString& item) {
     BisDatumEdit->setText(f.to);
     KommentarEdit->setText(f.comment);
 }
+
+ListLoad TFerienForm::LoadCopy() { return Editor.Load(session_); }
+
+int TFerienForm::SaveCopy() { return Editor.Save(session_); }

@@ -25,7 +25,7 @@ public:
 
 protected:
     QString LockName() const override;
-    ListLoad LoadCopy() override { return Editor.Load(ActiveCoreSession()); }
+    ListLoad LoadCopy() override;
     QString MissingFileText() const override { return QStringLiteral("Keine Ferien-Datei vorhanden"); }
     QStringList Items() const override { return Editor.Items(); }
     bool FieldsFilled() const override;
@@ -37,5 +37,5 @@ protected:
     bool AsksBeforeChange() const override { return true; }
     QString DiscardQuestion() const override { return QStringLiteral("Termin in Eingabebereich verwerfen ?"); }
     bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
-    int SaveCopy() override { return Editor.Save(ActiveCoreSession()); }
+    int SaveCopy() override;
 };

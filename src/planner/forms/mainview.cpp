@@ -97,9 +97,9 @@ void InstallClickWindows(TMainForm* w) {
     ClickWindowHooks& h = w->session().planner.clickWindows;
     h.ShowDayDialog = [w] {
         if (!w->maTerminForm()) return;
-        w->session().main.noModalDialogOpen = 0;
+        Dialogs().noModalDialogOpen = 0;
         ShowModal(*w->maTerminForm());
-        w->session().main.noModalDialogOpen = 1;
+        Dialogs().noModalDialogOpen = 1;
     };
     h.ShowMonthOverview = [w] {
         if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());

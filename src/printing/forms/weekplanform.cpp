@@ -34,7 +34,7 @@ const char* const kColumnCaptions[4] = {"ganzer Arbeitstag", "vormittags Arbeit"
                                         "kein Arbeitstag"};
 }  // namespace
 
-TMaWochPlanForm::TMaWochPlanForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
+TMaWochPlanForm::TMaWochPlanForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
     setObjectName(QStringLiteral("MaWochPlanForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter-Wochenplan ändern"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

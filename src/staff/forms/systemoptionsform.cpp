@@ -77,7 +77,7 @@ constexpr int kCloudHelpTopic = 360;
 }  // namespace
 
 TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : LockedDialog(parent), session_(session),
+    : LockedDialog(session, parent), session_(session),
       mainWindow_(mainWindow),
       Min5CBox(new QCheckBox(QStringLiteral("Termine  5 Minuten genau erfassen  ( aus = 15 min. )"), this)),
       HIRUrlaubCBox(new QCheckBox(this)),

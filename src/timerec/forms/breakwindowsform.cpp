@@ -20,7 +20,7 @@ const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QS
 const char16_t kPickerCodes[3][2] = {{u'e', u'f'}, {u'g', u'h'}, {u'i', u'j'}};
 }  // namespace
 
-TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
+TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
     setObjectName(QStringLiteral("ZeitPauseForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);

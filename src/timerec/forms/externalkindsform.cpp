@@ -19,7 +19,7 @@ namespace {
 constexpr int kRowOrder[12] = {10, 11, 12, 7, 8, 9, 1, 2, 3, 4, 5, 6};
 }  // namespace
 
-TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
+TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
     setObjectName(QStringLiteral("ZeitVorgabeForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);

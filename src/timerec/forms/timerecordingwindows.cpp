@@ -112,9 +112,9 @@ void InstallTimeRecordingWindows(TMainForm& w) {
 
     w.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
         page->SeiteEdit->clear();
-        session.main.noModalDialogOpen = 0;
+        Dialogs().noModalDialogOpen = 0;
         ShowModal(*page);
-        session.main.noModalDialogOpen = 1;
+        Dialogs().noModalDialogOpen = 1;
     });
 }
 

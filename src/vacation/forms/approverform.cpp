@@ -25,7 +25,7 @@ QStringList DisplayNames(Session& session, const QStringList& keys) {
 }
 }  // namespace
 
-TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
+TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
     setWindowTitle(QStringLiteral("Urlaub - Genehmigung "));
     ViewAlleMaLBox = new QListWidget(this);
     ViewAlleMaLBox->setObjectName(QStringLiteral("ViewAlleMaLBox"));

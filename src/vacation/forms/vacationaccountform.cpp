@@ -49,7 +49,7 @@ void SetEditColour(QLineEdit* edit, const QColor& colour) {
 QString Figure(double v) { return QString::asprintf("%7.1f ", v); }
 }  // namespace
 
-TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(parent), session_(session) {
+TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
     setWindowTitle(QStringLiteral("  Mitarbeiter - Urlaubsanspruch"));
     RestUrlLBox = new QListWidget(this);
     RestUrlLBox->setObjectName(QStringLiteral("RestUrlLBox"));
