@@ -19,7 +19,6 @@ inline benchmark::internal::Benchmark* RegisterOnSession(const char* name, Sessi
 // for benchmarks of plain values), and runs the benchmarks the command line asks for.
 inline int RunBenchmarksOnASession(int argc, char** argv, void (*registerBenchmarks)(Session& session) = nullptr) {
     const auto session = std::make_unique<Session>();
-    ActivateSession(*session);
     if (registerBenchmarks) registerBenchmarks(*session);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -74,7 +74,7 @@ void RunAgainstReading(benchmark::State& state, Session& session, int firstYear,
         const double read = t.nsecsElapsed() / 1e9;
         t.restart();
         for (int year = firstYear; year < firstYear + years; ++year)
-            benchmark::DoNotOptimize(ComputeYearStatistics(ActiveSession(), f.choice, year, f.recurring));
+            benchmark::DoNotOptimize(ComputeYearStatistics(session, f.choice, year, f.recurring));
         const double statistic = t.nsecsElapsed() / 1e9;
         readSeconds += read;
         statisticSeconds += statistic;

@@ -62,7 +62,7 @@ void BM_TransferAllMonths(benchmark::State& state, Session& session) {
         state.PauseTiming();
         const QString folder = TheFolder(session).Reset();
         state.ResumeTiming();
-        const TransferResult result = TransferAppointments(ActiveCoreSession(), folder, r, check);
+        const TransferResult result = TransferAppointments(session, folder, r, check);
         benchmark::DoNotOptimize(result.filesChanged);
     }
 }

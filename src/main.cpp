@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The state of the data folder the program works on.
     const auto session = std::make_unique<Session>();
-    ActivateSession(*session);
     // The program ends only by its ways out, never because its last visible
     // window closed (the main window may sit in the notification area).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -32,12 +32,8 @@
 
 // The state core keeps for one open data folder. A Session (session/session.h)
 // holds it together with the states of the folders above core; a fresh one is
-// the state of a program that has not opened a folder yet.
-//
-// Transitional bridge: ActiveCoreSession() and the accessors still left above
-// it (Views(), PollOwners(), ...) return the member of the session activated
-// last, so call sites written before the session existed keep working. The active pointers go once every operation
-// takes the Session& it works on.
+// the state of a program that has not opened a folder yet. Every operation
+// takes the session it works on; none is reached from anywhere else.
 struct CoreSession {
     MainState main;
     ShownMonthState shownMonth;
@@ -80,24 +76,3 @@ struct CoreSession {
     WaysOutHooks waysOutHooks;
     OpeningHooks openingHooks;
 };
-
-// The part of type Part of the session activated last; every folder's part has
-// its own pointer, all set together by ActivateSession().
-template <typename Part>
-Part*& ActiveSessionPointer() {
-    static Part* active = nullptr;
-    return active;
-}
-
-[[noreturn]] void NoActiveSession();
-
-template <typename Part>
-Part& ActiveSessionPart() {
-    Part* active = ActiveSessionPointer<Part>();
-    if (!active) NoActiveSession();
-    return *active;
-}
-
-// The core part of the active session.
-CoreSession& ActiveCoreSession();
-void ActivateCoreSession(CoreSession& session);

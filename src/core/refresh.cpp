@@ -22,10 +22,6 @@ void WriteEventLogLine(CoreSession& session, const QString& text) {
     if (session.pollHooks.WriteEventLog) session.pollHooks.WriteEventLog(text);
 }
 
-PollHooks& PollOwners() {
-    return ActiveCoreSession().pollHooks;
-}
-
 void InstallPolledRecurringList(CoreSession& session, std::function<int()> reload,
                                 std::function<void()> mergeOwnChanges) {
     session.polledLists.ReloadRecurring = std::move(reload);

@@ -94,8 +94,6 @@ struct PollHooks {
     Hook<void(const QString& event)> WriteEventLog{"session.pollHooks.WriteEventLog"};
 };
 
-PollHooks& PollOwners();
-
 // Writes text into the event log through session's owner of the step (the
 // callers decide whether the log is on); nothing before an owner is installed.
 void WriteEventLogLine(CoreSession& session, const QString& text);

@@ -9,10 +9,6 @@ void Call(const std::function<void()>& f) {
 }
 }  // namespace
 
-ViewHooks& Views() {
-    return ActiveCoreSession().viewHooks;
-}
-
 void ResetViewHooks(CoreSession& session) {
     session.viewHooks = ViewHooks{};
 }

@@ -34,7 +34,6 @@ struct ViewHooks {
         ExportItemToIcs{"session.viewHooks.ExportItemToIcs"};
 };
 
-ViewHooks& Views();
 void ResetViewHooks(CoreSession& session);
 
 void PaintDayView(CoreSession& session);

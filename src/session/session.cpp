@@ -1,15 +1,5 @@
 #include "session/session.h"
 
-void ActivateSession(Session& session) {
-    ActivateCoreSession(session);
-    ActivateStaffSession(session.staff);
-}
-
-Session& ActiveSession() {
-    // Only ActivateSession() activates a core part, always that of a Session.
-    return static_cast<Session&>(ActiveCoreSession());
-}
-
 void StartFreshSession(Session& session) {
     Session fresh;
     // What the opening of another folder keeps: the run's and this
@@ -91,5 +81,4 @@ void StartFreshSession(Session& session) {
     fresh.statistics.kindFlags = std::move(session.statistics.kindFlags);
 
     session = std::move(fresh);
-    ActivateSession(session);
 }

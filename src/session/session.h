@@ -35,16 +35,8 @@ struct Session : CoreSession {
     HookScope hookScope{this, sizeof(Session)};
 };
 
-// Makes the accessors of every folder reach the parts of session (the
-// transitional bridge, see core/coresession.h). The caller keeps session alive
-// while it is active.
-void ActivateSession(Session& session);
-
-// The session activated last.
-Session& ActiveSession();
-
 // Opening another data folder: session becomes a fresh Session that keeps only
 // what belongs to the run and this workstation, not to the folder (see the
 // list in session.cpp). Assigned in place, so whoever holds session (main(),
-// a test) keeps holding it; it is activated again.
+// a test) keeps holding it.
 void StartFreshSession(Session& session);

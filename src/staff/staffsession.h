@@ -36,7 +36,3 @@ struct StaffSession {
     WorkstationHooks workstationHooks;
     std::function<void()> showPasswordPrompt;  // shows the prompt modally
 };
-
-// Makes staff's part of session the active one, for ActivateSession (see
-// core/coresession.h for the bridge).
-void ActivateStaffSession(StaffSession& session);

@@ -116,7 +116,7 @@ protected:
     }
 
     std::unique_ptr<TAuswTagForm> picker;
-    DatePickerTargets targets;
+    DatePickerTargets targets{session().viewHooks};
     QLineEdit field, extraFreeDay;
 };
 

@@ -467,27 +467,21 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     Session other;
     other.dataFolder = session().dataFolder;
     other.view = session().view;
-    auto useOther = [&] {
-        ActivateSession(other);
-        BuildCatalogue(session());
-    };
+    BuildCatalogue(other);
 
     // The other workstation shows the month before the save.
-    useOther();
     ASSERT_TRUE(ReloadMonthFileIfChanged(other, false));
     ASSERT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
 
-    ActivateSession(session());
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
 
     // Until its poll, the other workstation shows what it read.
-    useOther();
+    BuildCatalogue(other);
     EXPECT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
     EXPECT_TRUE(ReloadMonthFileIfChanged(other, false));
     EXPECT_EQ(other.shownMonth.monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
-    ActivateSession(session());
     EXPECT_EQ(session().shownMonth.monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
     EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
 }

@@ -208,7 +208,6 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
 
     ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
 
-    EXPECT_EQ(&ActiveSession(), &session());
     EXPECT_TRUE(session().staff.contacts.ContactLines.IsEmpty());
     EXPECT_TRUE(session().staff.namedFilters.SharedFilterLines.IsEmpty());
     EXPECT_TRUE(session().appointments.dayStore.AppointmentHints.IsEmpty());

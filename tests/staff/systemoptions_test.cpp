@@ -268,8 +268,6 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
 
     // Another workstation reads the folder afresh and works with the new values.
     Session other;
-    Session& mine = session();
-    ActivateSession(other);
     other.dataFolder.path = dataFolder;
     BuildCatalogue(other);
     ASSERT_EQ(ReloadSettingsList(other), 1);
@@ -278,7 +276,6 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
     EXPECT_EQ(other.systemSettings.workHoursTo, 1930);
     EXPECT_TRUE(other.folderSettings.employeeReadOnlyInForce);
     EXPECT_EQ(KindName(other.folderSettings, 6), "Fortbildung");
-    ActivateSession(mine);
 }
 
 TEST_F(OptionsWindowTest, AHeldLockGivesTheLockMessageAndNoWindow) {

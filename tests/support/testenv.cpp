@@ -59,7 +59,6 @@ void VelorinTest::SetUp() {
     Identity::SetComputerNameOverride(QStringLiteral("PC-TEST"));
     Clock::SetFixed(fixedNow);
     Clock::SetInstantWaits(true);
-    sessionBefore_ = &ActiveSession();
     StartOver();
 }
 
@@ -67,7 +66,6 @@ void VelorinTest::StartOver() {
     // In place once there is one, so what a test holds of it stays valid.
     if (session_) {
         *session_ = Session{};
-        ActivateSession(*session_);
         InstallWebPublishOwners(*session_);
     } else {
         ResetSession();
@@ -88,14 +86,12 @@ void VelorinTest::StartOver() {
 
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
-    ActivateSession(*fresh);
     InstallWebPublishOwners(*fresh);
     InstallStepOwners(*fresh);
     session_ = std::move(fresh);
 }
 
 void VelorinTest::TearDown() {
-    ActivateSession(*sessionBefore_);
     Clock::ClearFixed();
     Clock::SetInstantWaits(false);
     Registry::SetConfigFolder(QString());

@@ -75,7 +75,6 @@ protected:
 private:
     // There from the start, so a fixture's members may hold it.
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
-    Session* sessionBefore_ = nullptr;
 };
 
 // Fixture base with every window created (and deleted) as the program does.

@@ -12,12 +12,5 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("VELORIN"));
-    // Tests without the test base work on one session of their own.
-    const auto session = std::make_unique<Session>();
-    ActivateSession(*session);
-    // The logic below the windows runs with its owners, as in the program.
-    InstallStepOwners(*session);
-    InstallSessionStepOwners(*session);
-    InstallWebPublishOwners(*session);
     return RUN_ALL_TESTS();
 }

@@ -23,10 +23,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress && Views().PickDate) {
-            Views().PickDate(targets_, code_, static_cast<QLineEdit*>(watched));
+        if (event->type() == QEvent::MouseButtonPress &&
+            targets_.OpenPicker(code_, static_cast<QLineEdit*>(watched)))
             return true;
-        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -58,6 +57,12 @@ bool DatePickerTargets::Write(QChar code, const QString& text) const {
     it->second.field->setText(text);
     SetFace(it->second.field, Qt::white);
     if (it->second.afterWrite) it->second.afterWrite(!text.isEmpty());
+    return true;
+}
+
+bool DatePickerTargets::OpenPicker(QChar code, QLineEdit* field) const {
+    if (!views_.PickDate) return false;
+    views_.PickDate(*this, code, field);
     return true;
 }
 

@@ -11,11 +11,15 @@
 #include <map>
 
 class QLineEdit;
+struct ViewHooks;
 
 class DatePickerTargets {
 public:
     // filled(true) after a day was written, filled(false) after the field was emptied.
     using AfterWrite = std::function<void(bool filled)>;
+
+    // views is the session's, whose picker a click opens.
+    explicit DatePickerTargets(const ViewHooks& views) : views_(views) {}
 
     // Registers field under code and opens the picker on a click into it.
     void Register(QChar code, QLineEdit* field, AfterWrite afterWrite = {});
@@ -28,8 +32,11 @@ public:
     bool Write(QChar code, const QString& text) const;
     // The field is grey while the picker is open for it, white again after.
     void SetWaiting(QChar code, bool waiting) const;
+    // Opens the session's picker for the field of code; false when none is installed.
+    bool OpenPicker(QChar code, QLineEdit* field) const;
 
 private:
+    const ViewHooks& views_;
     struct Target {
         QPointer<QLineEdit> field;
         AfterWrite afterWrite;

@@ -16,7 +16,7 @@
 
 TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
     : ListEditDialog(session, QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
-      session_(session),
+      session_(session), DatePickerFields(session.viewHooks),
       StaticText3(new QLabel(this)),
       ZFeiertageLBox(List),
       DatumEdit(new QLineEdit(this)),

@@ -84,7 +84,7 @@ TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* p
       EinmalTSText(new QLabel(QStringLiteral("   Einmaliger Termin"), this)),
       SerienTSText(new QLabel(QStringLiteral("   Serientermin"), this)),
       GanztagsSText(new QLabel(QStringLiteral("  ganztags"), this)),
-      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)), session_(session), mainWindow_(mainWindow) {
+      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)), session_(session), pickerTargets_(session.viewHooks), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));
     MaNameSText->hide();

@@ -77,7 +77,7 @@ const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics)
 
 }  // namespace
 
-TIcalTerminForm::TIcalTerminForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TIcalTerminForm::TIcalTerminForm(Session& session, QWidget* parent) : QDialog(parent), session_(session), DatePickerFields(session.viewHooks) {
     setObjectName(QStringLiteral("IcalTerminForm"));
     setWindowTitle(QStringLiteral("   Termine im iCal-Format "));
     resize(860, 650);

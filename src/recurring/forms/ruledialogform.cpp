@@ -57,7 +57,7 @@ void SetBoxOpen(QComboBox* box, bool open) {
 }  // namespace
 
 TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks),
       Wdh_SText(new QLabel(this)),
       Wdh_Shape(new QFrame(this)),
       Rhyth_SText(new QLabel(this)),

@@ -59,7 +59,7 @@ public:
 
 }  // namespace
 
-TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent), session_(session), dateTargets_(session.viewHooks) {
     setObjectName(QStringLiteral("ZeitKorrForm"));
     setWindowTitle(QStringLiteral("  Zeitbuchungen ändern"));
     auto* grid = new QGridLayout(this);

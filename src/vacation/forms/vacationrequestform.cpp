@@ -55,7 +55,7 @@ QLabel* Figure(QWidget* parent) {
 }
 }  // namespace
 
-TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Formular Urlaubsantrag"));
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);

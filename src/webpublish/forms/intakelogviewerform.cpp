@@ -84,7 +84,7 @@ QColor LineColour(const QString& line) {
 }  // namespace
 
 TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+    : QDialog(parent), session_(session), dateTargets_(session.viewHooks), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("WebMailProtoForm"));
     setWindowTitle(QStringLiteral("  Protokoll der eingelesenen online erfassten Termine"));
     setFixedSize(900, 600);
