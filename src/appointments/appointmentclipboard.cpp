@@ -12,7 +12,6 @@
 #include "appointments/dayeditorsave.h"
 #include "core/commands.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"

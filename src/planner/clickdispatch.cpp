@@ -20,7 +20,6 @@
 #include "core/publicholidays.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"

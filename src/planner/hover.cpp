@@ -8,7 +8,6 @@
 #include "core/calendar.h"
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "planner/daybar.h"

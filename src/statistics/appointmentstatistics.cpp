@@ -12,7 +12,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "session/session.h"
 #include "staff/passwords.h"
 #include "session/session.h"

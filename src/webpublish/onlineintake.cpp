@@ -23,7 +23,6 @@
 #include "core/changehistory.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"

@@ -7,7 +7,6 @@
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
-#include "core/mainstate.h"
 #include "staff/employees.h"
 #include "website/onlineentrysite.h"
 #include "session/session.h"

@@ -6,7 +6,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"

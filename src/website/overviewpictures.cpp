@@ -7,7 +7,6 @@
 #include <QImage>
 
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"

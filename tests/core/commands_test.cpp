@@ -13,7 +13,6 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/toolbars.h"
 #include "staff/passwords.h"
 #include "staff/forms/passwordform.h"

@@ -11,7 +11,6 @@
 #include "core/forms/startup.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/messageboxform.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/messagebox.h"

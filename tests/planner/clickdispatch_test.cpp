@@ -15,7 +15,6 @@
 #include "core/filestore.h"
 #include "core/datafolderchoice.h"
 #include "core/mainlayout.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"

@@ -9,7 +9,6 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
-#include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "staff/passwords.h"

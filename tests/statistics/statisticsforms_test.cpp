@@ -16,7 +16,6 @@
 #include "core/catalogue.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "staff/adminpages.h"
 #include "staff/contacts.h"

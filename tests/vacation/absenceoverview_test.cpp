@@ -194,7 +194,7 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
     TUeJahrForm form(session());
     TUrlEinzelUeForm list(session());
     form.listWindow = &list;
-    form.Tag = AbsenceYearKind::Sick;
+    form.shownKind = AbsenceYearKind::Sick;
     form.FormShow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("  Jahresübersicht Krank"));
     EXPECT_FALSE(form.ExportListeKrankBtn->isHidden());

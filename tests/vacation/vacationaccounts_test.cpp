@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/foldersettings.h"

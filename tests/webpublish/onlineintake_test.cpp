@@ -11,7 +11,6 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/editorfixture.h"
 #include "platform/clock.h"
-#include "core/mainstate.h"
 #include "support/childprocess.h"
 #include "support/testservers.h"
 #include "webpublish/onlineintake.h"

@@ -17,7 +17,6 @@
 #include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testservers.h"

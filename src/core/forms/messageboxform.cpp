@@ -9,7 +9,6 @@
 
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
-#include "core/mainstate.h"
 #include "core/messagebox.h"
 #include "session/session.h"
 

@@ -26,7 +26,6 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/mainstate.h"
 #include "core/help.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"

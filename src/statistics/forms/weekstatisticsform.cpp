@@ -16,7 +16,6 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 

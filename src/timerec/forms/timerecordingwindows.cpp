@@ -15,7 +15,6 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
-#include "core/mainstate.h"
 #include "planner/hover.h"
 #include "session/session.h"
 #include "staff/adminpages.h"

@@ -26,15 +26,15 @@ QList<QPushButton*> TUeJahrForm::Buttons() const {
 
 void TUeJahrForm::BuildOverview() {
     AbsenceYearState& collected = session_.vacation.absenceYear;
-    collected.kind = Tag;
+    collected.kind = shownKind;
     CollectAbsenceEntries(session_);
     AbsenceOverview& o = session_.vacation.absenceOverview;
-    o = BuildAbsenceOverview(ShownAbsenceOverviewInput(session_, Tag), collected.overviewLines.Lines());
+    o = BuildAbsenceOverview(ShownAbsenceOverviewInput(session_, shownKind), collected.overviewLines.Lines());
     collected.RowPositions.Clear();
     for (int i = 0; i < o.chart.employees.size(); ++i)
         collected.RowPositions.Add(o.chart.employees[i].left(10) + u'=' + QString::number(i + 1));
     setWindowTitle(QStringLiteral("  ") + o.chart.chartTitle);
-    ExportListeKrankBtn->setVisible(Tag == AbsenceYearKind::Sick);
+    ExportListeKrankBtn->setVisible(shownKind == AbsenceYearKind::Sick);
 }
 
 const YearAppointmentsOverview& TUeJahrForm::Chart() const { return session_.vacation.absenceOverview.chart; }
@@ -55,7 +55,7 @@ std::array<QImage, 4> TUeJahrForm::Images(const OverviewLook& screenLook) const 
 QString TUeJahrForm::PrintJobTitle() const { return QString::asprintf("velorin_urlaub_%i", Chart().tables.year); }
 
 QString TUeJahrForm::PictureName(const QDateTime& taken) const {
-    return AbsencePictureName(Tag, Chart().tables.year, taken);
+    return AbsencePictureName(shownKind, Chart().tables.year, taken);
 }
 
 void TUeJahrForm::ExportListeKrankBtnClick() {

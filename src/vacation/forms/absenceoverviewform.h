@@ -18,7 +18,7 @@ public:
     static constexpr int DayColumnCount = 378;
 
     // Which entries the window shows; the caller sets it before showing.
-    AbsenceYearKind Tag = AbsenceYearKind::Vacation;
+    AbsenceYearKind shownKind = AbsenceYearKind::Vacation;
     QPushButton* ExportListeKrankBtn;
     // The text window the sick-day list is shown in.
     TUrlEinzelUeForm* listWindow = nullptr;

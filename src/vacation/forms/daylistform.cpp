@@ -44,7 +44,7 @@ TUrlEinzelUeForm::TUrlEinzelUeForm(Session& session, QWidget* parent) : QDialog(
 
 void TUrlEinzelUeForm::ShowList(const QString& caption, const QStringList& lines, AbsenceYearKind kind) {
     setWindowTitle(caption);
-    Tag = kind;
+    shownKind = kind;
     UrlEinzelUeREdit->clear();
     UrlEinzelUeREdit->setPlainText(lines.join(u'\n'));
     ShowModal(*this);
@@ -53,12 +53,12 @@ void TUrlEinzelUeForm::ShowList(const QString& caption, const QStringList& lines
 void TUrlEinzelUeForm::UeDruckenBtnClick() {
     const QString text = UrlEinzelUeREdit->toPlainText();
     if (text.isEmpty()) {
-        ShowMessageDialog(EmptyDayListText(Tag));
+        ShowMessageDialog(EmptyDayListText(shownKind));
         return;
     }
     const QString path = AskSavePath(
         this,
-        {QStringLiteral("Speichern als"), DayListFileName(Tag, session_.view.shownYear, Clock::Now()),
+        {QStringLiteral("Speichern als"), DayListFileName(shownKind, session_.view.shownYear, Clock::Now()),
          QStringLiteral("txt"), QStringLiteral("Text-Datei (*.txt)")},
         lastFolder_);
     if (path.isEmpty()) return;

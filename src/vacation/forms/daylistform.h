@@ -19,7 +19,7 @@ public:
     QPushButton* UeDruckenBtn;
     QPushButton* CloseBtn;
     // Which list the text is: it names the proposed file and the empty-list text.
-    AbsenceYearKind Tag = AbsenceYearKind::Vacation;
+    AbsenceYearKind shownKind = AbsenceYearKind::Vacation;
 
     // Sets caption, text and kind, then shows the window modally.
     void ShowList(const QString& caption, const QStringList& lines, AbsenceYearKind kind);

@@ -19,7 +19,7 @@ void InstallVacationOverviewWindows(TMainForm& w) {
     overview->listWindow = list;
 
     w.SetCommandHandler(QStringLiteral("UeJahrSBtn"), [overview] {
-        overview->Tag = AbsenceYearKind::Vacation;
+        overview->shownKind = AbsenceYearKind::Vacation;
         ShowModal(*overview);
     });
     w.SetCommandHandler(QStringLiteral("JahrKalSBtn"), [calendar, &session] {
@@ -30,7 +30,7 @@ void InstallVacationOverviewWindows(TMainForm& w) {
     });
     if (TSteuerForm* s = w.steuerForm())
         s->SetButtonOpener(AdminButton::ChgJahrUeBtn, [overview] {
-            overview->Tag = AbsenceYearKind::Sick;
+            overview->shownKind = AbsenceYearKind::Sick;
             overview->setWindowState(overview->windowState() | Qt::WindowMaximized);
             ShowModal(*overview);
             overview->setWindowState(overview->windowState() & ~Qt::WindowMaximized);
