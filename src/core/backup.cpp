@@ -123,8 +123,8 @@ QString WorkstationIdentity() {
     return computer + QStringLiteral(" / ") + user;
 }
 
-int IsBackupComputer(const BackupState& b) {
-    return WorkstationIdentity() == b.Label22 ? 1 : 0;
+bool IsBackupComputer(const BackupState& b) {
+    return WorkstationIdentity() == b.backupComputer;
 }
 
 QString BackupSummary(const QDateTime& when, int copied, int lookedAt, int slot) {
@@ -312,8 +312,8 @@ void ShowBackupCounts(CoreSession& session) {
     BackupState& b = session.backup;
     if (b.log.IsEmpty()) ReadBackupLog(session);
     const QDate today = Clock::Today();
-    b.Label13 = QString::asprintf("In Sicherung des Monats %2.2i/%2.2i vorhandene Termine", today.month(),
-                                  today.year() - 2000);
+    b.countListCaption = QString::asprintf("In Sicherung des Monats %2.2i/%2.2i vorhandene Termine",
+                                           today.month(), today.year() - 2000);
     b.backupCounts.clear();
     for (const QString& entry : b.backupSummaries) {
         const int slot = SlotDigit(entry);
@@ -367,7 +367,7 @@ bool StoreBackupSettings(CoreSession& session) {
     };
     if (!b.baseFolderText.isEmpty()) changes.append({QStringLiteral("autobkp_ordner"), b.baseFolderText});
     changes.append({QStringLiteral("bkp1pc"), onOff(b.oneComputerOnly)});
-    changes.append({QStringLiteral("bkppc"), b.Label22});
+    changes.append({QStringLiteral("bkppc"), b.backupComputer});
     if (WriteSettings(session, changes) != 1) return false;
     b.settingsChanged = false;
     return true;

@@ -17,16 +17,16 @@ struct BackupState {
     int intervalItem = 0;    // items "1", "2", "4", "8", "12", "24" hours
     int folderCountItem = 3;    // items "2", "4", "6", "8" folders
     bool oneComputerOnly = false;  // backups by one computer only
-    QString Label22;             // the computer that makes the backups
+    QString backupComputer;        // the computer that makes the backups
 
     // What the dialog and the settings window show.
     QString statusText;          // the settings window's two backup status lines
     bool statusLate = false;     // shown dark red, else green
-    QString lastCheckText;       // LetzePruefLabel: "DD.MM.YYYY hh:mm" of the last check
+    QString lastCheckText;       // "DD.MM.YYYY hh:mm" of the last check
     QString lastBackupText, lastBackupFolder;
     QStringList backupSummaries;     // summaries, newest first, date as day.month.year
-    QStringList backupCounts;  // one count line per line of BkpNameLBox
-    QString Label13;             // caption of the count list
+    QStringList backupCounts;        // one count line per line of backupSummaries
+    QString countListCaption;        // caption of the count list
     int lastSlot = 8;            // slot of the last backup (N when there was none)
     bool settingsChanged = false;
     StringList log;              // dvbackup.vld as last read
@@ -41,8 +41,8 @@ int BackupIntervalHours(const BackupState& b);
 QString BackupBaseFolder(const CoreSession& session);
 // "<computer> / <user>", "<computer> / User", "PC / <user>".
 QString WorkstationIdentity();
-// 1 when this workstation is the designated backup computer (Label22).
-int IsBackupComputer(const BackupState& b);
+// True when this workstation is the designated backup computer.
+[[nodiscard]] bool IsBackupComputer(const BackupState& b);
 
 // The summary line of one backup, and its parts.
 QString BackupSummary(const QDateTime& when, int copied, int lookedAt, int slot);
@@ -73,7 +73,7 @@ void ShowBackupCounts(CoreSession& session);
 int NextBackupSlot(const BackupState& b);
 QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
 // "Datensicherung jetzt ausführen": asks before overwriting an existing slot.
-// The result line for Label3, or empty when nothing ran.
+// The dialog's result line, or empty when nothing ran.
 QString StartManualBackup(CoreSession& session);
 // Stores the dialog's keys in dvconfig.vld when they were changed; false
 // when nothing could be stored.
@@ -94,7 +94,7 @@ struct [[nodiscard]] RestoreRun {
     int restored = 0;
     int preCopies = 0;
     QStringList failed; // targets left as they were
-    QString resultText; // Label11
+    QString resultText;  // the dialog's result line
 };
 // Restores by mode from source; foreign targets must have been confirmed by the caller.
 RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode);

@@ -60,11 +60,11 @@ MarkerFile CreateMarkerFile(const QString& path) {
     }
 }
 
-int AcquireLockFile(CoreSession& session, const QString& lockName) {
+bool AcquireLockFile(CoreSession& session, const QString& lockName) {
     const QString path = session.dataFolder.path + lockName;
     const bool backup = lockName == kBackupLockName;
     const MarkerFile taken = CreateMarkerFile(path);
-    if (taken == MarkerFile::Created) return 1;
+    if (taken == MarkerFile::Created) return true;
     if (taken == MarkerFile::Held) {
         if (backup)
             ClearStaleBackupLock(path);
@@ -73,7 +73,7 @@ int AcquireLockFile(CoreSession& session, const QString& lockName) {
     } else if (!backup) {
         ShowMessageDialog(QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )").arg(lockName));
     }
-    return 0;
+    return false;
 }
 
 void ReleaseLockFile(CoreSession& session, const QString& lockName) {

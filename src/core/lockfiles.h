@@ -13,9 +13,9 @@ enum class MarkerFile { Created, Held, Failed };
 // never taken for a failure.
 MarkerFile CreateMarkerFile(const QString& path);
 
-// 1 when the lock was taken; 0 when it is held (after the held-lock message,
-// none for "~dvbackup.vld") or could not be created.
-int AcquireLockFile(CoreSession& session, const QString& lockName);
+// True when the lock was taken; false when it is held (after the held-lock
+// message, none for "~dvbackup.vld") or could not be created.
+[[nodiscard]] bool AcquireLockFile(CoreSession& session, const QString& lockName);
 // Deletes the lock file if it exists; tells the user when it cannot be deleted.
 void ReleaseLockFile(CoreSession& session, const QString& lockName);
 // "Dateisperren aufheben": removes every lock of the data folder, empties the
@@ -26,7 +26,7 @@ int ResetAllLocks(CoreSession& session);
 class LockFileGuard {
 public:
   LockFileGuard(CoreSession& session, const QString& lockName)
-      : session_(session), name_(lockName), held_(AcquireLockFile(session, lockName) == 1) {}
+      : session_(session), name_(lockName), held_(AcquireLockFile(session, lockName)) {}
   ~LockFileGuard() { Release(); }
   LockFileGuard(const LockFileGuard&) = delete;
   LockFileGuard& operator=(const LockFileGuard&) = delete;

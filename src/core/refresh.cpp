@@ -154,7 +154,7 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
                 p.EmployeeSeenTimeText = p.EmployeeFileTimeText;
                 session.employeeLists.shownEmployees = rows;
                 session.employeeLists.allEmployees = rows;
-                p.AnzMaSTextCaption = QString::asprintf("%i von %i", rows.Count(), rows.Count());
+                p.employeeCountCaption = QString::asprintf("%i von %i", rows.Count(), rows.Count());
             }
         } else if (!p.EmployeeFileMissingShown) {
             // Once per absence: the poll runs at every repaint.
@@ -277,9 +277,9 @@ void RefreshChangedFiles(CoreSession& session) {
     PollState& p = session.poll;
     const QTime now = Clock::Now().time();
     p.PollSecondOfDay = now.hour() * 3600 + now.minute() * 60 + now.second();
-    p.B3LabelHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
-    p.ZeitSTextCaption =
-        CloudMode(session) ? p.B3LabelHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
+    p.pollTimeHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
+    p.clockCaption =
+        CloudMode(session) ? p.pollTimeHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     CheckSynchronisation(session);
     if (session.dataFolder.path.isEmpty()) return;  // no folder opened yet
 

@@ -52,10 +52,10 @@ struct PollState {
     QString MonthLockFileName, MonthLockFilePath;                // ~dvYYYYMM.vld
 
     // What the main window shows of the last poll.
-    QString B3LabelHint;               // "hh:mm:ss" of the poll
-    QString ZeitSTextCaption;          // "hh:mm" (in cloud mode with seconds)
-    QString AnzMaSTextCaption;         // "%i von %i" shown of all employees
-    QString AbtSTextCaption;           // " " and the department or filter restored at start
+    QString pollTimeHint;              // "hh:mm:ss" of the poll
+    QString clockCaption;              // "hh:mm" (in cloud mode with seconds)
+    QString employeeCountCaption;      // "%i von %i" shown of all employees
+    QString departmentCaption;         // " " and the department or filter restored at start
     int EmployeeFileMissingShown = 0;  // the missing employee list was reported
 };
 
@@ -81,7 +81,7 @@ struct PollHooks {
     // TMainForm::PaintMiniCalendar.
     Hook<void()> ReopenDataFolder{"session.pollHooks.ReopenDataFolder"};
     // Once after start-up: apply the remembered department or named-filter
-    // position to the selection and set session.poll.AnzMaSTextCaption and AbtSTextCaption.
+    // position to the selection and set session.poll.employeeCountCaption and departmentCaption.
     Hook<void(int index)> RestoreDepartment{"session.pollHooks.RestoreDepartment"};
     Hook<void(int index)> RestoreFilter{"session.pollHooks.RestoreFilter"};
     // The neighbour-month loads: the extra free days of the neighbouring year

@@ -71,7 +71,7 @@ void ApplyBackup(CoreSession& session, const SettingsReader& r) {
     b.intervalItem = r.Integer(QStringLiteral("autobackupvall"), 0);
     b.folderCountItem = r.Integer(QStringLiteral("autobackupordn"), 3);
     b.oneComputerOnly = r.Switch(QStringLiteral("bkp1pc"), false);
-    b.Label22 = r.Text(QStringLiteral("bkppc"));
+    b.backupComputer = r.Text(QStringLiteral("bkppc"));
 }
 
 // A backup folder of this program is named "terminbkp" and one character.

@@ -121,25 +121,26 @@ struct DayCell {
 // The day dialog.
 void OpenDayDialog(Session& session, const DayCell& cell) {
     TickerState& t = session.planner.ticker;
-    if (!t.ZeigTag2SText.isEmpty()) {
-        t.ZeigTag2SText.clear();
-        t.StaticText1.clear();
+    if (!t.tickerDateCaption.isEmpty()) {
+        t.tickerDateCaption.clear();
+        t.tickerEmployeeKey.clear();
         PaintDayBar(session, 99, cell.dayViewFlag);
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
     session.appointments.dayEditGates.ZeigTag1SText =
         cell.caption == DialogCaption::DayView
-            ? session.planner.view.ZeigTagSText
+            ? session.planner.view.dateCaption
             : QString::asprintf(
                   cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
-                  qUtf8Printable(session.shownMonth.weekdayName), session.view.shownDay, session.view.shownMonth, session.view.shownYear);
+                  qUtf8Printable(session.shownMonth.weekdayName), session.view.shownDay,
+                  session.view.shownMonth, session.view.shownYear);
     Modal(session, session.planner.clickWindows.ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(session);
 }
 
 void RefreshTicker(Session& session, const DayCell& cell) {
-    if (!session.planner.ticker.ZeigTag2SText.isEmpty()) PaintDayBar(session, 1, cell.dayViewFlag);
+    if (!session.planner.ticker.tickerDateCaption.isEmpty()) PaintDayBar(session, 1, cell.dayViewFlag);
 }
 
 // A quick entry on the clicked employee-day.
@@ -408,7 +409,7 @@ void OpenWeekOverview(Session& session, int) {
     const int mode = session.view.viewMode;
     session.view.viewMode = 1;
     UpdateDateCaptions(session);
-    w.MonthCaption = session.planner.view.ZeigTagSText;
+    w.MonthCaption = session.planner.view.dateCaption;
     session.view.viewMode = mode;
     if (mode != 1) UpdateDateCaptions(session);  // the window's own caption again
     Modal(session, session.planner.clickWindows.ShowWeekOverview);

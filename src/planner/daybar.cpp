@@ -87,8 +87,8 @@ void PaintFrameAndCaptions(Session& session) {
     Canvas& c = session.planner.canvas;
     TickerState& t = session.planner.ticker;
     const BarGeometry b = ComputeBarGeometry(session);
-    const QString key = t.StaticText1;
-    t.NameSText = key.isEmpty() ? QString() : DisplayNameOf(session, key);
+    const QString key = t.tickerEmployeeKey;
+    t.tickerEmployeeName = key.isEmpty() ? QString() : DisplayNameOf(session, key);
     c.Draw(b.L + 2, b.T + 2, session.planner.tiles.TickerBackgroundBitmap);
     const QRect day = LayoutRectOf(session, "ZeigTag2SText"), name = LayoutRectOf(session, "NameSText");
     if (session.windowLayout.tickerHeight > 0) {
@@ -96,8 +96,8 @@ void PaintFrameAndCaptions(Session& session) {
         c.Draw(name.left(), name.top() + 1, session.planner.tiles.TickerMarkBitmap);
         c.BrushClear = true;
         c.Font = CanvasFont{kSansSerifFace, 8, false, clBlack};
-        c.TextOut(day.left() + 4, day.top() + 2, t.ZeigTag2SText);
-        c.TextOut(name.left() + 4, name.top() + 3, t.NameSText);
+        c.TextOut(day.left() + 4, day.top() + 2, t.tickerDateCaption);
+        c.TextOut(name.left() + 4, name.top() + 3, t.tickerEmployeeName);
         c.BrushClear = false;
     }
 }
@@ -339,11 +339,11 @@ void PaintDayBar(Session& session, int mode, int dayViewFlag) {
     if (mode == 1) list = &session.shownMonth.monthEntries;
     if (mode == 0) list = &session.planner.neighbourMonths.PreviousMonthList;
     if (mode == 2) list = &session.planner.neighbourMonths.NextMonthList;
-    CollectDayItems(session, session.planner.tickerItems, t.StaticText1, t.TickerYear, t.TickerMonth, t.TickerDay, list,
-                    mode != 0 && mode != 1 && mode != 2);
+    CollectDayItems(session, session.planner.tickerItems, t.tickerEmployeeKey, t.TickerYear, t.TickerMonth,
+                    t.TickerDay, list, mode != 0 && mode != 1 && mode != 2);
     PaintEntries(session, dayViewFlag);
     TickerHitTables& hits = session.planner.tickerHits;
-    hits.Key = t.StaticText1;
+    hits.Key = t.tickerEmployeeKey;
     hits.Year = t.TickerYear;
     hits.Month = t.TickerMonth;
     hits.Day = t.TickerDay;

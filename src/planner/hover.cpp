@@ -50,10 +50,10 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
         session.shownMonth.grid.DayWeekday = weekday;
         SetDayMonthNames(session);
         session.view.currentEmployeeKey = key;
-        t.ZeigTag2SText =
-            QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(session.shownMonth.weekdayName), day, month, year);
-        if (session.view.viewMode == 0) t.NameSText = key;
-        t.StaticText1 = key;
+        t.tickerDateCaption = QString::asprintf("%s, %2.2i.%2.2i.%4.4i",
+                                                qPrintable(session.shownMonth.weekdayName), day, month, year);
+        if (session.view.viewMode == 0) t.tickerEmployeeName = key;
+        t.tickerEmployeeKey = key;
         PaintDayBar(session, mode, session.view.viewMode == 0 ? 1 : 0);
     }
     t.LastHoveredDay = day;
@@ -65,8 +65,8 @@ void Clear(Session& session) {
     if (t.TickerDay != 0) {
         t.TickerDay = 0;
         if (session.windowLayout.tickerHeight > 0) {
-            t.ZeigTag2SText.clear();
-            t.StaticText1.clear();
+            t.tickerDateCaption.clear();
+            t.tickerEmployeeKey.clear();
             PaintDayBar(session, 99, 0);
         }
         t.LastHoveredDay = 0;
@@ -188,9 +188,9 @@ void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
 
 void ClearDayStrip(Session& session, bool resetDay) {
     TickerState& t = session.planner.ticker;
-    t.ZeigTag2SText.clear();
-    t.NameSText.clear();
-    t.StaticText1.clear();
+    t.tickerDateCaption.clear();
+    t.tickerEmployeeName.clear();
+    t.tickerEmployeeKey.clear();
     if (session.windowLayout.tickerHeight > 0 || resetDay) PaintDayBar(session, 99, 1);
     if (resetDay) t.LastHoveredDay = 0;
     t.LastHoveredRow = 99;
@@ -203,7 +203,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
         for (int r = 0; r < session.view.rowsPerPage; ++r)
             if (RowY(session, r) - 10 < y && y < RowY(session, r) + 16 && RowHasEmployee(session, r))
                 Fill(session, r, session.view.shownDay, session.view.shownMonth, session.view.shownYear, WeekdayOfShownMonthDay(session, session.view.shownDay), 1, ctrl, pixel);
-    } else if (x <= g.NextDayColumnLeft && !session.planner.ticker.ZeigTag2SText.isEmpty()) {
+    } else if (x <= g.NextDayColumnLeft && !session.planner.ticker.tickerDateCaption.isEmpty()) {
         ClearDayStrip(session, true);
     }
     if (!session.workstation.nextDayInTicker) return;
@@ -239,10 +239,10 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
                 session.shownMonth.grid.DayWeekday = session.shownMonth.grid.DayWeekday % 7 + 1;
                 SetDayMonthNames(session);
                 session.view.currentEmployeeKey = key;
-                t.ZeigTag2SText =
+                t.tickerDateCaption =
                     QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(session.shownMonth.weekdayName),
                                       t.TickerDay, t.TickerMonth, t.TickerYear);
-                t.StaticText1 = key;
+                t.tickerEmployeeKey = key;
                 const bool later = t.TickerMonth > session.view.shownMonth || t.TickerYear > session.view.shownYear;
                 PaintDayBar(session, later ? 2 : 1, 0);
                 int& weekday = session.shownMonth.grid.DayWeekday;
@@ -251,10 +251,10 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
             }
             t.LastHoveredRow = r;
         }
-    } else if (x >= nx + 1 && !t.ZeigTag2SText.isEmpty()) {
+    } else if (x >= nx + 1 && !t.tickerDateCaption.isEmpty()) {
         if (session.windowLayout.tickerHeight > 0) {
-            t.ZeigTag2SText.clear();
-            t.StaticText1.clear();
+            t.tickerDateCaption.clear();
+            t.tickerEmployeeKey.clear();
             PaintDayBar(session, 99, 1);
         }
         t.LastHoveredRow = 99;
@@ -301,7 +301,7 @@ void FormKeyUp(Session& session, int key) {
 ContactCard ContactCardOf(Session& session, const QString& key) {
     const EmployeeContactsState& t = session.staff.contacts;
     ContactCard card;
-    card.MaSText = key;
+    card.employeeKey = key;
     card.phoneCaption = t.ContactLines.Value(key);
     card.mobileCaption = t.ContactLines.Value(QStringLiteral("m_") + key);
     card.mailCaption = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key);

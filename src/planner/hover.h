@@ -26,7 +26,7 @@ void FormKeyUp(Session& session, int key);
 
 // The employee info card's captions for the view's currentEmployeeKey.
 struct ContactCard {
-    QString MaSText, phoneCaption, mobileCaption, mailCaption, departmentCaption;
+    QString employeeKey, phoneCaption, mobileCaption, mailCaption, departmentCaption;
 };
 ContactCard ContactCardOf(Session& session, const QString& key);
 // Shows the card modally; the time-recording window installs it into the

@@ -81,12 +81,12 @@ void StepDepartment(Session& session, bool forward) {
     MaFilterFormShow(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     const int n = static_cast<int>(f.departmentItems.size());
-    int i = StepIndex(f.AbtCBoxIndex, n, forward, kNoDepartments);
+    int i = StepIndex(f.departmentIndex, n, forward, kNoDepartments);
     // "keine" is offered only while somebody has no department.
     if (i >= 0 && f.departmentItems[i] == kNoDepartment && session.staff.contacts.departmentsExist == 0)
         i = StepSelection(i, n, forward);
-    f.AbtCBoxIndex = i;
-    AbtCBoxChange(session);
+    f.departmentIndex = i;
+    SelectDepartmentMembers(session);
     ApplyEmployeeFilter(session);
     session.main.paintSuppressed = 0;
 }
@@ -95,51 +95,57 @@ void StepFilter(Session& session, bool forward) {
     session.main.paintSuppressed = 1;
     MaFilterFormShow(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
-    f.FilterCBoxIndex = StepIndex(f.FilterCBoxIndex, session.staff.namedFilters.filterLines.Count(), forward,
-                                  QStringLiteral("Es sind keine Filter eingerichtet !"));
-    FilterCBoxChange(session);
+    f.filterIndex = StepIndex(f.filterIndex, session.staff.namedFilters.filterLines.Count(), forward,
+                              QStringLiteral("Es sind keine Filter eingerichtet !"));
+    SelectFilterMembers(session);
     ApplyEmployeeFilter(session);
     session.main.paintSuppressed = 0;
 }
 
-int OfferDepartmentColours(Session& session) {
+bool OfferDepartmentColours(Session& session) {
     EmployeeContactsState& t = session.staff.contacts;
     if (t.DepartmentColours.IsEmpty()) {
         ShowMessageDialog(u' ' + kNoDepartments);
-        return 0;
+        return false;
     }
     t.departmentItems = SortedAlphabetically(NamesOf(t.DepartmentColours));
-    return 1;
+    return true;
 }
 
-int OfferQuickChoice(Session& session, int mode) {
-    const StringList& lines = mode == 0 ? session.staff.contacts.DepartmentColours : session.staff.namedFilters.filterLines;
-    if (lines.IsEmpty()) {
-        ShowMessageDialog(mode == 0 ? kNoDepartments
-                                    : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
-        return 0;
+namespace {
+const StringList& QuickChoiceLines(Session& session, QuickChoiceKind choice) {
+    return choice == QuickChoiceKind::Departments ? session.staff.contacts.DepartmentColours
+                                              : session.staff.namedFilters.filterLines;
+}
+}  // namespace
+
+bool OfferQuickChoice(Session& session, QuickChoiceKind choice) {
+    if (QuickChoiceLines(session, choice).IsEmpty()) {
+        ShowMessageDialog(choice == QuickChoiceKind::Departments
+                              ? kNoDepartments
+                              : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
+        return false;
     }
-    session.planner.view.FilterChoiceMode = mode;
-    return 1;
+    session.planner.view.quickChoice = choice;
+    return true;
 }
 
-QStringList QuickChoiceNames(Session& session, int mode) {
-    return SortedAlphabetically(
-        NamesOf(mode == 0 ? session.staff.contacts.DepartmentColours : session.staff.namedFilters.filterLines));
+QStringList QuickChoiceNames(Session& session, QuickChoiceKind choice) {
+    return SortedAlphabetically(NamesOf(QuickChoiceLines(session, choice)));
 }
 
-void ApplyQuickChoice(Session& session, int mode, int row) {
+void ApplyQuickChoice(Session& session, QuickChoiceKind choice, int row) {
     MaFilterFormShow(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.
-    if (mode == 0) {
-        f.departmentItems = QuickChoiceNames(session, 0);
-        f.AbtCBoxIndex = row < f.departmentItems.size() ? row : -1;
-        AbtCBoxChange(session);
+    if (choice == QuickChoiceKind::Departments) {
+        f.departmentItems = QuickChoiceNames(session, QuickChoiceKind::Departments);
+        f.departmentIndex = row < f.departmentItems.size() ? row : -1;
+        SelectDepartmentMembers(session);
     } else {
-        f.filterItems = QuickChoiceNames(session, 1);
-        f.FilterCBoxIndex = row < f.filterItems.size() ? row : -1;
-        FilterCBoxChange(session);
+        f.filterItems = QuickChoiceNames(session, QuickChoiceKind::NamedFilters);
+        f.filterIndex = row < f.filterItems.size() ? row : -1;
+        SelectFilterMembers(session);
     }
     ApplyEmployeeFilter(session);
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "planner/plannerstate.h"
+
 struct Session;
 
 void PaintLegend(Session& session);
@@ -24,16 +26,16 @@ void StepDepartment(Session& session, bool forward);
 void StepFilter(Session& session, bool forward);
 
 // The quick pickers and the department colour overview: the lines they
-// would offer, or the message that there are none. 1 when there are lines.
-int OfferDepartmentColours(Session& session);
-int OfferQuickChoice(Session& session, int mode);  // FilterChoiceMode: 0 departments, 1 named filters
+// would offer, or the message that there are none. True when there are lines.
+[[nodiscard]] bool OfferDepartmentColours(Session& session);
+[[nodiscard]] bool OfferQuickChoice(Session& session, QuickChoiceKind choice);
 
-// The quick picker's entries for mode: the names of the offered lines, sorted
+// The quick picker's entries for choice: the names of the offered lines, sorted
 // like the selection's combo boxes, so that a position names the same entry.
-QStringList QuickChoiceNames(Session& session, int mode);
+QStringList QuickChoiceNames(Session& session, QuickChoiceKind choice);
 // Picks the entry at row (-1: "Keine Auswahl", all employees again) and shows
 // the selection from page 1.
-void ApplyQuickChoice(Session& session, int mode, int row);
+void ApplyQuickChoice(Session& session, QuickChoiceKind choice, int row);
 // The picker's place: the list 18 pixels a line plus 18, at most 400; the
 // picker below the list's top by that and 70, standing 80 above the main
 // window's bottom and 500 right of its left, moved back onto the screen.

@@ -57,10 +57,10 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
 
     PollState& poll = session.poll;
     const QTime t = now.time();
-    poll.B3LabelHint = ClockText(t);
-    poll.ZeitSTextCaption = session.folderSettings.cloudMode
-                                ? ClockText(t)
-                                : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
+    poll.pollTimeHint = ClockText(t);
+    poll.clockCaption = session.folderSettings.cloudMode
+                            ? ClockText(t)
+                            : QString::asprintf("%2.2d:%2.2d", t.hour(), t.minute());
 
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
@@ -91,7 +91,7 @@ void LoadOutlookList(Session& session) {
 void PeriodicRefresh(Session& session) {
     session.planner.mainTimer.RefreshTickCount = 0;
     // Unless a view was painted within this second.
-    if (ClockText(Clock::Now().time()) != session.poll.B3LabelHint) RepaintCurrentView(session);
+    if (ClockText(Clock::Now().time()) != session.poll.pollTimeHint) RepaintCurrentView(session);
     ReloadAppointmentHints(session);
     LoadOutlookList(session);
 }
@@ -100,7 +100,7 @@ void CountBackupTick(Session& session) {
     MainTimerState& t = session.planner.mainTimer;
     const BackupState& b = session.backup;
     const auto& isBackupComputer = session.planner.timerHooks.IsBackupComputer;
-    if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer() == 1)) ++t.BackupTickCount;
+    if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer())) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
         if (session.planner.timerHooks.CheckBackupDue) session.planner.timerHooks.CheckBackupDue(0);

@@ -25,8 +25,8 @@ struct MainTimerState {
 // and the Outlook list have interim owners until their units come
 // (InstallInterimTimerSteps).
 struct MainTimerHooks {
-    // TBackupForm::IsBackupComputer (unset: 0) and TBackupForm::CheckBackupDue(mode).
-    Hook<int()> IsBackupComputer{"session.planner.timerHooks.IsBackupComputer"};
+    // TBackupForm::IsBackupComputer (unset: false) and TBackupForm::CheckBackupDue(mode).
+    Hook<bool()> IsBackupComputer{"session.planner.timerHooks.IsBackupComputer"};
     Hook<void(int mode)> CheckBackupDue{"session.planner.timerHooks.CheckBackupDue"};
     // The reminder window shows the appointment CheckReminders found.
     Hook<void()> ShowReminderWindow{"session.planner.timerHooks.ShowReminderWindow"};

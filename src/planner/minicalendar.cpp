@@ -128,18 +128,18 @@ QString DateCaptionText(Session& session) {
 
 void UpdateDateCaptions(Session& session) {
     PlannerState& s = session.planner.view;
-    s.ZeigTagSText = DateCaptionText(session);
+    s.dateCaption = DateCaptionText(session);
     const QRect holder = LayoutRectOf(session, "ZeigTagSText");
     Canvas& c = session.planner.canvas;
     c.Draw(holder.left() + 2, holder.top(), session.planner.tiles.DateCaptionBitmap);
     c.BrushClear = true;
     c.Font = CanvasFont{kRoundedBoldFace, Screen().PixelsPerInch < 97 ? 14 : 12, false, kCaptionColour};
-    c.TextOut(holder.left() + 4, holder.top() + 2, s.ZeigTagSText);
+    c.TextOut(holder.left() + 4, holder.top() + 2, s.dateCaption);
     c.Font = CanvasFont{kSansSerifFace, 10, false, clBlack};
     c.SetBrush(clSilver);
-    s.TagPlusMinusSText = QString::asprintf("  %2i.", session.view.shownDay);
-    s.ZeigMonatSText = session.shownMonth.monthName;
-    s.ZeigJahrSText = QString::asprintf("%4i", session.view.shownYear);
+    s.dayCaption = QString::asprintf("  %2i.", session.view.shownDay);
+    s.monthCaption = session.shownMonth.monthName;
+    s.yearCaption = QString::asprintf("%4i", session.view.shownYear);
     SurfaceChanged(session);
 }
 

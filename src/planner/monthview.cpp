@@ -217,7 +217,7 @@ void PaintPreviousMonthPart(Session& session, int shownStart) {
     Canvas& c = session.planner.canvas;
     const ShownMonthScope previous(session, -1);
     const int previousDays = session.shownMonth.grid.DayCount;
-    session.planner.view.B1LabelHint = session.shownMonth.monthName;
+    session.planner.view.previousMonthHint = session.shownMonth.monthName;
     WriteNeighbourName(session, x0(session) - 8, session.shownMonth.monthName);
 
     c.PenColor = clGray;
@@ -239,7 +239,7 @@ void PaintFollowingMonthPart(Session& session) {
     PlannerGeometry& g = session.planner.geometry;
     Canvas& c = session.planner.canvas;
     const ShownMonthScope next(session, 1);
-    session.planner.view.B2LabelHint = session.shownMonth.monthName;
+    session.planner.view.nextMonthHint = session.shownMonth.monthName;
     WriteNeighbourName(session, x0(session) + g.MonthNextDayPosition * CellWidth(session), session.shownMonth.monthName);
 
     g.MonthColumnsRight = x0(session) + g.MonthColumnCount * CellWidth(session);

@@ -132,8 +132,8 @@ void ResetTickerLine(Session& session) {
     TickerState& t = session.planner.ticker;
     t.LastHoveredRow = 99;
     t.LastHoveredDay = 0;
-    t.ZeigTag2SText.clear();
-    t.StaticText1.clear();
+    t.tickerDateCaption.clear();
+    t.tickerEmployeeKey.clear();
     PaintDayBar(session, 99, session.view.viewMode == 0 ? 1 : 0);
 }
 
@@ -212,7 +212,7 @@ void WocP_SBtnClick(Session& session) {
     ShowWeekViewMode(session);
 }
 
-void HeuteSBtnClick(Session& session) {
+void ShowToday(Session& session) {
     session.view.shownYear = session.view.todayYear;
     session.view.shownMonth = session.view.todayMonth;
     session.view.shownDay = session.view.todayDay;
@@ -248,43 +248,43 @@ void ShowDayViewMode(Session& session) {
     ResetTickerLine(session);
 }
 
-void AnfangSBtnClick(Session& session) {
+void ShowFirstPage(Session& session) {
     session.view.currentPage = 1;
     RepaintPage(session);
 }
 
-void LastSBtnClick(Session& session) {
+void ShowPreviousPage(Session& session) {
     if (session.view.currentPage > 1) --session.view.currentPage;
     RepaintPage(session);
 }
 
-void NextSBtnClick(Session& session) {
+void ShowNextPage(Session& session) {
     MainState& m = session.main;
     if (session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count()) ++session.view.currentPage;
     m.status.firstPageEnabled = m.status.previousPageEnabled = true;
     RepaintPage(session);
 }
 
-void EndeSBtnClick(Session& session) {
+void ShowLastPage(Session& session) {
     MainState& m = session.main;
     session.view.currentPage = session.planner.view.PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = true;
     RepaintPage(session);
 }
 
-int GotoPage(Session& session, const QString& input) {
-    if (input.isEmpty() || input.size() > 3) return 0;
+bool GotoPage(Session& session, const QString& input) {
+    if (input.isEmpty() || input.size() > 3) return false;
     for (const QChar ch : input)
-        if (ch < u'0' || ch > u'9') return 0;
+        if (ch < u'0' || ch > u'9') return false;
     const int page = input.toInt();
-    if (page < 1 || page > session.planner.view.PageCount) return 0;
+    if (page < 1 || page > session.planner.view.PageCount) return false;
     MainState& m = session.main;
     session.view.currentPage = page;
     RepaintByViewMode(session);
     m.status.nextPageEnabled = m.status.lastPageEnabled = session.view.currentPage < session.planner.view.PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = session.view.currentPage != 1;
     ShowMainStatus(session);
-    return 1;
+    return true;
 }
 
 void StepMonthBackToFirst(Session& session) {

@@ -12,9 +12,9 @@ struct TickerState {
     int TickerDay = 0, TickerMonth = 0, TickerYear = 0;  // day the strip shows
     int LastHoveredDay = 0;                              // 0: none
     int LastHoveredRow = 99;                             // 99: none
-    QString ZeigTag2SText;   // the strip's caption
-    QString StaticText1;     // key of the employee the strip shows
-    QString NameSText;       // day view: hovered employee
+    QString tickerDateCaption;   // the strip's caption
+    QString tickerEmployeeKey;   // key of the employee the strip shows
+    QString tickerEmployeeName;  // day view: hovered employee
     int PaintDayBarMode = 99;  // last mode handed to the day bar
     // 1 while a paging operation repaints, so that the window's paint handler
     // does not paint the view a second time.
@@ -29,18 +29,18 @@ void TagM_SBtnClick(Session& session);
 void TagP_SBtnClick(Session& session);
 void WocM_SBtnClick(Session& session);
 void WocP_SBtnClick(Session& session);
-void HeuteSBtnClick(Session& session);
+void ShowToday(Session& session);
 void ShowMonthViewMode(Session& session);
 void ShowWeekViewMode(Session& session);
 void ShowDayViewMode(Session& session);
 
-void AnfangSBtnClick(Session& session);
-void LastSBtnClick(Session& session);
-void NextSBtnClick(Session& session);
-void EndeSBtnClick(Session& session);
+void ShowFirstPage(Session& session);
+void ShowPreviousPage(Session& session);
+void ShowNextPage(Session& session);
+void ShowLastPage(Session& session);
 // The go-to-page dialog's accepted input: digits only, at most 3, 1..PageCount.
-// Returns 1 when the page was taken.
-int GotoPage(Session& session, const QString& input);
+// True when the page was taken.
+[[nodiscard]] bool GotoPage(Session& session, const QString& input);
 
 // For the click dispatch: month steps without painting.
 void StepMonthBackToFirst(Session& session);

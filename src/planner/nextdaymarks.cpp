@@ -30,7 +30,7 @@ KindColours MarkColoursOf(Session& session, QChar letter) {
 void ReloadFollowingMonthOnce(Session& session) {
     const TickerState& t = session.planner.ticker;
     NextMonthReload& memory = session.planner.nextMonthReload;
-    const QString clock = session.poll.ZeitSTextCaption.left(8);
+    const QString clock = session.poll.clockCaption.left(8);
     if (clock == memory.Clock && t.TickerMonth == memory.Month && t.TickerYear == memory.Year) return;
     memory.Clock = clock;
     memory.Month = t.TickerMonth;

@@ -14,6 +14,9 @@
 
 struct Session;
 
+// What the quick picker offers: the departments or the named filters.
+enum class QuickChoiceKind { Departments, NamedFilters };
+
 constexpr int NameColumnWidth = 172;
 constexpr int MiniCalendarCellWidth = 25;
 constexpr int MiniCalendarCellHeight = 20;
@@ -102,7 +105,7 @@ struct PlannerState {
     // Quick kind of the legend (G, U or K) and the row its dot marks.
     QString QuickEntryKind = QStringLiteral("U");
     int QuickKindMarkerOffset = 24;
-    int FilterChoiceMode = 0;  // 0 departments, 1 named filters
+    QuickChoiceKind quickChoice = QuickChoiceKind::Departments;
 
     int MiniCalendarDaysOnly = 0;
     // Set by the click dispatch before a quick entry: (row on the page + 1)
@@ -113,10 +116,10 @@ struct PlannerState {
     QString ShownWeekNumber;  // set by the week view
 
     // Captions and control states the view writes; the window shows them.
-    QString SeiteSText;
-    QString ZeigTagSText;
-    QString TagPlusMinusSText, ZeigMonatSText, ZeigJahrSText;
-    QString B1LabelHint, B2LabelHint;  // names of the neighbour months shown
+    QString pageCaption;                            // " %i von %i "
+    QString dateCaption;                            // the shown day, week or month above the grid
+    QString dayCaption, monthCaption, yearCaption;  // the date steps' captions
+    QString previousMonthHint, nextMonthHint;       // names of the neighbour months shown
     bool Panel4Visible = false;
 };
 

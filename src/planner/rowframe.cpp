@@ -82,8 +82,8 @@ void PaintViewTitle(Session& session, const QString& title) {
 
 void UpdatePageState(Session& session) {
     MainState& m = session.main;
-    session.planner.view.SeiteSText = PageCaption(session);
-    session.planner.displayList.pageCaption = session.planner.view.SeiteSText;
+    session.planner.view.pageCaption = PageCaption(session);
+    session.planner.displayList.pageCaption = session.planner.view.pageCaption;
     m.status.nextPageEnabled = m.status.lastPageEnabled =
         session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count();
 }

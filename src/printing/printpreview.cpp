@@ -24,19 +24,19 @@ PreviewPage CurrentPreviewPage(Session& session, int width, int height) {
     page.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;
     page.fonts = PrintFontsFor(Screen().PixelsPerInch);
     page.programTitle = ApplicationTitle();
-    page.dateCaption = session.planner.view.ZeigTagSText;
+    page.dateCaption = session.planner.view.dateCaption;
     page.holidayCaption = session.publicHolidays.caption;
     page.pageCaption = session.planner.displayList.pageCaption;
     page.companyCaption = session.main.status.companyCaption;
-    page.departmentCaption = session.poll.AbtSTextCaption;
-    page.employeeCountCaption = session.poll.AnzMaSTextCaption;
+    page.departmentCaption = session.poll.departmentCaption;
+    page.employeeCountCaption = session.poll.employeeCountCaption;
     page.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth,
                                           session.view.todayYear);
-    page.clockCaption = session.poll.ZeitSTextCaption;
-    page.monthCaption = session.planner.view.ZeigMonatSText;
+    page.clockCaption = session.poll.clockCaption;
+    page.monthCaption = session.planner.view.monthCaption;
     page.shownMonth = session.view.shownMonth;
-    page.previousMonthHint = session.planner.view.B1LabelHint;
-    page.nextMonthHint = session.planner.view.B2LabelHint;
+    page.previousMonthHint = session.planner.view.previousMonthHint;
+    page.nextMonthHint = session.planner.view.nextMonthHint;
     for (int k = 0; k < 12; ++k) {
         page.kindColours[k] = KindColoursOf(session, kKindLetters[k]);
         page.kindNames << KindNameAt(session, k);

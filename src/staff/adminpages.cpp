@@ -73,7 +73,7 @@ QString AdminButtonCaption(Session& session, AdminButton b) {
     QString caption = QString::fromUtf8(kButtons[Index(b)].caption);
     // The sick-leave kind's year overview is named after that kind.
     const StringList& kinds = session.folderSettings.KindNames;
-    if (b == AdminButton::ChgJahrUeBtn && kinds.Count() > 5) caption += kinds[5];
+    if (b == AdminButton::SickLeaveYearOverview && kinds.Count() > 5) caption += kinds[5];
     return caption;
 }
 
@@ -81,9 +81,9 @@ QString AdminButtonCaption(Session& session, AdminButton b) {
 
 void LockSystemPages(Session& session) {
     SystemPagesState& s = session.staff.adminPages;
-    const bool vacation = s.Unlocked[Index(AdminButton::ChgRestUrlBtn)];
+    const bool vacation = s.Unlocked[Index(AdminButton::VacationAccounts)];
     s.Unlocked.fill(false);
-    s.Unlocked[Index(AdminButton::ChgRestUrlBtn)] = vacation;
+    s.Unlocked[Index(AdminButton::VacationAccounts)] = vacation;
     s.firstPasswordText.clear();
     s.secondPasswordText.clear();
     s.passwordFieldsEnabled = true;
@@ -93,11 +93,11 @@ void LockSystemPages(Session& session) {
 }
 
 void GrantVacationAccountsButton(Session& session) {
-    session.staff.adminPages.Unlocked[Index(AdminButton::ChgRestUrlBtn)] =
+    session.staff.adminPages.Unlocked[Index(AdminButton::VacationAccounts)] =
         session.staff.passwords.enteredPassword == session.staff.passwords.vacationAdminPassword;
 }
 
-void PruefenBtnClick(Session& session, int page) {
+void CheckAdminPassword(Session& session, int page) {
     SystemPagesState& s = session.staff.adminPages;
     s.errorText.clear();
     s.focusedPasswordField = 0;
@@ -134,11 +134,11 @@ void PruefenBtnClick(Session& session, int page) {
     const StringList& roles = session.staff.passwords.passwordLines;
     session.staff.passwords.vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
     const bool vacation = typed == session.staff.passwords.vacationAdminPassword;
-    if (vacation) UnlockOnly(session, Index(AdminButton::ChgRestUrlBtn));
+    if (vacation) UnlockOnly(session, Index(AdminButton::VacationAccounts));
     session.staff.passwords.timeAdminPassword = ReadRolePassword(roles, kTimeAdminRole);
     const bool time = typed == session.staff.passwords.timeAdminPassword;
     if (time) {
-        UnlockOnly(session, Index(AdminButton::ChgZeiterfassBtn));
+        UnlockOnly(session, Index(AdminButton::TimeRecording));
         session.staff.passwords.vacationAdminPassword.clear();
     }
     if (!vacation && !time) {

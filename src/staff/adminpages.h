@@ -9,13 +9,14 @@
 
 struct Session;
 
-// The locked buttons, page 1 (the first sixteen) then page 2.
+// The locked buttons, each named for the window or action it opens: page 1
+// (the first sixteen) then page 2.
 enum class AdminButton {
-    ChgMListeBtn, ChgLBezBtn, ChgMaTelefBtn, ChgWoPlanBtn, ChgMaPWResetBtn, ChgNeueListeBtn, ChgFilterBtn,
-    ChgVorgabeBtn, ChgZRaumBtn, ChgFerienBtn, ChgTAuslesBtn, ChgResetBtn, ChgAPasswBtn, ChgRestUrlBtn,
-    ChgFeiertageBtn, ChgJahrUeBtn,
-    ChgZeiterfassBtn, ChgWebansichtBtn, ChgBackupBtn, TerminProtosBtn, WocheUeBtn, MonatUeBtn, ChgEmailVerbBtn,
-    ChgFtpVerbBtn, ChgGelTermineBtn
+    EmployeeList, EmployeeLongNames, EmployeeContacts, EmployeeWeekPlans, EmployeePasswords, NewEmployeeList,
+    SharedFilters, InternalDefaults, SystemOptions, SchoolHolidays, AppointmentExport, ReleaseFileLocks,
+    AdminPasswords, VacationAccounts, PublicHolidays, SickLeaveYearOverview,
+    TimeRecording, WebSettings, Backup, EventLog, DayWeekStatistics, MonthYearStatistics, EmailConnection,
+    FtpConnection, AppointmentChangeHistory
 };
 constexpr int kAdminButtonCount = 25;
 constexpr int kFirstPageButtons = 16;
@@ -48,4 +49,4 @@ void LockSystemPages(Session& session);
 // administrator's.
 void GrantVacationAccountsButton(Session& session);
 // "&Passwort prüfen" (or Enter) on page 1 or 2, with the text typed there.
-void PruefenBtnClick(Session& session, int page);
+void CheckAdminPassword(Session& session, int page);

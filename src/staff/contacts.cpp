@@ -82,7 +82,7 @@ QColor ColourFromText(const QString& text) {
     return text == QLatin1String("x") ? QColor(Qt::white) : ToQColor(StringToColor(text, Colour::White));
 }
 
-int AcquireContactLocks(Session& session) {
+bool AcquireContactLocks(Session& session) {
     return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
                               session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
 }
@@ -198,7 +198,7 @@ void AllocateDepartment(Session& session, int row) {
     s.departmentText = s.departmentItems[row];
 }
 
-int MaTelefSave(Session& session) {
+ContactsSaveResult SaveContacts(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
     if (s.EmployeeChosen) CommitContact(session);
@@ -214,19 +214,20 @@ int MaTelefSave(Session& session) {
             ShowMessageDialog(
                 QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
                                "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"));
-            return row;
+            return {ContactsSaveOutcome::DepartmentWithoutEmployees, row};
         }
     }
 
     // A list whose read failed is not written back.
     bool written = false;
     if (s.ContactsRead && s.Changed == 1 && QFileInfo::exists(c.ContactFilePath)) {
-        if (!SaveListToFile(c.ContactFilePath, s.EditContacts)) return -2;
+        if (!SaveListToFile(c.ContactFilePath, s.EditContacts)) return {ContactsSaveOutcome::WriteFailed};
         s.ContactLines = s.EditContacts;
         written = true;
     }
     if (s.DepartmentsRead && QFileInfo::exists(c.EmployeeDepartmentFilePath)) {
-        if (!SaveListToFile(c.EmployeeDepartmentFilePath, s.EditDepartments)) return -2;
+        if (!SaveListToFile(c.EmployeeDepartmentFilePath, s.EditDepartments))
+            return {ContactsSaveOutcome::WriteFailed};
         s.EmployeeDepartments = s.EditDepartments;
         written = true;
     }
@@ -247,7 +248,7 @@ int MaTelefSave(Session& session) {
 
     ShowAllEmployees(session);
     s.Changed = 0;
-    return -1;
+    return {ContactsSaveOutcome::Saved};
 }
 
 bool MaTelefCancel(Session& session) {

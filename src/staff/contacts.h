@@ -48,8 +48,8 @@ void BuildEmployeeColours(Session& session);
 QColor ColourFromText(const QString& text);
 
 // The dialog's locks ~dvmatelef.vld and ~dvmaabt.vld, held while it is open
-// outside cloud mode; 0 when one of them is held elsewhere.
-int AcquireContactLocks(Session& session);
+// outside cloud mode; false when one of them is held elsewhere.
+[[nodiscard]] bool AcquireContactLocks(Session& session);
 void ReleaseContactLocks(Session& session);
 
 // The change poll's steps: contact data; departments and colours (not
@@ -66,9 +66,14 @@ bool AddDepartment(Session& session, const QString& name);
 bool DeleteDepartment(Session& session, const QString& name);
 // Gives the chosen employee the department at that row of AbtLBox.
 void AllocateDepartment(Session& session, int row);
-// Saves; -1 when done (the dialog closes), else the dialog stays open, with
-// the row of AbtLBox to select (a department without employees) or -2.
-int MaTelefSave(Session& session);
+// Saved closes the dialog; otherwise it stays open, after a department without
+// employees with that department's row selected.
+enum class ContactsSaveOutcome { Saved, DepartmentWithoutEmployees, WriteFailed };
+struct [[nodiscard]] ContactsSaveResult {
+    ContactsSaveOutcome outcome = ContactsSaveOutcome::Saved;
+    int departmentRow = -1;  // with DepartmentWithoutEmployees: its row in departmentItems
+};
+ContactsSaveResult SaveContacts(Session& session);
 // True when the dialog may close.
 bool MaTelefCancel(Session& session);
 void MaTelefClose(Session& session);

@@ -140,7 +140,7 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     return QString();
 }
 
-int AcquireEmployeeListLocks(Session& session) {
+bool AcquireEmployeeListLocks(Session& session) {
     return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
                               session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
 }

@@ -27,8 +27,8 @@ struct EmployeeListEditorState {
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
 
 // ~dvma3.vld and ~dvmapass.vld, held while the editor is open outside cloud
-// mode; 0 when one of them is held elsewhere (the editor then stays shut).
-int AcquireEmployeeListLocks(Session& session);
+// mode; false when one of them is held elsewhere (the editor then stays shut).
+[[nodiscard]] bool AcquireEmployeeListLocks(Session& session);
 void ReleaseEmployeeListLocks(Session& session);
 
 void MListeFormShow(Session& session);

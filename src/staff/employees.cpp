@@ -80,11 +80,11 @@ QString RefusedCharacterText(QChar c) {
     return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
 }
 
-int AcquireLockPair(Session& session, const QString& first, const QString& second) {
-    if (!AcquireLockFile(session, first)) return 0;
-    if (AcquireLockFile(session, second)) return 1;
+bool AcquireLockPair(Session& session, const QString& first, const QString& second) {
+    if (!AcquireLockFile(session, first)) return false;
+    if (AcquireLockFile(session, second)) return true;
     ReleaseLockFile(session, first);
-    return 0;
+    return false;
 }
 
 void ReleaseLockPair(Session& session, const QString& first, const QString& second) {
@@ -92,10 +92,11 @@ void ReleaseLockPair(Session& session, const QString& first, const QString& seco
     ReleaseLockFile(session, second);
 }
 
-int AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first, const QString& second) {
-    if (cloudMode) return 1;
-    held = AcquireLockPair(session, first, second) == 1;
-    return held ? 1 : 0;
+bool AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first,
+                        const QString& second) {
+    if (cloudMode) return true;
+    held = AcquireLockPair(session, first, second);
+    return held;
 }
 
 void ReleaseDialogLocks(Session& session, bool& held, const QString& first, const QString& second) {

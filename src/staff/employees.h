@@ -36,10 +36,11 @@ QChar FirstRefusedNameCharacter(const QString& text);
 // The message for that character.
 QString RefusedCharacterText(QChar c);
 
-// Takes two locks of a dialog, both or none; 1 when held.
-int AcquireLockPair(Session& session, const QString& first, const QString& second);
+// Takes two locks of a dialog, both or none; true when held.
+[[nodiscard]] bool AcquireLockPair(Session& session, const QString& first, const QString& second);
 void ReleaseLockPair(Session& session, const QString& first, const QString& second);
 // The same for a dialog that remembers in held whether it holds them. A cloud
-// folder takes no locks: the dialog may go on without holding any.
-int AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first, const QString& second);
+// folder takes no locks: the dialog may go on (true) without holding any.
+[[nodiscard]] bool AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first,
+                                      const QString& second);
 void ReleaseDialogLocks(Session& session, bool& held, const QString& first, const QString& second);

@@ -195,10 +195,10 @@ void TurnToEmployeePage(Session& session, int page) {
     // The paging steps repaint and set the paging buttons as their buttons do.
     if (page == 1) {
         session.view.currentPage = 2;
-        LastSBtnClick(session);
+        ShowPreviousPage(session);
     } else {
         session.view.currentPage = page - 1;
-        NextSBtnClick(session);
+        ShowNextPage(session);
     }
 }
 

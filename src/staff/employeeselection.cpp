@@ -26,8 +26,8 @@ void Move(StringList& fromKeys, StringList& fromNames, StringList& toKeys, Strin
 }
 
 void WriteCounters(EmployeeFilterState& s) {
-    s.CountMaLSText = QString::number(s.unselectedKeys.Count());
-    s.CountMaFSText = QString::number(s.selectedKeys.Count());
+    s.unselectedCountCaption = QString::number(s.unselectedKeys.Count());
+    s.selectedCountCaption = QString::number(s.selectedKeys.Count());
 }
 
 // Every selected employee goes back to the end of the unselected lists.
@@ -47,7 +47,8 @@ QString ItemAt(const QStringList& items, int index) {
 
 // The chosen department's name, else the chosen filter's, else empty.
 QString ChosenName(const EmployeeFilterState& s) {
-    return s.AbtCBoxIndex >= 0 ? ItemAt(s.departmentItems, s.AbtCBoxIndex) : ItemAt(s.filterItems, s.FilterCBoxIndex);
+    return s.departmentIndex >= 0 ? ItemAt(s.departmentItems, s.departmentIndex)
+                                  : ItemAt(s.filterItems, s.filterIndex);
 }
 
 // After a department or filter was chosen: a choice that selected nobody is
@@ -59,7 +60,7 @@ void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, 
         index = -1;
         return;
     }
-    s.StaticText1 = kSelectionShown;
+    s.selectionCaption = kSelectionShown;
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, 
 void MaFilterFormShow(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (!s.selectedKeys.IsEmpty()) {
-        s.StaticText1 = kSelectionShown;
+        s.selectionCaption = kSelectionShown;
         return;
     }
     s.unselectedKeys.Clear();
@@ -79,13 +80,13 @@ void MaFilterFormShow(Session& session) {
         s.unselectedNames.Add(DisplayNameOf(session, key));
     }
     s.departmentItems = SortedAlphabetically(NamesOf(session.staff.contacts.DepartmentColours));
-    s.AbtCBoxIndex = -1;
+    s.departmentIndex = -1;
     s.EmployeeDepartmentLines = session.staff.contacts.EmployeeDepartments;
     WriteCounters(s);
     JoinFilterLines(session);
     s.filterItems = SortedAlphabetically(NamesOf(session.staff.namedFilters.filterLines));
-    s.FilterCBoxIndex = -1;
-    s.StaticText1 = kAllShown;
+    s.filterIndex = -1;
+    s.selectionCaption = kAllShown;
 }
 
 void MaFilterDazu(Session& session, int row) {
@@ -93,9 +94,9 @@ void MaFilterDazu(Session& session, int row) {
     if (row < 0 || row >= s.unselectedNames.Count()) return;
     Move(s.unselectedKeys, s.unselectedNames, s.selectedKeys, s.selectedNames, row);
     WriteCounters(s);
-    s.FilterCBoxIndex = -1;
-    s.AbtCBoxIndex = -1;
-    s.StaticText1 = kSelectionShown;
+    s.filterIndex = -1;
+    s.departmentIndex = -1;
+    s.selectionCaption = kSelectionShown;
 }
 
 void MaFilterWeg(Session& session, int row) {
@@ -103,7 +104,7 @@ void MaFilterWeg(Session& session, int row) {
     if (row < 0 || row >= s.selectedNames.Count()) return;
     Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, row);
     WriteCounters(s);
-    if (s.selectedKeys.IsEmpty()) s.StaticText1 = kAllShown;
+    if (s.selectedKeys.IsEmpty()) s.selectionCaption = kAllShown;
 }
 
 void MaFilterDel(Session& session) {
@@ -111,14 +112,14 @@ void MaFilterDel(Session& session) {
     MaFilterFormShow(session);
 }
 
-void AbtCBoxChange(Session& session) {
+void SelectDepartmentMembers(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
-    s.FilterCBoxIndex = -1;
+    s.filterIndex = -1;
     ReturnSelection(s);
     // Without a chosen department nobody is selected, also not an employee
     // whose department is empty.
-    if (s.AbtCBoxIndex >= 0) {
-        const QString department = ItemAt(s.departmentItems, s.AbtCBoxIndex);
+    if (s.departmentIndex >= 0) {
+        const QString department = ItemAt(s.departmentItems, s.departmentIndex);
         const StringList& lines = s.EmployeeDepartmentLines;
         for (int i = 0; i < lines.Count(); ++i) {
             if (!lines[i].contains(u'=')) continue;
@@ -126,22 +127,23 @@ void AbtCBoxChange(Session& session) {
             if (lines.Value(key) == department) SelectKey(s, key);
         }
     }
-    FinishChoice(s, s.departmentItems, s.AbtCBoxIndex, QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
+    FinishChoice(s, s.departmentItems, s.departmentIndex,
+                 QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
 }
 
-void FilterCBoxChange(Session& session) {
+void SelectFilterMembers(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
-    s.AbtCBoxIndex = -1;
+    s.departmentIndex = -1;
     ReturnSelection(s);
-    if (s.FilterCBoxIndex >= 0) {
+    if (s.filterIndex >= 0) {
         // By position, so that names differing only in case, or a name both
         // shared and personal, each give their own line.
         const StringList& filters = session.staff.namedFilters.filterLines;
         const QList<int> order = SortedOrder(NamesOf(filters));
-        const bool current = s.FilterCBoxIndex < order.size() &&
-                             filters.Name(order[s.FilterCBoxIndex]) == ItemAt(s.filterItems, s.FilterCBoxIndex);
-        const QString members = current ? filters.ValueFromIndex(order[s.FilterCBoxIndex])
-                                        : filters.Value(ItemAt(s.filterItems, s.FilterCBoxIndex));
+        const bool current = s.filterIndex < order.size() &&
+                             filters.Name(order[s.filterIndex]) == ItemAt(s.filterItems, s.filterIndex);
+        const QString members = current ? filters.ValueFromIndex(order[s.filterIndex])
+                                        : filters.Value(ItemAt(s.filterItems, s.filterIndex));
         QString member;
         for (QChar c : members) {
             if (c != u'#') {
@@ -152,7 +154,7 @@ void FilterCBoxChange(Session& session) {
             member.clear();
         }
     }
-    FinishChoice(s, s.filterItems, s.FilterCBoxIndex,
+    FinishChoice(s, s.filterItems, s.filterIndex,
                  QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
@@ -168,19 +170,19 @@ void ApplyEmployeeFilter(Session& session) {
     const int unselected = s.unselectedKeys.Count();
     PollState& p = session.poll;
     if (selected > 0) {
-        p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + unselected);
-        p.AbtSTextCaption = u' ' + ChosenName(s);
+        p.employeeCountCaption = QString::asprintf("%i von %i", selected, selected + unselected);
+        p.departmentCaption = u' ' + ChosenName(s);
     } else {
-        p.AnzMaSTextCaption = QString::asprintf("%i von %i", unselected, unselected);
-        p.AbtSTextCaption.clear();
+        p.employeeCountCaption = QString::asprintf("%i von %i", unselected, unselected);
+        p.departmentCaption.clear();
     }
     ShowMainStatus(session);
 }
 
 void ShowAllEmployees(Session& session) {
     MaFilterFormShow(session);
-    session.staff.employeeSelection.AbtCBoxIndex = -1;
-    AbtCBoxChange(session);
+    session.staff.employeeSelection.departmentIndex = -1;
+    SelectDepartmentMembers(session);
     ApplyEmployeeFilter(session);
 }
 
@@ -196,21 +198,21 @@ void RestoreChoice(Session& session, int& index, int position, void (*change)(Se
     const EmployeeFilterState& s = session.staff.employeeSelection;
     PollState& p = session.poll;
     const int selected = s.selectedKeys.Count();
-    p.AnzMaSTextCaption = QString::asprintf("%i von %i", selected, selected + s.unselectedKeys.Count());
-    p.AbtSTextCaption = u' ' + ChosenName(s);
+    p.employeeCountCaption = QString::asprintf("%i von %i", selected, selected + s.unselectedKeys.Count());
+    p.departmentCaption = u' ' + ChosenName(s);
 }
 }  // namespace
 
 void RestoreDepartment(Session& session, int index) {
-    RestoreChoice(session, session.staff.employeeSelection.AbtCBoxIndex, index, AbtCBoxChange);
+    RestoreChoice(session, session.staff.employeeSelection.departmentIndex, index, SelectDepartmentMembers);
 }
 void RestoreFilter(Session& session, int index) {
-    RestoreChoice(session, session.staff.employeeSelection.FilterCBoxIndex, index, FilterCBoxChange);
+    RestoreChoice(session, session.staff.employeeSelection.filterIndex, index, SelectFilterMembers);
 }
 
 void InstallChosenSelectionOwner(Session& session) {
     InstallChosenSelection(session, [&session] {
         const EmployeeFilterState& s = session.staff.employeeSelection;
-        return ChosenSelection{s.AbtCBoxIndex, s.FilterCBoxIndex};
+        return ChosenSelection{s.departmentIndex, s.filterIndex};
     });
 }

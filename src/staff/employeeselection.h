@@ -1,7 +1,7 @@
 #pragma once
 // The employee selection of the main view: all employees (nothing selected),
 // a selection by hand, the employees of a department or the members of a
-// named filter. The change poll turns MaFilterLBox into the rows shown.
+// named filter. The change poll turns the selected keys into the rows shown.
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +15,12 @@ struct EmployeeFilterState {
     StringList selectedKeys;      // keys selected, in row order; empty means all
     StringList selectedNames;  // their display names
     QStringList departmentItems;          // department names, sorted
-    int AbtCBoxIndex = -1;
+    int departmentIndex = -1;  // chosen department item; -1 none
     QStringList filterItems;       // named filters, sorted
-    int FilterCBoxIndex = -1;
-    QString CountMaLSText = QStringLiteral("0");
-    QString CountMaFSText = QStringLiteral("0");
-    QString StaticText1;
+    int filterIndex = -1;      // chosen filter item; -1 none
+    QString unselectedCountCaption = QStringLiteral("0");
+    QString selectedCountCaption = QStringLiteral("0");
+    QString selectionCaption;  // "Alle Mitarbeiter anzeigen" / "Ausgewählte Mitarbeiter anzeigen"
     StringList EmployeeDepartmentLines;  // copy of the departments taken at each rebuild
 };
 
@@ -33,8 +33,8 @@ void MaFilterWeg(Session& session, int row);
 // "Keine Auswahl".
 void MaFilterDel(Session& session);
 // Replace the selection by the chosen department's employees / filter's members.
-void AbtCBoxChange(Session& session);
-void FilterCBoxChange(Session& session);
+void SelectDepartmentMembers(Session& session);
+void SelectFilterMembers(Session& session);
 // Shows the selection in the planner view from page 1.
 void ApplyEmployeeFilter(Session& session);
 // The units that change employee data end with this: all employees again.

@@ -37,7 +37,7 @@ void FollowSavedLines(Session& session, FilterEditorState& s, const StringList& 
     (s.file == FilterFile::Shared ? z.SharedFilterLines : z.PersonalFilterLines) = lines;
     JoinFilterLines(session);
     session.staff.employeeSelection.filterItems = SortedAlphabetically(NamesOf(z.filterLines));
-    session.staff.employeeSelection.FilterCBoxIndex = -1;
+    session.staff.employeeSelection.filterIndex = -1;
 }
 
 // Saves lines as the file; the lists follow only a written file.
@@ -67,7 +67,7 @@ int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file) {
         s.path = DataFilePath(session, PersonalFilterFileName(key));
         s.lockName = PersonalFilterLockName(key);
     }
-    s.lockHeld = AcquireLockFile(session, s.lockName) == 1;
+    s.lockHeld = AcquireLockFile(session, s.lockName);
     return s.lockHeld ? 1 : 0;
 }
 

@@ -34,11 +34,11 @@ QString StoredForm(const QString& password) {
 void ShowPasswordState(PasswordAdminState& s) {
     const int i = s.passwordLines.IndexOfName(s.selectedKey);
     if (i < 0) {
-        s.AktPwSText = QStringLiteral("nicht gef.");
+        s.passwordStateCaption = QStringLiteral("nicht gef.");
         return;
     }
     const bool unset = s.passwordLines.ValueFromIndex(i).left(kPasswordLength) == kNoPasswordMarker;
-    s.AktPwSText = unset ? kNoPasswordMarker : QStringLiteral("verschlüsselt");
+    s.passwordStateCaption = unset ? kNoPasswordMarker : QStringLiteral("verschlüsselt");
     s.resetVisible = !unset;
 }
 
@@ -77,9 +77,9 @@ void PasswordAdminShow(Session& session, PasswordAdminState& s) {
     else if (LoadDataFile(session, names, s.loadedLongNames))
         session.employeeLists.longNames = s.loadedLongNames;
     s.longNames = s.loadedLongNames;
-    s.StaticText4 = session.folderSettings.employeeReadOnlyInForce
-                        ? QStringLiteral("ist aktiviert")
-                        : QStringLiteral("ist deaktiviert");
+    s.readOnlyRuleCaption = session.folderSettings.employeeReadOnlyInForce
+                                ? QStringLiteral("ist aktiviert")
+                                : QStringLiteral("ist deaktiviert");
 }
 
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
@@ -96,7 +96,7 @@ void PasswordAdminReset(PasswordAdminState& s) {
         return;
     }
     ClearStoredPassword(s.passwordLines, s.selectedKey);
-    s.AktPwSText = kNoPasswordMarker;
+    s.passwordStateCaption = kNoPasswordMarker;
     s.passwordsChanged = true;
     s.resetVisible = false;
 }
@@ -145,7 +145,7 @@ PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget ta
             return PasswordExecute::Refused;
         }
         s.passwordLines.SetValue(s.selectedKey, StoredForm(text));
-        s.AktPwSText = QStringLiteral("verschlüsselt");
+        s.passwordStateCaption = QStringLiteral("verschlüsselt");
         s.resetVisible = true;
         s.passwordsChanged = true;
         ShowMessageDialog(QStringLiteral("Dem gewählten Mitarbeiter ist jetzt dieses Passwort zugeordnet.\n\nWählen "

@@ -23,10 +23,10 @@ struct PasswordAdminState {
     bool readOnlyFlagsChanged = false;
     QString selectedKey;
     QString chosenLongName;  // his long name
-    QString AktPwSText;   // "nicht gef.", "mivo" or "verschlüsselt"
+    QString passwordStateCaption;  // "nicht gef.", "mivo" or "verschlüsselt"
     bool resetVisible = false;
     bool readOnly = false;
-    QString StaticText4;  // "ist deaktiviert" / "ist aktiviert"
+    QString readOnlyRuleCaption;  // "ist deaktiviert" / "ist aktiviert"
 };
 
 

@@ -12,7 +12,7 @@ StringList DefaultPresetLines() {
 }
 
 int BeginPresetEditing(Session& session, PlanningPresetsState& s) {
-    if (!s.lockHeld && AcquireLockFile(session, session.catalogue.PresetLockName) != 1) return 0;
+    if (!s.lockHeld && !AcquireLockFile(session, session.catalogue.PresetLockName)) return 0;
     s.lockHeld = true;
     s.mode = PresetsMode::Editing;
     return 1;

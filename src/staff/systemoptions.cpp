@@ -52,16 +52,17 @@ QString MinuteItemText(int item) {
     return QString::fromLatin1(item >= 0 && item < 4 ? texts[item] : texts[0]);
 }
 
-int IsDecimalString(QString& text) {
-    if (text.startsWith(u'-')) return -1;
+DecimalText CheckDecimalText(QString& text) {
+    if (text.startsWith(u'-')) return DecimalText::Negative;
     text.replace(u',', u'.');
     int points = 0;
     for (QChar c : text) {
         if (c == u'.') ++points;
-        else if (!c.isDigit()) return 0;
+        else if (!c.isDigit())
+            return DecimalText::NotDecimal;
     }
     // "7.5.3" is no number, though every character would pass.
-    return points <= 1 ? 1 : 0;
+    return points <= 1 ? DecimalText::Decimal : DecimalText::NotDecimal;
 }
 
 namespace {
@@ -133,9 +134,11 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     }
 
     if (in.viewFrom.isEmpty() || in.viewTo.isEmpty())
-        return Refused(QStringLiteral("Bitte in beide Felder Werte eingeben !"), OptionsField::VonEdit);
-    if (QString m = CheckHour(in.viewFrom, 0, 12, "von"); !m.isEmpty()) return Refused(m, OptionsField::VonEdit);
-    if (QString m = CheckHour(in.viewTo, 13, 24, "bis"); !m.isEmpty()) return Refused(m, OptionsField::BisEdit);
+        return Refused(QStringLiteral("Bitte in beide Felder Werte eingeben !"), OptionsField::ViewHoursFrom);
+    if (QString m = CheckHour(in.viewFrom, 0, 12, "von"); !m.isEmpty())
+        return Refused(m, OptionsField::ViewHoursFrom);
+    if (QString m = CheckHour(in.viewTo, 13, 24, "bis"); !m.isEmpty())
+        return Refused(m, OptionsField::ViewHoursTo);
     const int viewFrom = in.viewFrom.toInt(), viewTo = in.viewTo.toInt();
     SetSettingLine(list, QStringLiteral("zeitraum_von"), QString::asprintf("%i", viewFrom));
     SetSettingLine(list, QStringLiteral("zeitraum_bis"), QString::asprintf("%i", viewTo));
@@ -143,7 +146,8 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     s.viewHoursTo = viewTo * 100;
 
     if (in.workFrom.isEmpty() || in.workTo.isEmpty())
-        return Refused(QStringLiteral("Arbeitszeit: Bitte in alle Felder Werte eingeben !"), OptionsField::AzvonEdit);
+        return Refused(QStringLiteral("Arbeitszeit: Bitte in alle Felder Werte eingeben !"),
+                       OptionsField::WorkHoursFrom);
     const QString workFromText = in.workFrom + (in.workFromMinutes.isEmpty() ? QStringLiteral("00") : in.workFromMinutes);
     const int workFrom = LeadingNumber(workFromText);
     const int fromTest = IsDigitString(in.workFrom);
@@ -152,7 +156,7 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
                           : fromTest == 0
                               ? QStringLiteral("'Arbeitszeit von' ist kein Ganzzahlwert")
                               : QStringLiteral("'Arbeitszeit von' muss >= L'Anzeigezeitraum von' und < 12:00 sein");
-        return Refused(m, OptionsField::AzvonEdit);
+        return Refused(m, OptionsField::WorkHoursFrom);
     }
     const QString workToText = in.workTo + (in.workToMinutes.isEmpty() ? QStringLiteral("00") : in.workToMinutes);
     const int workTo = LeadingNumber(workToText);
@@ -162,7 +166,7 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
                           : toTest == 0
                               ? QStringLiteral("'Arbeitszeit bis' ist kein Ganzzahlwert")
                               : QStringLiteral("'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' und > 12:00 sein");
-        return Refused(m, OptionsField::AzbisEdit);
+        return Refused(m, OptionsField::WorkHoursTo);
     }
     SetSettingLine(list, QStringLiteral("arbzeit_von"), workFromText);
     SetSettingLine(list, QStringLiteral("arbzeit_bis"), workToText);
@@ -172,10 +176,10 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     QString hours = in.fullDayHours;
     const auto hoursRefused = [](const QString& text) {
         ShowMessageDialog(text);
-        return OptionsSaveResult{OptionsSaveOutcome::Invalid, {}, OptionsField::ArbStdProTagEdit, 0};
+        return OptionsSaveResult{OptionsSaveOutcome::Invalid, {}, OptionsField::FullDayHours, 0};
     };
     if (hours.isEmpty()) return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag ist leer!"));
-    if (IsDecimalString(hours) != 1)
+    if (CheckDecimalText(hours) != DecimalText::Decimal)
         return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag ist nicht nummerisch!"));
     const double fullDay = hours.toDouble();
     if (fullDay == 0.0) return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag darf nicht 0.0 sein!"));

@@ -21,9 +21,10 @@ struct ShownWorkTime {
 ShownWorkTime ShowWorkTime(int hhmm, const QString& fallbackHour);
 QString MinuteItemText(int item);
 
-// -1 when text begins with "-"; otherwise "," becomes "." in text and the
-// result is 1 when only digits and at most one "." remain, else 0.
-int IsDecimalString(QString& text);
+// Negative when text begins with "-"; otherwise "," becomes "." in text and
+// the result is Decimal when only digits and at most one "." remain.
+enum class DecimalText { Negative, NotDecimal, Decimal };
+[[nodiscard]] DecimalText CheckDecimalText(QString& text);
 
 // The option switches, live in FolderSettings while the window is open, in
 // the order of the window's boxes: 5-minute grid, vacation figures in the
@@ -63,7 +64,8 @@ struct SystemOptionsInput {
     int frameColour = 0;  // the sample's colour
 };
 
-enum class OptionsField { None, VonEdit, BisEdit, AzvonEdit, AzbisEdit, ArbStdProTagEdit, KindName };
+// The setting a refused save points at; the window puts the focus into its field.
+enum class OptionsField { None, ViewHoursFrom, ViewHoursTo, WorkHoursFrom, WorkHoursTo, FullDayHours, KindName };
 enum class OptionsSaveOutcome {
     Invalid,             // message shown or put into ErrLabel; the window stays open
     CloudCounterFailed,  // dxnum.vld not creatable: nothing written, the window closes

@@ -46,18 +46,18 @@ bool RefusedWithoutSync(Session& session) {
     return true;
 }
 
-void SteuerFormShow(Session& session, double dotsPerInch) {
+void PrepareSettingsWindow(Session& session, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.shownPage = 0;
     s.layoutItem = static_cast<int>(session.main.layout);
     s.layoutItemAtShow = s.layoutItem;
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
-    BreiteMainCBoxChange(session, s.extraWidthItem, dotsPerInch);
+    ChooseExtraWidth(session, s.extraWidthItem, dotsPerInch);
     (void)CheckBackupDue(session, 1);
 }
 
-void AnordnungCBoxChange(Session& session, int index) {
+void ChooseLayout(Session& session, int index) {
     WorkstationSettings& s = session.workstation;
     s.layoutItem = index;
     if (index == s.layoutItemAtShow) return;
@@ -68,7 +68,7 @@ void AnordnungCBoxChange(Session& session, int index) {
         ShowMessageDialog(kRestartNotice);
 }
 
-void AnzMapsCBoxChange(Session& session, int index) {
+void ChooseRowsPerPage(Session& session, int index) {
     WorkstationSettings& s = session.workstation;
     s.rowsPerPageItem = index;
     if (index != s.rowsPerPageItemAtShow) ShowMessageDialog(kRestartNotice);
@@ -80,7 +80,7 @@ QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
     return QString::asprintf(" %3.1f cm ", cm);
 }
 
-void BreiteMainCBoxChange(Session& session, int index, double dotsPerInch) {
+void ChooseExtraWidth(Session& session, int index, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.extraWidthItem = index;
     const QString item =
@@ -111,7 +111,7 @@ void SetNeighbourDays(Session& session, NeighbourDays which, bool on) {
     if (on) session.poll.lastMonthCheckSecond = 0;
 }
 
-void CBoxAbtFarbenClick(Session& session) {
+void ToggleDepartmentColours(Session& session) {
     WorkstationSettings& s = session.workstation;
     MainState& m = session.main;
     const bool enable = !m.status.departmentColoursButtonEnabled;
@@ -127,7 +127,7 @@ void WorkstationEmployeeChosen(Session& session, const QString& previousKey) {
     if (!session.folderSettings.cloudMode) WriteChangeMarker(session);
 }
 
-void DelSBtnClick(Session& session) {
+void ClearWorkstationEmployee(Session& session) {
     WorkstationSettings& s = session.workstation;
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
@@ -137,44 +137,44 @@ void DelSBtnClick(Session& session) {
     ShowAllEmployees(session);
 }
 
-int PassWBtnClick(Session& session, const std::function<void()>& showOwnPassword) {
+bool OpenOwnPasswordChange(Session& session, const std::function<void()>& showOwnPassword) {
     if (session.folderSettings.cloudMode) {
-        if (RefusedWithoutSync(session)) return 0;
+        if (RefusedWithoutSync(session)) return false;
         showOwnPassword();
-        return 1;
+        return true;
     }
     LockFileGuard lock(session, session.catalogue.PasswordLockName);
     if (!lock.Held()) {
         ShowMessageDialog(QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
-        return 0;
+        return false;
     }
     showOwnPassword();
-    return 1;
+    return true;
 }
 
-int EigeneFilterBtnClick(Session& session, const std::function<int()>& takeLockAndShow) {
+bool OpenPersonalFilters(Session& session, const std::function<bool()>& takeLockAndShow) {
     if (session.workstation.workstationEmployee.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
                           kChooseEmployeeFirst);
-        return 0;
+        return false;
     }
     return takeLockAndShow();
 }
 
-int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest) {
+bool OpenVacationRequest(Session& session, const std::function<void()>& showRequest) {
     const QString key = session.workstation.workstationEmployee;
     if (key.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
                           kChooseEmployeeFirst);
-        return 0;
+        return false;
     }
     session.staff.passwords.promptMode = 0;
-    if (AskForRolePassword(session, key) != 1) return 0;
+    if (AskForRolePassword(session, key) != 1) return false;
     showRequest();
-    return 1;
+    return true;
 }
 
-bool CloseBtnAllowsClose(Session& session) {
+bool SettingsMayClose(Session& session) {
     const WorkstationSettings& s = session.workstation;
     if (!s.workstationEmployee.isEmpty()) return true;
     if (s.remindersOn) {
@@ -239,7 +239,7 @@ QList<std::pair<QString, QString>> WorkstationValues(Session& session) {
     };
 }
 
-int WriteWorkstationSettings(Session& session) {
+bool WriteWorkstationSettings(Session& session) {
     WorkstationSettings& s = session.workstation;
     MainState& m = session.main;
     m.status.reminderMarkVisible = s.remindersOn;
@@ -268,7 +268,7 @@ int WriteWorkstationSettings(Session& session) {
     ShowMainStatus(session);
     if (!written) {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [2174]"));
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

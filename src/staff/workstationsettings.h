@@ -18,13 +18,13 @@ struct Session;
 
 // Every showing: the layout choices remembered, the first page, and the
 // centimetre label filled (no restart notice then).
-void SteuerFormShow(Session& session, double dotsPerInch);
+void PrepareSettingsWindow(Session& session, double dotsPerInch);
 
 // The restart notices of the three layout choices; each also takes the new index.
-void AnordnungCBoxChange(Session& session, int index);
-void AnzMapsCBoxChange(Session& session, int index);
-// Also shows the chosen extra width in StaticText19.
-void BreiteMainCBoxChange(Session& session, int index, double dotsPerInch);
+void ChooseLayout(Session& session, int index);
+void ChooseRowsPerPage(Session& session, int index);
+// Also fills the centimetre caption of the chosen extra width.
+void ChooseExtraWidth(Session& session, int index, double dotsPerInch);
 // " %3.1f cm " for the number at the start of item's text, in pixels.
 QString ExtraWidthCentimetres(const QString& item, double dotsPerInch);
 
@@ -37,41 +37,41 @@ enum class NeighbourDays { MonthBefore, MonthAfter, WeekBefore, WeekAfter };
 void SetNeighbourDays(Session& session, NeighbourDays which, bool on);
 // Department colours switched: the main window's button and "auch im
 // Terminbereich" follow.
-void CBoxAbtFarbenClick(Session& session);
+void ToggleDepartmentColours(Session& session);
 
 // "&Auswählen" done: when the chooser set another key than previousKey, the
 // other units learn of the new employee (the timer's checks and, outside
 // cloud mode, every workstation through the change marker).
 void WorkstationEmployeeChosen(Session& session, const QString& previousKey);
 // "X": no employee at this PC, its personal filters gone, all employees shown.
-void DelSBtnClick(Session& session);
+void ClearWorkstationEmployee(Session& session);
 
 // Cloud mode while the synchronisation is not known to run: shows the
 // no-synchronisation notice and gives true; the caller opens nothing.
 bool RefusedWithoutSync(Session& session);
 
 // The buttons of page 4 that open windows of other units, each through the
-// opener given (the window shown modally). Each returns 1 when it opened it.
+// opener given (the window shown modally). Each gives true when it opened it.
 // "&Mitarbeiter - Passwort ändern": under "~dvmapass.vld", or in cloud mode
 // only while synchronisation runs.
-int PassWBtnClick(Session& session, const std::function<void()>& showOwnPassword);
+[[nodiscard]] bool OpenOwnPasswordChange(Session& session, const std::function<void()>& showOwnPassword);
 // "&Eigene Filter verwalten": needs an employee at this PC. The editor takes
 // "~dvfil-<key>.vld" itself; takeLockAndShow returns whether it could.
-int EigeneFilterBtnClick(Session& session, const std::function<int()>& takeLockAndShow);
+[[nodiscard]] bool OpenPersonalFilters(Session& session, const std::function<bool()>& takeLockAndShow);
 // "Urlaubsantrag": needs an employee at this PC and the right to change its
 // appointments.
-int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest);
+[[nodiscard]] bool OpenVacationRequest(Session& session, const std::function<void()>& showRequest);
 
 // "&Schließen": false (after the message) while reminders or the presence
 // lamp are on without an employee at this PC.
-bool CloseBtnAllowsClose(Session& session);
+[[nodiscard]] bool SettingsMayClose(Session& session);
 
 // The values the window's close writes, in their fixed order, as stored.
 QList<std::pair<QString, QString>> WorkstationValues(Session& session);
 // The window's close: the reminder image, the reminder kinds, then every
-// value written in order. 1 when all were written; 0 after "Registrierung kann
-// nicht gelesen werden [2174]" (the values written before the failure stay).
-int WriteWorkstationSettings(Session& session);
+// value written in order. True when all were written; false after "Registrierung
+// kann nicht gelesen werden [2174]" (the values written before the failure stay).
+[[nodiscard]] bool WriteWorkstationSettings(Session& session);
 
 // Steps of units built later, a member of the staff part of the session; an
 // unset hook does nothing.

@@ -96,7 +96,7 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
 void ShowVacationAccount(Session& session, const QString& employeeKey, VacationAccountShow show) {
     RemainingVacationState& r = session.vacation.accounts;
     r.VacationEmployeeKey = employeeKey;
-    r.RestUrlLBox = QStringList{employeeKey};
+    r.shownEmployeeKeys = QStringList{employeeKey};
 
     r.AccountList.Clear();
     const QString path = VacationFilePathOf(session, session.view.shownYear);

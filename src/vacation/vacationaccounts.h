@@ -41,7 +41,7 @@ struct RemainingVacationState {
     // "<key>=%.1f" per shown employee, followed by "_<key>=<day codes>" when
     // any entry was counted.
     StringList PlannedDays;
-    QStringList RestUrlLBox;  // the dialog's employee list
+    QStringList shownEmployeeKeys;  // the dialog's employee list
     ProgressCounter ProgressBar1;
     QString VacationEmployeeKey;
     VacationFigureSet VacationFigures;

@@ -200,10 +200,10 @@ void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
         const int page = j / v.rowsPerPage + 1, row = j % v.rowsPerPage;
         if (page > 1) {
             v.currentPage = page - 1;
-            NextSBtnClick(session);
+            ShowNextPage(session);
         } else {
             v.currentPage = 2;
-            LastSBtnClick(session);
+            ShowPreviousPage(session);
         }
         session.planner.view.ClickedRowOffset = (row + 1) * 25;
     }

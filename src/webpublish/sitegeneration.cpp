@@ -65,13 +65,13 @@ QFileInfoList MonthFolders(const QString& root) {
 // All pages of the current view: first page, then each page in turn.
 SiteRunCounts RenderAllPages(Session& session, const SiteContext& site) {
     SiteRunCounts counts;
-    AnfangSBtnClick(session);
+    ShowFirstPage(session);
     for (int page = 1; page <= session.planner.view.PageCount; ++page) {
         if (session.webPublish.siteWriters.RenderOverviewImages(site, page))
             counts.files += 2;
         else
             ++counts.failures;
-        NextSBtnClick(session);
+        ShowNextPage(session);
     }
     return counts;
 }
@@ -134,7 +134,7 @@ void ShowWebMonth(Session& session, int year, int month) {
         session.view.shownDay = 1;
         MonatM_SBtnClick(session);
     }
-    AnfangSBtnClick(session);
+    ShowFirstPage(session);
 }
 
 SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int year, int month) {
@@ -153,7 +153,7 @@ SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int ye
         TagP_SBtnClick(session);
         Add(counts, RenderAllPages(session, site));
     }
-    AnfangSBtnClick(session);
+    ShowFirstPage(session);
     for (int i = 0; i < session.employeeLists.shownEmployees.Count(); ++i) {
         if (RenderEmployee(session, site, i))
             counts.files += 2;
@@ -323,7 +323,7 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
         if (first != kUnusedRow) {
             const QDate firstDate(year, month, first);
             if (firstDate.addDays(1 - firstDate.dayOfWeek()) == changedMonday) {
-                AnfangSBtnClick(session);
+                ShowFirstPage(session);
                 renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + session.shownMonth.grid.WeekNumbers[row]);
             }
         }
@@ -335,7 +335,7 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
         session.view.shownDay = changed.day() - 1;
         TagP_SBtnClick(session);
         renderGroup(QString::asprintf("%4.4i%2.2i%2.2i", year, month, changed.day()));
-        AnfangSBtnClick(session);
+        ShowFirstPage(session);
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
         for (int i = 0; i < session.employeeLists.shownEmployees.Count(); ++i) {
             if (session.employeeLists.shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
@@ -347,7 +347,7 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
         }
     }
     ShowMonthViewMode(session);
-    AnfangSBtnClick(session);
+    ShowFirstPage(session);
 }
 
 ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site) {

@@ -124,7 +124,7 @@ bool IsUpdateWorkstation(const WebSettingsState& s, const QString& workstationTe
     return s.updateWorkstation == workstationText;
 }
 
-QString AutoWebLabelCaption(const WebSettingsState& s) {
+QString AutoUpdateCaption(const WebSettingsState& s) {
     if (!s.automaticUpdate || s.updateWorkstation.isEmpty()) return {};
     // Nothing schedules the automatic update, so its countdown stays at 0.
     return s.localOnly ? QStringLiteral("auto web* 0") : QStringLiteral("auto web 0");

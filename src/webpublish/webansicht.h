@@ -48,4 +48,4 @@ int LogWebNameCollisions(WebUploadState& log, const QStringList& shownEmployees)
 // The "X" of the update workstation and the automatic update's label.
 [[nodiscard]] bool IsUpdateWorkstation(const WebSettingsState& settings, const QString& workstationText);
 // "auto web %i" / "auto web* %i"; empty when the label is hidden.
-[[nodiscard]] QString AutoWebLabelCaption(const WebSettingsState& settings);
+[[nodiscard]] QString AutoUpdateCaption(const WebSettingsState& settings);

@@ -39,11 +39,12 @@ EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) 
     in.displayName = longName.isEmpty() ? key : longName;
     in.year = v.shownYear;
     in.month = v.shownMonth;
-    in.monthCaption = session.planner.view.ZeigMonatSText.isEmpty() ? WebMonthName(v.shownMonth) : session.planner.view.ZeigMonatSText;
+    in.monthCaption = session.planner.view.monthCaption.isEmpty() ? WebMonthName(v.shownMonth)
+                                                                  : session.planner.view.monthCaption;
     in.programTitle = ApplicationTitle();
     in.applicationTitle = ApplicationTitle();
     in.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", v.todayDay, v.todayMonth, v.todayYear);
-    in.clockCaption = session.poll.ZeitSTextCaption;
+    in.clockCaption = session.poll.clockCaption;
     in.monthList =
         BuildEmployeeMonthList(session, key, v.shownYear, v.shownMonth, session.shownMonth.monthEntries);
     for (int k = 0; k < 12; ++k) {

@@ -149,11 +149,11 @@ TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
 }
 
 TEST_F(BackupTest, OnlyTheDesignatedWorkstationIsTheBackupComputer) {
-    session().backup.Label22 = QStringLiteral("ANDERER-PC / tester");
-    EXPECT_EQ(IsBackupComputer(session().backup), 0);
-    session().backup.Label22 = WorkstationIdentity();
-    EXPECT_EQ(session().backup.Label22, QStringLiteral("PC-TEST / tester"));
-    EXPECT_EQ(IsBackupComputer(session().backup), 1);
+    session().backup.backupComputer = QStringLiteral("ANDERER-PC / tester");
+    EXPECT_FALSE(IsBackupComputer(session().backup));
+    session().backup.backupComputer = WorkstationIdentity();
+    EXPECT_EQ(session().backup.backupComputer, QStringLiteral("PC-TEST / tester"));
+    EXPECT_TRUE(IsBackupComputer(session().backup));
 }
 
 TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
@@ -168,7 +168,8 @@ TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
     EXPECT_TRUE(session().backup.backupSummaries[0].endsWith("terminbkp3"));
     EXPECT_TRUE(session().backup.backupSummaries[0].startsWith(" 12.03.2024 - 10:32"));
     EXPECT_EQ(session().backup.backupCounts, (QStringList{"     2", "     -", "     1"}));
-    EXPECT_EQ(session().backup.Label13, QStringLiteral("In Sicherung des Monats 03/24 vorhandene Termine"));
+    EXPECT_EQ(session().backup.countListCaption,
+              QStringLiteral("In Sicherung des Monats 03/24 vorhandene Termine"));
 }
 
 // ---- Restore ----------------------------------------------------------------------
@@ -352,7 +353,7 @@ TEST_F(BackupTest, ClosingStoresOnlyChangedSettings) {
     session().backup.automaticBackup = false;
     session().backup.folderCountItem = 1;
     session().backup.baseFolderText = tempRoot.path() + "/sicherung";
-    session().backup.Label22 = WorkstationIdentity();
+    session().backup.backupComputer = WorkstationIdentity();
     ASSERT_TRUE(StoreBackupSettings(session()));
     StringList config;
     ASSERT_EQ(LoadDataFile(session(), DataPath("dvconfig.vld"), config), 1);

@@ -140,7 +140,7 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         StartOver();
         session().main.firstShowDone = 0;
         session().dataFolder.employeeFilePath.clear();
-        session().poll.AnzMaSTextCaption.clear();
+        session().poll.employeeCountCaption.clear();
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         if (fromSettings) {

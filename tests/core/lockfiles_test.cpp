@@ -38,7 +38,7 @@ int ContendForLock(CoreSession& session, int rounds, const QString& markerPath) 
     int overlaps = 0;
     const QByteArray marker = QFile::encodeName(markerPath);
     for (int i = 0; i < rounds; ++i) {
-        if (AcquireLockFile(session, QStringLiteral("~dvconfig.vld")) != 1) continue;
+        if (!AcquireLockFile(session, QStringLiteral("~dvconfig.vld"))) continue;
         const int fd = ::open(marker.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
         if (fd < 0) {
             ++overlaps;
@@ -93,10 +93,10 @@ TakeCounts TakeAtRandom(const QString& path, unsigned seed, bool rawCreate, qint
 }  // namespace
 
 TEST_F(LockFileTest, TakeHoldAndGiveBack) {
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")), 1);
+    EXPECT_TRUE(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")));
     EXPECT_EQ(ReadRaw("~dvconfig.vld"), QByteArray());
     EXPECT_TRUE(Exists("~dvconfig.vld"));
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")), 0);
+    EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     {
         // A guard that did not get the lock leaves the holder's lock alone.
@@ -125,10 +125,10 @@ TEST_F(LockFileTest, FailuresAreReportedAndNotHeld) {
 
     messages.Clear();
     session().dataFolder.path = dataFolder + QStringLiteral("fehlt/");
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")), 0);
+    EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")));
     EXPECT_EQ(messages.Texts(), QStringList{"Sperrdatei kann nicht angelegt werden ! ( ~dvconfig.vld )"});
     messages.Clear();
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
     EXPECT_TRUE(messages.Shown().empty());
 }
 
@@ -214,13 +214,13 @@ TEST_F(LockFileTest, ALockGivenBackDuringAnAttemptCountsAsHeld) {
 
 TEST_F(LockFileTest, StaleBackupLockIsClearedSilently) {
     Touch("~dvbackup.vld", fixedNow);
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
     EXPECT_TRUE(Exists("~dvbackup.vld"));  // today's lock stays
 
     Touch("~dvbackup.vld", fixedNow.addDays(-1));
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 0);
+    EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
     EXPECT_FALSE(Exists("~dvbackup.vld"));
-    EXPECT_EQ(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")), 1);
+    EXPECT_TRUE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
     EXPECT_TRUE(messages.Shown().empty());
 }
 

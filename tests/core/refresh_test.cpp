@@ -33,9 +33,9 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
     EXPECT_EQ(L(session().employeeLists.allEmployees), (QStringList{"AB", "CD"}));
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 2");
-    EXPECT_EQ(session().poll.B3LabelHint, "10:30:00");
-    EXPECT_EQ(session().poll.ZeitSTextCaption, "10:30");
+    EXPECT_EQ(session().poll.employeeCountCaption, "2 von 2");
+    EXPECT_EQ(session().poll.pollTimeHint, "10:30:00");
+    EXPECT_EQ(session().poll.clockCaption, "10:30");
 
     Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
     for (int seconds : {1, 4, 4}) {
@@ -46,7 +46,7 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     Step(1);
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "3 von 3");
+    EXPECT_EQ(session().poll.employeeCountCaption, "3 von 3");
 
     // Right after midnight the check is due again at once.
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 55)));
@@ -91,7 +91,7 @@ TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
     // Before a folder is opened the poll only sets its clock.
     session().dataFolder.path.clear();
     RefreshChangedFiles(session());
-    EXPECT_EQ(session().poll.ZeitSTextCaption, "10:30");
+    EXPECT_EQ(session().poll.clockCaption, "10:30");
     EXPECT_TRUE(messages.Texts().isEmpty());
     session().dataFolder.path = dataFolder;
 
@@ -284,7 +284,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
     const QStringList converted{"AB=1111144", "CD=1111100", "EF=2222244"};
 
     // Lock held: converted in memory, the file keeps its form.
-    ASSERT_EQ(AcquireLockFile(session(), "~dvmawoch.vld"), 1);
+    ASSERT_TRUE(AcquireLockFile(session(), "~dvmawoch.vld"));
     RefreshChangedFiles(session());
     EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
@@ -392,7 +392,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(session().employeeLists.presenceList), (QStringList{"CD=in", "AB=in"}));
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
-    EXPECT_EQ(session().poll.ZeitSTextCaption, "10:30:00");
+    EXPECT_EQ(session().poll.clockCaption, "10:30:00");
     EXPECT_TRUE(SyncroImageShown(session()));
 
     // A change file written meanwhile shows at the next poll, even before the

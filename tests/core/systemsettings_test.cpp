@@ -164,7 +164,7 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(session().backup.intervalItem, 4);
     EXPECT_EQ(session().backup.folderCountItem, 1);
     EXPECT_TRUE(session().backup.oneComputerOnly);
-    EXPECT_EQ(session().backup.Label22, "PC-7");
+    EXPECT_EQ(session().backup.backupComputer, "PC-7");
     EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
     EXPECT_TRUE(session().eventLogSwitches.CBoxTermProto);
     EXPECT_FALSE(session().eventLogSwitches.CBoxVersControl);

@@ -97,8 +97,8 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         r.WriteString("tfilter_abtnr", "7");
         r.WriteString("tfilter_filternr", "8");
         session().workstation.restoreDepartmentOrFilter = c.option;
-        session().staff.employeeSelection.AbtCBoxIndex = c.department;
-        session().staff.employeeSelection.FilterCBoxIndex = c.filter;
+        session().staff.employeeSelection.departmentIndex = c.department;
+        session().staff.employeeSelection.filterIndex = c.filter;
         SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
         EXPECT_EQ(Stored("tfilter_abtnr"), c.abtnr) << c.department << "/" << c.filter;
         EXPECT_EQ(Stored("tfilter_filternr"), c.filternr) << c.department << "/" << c.filter;

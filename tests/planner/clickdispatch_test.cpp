@@ -77,7 +77,8 @@ class ClickDispatch : public PlannerTest {
         w.ShowWeekOverview = [this] { log << "woche " + session().planner.weekOverview.EmployeeKey; };
         w.CursorPosition = [] { return QPoint(7, 9); };
         w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
-        InstallContactCardShower(session(), [this](const ContactCard& card) { log << "karte " + card.MaSText; });
+        InstallContactCardShower(session(),
+                                 [this](const ContactCard& card) { log << "karte " + card.employeeKey; });
     }
     void TearDown() override {
         mainWindow.reset();
@@ -181,8 +182,9 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             const auto span = session().planner.tickerHits.ItemSpans[0];
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
-        const QString dialog = QStringLiteral("dialog %1 MAYER modal=0 ctx=0")
-                                   .arg(view == 0 ? session().planner.view.ZeigTagSText : QStringLiteral("Dienstag, 05.03.2024"));
+        const QString dialog =
+            QStringLiteral("dialog %1 MAYER modal=0 ctx=0")
+                .arg(view == 0 ? session().planner.view.dateCaption : QStringLiteral("Dienstag, 05.03.2024"));
         for (const Gesture& g : gestures) {
             SCOPED_TRACE(std::to_string(view) + " " + g.flags);
             log.clear();

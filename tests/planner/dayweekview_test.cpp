@@ -74,7 +74,7 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     EXPECT_EQ(bars[1].y1, y + 2 - 2);  // raised by the stagger
     EXPECT_EQ(TextsOf(lines, u'l'), (QStringList{"Kundentermin", "ausgeblendet"}));
     EXPECT_EQ(TextsOf(lines, u'd'), (QStringList{"Anna Mayer", "BRAUN", "Jan Koch"}));
-    EXPECT_EQ(session().planner.view.SeiteSText, QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(session().planner.view.pageCaption, QStringLiteral(" 1 von 1 "));
 
     ShowMonth(2024, 3, 18);
     lines = Record([this] { PaintDayViewOnCanvas(session()); });

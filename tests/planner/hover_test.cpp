@@ -35,10 +35,11 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     session().view.viewMode = 0;
     PaintDayViewOnCanvas(session());
     Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 0) + 5);
-    EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Dienstag, 05.03.2024"));
-    EXPECT_EQ(session().planner.ticker.StaticText1, QStringLiteral("MAYER"));
+    EXPECT_EQ(session().planner.ticker.tickerDateCaption, QStringLiteral("Dienstag, 05.03.2024"));
+    EXPECT_EQ(session().planner.ticker.tickerEmployeeKey, QStringLiteral("MAYER"));
     EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("MAYER"));
-    EXPECT_EQ(session().planner.ticker.NameSText, QStringLiteral("Anna Mayer"));  // the strip writes the long name
+    EXPECT_EQ(session().planner.ticker.tickerEmployeeName,
+              QStringLiteral("Anna Mayer"));  // the strip writes the long name
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 1);
     EXPECT_EQ(session().planner.tickerItems.Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 0);
@@ -47,7 +48,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     Move(DayAreaLeft(session()) + 120, RowBaseLine(session(), 0) + 5);
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, -1);
     Move(DayAreaLeft(session()) - 40, RowBaseLine(session(), 0) + 5);
-    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 99);
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 99);
 
@@ -55,17 +56,17 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     PaintWeekViewOnCanvas(session());
     const int column = DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth + 10;  // Thursday
     Move(column, RowBaseLine(session(), 2) + 5);
-    EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Donnerstag, 07.03.2024"));
-    EXPECT_EQ(session().planner.ticker.StaticText1, QStringLiteral("KOCH"));
+    EXPECT_EQ(session().planner.ticker.tickerDateCaption, QStringLiteral("Donnerstag, 07.03.2024"));
+    EXPECT_EQ(session().planner.ticker.tickerEmployeeKey, QStringLiteral("KOCH"));
     EXPECT_EQ(session().planner.tickerItems.Items(), QStringList{"08001200TSSchulung"});
     Move(column, session().planner.geometry.MonthFrameBottom + 5);
-    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());
 
     session().view.viewMode = 1;
     PaintMonthViewOnCanvas(session());
     const PlannerGeometry& g = session().planner.geometry;
     Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(session(), 1) + 5);
-    EXPECT_EQ(session().planner.ticker.ZeigTag2SText, QStringLiteral("Montag, 18.03.2024"));
+    EXPECT_EQ(session().planner.ticker.tickerDateCaption, QStringLiteral("Montag, 18.03.2024"));
     EXPECT_EQ(session().planner.tickerItems.Items(), QStringList{"01150130TU"});
 }
 
@@ -80,7 +81,7 @@ TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
     Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 1) + 5);
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 1);
     EXPECT_EQ(session().planner.ticker.LastHoveredDay, 5);
-    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());
     EXPECT_EQ(session().view.currentEmployeeKey, QStringLiteral("X"));
 }
 

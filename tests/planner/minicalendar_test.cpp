@@ -51,10 +51,10 @@ TEST_F(MiniCalendar, CaptionTexts) {
 
     session().view.viewMode = 1;
     UpdateDateCaptions(session());
-    EXPECT_EQ(session().planner.view.ZeigTagSText, QStringLiteral(" März 2024"));
-    EXPECT_EQ(session().planner.view.TagPlusMinusSText, QStringLiteral("   5."));
-    EXPECT_EQ(session().planner.view.ZeigMonatSText, QStringLiteral("März"));
-    EXPECT_EQ(session().planner.view.ZeigJahrSText, QStringLiteral("2024"));
+    EXPECT_EQ(session().planner.view.dateCaption, QStringLiteral(" März 2024"));
+    EXPECT_EQ(session().planner.view.dayCaption, QStringLiteral("   5."));
+    EXPECT_EQ(session().planner.view.monthCaption, QStringLiteral("März"));
+    EXPECT_EQ(session().planner.view.yearCaption, QStringLiteral("2024"));
     const auto texts = OpsOf(DrawKind::Text);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(texts[0].font.Name, kRoundedBoldFace);
@@ -235,7 +235,7 @@ class Stepping : public PlannerTest {
     }
     QString Chosen() {
         const EmployeeFilterState& f = session().staff.employeeSelection;
-        return f.AbtCBoxIndex < 0 ? QStringLiteral("-") : f.departmentItems[f.AbtCBoxIndex];
+        return f.departmentIndex < 0 ? QStringLiteral("-") : f.departmentItems[f.departmentIndex];
     }
 };
 
@@ -270,11 +270,11 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
     session().staff.contacts.DepartmentColours.Clear();
     StepDepartment(session(), true);
     StepFilter(session(), false);
-    EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
-    EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
-    EXPECT_EQ(OfferDepartmentColours(session()), 0);
-    EXPECT_EQ(OfferQuickChoice(session(), 0), 0);
-    EXPECT_EQ(OfferQuickChoice(session(), 1), 0);
+    EXPECT_EQ(session().staff.employeeSelection.departmentIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
+    EXPECT_FALSE(OfferDepartmentColours(session()));
+    EXPECT_FALSE(OfferQuickChoice(session(), QuickChoiceKind::Departments));
+    EXPECT_FALSE(OfferQuickChoice(session(), QuickChoiceKind::NamedFilters));
     EXPECT_EQ(
         messages.Texts(),
         (QStringList{"Es sind keine Abteilungen eingerichtet !", "Es sind keine Filter eingerichtet !",
@@ -283,10 +283,10 @@ TEST_F(Stepping, NothingToStepThroughIsSaid) {
     messages.Clear();
 
     session().staff.contacts.DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
-    EXPECT_EQ(OfferDepartmentColours(session()), 1);
+    EXPECT_TRUE(OfferDepartmentColours(session()));
     EXPECT_EQ(session().staff.contacts.departmentItems, (QStringList{"Büro", "Lager"}));
-    EXPECT_EQ(OfferQuickChoice(session(), 0), 1);
-    EXPECT_EQ(session().planner.view.FilterChoiceMode, 0);
+    EXPECT_TRUE(OfferQuickChoice(session(), QuickChoiceKind::Departments));
+    EXPECT_EQ(session().planner.view.quickChoice, QuickChoiceKind::Departments);
 }
 
 TEST_F(Stepping, NamedFiltersWrap) {
@@ -295,7 +295,7 @@ TEST_F(Stepping, NamedFiltersWrap) {
     for (int i = 0; i < 3; ++i) {
         StepFilter(session(), true);
         const EmployeeFilterState& f = session().staff.employeeSelection;
-        seen << (f.FilterCBoxIndex < 0 ? QStringLiteral("-") : f.filterItems[f.FilterCBoxIndex]);
+        seen << (f.filterIndex < 0 ? QStringLiteral("-") : f.filterItems[f.filterIndex]);
     }
     EXPECT_EQ(seen, (QStringList{"Früh", "Spät", "-"}));
 }

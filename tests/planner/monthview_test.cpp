@@ -107,7 +107,7 @@ TEST_F(MonthView, DrawsEachItemInItsCellInItsColours) {
     int limeDots = 0;
     for (const DrawOp& op : OpsOf(DrawKind::Ellipse)) limeDots += op.brush == clLime ? 1 : 0;
     EXPECT_EQ(limeDots, 1);
-    EXPECT_EQ(session().planner.view.SeiteSText, QStringLiteral(" 1 von 1 "));
+    EXPECT_EQ(session().planner.view.pageCaption, QStringLiteral(" 1 von 1 "));
     EXPECT_EQ(session().planner.displayList.pageCaption, QStringLiteral(" 1 von 1 "));
 }
 
@@ -143,7 +143,7 @@ TEST_F(MonthView, DisplayListRecordsPerRowAndOnlyWhileRecording) {
     EXPECT_EQ(count(u'f'), 5);
     EXPECT_EQ(count(u'h'), 5);
     EXPECT_EQ(count(u's'), 5);
-    EXPECT_EQ(session().planner.view.SeiteSText, QStringLiteral(" 1 von 2 "));
+    EXPECT_EQ(session().planner.view.pageCaption, QStringLiteral(" 1 von 2 "));
     EXPECT_TRUE(session().main.status.nextPageEnabled);
 
     // 'c' carries the day number in its third field; 'k' leaves x2 unused.
@@ -262,7 +262,7 @@ TEST_F(MonthView, NeighbourMonths) {
     ShowMonth(2023, 1, 15);
     lines = RecordMonthView();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u'p'); }));
-    EXPECT_EQ(session().planner.view.B1LabelHint, QStringLiteral("Dezember"));
+    EXPECT_EQ(session().planner.view.previousMonthHint, QStringLiteral("Dezember"));
     EXPECT_EQ(session().view.shownYear, 2023);
     EXPECT_EQ(session().view.shownMonth, 1);
     EXPECT_EQ(session().view.shownDay, 15);

@@ -60,7 +60,7 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
         {"week back first week", WocM_SBtnClick, 2024, 3, 2, "26.02.2024", 2, "W"},
         {"week back January 1980", WocM_SBtnClick, 1980, 1, 3, "28.01.1980", 2, "W"},
         {"week back from row 2", WocM_SBtnClick, 2024, 3, 13, "04.03.2024", 2, "W"},
-        {"today", HeuteSBtnClick, 2020, 7, 7, "12.03.2024", 0, "D"},
+        {"today", ShowToday, 2020, 7, 7, "12.03.2024", 0, "D"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -98,26 +98,27 @@ TEST_F(Navigation, PagingStopsAtTheLastPage) {
     session().view.rowsPerPage = 8;
     session().view.currentPage = 1;
     session().planner.view.PageCount = 2;
-    NextSBtnClick(session());
+    ShowNextPage(session());
     EXPECT_EQ(session().view.currentPage, 2);
     EXPECT_TRUE(session().main.status.firstPageEnabled);
-    NextSBtnClick(session());
+    ShowNextPage(session());
     EXPECT_EQ(session().view.currentPage, 2);
     EXPECT_FALSE(session().main.status.nextPageEnabled);
     EXPECT_FALSE(session().main.status.lastPageEnabled);
     EXPECT_EQ(painted, QStringLiteral("DD"));
-    LastSBtnClick(session());
+    ShowPreviousPage(session());
     EXPECT_EQ(session().view.currentPage, 1);
     EXPECT_FALSE(session().main.status.firstPageEnabled);
     EXPECT_FALSE(session().main.status.previousPageEnabled);
-    EndeSBtnClick(session());
+    ShowLastPage(session());
     EXPECT_EQ(session().view.currentPage, 2);
-    AnfangSBtnClick(session());
+    ShowFirstPage(session());
     EXPECT_EQ(session().view.currentPage, 1);
     EXPECT_EQ(session().planner.ticker.mainPaintSuppressed, 0);
 
-    for (const char* bad : {"", "0", "3", "1a", "0001"}) EXPECT_EQ(GotoPage(session(), QString::fromLatin1(bad)), 0) << bad;
-    EXPECT_EQ(GotoPage(session(), QStringLiteral("2")), 1);
+    for (const char* bad : {"", "0", "3", "1a", "0001"})
+        EXPECT_FALSE(GotoPage(session(), QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(GotoPage(session(), QStringLiteral("2")));
     EXPECT_EQ(session().view.currentPage, 2);
     EXPECT_FALSE(session().main.status.nextPageEnabled);
     EXPECT_TRUE(session().main.status.previousPageEnabled);
@@ -128,12 +129,12 @@ TEST_F(Navigation, ViewSwitchesResetTheTicker) {
     session().windowLayout.tickerHeight = 76;
     session().planner.ticker.LastHoveredRow = 2;
     session().planner.ticker.LastHoveredDay = 5;
-    session().planner.ticker.ZeigTag2SText = QStringLiteral("Dienstag, 05.03.2024");
+    session().planner.ticker.tickerDateCaption = QStringLiteral("Dienstag, 05.03.2024");
     ShowWeekViewMode(session());
     EXPECT_EQ(session().view.viewMode, 2);
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 99);
     EXPECT_EQ(session().planner.ticker.LastHoveredDay, 0);
-    EXPECT_TRUE(session().planner.ticker.ZeigTag2SText.isEmpty());
+    EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 99);
     EXPECT_EQ(painted, QStringLiteral("W"));
     session().windowLayout.tickerHeight = 0;

@@ -44,26 +44,26 @@ TEST_F(QuickChoice, TheListAndThePickerGrowUpTo400) {
 }
 
 TEST_F(QuickChoice, EveryEntryPicksItsOwnDepartmentOrFilter) {
-    const QStringList departments = QuickChoiceNames(session(), 0);
+    const QStringList departments = QuickChoiceNames(session(), QuickChoiceKind::Departments);
     EXPECT_EQ(departments, (QStringList{"Büro", "lager", "Lager"}));
     const QList<QStringList> byDepartment{{"BRAUN"}, {"KOCH"}, {"MAYER"}};
     for (int row = 0; row < departments.size(); ++row) {
-        ApplyQuickChoice(session(), 0, row);
+        ApplyQuickChoice(session(), QuickChoiceKind::Departments, row);
         EXPECT_EQ(Selected(), byDepartment[row]) << row;
-        ApplyQuickChoice(session(), 0, -1);
+        ApplyQuickChoice(session(), QuickChoiceKind::Departments, -1);
         EXPECT_TRUE(Selected().isEmpty());
     }
-    const QStringList filters = QuickChoiceNames(session(), 1);
+    const QStringList filters = QuickChoiceNames(session(), QuickChoiceKind::NamedFilters);
     EXPECT_EQ(filters, (QStringList{"Früh", "Früh", "team", "Team"}));
     const QList<QStringList> byFilter{{"MAYER"}, {"OTTO"}, {"BRAUN"}, {"KOCH"}};
     for (int row = 0; row < filters.size(); ++row) {
-        ApplyQuickChoice(session(), 1, row);
+        ApplyQuickChoice(session(), QuickChoiceKind::NamedFilters, row);
         EXPECT_EQ(Selected(), byFilter[row]) << row;
     }
 }
 
 TEST_F(QuickChoice, AnEmptyAreaOrCancelChangesNothing) {
-    ApplyQuickChoice(session(), 0, 0);
+    ApplyQuickChoice(session(), QuickChoiceKind::Departments, 0);
     const QStringList before = Selected();
     TFilterWahlForm picker(session());
     for (int way = 0; way < 2; ++way) {
@@ -74,7 +74,7 @@ TEST_F(QuickChoice, AnEmptyAreaOrCancelChangesNothing) {
             else
                 picker.CancelBtn->click();
         });
-        picker.ShowFor(0, QRect(0, 0, 1200, 900));
+        picker.ShowFor(QuickChoiceKind::Departments, QRect(0, 0, 1200, 900));
         EXPECT_EQ(Selected(), before);
     }
 }

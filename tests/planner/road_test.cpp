@@ -166,8 +166,8 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
             pages->viewport(), Qt::LeftButton, {},
             pages->visualItemRect(pages->topLevelItem(4)).center());  // "System - Einstellungen"
         Enter(mainWindow->steuerForm()->AdminPassMEdit1, "mivo");
-        ASSERT_TRUE(mainWindow->steuerForm()->Button(AdminButton::ChgMListeBtn)->isEnabled());
-        mainWindow->steuerForm()->Button(AdminButton::ChgMListeBtn)->click();
+        ASSERT_TRUE(mainWindow->steuerForm()->Button(AdminButton::EmployeeList)->isEnabled());
+        mainWindow->steuerForm()->Button(AdminButton::EmployeeList)->click();
         mainWindow->steuerForm()->close();
     };
     scripts[mainWindow->mListeForm()] = [&] {

@@ -163,7 +163,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     // A poll within the same second: no repaint, but the hints are still read.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
     Clock::Advance(30000);
-    session().poll.B3LabelHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
+    session().poll.pollTimeHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
     RunMainTimerTick(session());
     EXPECT_EQ(monthPaints, 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
@@ -203,8 +203,8 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay), QDate(2024, 4, 1));
     EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay), QDate(2024, 4, 1));
     EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("0"));
-    EXPECT_EQ(session().poll.B3LabelHint, QStringLiteral("00:00:20"));
-    EXPECT_EQ(session().poll.ZeitSTextCaption, QStringLiteral("00:00"));
+    EXPECT_EQ(session().poll.pollTimeHint, QStringLiteral("00:00:20"));
+    EXPECT_EQ(session().poll.clockCaption, QStringLiteral("00:00"));
     EXPECT_TRUE(session().publicHolidays.caption.isEmpty());
     EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("April"));
     EXPECT_EQ(monthPaints, 1);

@@ -36,7 +36,7 @@ class PrintingForms : public VelorinTest {
         VelorinTest::SetUp();
         session().view.shownYear = 2024;
         session().view.shownMonth = 3;
-        session().planner.view.ZeigMonatSText = QStringLiteral("März");
+        session().planner.view.monthCaption = QStringLiteral("März");
         session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
         session().employeeLists.longNames = StringList{QStringLiteral("LN=Lager Nord 2")};
     }

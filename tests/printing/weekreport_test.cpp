@@ -197,7 +197,7 @@ class WeekPdfWindow : public ProgramWindowsTest {
         BuildCatalogue(session());
         session().staff.passwords.passwordLines = StringList{QStringLiteral("LN=mivo")};
         session().employeeLists.longNames = StringList{QStringLiteral("LN=Lager Nord")};
-        session().planner.view.ZeigMonatSText = QStringLiteral("März");
+        session().planner.view.monthCaption = QStringLiteral("März");
         session().view.shownYear = 2024;
         session().view.shownMonth = 3;
         session().view.shownDay = 5;

@@ -29,7 +29,7 @@ protected:
     void Type(int page, const QString& text) {
         (page == 2 ? session().staff.adminPages.secondPasswordText
                    : session().staff.adminPages.firstPasswordText) = text;
-        PruefenBtnClick(session(), page);
+        CheckAdminPassword(session(), page);
     }
     // What the main window and the window's showing do before every show.
     void Show() {
@@ -53,8 +53,8 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
     };
     const Case cases[] = {
         {"system administrator, page 2", "chef", 2, All(), ""},
-        {"vacation administrator", "urlaub", 1, {B::ChgRestUrlBtn}, ""},
-        {"time administrator", "zeit", 2, {B::ChgZeiterfassBtn}, ""},
+        {"vacation administrator", "urlaub", 1, {B::VacationAccounts}, ""},
+        {"time administrator", "zeit", 2, {B::TimeRecording}, ""},
         {"wrong", "Chef", 1, {}, "Admin-Passwort nicht richtig"},
         {"the marker while a password is set", "mivo", 1, {}, "Admin-Passwort nicht richtig"},
         {"nothing typed", "", 2, {}, "Kein Admin-Passwort eingegeben"},
@@ -80,7 +80,7 @@ TEST_F(SystemPagesTest, VacationAndTimeAdministratorWithTheSamePassword) {
     session().staff.passwords.passwordLines =
         StringList{"uadmin=" + InvertWideChars("beide"), "zadmin=" + InvertWideChars("beide")};
     Type(1, "beide");
-    EXPECT_EQ(Unlocked(), QList<B>{B::ChgZeiterfassBtn});
+    EXPECT_EQ(Unlocked(), QList<B>{B::TimeRecording});
     EXPECT_TRUE(SamePassword(session().staff.passwords.vacationAdminPassword, ""));
 
     // Unset roles hold the marker, which nobody can type.
@@ -123,9 +123,9 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
     session().staff.passwords.vacationAdminPassword = "urlaub";
     session().staff.passwords.enteredPassword = "urlaub";
     Show();
-    EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});
+    EXPECT_EQ(Unlocked(), QList<B>{B::VacationAccounts});
     Type(1, "falsch");
-    EXPECT_EQ(Unlocked(), QList<B>{B::ChgRestUrlBtn});  // a wrong password leaves it as it was
+    EXPECT_EQ(Unlocked(), QList<B>{B::VacationAccounts});  // a wrong password leaves it as it was
 
     session().staff.passwords.enteredPassword = "mivo";
     Show();
@@ -133,12 +133,12 @@ TEST_F(SystemPagesTest, ResetLocksAgainAndTheMainWindowGrantsVacationAccounts) {
 }
 
 TEST_F(SystemPagesTest, ButtonsAndCaptions) {
-    EXPECT_EQ(AdminButtonName(B::ChgMListeBtn), "ChgMListeBtn");
-    EXPECT_EQ(AdminButtonName(B::ChgGelTermineBtn), "ChgGelTermineBtn");
-    EXPECT_EQ(AdminButtonCaption(session(), B::ChgRestUrlBtn), "Mitarbeiter - U&rlaubsanspruch");
+    EXPECT_EQ(AdminButtonName(B::EmployeeList), "ChgMListeBtn");
+    EXPECT_EQ(AdminButtonName(B::AppointmentChangeHistory), "ChgGelTermineBtn");
+    EXPECT_EQ(AdminButtonCaption(session(), B::VacationAccounts), "Mitarbeiter - U&rlaubsanspruch");
     session().folderSettings.KindNames = StringList{"E", "I", "S", "G", "U", "Krank"};
-    EXPECT_EQ(AdminButtonCaption(session(), B::ChgJahrUeBtn), "Jahresübersicht  Krank");
-    EXPECT_EQ(static_cast<int>(B::ChgZeiterfassBtn), kFirstPageButtons);  // the first of page 2
+    EXPECT_EQ(AdminButtonCaption(session(), B::SickLeaveYearOverview), "Jahresübersicht  Krank");
+    EXPECT_EQ(static_cast<int>(B::TimeRecording), kFirstPageButtons);  // the first of page 2
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     // A department without employees blocks the save.
     messages.Clear();
     const auto before = Snapshot();
-    EXPECT_EQ(MaTelefSave(session()), 0);
+    EXPECT_EQ(SaveContacts(session()).departmentRow, 0);
     EXPECT_EQ(messages.Texts(), QStringList{" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
                                             "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
     EXPECT_EQ(Snapshot(), before);
@@ -84,7 +84,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     MaTelefChoose(session(), "Carl");
     AllocateDepartment(session(), 0);
     EXPECT_EQ(s.departmentText, "Einkauf");
-    EXPECT_EQ(MaTelefSave(session()), -1);
+    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Einkauf=clWhite"}));
     EXPECT_EQ(session().staff.contacts.departmentsExist, 1);
@@ -98,7 +98,7 @@ TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     s.phoneText = "0711 9";
     s.departmentText = "Einkauf";
     Hold("~dvabt.vld");
-    EXPECT_EQ(MaTelefSave(session()), -1);
+    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvabt.vld )"});
     EXPECT_EQ(Lines("dvmatelef.vld").last(), "Bert=0711 9");
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
@@ -117,7 +117,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster"});
     session().viewHooks.PaintMonthView = [] {};
 
-    EXPECT_EQ(MaTelefSave(session()), -1);
+    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"),
               QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
@@ -127,7 +127,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
 }
 
 TEST_F(ContactTest, CancelAsksOnlyAfterChangesAndLocksComeBack) {
-    ASSERT_EQ(AcquireContactLocks(session()), 1);
+    ASSERT_TRUE(AcquireContactLocks(session()));
     EXPECT_TRUE(MaTelefCancel(session()));
     MaTelefChoose(session(), "Anna");
     MaTelefChoose(session(), "Bert");

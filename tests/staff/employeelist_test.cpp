@@ -102,7 +102,7 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     EXPECT_EQ(Lines("dvmatelef.vld"), QStringList({"Bert=0815"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList({"change"}));
     EXPECT_EQ(session().employeeLists.allEmployees.Lines(), QStringList({"Anna", "Carl"}));
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 2");
+    EXPECT_EQ(session().poll.employeeCountCaption, "2 von 2");
     EXPECT_EQ(repaints, 1);
     for (const char* lock : {"~dvma3.vld", "~dvmapass.vld", "~dvmawoch.vld", "~dvmaabt.vld"})
         EXPECT_FALSE(Exists(lock)) << lock;
@@ -136,7 +136,7 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
 }
 
 TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClose) {
-    ASSERT_EQ(AcquireEmployeeListLocks(session()), 1);
+    ASSERT_TRUE(AcquireEmployeeListLocks(session()));
     Add("Carl");
     EXPECT_EQ(MListeSave(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
@@ -147,7 +147,7 @@ TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClo
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
     Hold("~dvmapass.vld");
-    EXPECT_EQ(AcquireEmployeeListLocks(session()), 0);
+    EXPECT_FALSE(AcquireEmployeeListLocks(session()));
     EXPECT_FALSE(Exists("~dvma3.vld"));
 }
 

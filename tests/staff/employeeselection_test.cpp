@@ -36,15 +36,15 @@ protected:
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
         MaFilterFormShow(session());
-        session().staff.employeeSelection.AbtCBoxIndex =
+        session().staff.employeeSelection.departmentIndex =
             Index(session().staff.employeeSelection.departmentItems, name);
-        AbtCBoxChange(session());
+        SelectDepartmentMembers(session());
         ApplyEmployeeFilter(session());
     }
     void ChooseFilter(int index) {
         MaFilterFormShow(session());
-        session().staff.employeeSelection.FilterCBoxIndex = index;
-        FilterCBoxChange(session());
+        session().staff.employeeSelection.filterIndex = index;
+        SelectFilterMembers(session());
         ApplyEmployeeFilter(session());
     }
     QStringList Rows() { return session().employeeLists.shownEmployees.Lines(); }
@@ -55,27 +55,27 @@ TEST_F(SelectionTest, RebuildFillsListsAndSortedBoxes) {
     EXPECT_EQ(s.unselectedNames.Lines(), QStringList({"Anna", "Bert Brandt", "Carl", "Dora", "Emil"}));
     EXPECT_EQ(s.departmentItems, QStringList({"keine", "Lager", "Leer", "Verkauf"}));
     EXPECT_EQ(s.filterItems, QStringList({"Rest", "Team", "team"}));
-    EXPECT_EQ(s.CountMaLSText, "5");
-    EXPECT_EQ(s.StaticText1, "Alle Mitarbeiter anzeigen");
+    EXPECT_EQ(s.unselectedCountCaption, "5");
+    EXPECT_EQ(s.selectionCaption, "Alle Mitarbeiter anzeigen");
 }
 
 TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     ChooseDepartment("Verkauf");
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
     EXPECT_EQ(session().staff.employeeSelection.selectedNames.Lines(), QStringList({"Dora", "Bert Brandt"}));
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 5");
-    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.employeeCountCaption, "2 von 5");
+    EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
 
     // Closing and opening the dialog keeps the selection.
     MaFilterFormShow(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
-    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
 
     // The former selection goes back to the end of the unselected lists.
-    session().staff.employeeSelection.AbtCBoxIndex =
+    session().staff.employeeSelection.departmentIndex =
         Index(session().staff.employeeSelection.departmentItems, "Lager");
-    AbtCBoxChange(session());
+    SelectDepartmentMembers(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Carl"});
     EXPECT_EQ(session().staff.employeeSelection.unselectedKeys.Lines(),
@@ -86,17 +86,17 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
 TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
     ChooseDepartment("Leer");
     EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
-    EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.departmentIndex, -1);
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "5 von 5");
-    EXPECT_EQ(session().poll.AbtSTextCaption, "");
+    EXPECT_EQ(session().poll.employeeCountCaption, "5 von 5");
+    EXPECT_EQ(session().poll.departmentCaption, "");
 }
 
 TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     ChooseFilter(Index(session().staff.employeeSelection.filterItems, "Team"));
     EXPECT_EQ(Rows(), QStringList({"Emil", "Bert"}));
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 5");
-    EXPECT_EQ(session().poll.AbtSTextCaption, " Team");
+    EXPECT_EQ(session().poll.employeeCountCaption, "2 von 5");
+    EXPECT_EQ(session().poll.departmentCaption, " Team");
 
     // The same name in another case from the personal file is a filter of its own.
     ChooseFilter(2);
@@ -110,7 +110,7 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     MaFilterDel(session());
     ChooseFilter(0);
     EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
-    EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
 }
 
@@ -119,22 +119,22 @@ TEST_F(SelectionTest, SelectionByHand) {
     MaFilterWeg(session(), 0);
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Bert"});
-    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
 
     MaFilterDazu(session(), 0);
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
-    EXPECT_EQ(session().staff.employeeSelection.AbtCBoxIndex, -1);
-    EXPECT_EQ(session().poll.AbtSTextCaption, " ");
-    EXPECT_EQ(session().staff.employeeSelection.StaticText1, "Ausgewählte Mitarbeiter anzeigen");
+    EXPECT_EQ(session().staff.employeeSelection.departmentIndex, -1);
+    EXPECT_EQ(session().poll.departmentCaption, " ");
+    EXPECT_EQ(session().staff.employeeSelection.selectionCaption, "Ausgewählte Mitarbeiter anzeigen");
 
     MaFilterWeg(session(), 1);
     MaFilterWeg(session(), 0);
-    EXPECT_EQ(session().staff.employeeSelection.StaticText1, "Alle Mitarbeiter anzeigen");
+    EXPECT_EQ(session().staff.employeeSelection.selectionCaption, "Alle Mitarbeiter anzeigen");
     MaFilterDel(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
-    EXPECT_EQ(session().staff.employeeSelection.CountMaFSText, "0");
+    EXPECT_EQ(session().staff.employeeSelection.selectedCountCaption, "0");
 }
 
 TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {

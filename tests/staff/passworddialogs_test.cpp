@@ -237,11 +237,11 @@ protected:
 
 TEST_F(PasswordAdminTest, SelectingShowsThePasswordStateNeverThePassword) {
     PasswordAdminSelect(s, "Anna");
-    EXPECT_EQ(s.AktPwSText, "verschlüsselt");
+    EXPECT_EQ(s.passwordStateCaption, "verschlüsselt");
     EXPECT_TRUE(s.resetVisible);
     EXPECT_EQ(s.chosenLongName, "Anna Alt");
     PasswordAdminSelect(s, "Bert");
-    EXPECT_EQ(s.AktPwSText, "mivo");
+    EXPECT_EQ(s.passwordStateCaption, "mivo");
     EXPECT_FALSE(s.resetVisible);
 }
 

@@ -60,7 +60,7 @@ TEST_F(SteuerFormTest, PagesFollowTheListByClickAndArrowKeys) {
     WhileShown([&] {
         EXPECT_EQ(form.PageControl1->currentIndex(), 0);
         EXPECT_EQ(form.CBoxNurUrlaub->text(), "&Nur Terminart  Urlaub  anzeigen");
-        EXPECT_EQ(form.Button(AdminButton::ChgJahrUeBtn)->text(), "Jahresübersicht  Krank");
+        EXPECT_EQ(form.Button(AdminButton::SickLeaveYearOverview)->text(), "Jahresübersicht  Krank");
         EXPECT_EQ(form.TArtSText[4]->toolTip(), "Urlaub");
         EXPECT_TRUE(form.TArtSText[12]->isHidden() && form.AlarmCBox[12]->isHidden());
         EXPECT_TRUE(form.CBoxOlDirect->isHidden());
@@ -91,21 +91,21 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
                                        "ChgWebansichtBtn", "ChgBackupBtn", "TerminProtosBtn", "WocheUeBtn", "MonatUeBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn",
                                        "ChgGelTermineBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
-        EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled());
+        EXPECT_FALSE(form.Button(AdminButton::EmployeeList)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");
         EXPECT_EQ(form.ErrLabel->text(), "Admin-Passwort nicht richtig");
         EXPECT_EQ(form.AdminPassMEdit2->text(), "");
 
         // A button wired later works once unlocked.
         int opened = 0;
-        form.SetButtonOpener(AdminButton::ChgZRaumBtn, [&] { ++opened; });
-        form.Button(AdminButton::ChgZRaumBtn)->click();  // still locked
+        form.SetButtonOpener(AdminButton::SystemOptions, [&] { ++opened; });
+        form.Button(AdminButton::SystemOptions)->click();  // still locked
         Enter(form.AdminPassMEdit1, "chef");
-        form.Button(AdminButton::ChgZRaumBtn)->click();
+        form.Button(AdminButton::SystemOptions)->click();
         EXPECT_EQ(opened, 1);
     });
     // The next showing is locked again.
-    WhileShown([&] { EXPECT_FALSE(form.Button(AdminButton::ChgMListeBtn)->isEnabled()); });
+    WhileShown([&] { EXPECT_FALSE(form.Button(AdminButton::EmployeeList)->isEnabled()); });
 }
 
 TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHeld) {
@@ -117,7 +117,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
     WhileShown(
         [&] {
             Enter(settings.AdminPassMEdit1, "chef");
-            settings.Button(AdminButton::ChgMListeBtn)->click();
+            settings.Button(AdminButton::EmployeeList)->click();
         },
         &settings);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmapass.vld )"});
@@ -131,7 +131,7 @@ TEST_F(SteuerFormTest, EmployeeListButtonGivesBackItsFirstLockWhenTheSecondIsHel
     WhileShown(
         [&] {
             Enter(settings.AdminPassMEdit1, "chef");
-            settings.Button(AdminButton::ChgMListeBtn)->click();
+            settings.Button(AdminButton::EmployeeList)->click();
         },
         &settings);
     ASSERT_EQ(messages.Shown().size(), 1u);

@@ -117,7 +117,7 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
     });
     ShowModal(dialog);
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Carl"});
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "1 von 3");
+    EXPECT_EQ(session().poll.employeeCountCaption, "1 von 3");
 }
 
 TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {

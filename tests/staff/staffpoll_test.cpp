@@ -59,8 +59,8 @@ TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppl
     session().poll.lastEmployeeCheckSecond = 0;
     RefreshChangedFiles(session());
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
-    EXPECT_EQ(session().poll.AnzMaSTextCaption, "2 von 3");
-    EXPECT_EQ(session().poll.AbtSTextCaption, " Verkauf");
+    EXPECT_EQ(session().poll.employeeCountCaption, "2 von 3");
+    EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
     EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
     RefreshChangedFiles(session());
     EXPECT_EQ(session().employeeLists.shownEmployees.Lines(), QStringList({"Anna", "Carl"}));

@@ -60,7 +60,7 @@ protected:
                 s.AdminPassMEdit1->setFocus();
                 QTest::keyClicks(s.AdminPassMEdit1, "chef");
                 QTest::keyClick(s.AdminPassMEdit1, Qt::Key_Return);
-                s.Button(AdminButton::ChgZRaumBtn)->click();
+                s.Button(AdminButton::SystemOptions)->click();
             } else if (&d == mainWindow->zRaumForm()) {
                 shown = true;
                 act(options());

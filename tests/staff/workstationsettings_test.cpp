@@ -51,7 +51,7 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     s.noCopyCutQuestion = true;
     s.pdfAction = PdfAction::Upload2;
 
-    ASSERT_EQ(WriteWorkstationSettings(session()), 1);
+    ASSERT_TRUE(WriteWorkstationSettings(session()));
     // Kind 3 off, kinds 13 to 20 always off.
     const QList<std::pair<QString, QString>> expected = {
         {"tticker", "aus"},       {"ntticker", "an"},         {"tbes", "an"},
@@ -107,7 +107,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     s.extendedDescriptionsInEmployeeMonth = s.notificationAreaAtStart = s.noCopyCutQuestion =
         s.pdfFolderDialog = s.pdfPassword = true;
     s.pdfAction = PdfAction::UplNachricht2;
-    ASSERT_EQ(WriteWorkstationSettings(session()), 1);
+    ASSERT_TRUE(WriteWorkstationSettings(session()));
     const WorkstationSettings written = s;
 
     session().main = MainState{};
@@ -148,7 +148,7 @@ TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     QDir().mkpath(file);  // a folder in the settings file's place
     session().workstation.remindersOn = false;
     session().main.status.reminderMarkVisible = true;
-    EXPECT_EQ(WriteWorkstationSettings(session()), 0);
+    EXPECT_FALSE(WriteWorkstationSettings(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
     EXPECT_FALSE(session().main.status.reminderMarkVisible);  // the reminder image comes first
 }
@@ -160,15 +160,15 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     s.extraWidthItem = 0;
     s.rowsPerPageItem = 3;
     session().main.layout = ControlArrangement::TopAndBottom;
-    SteuerFormShow(session(), 96);
+    PrepareSettingsWindow(session(), 96);
     EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
 
-    AnordnungCBoxChange(session(), 1);
-    AnordnungCBoxChange(session(), 0);  // back: no notice
-    AnzMapsCBoxChange(session(), 20);   // 25 employees per page
-    AnordnungCBoxChange(session(), 1);
-    BreiteMainCBoxChange(session(), 1, 96);
+    ChooseLayout(session(), 1);
+    ChooseLayout(session(), 0);        // back: no notice
+    ChooseRowsPerPage(session(), 20);  // 25 employees per page
+    ChooseLayout(session(), 1);
+    ChooseExtraWidth(session(), 1, 96);
     EXPECT_EQ(s.extraWidthCentimetres, " 2.6 cm ");
     EXPECT_EQ(messages.Texts(),
               QStringList({restart, restart,
@@ -188,14 +188,14 @@ TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
     WorkstationSettings& s = session().workstation;
     s.remindersOn = true;
     s.showPresenceLamp = true;
-    EXPECT_FALSE(CloseBtnAllowsClose(session()));
+    EXPECT_FALSE(SettingsMayClose(session()));
     s.remindersOn = false;
-    EXPECT_FALSE(CloseBtnAllowsClose(session()));
+    EXPECT_FALSE(SettingsMayClose(session()));
     s.showPresenceLamp = false;
-    EXPECT_TRUE(CloseBtnAllowsClose(session()));
+    EXPECT_TRUE(SettingsMayClose(session()));
     s.remindersOn = s.showPresenceLamp = true;
     s.workstationEmployee = "Anna";
-    EXPECT_TRUE(CloseBtnAllowsClose(session()));
+    EXPECT_TRUE(SettingsMayClose(session()));
     EXPECT_EQ(messages.Texts(),
               QStringList({"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
                            "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose}));
@@ -212,10 +212,10 @@ TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
     EXPECT_EQ(session().poll.lastMonthCheckSecond, 0);
 
     session().main.status.departmentColoursButtonEnabled = false;
-    CBoxAbtFarbenClick(session());
+    ToggleDepartmentColours(session());
     EXPECT_TRUE(session().main.status.departmentColoursButtonEnabled &&
                 session().workstation.departmentColoursInAppointmentAreaEnabled);
-    CBoxAbtFarbenClick(session());
+    ToggleDepartmentColours(session());
     EXPECT_FALSE(session().main.status.departmentColoursButtonEnabled ||
                  session().workstation.departmentColoursInAppointmentAreaEnabled);
 }
@@ -248,16 +248,16 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     session().staff.namedFilters.PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines(session());
     MaFilterFormShow(session());
-    session().staff.employeeSelection.FilterCBoxIndex =
+    session().staff.employeeSelection.filterIndex =
         int(session().staff.employeeSelection.filterItems.indexOf("Meine"));
-    FilterCBoxChange(session());
+    SelectFilterMembers(session());
     ASSERT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Bert"});
-    DelSBtnClick(session());
+    ClearWorkstationEmployee(session());
     EXPECT_EQ(session().workstation.workstationEmployee, "");
     EXPECT_EQ(session().workstation.workstationEmployeeName, "");
     EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(), QStringList{"Team=Anna#Bert#"});
     EXPECT_TRUE(session().staff.employeeSelection.selectedKeys.IsEmpty());
-    EXPECT_EQ(session().staff.employeeSelection.FilterCBoxIndex, -1);
+    EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
 }
 
 TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
@@ -267,12 +267,12 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
         ++shown;
         lockedWhileShown = Exists("~dvmapass.vld");
     };
-    EXPECT_EQ(PassWBtnClick(session(), show), 1);
+    EXPECT_TRUE(OpenOwnPasswordChange(session(), show));
     EXPECT_TRUE(lockedWhileShown);
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
     Hold("~dvmapass.vld");
-    EXPECT_EQ(PassWBtnClick(session(), show), 0);
+    EXPECT_FALSE(OpenOwnPasswordChange(session(), show));
     EXPECT_EQ(messages.Texts(), QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
                                              "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
     EXPECT_TRUE(Exists("~dvmapass.vld"));  // the other workstation's lock stays
@@ -281,21 +281,21 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
     messages.Clear();
     session().folderSettings.cloudMode = true;
     session().changeFiles.synchronisationNotRunning = 1;
-    EXPECT_EQ(PassWBtnClick(session(), show), 0);
+    EXPECT_FALSE(OpenOwnPasswordChange(session(), show));
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);  // the notice window
     session().changeFiles.synchronisationNotRunning = 0;
-    EXPECT_EQ(PassWBtnClick(session(), show), 1);
+    EXPECT_TRUE(OpenOwnPasswordChange(session(), show));
     EXPECT_EQ(shown, 2);
 }
 
 TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
     int opened = 0;
-    EXPECT_EQ(EigeneFilterBtnClick(session(), [&] { return ++opened; }), 0);
+    EXPECT_FALSE(OpenPersonalFilters(session(), [&] { return ++opened; }));
     bool asked = false;
     InstallPasswordPrompt(session(), [&] { asked = true; });
-    EXPECT_EQ(UrlAntragBtnClick(session(), [&] { ++opened; }), 0);
+    EXPECT_FALSE(OpenVacationRequest(session(), [&] { ++opened; }));
     EXPECT_FALSE(asked);  // no password is asked for
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(messages.Texts(),
@@ -304,8 +304,8 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
 
     session().workstation.workstationEmployee = "Anna";
     session().staff.passwords.passwordLines = StringList{"Anna=mivo"};
-    EXPECT_EQ(EigeneFilterBtnClick(session(), [&] { return ++opened; }), 1);
-    EXPECT_EQ(UrlAntragBtnClick(session(), [&] { ++opened; }), 1);
+    EXPECT_TRUE(OpenPersonalFilters(session(), [&] { return ++opened; }));
+    EXPECT_TRUE(OpenVacationRequest(session(), [&] { ++opened; }));
     EXPECT_EQ(opened, 2);
     InstallPasswordPrompt(session(), nullptr);
 }

@@ -64,8 +64,8 @@ TEST_F(StatisticsWindows, TheSettingsButtonsOpenBothWindowsAtTheirWidths) {
             settings->AdminPassMEdit2->setFocus();
             QTest::keyClicks(settings->AdminPassMEdit2, "chef");
             QTest::keyClick(settings->AdminPassMEdit2, Qt::Key_Return);
-            settings->Button(AdminButton::WocheUeBtn)->click();
-            settings->Button(AdminButton::MonatUeBtn)->click();
+            settings->Button(AdminButton::DayWeekStatistics)->click();
+            settings->Button(AdminButton::MonthYearStatistics)->click();
         } else if (&d == mainWindow->wocheFO1Form()) {
             EXPECT_EQ(d.width(), 920);
             EXPECT_EQ(d.windowTitle(), "  Auswertung - Tage und Wochen in Monat  03/2024");

@@ -136,7 +136,7 @@ TEST_F(EmployeeCard, MenuOpensNoDialogWhileTheSettingsAreLockedElsewhere) {
             opened = true;
         }
     });
-    mainWindow->steuerForm()->SetButtonOpener(AdminButton::ChgZeiterfassBtn, [menu] { ShowModal(*menu); });
+    mainWindow->steuerForm()->SetButtonOpener(AdminButton::TimeRecording, [menu] { ShowModal(*menu); });
     ShowModal(*menu);
     EXPECT_FALSE(opened);
     EXPECT_EQ(shown->Texts(), (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),

@@ -173,7 +173,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.ChipColour, 0x00FF80);
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
     EXPECT_FALSE(session().noticeLook.AccountLook);  // back for the other notices
-    EXPECT_EQ(session().vacation.accounts.RestUrlLBox, QStringList{"MAYER"});
+    EXPECT_EQ(session().vacation.accounts.shownEmployeeKeys, QStringList{"MAYER"});
     EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
 }
 

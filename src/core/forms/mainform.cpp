@@ -405,8 +405,8 @@ void TMainForm::ShowMainStatus() {
     label("FirmaSText")->setText(m.status.companyCaption);
     // The count is empty before the first poll has counted the employees.
     const PollState& p = session_.poll;
-    if (!p.AnzMaSTextCaption.isEmpty()) label("AnzMaSText")->setText(p.AnzMaSTextCaption);
-    label("AbtSText")->setText(p.AbtSTextCaption);
+    if (!p.employeeCountCaption.isEmpty()) label("AnzMaSText")->setText(p.employeeCountCaption);
+    label("AbtSText")->setText(p.departmentCaption);
     AnfangSBtn->setEnabled(m.status.firstPageEnabled);
     LastSBtn->setEnabled(m.status.previousPageEnabled);
     NextSBtn->setEnabled(m.status.nextPageEnabled);

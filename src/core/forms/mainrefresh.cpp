@@ -13,8 +13,8 @@ void TMainForm::RefreshChangedFiles() {
         if (text.isEmpty()) return;
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     };
-    setText("ZeitSText", p.ZeitSTextCaption);
-    if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.B3LabelHint);
+    setText("ZeitSText", p.clockCaption);
+    if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label"))) b3->setToolTip(p.pollTimeHint);
     session_.main.status.syncMarkVisible = SyncroImageShown(session_);
     ShowMainStatus();
 }

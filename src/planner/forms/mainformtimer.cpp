@@ -64,7 +64,7 @@ void TMainForm::ShowTimerCaptions() {
     const PollState& poll = session_.poll;
     findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))
         ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay, session_.view.todayMonth, session_.view.todayYear));
-    if (!poll.ZeitSTextCaption.isEmpty())
-        findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.ZeitSTextCaption);
-    findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.B3LabelHint);
+    if (!poll.clockCaption.isEmpty())
+        findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.clockCaption);
+    findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.pollTimeHint);
 }

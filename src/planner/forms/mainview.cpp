@@ -205,9 +205,9 @@ void TMainForm::TearDownPlannerView() {
 // paging buttons keep their own enabled state, so they are connected directly.
 void TMainForm::ConnectNavigationButtons() {
     const std::pair<const char*, void (*)(Session&)> dateSteps[] = {
-        {"JahrM_SBtn", JahrM_SBtnClick}, {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
+        {"JahrM_SBtn", JahrM_SBtnClick},   {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
         {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
-        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", HeuteSBtnClick}};
+        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", ShowToday}};
     for (const auto& [name, step] : dateSteps)
         SetCommandHandler(QString::fromLatin1(name), [this, step] {
             step(session_);
@@ -215,11 +215,11 @@ void TMainForm::ConnectNavigationButtons() {
         });
     SetCommandHandler(QStringLiteral("SeiteSText"), [] { ShowNotYetAvailable(); });
 
-    const std::pair<const char*, void (*)(Session&)> pageSteps[] = {{"AnfangSBtn", AnfangSBtnClick},
-                                                            {"LastSBtn", LastSBtnClick},
-                                                            {"NextSBtn", NextSBtnClick},
-                                                            {"EndeSBtn", EndeSBtnClick},
-                                                            {"TickerSBtn", ToggleTickerStrip}};
+    const std::pair<const char*, void (*)(Session&)> pageSteps[] = {{"AnfangSBtn", ShowFirstPage},
+                                                                    {"LastSBtn", ShowPreviousPage},
+                                                                    {"NextSBtn", ShowNextPage},
+                                                                    {"EndeSBtn", ShowLastPage},
+                                                                    {"TickerSBtn", ToggleTickerStrip}};
     for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;
@@ -255,16 +255,16 @@ void TMainForm::BuildWeekHeaderBitmap() {
 void TMainForm::ShowPlannerState() {
     const PlannerState& s = session_.planner.view;
     if (auto* page = findChild<QLabel*>(QStringLiteral("SeiteSText"))) {
-        if (!s.SeiteSText.isEmpty()) page->setText(s.SeiteSText);
+        if (!s.pageCaption.isEmpty()) page->setText(s.pageCaption);
     }
     NextSBtn->setEnabled(session_.main.status.nextPageEnabled);
     EndeSBtn->setEnabled(session_.main.status.lastPageEnabled);
     if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
     // The date texts of the navigation panel, where the layout has them.
-    const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.ZeigTagSText},
-                                                         {"TagPlusMinusSText", s.TagPlusMinusSText},
-                                                         {"ZeigMonatSText", s.ZeigMonatSText},
-                                                         {"ZeigJahrSText", s.ZeigJahrSText}};
+    const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.dateCaption},
+                                                         {"TagPlusMinusSText", s.dayCaption},
+                                                         {"ZeigMonatSText", s.monthCaption},
+                                                         {"ZeigJahrSText", s.yearCaption}};
     for (const auto& [name, text] : dateTexts)
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
     if (FarbeDnDLabel) {
@@ -274,8 +274,8 @@ void TMainForm::ShowPlannerState() {
                                          .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
         FarbeDnDLabel->setVisible(h.MarkerVisible);
     }
-    if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.B1LabelHint);
-    if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.B2LabelHint);
+    if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.previousMonthHint);
+    if (QWidget* b2 = findChild<QWidget*>(QStringLiteral("B2Label"))) b2->setToolTip(s.nextMonthHint);
 }
 
 void TMainForm::AbtFarbenSBtnClick() {
@@ -294,8 +294,10 @@ void TMainForm::FilterMinusSBtnClick() {
     StepFilter(session_, false);
 }
 void TMainForm::SAbteilungSBtnClick() {
-    if (OfferQuickChoice(session_, 0) && filterWahlForm()) filterWahlForm()->ShowFor(0, frameGeometry());
+    if (OfferQuickChoice(session_, QuickChoiceKind::Departments) && filterWahlForm())
+        filterWahlForm()->ShowFor(QuickChoiceKind::Departments, frameGeometry());
 }
 void TMainForm::SFilterSBtnClick() {
-    if (OfferQuickChoice(session_, 1) && filterWahlForm()) filterWahlForm()->ShowFor(1, frameGeometry());
+    if (OfferQuickChoice(session_, QuickChoiceKind::NamedFilters) && filterWahlForm())
+        filterWahlForm()->ShowFor(QuickChoiceKind::NamedFilters, frameGeometry());
 }

@@ -38,9 +38,9 @@ TFilterWahlForm::TFilterWahlForm(Session& session, QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFilterWahlForm::ShowFor(int mode, const QRect& mainWindow) {
-    mode_ = mode;
-    const QStringList names = QuickChoiceNames(session_, mode);
+void TFilterWahlForm::ShowFor(QuickChoiceKind choice, const QRect& mainWindow) {
+    choice_ = choice;
+    const QStringList names = QuickChoiceNames(session_, choice);
     FilterWahlLBox->clear();
     FilterWahlLBox->addItems(names);
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -55,12 +55,12 @@ void TFilterWahlForm::ShowFor(int mode, const QRect& mainWindow) {
 }
 
 void TFilterWahlForm::FilterWahlLBoxClick(int row) {
-    if (row >= 0) ApplyQuickChoice(session_, mode_, row);
+    if (row >= 0) ApplyQuickChoice(session_, choice_, row);
     accept();
 }
 
 void TFilterWahlForm::OhneFilterBtnClick() {
-    ApplyQuickChoice(session_, mode_, -1);
+    ApplyQuickChoice(session_, choice_, -1);
     accept();
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 #include <QDialog>
 
+#include "planner/plannerstate.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
 struct Session;
 
 // "  Filter wählen": a borderless pop-up from which one click picks a
-// department (mode 0) or a named filter (mode 1) for the planner view.
+// department or a named filter for the planner view.
 class TFilterWahlForm : public QDialog {
     Q_OBJECT
 public:
     explicit TFilterWahlForm(Session& session, QWidget* parent = nullptr);
 
     // Lays the picker out beside mainWindow (its frame) and shows it modally.
-    void ShowFor(int mode, const QRect& mainWindow);
+    void ShowFor(QuickChoiceKind choice, const QRect& mainWindow);
 
     QLabel* StaticText1;
     QListWidget* FilterWahlLBox;
@@ -30,5 +32,5 @@ protected:
 
 private:
     Session& session_;  // the session the picker works on
-    int mode_ = 0;
+    QuickChoiceKind choice_ = QuickChoiceKind::Departments;
 };

@@ -146,7 +146,7 @@ void TMonatDruckForm::FormShow() {
     resize(width(), work.height() - 2 * WindowMargin);
     const QString key = session_.view.currentEmployeeKey;
     FirmBezLabel->setText(ApplicationTitle());
-    ReportMonthYear = ReportMonthYearOf(session_.planner.view.ZeigMonatSText, session_.view.shownYear);
+    ReportMonthYear = ReportMonthYearOf(session_.planner.view.monthCaption, session_.view.shownYear);
     ZeigMonatJahrSText->setText(ReportMonthYear);
     PdfBuilt = 0;
     StaticText3->setText(key);

@@ -273,7 +273,7 @@ WeekPrintout TMaWocheForm::CurrentPrintout() const {
     out.employee = StaticText1->text();
     out.titles.programTitle = ApplicationTitle();
     out.titles.week = WeekCaption(WeekNumberShown());
-    out.titles.monthYear = QString::asprintf("im %s %i", qUtf8Printable(session_.planner.view.ZeigMonatSText),
+    out.titles.monthYear = QString::asprintf("im %s %i", qUtf8Printable(session_.planner.view.monthCaption),
                                              session_.view.shownYear);
     out.titles.longName = StaticText2->text();
     const WeekDayRecord& mo = Week.days[0].record;

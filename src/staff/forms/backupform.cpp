@@ -213,10 +213,10 @@ void TBackupForm::ShowLists() {
         BkpAnzTermLBox->addItems(b.backupCounts);
     }
     filling_ = false;
-    Label13->setText(b.Label13);
+    Label13->setText(b.countListCaption);
     LastBkpLabel->setText(b.lastBackupText);
     LastBkpOrdnerEdit->setText(b.lastBackupFolder);
-    Label22->setText(b.Label22);
+    Label22->setText(b.backupComputer);
 }
 
 void TBackupForm::showEvent(QShowEvent* event) {
@@ -230,7 +230,7 @@ void TBackupForm::showEvent(QShowEvent* event) {
     RefreshBackupList(session_);
     ShowLists();
     ShowFolderLine();
-    BkpDurchPCSBtn->setEnabled(IsBackupComputer(b) != 1);
+    BkpDurchPCSBtn->setEnabled(!IsBackupComputer(b));
     b.settingsChanged = false;
     PageControl1->setCurrentIndex(0);
     Label3->clear();
@@ -283,14 +283,14 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
 
 void TBackupForm::BkpDurchPCSBtnClick() {
     if (AskUser(QStringLiteral("Soll die Datensicherung wirklich von diesem PC durchgeführt werden ?"), 10) != 1) return;
-    session_.backup.Label22 = WorkstationIdentity();
-    Label22->setText(session_.backup.Label22);
+    session_.backup.backupComputer = WorkstationIdentity();
+    Label22->setText(session_.backup.backupComputer);
     SettingsChanged();
     BkpDurchPCSBtn->setEnabled(false);
 }
 
 void TBackupForm::DelSBtnClick() {
-    session_.backup.Label22.clear();
+    session_.backup.backupComputer.clear();
     Label22->clear();
     BkpDurchPCSBtn->setEnabled(true);
     SettingsChanged();
@@ -354,7 +354,7 @@ void TBackupForm::StartWdherstBtnClick() {
 }
 
 void TBackupForm::CloseBtnClick() {
-    if (session_.backup.oneComputerOnly && session_.backup.Label22.isEmpty()) {
+    if (session_.backup.oneComputerOnly && session_.backup.backupComputer.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Es ist kein Backup-PC ausgewählt!"));
         return;
     }

@@ -150,12 +150,12 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
         connect(e, &QLineEdit::textEdited, this, [&s] { s.CaptionChanged = true; });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        const int result = MaTelefSave(session_);
+        const ContactsSaveResult result = SaveContacts(session_);
         ShowState();
-        if (result == -1) {
+        if (result.outcome == ContactsSaveOutcome::Saved) {
             accept();
-        } else if (result >= 0) {
-            AbtLBox->setCurrentRow(result);
+        } else if (result.outcome == ContactsSaveOutcome::DepartmentWithoutEmployees) {
+            AbtLBox->setCurrentRow(result.departmentRow);
             DelAbtBtn->setEnabled(true);
         }
     });

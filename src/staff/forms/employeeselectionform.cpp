@@ -82,13 +82,13 @@ TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, weg);
     connect(DelBtn, &QPushButton::clicked, this, act([this] { MaFilterDel(session_); }));
     connect(AbtCBox, &QComboBox::activated, this, [this](int index) {
-        session_.staff.employeeSelection.AbtCBoxIndex = index;
-        AbtCBoxChange(session_);
+        session_.staff.employeeSelection.departmentIndex = index;
+        SelectDepartmentMembers(session_);
         ShowState();
     });
     connect(FilterCBox, &QComboBox::activated, this, [this](int index) {
-        session_.staff.employeeSelection.FilterCBoxIndex = index;
-        FilterCBoxChange(session_);
+        session_.staff.employeeSelection.filterIndex = index;
+        SelectFilterMembers(session_);
         ShowState();
     });
     connect(AnzeigBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -110,13 +110,13 @@ void TMaFilterForm::ShowState() {
     ViewMaFilterLBox->addItems(s.selectedNames.Lines());
     AbtCBox->clear();
     AbtCBox->addItems(s.departmentItems);
-    AbtCBox->setCurrentIndex(s.AbtCBoxIndex);
+    AbtCBox->setCurrentIndex(s.departmentIndex);
     FilterCBox->clear();
     FilterCBox->addItems(s.filterItems);
-    FilterCBox->setCurrentIndex(s.FilterCBoxIndex);
-    CountMaLSText->setText(s.CountMaLSText);
-    CountMaFSText->setText(s.CountMaFSText);
-    StaticText1->setText(s.StaticText1);
+    FilterCBox->setCurrentIndex(s.filterIndex);
+    CountMaLSText->setText(s.unselectedCountCaption);
+    CountMaFSText->setText(s.selectedCountCaption);
+    StaticText1->setText(s.selectionCaption);
 }
 
 void TMaFilterForm::done(int result) {

@@ -132,9 +132,9 @@ void TMaPwResetForm::ShowState() {
     const PasswordAdminState& s = session_.staff.passwordAdmin;
     MaPwResetSText->setText(s.selectedKey);
     StaticText8->setText(s.chosenLongName);
-    AktPwSText->setText(s.AktPwSText);
+    AktPwSText->setText(s.passwordStateCaption);
     ResetBtn->setVisible(s.resetVisible);
-    StaticText4->setText(s.StaticText4);
+    StaticText4->setText(s.readOnlyRuleCaption);
     const QSignalBlocker block(MaNurLeserechteCBox);
     MaNurLeserechteCBox->setChecked(s.readOnly);
 }

@@ -495,19 +495,19 @@ void TSteuerForm::ConnectControls() {
 
     // Page 2
     connect(AnordnungCBox, &QComboBox::activated, this, [this](int i) {
-        if (i != session_.workstation.layoutItem) AnordnungCBoxChange(session_, i);
+        if (i != session_.workstation.layoutItem) ChooseLayout(session_, i);
     });
     connect(AnzMapsCBox, &QComboBox::activated, this, [this](int i) {
-        if (i != session_.workstation.rowsPerPageItem) AnzMapsCBoxChange(session_, i);
+        if (i != session_.workstation.rowsPerPageItem) ChooseRowsPerPage(session_, i);
     });
     connect(BreiteMainCBox, &QComboBox::activated, this, [this](int i) {
         if (i == session_.workstation.extraWidthItem) return;
-        BreiteMainCBoxChange(session_, i, logicalDpiX());
+        ChooseExtraWidth(session_, i, logicalDpiX());
         StaticText19->setText(session_.workstation.extraWidthCentimetres);
     });
     connect(CBoxAbtFarben, &QCheckBox::toggled, this, [this](bool on) {
         session_.workstation.departmentColours = on;
-        CBoxAbtFarbenClick(session_);
+        ToggleDepartmentColours(session_);
         CBoxTBereich->setEnabled(session_.workstation.departmentColoursInAppointmentAreaEnabled);
     });
     connect(AutoAktuCBox, &QComboBox::activated, this,
@@ -556,7 +556,7 @@ void TSteuerForm::ConnectControls() {
         ShowModal(outlookExport);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
-        DelSBtnClick(session_);
+        ClearWorkstationEmployee(session_);
         ShowState();
     });
     connect(WarnzeitCBox, &QComboBox::activated, this,
@@ -571,11 +571,12 @@ void TSteuerForm::ConnectControls() {
             [this](int i) { session_.workstation.reminderSoundItem = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
     connect(PassWBtn, &QPushButton::clicked, this, [this] {
-        if (mainWindow_ && mainWindow_->maPassForm()) (void)PassWBtnClick(session_, [this] { ShowModal(*mainWindow_->maPassForm()); });
+        if (mainWindow_ && mainWindow_->maPassForm())
+            (void)OpenOwnPasswordChange(session_, [this] { ShowModal(*mainWindow_->maPassForm()); });
     });
     connect(UrlAntragBtn, &QPushButton::clicked, this, [this] {
         // One request form for the run: what was entered stays for the next opening.
-        (void)UrlAntragBtnClick(session_, [this] {
+        (void)OpenVacationRequest(session_, [this] {
             auto* form = findChild<TUrlAntragForm*>();
             if (!form) form = new TUrlAntragForm(session_, mainWindow_, this);
             ShowModal(*form);
@@ -583,7 +584,8 @@ void TSteuerForm::ConnectControls() {
     });
     connect(EigeneFilterBtn, &QPushButton::clicked, this, [this] {
         if (mainWindow_ && mainWindow_->zusFilterForm())
-            (void)EigeneFilterBtnClick(session_, [this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
+            (void)OpenPersonalFilters(
+                session_, [this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
     });
 
     // System pages
@@ -604,90 +606,90 @@ void TSteuerForm::ConnectControls() {
 void TSteuerForm::InstallOpeners() {
     // Without a main window (a test's lone form) the buttons open nothing.
     TMainForm* w = mainWindow_;
-    SetButtonOpener(AdminButton::ChgMListeBtn, [this, w] {
+    SetButtonOpener(AdminButton::EmployeeList, [this, w] {
         if (RefusedWithoutSync(session_) || !w || !w->mListeForm()) return;
         w->mListeForm()->ShowLocked();
     });
-    SetButtonOpener(AdminButton::ChgLBezBtn, [w] {
+    SetButtonOpener(AdminButton::EmployeeLongNames, [w] {
         if (w && w->maLBezForm()) ShowModal(*w->maLBezForm());
     });
-    SetButtonOpener(AdminButton::ChgMaTelefBtn, [this, w] {
+    SetButtonOpener(AdminButton::EmployeeContacts, [this, w] {
         if (!w || !w->maTelefForm()) return;
         if (w->maTelefForm()->ShowLocked() == 1) session_.staff.contacts.chosenKey.clear();
     });
-    SetButtonOpener(AdminButton::ChgWoPlanBtn, [w] {
+    SetButtonOpener(AdminButton::EmployeeWeekPlans, [w] {
         if (w && w->maWochPlanForm()) (void)w->maWochPlanForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgNeueListeBtn, [this, w] {
+    SetButtonOpener(AdminButton::NewEmployeeList, [this, w] {
         if (!w || !w->maOpenForm()) return;
         session_.dataFolderDialog.newFolderMode = 1;
         ShowModal(*w->maOpenForm());
     });
-    SetButtonOpener(AdminButton::ChgFerienBtn, [w] {
+    SetButtonOpener(AdminButton::SchoolHolidays, [w] {
         if (w && w->ferienForm()) w->ferienForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgResetBtn, [this] { ChgResetBtnClick(); });
-    SetButtonOpener(AdminButton::ChgTAuslesBtn, [w] {
+    SetButtonOpener(AdminButton::ReleaseFileLocks, [this] { ChgResetBtnClick(); });
+    SetButtonOpener(AdminButton::AppointmentExport, [w] {
         if (!w) return;
         TTermAusForm monthExport(w->session(), w, w);
         ShowModal(monthExport);
     });
-    SetButtonOpener(AdminButton::ChgAPasswBtn, [this, w] {
+    SetButtonOpener(AdminButton::AdminPasswords, [this, w] {
         if (w && w->adminPassForm() && !RefusedWithoutSync(session_)) w->adminPassForm()->ShowLocked();
     });
-    SetButtonOpener(AdminButton::ChgMaPWResetBtn, [this, w] {
+    SetButtonOpener(AdminButton::EmployeePasswords, [this, w] {
         if (w && w->maPwResetForm() && !RefusedWithoutSync(session_)) ShowModal(*w->maPwResetForm());
     });
-    SetButtonOpener(AdminButton::ChgFilterBtn, [w] {
+    SetButtonOpener(AdminButton::SharedFilters, [w] {
         if (w && w->zusFilterForm()) w->zusFilterForm()->ShowLocked(FilterFile::Shared);
     });
-    SetButtonOpener(AdminButton::ChgVorgabeBtn, [w] {
+    SetButtonOpener(AdminButton::InternalDefaults, [w] {
         if (w && w->vorgabeForm()) w->vorgabeForm()->ShowEditing();
     });
-    SetButtonOpener(AdminButton::ChgEmailVerbBtn, [this, w] {
+    SetButtonOpener(AdminButton::EmailConnection, [this, w] {
         if (!w || !w->emailVerbForm()) return;
         w->emailVerbForm()->HidePassword();
         ShowModal(*w->emailVerbForm());
         ShowState();
     });
-    SetButtonOpener(AdminButton::ChgFtpVerbBtn, [this, w] {
+    SetButtonOpener(AdminButton::FtpConnection, [this, w] {
         if (!w || !w->ftpVerbForm()) return;
         w->ftpVerbForm()->HidePassword();
         ShowModal(*w->ftpVerbForm());
         ShowState();
     });
-    SetButtonOpener(AdminButton::ChgBackupBtn, [this, w] {
+    SetButtonOpener(AdminButton::Backup, [this, w] {
         if (!w || !w->backupForm()) return;
         ShowModal(*w->backupForm());
         (void)CheckBackupDue(session_, 1);
         ShowBackupStatus();
     });
-    SetButtonOpener(AdminButton::ChgFeiertageBtn, [w] {
+    SetButtonOpener(AdminButton::PublicHolidays, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgRestUrlBtn, [this] {
+    SetButtonOpener(AdminButton::VacationAccounts, [this] {
         TRestUrlForm accounts(session_, this);
         accounts.ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgZRaumBtn, [w] {
+    SetButtonOpener(AdminButton::SystemOptions, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::ChgWebansichtBtn, [w] {
+    SetButtonOpener(AdminButton::WebSettings, [w] {
         if (!w || !w->webAnsichtForm()) return;
         w->webAnsichtForm()->HidePassword();
         ShowModal(*w->webAnsichtForm());
     });
-    SetButtonOpener(AdminButton::TerminProtosBtn, [this, w] {
+    SetButtonOpener(AdminButton::EventLog, [this, w] {
         TTermProtoForm eventLog(session_, w);
         ShowModal(eventLog);
     });
-    SetButtonOpener(AdminButton::WocheUeBtn, [w] {
+    SetButtonOpener(AdminButton::DayWeekStatistics, [w] {
         if (w && w->wocheFO1Form()) w->wocheFO1Form()->OpenFromSettings(920);
     });
-    SetButtonOpener(AdminButton::MonatUeBtn, [w] {
+    SetButtonOpener(AdminButton::MonthYearStatistics, [w] {
         if (w && w->monatFO2Form()) w->monatFO2Form()->OpenFromSettings(1080);
     });
-    SetButtonOpener(AdminButton::ChgGelTermineBtn, [w] {
+    SetButtonOpener(AdminButton::AppointmentChangeHistory, [w] {
         if (!w) return;
         TGelTerminForm history(w->session(), w, w);
         ShowModal(history);
@@ -721,7 +723,7 @@ void TSteuerForm::AuswahlListViewClick(int row) {
 void TSteuerForm::showEvent(QShowEvent* event) {
     shown_ = true;
     LockSystemPages(session_);
-    SteuerFormShow(session_, logicalDpiX());
+    PrepareSettingsWindow(session_, logicalDpiX());
     ShowBackupStatus();
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(session_, static_cast<AdminButton>(i)));
@@ -818,7 +820,7 @@ void TSteuerForm::ShowBackupStatus() {
 }
 
 void TSteuerForm::PruefenBtnClick(int page) {
-    ::PruefenBtnClick(session_, page);
+    ::CheckAdminPassword(session_, page);
     ShowSystemPages();
     const int focus = session_.staff.adminPages.focusedPasswordField;
     if (focus == 1) AdminPassMEdit1->setFocus();
@@ -851,7 +853,7 @@ void TSteuerForm::TestBtnClick() {
 }
 
 void TSteuerForm::CloseBtnClick() {
-    if (CloseBtnAllowsClose(session_)) close();
+    if (SettingsMayClose(session_)) close();
 }
 
 void TSteuerForm::done(int result) {
@@ -862,7 +864,7 @@ void TSteuerForm::done(int result) {
 }
 
 void TSteuerForm::FormClose() {
-    WriteWorkstationSettings(session_);
+    (void)WriteWorkstationSettings(session_);
     // The ticker line reset and the current view repainted.
     if (mainWindow_)
         mainWindow_->PaintCurrentView();

@@ -34,8 +34,8 @@ QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons) {
     return row;
 }
 
-int ShowIfLocked(QDialog& dialog, int locksTaken) {
-    if (locksTaken != 1) return 0;
+int ShowIfLocked(QDialog& dialog, bool locksTaken) {
+    if (!locksTaken) return 0;
     ShowModal(dialog);
     return 1;
 }

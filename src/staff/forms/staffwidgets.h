@@ -19,7 +19,7 @@ QPushButton* PlainButton(const QString& text, QWidget* parent);
 // A row of buttons at the right.
 QHBoxLayout* ButtonRow(const QList<QWidget*>& buttons);
 // Shows dialog modally when its locks were taken; returns whether they were.
-int ShowIfLocked(QDialog& dialog, int locksTaken);
+int ShowIfLocked(QDialog& dialog, bool locksTaken);
 // The help picture of a dialog: a click opens the help at topic.
 QLabel* HelpImage(CoreSession& session, int topic, QWidget* parent);
 // The same with the topic of the moment (a dialog of several pages).

@@ -407,11 +407,11 @@ void TZRaumForm::SaveBtnClick() {
         if (!r.errLabelText.isEmpty()) ErrLabel->setText(r.errLabelText);
         QWidget* focus = nullptr;
         switch (r.focus) {
-        case OptionsField::VonEdit: focus = VonEdit; break;
-        case OptionsField::BisEdit: focus = BisEdit; break;
-        case OptionsField::AzvonEdit: focus = AzvonEdit; break;
-        case OptionsField::AzbisEdit: focus = AzbisEdit; break;
-        case OptionsField::ArbStdProTagEdit: focus = ArbStdProTagEdit; break;
+        case OptionsField::ViewHoursFrom: focus = VonEdit; break;
+        case OptionsField::ViewHoursTo: focus = BisEdit; break;
+        case OptionsField::WorkHoursFrom: focus = AzvonEdit; break;
+        case OptionsField::WorkHoursTo: focus = AzbisEdit; break;
+        case OptionsField::FullDayHours: focus = ArbStdProTagEdit; break;
         case OptionsField::KindName: focus = TArtEdit[r.kindNumber - 1]; break;
         case OptionsField::None: break;
         }

@@ -147,7 +147,7 @@ TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent
 void TMaAnzTelForm::ClearValues() { ClearAccountSums(sums_, QStringLiteral(" für Zeitraum:")); }
 
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
-    MaSText->setText(card.MaSText);
+    MaSText->setText(card.employeeKey);
     const ContactCaptionsState& captions = session_.timeRecording.contactCaptions;
     BezTelefonLabel->setText(captions.phoneCaption);
     BezMobilLabel->setText(captions.mobileCaption);

@@ -72,7 +72,7 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     };
 
     if (TSteuerForm* s = w.steuerForm())
-        s->SetButtonOpener(AdminButton::ChgZeiterfassBtn, [menu] { ShowModal(*menu); });
+        s->SetButtonOpener(AdminButton::TimeRecording, [menu] { ShowModal(*menu); });
     menu->OpenExternalKinds = [kinds] { (void)kinds->ShowModalLocked(); };
     menu->OpenBreakWindows = [breaks] { (void)breaks->ShowModalLocked(); };
     menu->OpenBookingLimits = [limits] { ShowModal(*limits); };

@@ -29,7 +29,7 @@ void InstallVacationOverviewWindows(TMainForm& w) {
         ShowModal(*calendar);
     });
     if (TSteuerForm* s = w.steuerForm())
-        s->SetButtonOpener(AdminButton::ChgJahrUeBtn, [overview] {
+        s->SetButtonOpener(AdminButton::SickLeaveYearOverview, [overview] {
             overview->shownKind = AbsenceYearKind::Sick;
             overview->setWindowState(overview->windowState() | Qt::WindowMaximized);
             ShowModal(*overview);

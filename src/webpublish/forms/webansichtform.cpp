@@ -608,7 +608,7 @@ void TWebAnsichtForm::AutoWebCBoxClick() {
     WebSettingsState& s = session_.webPublish.webSettings;
     s.automaticUpdate = AutoWebCBox->isChecked();
     MarkChanged();
-    const QString caption = AutoWebLabelCaption(s);
+    const QString caption = AutoUpdateCaption(s);
     session_.main.status.webPublishMarkCaption = caption;
     session_.main.status.webPublishMarkVisible = !caption.isEmpty();
 }
