@@ -335,7 +335,7 @@ void PaintDayViewOnCanvas(Session& session) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
 
-    s.Panel4Visible = false;
+    s.weekStepsVisible = false;
     const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     const int weekday = session.shownMonth.grid.DayWeekday;
     const bool blue = IsInSchoolHolidays(session, session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;

@@ -272,7 +272,7 @@ bool OverGridTarget(Session& session, int x, int y) {
 
 }  // namespace
 
-void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel) {
+void TrackMouseOverView(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel) {
     HoverState& h = session.planner.hover;
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
     if (y < session.planner.geometry.GridBevelTop) {
@@ -285,7 +285,7 @@ void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor
     if (session.view.viewMode == 0) HoverDay(session, x, y, ctrl, pixel);
 }
 
-void FormKeyDown(Session& session, int key) {
+void TrackKeyDown(Session& session, int key) {
     HoverState& h = session.planner.hover;
     if ((key != kShiftKey && key != kCtrlKey) || h.MarkerVisible) return;
     h.MarkerVisible = true;
@@ -294,7 +294,7 @@ void FormKeyDown(Session& session, int key) {
     h.MarkerCaption = key == kShiftKey ? QStringLiteral(">") : QStringLiteral("<");
 }
 
-void FormKeyUp(Session& session, int key) {
+void TrackKeyUp(Session& session, int key) {
     if (key == kShiftKey || key == kCtrlKey) session.planner.hover.MarkerVisible = false;
 }
 

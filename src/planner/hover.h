@@ -19,10 +19,10 @@ struct HoverState {
 };
 
 // The main window's mouse move at (x, y); pixel is the canvas colour there.
-void FormMouseMove(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel);
+void TrackMouseOverView(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel);
 constexpr int kShiftKey = 16, kCtrlKey = 17;
-void FormKeyDown(Session& session, int key);
-void FormKeyUp(Session& session, int key);
+void TrackKeyDown(Session& session, int key);
+void TrackKeyUp(Session& session, int key);
 
 // The employee info card's captions for the view's currentEmployeeKey.
 struct ContactCard {

@@ -78,7 +78,7 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 
 void StepDepartment(Session& session, bool forward) {
     session.main.paintSuppressed = 1;
-    MaFilterFormShow(session);
+    RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     const int n = static_cast<int>(f.departmentItems.size());
     int i = StepIndex(f.departmentIndex, n, forward, kNoDepartments);
@@ -93,7 +93,7 @@ void StepDepartment(Session& session, bool forward) {
 
 void StepFilter(Session& session, bool forward) {
     session.main.paintSuppressed = 1;
-    MaFilterFormShow(session);
+    RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     f.filterIndex = StepIndex(f.filterIndex, session.staff.namedFilters.filterLines.Count(), forward,
                               QStringLiteral("Es sind keine Filter eingerichtet !"));
@@ -135,7 +135,7 @@ QStringList QuickChoiceNames(Session& session, QuickChoiceKind choice) {
 }
 
 void ApplyQuickChoice(Session& session, QuickChoiceKind choice, int row) {
-    MaFilterFormShow(session);
+    RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.
     if (choice == QuickChoiceKind::Departments) {

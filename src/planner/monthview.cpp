@@ -524,7 +524,7 @@ void PaintMonthViewOnCanvas(Session& session) {
     PlannerState& s = session.planner.view;
     PlannerGeometry& g = session.planner.geometry;
 
-    s.Panel4Visible = false;
+    s.weekStepsVisible = false;
     const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     c.SetColour(clSilver);
     c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());

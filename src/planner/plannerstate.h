@@ -120,7 +120,7 @@ struct PlannerState {
     QString dateCaption;                            // the shown day, week or month above the grid
     QString dayCaption, monthCaption, yearCaption;  // the date steps' captions
     QString previousMonthHint, nextMonthHint;       // names of the neighbour months shown
-    bool Panel4Visible = false;
+    bool weekStepsVisible = false;  // the week steps beside the date caption (week view)
 };
 
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.

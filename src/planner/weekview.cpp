@@ -353,7 +353,7 @@ void PaintWeekViewOnCanvas(Session& session) {
     PlannerState& s = session.planner.view;
     PlannerGeometry& g = session.planner.geometry;
 
-    s.Panel4Visible = true;
+    s.weekStepsVisible = true;
     const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     c.SetColour(clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());

@@ -92,7 +92,7 @@ void ReleaseContactLocks(Session& session) {
                        session.catalogue.EmployeeDepartmentLockName);
 }
 
-void MaTelefFormShow(Session& session) {
+void LoadContactsEditor(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
     s.DialogOpen = true;
@@ -126,7 +126,7 @@ void MaTelefFormShow(Session& session) {
     s.mailCaptionText = card.mailCaption;
 }
 
-void MaTelefChoose(Session& session, const QString& key) {
+void ChooseContact(Session& session, const QString& key) {
     EmployeeContactsState& s = session.staff.contacts;
     if (s.EmployeeChosen) CommitContact(session);
     s.chosenKey = key;
@@ -251,14 +251,14 @@ ContactsSaveResult SaveContacts(Session& session) {
     return {ContactsSaveOutcome::Saved};
 }
 
-bool MaTelefCancel(Session& session) {
+bool ContactsMayCancel(Session& session) {
     if (session.staff.contacts.Changed == 1 &&
         AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
         return false;
     return true;
 }
 
-void MaTelefClose(Session& session) {
+void CloseContactsEditor(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
     s.DialogOpen = false;
     s.EditContacts.Clear();

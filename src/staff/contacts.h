@@ -57,8 +57,8 @@ void ReleaseContactLocks(Session& session);
 void ReloadContactLines(Session& session);
 void ReloadDepartmentLists(Session& session);
 
-void MaTelefFormShow(Session& session);
-void MaTelefChoose(Session& session, const QString& key);
+void LoadContactsEditor(Session& session);
+void ChooseContact(Session& session, const QString& key);
 void CommitContact(Session& session);
 // Adds a department of that name; true when added.
 bool AddDepartment(Session& session, const QString& name);
@@ -75,5 +75,5 @@ struct [[nodiscard]] ContactsSaveResult {
 };
 ContactsSaveResult SaveContacts(Session& session);
 // True when the dialog may close.
-bool MaTelefCancel(Session& session);
-void MaTelefClose(Session& session);
+bool ContactsMayCancel(Session& session);
+void CloseContactsEditor(Session& session);

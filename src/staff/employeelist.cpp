@@ -150,7 +150,7 @@ void ReleaseEmployeeListLocks(Session& session) {
                        session.catalogue.PasswordLockName);
 }
 
-void MListeFormShow(Session& session) {
+void LoadEmployeeListEditor(Session& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.newKeyText.clear();
     s.errorText.clear();
@@ -171,7 +171,7 @@ void MListeFormShow(Session& session) {
     s.FirmaModified = false;
 }
 
-bool MListeAdd(Session& session) {
+bool AddEmployeeToList(Session& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText = CheckNewEmployeeKey(s.newKeyText, s.listKeys);
     if (!s.errorText.isEmpty()) return false;
@@ -186,7 +186,7 @@ bool MListeAdd(Session& session) {
     return true;
 }
 
-void MListeRemove(Session& session) {
+void RemoveEmployeeFromList(Session& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
@@ -198,7 +198,7 @@ void MListeRemove(Session& session) {
     s.ListChanged = 1;
 }
 
-void MListeMove(Session& session, int delta) {
+void MoveEmployeeInList(Session& session, int delta) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
@@ -212,7 +212,7 @@ void MListeMove(Session& session, int delta) {
     s.ListChanged = 1;
 }
 
-bool MListeCanTransfer(Session& session) {
+bool MayTransferAppointments(Session& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected >= 0) return true;
@@ -220,16 +220,16 @@ bool MListeCanTransfer(Session& session) {
     return false;
 }
 
-QString MListeCounterText(Session& session) {
+QString EmployeeListCounterText(Session& session) {
     return QStringLiteral("%1 Mitarbeiter").arg(session.staff.employeeList.listKeys.Count());
 }
 
-EditorResult MListeSave(Session& session) {
+EditorResult SaveEmployeeListEdits(Session& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.ReadFailed) {
         // The list shown is not the file's: saving it would lose employees.
-        MListeFormShow(session);
+        LoadEmployeeListEditor(session);
         return EditorResult::StayOpen;
     }
     if (s.listKeys.IsEmpty()) {
@@ -251,10 +251,10 @@ EditorResult MListeSave(Session& session) {
     return EditorResult::Close;
 }
 
-bool MListeCancel(Session& session) {
+bool EmployeeListMayCancel(Session& session) {
     const EmployeeListEditorState& s = session.staff.employeeList;
     if (s.ListChanged == 0 && !s.FirmaModified) return true;
     return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
 }
 
-void MListeClose(Session& session) { ReleaseEmployeeListLocks(session); }
+void CloseEmployeeListEditor(Session& session) { ReleaseEmployeeListLocks(session); }

@@ -31,18 +31,18 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
 [[nodiscard]] bool AcquireEmployeeListLocks(Session& session);
 void ReleaseEmployeeListLocks(Session& session);
 
-void MListeFormShow(Session& session);
-// Adds MaNeuEdit before the selected row, or at the end; false with ErrLabel set.
-bool MListeAdd(Session& session);
-void MListeRemove(Session& session);
+void LoadEmployeeListEditor(Session& session);
+// Adds newKeyText before the selected row, or at the end; false with errorText set.
+bool AddEmployeeToList(Session& session);
+void RemoveEmployeeFromList(Session& session);
 // Moves the selected employee one row up (-1) or down (+1).
-void MListeMove(Session& session, int delta);
-// "&Termine übertragen": false with ErrLabel set when no employee is selected.
-bool MListeCanTransfer(Session& session);
-QString MListeCounterText(Session& session);
+void MoveEmployeeInList(Session& session, int delta);
+// "&Termine übertragen": false with errorText set when no employee is selected.
+bool MayTransferAppointments(Session& session);
+QString EmployeeListCounterText(Session& session);
 
 enum class EditorResult { StayOpen, Close, FocusTitle };
-EditorResult MListeSave(Session& session);
+EditorResult SaveEmployeeListEdits(Session& session);
 // True when the editor may close.
-bool MListeCancel(Session& session);
-void MListeClose(Session& session);
+bool EmployeeListMayCancel(Session& session);
+void CloseEmployeeListEditor(Session& session);

@@ -66,7 +66,7 @@ void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, 
 }  // namespace
 
 
-void MaFilterFormShow(Session& session) {
+void RebuildEmployeeSelection(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (!s.selectedKeys.IsEmpty()) {
         s.selectionCaption = kSelectionShown;
@@ -89,7 +89,7 @@ void MaFilterFormShow(Session& session) {
     s.selectionCaption = kAllShown;
 }
 
-void MaFilterDazu(Session& session, int row) {
+void SelectEmployeeAt(Session& session, int row) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (row < 0 || row >= s.unselectedNames.Count()) return;
     Move(s.unselectedKeys, s.unselectedNames, s.selectedKeys, s.selectedNames, row);
@@ -99,7 +99,7 @@ void MaFilterDazu(Session& session, int row) {
     s.selectionCaption = kSelectionShown;
 }
 
-void MaFilterWeg(Session& session, int row) {
+void DeselectEmployeeAt(Session& session, int row) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (row < 0 || row >= s.selectedNames.Count()) return;
     Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, row);
@@ -107,9 +107,9 @@ void MaFilterWeg(Session& session, int row) {
     if (s.selectedKeys.IsEmpty()) s.selectionCaption = kAllShown;
 }
 
-void MaFilterDel(Session& session) {
+void ClearEmployeeSelection(Session& session) {
     ReturnSelection(session.staff.employeeSelection);
-    MaFilterFormShow(session);
+    RebuildEmployeeSelection(session);
 }
 
 void SelectDepartmentMembers(Session& session) {
@@ -180,7 +180,7 @@ void ApplyEmployeeFilter(Session& session) {
 }
 
 void ShowAllEmployees(Session& session) {
-    MaFilterFormShow(session);
+    RebuildEmployeeSelection(session);
     session.staff.employeeSelection.departmentIndex = -1;
     SelectDepartmentMembers(session);
     ApplyEmployeeFilter(session);
@@ -192,7 +192,7 @@ QStringList EmployeeSelectionKeys(Session& session) {
 
 namespace {
 void RestoreChoice(Session& session, int& index, int position, void (*change)(Session&)) {
-    MaFilterFormShow(session);
+    RebuildEmployeeSelection(session);
     index = position;
     change(session);
     const EmployeeFilterState& s = session.staff.employeeSelection;

@@ -26,12 +26,12 @@ struct EmployeeFilterState {
 
 
 // Rebuilds every list from the current data, unless a selection is active.
-void MaFilterFormShow(Session& session);
+void RebuildEmployeeSelection(Session& session);
 // Selects the unselected employee at row / deselects the selected one at row.
-void MaFilterDazu(Session& session, int row);
-void MaFilterWeg(Session& session, int row);
+void SelectEmployeeAt(Session& session, int row);
+void DeselectEmployeeAt(Session& session, int row);
 // "Keine Auswahl".
-void MaFilterDel(Session& session);
+void ClearEmployeeSelection(Session& session);
 // Replace the selection by the chosen department's employees / filter's members.
 void SelectDepartmentMembers(Session& session);
 void SelectFilterMembers(Session& session);

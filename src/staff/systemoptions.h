@@ -67,14 +67,14 @@ struct SystemOptionsInput {
 // The setting a refused save points at; the window puts the focus into its field.
 enum class OptionsField { None, ViewHoursFrom, ViewHoursTo, WorkHoursFrom, WorkHoursTo, FullDayHours, KindName };
 enum class OptionsSaveOutcome {
-    Invalid,             // message shown or put into ErrLabel; the window stays open
+    Invalid,             // message shown or put into the error line; the window stays open
     CloudCounterFailed,  // dxnum.vld not creatable: nothing written, the window closes
     WriteFailed,         // dvconfig.vld not written: the window stays open, no change marker
     Saved,
 };
 struct OptionsSaveResult {
     OptionsSaveOutcome outcome = OptionsSaveOutcome::Invalid;
-    QString errLabelText;  // a check's message for ErrLabel
+    QString checkMessage;  // a check's message for the window's error line
     OptionsField focus = OptionsField::None;
     int kindNumber = 0;    // with OptionsField::KindName
 };

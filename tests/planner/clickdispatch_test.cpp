@@ -128,7 +128,7 @@ class ClickDispatch : public PlannerTest {
     }
     // Hovers p first, as the pointer does on its way to a press.
     void HoverAndPress(QPoint p, const QString& flags) {
-        FormMouseMove(session(), p.x(), p.y(), false, false, 0xFFFFFF);
+        TrackMouseOverView(session(), p.x(), p.y(), false, false, 0xFFFFFF);
         Press(p, flags);
     }
 
@@ -178,7 +178,7 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             at = QPoint(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
         } else {
             const int cellLeft = view == 0 ? 0 : x0() + session().planner.geometry.WeekDayColumnWidth - 1;  // Tuesday
-            FormMouseMove(session(), x0() + session().planner.geometry.WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+            TrackMouseOverView(session(), x0() + session().planner.geometry.WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
             const auto span = session().planner.tickerHits.ItemSpans[0];
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
@@ -205,7 +205,7 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
 TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     Show(1, 5);
     const int left = MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4), half = session().planner.geometry.MonthCellWidth / 2;
-    FormMouseMove(session(), left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
+    TrackMouseOverView(session(), left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
     session().planner.tickerHits.HalfDayItems[2] = {0, 1};
     for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
         log.clear();
@@ -236,7 +236,7 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
 TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
     Show(1, 5);
     const QPoint mayer(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
-    FormMouseMove(session(), mayer.x(), mayer.y(), false, false, 0xFFFFFF);
+    TrackMouseOverView(session(), mayer.x(), mayer.y(), false, false, 0xFFFFFF);
     session().windowLayout.tickerHeight = 0;
     // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
     const QPoint koch(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
@@ -254,7 +254,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);
-    FormMouseMove(session(), x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+    TrackMouseOverView(session(), x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
     const auto span = session().planner.tickerHits.ItemSpans[0];
     const QPoint at((span.first + span.second) / 2, Yr(0) + 5);
     struct Case {

@@ -131,7 +131,7 @@ TEST_F(DayWeekView, WeekViewDrawsTheSameItemsInTheirColumns) {
     EXPECT_EQ(TextsOf(lines, u'q'), (QStringList{"Kundentermin", "ausgeblendet", "Schulung"}));
     EXPECT_EQ(TextsOf(lines, u'r'), QStringList{"Teamrunde"});
     EXPECT_EQ(TextsOf(lines, u'f'), QStringList{"Zeitraum : 7 - 19 Uhr "});
-    EXPECT_TRUE(session().planner.view.Panel4Visible);
+    EXPECT_TRUE(session().planner.view.weekStepsVisible);
 }
 
 // Across a month end and a year end the neighbour month's days show its items,

@@ -22,7 +22,7 @@ class Hovering : public PlannerTest {
         session().windowLayout.tickerHeight = 0;
         PlannerTest::TearDown();
     }
-    void Move(int x, int y, bool ctrl = false) { FormMouseMove(session(), x, y, false, ctrl, 0x00FFFF); }
+    void Move(int x, int y, bool ctrl = false) { TrackMouseOverView(session(), x, y, false, ctrl, 0x00FFFF); }
 };
 
 }  // namespace
@@ -86,18 +86,18 @@ TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
 }
 
 TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
-    FormKeyDown(session(), kCtrlKey);
+    TrackKeyDown(session(), kCtrlKey);
     EXPECT_TRUE(session().planner.hover.MarkerVisible);
     EXPECT_EQ(session().planner.hover.MarkerCaption, QStringLiteral("<"));
-    FormKeyDown(session(), kShiftKey);  // already visible: unchanged
+    TrackKeyDown(session(), kShiftKey);  // already visible: unchanged
     EXPECT_EQ(session().planner.hover.MarkerCaption, QStringLiteral("<"));
-    FormKeyUp(session(), kCtrlKey);
+    TrackKeyUp(session(), kCtrlKey);
     EXPECT_FALSE(session().planner.hover.MarkerVisible);
-    FormKeyDown(session(), kShiftKey);
+    TrackKeyDown(session(), kShiftKey);
     EXPECT_EQ(session().planner.hover.MarkerCaption, QStringLiteral(">"));
     EXPECT_EQ(session().planner.hover.MarkerColour, kLightGrey);
     // A move without modifiers hides it.
-    FormMouseMove(session(), 0, 0, false, false, clBlack);
+    TrackMouseOverView(session(), 0, 0, false, false, clBlack);
     EXPECT_FALSE(session().planner.hover.MarkerVisible);
 }
 

@@ -18,7 +18,7 @@ protected:
         WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvchange.vld", {"alt"});
-        MaTelefFormShow(session());
+        LoadContactsEditor(session());
     }
 };
 
@@ -40,12 +40,12 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
 TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
     EmployeeContactsState& s = session().staff.contacts;
     EXPECT_EQ(s.contactKeys, QStringList({"Anna", "Bert", "Carl"}));
-    MaTelefChoose(session(), "Anna");
+    ChooseContact(session(), "Anna");
     EXPECT_EQ(s.mobileText, "0170 2");
     EXPECT_EQ(s.departmentText, "Verkauf");
     s.mobileText.clear();
     s.personnelNumberText = "4711";
-    MaTelefChoose(session(), "Bert");
+    ChooseContact(session(), "Bert");
     EXPECT_EQ(s.EditContacts.Lines(), QStringList({"Anna=0711 1", "e_Anna=anna@example.org", "p_Anna=4711"}));
     EXPECT_EQ(s.Changed, 1);
     // The shared list stays as loaded until the save.
@@ -81,7 +81,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
                                             "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
     EXPECT_EQ(Snapshot(), before);
 
-    MaTelefChoose(session(), "Carl");
+    ChooseContact(session(), "Carl");
     AllocateDepartment(session(), 0);
     EXPECT_EQ(s.departmentText, "Einkauf");
     EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
@@ -94,7 +94,7 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
 TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     EmployeeContactsState& s = session().staff.contacts;
     AddDepartment(session(), "Einkauf");
-    MaTelefChoose(session(), "Bert");
+    ChooseContact(session(), "Bert");
     s.phoneText = "0711 9";
     s.departmentText = "Einkauf";
     Hold("~dvabt.vld");
@@ -128,13 +128,13 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
 
 TEST_F(ContactTest, CancelAsksOnlyAfterChangesAndLocksComeBack) {
     ASSERT_TRUE(AcquireContactLocks(session()));
-    EXPECT_TRUE(MaTelefCancel(session()));
-    MaTelefChoose(session(), "Anna");
-    MaTelefChoose(session(), "Bert");
+    EXPECT_TRUE(ContactsMayCancel(session()));
+    ChooseContact(session(), "Anna");
+    ChooseContact(session(), "Bert");
     messages.Answer(0);
-    EXPECT_FALSE(MaTelefCancel(session()));
+    EXPECT_FALSE(ContactsMayCancel(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen verwerfen ?"});
-    MaTelefClose(session());
+    CloseContactsEditor(session());
     EXPECT_FALSE(Exists("~dvmatelef.vld"));
     EXPECT_FALSE(Exists("~dvmaabt.vld"));
     EXPECT_FALSE(session().staff.contacts.DialogOpen);

@@ -23,11 +23,11 @@ protected:
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt"});
         WriteDataFile("dvmatelef.vld", {"Bert=0815"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH"});
-        MListeFormShow(session());
+        LoadEmployeeListEditor(session());
     }
     void Add(const QString& key) {
         session().staff.employeeList.newKeyText = key;
-        ASSERT_TRUE(MListeAdd(session())) << session().staff.employeeList.errorText.toStdString();
+        ASSERT_TRUE(AddEmployeeToList(session())) << session().staff.employeeList.errorText.toStdString();
     }
 };
 
@@ -65,22 +65,22 @@ TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
     Add("Dora");
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
     EXPECT_EQ(s.Selected, 2);
-    EXPECT_EQ(MListeCounterText(session()), "4 Mitarbeiter");
+    EXPECT_EQ(EmployeeListCounterText(session()), "4 Mitarbeiter");
 
     s.Selected = 0;
-    MListeMove(session(), -1);
+    MoveEmployeeInList(session(), -1);
     s.Selected = 3;
-    MListeMove(session(), +1);
+    MoveEmployeeInList(session(), +1);
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Bert", "Carl"}));
     EXPECT_TRUE(s.errorText.isEmpty());
-    MListeMove(session(), -1);
+    MoveEmployeeInList(session(), -1);
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "Dora", "Carl", "Bert"}));
     EXPECT_EQ(s.Selected, 2);
 
     s.Selected = -1;
-    MListeRemove(session());
+    RemoveEmployeeFromList(session());
     EXPECT_EQ(s.errorText, "Es ist kein Mitarbeiter markiert");
-    EXPECT_FALSE(MListeCanTransfer(session()));
+    EXPECT_FALSE(MayTransferAppointments(session()));
     EXPECT_EQ(s.errorText, "Markieren Sie einen Mitarbeiter (Quelldaten)");
 }
 
@@ -88,11 +88,11 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     int repaints = 0;
     session().viewHooks.PaintMonthView = [&] { ++repaints; };
     session().staff.employeeList.Selected = 1;
-    MListeRemove(session());
+    RemoveEmployeeFromList(session());
     Add("Carl");
     messages.Answer(1);
 
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen wirklich speichern ?"});
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=mivo", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
@@ -110,8 +110,8 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
 
 TEST_F(EmployeeListTest, ReorderRewritesAllSideFilesInTheNewOrder) {
     session().staff.employeeList.Selected = 1;
-    MListeMove(session(), -1);
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    MoveEmployeeInList(session(), -1);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Bert", "Anna"}));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Bert=\uFF9D", "Anna=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
     EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Bert=1111144", "Anna=1111100"}));
@@ -123,10 +123,10 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
         SCOPED_TRACE(lock);
         Hold(lock);
         const auto before = Snapshot();
-        MListeFormShow(session());
+        LoadEmployeeListEditor(session());
         Add("Carl");
         messages.Clear();
-        EXPECT_EQ(MListeSave(session()), EditorResult::StayOpen);
+        EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::StayOpen);
         EXPECT_EQ(messages.Texts(), QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
                                                  QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
         EXPECT_EQ(Snapshot(), before);
@@ -138,11 +138,11 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
 TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClose) {
     ASSERT_TRUE(AcquireEmployeeListLocks(session()));
     Add("Carl");
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
     EXPECT_TRUE(Exists("~dvma3.vld"));
     EXPECT_TRUE(Exists("~dvmapass.vld"));
-    MListeClose(session());
+    CloseEmployeeListEditor(session());
     EXPECT_FALSE(Exists("~dvma3.vld"));
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
@@ -159,7 +159,7 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH", "mainfo1=Tel."});
     messages.Answer(0);
 
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
     EXPECT_EQ(session().main.status.companyCaption, " Neue GmbH");
@@ -170,22 +170,22 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
 TEST_F(EmployeeListTest, SaveRefusalsAndQuestions) {
     EmployeeListEditorState& s = session().staff.employeeList;
     EXPECT_EQ(s.companyTitle, "Muster GmbH");
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen"});
 
     s.companyTitle.clear();
-    EXPECT_EQ(MListeSave(session()), EditorResult::FocusTitle);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::FocusTitle);
     EXPECT_EQ(messages.Texts().last(), "Die Mitarbeiterliste hat keine Bezeichnung!");
 
     s.listKeys.Clear();
     const auto before = Snapshot();
-    EXPECT_EQ(MListeSave(session()), EditorResult::StayOpen);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::StayOpen);
     EXPECT_EQ(messages.Texts().last(), "Sie müssen mindestens 1 Mitarbeiter eintragen !");
     EXPECT_EQ(Snapshot(), before);
 
     s.ListChanged = 1;
     messages.Answer(0);
-    EXPECT_FALSE(MListeCancel(session()));
+    EXPECT_FALSE(EmployeeListMayCancel(session()));
     EXPECT_EQ(messages.Texts().last(), "Wollen Sie die Änderungen wirklich verwerfen ?");
 }
 
@@ -193,7 +193,7 @@ TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
     QFile::remove(DataPath("dvmawoch.vld"));
     QFile::remove(DataPath("dvmapass.vld"));
     Add("Carl");
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_TRUE(messages.Texts().contains(
         "Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
     EXPECT_FALSE(Exists("dvmawoch.vld"));
@@ -208,7 +208,7 @@ TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
     WriteDataFile("dxnum.vld", {"0007"});
     const QByteArray passwordsBefore = ReadRaw("dvmapass.vld");
     Add("Carl");
-    EXPECT_EQ(MListeSave(session()), EditorResult::Close);
+    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwordsBefore);

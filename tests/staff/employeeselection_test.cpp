@@ -31,18 +31,18 @@ protected:
             const StringList& selected = session().staff.employeeSelection.selectedKeys;
             session().employeeLists.shownEmployees = selected.IsEmpty() ? session().employeeLists.allEmployees : selected;
         };
-        MaFilterFormShow(session());
+        RebuildEmployeeSelection(session());
     }
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
-        MaFilterFormShow(session());
+        RebuildEmployeeSelection(session());
         session().staff.employeeSelection.departmentIndex =
             Index(session().staff.employeeSelection.departmentItems, name);
         SelectDepartmentMembers(session());
         ApplyEmployeeFilter(session());
     }
     void ChooseFilter(int index) {
-        MaFilterFormShow(session());
+        RebuildEmployeeSelection(session());
         session().staff.employeeSelection.filterIndex = index;
         SelectFilterMembers(session());
         ApplyEmployeeFilter(session());
@@ -67,7 +67,7 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
 
     // Closing and opening the dialog keeps the selection.
-    MaFilterFormShow(session());
+    RebuildEmployeeSelection(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Dora", "Bert"}));
     EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
@@ -107,7 +107,7 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     EXPECT_EQ(Rows(), QStringList{"Carl"});
 
     session().staff.namedFilters.SharedFilterLines = StringList{"Nobody=Xaver#"};
-    MaFilterDel(session());
+    ClearEmployeeSelection(session());
     ChooseFilter(0);
     EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
@@ -116,22 +116,22 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
 
 TEST_F(SelectionTest, SelectionByHand) {
     ChooseDepartment("Verkauf");
-    MaFilterWeg(session(), 0);
+    DeselectEmployeeAt(session(), 0);
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Bert"});
     EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
 
-    MaFilterDazu(session(), 0);
+    SelectEmployeeAt(session(), 0);
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList({"Bert", "Anna"}));
     EXPECT_EQ(session().staff.employeeSelection.departmentIndex, -1);
     EXPECT_EQ(session().poll.departmentCaption, " ");
     EXPECT_EQ(session().staff.employeeSelection.selectionCaption, "Ausgewählte Mitarbeiter anzeigen");
 
-    MaFilterWeg(session(), 1);
-    MaFilterWeg(session(), 0);
+    DeselectEmployeeAt(session(), 1);
+    DeselectEmployeeAt(session(), 0);
     EXPECT_EQ(session().staff.employeeSelection.selectionCaption, "Alle Mitarbeiter anzeigen");
-    MaFilterDel(session());
+    ClearEmployeeSelection(session());
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
     EXPECT_EQ(session().staff.employeeSelection.selectedCountCaption, "0");

@@ -247,7 +247,7 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     session().staff.namedFilters.SharedFilterLines = StringList{"Team=Anna#Bert#"};
     session().staff.namedFilters.PersonalFilterLines = StringList{"Meine=Bert#"};
     JoinFilterLines(session());
-    MaFilterFormShow(session());
+    RebuildEmployeeSelection(session());
     session().staff.employeeSelection.filterIndex =
         int(session().staff.employeeSelection.filterItems.indexOf("Meine"));
     SelectFilterMembers(session());

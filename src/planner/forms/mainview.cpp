@@ -70,17 +70,17 @@ class PlannerInputFilter : public QObject {
             const QPoint p = e->position().toPoint();
             const QImage& image = surface_->Image();
             const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
-            FormMouseMove(session_, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier, e->modifiers() & Qt::ControlModifier,
-                          WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+            TrackMouseOverView(session_, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier,
+                               e->modifiers() & Qt::ControlModifier, WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
             clientArea_->setCursor(session_.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
             SurfaceChanged(session_);
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             const int code = key == Qt::Key_Shift ? kShiftKey : key == Qt::Key_Control ? kCtrlKey : 0;
             if (event->type() == QEvent::KeyPress)
-                FormKeyDown(session_, code);
+                TrackKeyDown(session_, code);
             else
-                FormKeyUp(session_, code);
+                TrackKeyUp(session_, code);
         }
         return false;
     }
@@ -259,7 +259,7 @@ void TMainForm::ShowPlannerState() {
     }
     NextSBtn->setEnabled(session_.main.status.nextPageEnabled);
     EndeSBtn->setEnabled(session_.main.status.lastPageEnabled);
-    if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.Panel4Visible);
+    if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.weekStepsVisible);
     // The date texts of the navigation panel, where the layout has them.
     const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.dateCaption},
                                                          {"TagPlusMinusSText", s.dayCaption},

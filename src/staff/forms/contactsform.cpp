@@ -107,7 +107,7 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
         TakeEdits();
         SetContactEditsEnabled(true);
         SetCaptionsEditable(false);
-        MaTelefChoose(session_, item->text());
+        ChooseContact(session_, item->text());
         ShowState();
     });
     connect(AbtEdit, &QLineEdit::textChanged, this,
@@ -161,14 +161,14 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        if (MaTelefCancel(session_)) reject();
+        if (ContactsMayCancel(session_)) reject();
     });
 }
 
 int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks(session_)); }
 
 void TMaTelefForm::showEvent(QShowEvent* event) {
-    MaTelefFormShow(session_);
+    LoadContactsEditor(session_);
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
     SetContactEditsEnabled(false);
@@ -242,5 +242,5 @@ void TMaTelefForm::done(int result) {
     SetContactEditsEnabled(false);
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
-    MaTelefClose(session_);
+    CloseContactsEditor(session_);
 }

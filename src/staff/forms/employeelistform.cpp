@@ -98,16 +98,16 @@ TMListeForm::TMListeForm(Session& session, QWidget* parent)
         };
     };
     auto add = act([this] {
-        MListeAdd(session_);
+        AddEmployeeToList(session_);
         MaNeuEdit->setFocus();
     });
     connect(MaNeuBtn, &QPushButton::clicked, this, add);
     connect(MaNeuEdit, &QLineEdit::returnPressed, this, add);
-    connect(DelRowBtn, &QPushButton::clicked, this, act([this] { MListeRemove(session_); }));
-    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([this] { MListeMove(session_, -1); }));
-    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([this] { MListeMove(session_, +1); }));
+    connect(DelRowBtn, &QPushButton::clicked, this, act([this] { RemoveEmployeeFromList(session_); }));
+    connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([this] { MoveEmployeeInList(session_, -1); }));
+    connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([this] { MoveEmployeeInList(session_, +1); }));
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
-        if (!MListeCanTransfer(session_)) return;
+        if (!MayTransferAppointments(session_)) return;
         EmployeeListEditorState& s = session_.staff.employeeList;
         TTermDatKopForm transfer(session_, s.listKeys[s.Selected], s.listKeys, this);
         ShowModal(transfer);
@@ -115,14 +115,14 @@ TMListeForm::TMListeForm(Session& session, QWidget* parent)
     }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        if (MListeCancel(session_)) reject();
+        if (EmployeeListMayCancel(session_)) reject();
     });
 }
 
 int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks(session_)); }
 
 void TMListeForm::showEvent(QShowEvent* event) {
-    MListeFormShow(session_);
+    LoadEmployeeListEditor(session_);
     ShowState();
     QDialog::showEvent(event);
     MaNeuEdit->setFocus();
@@ -134,7 +134,7 @@ void TMListeForm::ShowState() {
     MaListeLBox->clear();
     MaListeLBox->addItems(s.listKeys.Lines());
     MaListeLBox->setCurrentRow(s.Selected);
-    StaticText3->setText(MListeCounterText(session_));
+    StaticText3->setText(EmployeeListCounterText(session_));
     ErrLabel->setText(s.errorText);
     if (MaNeuEdit->text() != s.newKeyText) MaNeuEdit->setText(s.newKeyText);
     if (FirmaEdit->text() != s.companyTitle) FirmaEdit->setText(s.companyTitle);
@@ -142,7 +142,7 @@ void TMListeForm::ShowState() {
 
 void TMListeForm::SaveBtnClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EditorResult result = MListeSave(session_);
+    const EditorResult result = SaveEmployeeListEdits(session_);
     QApplication::restoreOverrideCursor();
     ShowState();
     if (result == EditorResult::Close)
@@ -153,5 +153,5 @@ void TMListeForm::SaveBtnClick() {
 
 void TMListeForm::done(int result) {
     QDialog::done(result);
-    MListeClose(session_);
+    CloseEmployeeListEditor(session_);
 }

@@ -74,13 +74,13 @@ TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
             ShowState();
         };
     };
-    auto dazu = act([this] { MaFilterDazu(session_, SelectedRow(ViewAlleMaLBox)); });
-    auto weg = act([this] { MaFilterWeg(session_, SelectedRow(ViewMaFilterLBox)); });
+    auto dazu = act([this] { SelectEmployeeAt(session_, SelectedRow(ViewAlleMaLBox)); });
+    auto weg = act([this] { DeselectEmployeeAt(session_, SelectedRow(ViewMaFilterLBox)); });
     connect(DazuBtn, &QPushButton::clicked, this, dazu);
     connect(ViewAlleMaLBox, &QListWidget::itemDoubleClicked, this, dazu);
     connect(WegBtn, &QPushButton::clicked, this, weg);
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, weg);
-    connect(DelBtn, &QPushButton::clicked, this, act([this] { MaFilterDel(session_); }));
+    connect(DelBtn, &QPushButton::clicked, this, act([this] { ClearEmployeeSelection(session_); }));
     connect(AbtCBox, &QComboBox::activated, this, [this](int index) {
         session_.staff.employeeSelection.departmentIndex = index;
         SelectDepartmentMembers(session_);
@@ -96,7 +96,7 @@ TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
 }
 
 void TMaFilterForm::showEvent(QShowEvent* event) {
-    MaFilterFormShow(session_);
+    RebuildEmployeeSelection(session_);
     ShowState();
     QDialog::showEvent(event);
 }

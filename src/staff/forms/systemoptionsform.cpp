@@ -404,7 +404,7 @@ void TZRaumForm::SaveBtnClick() {
     const OptionsSaveResult r = SaveSystemOptions(session_, in);
     switch (r.outcome) {
     case OptionsSaveOutcome::Invalid: {
-        if (!r.errLabelText.isEmpty()) ErrLabel->setText(r.errLabelText);
+        if (!r.checkMessage.isEmpty()) ErrLabel->setText(r.checkMessage);
         QWidget* focus = nullptr;
         switch (r.focus) {
         case OptionsField::ViewHoursFrom: focus = VonEdit; break;
