@@ -240,7 +240,7 @@ BackupRun RunBackup(CoreSession& session) {
     return run;
 }
 
-std::optional<BackupRun> CheckBackupDue(CoreSession& session, int mode) {
+std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check) {
     BackupState& b = session.backup;
     if (session.main.status.backupFolderNoticeVisible) return std::nullopt;
     const int n = BackupFolderCount(b);
@@ -256,7 +256,7 @@ std::optional<BackupRun> CheckBackupDue(CoreSession& session, int mode) {
     const qint64 minutes = std::max<qint64>(0, last.secsTo(now) / 60);
     b.lastCheckText = now.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     const int interval = BackupIntervalHours(b);
-    if (mode == 0) {
+    if (check == BackupCheck::RunWhenDue) {
         if (minutes > interval * 60) return RunBackup(session);
         return std::nullopt;
     }

@@ -63,9 +63,10 @@ struct [[nodiscard]] BackupRun {
 };
 // One backup into the slot after the last one, and its log lines and event.
 BackupRun RunBackup(CoreSession& session);
-// Mode 0 (timer): a backup when the last one is older than the interval.
-// Mode 1: only the status texts. Returns the backup when one ran.
-std::optional<BackupRun> CheckBackupDue(CoreSession& session, int mode);
+// RunWhenDue (the timer): a backup when the last one is older than the
+// interval. StatusOnly: only the status texts. Returns the backup when one ran.
+enum class BackupCheck { RunWhenDue, StatusOnly };
+std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check);
 // The list of backups, their counts and the last-backup texts from the log.
 void RefreshBackupList(CoreSession& session);
 void ShowBackupCounts(CoreSession& session);

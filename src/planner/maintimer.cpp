@@ -103,7 +103,7 @@ void CountBackupTick(Session& session) {
     if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer())) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
-        if (session.planner.timerHooks.CheckBackupDue) session.planner.timerHooks.CheckBackupDue(0);
+        if (session.planner.timerHooks.CheckBackupDue) session.planner.timerHooks.CheckBackupDue(BackupCheck::RunWhenDue);
     }
 }
 
@@ -125,7 +125,7 @@ void CountReminderTick(Session& session) {
 void InstallInterimTimerSteps(Session& session) {
     MainTimerHooks& h = session.planner.timerHooks;
     h.IsBackupComputer = [&session] { return IsBackupComputer(session.backup); };
-    h.CheckBackupDue = [&session](int mode) { (void)CheckBackupDue(session, mode); };
+    h.CheckBackupDue = [&session](BackupCheck check) { (void)CheckBackupDue(session, check); };
     h.ShowOutlookList = [](const QString&) {};
 }
 

@@ -10,6 +10,7 @@
 // they changed outside a tick.
 #include <QString>
 
+#include "core/backup.h"
 #include "core/hooks.h"
 
 struct Session;
@@ -25,9 +26,9 @@ struct MainTimerState {
 // and the Outlook list have interim owners until their units come
 // (InstallInterimTimerSteps).
 struct MainTimerHooks {
-    // TBackupForm::IsBackupComputer (unset: false) and TBackupForm::CheckBackupDue(mode).
+    // TBackupForm::IsBackupComputer (unset: false) and TBackupForm::CheckBackupDue(check).
     Hook<bool()> IsBackupComputer{"session.planner.timerHooks.IsBackupComputer"};
-    Hook<void(int mode)> CheckBackupDue{"session.planner.timerHooks.CheckBackupDue"};
+    Hook<void(BackupCheck check)> CheckBackupDue{"session.planner.timerHooks.CheckBackupDue"};
     // The reminder window shows the appointment CheckReminders found.
     Hook<void()> ShowReminderWindow{"session.planner.timerHooks.ShowReminderWindow"};
     // TOlDirectForm::LaTermREdit takes the text of the employee's Outlook list.

@@ -54,7 +54,7 @@ void PrepareSettingsWindow(Session& session, double dotsPerInch) {
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
     ChooseExtraWidth(session, s.extraWidthItem, dotsPerInch);
-    (void)CheckBackupDue(session, 1);
+    (void)CheckBackupDue(session, BackupCheck::StatusOnly);
 }
 
 void ChooseLayout(Session& session, int index) {

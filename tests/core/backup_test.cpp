@@ -108,12 +108,12 @@ TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
               QStringLiteral("Die letzte Datensicherung ist unvollständig: 1 Datei(en) nicht gesichert !"));
     EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvtproto.vld")).contains("Backup terminbkp1 unvollst. (1 Fehler)"));
     // The status stays red when the settings window asks again.
-    (void)CheckBackupDue(session(), 1);
+    (void)CheckBackupDue(session(), BackupCheck::StatusOnly);
     EXPECT_TRUE(session().backup.statusLate);
 }
 
 TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
-    (void)CheckBackupDue(session(), 1);
+    (void)CheckBackupDue(session(), BackupCheck::StatusOnly);
     EXPECT_EQ(session().backup.statusText,
               QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
     (void)RunAt(0);
@@ -131,7 +131,7 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
     };
     for (const Case& c : cases) {
         Clock::SetFixed(fixedNow.addSecs(c.minutesLater * 60));
-        EXPECT_FALSE(CheckBackupDue(session(), 1).has_value());
+        EXPECT_FALSE(CheckBackupDue(session(), BackupCheck::StatusOnly).has_value());
         EXPECT_EQ(session().backup.statusText, QString::fromUtf8(c.text));
         EXPECT_EQ(session().backup.statusLate, c.late) << c.minutesLater;
     }
@@ -139,11 +139,11 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
 
 TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
     session().backup.intervalItem = 0;  // 1 hour
-    ASSERT_TRUE(CheckBackupDue(session(), 0).has_value());
+    ASSERT_TRUE(CheckBackupDue(session(), BackupCheck::RunWhenDue).has_value());
     Clock::SetFixed(fixedNow.addSecs(59 * 60));
-    EXPECT_FALSE(CheckBackupDue(session(), 0).has_value());
+    EXPECT_FALSE(CheckBackupDue(session(), BackupCheck::RunWhenDue).has_value());
     Clock::SetFixed(fixedNow.addSecs(61 * 60));
-    const auto run = CheckBackupDue(session(), 0);
+    const auto run = CheckBackupDue(session(), BackupCheck::RunWhenDue);
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ(run->slot, 2);
 }

@@ -43,7 +43,7 @@ class MainTimer_ : public VelorinTest {
         session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
         InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
         session().planner.timerHooks = MainTimerHooks{};
-        session().planner.timerHooks.CheckBackupDue = [this](int mode) { backupChecks.push_back(mode); };
+        session().planner.timerHooks.CheckBackupDue = [this](BackupCheck check) { backupChecks.push_back(static_cast<int>(check)); };
         session().planner.timerHooks.ShowReminderWindow = [this] { ++reminderWindows; };
         session().planner.timerHooks.ResetTickerLine = [this] { ++tickerResets; };
         session().workstation.workstationEmployee = QStringLiteral("AB");

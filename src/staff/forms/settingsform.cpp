@@ -661,7 +661,7 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::Backup, [this, w] {
         if (!w || !w->backupForm()) return;
         ShowModal(*w->backupForm());
-        (void)CheckBackupDue(session_, 1);
+        (void)CheckBackupDue(session_, BackupCheck::StatusOnly);
         ShowBackupStatus();
     });
     SetButtonOpener(AdminButton::PublicHolidays, [w] {
