@@ -189,7 +189,7 @@ QString ClipboardEntryFromParts(Session& session) {
 
 bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description) {
     return description.startsWith(u'~') &&
-           EmployeeHasNoPassword(session, session.view.currentEmployeeKey) == 0;
+           !EmployeeHasNoPassword(session, session.view.currentEmployeeKey);
 }
 
 void SetClipboardTimesToWorkingDay(Session& session) {

@@ -131,8 +131,7 @@ DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
 }
 
 OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {
-    session.staff.passwords.promptMode = 0;
-    if (AcquireDayLock(session, DayWriter::OrphanedDescriptions) != 1) return OrphanDeletion::DayLockRefused;
+    if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions)) return OrphanDeletion::DayLockRefused;
     const DayLockHeld dayLock{session};
     const int year = session.view.shownYear, month = session.view.shownMonth;
     MonthLockFile monthLock(session.dataFolder.path + MonthLockName(year, month));

@@ -71,8 +71,8 @@ void OpenOneTimeEditor(Session& session) {
         editor.colour = KindRowColour(session, editor.kindIndex);
     }
     RememberLoadedDescriptions(session);
-    session.staff.passwords.promptMode = 0;
-    AcquireDayLock(session, DayWriter::Editor);
+    // Taken, the lock shows the editor; a refusal was told.
+    (void)AcquireDayLock(session, DayWriter::Editor);
 }
 
 void OpenRecurringEditor(Session& session) {
@@ -110,8 +110,8 @@ void OpenRecurringEditor(Session& session) {
     RememberLoadedDescriptions(session);
     w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
-    session.staff.passwords.promptMode = 0;
-    AcquireRecurringLock(session);
+    // Taken, the lock shows the editor; a refusal was told.
+    (void)AcquireRecurringLock(session);
 }
 
 void PrepareDayDialog(Session& session) {

@@ -31,18 +31,15 @@ EditorRow EmptyRow() {
 }
 
 // The administrator check of a vacation or sickness row: true when it may go on.
-bool AdministratorAllows(Session& session, int mode) {
-    session.staff.passwords.promptMode = mode;
-    const bool granted = CheckAppointmentEditRight(session, 0) == 1;
-    session.staff.passwords.promptMode = 0;
-    return granted;
+bool AdministratorAllows(Session& session, PasswordPromptMode mode) {
+    return CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode);
 }
 
 // Whether a change that involves the vacation or the sickness kind may be made.
 bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSickness) {
     const FolderSettings& z = session.folderSettings;
-    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(session, 2)) return false;
-    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(session, 1)) return false;
+    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(session, PasswordPromptMode::VacationAdmin)) return false;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin)) return false;
     return true;
 }
 
@@ -182,10 +179,10 @@ int PasteClipboardIntoEditor(Session& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
-        !AdministratorAllows(session, 2))
+        !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
         return -1;
     if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
-        !AdministratorAllows(session, 1))
+        !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
         return -1;
     DayEditorState& s = session.appointments.dayEditorRows;
     int row = 0;

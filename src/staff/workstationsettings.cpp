@@ -168,8 +168,7 @@ int UrlAntragBtnClick(Session& session, const std::function<void()>& showRequest
                           kChooseEmployeeFirst);
         return 0;
     }
-    session.staff.passwords.promptMode = 0;
-    if (AskForRolePassword(session, key) != 1) return 0;
+    if (!AskForRolePassword(session, key)) return 0;
     showRequest();
     return 1;
 }

@@ -473,7 +473,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
-    EXPECT_EQ(session().staff.passwords.promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
 
     session().appointments.dayEditorRows = DayEditorState{};
     EXPECT_EQ(PasteClipboardIntoEditor(session()), -1);  // cancelled: nothing, not even into a free row
