@@ -127,7 +127,7 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
 
 DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    return ListDayDescriptions(session, CurrentDayReportSource(session), d.ZeigTag1SText, d.StaticText2);
+    return ListDayDescriptions(session, CurrentDayReportSource(session), d.shownDayCaption, d.shownEmployeeName);
 }
 
 OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {

@@ -94,7 +94,7 @@ void OpenRecurringEditor(Session& session) {
         const QString rule = d.DayRecurringRules[row];
         w.RecurringEditorRules[row] = rule;
         w.RecurringRowTypeLetters[row] = RecurringKindLetter(item);
-        const QString key = d.StaticText1 + QStringLiteral("_erw") + r.fromHour.left(2) +
+        const QString key = d.shownEmployeeKey + QStringLiteral("_erw") + r.fromHour.left(2) +
                             r.fromMinute.left(2) + r.toHour.left(2) + r.toMinute.left(2) + rule.left(3) +
                             w.RecurringRowTypeLetters[row];
         e.RowExtDescriptionKeys[row] = key;
@@ -108,7 +108,7 @@ void OpenRecurringEditor(Session& session) {
         editor.ruleCaption = RuleButtonCaption(rule);
     }
     RememberLoadedDescriptions(session);
-    w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
+    w.pasteAvailable = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
     // Taken, the lock shows the editor; a refusal was told.
     (void)AcquireRecurringLock(session);

@@ -30,7 +30,7 @@ QString EmployeeOf(Session& session, EditRightFor whose) {
         case EditRightFor::ShownEmployeeEvenReadOnly:
             return session.view.currentEmployeeKey;
         case EditRightFor::HintsEmployee:
-            return session.appointments.hints.LaMaNameSText;
+            return session.appointments.hints.shownEmployeeKey;
         case EditRightFor::WorkstationEmployee:
             break;
     }
@@ -78,9 +78,9 @@ const LockListTexts kDayLockTexts{
 
 void ShowOneTimeEditor(Session& session) {
     DayStoreState& t = session.appointments.dayStore;
-    t.StaticText3 = session.view.currentEmployeeKey;
-    t.ZeigTag2SText = session.appointments.dayEditGates.ZeigTag1SText;
-    session.appointments.dayEditorRows.TermEinfgBtnEnabled = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
+    t.editorEmployeeKey = session.view.currentEmployeeKey;
+    t.editorDayCaption = session.appointments.dayEditGates.shownDayCaption;
+    session.appointments.dayEditorRows.pasteAvailable = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
     if (const auto show = session.appointments.windows.editors.ShowOneTimeEditor) show();
 }
 
@@ -119,9 +119,9 @@ bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode)
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                session.appointments.dayEditGates.StaticText2 = DisplayNameOf(session, session.view.currentEmployeeKey);
+                session.appointments.dayEditGates.shownEmployeeName = DisplayNameOf(session, session.view.currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
-                                      .arg(session.appointments.dayEditGates.StaticText2));
+                                      .arg(session.appointments.dayEditGates.shownEmployeeName));
                 return false;
             case LockListEntry::Failed:
                 return false;
@@ -134,8 +134,8 @@ bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode)
 bool AcquireRecurringLock(Session& session) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (EnterRecurringEditLock(session, d.StaticText1, d.StaticText2) != 1) return false;
-    session.recurring.store.editedEmployeeKey = d.StaticText1;
+    if (EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName) != 1) return false;
+    session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
     if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
     return true;
 }

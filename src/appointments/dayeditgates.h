@@ -38,9 +38,9 @@ struct RecurringRowText {
 };
 
 struct DayEditGatesState {
-    QString StaticText1;    // key of the employee the day dialog shows
-    QString StaticText2;    // that employee's name as the dialog shows it
-    QString ZeigTag1SText;  // the dialog's date caption
+    QString shownEmployeeKey;   // key of the employee the day dialog shows
+    QString shownEmployeeName;  // that employee's name as the dialog shows it
+    QString shownDayCaption;    // the dialog's date caption
 
     // The day's entries, parsed by every build of the list (file order).
     std::array<OneTimeRow, 10> OneTimeRows;
@@ -60,10 +60,12 @@ struct DayEditGatesState {
     QString HolidayText;   // written in black on yellow at the top left
     QString WeekPlanText;  // "nachmittags frei", "vormittags frei", "ganztags frei" or empty
     bool SchoolHolidayBar = false;
-    QString TermUeberSText;       // the overlap count
-    bool TermUeberShown = false;  // its background is 0xD8D8D8 while it counts something
-    bool NeuTermBtnVisible = true, WdhTerminBtnVisible = true;
-    bool DruckBtnEnabled = false, ExportPdfBtnEnabled = false;
+    QString overlapCountText;              // the overlap count
+    bool overlapCountHighlighted = false;  // its background is 0xD8D8D8 while it counts something
+    // The editors are offered (one-time and recurring); printing and the PDF
+    // export only while the day has entries.
+    bool oneTimeEditorOffered = true, recurringEditorOffered = true;
+    bool printAllowed = false, pdfExportAllowed = false;
     QString extendedDescriptionText;
     int PdfDataBuilt = 0;
 
@@ -111,6 +113,6 @@ PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind);
 struct LockListTexts;
 const LockListTexts& DayLockTexts();
 
-// Checks the right, enters StaticText1 into wlockterm.vld and shows the
+// Checks the right, enters shownEmployeeKey into wlockterm.vld and shows the
 // recurring editor. True after the editor was shown, false when refused.
 [[nodiscard]] bool AcquireRecurringLock(Session& session);

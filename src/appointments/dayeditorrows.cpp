@@ -79,7 +79,7 @@ int TextDialogTop(int row, int windowTop, int dialogHeight) {
     return OpensBelowRow(row) ? top + 56 : top - dialogHeight + 28;
 }
 
-QString TextBtnCaption(Session& session, int row) {
+QString ExtendedTextCaption(Session& session, int row) {
     return session.appointments.extendedDescriptions.RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
 }
 
@@ -92,8 +92,8 @@ int PrepareDayEditor(Session& session) {
     s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
-    s.StaticText6 = DisplayNameOf(session, session.appointments.dayStore.StaticText3);
-    s.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    s.employeeName = DisplayNameOf(session, session.appointments.dayStore.editorEmployeeKey);
+    s.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
     s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;

@@ -50,9 +50,9 @@ struct DayEditorState {
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
     bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with session.workstation.timeButtonsEnabled
-    QString StaticText6;          // the employee's long name
-    QString Label32;              // "Termine 5min genau" / "Termine 15min genau"
-    bool TermEinfgBtnEnabled = false;
+    QString employeeName;     // the employee's long name
+    QString timeGridCaption;  // "Termine 5min genau" / "Termine 15min genau"
+    bool pasteAvailable = false;  // the appointment clipboard holds times to insert
 
     DayEditorState();
 };
@@ -80,7 +80,7 @@ int TextDialogTop(int row, int windowTop, int dialogHeight);
 // 0..19, lime for any other (no kind).
 int KindRowColour(Session& session, int kindIndex);
 // The text button's caption: "+Text" while the row has an extended description.
-QString TextBtnCaption(Session& session, int row);
+QString ExtendedTextCaption(Session& session, int row);
 
 // Empties the rows: no kind, silver, no times, descriptions or hints.
 void ClearEditorRows(Session& session);

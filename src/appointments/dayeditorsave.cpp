@@ -123,19 +123,19 @@ bool NameEnteringPerson(Session& session) {
     DayStoreState& t = session.appointments.dayStore;
     const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
-        t.StaticText2 = st.workstationEmployeeName;
+        t.enteredByName = st.workstationEmployeeName;
     } else if (const auto choose = session.appointments.windows.employeeChooser.ShowEmployeeChooser) {
         EmployeeChoiceState& w = session.staff.employeeChoice;
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
         SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson,
-                                  [&session](const QString&, const QString& name) { session.appointments.dayStore.StaticText2 = name; });
+                                  [&session](const QString&, const QString& name) { session.appointments.dayStore.enteredByName = name; });
         choose();
         SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
-    if (!t.StaticText2.isEmpty()) return true;
+    if (!t.enteredByName.isEmpty()) return true;
     ShowMessageDialog(QStringLiteral("Mitarbeiter, der Termin einträgt, muss ausgewählt werden"));
     return false;
 }
@@ -273,7 +273,7 @@ int SaveEditedDay(Session& session) {
         const SavedRow& sr = saved[row];
         const QString hint = FormatHintLine(session, session.view.currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
                                             sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(session.folderSettings, r.kindIndex),
-                                            r.description, t.StaticText2);
+                                            r.description, t.enteredByName);
         t.AppointmentHints.Add(hint);
         change.hintLines << hint;
     }

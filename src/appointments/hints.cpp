@@ -60,7 +60,7 @@ QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
 
 HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts) {
     HintDeletionResult result;
-    session.appointments.hints.LaMaNameSText = employeeKey;
+    session.appointments.hints.shownEmployeeKey = employeeKey;
     if (!CheckAppointmentEditRight(session, EditRightFor::HintsEmployee)) return result;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.HintFilePath)) return result;

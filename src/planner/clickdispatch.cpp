@@ -128,7 +128,7 @@ void OpenDayDialog(Session& session, const DayCell& cell) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    session.appointments.dayEditGates.ZeigTag1SText =
+    session.appointments.dayEditGates.shownDayCaption =
         cell.caption == DialogCaption::DayView
             ? session.planner.view.ZeigTagSText
             : QString::asprintf(

@@ -111,7 +111,7 @@ class QuickDayLock {
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
 std::optional<QString> OpenQuickAction(Session& session) {
-    session.appointments.dayEditGates.StaticText1 = session.view.currentEmployeeKey;
+    session.appointments.dayEditGates.shownEmployeeKey = session.view.currentEmployeeKey;
     if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == 1) {
         session.workstation.monthShowsOnlyVacation = false;
         Canvas& c = session.planner.canvas;

@@ -139,7 +139,7 @@ void RecurringEditorShow(Session& session) {
     w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
-    store.StaticText6 = DisplayNameOf(session, store.editedEmployeeKey);
+    store.editedEmployeeName = DisplayNameOf(session, store.editedEmployeeKey);
     if (w.RecurringEditorInitialised == 0) {
         w.RecurringEditorInitialised = 1;
         store.RecurringExceptionsEmployee.clear();
@@ -148,7 +148,7 @@ void RecurringEditorShow(Session& session) {
             w.RecurringEditorExceptions[row] =
                 row < store.RecurringExceptionDays.size() ? store.RecurringExceptionDays[row] : QString();
     }
-    w.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    w.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
     w.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     w.RecurringRuleConfirmed.fill(0);

@@ -132,7 +132,7 @@ int ReloadRecurringList(Session& session) {
 
 namespace {
 QString SaveEventText(const RecurringAppointmentsState& w) {
-    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.StaticText6;
+    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.editedEmployeeName;
 }
 
 // The lines a save of the employee writes: entry, exceptions, descriptions.
@@ -248,7 +248,7 @@ int SaveRecurringAppointments(Session& session) {
     if (SaveRecurringFileLocked(session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
         RecurringWrite::Written)
         return 0;
-    session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+    session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
     (void)RecordChangedRecurring(session, key);
     if (!session.changeHistory.PendingChangeLines.IsEmpty()) {
         if (session.folderSettings.cloudMode) {

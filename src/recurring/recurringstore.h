@@ -26,7 +26,7 @@ struct RecurringAppointmentsState {
     StringList ExtDescriptionLines;  // new extended-description lines of the employee being saved
 
     QString editedEmployeeKey;  // key of the employee in the editor
-    QString StaticText6;   // that employee's long name
+    QString editedEmployeeName;  // that employee's long name
 
     // The employee's new state, built by the editor and consumed by the save.
     QString NewRecurringLine;
@@ -56,7 +56,7 @@ QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QSt
 QStringList SplitExceptionLine(const QString& value);
 QVector<QVector<int>> ExceptionDaysOfLine(const QString& value);
 
-// Saves the editor's employee (WStaticText1) from the New* fields and
+// Saves the editor's employee (editedEmployeeKey) from the New* fields and
 // ExtDescriptionLines, then appends the pending change records. 1 on success,
 // 0 when nothing was saved (the user was told why).
 int SaveRecurringAppointments(Session& session);
@@ -79,7 +79,7 @@ enum class RecurringWrite { Written, NothingToWrite, Refused };
 // employee or the list could not be changed (the user was told); 1 at once in
 // cloud mode, which keeps no such entries. displayName is the long name, else the key.
 int EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName);
-// Removes the editor's employee (WStaticText1) from wlockterm.vld.
+// Removes the editor's employee (editedEmployeeKey) from wlockterm.vld.
 void ReleaseRecurringLock(Session& session);
 
 // Appends the readable rule and, when there are exception days, their line.

@@ -445,7 +445,7 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, session().folderSettings.KindColour[1]);
-        EXPECT_EQ(TextBtnCaption(session(), c.landing), QStringLiteral("+Text"));
+        EXPECT_EQ(ExtendedTextCaption(session(), c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
@@ -482,5 +482,5 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour + session().appointments.dayEditorRows.Rows[0].toHour, QStringLiteral("0816"));
-    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
+    EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
 }

@@ -120,7 +120,7 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
     EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
-    EXPECT_EQ(session().appointments.dayEditGates.StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(session().appointments.dayEditGates.shownEmployeeName, QStringLiteral("Anna Berg"));
     EXPECT_TRUE(Acquire(QStringLiteral("MA10")));  // another employee's day on the same date
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
@@ -133,12 +133,12 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 }
 
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
-    session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
     session().appointments.windows.editors.ShowOneTimeEditor = [&] {
         duringEdit = LockLines();
-        EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("MA2"));
-        EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+        EXPECT_EQ(session().appointments.dayStore.editorEmployeeKey, QStringLiteral("MA2"));
+        EXPECT_EQ(session().appointments.dayStore.editorDayCaption, QStringLiteral("Freitag, 15.03.2024"));
         ReleaseDayLock(session());
     };
     QFile::remove(session().catalogue.DayLocksFilePath);  // a missing list is created
@@ -186,7 +186,7 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     session().appointments.windows.editors.ShowOneTimeEditor = [&] { ++opened; };
     session().appointments.windows.editors.ShowRecurringEditor = [&] { ++opened; };
     EXPECT_TRUE(Acquire(QStringLiteral("MA1"), DayWriter::Editor));
-    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
+    session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
     EXPECT_TRUE(AcquireRecurringLock(session()));
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksFilePath));
@@ -201,8 +201,8 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     };
     ASSERT_TRUE(Acquire(QStringLiteral("MA1")));
     session().view.currentEmployeeKey = QStringLiteral("MA1");
-    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
-    session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
+    session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
+    session().appointments.dayEditGates.shownEmployeeName = QStringLiteral("Anna Berg");
     EXPECT_TRUE(AcquireRecurringLock(session()));
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());

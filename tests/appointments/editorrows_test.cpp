@@ -72,7 +72,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     DeleteEditorRow(session(), 0);
     EXPECT_EQ(Row(0).description, QString());
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QString());
-    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
+    EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
     InstallPasswordPrompt(session(), [] { ADD_FAILURE() << "no prompt expected"; });
@@ -111,7 +111,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
 TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
-    session().appointments.dayStore.StaticText3 = QStringLiteral("AB");
+    session().appointments.dayStore.editorEmployeeKey = QStringLiteral("AB");
     session().appointments.extendedDescriptions.RowExtDescriptionChanged[3] = 1;
     session().changeHistory.RowDeletedFlags[3] = 1;
     session().workstation.timeButtonsEnabled = 1;
@@ -119,8 +119,8 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     ASSERT_EQ(PrepareDayEditor(session()), 1);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const DayEditorState& s = session().appointments.dayEditorRows;
-    EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
-    EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
+    EXPECT_EQ(s.employeeName, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(s.timeGridCaption, QStringLiteral("Termine 15min genau"));
     EXPECT_TRUE(s.keyboardTimeEntry);
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionChanged[3], 0);
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[3], 0);

@@ -243,7 +243,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     MaWahlFormShow(session());
     messages.Clear();
     ASSERT_EQ(SaveEditedDay(session()), 1);
-    EXPECT_EQ(session().appointments.dayStore.StaticText2, QStringLiteral("CD"));
+    EXPECT_EQ(session().appointments.dayStore.enteredByName, QStringLiteral("CD"));
     const QStringList hints = Lines(QStringLiteral("dvthinw.vld")).Lines();
     ASSERT_EQ(hints.size(), 2);
     EXPECT_EQ(hints[0], QStringLiteral("AB=15.03.2024 08:00-16:00 Urlaub           ") + QString(39, u' ') +

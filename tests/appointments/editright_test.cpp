@@ -130,7 +130,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
         session().changeHistory.PasswordKindUsed = 7;
         session().view.currentEmployeeKey = c.whose == shown ? c.employee : QStringLiteral("MA2");
-        session().appointments.hints.LaMaNameSText = c.whose == hints ? c.employee : QString();
+        session().appointments.hints.shownEmployeeKey = c.whose == hints ? c.employee : QString();
         session().workstation.workstationEmployee = c.whose == workstation ? c.employee : QString();
 
         EXPECT_EQ(CheckAppointmentEditRight(session(), c.whose, c.mode), c.granted);

@@ -26,8 +26,8 @@ class RecurringEditorTest : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        session().appointments.dayEditGates.StaticText1 = QStringLiteral("AB");
-        session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
+        session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("AB");
+        session().appointments.dayEditGates.shownEmployeeName = QStringLiteral("Anna Berg");
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
     }
     void TearDown() override {

@@ -52,7 +52,7 @@ class RecurringStore : public VelorinTest {
               const QStringList& extLines = {}) {
         RecurringAppointmentsState& w = session().recurring.store;
         w.editedEmployeeKey = key;
-        w.StaticText6 = QStringLiteral("Lang ") + key;
+        w.editedEmployeeName = QStringLiteral("Lang ") + key;
         w.NewEntryCount = static_cast<int>(entries.size());
         w.NewExceptionFieldCount = static_cast<int>(exceptionFields.size());
         w.NewRecurringLine = key + u'=';

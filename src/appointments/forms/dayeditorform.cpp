@@ -71,7 +71,7 @@ TTermNeuRow::TTermNeuRow(Session& session, int row, QWidget* parent)
 void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
     ShowValues(session_.folderSettings.KindNames.Lines(), v.kindIndex, v.colour,
                {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode,
-               TextBtnCaption(session_, row_));
+               ExtendedTextCaption(session_, row_));
     const QSignalBlocker block(HinwCBox);
     HinwCBox->setChecked(v.hint);
 }
@@ -184,19 +184,19 @@ void TTermNeuForm::ShowRows() {
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
     const DayStoreState& t = session_.appointments.dayStore;
-    ZeigTag2SText->setText(t.ZeigTag2SText);
+    ZeigTag2SText->setText(t.editorDayCaption);
     PrepareDayEditor(session_);
     const DayEditorState& s = session_.appointments.dayEditorRows;
-    StaticText6->setText(s.StaticText6);
-    Label32->setText(s.Label32);
-    TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
+    StaticText6->setText(s.employeeName);
+    Label32->setText(s.timeGridCaption);
+    TermEinfgBtn->setEnabled(s.pasteAvailable);
     ShowRows();
     Rows[0]->ArtCBox->setFocus();
     QDialog::showEvent(event);
 }
 
 void TTermNeuForm::paintEvent(QPaintEvent*) {
-    const ShownDayNotes notes = NotesOfShownDay(session_, session_.appointments.dayStore.StaticText3);
+    const ShownDayNotes notes = NotesOfShownDay(session_, session_.appointments.dayStore.editorEmployeeKey);
     QPainter p(this);
     const int ascent = p.fontMetrics().ascent();
     if (!notes.holidayName.isEmpty()) {

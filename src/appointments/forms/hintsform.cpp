@@ -119,7 +119,7 @@ void TLaTeChgForm::showEvent(QShowEvent* event) {
 }
 
 void TLaTeChgForm::FillList() {
-    session_.appointments.hints.LaMaNameSText = key_;
+    session_.appointments.hints.shownEmployeeKey = key_;
     HinwLBox->clear();
     Label5->clear();
     stored_ = EmployeeHintTexts(session_, key_);
