@@ -134,7 +134,7 @@ bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode)
 bool AcquireRecurringLock(Session& session) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName) != 1) return false;
+    if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
     session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
     if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
     return true;

@@ -87,7 +87,7 @@ void ClearEditorRows(Session& session) {
     session.appointments.dayEditorRows.Rows.fill(EmptyRow());
 }
 
-int PrepareDayEditor(Session& session) {
+bool PrepareDayEditor(Session& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     s.errorText.clear();
     s.FocusRow = -1;
@@ -99,10 +99,10 @@ int PrepareDayEditor(Session& session) {
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(session.catalogue.HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
-        return 0;
+        return false;
     session.appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
     session.changeHistory.RowDeletedFlags.fill(0);
-    return 1;
+    return true;
 }
 
 void ChangeRowKind(Session& session, int row, int kindIndex) {
@@ -175,22 +175,22 @@ bool MayEditRowText(Session& session, int row) {
     return true;
 }
 
-int PasteClipboardIntoEditor(Session& session) {
+std::optional<int> PasteClipboardIntoEditor(Session& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
         !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
-        return -1;
+        return std::nullopt;
     if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
         !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
-        return -1;
+        return std::nullopt;
     DayEditorState& s = session.appointments.dayEditorRows;
     int row = 0;
     while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
     if (row == kEditorRowCount) {
         ShowMessageDialog(QStringLiteral(
             "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
-        return -1;
+        return std::nullopt;
     }
     EditorRow& r = s.Rows[row];
     // The kind boxes hold the twelve kinds in use; any other letter selects nothing.

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <optional>
 
 struct Session;
 
@@ -87,9 +88,9 @@ void ClearEditorRows(Session& session);
 
 // Showing: the long name, the grid caption, the keyboard mode, the remembered
 // kinds, the hint file created when missing and the per-row flags cleared.
-// 0 when the hint file could not be created (the user was told; the flags
+// False when the hint file could not be created (the user was told; the flags
 // stay as they were).
-int PrepareDayEditor(Session& session);
+[[nodiscard]] bool PrepareDayEditor(Session& session);
 
 // A kind chosen in a row. Vacation and sickness need their administrator
 // while the options say so; a refusal puts the previous kind back.
@@ -120,8 +121,8 @@ bool MayEditRowText(Session& session, int row);
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
-// -1 when nothing was inserted (refused, or no free row after the message).
-int PasteClipboardIntoEditor(Session& session);
+// nothing when nothing was inserted (refused, or no free row after the message).
+[[nodiscard]] std::optional<int> PasteClipboardIntoEditor(Session& session);
 
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.

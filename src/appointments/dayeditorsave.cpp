@@ -203,7 +203,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                              loaded.description != saved.description, extendedChanged);
 }
 
-int SaveEditedDay(Session& session) {
+bool SaveEditedDay(Session& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     DayStoreState& t = session.appointments.dayStore;
     s.errorText.clear();
@@ -214,7 +214,7 @@ int SaveEditedDay(Session& session) {
     const bool hints = std::any_of(rows.begin(), rows.end(), [](const EditorRow& r) { return r.hint; });
     if (hints) {
         ReadHintList(session);
-        if (!NameEnteringPerson(session)) return 0;
+        if (!NameEnteringPerson(session)) return false;
     }
 
     if (const EditorCheckFailure f = CheckEditorRows(rows, session.folderSettings.fiveMinuteGrid);
@@ -222,7 +222,7 @@ int SaveEditedDay(Session& session) {
         s.errorText = f.text;
         s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         s.FocusField = f.focus;
-        return 0;
+        return false;
     }
 
     std::array<SavedRow, kEditorRowCount> saved;
@@ -284,10 +284,10 @@ int SaveEditedDay(Session& session) {
         if (sr.item) value += FormatDayItem(sr.stored);
     change.newLine = change.key + u'=' + value;
 
-    if (SaveDay(session, change) != DaySaveResult::Stored) return 0;
+    if (SaveDay(session, change) != DaySaveResult::Stored) return false;
     e.RowExtDescriptionKeys = newKeys;
     RepaintByViewMode(session);
-    return 1;
+    return true;
 }
 
 const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks() {

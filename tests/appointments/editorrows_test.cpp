@@ -59,7 +59,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
     session().appointments.extendedDescriptions.RowExtDescriptions[0] = QStringLiteral("Meer$§");
-    ASSERT_EQ(PrepareDayEditor(session()), 1);
+    ASSERT_TRUE(PrepareDayEditor(session()));
     ChangeRowKind(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
@@ -116,7 +116,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     session().changeHistory.RowDeletedFlags[3] = 1;
     session().workstation.timeButtonsEnabled = 1;
     session().folderSettings.fiveMinuteGrid = false;
-    ASSERT_EQ(PrepareDayEditor(session()), 1);
+    ASSERT_TRUE(PrepareDayEditor(session()));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const DayEditorState& s = session().appointments.dayEditorRows;
     EXPECT_EQ(s.employeeName, QStringLiteral("Anna Berg"));

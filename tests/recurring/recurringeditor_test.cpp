@@ -37,7 +37,7 @@ class RecurringEditorTest : public EditorTest {
     // The folder's recurring file as the day dialog read it.
     void LoadRecurring(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
-        ASSERT_EQ(ReloadRecurringList(session()), 1);
+        ASSERT_TRUE(ReloadRecurringList(session()));
         LoadDay(QString());
     }
     QStringList Lines(const QString& name) {

@@ -153,7 +153,7 @@ TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* par
         ShowRows();
     });
     connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = PasteClipboardIntoEditor(session_); row >= 0) ShowRow(row);
+        if (const std::optional<int> row = PasteClipboardIntoEditor(session_)) ShowRow(*row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -185,7 +185,8 @@ void TTermNeuForm::ShowRows() {
 void TTermNeuForm::showEvent(QShowEvent* event) {
     const DayStoreState& t = session_.appointments.dayStore;
     ZeigTag2SText->setText(t.editorDayCaption);
-    PrepareDayEditor(session_);
+    // A hint file that could not be created was told; the editor shows all the same.
+    (void)PrepareDayEditor(session_);
     const DayEditorState& s = session_.appointments.dayEditorRows;
     StaticText6->setText(s.employeeName);
     Label32->setText(s.timeGridCaption);
@@ -248,7 +249,7 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    if (SaveEditedDay(session_) == 1) {
+    if (SaveEditedDay(session_)) {
         accept();
         return;
     }

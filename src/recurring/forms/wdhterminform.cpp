@@ -134,7 +134,7 @@ TWdhTerminForm::TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget*
         ShowRows();
     });
     connect(WTermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = PasteRecurringAppointment(session_); row >= 0) ShowRow(row);
+        if (const std::optional<int> row = PasteRecurringAppointment(session_)) ShowRow(*row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
