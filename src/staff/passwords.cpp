@@ -104,10 +104,10 @@ QString RefusedPasswordText(const QString& password) {
     return QString();
 }
 
-int WriteStoredPassword(StringList& lines, const QString& name, const QString& password) {
-    if (!RefusedPasswordText(password).isEmpty()) return 0;
+bool WriteStoredPassword(StringList& lines, const QString& name, const QString& password) {
+    if (!RefusedPasswordText(password).isEmpty()) return false;
     lines.SetValue(name, InvertWideChars(password.left(kPasswordLength)));
-    return 1;
+    return true;
 }
 
 void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }

@@ -38,8 +38,9 @@ QString ReadSystemAdminPassword(const StringList& adminLines);
 // surrogate, a control character) would not survive the file.
 QString RefusedPasswordText(const QString& password);
 // Stores password under name (scrambled, at most 10 characters), appending
-// the line when missing; 0 with nothing changed when it is refused.
-int WriteStoredPassword(StringList& lines, const QString& name, const QString& password);
+// the line when missing; false with nothing changed when it is refused
+// (callers that asked RefusedPasswordText first need not look).
+bool WriteStoredPassword(StringList& lines, const QString& name, const QString& password);
 // Puts the marker under name.
 void ClearStoredPassword(StringList& lines, const QString& name);
 

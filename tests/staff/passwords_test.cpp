@@ -41,7 +41,7 @@ TEST_F(PasswordTest, StoredPasswordsSurviveTheFileAndNeverStandThereInClear) {
     const QStringList passwords = {"Müßig§", "Ärger", "日本語", "Ωmega", "p@ss=#1", "\U0001F600x"};
     StringList lines;
     for (int i = 0; i < passwords.size(); ++i)
-        ASSERT_EQ(WriteStoredPassword(lines, QString::number(i), passwords[i]), 1) << i;
+        ASSERT_TRUE(WriteStoredPassword(lines, QString::number(i), passwords[i])) << i;
     ASSERT_EQ(SaveListToFile(DataPath("dvmapass.vld"), lines), 1);
     const QByteArray raw = ReadRaw("dvmapass.vld");
     StringList back;
@@ -70,9 +70,9 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
     for (const auto& c : cases) EXPECT_EQ(RefusedPasswordText(c.password), c.refusal);
 
     StringList lines{"Hans=mivo"};
-    EXPECT_EQ(WriteStoredPassword(lines, "Hans", "mivo"), 0);
+    EXPECT_FALSE(WriteStoredPassword(lines, "Hans", "mivo"));
     EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
-    ASSERT_EQ(WriteStoredPassword(lines, "Hans", "zwölf Zeichen!"), 1);
+    ASSERT_TRUE(WriteStoredPassword(lines, "Hans", "zwölf Zeichen!"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "zwölf Zeic"));
     ClearStoredPassword(lines, "Hans");
     EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
