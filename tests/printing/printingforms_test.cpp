@@ -94,7 +94,7 @@ TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
     session().view.currentEmployeeKey = QStringLiteral("LN");
     session().staff.passwords.passwordLines = StringList{};
     ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
-                                  QStringLiteral("geheim7")));
+                                    QStringLiteral("geheim7")));
     session().workstation.pdfPassword = true;
     TMonatDruckForm form(session(), nullptr);
     form.FormShow();
