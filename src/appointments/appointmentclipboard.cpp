@@ -189,7 +189,7 @@ QString ClipboardEntryFromParts(Session& session) {
 
 bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description) {
     return description.startsWith(u'~') &&
-           EmployeeHasNoPassword(session, session.view.currentEmployeeKey) == 0;
+           !EmployeeHasNoPassword(session, session.view.currentEmployeeKey);
 }
 
 void SetClipboardTimesToWorkingDay(Session& session) {
@@ -200,13 +200,13 @@ void SetClipboardTimesToWorkingDay(Session& session) {
     c.ClipboardMinuteTo = TwoDigits(session.systemSettings.workHoursTo % 100);
 }
 
-int CutSelectedAppointment(Session& session) {
+bool CutSelectedAppointment(Session& session) {
     const StringList& handed = session.appointments.dayEditGates.DayDescriptionKeys;
-    if (handed.IsEmpty()) return 1;
+    if (handed.IsEmpty()) return true;
     const QString item = handed[0];
     if (item.mid(8, 1) == QLatin1String("W")) {
         ShowNotice(QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
-        return 0;
+        return false;
     }
     // A refusal keeps the clipboard as its caption shows it.
     const AppointmentClipboardState before = session.appointments.clipboard;
@@ -216,7 +216,7 @@ int CutSelectedAppointment(Session& session) {
         ShowMessageDialog(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
         c = before;
-        return 0;
+        return false;
     }
     const QString key = session.appointments.dayStore.dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
                         c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
@@ -239,7 +239,7 @@ int CutSelectedAppointment(Session& session) {
                                                 qUtf8Printable(c.ClipboardHourTo),
                                                 qUtf8Printable(c.ClipboardMinuteTo));
     ShowClipboardCaption(session);
-    return 1;
+    return true;
 }
 
 void PickClipboardTime(Session& session) {

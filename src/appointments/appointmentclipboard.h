@@ -38,9 +38,9 @@ void EmptyClipboard(Session& session);
 
 // The copy step of a cut on the planner: takes the first line of
 // dayEditGates.DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
-// letter + description) for dayStore.dayEntryKey. 1 when copied or nothing to copy,
-// 0 when refused (recurring, or a hidden private description).
-int CutSelectedAppointment(Session& session);
+// letter + description) for dayStore.dayEntryKey. True when copied or nothing
+// to copy, false when refused (recurring, or a hidden private description).
+[[nodiscard]] bool CutSelectedAppointment(Session& session);
 // Lets the user change the clipboard's times with the time-range picker.
 void PickClipboardTime(Session& session);
 

@@ -127,12 +127,11 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
 
 DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    return ListDayDescriptions(session, CurrentDayReportSource(session), d.ZeigTag1SText, d.StaticText2);
+    return ListDayDescriptions(session, CurrentDayReportSource(session), d.shownDayCaption, d.shownEmployeeName);
 }
 
 OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {
-    session.staff.passwords.promptMode = 0;
-    if (AcquireDayLock(session, DayWriter::OrphanedDescriptions) != 1) return OrphanDeletion::DayLockRefused;
+    if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions)) return OrphanDeletion::DayLockRefused;
     const DayLockHeld dayLock{session};
     const int year = session.view.shownYear, month = session.view.shownMonth;
     MonthLockFile monthLock(session.dataFolder.path + MonthLockName(year, month));

@@ -38,7 +38,7 @@ bool LookUpExtText(Session& session, const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
     const StringList& list = oneTime ? session.shownMonth.monthDescriptions : session.recurring.store.RecurringList;
     const QString key = oneTime ? session.appointments.dayStore.dayEntryKey + item.left(12)
-                                : session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") + item.left(12);
+                                : session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
     if (i < 0) return false;
     text = list.ValueFromIndex(i).left(kExtDescriptionBuffer);
@@ -105,7 +105,7 @@ void FillRecurringClipboard(Session& session, const QString& item) {
     // Always an exception line, so that the display and rule lines keep their places.
     QString exceptions;
     const StringList& recurring = session.recurring.store.RecurringList;
-    if (const int i = recurring.IndexOfName(u'_' + session.appointments.dayEditGates.StaticText1.left(10)); i >= 0) {
+    if (const int i = recurring.IndexOfName(u'_' + session.appointments.dayEditGates.shownEmployeeKey.left(10)); i >= 0) {
         const QStringList parts = recurring.ValueFromIndex(i).split(u'#');
         bool isNumber = false;
         const int position = item.mid(12, 1).toInt(&isNumber);
@@ -171,7 +171,7 @@ void ExportDayItemToIcs(Session& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
     if (session.viewHooks.ExportItemToIcs)
-        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false, session.appointments.dayEditGates.StaticText1);
+        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false, session.appointments.dayEditGates.shownEmployeeKey);
 }
 
 bool SendDayItemChangeNotice(Session& session, int row) {
@@ -192,7 +192,7 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     SetExtText(session);
     // The notice attaches the appointment as an .ics file.
     if (session.viewHooks.ExportItemToIcs)
-        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true, session.appointments.dayEditGates.StaticText1);
+        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true, session.appointments.dayEditGates.shownEmployeeKey);
     session.appointments.clipboard = before;
     if (!session.office.mailConnection.appointmentMailEnabled) {
         ShowMessageDialog(QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));

@@ -71,8 +71,8 @@ void OpenOneTimeEditor(Session& session) {
         editor.colour = KindRowColour(session, editor.kindIndex);
     }
     RememberLoadedDescriptions(session);
-    session.staff.passwords.promptMode = 0;
-    AcquireDayLock(session, DayWriter::Editor);
+    // Taken, the lock shows the editor; a refusal was told.
+    (void)AcquireDayLock(session, DayWriter::Editor);
 }
 
 void OpenRecurringEditor(Session& session) {
@@ -94,7 +94,7 @@ void OpenRecurringEditor(Session& session) {
         const QString rule = d.DayRecurringRules[row];
         w.RecurringEditorRules[row] = rule;
         w.RecurringRowTypeLetters[row] = RecurringKindLetter(item);
-        const QString key = d.StaticText1 + QStringLiteral("_erw") + r.fromHour.left(2) +
+        const QString key = d.shownEmployeeKey + QStringLiteral("_erw") + r.fromHour.left(2) +
                             r.fromMinute.left(2) + r.toHour.left(2) + r.toMinute.left(2) + rule.left(3) +
                             w.RecurringRowTypeLetters[row];
         e.RowExtDescriptionKeys[row] = key;
@@ -108,10 +108,10 @@ void OpenRecurringEditor(Session& session) {
         editor.ruleCaption = RuleButtonCaption(rule);
     }
     RememberLoadedDescriptions(session);
-    w.WTermEinfgBtnEnabled = d.RecurringClipboard.Count() >= kRecurringPasteLines;
+    w.pasteAvailable = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
-    session.staff.passwords.promptMode = 0;
-    AcquireRecurringLock(session);
+    // Taken, the lock shows the editor; a refusal was told.
+    (void)AcquireRecurringLock(session);
 }
 
 void PrepareDayDialog(Session& session) {

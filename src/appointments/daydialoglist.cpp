@@ -91,7 +91,7 @@ QString ShownTime(const QString& hhmm) {
 bool HasExtendedDescription(Session& session, const QString& item) {
     if (IsOneTimeListItem(item))
         return session.shownMonth.monthDescriptions.IndexOfName(session.appointments.dayStore.dayEntryKey + item.left(12)) >= 0;
-    return session.recurring.store.RecurringList.IndexOfName(session.appointments.dayEditGates.StaticText1 + QStringLiteral("_erw") +
+    return session.recurring.store.RecurringList.IndexOfName(session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") +
                                                  item.left(12)) >= 0;
 }
 
@@ -187,15 +187,15 @@ void BuildDayList(Session& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     if (d.buildingDayList) return;
     d.buildingDayList = true;
-    d.NeuTermBtnVisible = d.WdhTerminBtnVisible = true;
+    d.oneTimeEditorOffered = d.recurringEditorOffered = true;
     d.DayOneTimeCount = 0;
     d.RecurringRowCount = 0;
     QVector<QPair<int, int>> spans;
 
     const QString key = session.view.currentEmployeeKey;
     session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, key);
-    d.StaticText1 = key;
-    d.StaticText2 = DisplayNameOf(session, key);
+    d.shownEmployeeKey = key;
+    d.shownEmployeeName = DisplayNameOf(session, key);
 
     const ShownDayNotes notes = NotesOfShownDay(session, key);
     d.HolidayText = notes.holidayName;
@@ -221,13 +221,13 @@ void BuildDayList(Session& session) {
         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
 
     const int n = int(d.dayItems.size());
-    d.DruckBtnEnabled = d.ExportPdfBtnEnabled = n > 0;
+    d.printAllowed = d.pdfExportAllowed = n > 0;
     // A second page that an edit emptied would leave no way back.
     if (d.DayListFirstIndex >= n) d.DayListFirstIndex = 0;
 
     const int pairs = CountOverlaps(spans);
-    d.TermUeberSText = OverlapText(pairs);
-    d.TermUeberShown = pairs > 0;
+    d.overlapCountText = OverlapText(pairs);
+    d.overlapCountHighlighted = pairs > 0;
     d.buildingDayList = false;
 }
 

@@ -24,15 +24,17 @@
 
 namespace {
 
-QString EmployeeOfCode(Session& session, int code) {
-    switch (code) {
-        case 0:
+QString EmployeeOf(Session& session, EditRightFor whose) {
+    switch (whose) {
+        case EditRightFor::ShownEmployee:
+        case EditRightFor::ShownEmployeeEvenReadOnly:
             return session.view.currentEmployeeKey;
-        case 1:
-            return session.appointments.hints.LaMaNameSText;
-        default:
-            return session.workstation.workstationEmployee;
+        case EditRightFor::HintsEmployee:
+            return session.appointments.hints.shownEmployeeKey;
+        case EditRightFor::WorkstationEmployee:
+            break;
     }
+    return session.workstation.workstationEmployee;
 }
 
 // With extended rights a workstation whose own employee may only read changes nothing.
@@ -52,13 +54,16 @@ bool ReadOnlyWorkstation(Session& session) {
 }
 
 // Which password allowed the change; a later rule overrides an earlier one.
-int PasswordKindOf(const Session& session, int mode) {
+int PasswordKindOf(const Session& session, PasswordPromptMode mode) {
     const QString& le = session.staff.passwords.enteredPassword;
-    if (mode == 1) return 2;
-    if (mode == 2) return 3;
+    if (mode == PasswordPromptMode::SickLeaveAdmin) return 2;
+    if (mode == PasswordPromptMode::VacationAdmin) return 3;
     int kind = session.changeHistory.PasswordKindUsed;
-    if (mode == 0 && session.staff.passwords.appointmentAdminPassword == le) kind = 1;
-    if (mode == 3 && session.staff.passwords.vacationAdminPassword == le) kind = 3;
+    if (mode == PasswordPromptMode::EmployeeOrAppointmentAdmin &&
+        session.staff.passwords.appointmentAdminPassword == le)
+        kind = 1;
+    if (mode == PasswordPromptMode::EmployeeOrVacationAdmin && session.staff.passwords.vacationAdminPassword == le)
+        kind = 3;
     if (session.staff.passwords.employeePassword == le) kind = 0;
     if (session.staff.passwords.employeePassword == kNoPasswordMarker) kind = 9;
     return kind;
@@ -73,33 +78,40 @@ const LockListTexts kDayLockTexts{
 
 void ShowOneTimeEditor(Session& session) {
     DayStoreState& t = session.appointments.dayStore;
-    t.StaticText3 = session.view.currentEmployeeKey;
-    t.ZeigTag2SText = session.appointments.dayEditGates.ZeigTag1SText;
-    session.appointments.dayEditorRows.TermEinfgBtnEnabled = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
+    t.editorEmployeeKey = session.view.currentEmployeeKey;
+    t.editorDayCaption = session.appointments.dayEditGates.shownDayCaption;
+    session.appointments.dayEditorRows.pasteAvailable = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
     if (const auto show = session.appointments.windows.editors.ShowOneTimeEditor) show();
 }
 
 }  // namespace
 
-int CheckAppointmentEditRight(Session& session, int code) {
-    const QString employee = EmployeeOfCode(session, code);
+bool CheckAppointmentEditRight(Session& session, EditRightFor whose, PasswordPromptMode mode) {
+    const QString employee = EmployeeOf(session, whose);
     if (session.folderSettings.employeeReadOnlyInForce && session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
-        code != 555 && ReadOnlyWorkstation(session))
-        return 0;
-    const int mode = session.staff.passwords.promptMode;
+        whose != EditRightFor::ShownEmployeeEvenReadOnly && ReadOnlyWorkstation(session))
+        return false;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
-    const QString kindName = mode == 1 ? KindName(session.folderSettings, 5) : mode == 2 ? KindName(session.folderSettings, 4) : QString();
-    if (AskForRolePassword(session, employee, kindName) != 1) return 0;
+    const QString kindName = mode == PasswordPromptMode::SickLeaveAdmin  ? KindName(session.folderSettings, 5)
+                             : mode == PasswordPromptMode::VacationAdmin ? KindName(session.folderSettings, 4)
+                                                                         : QString();
+    if (!AskForRolePassword(session, employee, mode, kindName)) return false;
     session.changeHistory.PasswordKindUsed = PasswordKindOf(session, mode);
-    return 1;
+    return true;
+}
+
+PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind) {
+    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly) return PasswordPromptMode::VacationAdmin;
+    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly) return PasswordPromptMode::SickLeaveAdmin;
+    return PasswordPromptMode::EmployeeOrAppointmentAdmin;
 }
 
 const LockListTexts& DayLockTexts() {
     return kDayLockTexts;
 }
 
-int AcquireDayLock(Session& session, DayWriter writer) {
-    if (CheckAppointmentEditRight(session, 0) != 1) return 0;
+bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode) {
+    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode)) return false;
     if (!session.folderSettings.cloudMode) {
         const DataFolderCatalogue& cat = session.catalogue;
         switch (EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
@@ -107,23 +119,23 @@ int AcquireDayLock(Session& session, DayWriter writer) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                session.appointments.dayEditGates.StaticText2 = DisplayNameOf(session, session.view.currentEmployeeKey);
+                session.appointments.dayEditGates.shownEmployeeName = DisplayNameOf(session, session.view.currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
-                                      .arg(session.appointments.dayEditGates.StaticText2));
-                return 0;
+                                      .arg(session.appointments.dayEditGates.shownEmployeeName));
+                return false;
             case LockListEntry::Failed:
-                return 0;
+                return false;
         }
     }
     if (writer == DayWriter::Editor) ShowOneTimeEditor(session);
-    return 1;
+    return true;
 }
 
-int AcquireRecurringLock(Session& session) {
-    if (CheckAppointmentEditRight(session, 0) != 1) return 0;
+bool AcquireRecurringLock(Session& session) {
+    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (EnterRecurringEditLock(session, d.StaticText1, d.StaticText2) != 1) return 0;
-    session.recurring.store.editedEmployeeKey = d.StaticText1;
+    if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
+    session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
     if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
-    return 1;
+    return true;
 }

@@ -3,8 +3,8 @@
 // right (passwords, read-only employees) and the day and recurring locks
 // that keep two workstations off the same employee-day or recurring list.
 //
-// Order for every change: set session.staff.passwords.promptMode, AcquireDayLock (it checks
-// the right), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
+// Order for every change: AcquireDayLock (it checks the right by the password
+// mode it is given), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
 // opens the one-time editor, whose closing releases it.
 #include <QChar>
 #include <QString>
@@ -14,6 +14,7 @@
 
 #include "appointments/daystore.h"
 #include "core/stringlist.h"
+#include "staff/passwords.h"
 
 struct Session;
 
@@ -37,9 +38,9 @@ struct RecurringRowText {
 };
 
 struct DayEditGatesState {
-    QString StaticText1;    // key of the employee the day dialog shows
-    QString StaticText2;    // that employee's name as the dialog shows it
-    QString ZeigTag1SText;  // the dialog's date caption
+    QString shownEmployeeKey;   // key of the employee the day dialog shows
+    QString shownEmployeeName;  // that employee's name as the dialog shows it
+    QString shownDayCaption;    // the dialog's date caption
 
     // The day's entries, parsed by every build of the list (file order).
     std::array<OneTimeRow, 10> OneTimeRows;
@@ -59,10 +60,12 @@ struct DayEditGatesState {
     QString HolidayText;   // written in black on yellow at the top left
     QString WeekPlanText;  // "nachmittags frei", "vormittags frei", "ganztags frei" or empty
     bool SchoolHolidayBar = false;
-    QString TermUeberSText;       // the overlap count
-    bool TermUeberShown = false;  // its background is 0xD8D8D8 while it counts something
-    bool NeuTermBtnVisible = true, WdhTerminBtnVisible = true;
-    bool DruckBtnEnabled = false, ExportPdfBtnEnabled = false;
+    QString overlapCountText;              // the overlap count
+    bool overlapCountHighlighted = false;  // its background is 0xD8D8D8 while it counts something
+    // The editors are offered (one-time and recurring); printing and the PDF
+    // export only while the day has entries.
+    bool oneTimeEditorOffered = true, recurringEditorOffered = true;
+    bool printAllowed = false, pdfExportAllowed = false;
     QString extendedDescriptionText;
     int PdfDataBuilt = 0;
 
@@ -81,21 +84,35 @@ struct MaTerminWindows {
     std::function<void()> ShowRecurringEditor;
 };
 
-// Whether this workstation may change the appointments of the employee named
-// by code: 0 session.view.currentEmployeeKey, 1 the hints form's employee, 2 the employee
-// at this PC, 555 the same without the read-only test. Asks for a password
-// by session.staff.passwords.promptMode when the one entered last does not fit; on 1 records
-// which password allowed it (session.changeHistory.PasswordKindUsed).
-int CheckAppointmentEditRight(Session& session, int code);
+// Whose appointments an edit-right check is about.
+enum class EditRightFor {
+    ShownEmployee,              // session.view.currentEmployeeKey
+    HintsEmployee,              // the hints form's employee
+    WorkstationEmployee,        // the employee at this PC
+    ShownEmployeeEvenReadOnly,  // the shown employee, without the read-only test
+};
+
+// Whether this workstation may change the appointments of whose employee.
+// Asks for a password of mode when the one entered last does not fit; when
+// granted records which password allowed it (session.changeHistory.PasswordKindUsed).
+[[nodiscard]] bool CheckAppointmentEditRight(
+    Session& session, EditRightFor whose,
+    PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
+
+// The password a change of an entry of kind (its letter) needs: vacation and
+// sick-leave entries their administrator's while the options say so.
+PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind);
 
 // Checks the right, then enters dayStore.dayEntryKey into lockterm.vld (none in cloud
-// mode); for DayWriter::Editor shows the one-time editor. 1 when the day may
-// be changed, 0 when not (the user was told).
-int AcquireDayLock(Session& session, DayWriter writer);
+// mode); for DayWriter::Editor shows the one-time editor. True when the day
+// may be changed, false when not (the user was told). mode is the password
+// check's (CheckAppointmentEditRight).
+[[nodiscard]] bool AcquireDayLock(Session& session, DayWriter writer,
+                                  PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
 // The texts of the day lock list's mutex failures.
 struct LockListTexts;
 const LockListTexts& DayLockTexts();
 
-// Checks the right, enters StaticText1 into wlockterm.vld and shows the
-// recurring editor. 1 after the editor was shown, 0 when refused.
-int AcquireRecurringLock(Session& session);
+// Checks the right, enters shownEmployeeKey into wlockterm.vld and shows the
+// recurring editor. True after the editor was shown, false when refused.
+[[nodiscard]] bool AcquireRecurringLock(Session& session);

@@ -31,18 +31,15 @@ EditorRow EmptyRow() {
 }
 
 // The administrator check of a vacation or sickness row: true when it may go on.
-bool AdministratorAllows(Session& session, int mode) {
-    session.staff.passwords.promptMode = mode;
-    const bool granted = CheckAppointmentEditRight(session, 0) == 1;
-    session.staff.passwords.promptMode = 0;
-    return granted;
+bool AdministratorAllows(Session& session, PasswordPromptMode mode) {
+    return CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode);
 }
 
 // Whether a change that involves the vacation or the sickness kind may be made.
 bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSickness) {
     const FolderSettings& z = session.folderSettings;
-    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(session, 2)) return false;
-    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(session, 1)) return false;
+    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(session, PasswordPromptMode::VacationAdmin)) return false;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin)) return false;
     return true;
 }
 
@@ -82,7 +79,7 @@ int TextDialogTop(int row, int windowTop, int dialogHeight) {
     return OpensBelowRow(row) ? top + 56 : top - dialogHeight + 28;
 }
 
-QString TextBtnCaption(Session& session, int row) {
+QString ExtendedTextCaption(Session& session, int row) {
     return session.appointments.extendedDescriptions.RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
 }
 
@@ -90,22 +87,22 @@ void ClearEditorRows(Session& session) {
     session.appointments.dayEditorRows.Rows.fill(EmptyRow());
 }
 
-int PrepareDayEditor(Session& session) {
+bool PrepareDayEditor(Session& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     s.errorText.clear();
     s.FocusRow = -1;
     s.FocusField = EditorField::None;
-    s.StaticText6 = DisplayNameOf(session, session.appointments.dayStore.StaticText3);
-    s.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    s.employeeName = DisplayNameOf(session, session.appointments.dayStore.editorEmployeeKey);
+    s.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
     s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(session.catalogue.HintFilePath,
                           QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
-        return 0;
+        return false;
     session.appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
     session.changeHistory.RowDeletedFlags.fill(0);
-    return 1;
+    return true;
 }
 
 void ChangeRowKind(Session& session, int row, int kindIndex) {
@@ -178,22 +175,22 @@ bool MayEditRowText(Session& session, int row) {
     return true;
 }
 
-int PasteClipboardIntoEditor(Session& session) {
+std::optional<int> PasteClipboardIntoEditor(Session& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
-        !AdministratorAllows(session, 2))
-        return -1;
+        !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
+        return std::nullopt;
     if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
-        !AdministratorAllows(session, 1))
-        return -1;
+        !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
+        return std::nullopt;
     DayEditorState& s = session.appointments.dayEditorRows;
     int row = 0;
     while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
     if (row == kEditorRowCount) {
         ShowMessageDialog(QStringLiteral(
             "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
-        return -1;
+        return std::nullopt;
     }
     EditorRow& r = s.Rows[row];
     // The kind boxes hold the twelve kinds in use; any other letter selects nothing.

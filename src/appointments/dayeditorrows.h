@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <optional>
 
 struct Session;
 
@@ -50,9 +51,9 @@ struct DayEditorState {
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
     bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with session.workstation.timeButtonsEnabled
-    QString StaticText6;          // the employee's long name
-    QString Label32;              // "Termine 5min genau" / "Termine 15min genau"
-    bool TermEinfgBtnEnabled = false;
+    QString employeeName;     // the employee's long name
+    QString timeGridCaption;  // "Termine 5min genau" / "Termine 15min genau"
+    bool pasteAvailable = false;  // the appointment clipboard holds times to insert
 
     DayEditorState();
 };
@@ -80,16 +81,16 @@ int TextDialogTop(int row, int windowTop, int dialogHeight);
 // 0..19, lime for any other (no kind).
 int KindRowColour(Session& session, int kindIndex);
 // The text button's caption: "+Text" while the row has an extended description.
-QString TextBtnCaption(Session& session, int row);
+QString ExtendedTextCaption(Session& session, int row);
 
 // Empties the rows: no kind, silver, no times, descriptions or hints.
 void ClearEditorRows(Session& session);
 
 // Showing: the long name, the grid caption, the keyboard mode, the remembered
 // kinds, the hint file created when missing and the per-row flags cleared.
-// 0 when the hint file could not be created (the user was told; the flags
+// False when the hint file could not be created (the user was told; the flags
 // stay as they were).
-int PrepareDayEditor(Session& session);
+[[nodiscard]] bool PrepareDayEditor(Session& session);
 
 // A kind chosen in a row. Vacation and sickness need their administrator
 // while the options say so; a refusal puts the previous kind back.
@@ -120,8 +121,8 @@ bool MayEditRowText(Session& session, int row);
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
-// -1 when nothing was inserted (refused, or no free row after the message).
-int PasteClipboardIntoEditor(Session& session);
+// nothing when nothing was inserted (refused, or no free row after the message).
+[[nodiscard]] std::optional<int> PasteClipboardIntoEditor(Session& session);
 
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.

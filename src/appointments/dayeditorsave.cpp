@@ -123,19 +123,19 @@ bool NameEnteringPerson(Session& session) {
     DayStoreState& t = session.appointments.dayStore;
     const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
-        t.StaticText2 = st.workstationEmployeeName;
+        t.enteredByName = st.workstationEmployeeName;
     } else if (const auto choose = session.appointments.windows.employeeChooser.ShowEmployeeChooser) {
         EmployeeChoiceState& w = session.staff.employeeChoice;
         const QString caption = w.Caption;
         w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
         SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson,
-                                  [&session](const QString&, const QString& name) { session.appointments.dayStore.StaticText2 = name; });
+                                  [&session](const QString&, const QString& name) { session.appointments.dayStore.enteredByName = name; });
         choose();
         SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson, nullptr);
         w.Caption = caption;
     }
-    if (!t.StaticText2.isEmpty()) return true;
+    if (!t.enteredByName.isEmpty()) return true;
     ShowMessageDialog(QStringLiteral("Mitarbeiter, der Termin einträgt, muss ausgewählt werden"));
     return false;
 }
@@ -203,7 +203,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                              loaded.description != saved.description, extendedChanged);
 }
 
-int SaveEditedDay(Session& session) {
+bool SaveEditedDay(Session& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     DayStoreState& t = session.appointments.dayStore;
     s.errorText.clear();
@@ -214,7 +214,7 @@ int SaveEditedDay(Session& session) {
     const bool hints = std::any_of(rows.begin(), rows.end(), [](const EditorRow& r) { return r.hint; });
     if (hints) {
         ReadHintList(session);
-        if (!NameEnteringPerson(session)) return 0;
+        if (!NameEnteringPerson(session)) return false;
     }
 
     if (const EditorCheckFailure f = CheckEditorRows(rows, session.folderSettings.fiveMinuteGrid);
@@ -222,7 +222,7 @@ int SaveEditedDay(Session& session) {
         s.errorText = f.text;
         s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         s.FocusField = f.focus;
-        return 0;
+        return false;
     }
 
     std::array<SavedRow, kEditorRowCount> saved;
@@ -273,7 +273,7 @@ int SaveEditedDay(Session& session) {
         const SavedRow& sr = saved[row];
         const QString hint = FormatHintLine(session, session.view.currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
                                             sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(session.folderSettings, r.kindIndex),
-                                            r.description, t.StaticText2);
+                                            r.description, t.enteredByName);
         t.AppointmentHints.Add(hint);
         change.hintLines << hint;
     }
@@ -284,10 +284,10 @@ int SaveEditedDay(Session& session) {
         if (sr.item) value += FormatDayItem(sr.stored);
     change.newLine = change.key + u'=' + value;
 
-    if (SaveDay(session, change) != DaySaveResult::Stored) return 0;
+    if (SaveDay(session, change) != DaySaveResult::Stored) return false;
     e.RowExtDescriptionKeys = newKeys;
     RepaintByViewMode(session);
-    return 1;
+    return true;
 }
 
 const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks() {

@@ -72,7 +72,7 @@ struct TermNeuWindows {
     std::function<void()> ShowEmployeeChooser;
 };
 
-// 1 when the day was stored (the planner repainted; the editor closes); 0
-// when a check failed (ErrLabel and the focus say why), nobody was named as
-// the entering person, or the day save stored nothing.
-int SaveEditedDay(Session& session);
+// True when the day was stored (the planner repainted; the editor closes);
+// false when a check failed (ErrLabel and the focus say why), nobody was named
+// as the entering person, or the day save stored nothing.
+[[nodiscard]] bool SaveEditedDay(Session& session);

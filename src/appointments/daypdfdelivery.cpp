@@ -41,7 +41,7 @@ QString ExportTimeText(const QDateTime& now) {
 PreparedMail DayPdfMailHead(Session& session) {
     PreparedMail m;
     m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
-    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.StaticText1, 50);
+    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate(session);
     return m;
@@ -76,7 +76,7 @@ PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const
     m.lines = {QStringLiteral("Angefügt ist die aktuelle Tagesübersicht %1 - Stand %2 - %3")
                    .arg(ShownDate(session), TodayDate(session), ExportTimeText(now)),
                QString(),
-               QStringLiteral("für Mitarbeiter %1").arg(session.appointments.dayEditGates.StaticText2),
+               QStringLiteral("für Mitarbeiter %1").arg(session.appointments.dayEditGates.shownEmployeeName),
                QString(),
                QStringLiteral("PDF-Dateiname : %1").arg(exported.fileName),
                QString(),
@@ -92,7 +92,7 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
     m.lines = {QStringLiteral("Es wurde eine aktuelle Tagesübersicht %1 - Stand %2 - %3")
                    .arg(ShownDate(session), TodayDate(session), ExportTimeText(now)),
                QString(),
-               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(session.appointments.dayEditGates.StaticText2),
+               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(session.appointments.dayEditGates.shownEmployeeName),
                QString(),
                QStringLiteral("Download-Link : %1/%2/%3").arg(upload.webAddress, upload.folder, remoteName),
                QString(),
@@ -114,7 +114,7 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
     const WorkstationSettings& ws = session.workstation;
     const QString ownAddress = EmployeeMailAddress(session, ws.workstationEmployee.left(10), 60);
     m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
-    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.StaticText1, 50);
+    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate(session);
     if (!icsPath.isEmpty() && QFileInfo::exists(icsPath)) {
@@ -123,7 +123,7 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
     }
     const QDate d = now.date();
     m.lines = {QString::asprintf("Für Mitarbeiter %s wurde am %.2i.%.2i.%.4i %.2i:%.2i",
-                                 qPrintable(session.appointments.dayEditGates.StaticText2), d.day(), d.month(), d.year(),
+                                 qPrintable(session.appointments.dayEditGates.shownEmployeeName), d.day(), d.month(), d.year(),
                                  now.time().hour(), now.time().minute()),
                QStringLiteral("eine Terminänderung in den Terminplaner VELORIN PRO eingetragen."),
                QString(),

@@ -202,7 +202,7 @@ DayReportSource CurrentDayReportSource(Session& session) {
     DayReportSource s;
     s.items = d.dayItems;
     s.dayEntryKey = session.appointments.dayStore.dayEntryKey;
-    s.employeeKey = d.StaticText1;
+    s.employeeKey = d.shownEmployeeKey;
     s.privacyEmployeeKey = session.view.currentEmployeeKey;
     s.monthDescriptions = &session.shownMonth.monthDescriptions;
     s.recurringList = &session.recurring.store.RecurringList;
@@ -348,7 +348,7 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 
 QString CurrentDayPdfFileName(Session& session, const QDateTime& now) {
     const ViewState& v = session.view;
-    return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.StaticText2,
+    return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.shownEmployeeName,
                           session.workstation.pdfAction == PdfAction::Email,
                           QDate(v.todayYear, v.todayMonth, v.todayDay),
                           QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
@@ -365,8 +365,8 @@ ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QStr
     const ViewState& v = session.view;
     DayPdfTitles titles;
     titles.firm = ApplicationTitle().left(40);
-    titles.dateCaption = d.ZeigTag1SText.left(30);
-    titles.employee = d.StaticText2.left(20);
+    titles.dateCaption = d.shownDayCaption.left(30);
+    titles.employee = d.shownEmployeeName.left(20);
     titles.dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", v.todayDay, v.todayMonth, v.todayYear,
                                         now.time().hour(), now.time().minute());
     titles.programName = ApplicationTitle().left(20);

@@ -371,12 +371,11 @@ bool ReloadMonthFile(Session& session, bool waitForLock) {
 
 void ReleaseDayLock(Session& session) {
     const DataFolderCatalogue& cat = session.catalogue;
-    bool mutexLeft = false;
-    RemoveFromLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
-                       {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
-                        QStringLiteral("~TerminLockdatei kann nicht angelegt werden")},
-                       &mutexLeft);
-    if (mutexLeft) LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1").arg(session.appointments.dayStore.dayEntryKey.left(16)));
+    const LockListRemoval removal =
+        RemoveFromLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
+                           {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
+                            QStringLiteral("~TerminLockdatei kann nicht angelegt werden")});
+    if (removal == LockListRemoval::MutexLeftBehind) LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1").arg(session.appointments.dayStore.dayEntryKey.left(16)));
 }
 
 QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date, const QString& fromHour,

@@ -52,9 +52,9 @@ struct DayStoreState {
     StringList AppointmentHints;  // lines of dvthinw.vld
     StringList EventLogLines;     // dvtproto.vld as last read by the writer
     StringList EventLogScratch;
-    QString StaticText2;          // display name of who enters the appointments
-    QString StaticText3;          // key of the employee in the editor
-    QString ZeigTag2SText;        // the editor's date caption
+    QString enteredByName;        // display name of who enters the appointments
+    QString editorEmployeeKey;    // key of the employee in the editor
+    QString editorDayCaption;     // the editor's date caption
     // Day key of the employee-day open in the day dialog: the day dialog, the
     // editor, the quick entries and the lock release all act on it.
     QString dayEntryKey;

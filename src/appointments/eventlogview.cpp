@@ -106,11 +106,13 @@ EventLogEmptying EmptyEventLog(Session& session) {
     return EventLogEmptying::Emptied;
 }
 
-int StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before, const EventLogSwitchStates& now) {
-    if (before.termProto == now.termProto && before.versionControl == now.versionControl) return 0;
+EventLogSwitchesStore StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before,
+                                            const EventLogSwitchStates& now) {
+    if (before.termProto == now.termProto && before.versionControl == now.versionControl)
+        return EventLogSwitchesStore::Unchanged;
     auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     QList<SettingChange> changes{{QStringLiteral("termproto"), onOff(now.termProto)},
                                  {QStringLiteral("verscontrol"), onOff(now.versionControl)}};
     if (!now.versionControl) changes.append({QStringLiteral("version_akt"), QStringLiteral("01.01.01")});
-    return WriteSettings(session, changes);
+    return WriteSettings(session, changes) == 1 ? EventLogSwitchesStore::Written : EventLogSwitchesStore::NotWritten;
 }

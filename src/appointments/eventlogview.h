@@ -36,10 +36,14 @@ enum class EventLogEmptying { Emptied, Declined, Refused };
 [[nodiscard]] EventLogEmptying EmptyEventLog(Session& session);
 
 // The switches as the window found them; on close the changed ones go to
-// dvconfig.vld ("version_akt=01.01.01" too with version control off). 1
-// when written, 0 when nothing needed writing or the write failed.
+// dvconfig.vld ("version_akt=01.01.01" too with version control off).
 struct EventLogSwitchStates {
     bool termProto = false;
     bool versionControl = true;
 };
-[[nodiscard]] int StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before, const EventLogSwitchStates& now);
+enum class EventLogSwitchesStore {
+    Written,
+    Unchanged,   // nothing needed writing
+    NotWritten,  // the settings lock or the write failed (the user was told)
+};
+[[nodiscard]] EventLogSwitchesStore StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before, const EventLogSwitchStates& now);

@@ -60,9 +60,8 @@ QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
 
 HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts) {
     HintDeletionResult result;
-    session.staff.passwords.promptMode = 0;
-    session.appointments.hints.LaMaNameSText = employeeKey;
-    if (CheckAppointmentEditRight(session, 1) != 1) return result;
+    session.appointments.hints.shownEmployeeKey = employeeKey;
+    if (!CheckAppointmentEditRight(session, EditRightFor::HintsEmployee)) return result;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.HintFilePath)) return result;
     const bool cloud = session.folderSettings.cloudMode;

@@ -13,7 +13,7 @@
 struct Session;
 
 struct HintsState {
-    QString LaMaNameSText;  // key of the employee whose appointment hints are shown
+    QString shownEmployeeKey;  // key of the employee whose appointment hints are shown
 };
 
 

@@ -25,10 +25,9 @@ LockListEntry EnterLockList(Session& session, const QString& listPath, const QSt
     return SaveListToFile(listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
 }
 
-int RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
-                       const LockListTexts& texts, bool* mutexLeft) {
-    if (mutexLeft) *mutexLeft = false;
-    if (!TakeMutex(mutexPath, texts)) return 0;
+LockListRemoval RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath,
+                                   const QString& name, const LockListTexts& texts) {
+    if (!TakeMutex(mutexPath, texts)) return LockListRemoval::MutexRefused;
     {
         const MarkerFileGuard guard(mutexPath);
         StringList lines;
@@ -37,6 +36,5 @@ int RemoveFromLockList(Session& session, const QString& listPath, const QString&
             SaveListToFile(listPath, lines);
         }
     }
-    if (mutexLeft) *mutexLeft = QFile::exists(mutexPath);
-    return 1;
+    return QFile::exists(mutexPath) ? LockListRemoval::MutexLeftBehind : LockListRemoval::Removed;
 }

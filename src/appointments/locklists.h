@@ -21,8 +21,12 @@ enum class LockListEntry { Entered, AlreadyListed, Failed };
 LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
                             const QString& value, const LockListTexts& texts);
 
+enum class LockListRemoval {
+    Removed,          // the mutex was taken and given back; no line of the name is left
+    MutexRefused,     // the mutex could not be taken (the user was told); nothing changed
+    MutexLeftBehind,  // removed, but the own mutex file stayed because it could not be deleted
+};
+
 // Removes the lines named name; the list is rewritten only when it had one.
-// 1 when the mutex was taken, 0 when not (the user was told). mutexLeft tells
-// whether the own mutex file stayed behind because it could not be deleted.
-int RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
-                       const LockListTexts& texts, bool* mutexLeft = nullptr);
+[[nodiscard]] LockListRemoval RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath,
+                                                 const QString& name, const LockListTexts& texts);

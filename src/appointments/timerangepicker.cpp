@@ -107,7 +107,7 @@ void PrepareTimePicker(Session& session) {
     TimeRangePickerState& s = session.appointments.timeRangePicker;
     s.durationCaption.clear();
     s.rangeCaption.clear();
-    s.DauerRed = false;
+    s.durationNotPositive = false;
     if (session.appointments.timeRangePicker.hourFrom + session.appointments.timeRangePicker.minuteFrom + session.appointments.timeRangePicker.hourTo + session.appointments.timeRangePicker.minuteTo == 0)
         session.appointments.timeRangePicker.hourFrom = session.appointments.timeRangePicker.minuteFrom = session.appointments.timeRangePicker.hourTo = session.appointments.timeRangePicker.minuteTo = -1;
 }
@@ -149,7 +149,7 @@ void UpdateRangeLabels(Session& session) {
                                         session.appointments.timeRangePicker.hourTo, toMinute);
     const int from = Minutes(session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom),
               to = Minutes(session.appointments.timeRangePicker.hourTo, toMinute);
-    s.DauerRed = from >= to;
+    s.durationNotPositive = from >= to;
     if (from < to) {
         const int duration = 5 * ((session.appointments.timeRangePicker.hourTo * 12 + toMinute / 5) -
                                   (session.appointments.timeRangePicker.hourFrom * 12 + session.appointments.timeRangePicker.minuteFrom / 5));

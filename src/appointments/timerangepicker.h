@@ -21,7 +21,7 @@ struct Session;
 struct TimeRangePickerState {
     QString durationCaption;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
     QString rangeCaption;       // "HH:MM - HH:MM" or empty
-    bool DauerRed = false;       // the duration label shows a range that is not positive
+    bool durationNotPositive = false;  // the duration label shows a range that is not positive
     // Which caller's fields receive the accepted range: 1..10 the one-time
     // editor's rows 1..9 and 0, 11..20 the recurring editor's, 21 the clipboard,
     // 22 the booking correction, 31..42 the booking limits of months 1..12, 51

@@ -71,12 +71,6 @@ QString RuleDate(const QString& dotted, bool capYear) {
     return d;
 }
 
-int PromptModeForKind(Session& session, QChar kind) {
-    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly) return 2;
-    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly) return 1;
-    return 0;
-}
-
 QString KindNameOf(Session& session, QChar letter) {
     const int n = KindNumberOfLetter(letter);
     return n >= 1 && n <= 12 ? KindName(session.folderSettings, n - 1).left(16) : QStringLiteral("???");
@@ -113,8 +107,8 @@ public:
     ~ImportDayLock() {
         if (held_) ReleaseDayLock(session_);
     }
-    bool Take() {
-        held_ = AcquireDayLock(session_, DayWriter::Paste) == 1;
+    bool Take(PasswordPromptMode mode) {
+        held_ = AcquireDayLock(session_, DayWriter::Paste, mode);
         return held_;
     }
 
@@ -146,11 +140,8 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
     session.view.currentEmployeeKey = req.employeeKey;
     if (session.view.shownYear != year || session.view.shownMonth != month) ShowMonthAt(session, year, month);
     session.appointments.dayStore.dayEntryKey = key;
-    session.staff.passwords.promptMode = PromptModeForKind(session, kind);
     ImportDayLock lock(session);
-    const bool taken = lock.Take();
-    session.staff.passwords.promptMode = 0;
-    if (!taken) return Failed(IcsImportOutcome::Refused);
+    if (!lock.Take(PasswordModeForKind(session, kind))) return Failed(IcsImportOutcome::Refused);
     if (!ReloadMonthFile(session, true)) return Failed(IcsImportOutcome::Refused);
 
     const StringList& month_ = session.shownMonth.monthEntries;

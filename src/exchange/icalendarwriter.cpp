@@ -83,7 +83,7 @@ struct MaskedTexts {
 
 MaskedTexts Masked(Session& session, const QString& employeeKey, const QString& description,
                    const PlaceDetail& pd) {
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(session, employeeKey) != 1) {
+    if (description.startsWith(u'~') && !EmployeeHasNoPassword(session, employeeKey)) {
         const QString hidden = QStringLiteral("ausgeblendet");
         return {hidden, {hidden, hidden}};
     }
@@ -336,7 +336,7 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
                                       const QString& key, const IcsWriterContext& ctx) {
     SingleIcsResult r;
     const QString description = item.mid(33, 60);
-    if (description.startsWith(u'~') && EmployeeHasNoPassword(session, key) != 1) {
+    if (description.startsWith(u'~') && !EmployeeHasNoPassword(session, key)) {
         ShowMessageDialog(QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
         r.outcome = SingleIcsExport::PrivateRefused;
         return r;

@@ -128,7 +128,7 @@ void OpenDayDialog(Session& session, const DayCell& cell) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
-    session.appointments.dayEditGates.ZeigTag1SText =
+    session.appointments.dayEditGates.shownDayCaption =
         cell.caption == DialogCaption::DayView
             ? session.planner.view.dateCaption
             : QString::asprintf(
@@ -362,8 +362,7 @@ void PaintPresenceLamp(Session& session, int r, TColor colour) {
 bool TogglePresence(Session& session, int r) {
     const QString key = EmployeeKeyOfRow(session, r);
     session.view.currentEmployeeKey = key;
-    session.staff.passwords.promptMode = 0;
-    if (CheckAppointmentEditRight(session, 0) != 1) return false;
+    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (session.folderSettings.cloudMode) {
@@ -397,8 +396,8 @@ void OpenMonthOverview(Session& session, int) {
 }
 
 void OpenVacationAccount(Session& session, int) {
-    session.staff.passwords.promptMode = 3;
-    if (CheckAppointmentEditRight(session, 0) != 1) return;
+    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, PasswordPromptMode::EmployeeOrVacationAdmin))
+        return;
     ShowVacationAccount(session, session.view.currentEmployeeKey, VacationAccountShow::Notice);
 }
 

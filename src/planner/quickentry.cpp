@@ -83,13 +83,6 @@ QString KindTextOf(Session& session, QChar letter) {
     return n >= 1 && n <= kKindsInUse ? KindName(session.folderSettings, n - 1) : QStringLiteral("???");
 }
 
-// Vacation and sick-leave entries may need their administrator's password.
-int PromptModeForKind(Session& session, QChar kind) {
-    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly) return 2;
-    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly) return 1;
-    return 0;
-}
-
 // The day lock of one quick action, released on every way out.
 class QuickDayLock {
   public:
@@ -99,8 +92,8 @@ class QuickDayLock {
     QuickDayLock& operator=(const QuickDayLock&) = delete;
 
     // Never DayWriter::Editor: that lock would open the one-time editor.
-    bool Take(DayWriter writer) {
-        held_ = AcquireDayLock(session_, writer) == 1;
+    bool Take(DayWriter writer, PasswordPromptMode mode) {
+        held_ = AcquireDayLock(session_, writer, mode);
         return held_;
     }
     void Release() {
@@ -118,7 +111,7 @@ class QuickDayLock {
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
 std::optional<QString> OpenQuickAction(Session& session) {
-    session.appointments.dayEditGates.StaticText1 = session.view.currentEmployeeKey;
+    session.appointments.dayEditGates.shownEmployeeKey = session.view.currentEmployeeKey;
     if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == 1) {
         session.workstation.monthShowsOnlyVacation = false;
         Canvas& c = session.planner.canvas;
@@ -216,9 +209,8 @@ void QuickFullDayEntry(Session& session) {
     const bool removal = shape == 1;
     const QString& quickKind = session.planner.view.QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
-    session.staff.passwords.promptMode = PromptModeForKind(session, kind);
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::QuickFullDay)) return FinishQuickAction(session, false);
+    if (!lock.Take(DayWriter::QuickFullDay, PasswordModeForKind(session, kind))) return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
@@ -239,11 +231,8 @@ void ToggleSickDay(Session& session) {
         FinishQuickAction(session, false);
         return;
     }
-    session.staff.passwords.promptMode = 1;
     QuickDayLock lock(session);
-    const bool taken = lock.Take(DayWriter::Paste);
-    session.staff.passwords.promptMode = 0;
-    if (!taken) return FinishQuickAction(session, false);
+    if (!lock.Take(DayWriter::Paste, PasswordPromptMode::SickLeaveAdmin)) return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
@@ -281,9 +270,8 @@ void PasteClipboardAppointment(Session& session, PasteMode mode) {
         FinishQuickAction(session, false);
         return;
     }
-    session.staff.passwords.promptMode = PromptModeForKind(session, item.kind);
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::Paste)) return FinishQuickAction(session, false);
+    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, item.kind))) return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));

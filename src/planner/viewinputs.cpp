@@ -72,7 +72,7 @@ int WeekPlanApplies(Session& session, int d, int h) {
 }
 
 QString ShownDescription(Session& session, const QString& key, const QString& description) {
-    return MaskedDescription(description, EmployeeHasNoPassword(session, key) == 1);
+    return MaskedDescription(description, EmployeeHasNoPassword(session, key));
 }
 
 void PollSharedFiles(Session& session) {

@@ -149,7 +149,7 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
     QStringList lines = BuildEmployeeMonthList(session, request.employee, request.year, request.month,
                                                session.shownMonth.monthEntries);
     if (request.extendedDescriptions) {
-        const bool privateShown = EmployeeHasNoPassword(session, request.employee) == 1;
+        const bool privateShown = EmployeeHasNoPassword(session, request.employee);
         QStringList extended;
         for (const QString& line : lines) {
             if (IsWeekLine(line) || IsExtendedLine(line)) continue;

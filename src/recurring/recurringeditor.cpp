@@ -139,7 +139,7 @@ void RecurringEditorShow(Session& session) {
     w.errorText.clear();
     w.FocusRow = -1;
     w.FocusField = EditorField::None;
-    store.StaticText6 = DisplayNameOf(session, store.editedEmployeeKey);
+    store.editedEmployeeName = DisplayNameOf(session, store.editedEmployeeKey);
     if (w.RecurringEditorInitialised == 0) {
         w.RecurringEditorInitialised = 1;
         store.RecurringExceptionsEmployee.clear();
@@ -148,7 +148,7 @@ void RecurringEditorShow(Session& session) {
             w.RecurringEditorExceptions[row] =
                 row < store.RecurringExceptionDays.size() ? store.RecurringExceptionDays[row] : QString();
     }
-    w.Label32 = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
+    w.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
                                                      : QStringLiteral("Termine 15min genau");
     w.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     w.RecurringRuleConfirmed.fill(0);
@@ -217,17 +217,17 @@ void PrepareRecurringTimePicker(Session& session, int row) {
     p.minuteTo = Number(r.toMinute);
 }
 
-int PasteRecurringAppointment(Session& session) {
+std::optional<int> PasteRecurringAppointment(Session& session) {
     RecurringEditorState& w = session.recurring.editorRows;
     int row = 0;
     while (row < 10 && !w.Rows[row].fromHour.isEmpty()) ++row;
     if (row == 10) {
         ShowMessageDialog(QStringLiteral(
             "Wdk.Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
-        return -1;
+        return std::nullopt;
     }
     const StringList& clip = session.appointments.dayEditGates.RecurringClipboard;
-    if (clip.Count() < 3) return -1;
+    if (clip.Count() < 3) return std::nullopt;
     const QString entry = clip[0];
     auto valueOf = [](const QString& line) { return line.mid(line.indexOf(u'=') + 1); };
     static const QString kLetters = QStringLiteral("EISOFTPAR");
@@ -304,9 +304,9 @@ RecurringSave SaveRecurringEditor(Session& session) {
     store.NewRecurringLine = key + u'=' + entries;
     store.NewExceptionLine = u'_' + key + u'=' + exceptions;
 
-    const int stored = SaveRecurringAppointments(session);
+    const bool stored = SaveRecurringAppointments(session);
     store.NewEntryCount = 0;
-    if (stored != 1) {
+    if (!stored) {
         // The records describe a save that did not happen.
         session.changeHistory.PendingChangeLines.Clear();
         return RecurringSave::NotStored;

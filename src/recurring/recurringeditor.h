@@ -31,9 +31,9 @@ QString RecurringRowSummary(Session& session, int row);
 bool RecurringTextButton(Session& session, int row);
 // The row's time fields as the time-range picker's start values, its target set.
 void PrepareRecurringTimePicker(Session& session, int row);
-// "&Kopierten Wdk.Termin einfügen": the row filled, or -1 (after the message
-// when no row is free).
-int PasteRecurringAppointment(Session& session);
+// "&Kopierten Wdk.Termin einfügen": the row filled, or nothing (after the
+// message when no row is free).
+[[nodiscard]] std::optional<int> PasteRecurringAppointment(Session& session);
 
 // The first failure of the field and row checks: text, row and focus.
 using RecurringCheckFailure = EditorCheckFailure;

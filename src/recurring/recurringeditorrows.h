@@ -22,7 +22,7 @@ struct RecurringEditorState {
     std::array<QString, 10> RecurringEditorRules;     // each row's 19-character rule
     std::array<QString, 10> RecurringRowTypeLetters;  // each row's kind letter as loaded
     int RecurringEditorInitialised = 0;               // 0: the next showing loads the exception days
-    bool WTermEinfgBtnEnabled = false;                // a copied recurring appointment can be inserted
+    bool pasteAvailable = false;                      // a copied recurring appointment can be inserted
     std::array<QString, 10> RecurringEditorExceptions;  // each row's exception days, DDMMYYYY each
     std::array<int, 10> RecurringRuleConfirmed{};       // the rule dialog was confirmed for the row
     int RuleDialogRow = 0;                              // row the rule dialog edits
@@ -33,7 +33,7 @@ struct RecurringEditorState {
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
     bool keyboardTimeEntry = false;
-    QString Label32;
+    QString timeGridCaption;  // "Termine 5min genau" / "Termine 15min genau"
 
     RecurringEditorState();
 };

@@ -120,19 +120,19 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
 
 }  // namespace
 
-int ReloadRecurringList(Session& session) {
+bool ReloadRecurringList(Session& session) {
     const QString& path = session.catalogue.RecurringFilePath;
-    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return 0;
+    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return false;
     StringList fresh;
-    if (!LoadDataFile(session, path, fresh)) return 0;
+    if (!LoadDataFile(session, path, fresh)) return false;
     session.recurring.store.RecurringList = fresh;
     session.recurring.store.RecurringExceptionsEmployee.clear();
-    return 1;
+    return true;
 }
 
 namespace {
 QString SaveEventText(const RecurringAppointmentsState& w) {
-    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.StaticText6;
+    return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.editedEmployeeName;
 }
 
 // The lines a save of the employee writes: entry, exceptions, descriptions.
@@ -241,14 +241,14 @@ RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key, con
     return RecurringWrite::Written;
 }
 
-int SaveRecurringAppointments(Session& session) {
+bool SaveRecurringAppointments(Session& session) {
     RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
     const QStringList newLines = NewLinesOfSave(w);
     if (SaveRecurringFileLocked(session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
         RecurringWrite::Written)
-        return 0;
-    session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.StaticText6);
+        return false;
+    session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
     (void)RecordChangedRecurring(session, key);
     if (!session.changeHistory.PendingChangeLines.IsEmpty()) {
         if (session.folderSettings.cloudMode) {
@@ -260,7 +260,7 @@ int SaveRecurringAppointments(Session& session) {
         }
     }
     LogEvent(session, SaveEventText(w));
-    return 1;
+    return true;
 }
 
 namespace {
@@ -278,31 +278,32 @@ LockListTexts RecurringLockTexts(bool release) {
 
 }  // namespace
 
-int EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName) {
-    if (session.folderSettings.cloudMode) return 1;
+bool EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName) {
+    if (session.folderSettings.cloudMode) return true;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
                           QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
-        return 0;
+        return false;
     switch (EnterLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
                           QStringLiteral("wdh"), RecurringLockTexts(false))) {
     case LockListEntry::Entered:
-        return 1;
+        return true;
     case LockListEntry::AlreadyListed:
         ShowMessageDialog(
             QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !").arg(displayName));
-        return 0;
+        return false;
     case LockListEntry::Failed:
         break;
     }
-    return 0;
+    return false;
 }
 
 void ReleaseRecurringLock(Session& session) {
     if (session.folderSettings.cloudMode) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = session.catalogue;
-    RemoveFromLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, session.recurring.store.editedEmployeeKey,
-                       RecurringLockTexts(true));
+    // A refused mutex was told; unlike the day lock's, this release logs nothing more.
+    (void)RemoveFromLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath,
+                             session.recurring.store.editedEmployeeKey, RecurringLockTexts(true));
 }
 
 void InstallRecurringListOwner(Session& session) {

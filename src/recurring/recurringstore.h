@@ -26,7 +26,7 @@ struct RecurringAppointmentsState {
     StringList ExtDescriptionLines;  // new extended-description lines of the employee being saved
 
     QString editedEmployeeKey;  // key of the employee in the editor
-    QString StaticText6;   // that employee's long name
+    QString editedEmployeeName;  // that employee's long name
 
     // The employee's new state, built by the editor and consumed by the save.
     QString NewRecurringLine;
@@ -42,9 +42,9 @@ struct RecurringAppointmentsState {
 };
 
 // Reloads the list after dvwtermin.vld changed (the change poll calls it) and
-// clears the exception cache; a missing file is created empty. 0 when the file
-// could not be created or read: the list is kept and the user was told.
-int ReloadRecurringList(Session& session);
+// clears the exception cache; a missing file is created empty. False when the
+// file could not be created or read: the list is kept and the user was told.
+[[nodiscard]] bool ReloadRecurringList(Session& session);
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
 void LoadRecurringExceptions(Session& session, const QString& employeeKey);
@@ -56,10 +56,10 @@ QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QSt
 QStringList SplitExceptionLine(const QString& value);
 QVector<QVector<int>> ExceptionDaysOfLine(const QString& value);
 
-// Saves the editor's employee (WStaticText1) from the New* fields and
-// ExtDescriptionLines, then appends the pending change records. 1 on success,
-// 0 when nothing was saved (the user was told why).
-int SaveRecurringAppointments(Session& session);
+// Saves the editor's employee (editedEmployeeKey) from the New* fields and
+// ExtDescriptionLines, then appends the pending change records. False when
+// nothing was saved (the user was told why).
+[[nodiscard]] bool SaveRecurringAppointments(Session& session);
 
 // The employee's lines after a change, made from their lines as the file
 // holds them under the lock; nothing when there is nothing to write (e.g. the
@@ -74,12 +74,12 @@ enum class RecurringWrite { Written, NothingToWrite, Refused };
 [[nodiscard]] RecurringWrite SaveRecurringFileLocked(Session& session, const QString& employeeKey, const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
-// the edit right first and opens the editor on 1): enters "<key>=wdh" into
-// wlockterm.vld under "~wlockterm.vld". 0 when another editor has the
-// employee or the list could not be changed (the user was told); 1 at once in
-// cloud mode, which keeps no such entries. displayName is the long name, else the key.
-int EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName);
-// Removes the editor's employee (WStaticText1) from wlockterm.vld.
+// the edit right first and opens the editor when entered): enters "<key>=wdh"
+// into wlockterm.vld under "~wlockterm.vld". False when another editor has the
+// employee or the list could not be changed (the user was told); true at once
+// in cloud mode, which keeps no such entries. displayName is the long name, else the key.
+[[nodiscard]] bool EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName);
+// Removes the editor's employee (editedEmployeeKey) from wlockterm.vld.
 void ReleaseRecurringLock(Session& session);
 
 // Appends the readable rule and, when there are exception days, their line.

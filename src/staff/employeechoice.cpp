@@ -69,8 +69,7 @@ void ChooseWorkstationEmployee(Session& session, const QString& key, const QStri
         return;
     }
     st.workstationEmployee = key;
-    session.staff.passwords.promptMode = 0;
-    if (AskForRolePassword(session, key) != 1) {
+    if (!AskForRolePassword(session, key)) {
         st.workstationEmployee.clear();
         st.workstationEmployeeName.clear();
         return;

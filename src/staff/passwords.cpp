@@ -23,11 +23,14 @@ bool UnstorableUnit(char16_t u) {
 
 bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty() && buffer == text; }
 
+bool AsksTheEmployee(PasswordPromptMode mode) {
+    return mode == PasswordPromptMode::EmployeeOrAppointmentAdmin || mode == PasswordPromptMode::EmployeeOrVacationAdmin;
+}
+
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
-bool AcceptedWithoutPrompt(Session& session, int mode) {
-    const bool employeeFree =
-        (mode == 0 || mode == 3) && session.staff.passwords.employeePassword == kNoPasswordMarker;
+bool AcceptedWithoutPrompt(Session& session, PasswordPromptMode mode) {
+    const bool employeeFree = AsksTheEmployee(mode) && session.staff.passwords.employeePassword == kNoPasswordMarker;
     return employeeFree || PromptModeAccepts(session, mode, session.staff.passwords.enteredPassword);
 }
 
@@ -101,10 +104,10 @@ QString RefusedPasswordText(const QString& password) {
     return QString();
 }
 
-int WriteStoredPassword(StringList& lines, const QString& name, const QString& password) {
-    if (!RefusedPasswordText(password).isEmpty()) return 0;
+bool WriteStoredPassword(StringList& lines, const QString& name, const QString& password) {
+    if (!RefusedPasswordText(password).isEmpty()) return false;
     lines.SetValue(name, InvertWideChars(password.left(kPasswordLength)));
-    return 1;
+    return true;
 }
 
 void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }
@@ -119,54 +122,52 @@ void FillPasswordBuffers(Session& session, const QString& employeeKey) {
     session.staff.passwords.timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
 }
 
-bool PromptModeAccepts(Session& session, int mode, const QString& text) {
+bool PromptModeAccepts(Session& session, PasswordPromptMode mode, const QString& text) {
     switch (mode) {
-        case 0:
+        case PasswordPromptMode::EmployeeOrAppointmentAdmin:
             return Equal(session.staff.passwords.employeePassword, text) ||
                    Equal(session.staff.passwords.appointmentAdminPassword, text);
-        case 1:
+        case PasswordPromptMode::SickLeaveAdmin:
             return Equal(session.staff.passwords.sickAdminPassword, text);
-        case 2:
+        case PasswordPromptMode::VacationAdmin:
             return Equal(session.staff.passwords.vacationAdminPassword, text);
-        case 3:
+        case PasswordPromptMode::EmployeeOrVacationAdmin:
             return Equal(session.staff.passwords.employeePassword, text) ||
                    Equal(session.staff.passwords.vacationAdminPassword, text);
-        default:
-            return false;
     }
+    return false;
 }
 
-int EmployeeHasNoPassword(Session& session, const QString& key) {
+bool EmployeeHasNoPassword(Session& session, const QString& key) {
     const StringList& lines = session.staff.passwords.passwordLines;
-    if (lines.IndexOfName(key) < 0) return 0;
+    if (lines.IndexOfName(key) < 0) return false;
     const QString stored = ReadStoredPassword(lines, key);
-    return stored == kNoPasswordMarker || stored == session.staff.passwords.enteredPassword ? 1 : 0;
+    return stored == kNoPasswordMarker || stored == session.staff.passwords.enteredPassword;
 }
 
 bool PromptCheck(Session& session, const QString& typed) {
     PasswordPromptState& s = session.staff.passwords;
     if (typed.isEmpty()) {
-        session.staff.passwords.editRightGranted = 0;
+        session.staff.passwords.editRightGranted = false;
         s.errorText = QStringLiteral("Sie haben kein Passwort eingegeben");
         return false;
     }
     session.staff.passwords.enteredPassword = typed.left(kPasswordLength);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
-        if (!PromptModeAccepts(session, session.staff.passwords.promptMode,
-                               session.staff.passwords.enteredPassword)) {
-            session.staff.passwords.editRightGranted = 0;
+        if (!PromptModeAccepts(session, s.shownPromptMode, session.staff.passwords.enteredPassword)) {
+            session.staff.passwords.editRightGranted = false;
             s.errorText = QStringLiteral("Falsches Passwort, keine Änderungen möglich");
             return false;
         }
-        session.staff.passwords.editRightGranted = 1;
+        session.staff.passwords.editRightGranted = true;
     } else if (s.purpose == PasswordPromptPurpose::FreeEntry) {
-        session.staff.passwords.editRightGranted = 0;
+        session.staff.passwords.editRightGranted = false;
         if (!AcceptedByAnyLine(session)) {
             s.errorText = QStringLiteral("Sie haben kein gültiges Passwort eingegeben");
             session.staff.passwords.enteredPassword = kNoPasswordMarker;
             return false;
         }
-        session.staff.passwords.editRightGranted = 1;
+        session.staff.passwords.editRightGranted = true;
         RepaintDayOrWeekView(session);
     }
     s.errorText.clear();
@@ -174,7 +175,7 @@ bool PromptCheck(Session& session, const QString& typed) {
 }
 
 void PromptCancel(Session& session) {
-    session.staff.passwords.editRightGranted = 0;
+    session.staff.passwords.editRightGranted = false;
 }
 
 void PromptReset(Session& session) {
@@ -198,31 +199,37 @@ void InstallPasswordPrompt(Session& session, std::function<void()> show) {
     session.staff.showPasswordPrompt = std::move(show);
 }
 
-int AskForRolePassword(Session& session, const QString& employeeKey, const QString& kindName) {
+bool AskForRolePassword(Session& session, const QString& employeeKey, PasswordPromptMode mode,
+                        const QString& kindName) {
     PasswordPromptState& s = session.staff.passwords;
-    session.staff.passwords.editRightGranted = 0;
-    if (s.passwordLines.IsEmpty()) return 0;
+    session.staff.passwords.editRightGranted = false;
+    if (s.passwordLines.IsEmpty()) return false;
     FillPasswordBuffers(session, employeeKey);
-    const int mode = session.staff.passwords.promptMode;
     if (AcceptedWithoutPrompt(session, mode)) {
-        session.staff.passwords.editRightGranted = 1;
-        return 1;
+        session.staff.passwords.editRightGranted = true;
+        return true;
     }
-    if ((mode == 0 || mode == 2) && s.purpose == PasswordPromptPurpose::Probe) return 0;
+    // A probe refuses silently in these two modes; in the others it goes on to the prompt.
+    if ((mode == PasswordPromptMode::EmployeeOrAppointmentAdmin || mode == PasswordPromptMode::VacationAdmin) &&
+        s.purpose == PasswordPromptPurpose::Probe)
+        return false;
 
-    const bool adminOnly = mode == 1 || mode == 2;
+    const bool adminOnly = !AsksTheEmployee(mode);
+    const bool orVacationAdmin = mode == PasswordPromptMode::EmployeeOrVacationAdmin;
     if (adminOnly) {
         s.promptCaption = QStringLiteral("Passwort für  %1-Administrator eingeben").arg(kindName);
-        s.StaticText1Visible = false;
+        s.adminAlternativeHintVisible = false;
     } else {
         s.promptCaption = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(session, employeeKey));
-        if (mode == 3) s.StaticText1 = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
+        if (orVacationAdmin) s.adminAlternativeHint = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
     }
     s.errorText.clear();
     s.purpose = PasswordPromptPurpose::RoleCheck;
+    s.shownPromptMode = mode;
     if (session.staff.showPasswordPrompt) session.staff.showPasswordPrompt();
-    if (adminOnly) s.StaticText1Visible = true;
-    if (mode == 3) s.StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
+    s.shownPromptMode = PasswordPromptMode::EmployeeOrAppointmentAdmin;
+    if (adminOnly) s.adminAlternativeHintVisible = true;
+    if (orVacationAdmin) s.adminAlternativeHint = QStringLiteral("( oder Termin-Administrator-Passwort )");
     return session.staff.passwords.editRightGranted;
 }
 

@@ -38,8 +38,9 @@ QString ReadSystemAdminPassword(const StringList& adminLines);
 // surrogate, a control character) would not survive the file.
 QString RefusedPasswordText(const QString& password);
 // Stores password under name (scrambled, at most 10 characters), appending
-// the line when missing; 0 with nothing changed when it is refused.
-int WriteStoredPassword(StringList& lines, const QString& name, const QString& password);
+// the line when missing; false with nothing changed when it is refused
+// (callers that asked RefusedPasswordText first need not look).
+bool WriteStoredPassword(StringList& lines, const QString& name, const QString& password);
 // Puts the marker under name.
 void ClearStoredPassword(StringList& lines, const QString& name);
 
@@ -50,14 +51,23 @@ enum class PasswordPromptPurpose {
     Probe = 10,     // a silent check: refuse wherever a prompt would be needed, show nothing
 };
 
+// Whose password a role check accepts.
+enum class PasswordPromptMode {
+    EmployeeOrAppointmentAdmin,  // the employee's or the appointment administrator's
+    SickLeaveAdmin,              // the sick-leave administrator's only
+    VacationAdmin,               // the vacation administrator's only
+    EmployeeOrVacationAdmin,     // the employee's or the vacation administrator's
+};
+
 // The password lines as last loaded, and the prompt's texts that its callers set.
 struct PasswordPromptState {
     StringList passwordLines;
     PasswordPromptPurpose purpose = PasswordPromptPurpose::FreeEntry;
     QString promptCaption = QStringLiteral("Passwort eingeben");
-    QString StaticText1 = QStringLiteral("( oder Termin-Administrator-Passwort )");
-    bool StaticText1Visible = true;
-    bool InfoImageVisible = false;
+    // The line under the caption naming the administrator whose password fits too.
+    QString adminAlternativeHint = QStringLiteral("( oder Termin-Administrator-Passwort )");
+    bool adminAlternativeHintVisible = true;
+    bool freeEntryInfoVisible = false;  // the free entry explains what a password is for
     QString errorText;
     // The password entered last (the marker until one was entered) and the
     // stored passwords that the prompt compares it with.
@@ -67,9 +77,10 @@ struct PasswordPromptState {
     QString sickAdminPassword;
     QString vacationAdminPassword;
     QString timeAdminPassword;
-    // 0 employee or appointment admin, 1 sick-leave, 2 vacation, 3 employee or vacation admin
-    int promptMode = 0;
-    int editRightGranted = 0;
+    // Whose password the open prompt of a role check accepts; the common
+    // case whenever no role check prompts.
+    PasswordPromptMode shownPromptMode = PasswordPromptMode::EmployeeOrAppointmentAdmin;
+    bool editRightGranted = false;
 };
 
 // The change poll's step: the password lines afresh, with the own change
@@ -79,10 +90,10 @@ void ReloadPasswordLines(Session& session);
 // Fills the employee's buffer and the four role buffers from the password lines.
 void FillPasswordBuffers(Session& session, const QString& employeeKey);
 // Whether text is one of the passwords that mode accepts (buffers filled).
-bool PromptModeAccepts(Session& session, int mode, const QString& text);
-// 1 when the private descriptions of key are shown in clear: the employee has
+[[nodiscard]] bool PromptModeAccepts(Session& session, PasswordPromptMode mode, const QString& text);
+// Whether the private descriptions of key are shown in clear: the employee has
 // no password or it is the one entered last.
-int EmployeeHasNoPassword(Session& session, const QString& key);
+[[nodiscard]] bool EmployeeHasNoPassword(Session& session, const QString& key);
 
 // The prompt's buttons. PromptCheck returns true when the prompt closes.
 bool PromptCheck(Session& session, const QString& typed);
@@ -94,7 +105,9 @@ QString PromptInfoText();
 void InstallPasswordPrompt(Session& session, std::function<void()> show);
 
 // The password part of the edit-right check for the employee key: fills the
-// buffers by session.staff.passwords.promptMode, grants without asking when no password is
-// needed or the one entered last fits, else shows the prompt (kindName names
-// the administrator of modes 1 and 2). Returns session.staff.passwords.editRightGranted.
-int AskForRolePassword(Session& session, const QString& employeeKey, const QString& kindName = QString());
+// buffers, grants without asking when mode needs no password or the one
+// entered last fits, else shows the prompt (kindName names the administrator
+// of the two administrator-only modes). Returns session.staff.passwords.editRightGranted.
+[[nodiscard]] bool AskForRolePassword(Session& session, const QString& employeeKey,
+                                      PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin,
+                                      const QString& kindName = QString());

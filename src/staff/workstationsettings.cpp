@@ -168,8 +168,7 @@ bool OpenVacationRequest(Session& session, const std::function<void()>& showRequ
                           kChooseEmployeeFirst);
         return false;
     }
-    session.staff.passwords.promptMode = 0;
-    if (AskForRolePassword(session, key) != 1) return false;
+    if (!AskForRolePassword(session, key)) return false;
     showRequest();
     return true;
 }

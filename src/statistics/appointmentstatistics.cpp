@@ -434,7 +434,7 @@ void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringLi
     choice.privateMasked.clear();
     for (const QString& key : keys) {
         choice.names << DisplayedEmployeeName(key, session.employeeLists.longNames);
-        choice.privateMasked << (EmployeeHasNoPassword(session, key) == 0);
+        choice.privateMasked << !EmployeeHasNoPassword(session, key);
     }
 }
 

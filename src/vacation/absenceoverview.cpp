@@ -190,13 +190,9 @@ bool FiguresAllowedSilently(Session& session, const QString& key) {
     session.view.currentEmployeeKey = key;
     PasswordPromptState& prompt = session.staff.passwords;
     prompt.purpose = PasswordPromptPurpose::Probe;
-    prompt.promptMode = 0;
-    bool allowed = CheckAppointmentEditRight(session, 0) == 1;
-    if (!allowed && session.folderSettings.vacationByAdministratorOnly) {
-        prompt.promptMode = 2;
-        allowed = CheckAppointmentEditRight(session, 0) == 1;
-    }
-    prompt.promptMode = 0;
+    bool allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee);
+    if (!allowed && session.folderSettings.vacationByAdministratorOnly)
+        allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, PasswordPromptMode::VacationAdmin);
     prompt.purpose = PasswordPromptPurpose::FreeEntry;
     return allowed;
 }

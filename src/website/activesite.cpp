@@ -54,7 +54,7 @@ EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) 
     }
     in.kindNames = KindNames(session);
     in.pixelsPerInch = Screen().PixelsPerInch;
-    in.hasPassword = EmployeeHasNoPassword(session, key) != 1;
+    in.hasPassword = !EmployeeHasNoPassword(session, key);
     in.workHoursFrom = session.systemSettings.workHoursFrom;
     in.workHoursTo = session.systemSettings.workHoursTo;
     ReadContactLinesAgain(session);

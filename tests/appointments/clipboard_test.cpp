@@ -344,28 +344,28 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
         session().appointments.dayEditGates.DayDescriptionKeys = StringList{item};
         return CutSelectedAppointment(session());
     };
-    EXPECT_EQ(CutSelectedAppointment(session()), 1);  // nothing handed over
+    EXPECT_TRUE(CutSelectedAppointment(session()));  // nothing handed over
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
 
-    EXPECT_EQ(cut(QStringLiteral("10001100TEKunde")), 1);
+    EXPECT_TRUE(cut(QStringLiteral("10001100TEKunde")));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§"));
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
 
-    EXPECT_EQ(cut(QStringLiteral("08000900WEWochenrunde")), 0);
+    EXPECT_FALSE(cut(QStringLiteral("08000900WEWochenrunde")));
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
     EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 
-    EXPECT_EQ(cut(QStringLiteral("01150130TUFerien")), 1);
+    EXPECT_TRUE(cut(QStringLiteral("01150130TUFerien")));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
 
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
-    EXPECT_EQ(cut(QStringLiteral("12001300TE~Arzt")), 0);
+    EXPECT_FALSE(cut(QStringLiteral("12001300TE~Arzt")));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
@@ -422,9 +422,10 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
     Hold(QStringLiteral("10001130TIKunde"), QStringLiteral("I10001130Kunde"), QStringLiteral("Raum$§"));
     struct Case {
         std::vector<int> filled;
-        int landing;
+        std::optional<int> landing;
     };
-    const Case cases[] = {{{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, -1}};
+    const Case cases[] = {
+        {{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, std::nullopt}};
     for (const Case& c : cases) {
         session().appointments.dayEditorRows = DayEditorState{};
         session().appointments.extendedDescriptions = ExtendedDescriptionsState{};
@@ -436,16 +437,16 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
             session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("ohne Zeit");
         }
         EXPECT_EQ(PasteClipboardIntoEditor(session()), c.landing);
-        if (c.landing < 0) {
+        if (!c.landing) {
             EXPECT_EQ(messages.Texts(),
                       QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
             continue;
         }
-        const EditorRow& r = session().appointments.dayEditorRows.Rows[c.landing];
+        const EditorRow& r = session().appointments.dayEditorRows.Rows[*c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, session().folderSettings.KindColour[1]);
-        EXPECT_EQ(TextBtnCaption(session(), c.landing), QStringLiteral("+Text"));
+        EXPECT_EQ(ExtendedTextCaption(session(), *c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
     }
     // The clipboard stays: a second click fills the next free row.
@@ -469,18 +470,18 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
     for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), -1);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), std::nullopt);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
-    EXPECT_EQ(session().staff.passwords.promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
 
     session().appointments.dayEditorRows = DayEditorState{};
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), -1);  // cancelled: nothing, not even into a free row
+    EXPECT_EQ(PasteClipboardIntoEditor(session()), std::nullopt);  // cancelled: nothing, not even into a free row
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
     EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour + session().appointments.dayEditorRows.Rows[0].toHour, QStringLiteral("0816"));
-    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
+    EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
 }

@@ -163,7 +163,7 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     LoadDay(QStringLiteral("E10001100Kunde#"));
     DayListPageRows(session());
     session().appointments.dayEditGates.DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
-    ASSERT_EQ(CutSelectedAppointment(session()), 1);
+    ASSERT_TRUE(CutSelectedAppointment(session()));
     const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
                              session().folderSettings.KindColour[0], session().folderSettings.KindTextColour[0]);
     EXPECT_EQ(CaptionLook(), cut);

@@ -53,7 +53,7 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
                        }));
     const DayEditGatesState& d = session().appointments.dayEditGates;
     EXPECT_EQ(session().appointments.dayStore.dayEntryKey, QStringLiteral("20240315AB"));
-    EXPECT_EQ(d.StaticText2, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(d.shownEmployeeName, QStringLiteral("Anna Berg"));
     EXPECT_EQ(d.DayOneTimeCount, 4);
     EXPECT_EQ(d.OneTimeRows[1].allDay, 1);
     EXPECT_EQ(d.OneTimeRows[1].fromHour + d.OneTimeRows[1].toHour, QStringLiteral("0816"));
@@ -62,7 +62,7 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
     EXPECT_EQ(d.DayRecurringRules[4], QStringLiteral("W521501202415032024"));
     EXPECT_EQ((std::vector<int>(d.RecurringTypeIndexes.begin(), d.RecurringTypeIndexes.begin() + 6)),
               (std::vector<int>{0, 1, 2, 3, 4, -1}));
-    EXPECT_TRUE(d.DruckBtnEnabled);
+    EXPECT_TRUE(d.printAllowed);
 
     const QVector<DayListRowView> rows = DayListPageRows(session());
     ASSERT_EQ(rows.size(), 7);
@@ -80,8 +80,8 @@ TEST_F(DayDialog, OneTimeAndRecurringItemsStandInTimeOrder) {
     EXPECT_EQ(d.DayRowHasExtText[6], 1);
 
     // The all-day absence overlaps what lies in the working day.
-    EXPECT_EQ(d.TermUeberSText, QStringLiteral("5 Terminüberschneidungen !"));
-    EXPECT_TRUE(d.TermUeberShown);
+    EXPECT_EQ(d.overlapCountText, QStringLiteral("5 Terminüberschneidungen !"));
+    EXPECT_TRUE(d.overlapCountHighlighted);
 }
 
 TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
@@ -148,8 +148,8 @@ TEST_F(DayDialog, OverlapsArePairsOfEntriesThatReallyOverlap) {
     }
     session().recurring.store.RecurringList.Clear();
     LoadDay(QStringLiteral("E08000900a#E09001000b#"));
-    EXPECT_EQ(session().appointments.dayEditGates.TermUeberSText, QString());
-    EXPECT_FALSE(session().appointments.dayEditGates.TermUeberShown);
+    EXPECT_EQ(session().appointments.dayEditGates.overlapCountText, QString());
+    EXPECT_FALSE(session().appointments.dayEditGates.overlapCountHighlighted);
 }
 
 TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
@@ -177,7 +177,7 @@ TEST_F(DayDialog, HeaderNotesOfTheDay) {
     EXPECT_EQ(d.WeekPlanText, QStringLiteral("nachmittags frei"));
     EXPECT_TRUE(d.SchoolHolidayBar);
     EXPECT_EQ(d.HolidayText, QString());
-    EXPECT_FALSE(d.DruckBtnEnabled);
+    EXPECT_FALSE(d.printAllowed);
 
     // A short plan is right-aligned: "44" are Saturday and Sunday.
     session().view.currentEmployeeKey = QStringLiteral("CD");

@@ -35,7 +35,7 @@ class DayLocks : public AppointmentStore {
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
     }
 
-    int Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
+    bool Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         session().view.currentEmployeeKey = key;
         session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
         return AcquireDayLock(session(), writer);
@@ -69,7 +69,7 @@ int SaveRounds(Session& session, const QString& key, int rounds) {
         session.view.currentEmployeeKey = key;
         session.appointments.dayStore.dayEntryKey = dayKey;
         int tries = 0;
-        while (AcquireDayLock(session, DayWriter::Paste) != 1 && ++tries < kTries) {
+        while (!AcquireDayLock(session, DayWriter::Paste) && ++tries < kTries) {
         }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
         DayChange change;
@@ -111,21 +111,21 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
     ASSERT_EQ(pipe(toChild), 0);
     const pid_t other = RunInChild([&] {
         char c = 0;
-        if (Acquire(QStringLiteral("MA1")) != 1) return 1;
+        if (!Acquire(QStringLiteral("MA1"))) return 1;
         if (write(toParent[1], "L", 1) != 1 || read(toChild[0], &c, 1) != 1) return 2;
         Release(QStringLiteral("MA1"));
         return write(toParent[1], "R", 1) == 1 ? 0 : 3;
     });
     char c = 0;
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
-    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
+    EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
-    EXPECT_EQ(session().appointments.dayEditGates.StaticText2, QStringLiteral("Anna Berg"));
-    EXPECT_EQ(Acquire(QStringLiteral("MA10")), 1);  // another employee's day on the same date
+    EXPECT_EQ(session().appointments.dayEditGates.shownEmployeeName, QStringLiteral("Anna Berg"));
+    EXPECT_TRUE(Acquire(QStringLiteral("MA10")));  // another employee's day on the same date
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
     EXPECT_EQ(ExitCodeOf(other), 0);
-    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 1);
+    EXPECT_TRUE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(LockLines(), (QStringList{"20240315MA10=xxx", "20240315MA1=xxx"}));
     Release(QStringLiteral("MA10"));
     EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
@@ -133,16 +133,16 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 }
 
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
-    session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+    session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
     session().appointments.windows.editors.ShowOneTimeEditor = [&] {
         duringEdit = LockLines();
-        EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("MA2"));
-        EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+        EXPECT_EQ(session().appointments.dayStore.editorEmployeeKey, QStringLiteral("MA2"));
+        EXPECT_EQ(session().appointments.dayStore.editorDayCaption, QStringLiteral("Freitag, 15.03.2024"));
         ReleaseDayLock(session());
     };
     QFile::remove(session().catalogue.DayLocksFilePath);  // a missing list is created
-    EXPECT_EQ(Acquire(QStringLiteral("MA2"), DayWriter::Editor), 1);
+    EXPECT_TRUE(Acquire(QStringLiteral("MA2"), DayWriter::Editor));
     EXPECT_EQ(duringEdit, QStringList{"20240315MA2=xxx"});
     EXPECT_EQ(LockLines(), QStringList());
 }
@@ -150,7 +150,7 @@ TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
 TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
     WriteDataFile(QStringLiteral("~lockterm.vld"), {});
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
+    EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);
     EXPECT_EQ(messages.Texts(), QStringList{kHeldMutex});
     EXPECT_TRUE(QFile::exists(session().catalogue.DayLocksLockPath));
@@ -174,7 +174,7 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
     session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
     InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
-    EXPECT_EQ(Acquire(QStringLiteral("MA1")), 0);
+    EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(LockLines(), QStringList());
     InstallPasswordPrompt(session(), nullptr);
 }
@@ -185,9 +185,9 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     int opened = 0;
     session().appointments.windows.editors.ShowOneTimeEditor = [&] { ++opened; };
     session().appointments.windows.editors.ShowRecurringEditor = [&] { ++opened; };
-    EXPECT_EQ(Acquire(QStringLiteral("MA1"), DayWriter::Editor), 1);
-    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
-    EXPECT_EQ(AcquireRecurringLock(session()), 1);
+    EXPECT_TRUE(Acquire(QStringLiteral("MA1"), DayWriter::Editor));
+    session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
+    EXPECT_TRUE(AcquireRecurringLock(session()));
     EXPECT_EQ(opened, 2);
     EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksFilePath));
     EXPECT_FALSE(QFile::exists(session().catalogue.RecurringEditLocksPath));
@@ -199,18 +199,18 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
         duringEdit = Lines(QStringLiteral("wlockterm.vld")).Lines();
         ReleaseRecurringLock(session());
     };
-    ASSERT_EQ(Acquire(QStringLiteral("MA1")), 1);
+    ASSERT_TRUE(Acquire(QStringLiteral("MA1")));
     session().view.currentEmployeeKey = QStringLiteral("MA1");
-    session().appointments.dayEditGates.StaticText1 = QStringLiteral("MA1");
-    session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
-    EXPECT_EQ(AcquireRecurringLock(session()), 1);
+    session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
+    session().appointments.dayEditGates.shownEmployeeName = QStringLiteral("Anna Berg");
+    EXPECT_TRUE(AcquireRecurringLock(session()));
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());
     EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
 
     // Held elsewhere: refused with the dialog's name.
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("MA1=wdh")});
-    EXPECT_EQ(AcquireRecurringLock(session()), 0);
+    EXPECT_FALSE(AcquireRecurringLock(session()));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
 }

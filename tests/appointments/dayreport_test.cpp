@@ -64,7 +64,7 @@ class DayReport : public EditorTest {
     }
     void ProtectEmployee(const QString& password) {
         StringList lines{QStringLiteral("CD=mivo")};
-        ASSERT_EQ(WriteStoredPassword(lines, QStringLiteral("AB"), password), 1);
+        ASSERT_TRUE(WriteStoredPassword(lines, QStringLiteral("AB"), password));
         session().staff.passwords.passwordLines = lines;
     }
     ReportPdfResult Export(const QString& folder = {}) {

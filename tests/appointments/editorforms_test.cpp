@@ -36,7 +36,7 @@ class EditorForms : public EditorTest {
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
         ShowDay(15);  // the main window starts on today
-        session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     }
     void TearDown() override {
         EditorTest::TearDown();

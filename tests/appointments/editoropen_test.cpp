@@ -20,7 +20,7 @@ class EditorOpen : public EditorTest {
         EditorTest::SetUp();
         session().appointments.windows.editors.ShowOneTimeEditor = [this] { ++oneTimeShown; };
         session().appointments.windows.editors.ShowRecurringEditor = [this] { ++recurringShown; };
-        session().appointments.dayEditGates.ZeigTag1SText = QStringLiteral("Freitag, 15.03.2024");
+        session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     }
     QStringList LockLines(const QString& name) { return Lines(name).Lines(); }
     const EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
@@ -39,8 +39,8 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
 
     EXPECT_EQ(oneTimeShown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
-    EXPECT_EQ(session().appointments.dayStore.StaticText3, QStringLiteral("AB"));
-    EXPECT_EQ(session().appointments.dayStore.ZeigTag2SText, QStringLiteral("Freitag, 15.03.2024"));
+    EXPECT_EQ(session().appointments.dayStore.editorEmployeeKey, QStringLiteral("AB"));
+    EXPECT_EQ(session().appointments.dayStore.editorDayCaption, QStringLiteral("Freitag, 15.03.2024"));
 
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(Row(0).fromHour + Row(0).fromMinute + Row(0).toHour + Row(0).toMinute,
@@ -55,8 +55,8 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(e.RowExtDescriptionKeys[0], QStringLiteral("20240315AB01150130---U"));
     EXPECT_EQ(e.RowExtDescriptions[0], QStringLiteral("Meer$§"));
     EXPECT_EQ(e.RowExtDescriptionKeys[1], QStringLiteral("20240315AB11151130---U"));
-    EXPECT_EQ(TextBtnCaption(session(), 1), QStringLiteral("+Text"));
-    EXPECT_EQ(TextBtnCaption(session(), 2), QStringLiteral("Text"));
+    EXPECT_EQ(ExtendedTextCaption(session(), 1), QStringLiteral("+Text"));
+    EXPECT_EQ(ExtendedTextCaption(session(), 2), QStringLiteral("Text"));
 
     // Closing the editor gives the day back and rebuilds the dialog without a selection.
     int repaints = 0;
@@ -121,7 +121,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.RecurringRowTypeLetters[2], QStringLiteral("?"));
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QStringLiteral("Saal$§"));
-    EXPECT_TRUE(w.WTermEinfgBtnEnabled);
+    EXPECT_TRUE(w.pasteAvailable);
     EXPECT_EQ(w.RecurringEditorInitialised, 0);
 
     // Without a recurring editor window the button takes no lock.

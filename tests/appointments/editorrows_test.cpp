@@ -59,10 +59,10 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
     session().appointments.extendedDescriptions.RowExtDescriptions[0] = QStringLiteral("Meer$§");
-    ASSERT_EQ(PrepareDayEditor(session()), 1);
+    ASSERT_TRUE(PrepareDayEditor(session()));
     ChangeRowKind(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
-    EXPECT_EQ(session().staff.passwords.promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
     EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     DeleteEditorRow(session(), 0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
@@ -72,7 +72,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     DeleteEditorRow(session(), 0);
     EXPECT_EQ(Row(0).description, QString());
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QString());
-    EXPECT_EQ(TextBtnCaption(session(), 0), QStringLiteral("Text"));
+    EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
     InstallPasswordPrompt(session(), [] { ADD_FAILURE() << "no prompt expected"; });
@@ -111,16 +111,16 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
 TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     QFile::remove(DataPath(QStringLiteral("dvthinw.vld")));
-    session().appointments.dayStore.StaticText3 = QStringLiteral("AB");
+    session().appointments.dayStore.editorEmployeeKey = QStringLiteral("AB");
     session().appointments.extendedDescriptions.RowExtDescriptionChanged[3] = 1;
     session().changeHistory.RowDeletedFlags[3] = 1;
     session().workstation.timeButtonsEnabled = 1;
     session().folderSettings.fiveMinuteGrid = false;
-    ASSERT_EQ(PrepareDayEditor(session()), 1);
+    ASSERT_TRUE(PrepareDayEditor(session()));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const DayEditorState& s = session().appointments.dayEditorRows;
-    EXPECT_EQ(s.StaticText6, QStringLiteral("Anna Berg"));
-    EXPECT_EQ(s.Label32, QStringLiteral("Termine 15min genau"));
+    EXPECT_EQ(s.employeeName, QStringLiteral("Anna Berg"));
+    EXPECT_EQ(s.timeGridCaption, QStringLiteral("Termine 15min genau"));
     EXPECT_TRUE(s.keyboardTimeEntry);
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionChanged[3], 0);
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[3], 0);

@@ -14,7 +14,7 @@ class EditorSave : public EditorTest {
     void OpenEditor() {
         BuildDayList(session());
         OpenOneTimeEditor(session());
-        ASSERT_EQ(PrepareDayEditor(session()), 1);
+        ASSERT_TRUE(PrepareDayEditor(session()));
     }
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     QStringList Records() {
@@ -150,7 +150,7 @@ TEST_F(EditorSave, RowsAreStoredSortedWithTheWholeDayAndNewRecords) {
     Row(3) = RowOf(4, "8:00", "16:00", "");  // the working day: all day
     Row(4) = RowOf(0, "9:00", "9:30", "auch 9 Uhr");
     Row(9) = RowOf(-1, "", "", "nur Text");
-    ASSERT_EQ(SaveEditedDay(session()), 1);
+    ASSERT_TRUE(SaveEditedDay(session()));
     EXPECT_EQ(Day(),
               QStringLiteral("U01150130#I09001000Team#E09000930auch 9 Uhr#S11301200Post#E14001500Kunde#"));
     EXPECT_EQ(Records(),
@@ -174,7 +174,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
 
     // Saving without a change writes no record.
-    ASSERT_EQ(SaveEditedDay(session()), 1);
+    ASSERT_TRUE(SaveEditedDay(session()));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("gv202403.vld"))));
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E09001000Termin#S13001400Post#"));
 
@@ -184,7 +184,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     session().appointments.extendedDescriptions.RowExtDescriptions[1] = QStringLiteral("Raum 2$§");
     session().appointments.extendedDescriptions.RowExtDescriptionChanged[1] = 1;
     Row(2).description = QStringLiteral("Post neu");
-    ASSERT_EQ(SaveEditedDay(session()), 1);
+    ASSERT_TRUE(SaveEditedDay(session()));
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E10001100Termin#S13001400Post neu#"));
     EXPECT_EQ(Records(), (QStringList{"301010 Externer Termin#09:00-10:00#Termin",
                                       "300100 Sonstiges#13:00-14:00#Post"}));
@@ -194,7 +194,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     // "X" on every row removes the day; each loaded row is a deletion.
     OpenEditor();
     for (int row = 0; row < 3; ++row) DeleteEditorRow(session(), row);
-    ASSERT_EQ(SaveEditedDay(session()), 1);
+    ASSERT_TRUE(SaveEditedDay(session()));
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).IndexOfName(QStringLiteral("20240315AB")), -1);
     EXPECT_EQ(Records().mid(2),
               (QStringList{"100000 Urlaub#ganztags#", "100000 Externer Termin#10:00-11:00#Termin",
@@ -209,13 +209,13 @@ TEST_F(EditorSave, AHeldMonthLockKeepsTheRowsAndARetryMovesTheRightDescription) 
     Row(0).fromHour = "10";
     Row(0).toHour = "11";
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
-    EXPECT_EQ(SaveEditedDay(session()), 0);
+    EXPECT_FALSE(SaveEditedDay(session()));
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Fehler bei Termindatei sperren")));
     EXPECT_EQ(Row(0).fromHour, QStringLiteral("10"));
     QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
     messages.Clear();
-    ASSERT_EQ(SaveEditedDay(session()), 1);
+    ASSERT_TRUE(SaveEditedDay(session()));
     EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(), QStringList{"20240315AB10001100---E=Raum 1$§"});
     EXPECT_EQ(Records(), QStringList{"301000 Externer Termin#09:00-10:00#Termin"});
 }
@@ -229,7 +229,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     Row(2) = RowOf(0, "12:00", "13:00", "ohne Hinweis");
 
     // Nobody at this PC and nobody chosen: nothing is stored.
-    EXPECT_EQ(SaveEditedDay(session()), 0);
+    EXPECT_FALSE(SaveEditedDay(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Mitarbeiter, der Termin einträgt, muss ausgewählt werden"});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
 
@@ -242,8 +242,8 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
     MaWahlFormShow(session());
     messages.Clear();
-    ASSERT_EQ(SaveEditedDay(session()), 1);
-    EXPECT_EQ(session().appointments.dayStore.StaticText2, QStringLiteral("CD"));
+    ASSERT_TRUE(SaveEditedDay(session()));
+    EXPECT_EQ(session().appointments.dayStore.enteredByName, QStringLiteral("CD"));
     const QStringList hints = Lines(QStringLiteral("dvthinw.vld")).Lines();
     ASSERT_EQ(hints.size(), 2);
     EXPECT_EQ(hints[0], QStringLiteral("AB=15.03.2024 08:00-16:00 Urlaub           ") + QString(39, u' ') +

@@ -58,12 +58,12 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_TRUE(ClickMinute(PickerSide::To, 30));
     EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("08:00 - 12:30"));
     EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer  4:30"));
-    EXPECT_FALSE(session().appointments.timeRangePicker.DauerRed);
+    EXPECT_FALSE(session().appointments.timeRangePicker.durationNotPositive);
 
     EXPECT_TRUE(ClickHour(PickerSide::To, 8));
     EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
     EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer = 0!"));
-    EXPECT_TRUE(session().appointments.timeRangePicker.DauerRed);
+    EXPECT_TRUE(session().appointments.timeRangePicker.durationNotPositive);
     EXPECT_FALSE(TimePickerAccept(session()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
     EXPECT_TRUE(ClickHour(PickerSide::To, 7));

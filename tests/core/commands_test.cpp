@@ -209,8 +209,8 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
     EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
-    EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
-    EXPECT_FALSE(session().staff.passwords.InfoImageVisible);
+    EXPECT_TRUE(session().staff.passwords.adminAlternativeHintVisible);
+    EXPECT_FALSE(session().staff.passwords.freeEntryInfoVisible);
 }
 
 TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {

@@ -37,7 +37,7 @@ class IcsImport : public EditorTest {
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
-        ASSERT_EQ(ReloadRecurringList(session()), 1);
+        ASSERT_TRUE(ReloadRecurringList(session()));
     }
 
     // Reads bytes and asks for event i (in file order) with the kind.
@@ -138,7 +138,7 @@ TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
 TEST_F(IcsImport, AShortExceptionLineIsPaddedSoNoEntryTakesAnothersDays) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"),
                   {"AB=T010101202431122024E08000900Eins#J000101202431122024E09001000Zwei#"});
-    ASSERT_EQ(ReloadRecurringList(session()), 1);
+    ASSERT_TRUE(ReloadRecurringList(session()));
     ASSERT_EQ(Store(kWeekly, 0), IcsImportOutcome::Stored);
     EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("_AB")),
               QStringLiteral("##120320241903202426032024#"));
@@ -186,7 +186,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                   {"AB=T010101202431122024E07000730Täglich#W100104202430062024E08000900Montags#"
                    "M750101202431122025I09001000Letzter Sonntag#J000101202431122030S12001300" + sixty + "#",
                    "_AB=###080120241501202422012024#", "AB_erw08000900W10E=Raum 1$§Zeile eins$§Zeile zwei"});
-    ASSERT_EQ(ReloadRecurringList(session()), 1);
+    ASSERT_TRUE(ReloadRecurringList(session()));
 
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
     IcsExport oneTime = ExportOneTimeDays(session(), {"20240315AB", "20240329AB"}, ctx);

@@ -29,7 +29,7 @@ class IcalDialog : public EditorTest {
         EditorTest::SetUp();
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
-        ASSERT_EQ(ReloadRecurringList(session()), 1);
+        ASSERT_TRUE(ReloadRecurringList(session()));
         form = std::make_unique<TIcalTerminForm>(session());
         form->MaNameSText->setText(QStringLiteral("AB"));
         form->Zone = QTimeZone("Europe/Berlin");

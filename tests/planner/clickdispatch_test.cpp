@@ -69,7 +69,7 @@ class ClickDispatch : public PlannerTest {
         ClickWindowHooks& w = session().planner.clickWindows;
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(session().appointments.dayEditGates.ZeigTag1SText, session().view.currentEmployeeKey)
+                       .arg(session().appointments.dayEditGates.shownDayCaption, session().view.currentEmployeeKey)
                        .arg(Dialogs().noModalDialogOpen)
                        .arg(session().planner.view.EdgeDayContext);
         };

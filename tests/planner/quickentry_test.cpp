@@ -222,7 +222,7 @@ TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     // The own saves are no reload: each time only the cell; one prompt for the run.
     EXPECT_EQ(repaints, (std::vector<QuickRepaint>{QuickRepaint::Cell, QuickRepaint::Cell}));
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(session().staff.passwords.promptMode, 0);
+    EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
 }
 
 TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {

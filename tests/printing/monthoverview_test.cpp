@@ -99,9 +99,8 @@ TEST_F(MonthOverview, PrivateExtendedLinesOnlyWithoutAPasswordAndOnlyWhenSwitche
         StringList{QStringLiteral("20240305MA108000900---E=Praxis$§Zimmer 4")};
     EXPECT_EQ(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).size(), 2);
     EXPECT_TRUE(Build(false).filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
-    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
-                                  QStringLiteral("geheim")),
-              1);
+    ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
+                                    QStringLiteral("geheim")));
     EXPECT_TRUE(Build().filter(QRegularExpression(QStringLiteral("^.{16}e"))).isEmpty());
 }
 
@@ -200,9 +199,8 @@ TEST_F(MonthPrint, AWeekBandThatDoesNotFitOpensTheNextPage) {
 }
 
 TEST_F(MonthPrint, HiddenTextsDropTheirExtendedLines) {
-    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
-                                  QStringLiteral("geheim")),
-              1);
+    ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
+                                    QStringLiteral("geheim")));
     int pages = 0;
     const QString pdfText =
         Pdftotext(PrintToPdf(Printout({Week(9, 1), QStringLiteral("01.03. Fr u08:00 - 09:00-E ~Arzt"),

@@ -36,9 +36,8 @@ TEST_F(MonthPdf, FileNames) {
 
 TEST_F(MonthPdf, RowsCarryTheirWeekAndMaskPrivateTexts) {
     session().staff.passwords.passwordLines = StringList{};
-    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
-                                  QStringLiteral("geheim")),
-              1);
+    ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
+                                    QStringLiteral("geheim")));
     const QVector<MonthReportRow> rows =
         MonthReportRows(session(), {QStringLiteral("04.03.  KW 10") + QString(38, u' '),
                          QStringLiteral("05.03. Di u08:00 - 09:00WE ~Arzt"),

@@ -93,9 +93,8 @@ TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
     session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#")};
     session().view.currentEmployeeKey = QStringLiteral("LN");
     session().staff.passwords.passwordLines = StringList{};
-    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
-                                  QStringLiteral("geheim7")),
-              1);
+    ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
+                                    QStringLiteral("geheim7")));
     session().workstation.pdfPassword = true;
     TMonatDruckForm form(session(), nullptr);
     form.FormShow();

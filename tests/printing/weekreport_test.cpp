@@ -127,9 +127,8 @@ TEST_F(WeekReport, ATuesdayOnlyWeekPrintsEveryDayAndTheAppointmentOnTheDatesLine
 
 TEST_F(WeekReport, APrivateDescriptionIsHiddenWithItsExtendedLines) {
     session().staff.passwords.passwordLines = StringList{};
-    ASSERT_EQ(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
-                                  QStringLiteral("geheim")),
-              1);
+    ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("LN"),
+                                    QStringLiteral("geheim")));
     WeekPrintout out = Printout(TuesdayWeek(QStringLiteral("~Arzt")));
     out.monthDescriptions = StringList{QStringLiteral("20240305LN08000900---E=Praxis$§Zimmer 4")};
     const QString text = Print(out);

@@ -26,8 +26,8 @@ class RecurringEditorTest : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        session().appointments.dayEditGates.StaticText1 = QStringLiteral("AB");
-        session().appointments.dayEditGates.StaticText2 = QStringLiteral("Anna Berg");
+        session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("AB");
+        session().appointments.dayEditGates.shownEmployeeName = QStringLiteral("Anna Berg");
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
     }
     void TearDown() override {
@@ -37,7 +37,7 @@ class RecurringEditorTest : public EditorTest {
     // The folder's recurring file as the day dialog read it.
     void LoadRecurring(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
-        ASSERT_EQ(ReloadRecurringList(session()), 1);
+        ASSERT_TRUE(ReloadRecurringList(session()));
         LoadDay(QString());
     }
     QStringList Lines(const QString& name) {

@@ -52,7 +52,7 @@ class RecurringStore : public VelorinTest {
               const QStringList& extLines = {}) {
         RecurringAppointmentsState& w = session().recurring.store;
         w.editedEmployeeKey = key;
-        w.StaticText6 = QStringLiteral("Lang ") + key;
+        w.editedEmployeeName = QStringLiteral("Lang ") + key;
         w.NewEntryCount = static_cast<int>(entries.size());
         w.NewExceptionFieldCount = static_cast<int>(exceptionFields.size());
         w.NewRecurringLine = key + u'=';
@@ -84,7 +84,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     // Edit AB (its second entry deleted: the third's exception field moves up with it).
     Edit(QStringLiteral("AB"), {QStringLiteral("W100101202431122024E08001000Teamrunde")},
          {QStringLiteral("0801202415012024")}, {QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
 
     const QStringList expected = {kFile[3],
                                   kFile[4],
@@ -119,7 +119,7 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
     session().eventLogSwitches.CBoxTermProto = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     StringList log;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.AppointmentLogFilePath, log), 1);
     ASSERT_EQ(log.Count(), 1);
@@ -129,20 +129,20 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
 TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("A"), {}, {});  // nothing of "A_erwB" belongs to "A"
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(FileLines().Lines(), kFile);
     Edit(QStringLiteral("ab"), {}, {});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(FileLines().Lines(), kFile.mid(3));
     Edit(QStringLiteral("A_erwB"), {}, {});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(FileLines().Lines(), kFile.mid(3, 3));
 }
 
 TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
     session().folderSettings.encipherAppointmentFiles = true;
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh ~privat")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
     EXPECT_EQ(FileLines().Lines(), (QStringList{"AB=T010101202431122024P07000730Früh ~privat#", "_AB=#"}));
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), FileLines().Lines());
@@ -155,7 +155,7 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
     Edit(QStringLiteral("AB"), {}, {});
     session().changeHistory.PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
+    EXPECT_FALSE(SaveRecurringAppointments(session()));
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
     EXPECT_EQ(messages.Texts(), QStringList{kHeldText});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
@@ -172,7 +172,7 @@ TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
         QFile::remove(path);
     });
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    EXPECT_EQ(SaveRecurringAppointments(session()), 1);
+    EXPECT_TRUE(SaveRecurringAppointments(session()));
     other.join();
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(FileLines().Count(), 2);
@@ -184,7 +184,7 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
     session().changeHistory.PendingChangeLines.Add(QStringLiteral("x#"));
-    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
+    EXPECT_FALSE(SaveRecurringAppointments(session()));
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
@@ -198,7 +198,7 @@ TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead)
     session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
     session().changeHistory.PendingChangeLines.Add(QStringLiteral("x#"));
-    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
+    EXPECT_FALSE(SaveRecurringAppointments(session()));
     EXPECT_FALSE(messages.Shown().empty());
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
@@ -209,9 +209,9 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("drei#")};
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     StringList history;
     ASSERT_EQ(LoadDataFile(session(), HistoryFilePath(session(), 2024, 3), history), 1);
     EXPECT_EQ(history.Lines(), (QStringList{"alt#", "eins#", "zwei#", "drei#"}));
@@ -222,7 +222,7 @@ TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
-    EXPECT_EQ(SaveRecurringAppointments(session()), 1);  // the appointments themselves are saved
+    EXPECT_TRUE(SaveRecurringAppointments(session()));  // the appointments themselves are saved
     EXPECT_EQ(FileLines().Count(), 2);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
     EXPECT_EQ(session().changeHistory.PendingChangeLines.Lines(), QStringList{"eins#"});
@@ -234,7 +234,7 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
     session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    EXPECT_EQ(SaveRecurringAppointments(session()), 0);
+    EXPECT_FALSE(SaveRecurringAppointments(session()));
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
     EXPECT_TRUE(messages.Shown()[0].text.startsWith(u"Im Moment erfolgt keine Synchronisierung"));
@@ -245,11 +245,11 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
-    ASSERT_EQ(ReloadRecurringList(session()), 1);
+    ASSERT_TRUE(ReloadRecurringList(session()));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
 
-    EXPECT_EQ(SaveRecurringAppointments(session()), 1);
+    EXPECT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(FileLines().Lines(), kFile);  // the shared file is the synchroniser's business
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
@@ -274,13 +274,13 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
-    ASSERT_EQ(ReloadRecurringList(session()), 1);
+    ASSERT_TRUE(ReloadRecurringList(session()));
     const QString first = QStringLiteral("AB=T010101202431122024P07000730Früh#");
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     const QString ownOther = QStringLiteral("A_erwB=J001503202431122030O00000100Neu#");
     Edit(QStringLiteral("A_erwB"), {QStringLiteral("J001503202431122030O00000100Neu")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     ASSERT_TRUE(session().recurring.store.RecurringList.Lines().contains(first));
 
     // Meanwhile another workstation's change of ABC reached the shared file;
@@ -290,7 +290,7 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), file);
 
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P09000930Spät")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     StringList delta;
     ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")), delta), 1);
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
@@ -302,9 +302,9 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
 }
 
 TEST_F(RecurringStore, OneEditorPerEmployee) {
-    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
-    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("ABC"), QStringLiteral("ABC")), 1);
-    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 0);
+    EXPECT_TRUE(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")));
+    EXPECT_TRUE(EnterRecurringEditLock(session(), QStringLiteral("ABC"), QStringLiteral("ABC")));
+    EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
     EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF"
@@ -313,13 +313,13 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
 
     messages.Clear();
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")), 0);
+    EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     session().folderSettings.cloudMode = true;  // cloud mode keeps no entries
-    EXPECT_EQ(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")), 1);
+    EXPECT_TRUE(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")));
 }
 
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
@@ -342,14 +342,14 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
 }
 
 TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
-    EXPECT_EQ(ReloadRecurringList(session()), 1);
+    EXPECT_TRUE(ReloadRecurringList(session()));
     EXPECT_TRUE(QFile::exists(session().catalogue.RecurringFilePath));
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     LoadRecurringExceptions(session(), QStringLiteral("AB"));  // cached before the file changed
     session().recurring.store.RecurringList.Clear();
-    EXPECT_EQ(ReloadRecurringList(session()), 1);
+    EXPECT_TRUE(ReloadRecurringList(session()));
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
     LoadRecurringExceptions(session(), QStringLiteral("AB"));
     EXPECT_EQ(session().recurring.store.RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
@@ -373,19 +373,19 @@ namespace {
 // Every writer of the recurring list forgets the exception days read from it.
 TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
-    ASSERT_EQ(ReloadRecurringList(session()), 1);
+    ASSERT_TRUE(ReloadRecurringList(session()));
     auto exceptionsOfAB = [this] {
         LoadRecurringExceptions(session(), QStringLiteral("AB"));
         return session().recurring.store.RecurringExceptionDays;
     };
     EXPECT_EQ(exceptionsOfAB(), (QStringList{QStringLiteral("0801202415012024"), QString()}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("02012024")});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("02012024")});
     session().folderSettings.cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("03012024")});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("03012024")});
 }
 
@@ -394,8 +394,8 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
 TEST_F(RecurringStore, ASaveJournalsTheEmployeeForTheWebSite) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
-    ASSERT_EQ(SaveRecurringAppointments(session()), 1);
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(SaveRecurringAppointments(session()));
     StringList journal;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, journal), 1);
     EXPECT_EQ(journal.Lines(), QStringList{"wdk_AB=1"});

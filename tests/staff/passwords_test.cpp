@@ -41,7 +41,7 @@ TEST_F(PasswordTest, StoredPasswordsSurviveTheFileAndNeverStandThereInClear) {
     const QStringList passwords = {"Müßig§", "Ärger", "日本語", "Ωmega", "p@ss=#1", "\U0001F600x"};
     StringList lines;
     for (int i = 0; i < passwords.size(); ++i)
-        ASSERT_EQ(WriteStoredPassword(lines, QString::number(i), passwords[i]), 1) << i;
+        ASSERT_TRUE(WriteStoredPassword(lines, QString::number(i), passwords[i])) << i;
     ASSERT_EQ(SaveListToFile(DataPath("dvmapass.vld"), lines), 1);
     const QByteArray raw = ReadRaw("dvmapass.vld");
     StringList back;
@@ -70,9 +70,9 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
     for (const auto& c : cases) EXPECT_EQ(RefusedPasswordText(c.password), c.refusal);
 
     StringList lines{"Hans=mivo"};
-    EXPECT_EQ(WriteStoredPassword(lines, "Hans", "mivo"), 0);
+    EXPECT_FALSE(WriteStoredPassword(lines, "Hans", "mivo"));
     EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
-    ASSERT_EQ(WriteStoredPassword(lines, "Hans", "zwölf Zeichen!"), 1);
+    ASSERT_TRUE(WriteStoredPassword(lines, "Hans", "zwölf Zeichen!"));
     EXPECT_TRUE(SamePassword(ReadStoredPassword(lines, "Hans"), "zwölf Zeic"));
     ClearStoredPassword(lines, "Hans");
     EXPECT_EQ(lines.Lines(), QStringList{"Hans=mivo"});
@@ -91,22 +91,29 @@ TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) 
 }
 
 TEST_F(PasswordTest, RoleCheckByPromptMode) {
+    constexpr auto employee = PasswordPromptMode::EmployeeOrAppointmentAdmin;
+    constexpr auto sick = PasswordPromptMode::SickLeaveAdmin;
+    constexpr auto vacation = PasswordPromptMode::VacationAdmin;
+    constexpr auto employeeOrVacation = PasswordPromptMode::EmployeeOrVacationAdmin;
     const struct {
-        int mode;
+        PasswordPromptMode mode;
         QString typed;
         bool granted;
     } cases[] = {
-        {0, "hans1", true},   {0, "termin", true},  {0, "urlaub", false}, {0, "krank", false},
-        {1, "krank", true},   {1, "hans1", false},  {1, "termin", false}, {2, "urlaub", true},
-        {2, "hans1", false},  {3, "hans1", true},   {3, "urlaub", true},  {3, "termin", false},
+        {employee, "hans1", true},           {employee, "termin", true},
+        {employee, "urlaub", false},         {employee, "krank", false},
+        {sick, "krank", true},               {sick, "hans1", false},
+        {sick, "termin", false},             {vacation, "urlaub", true},
+        {vacation, "hans1", false},          {employeeOrVacation, "hans1", true},
+        {employeeOrVacation, "urlaub", true}, {employeeOrVacation, "termin", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
         FillPasswordBuffers(session(), "Hans");
-        session().staff.passwords.promptMode = c.mode;
+        session().staff.passwords.shownPromptMode = c.mode;
         session().staff.passwords.purpose = PasswordPromptPurpose::RoleCheck;
         EXPECT_EQ(PromptCheck(session(), c.typed), c.granted);
-        EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted ? 1 : 0);
+        EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted);
         EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, c.typed));
         EXPECT_EQ(session().staff.passwords.errorText,
                   c.granted ? "" : "Falsches Passwort, keine Änderungen möglich");
@@ -123,7 +130,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     EXPECT_TRUE(PromptCheck(session(), "hans1"));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
-    EXPECT_EQ(EmployeeHasNoPassword(session(), "Hans"), 1);
+    EXPECT_TRUE(EmployeeHasNoPassword(session(), "Hans"));
 
     session().view.viewMode = 1;
     EXPECT_TRUE(PromptCheck(session(), "urlaub"));
@@ -133,12 +140,12 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     EXPECT_FALSE(PromptCheck(session(), "falsch"));
     EXPECT_EQ(s.errorText, "Sie haben kein gültiges Passwort eingegeben");
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
-    EXPECT_EQ(EmployeeHasNoPassword(session(), "Hans"), 0);
-    EXPECT_EQ(EmployeeHasNoPassword(session(), "Lea"), 1);
+    EXPECT_FALSE(EmployeeHasNoPassword(session(), "Hans"));
+    EXPECT_TRUE(EmployeeHasNoPassword(session(), "Lea"));
 
     s.passwordLines.Clear();
     EXPECT_FALSE(PromptCheck(session(), "mivo"));
-    EXPECT_EQ(session().staff.passwords.editRightGranted, 0);
+    EXPECT_FALSE(session().staff.passwords.editRightGranted);
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
@@ -150,9 +157,9 @@ TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
     EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
 
-    session().staff.passwords.editRightGranted = 1;
+    session().staff.passwords.editRightGranted = true;
     PromptCancel(session());
-    EXPECT_EQ(session().staff.passwords.editRightGranted, 0);
+    EXPECT_FALSE(session().staff.passwords.editRightGranted);
 }
 
 TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
@@ -160,39 +167,35 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QString typed;
     InstallPasswordPrompt(session(), [&] {
         const PasswordPromptState& s = session().staff.passwords;
-        shown << s.promptCaption + " | " + (s.StaticText1Visible ? s.StaticText1 : QString("-"));
+        shown << s.promptCaption + " | " + (s.adminAlternativeHintVisible ? s.adminAlternativeHint : QString("-"));
         if (!typed.isEmpty()) PromptCheck(session(), typed);
     });
-    session().staff.passwords.promptMode = 0;
-    EXPECT_EQ(AskForRolePassword(session(), "Lea"), 1);
+    EXPECT_TRUE(AskForRolePassword(session(), "Lea"));
     EXPECT_TRUE(shown.isEmpty());
 
-    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 0);
+    EXPECT_FALSE(AskForRolePassword(session(), "Hans"));
     typed = "hans1";
-    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
-    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
+    EXPECT_TRUE(AskForRolePassword(session(), "Hans"));
+    EXPECT_TRUE(AskForRolePassword(session(), "Hans"));
     EXPECT_EQ(shown, QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
 
     shown.clear();
-    session().staff.passwords.promptMode = 3;
     typed = "urlaub";
     session().staff.passwords.enteredPassword = "mivo";
-    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
-    session().staff.passwords.promptMode = 1;
+    EXPECT_TRUE(AskForRolePassword(session(), "Hans", PasswordPromptMode::EmployeeOrVacationAdmin));
     typed = "krank";
-    EXPECT_EQ(AskForRolePassword(session(), "Lea", "Krank"), 1);
+    EXPECT_TRUE(AskForRolePassword(session(), "Lea", PasswordPromptMode::SickLeaveAdmin, "Krank"));
     EXPECT_EQ(shown, QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
                                   "Passwort für  Krank-Administrator eingeben | -"}));
-    EXPECT_EQ(session().staff.passwords.StaticText1, "( oder Termin-Administrator-Passwort )");
-    EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
+    EXPECT_EQ(session().staff.passwords.adminAlternativeHint, "( oder Termin-Administrator-Passwort )");
+    EXPECT_TRUE(session().staff.passwords.adminAlternativeHintVisible);
 
     shown.clear();
-    session().staff.passwords.promptMode = 0;
     session().staff.passwords.enteredPassword = "mivo";
     session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
-    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 0);
+    EXPECT_FALSE(AskForRolePassword(session(), "Hans"));
     session().staff.passwords.passwordLines.Clear();
-    EXPECT_EQ(AskForRolePassword(session(), "Lea"), 0);
+    EXPECT_FALSE(AskForRolePassword(session(), "Lea"));
     EXPECT_TRUE(shown.isEmpty());
 }
 

@@ -36,7 +36,6 @@ class StaffFormsTest : public StaffTest {
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt(session());
     session().staff.passwords.passwordLines = StringList{"Hans=" + InvertWideChars("geheim")};
-    session().staff.passwords.promptMode = 0;
     QStringList seen;
     ScopedModalHook hook([&](QDialog&) {
         EXPECT_EQ(prompt.AktPassLabel->text(), "Passwort für  Hans  eingeben");
@@ -47,7 +46,7 @@ TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
         Type(prompt.AktPassMEdit, "geheim");
         seen << QString::number(prompt.isVisible());
     });
-    EXPECT_EQ(AskForRolePassword(session(), "Hans"), 1);
+    EXPECT_TRUE(AskForRolePassword(session(), "Hans"));
     EXPECT_EQ(seen, QStringList({"Falsches Passwort, keine Änderungen möglich", "", "1", "1", "0"}));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "geheim"));
 }
@@ -66,8 +65,8 @@ TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
     EXPECT_TRUE(infoShown);
     EXPECT_FALSE(hintShown);
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
-    EXPECT_TRUE(session().staff.passwords.StaticText1Visible);
-    EXPECT_FALSE(session().staff.passwords.InfoImageVisible);
+    EXPECT_TRUE(session().staff.passwords.adminAlternativeHintVisible);
+    EXPECT_FALSE(session().staff.passwords.freeEntryInfoVisible);
 }
 
 TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {

@@ -255,15 +255,15 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
 
 void TMaTerminForm::ShowState() {
     const DayEditGatesState& d = session_.appointments.dayEditGates;
-    ZeigTag1SText->setText(d.ZeigTag1SText);
-    StaticText2->setText(d.StaticText2);
-    TermUeberSText->setText(d.TermUeberSText);
-    SetColours(TermUeberSText, d.TermUeberShown ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
-    NeuTermBtn->setVisible(d.NeuTermBtnVisible);
-    WdhTerminBtn->setVisible(d.WdhTerminBtnVisible);
+    ZeigTag1SText->setText(d.shownDayCaption);
+    StaticText2->setText(d.shownEmployeeName);
+    TermUeberSText->setText(d.overlapCountText);
+    SetColours(TermUeberSText, d.overlapCountHighlighted ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
+    NeuTermBtn->setVisible(d.oneTimeEditorOffered);
+    WdhTerminBtn->setVisible(d.recurringEditorOffered);
     WdhTerminBtn->setEnabled(static_cast<bool>(session_.appointments.windows.editors.ShowRecurringEditor));
-    DruckBtn->setEnabled(d.DruckBtnEnabled);
-    ExportPdfBtn->setEnabled(d.ExportPdfBtnEnabled);
+    DruckBtn->setEnabled(d.printAllowed);
+    ExportPdfBtn->setEnabled(d.pdfExportAllowed);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
 }
 

@@ -71,7 +71,7 @@ TTermNeuRow::TTermNeuRow(Session& session, int row, QWidget* parent)
 void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
     ShowValues(session_.folderSettings.KindNames.Lines(), v.kindIndex, v.colour,
                {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode,
-               TextBtnCaption(session_, row_));
+               ExtendedTextCaption(session_, row_));
     const QSignalBlocker block(HinwCBox);
     HinwCBox->setChecked(v.hint);
 }
@@ -153,7 +153,7 @@ TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* par
         ShowRows();
     });
     connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = PasteClipboardIntoEditor(session_); row >= 0) ShowRow(row);
+        if (const std::optional<int> row = PasteClipboardIntoEditor(session_)) ShowRow(*row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -184,19 +184,20 @@ void TTermNeuForm::ShowRows() {
 
 void TTermNeuForm::showEvent(QShowEvent* event) {
     const DayStoreState& t = session_.appointments.dayStore;
-    ZeigTag2SText->setText(t.ZeigTag2SText);
-    PrepareDayEditor(session_);
+    ZeigTag2SText->setText(t.editorDayCaption);
+    // A hint file that could not be created was told; the editor shows all the same.
+    (void)PrepareDayEditor(session_);
     const DayEditorState& s = session_.appointments.dayEditorRows;
-    StaticText6->setText(s.StaticText6);
-    Label32->setText(s.Label32);
-    TermEinfgBtn->setEnabled(s.TermEinfgBtnEnabled);
+    StaticText6->setText(s.employeeName);
+    Label32->setText(s.timeGridCaption);
+    TermEinfgBtn->setEnabled(s.pasteAvailable);
     ShowRows();
     Rows[0]->ArtCBox->setFocus();
     QDialog::showEvent(event);
 }
 
 void TTermNeuForm::paintEvent(QPaintEvent*) {
-    const ShownDayNotes notes = NotesOfShownDay(session_, session_.appointments.dayStore.StaticText3);
+    const ShownDayNotes notes = NotesOfShownDay(session_, session_.appointments.dayStore.editorEmployeeKey);
     QPainter p(this);
     const int ascent = p.fontMetrics().ascent();
     if (!notes.holidayName.isEmpty()) {
@@ -248,7 +249,7 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    if (SaveEditedDay(session_) == 1) {
+    if (SaveEditedDay(session_)) {
         accept();
         return;
     }

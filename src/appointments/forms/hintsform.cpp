@@ -119,12 +119,12 @@ void TLaTeChgForm::showEvent(QShowEvent* event) {
 }
 
 void TLaTeChgForm::FillList() {
-    session_.appointments.hints.LaMaNameSText = key_;
+    session_.appointments.hints.shownEmployeeKey = key_;
     HinwLBox->clear();
     Label5->clear();
     stored_ = EmployeeHintTexts(session_, key_);
     stored_.sort();  // the list is sorted as text, day of month first
-    const bool showsPrivate = EmployeeHasNoPassword(session_, key_) == 1;
+    const bool showsPrivate = EmployeeHasNoPassword(session_, key_);
     for (const QString& text : stored_) HinwLBox->addItem(ShownHintText(text, showsPrivate));
     ShowButtons();
 }

@@ -43,6 +43,6 @@ class TLaTeChgForm : public QDialog {
     void HinwLBoxDblClick();
     void ShowButtons();
 
-    QString key_;           // LaMaNameSText
+    QString key_;           // the employee whose hints are shown
     QStringList stored_;    // the stored texts, in the list's order
 };

@@ -79,7 +79,7 @@ void TAuswZeitForm::ShowLabels() {
     const TimeRangePickerState& s = session_.appointments.timeRangePicker;
     DauerLabel->setText(s.durationCaption);
     ZeitraumLabel->setText(s.rangeCaption);
-    SetColours(DauerLabel, kPanel, s.DauerRed ? kDarkRed : QColor(Qt::black));
+    SetColours(DauerLabel, kPanel, s.durationNotPositive ? kDarkRed : QColor(Qt::black));
 }
 
 void TAuswZeitForm::paintEvent(QPaintEvent*) {

@@ -457,8 +457,7 @@ void TOlDirectForm::ShowTable() {
 
 bool TOlDirectForm::EditRightGranted() {
     session_.view.currentEmployeeKey = MaNameSText->text();
-    session_.staff.passwords.promptMode = 0;
-    return CheckAppointmentEditRight(session_, 0) != 0;
+    return CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee);
 }
 
 void TOlDirectForm::WaehleMaBtnClick() {
@@ -584,7 +583,7 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
         none.result = StoreResult::NoCalendar;
         return none;
     }
-    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(session_, d.employeeKey) == 1,
+    const ExportInput in{d.employeeKey, EmployeeHasNoPassword(session_, d.employeeKey),
                          session_.folderSettings.KindNames};
     ShowBusyCursor(true);
     ProgressBar1->setValue(0);

@@ -448,9 +448,8 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 }
 
 bool TIcalTerminForm::MayExportFor(const QString& key) {
-    session_.staff.passwords.promptMode = 0;
     session_.view.currentEmployeeKey = key;
-    return CheckAppointmentEditRight(session_, 0) == 1;
+    return CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee);
 }
 
 void TIcalTerminForm::EinmalUebertragBtnClick() {

@@ -144,8 +144,7 @@ void TExpOutlookForm::AuslesBtnClick() {
         return;
     }
     session_.view.currentEmployeeKey = key;
-    session_.staff.passwords.promptMode = 0;
-    if (CheckAppointmentEditRight(session_, 0) == 0) return;
+    if (!CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee)) return;
 
     OutlookExportInput in;
     in.year = session_.view.shownYear;
@@ -165,7 +164,7 @@ void TExpOutlookForm::AuslesBtnClick() {
     in.monthDescriptions = session_.shownMonth.monthDescriptions;
     in.longNames = session_.employeeLists.longNames;
     in.kindNames = session_.folderSettings.KindNames;
-    in.showsPrivate = EmployeeHasNoPassword(session_, key) == 1;
+    in.showsPrivate = EmployeeHasNoPassword(session_, key);
     listing_ = ListOutlookExport(in);
     ExcOutREdit->setPlainText(listing_.lines.join(u'\n'));
     ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(listing_.lines.size()));

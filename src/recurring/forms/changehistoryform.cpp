@@ -138,7 +138,7 @@ void TGelTerminForm::LoadMonth() {
     MonatJahrLabel->setText(ChangeMonthCaption(month_.year(), month_.month()));
     workList_ = ShownChangeRecords(
         ChangeRecordsOfMonth(session_, month_.year(), month_.month()),
-        [this](const QString& key) { return EmployeeHasNoPassword(session_, key) == 1; });
+        [this](const QString& key) { return EmployeeHasNoPassword(session_, key); });
     filtered_ = workList_;
     SuchEdit->clear();
     BuildChangeList();

@@ -148,7 +148,7 @@ void TTermAusForm::AnzeigeSBtnClick() {
     for (const QString& key : session_.employeeLists.shownEmployees.Lines()) in.selection.insert(key);
     in.longNames = session_.employeeLists.longNames;
     in.kindNames = session_.folderSettings.KindNames;
-    in.showsPrivate = [this](const QString& key) { return EmployeeHasNoPassword(session_, key) == 1; };
+    in.showsPrivate = [this](const QString& key) { return EmployeeHasNoPassword(session_, key); };
     ShowBusyCursor(true);
     const bool read = ReadExportMonth(session_, in.year, in.month, in.monthLines, in.monthDescriptions);
     if (read) lines_ = ListMonthAppointments(session_, in);

@@ -134,7 +134,7 @@ TWdhTerminForm::TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget*
         ShowRows();
     });
     connect(WTermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const int row = PasteRecurringAppointment(session_); row >= 0) ShowRow(row);
+        if (const std::optional<int> row = PasteRecurringAppointment(session_)) ShowRow(*row);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -167,9 +167,9 @@ void TWdhTerminForm::ShowRows() {
 void TWdhTerminForm::showEvent(QShowEvent* event) {
     RecurringEditorShow(session_);
     const RecurringEditorState& w = session_.recurring.editorRows;
-    StaticText6->setText(session_.recurring.store.StaticText6);
-    Label32->setText(w.Label32);
-    WTermEinfgBtn->setEnabled(w.WTermEinfgBtnEnabled);
+    StaticText6->setText(session_.recurring.store.editedEmployeeName);
+    Label32->setText(w.timeGridCaption);
+    WTermEinfgBtn->setEnabled(w.pasteAvailable);
     ShowRows();
     Rows[0]->WArtCBox->setFocus();
     QDialog::showEvent(event);

@@ -76,22 +76,22 @@ TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(session_, nullptr); }
 
 void TAktPassForm::ShowFreeEntry() {
     PasswordPromptState& s = session_.staff.passwords;
-    s.StaticText1Visible = false;
+    s.adminAlternativeHintVisible = false;
     s.promptCaption = QStringLiteral("Passwort eingeben");
     s.errorText.clear();
-    s.InfoImageVisible = true;
+    s.freeEntryInfoVisible = true;
     s.purpose = PasswordPromptPurpose::FreeEntry;
     ShowModal(*this);
-    s.StaticText1Visible = true;
-    s.InfoImageVisible = false;
+    s.adminAlternativeHintVisible = true;
+    s.freeEntryInfoVisible = false;
 }
 
 void TAktPassForm::ShowState() {
     const PasswordPromptState& s = session_.staff.passwords;
     AktPassLabel->setText(s.promptCaption);
-    StaticText1->setText(s.StaticText1);
-    StaticText1->setVisible(s.StaticText1Visible);
-    InfoImage->setVisible(s.InfoImageVisible);
+    StaticText1->setText(s.adminAlternativeHint);
+    StaticText1->setVisible(s.adminAlternativeHintVisible);
+    InfoImage->setVisible(s.freeEntryInfoVisible);
     ErrLabel->setText(s.errorText);
 }
 

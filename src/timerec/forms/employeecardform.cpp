@@ -182,10 +182,9 @@ void TMaAnzTelForm::done(int result) {
 }
 
 void TMaAnzTelForm::AnzeigeBtnClick() {
-    session_.staff.passwords.promptMode = 0;
     const QString key = MaSText->text();
     session_.view.currentEmployeeKey = key;
-    if (CheckAppointmentEditRight(session_, 0) != 1) return;
+    if (!CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee)) return;
     const MonthBookingsView v = ShowMonthBookings(session_, key);
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);

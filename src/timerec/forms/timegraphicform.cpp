@@ -158,7 +158,7 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.coreTimeLines = w.coreWorkingTimeLines;
     in.descriptions = w.descriptionsInDayView;
     for (int i = 0; i < 12; ++i) in.kindNames << KindName(session_.folderSettings, i);
-    in.showPrivate = EmployeeHasNoPassword(session_, key) == 1;
+    in.showPrivate = EmployeeHasNoPassword(session_, key);
     const MonthRows rows = LayOutMonthRows(year, month);
     const int width = axis.clientWidth - 48;
     QImage strip(width, 56, QImage::Format_RGB32), picture(width, std::max(1, rows.PictureHeight()), QImage::Format_RGB32);
