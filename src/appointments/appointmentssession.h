@@ -14,8 +14,8 @@
 // The windows the logic opens and the writers of the time-range picker's targets,
 // installed by the windows themselves: they belong to the run, not the folder.
 struct AppointmentWindows {
-    MaTerminWindows editors;
-    TermNeuWindows employeeChooser;
+    AppointmentEditorWindows editors;
+    EnteringPersonChooser employeeChooser;
     ClipboardWindows clipboard;
     TimePickerWriters pickerWriters;
     // The open day dialog paints itself again after its list changed.

@@ -79,7 +79,7 @@ struct DayEditGatesState {
 
 
 // The editors the locks open modally; their windows install them.
-struct MaTerminWindows {
+struct AppointmentEditorWindows {
     std::function<void()> ShowOneTimeEditor;  // returns when the editor closed
     std::function<void()> ShowRecurringEditor;
 };

@@ -68,7 +68,7 @@ EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int ro
                                      const std::array<TimeFieldCheck, 4>& checks);
 
 // The employee chooser that names who enters the appointments; the window installs it.
-struct TermNeuWindows {
+struct EnteringPersonChooser {
     std::function<void()> ShowEmployeeChooser;
 };
 

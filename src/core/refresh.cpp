@@ -22,7 +22,7 @@ void WriteEventLogLine(CoreSession& session, const QString& text) {
     if (session.pollHooks.WriteEventLog) session.pollHooks.WriteEventLog(text);
 }
 
-void InstallPolledRecurringList(CoreSession& session, std::function<int()> reload,
+void InstallPolledRecurringList(CoreSession& session, std::function<bool()> reload,
                                 std::function<void()> mergeOwnChanges) {
     session.polledLists.ReloadRecurring = std::move(reload);
     session.polledLists.MergeRecurringChanges = std::move(mergeOwnChanges);
@@ -115,7 +115,7 @@ void Run(const std::function<void()>& step) {
 // is created empty. false when it could not be created (message shown): the
 // rest of the poll is skipped.
 bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTimeText,
-                    const QString& notCreatedText, const std::function<int(const QString&)>& reload) {
+                    const QString& notCreatedText, const std::function<bool(const QString&)>& reload) {
     if (!QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path)) {
@@ -190,14 +190,14 @@ bool CheckEmployeeGroup(CoreSession& session) {
 
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
                         QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
-                        [&session](const QString&) { return ReadPresenceList(session) ? 1 : 0; }))
+                        [&session](const QString&) { return ReadPresenceList(session); }))
         return false;
     if (CloudMode(session)) MergePresenceChangeFiles(session);
 
     if (!CheckTimedFile(
             c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
             QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"), [&session](const QString&) {
-                return session.polledLists.ReloadRecurring ? session.polledLists.ReloadRecurring() : 0;
+                return session.polledLists.ReloadRecurring && session.polledLists.ReloadRecurring();
             }))
         return false;
     if (CloudMode(session)) Run(session.polledLists.MergeRecurringChanges);

@@ -101,7 +101,7 @@ void WriteEventLogLine(CoreSession& session, const QString& text);
 // Lists kept by the units above core that the poll reloads at their places in
 // its order; their owners install the steps at start-up.
 struct PolledLists {
-    Hook<int()> ReloadRecurring{"InstallPolledRecurringList: reload"};
+    Hook<bool()> ReloadRecurring{"InstallPolledRecurringList: reload"};
     Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
     Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
     Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
@@ -116,7 +116,7 @@ void RefreshChangedFiles(CoreSession& session);
 // its order; each owner installs its steps once at start-up.
 // The recurring appointments: reload (1 when read) and, in cloud mode, lay the
 // own change files over them.
-void InstallPolledRecurringList(CoreSession& session, std::function<int()> reload,
+void InstallPolledRecurringList(CoreSession& session, std::function<bool()> reload,
                                 std::function<void()> mergeOwnChanges);
 // Change-marker group: the week plans first, the vacation accounts last.
 void InstallPolledWeekPlans(CoreSession& session, std::function<void()> reload);

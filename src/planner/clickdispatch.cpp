@@ -215,7 +215,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         }
     }
     if (!overwriteAllowed) return;
-    if (session.planner.clickActions.CutSelectedAppointment(session) != 1) {
+    if (!session.planner.clickActions.CutSelectedAppointment(session)) {
         // A refused copy leaves the clipboard as it was.
         overwriteAllowed = session.appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
@@ -283,10 +283,10 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     session.planner.ticker.TickerDay = e.tickerDay;
     session.view.currentEmployeeKey = EmployeeKeyOfRow(session, e.cell.row);
     const bool previous = e.context == 1;
-    void (*show)(Session&) = e.weekView ? (previous ? WocM_SBtnClick : WocP_SBtnClick)
-                                : (previous ? MonatM_SBtnClick : MonatP_SBtnClick);
-    void (*showBack)(Session&) = e.weekView ? (previous ? WocP_SBtnClick : WocM_SBtnClick)
-                                    : (previous ? MonatP_SBtnClick : MonatM_SBtnClick);
+    void (*show)(Session&) = e.weekView ? (previous ? ShowPreviousWeek : ShowNextWeek)
+                                : (previous ? ShowPreviousMonth : ShowNextMonth);
+    void (*showBack)(Session&) = e.weekView ? (previous ? ShowNextWeek : ShowPreviousWeek)
+                                    : (previous ? ShowNextMonth : ShowPreviousMonth);
     void (*step)(Session&) = e.weekView ? (previous ? StepMonthBack : StepMonthForward)
                                 : (previous ? StepMonthBackToFirst : StepMonthForwardToFirst);
     void (*stepBack)(Session&) = e.weekView ? (previous ? StepMonthForward : StepMonthBack)
@@ -594,9 +594,9 @@ bool MonthView(const Click& c) {
             if (RowTail(c, r)) return true;
         }
         const EdgeColumns edges[] = {
-            {session.view.showPreviousMonthDays == 1, x0(session), g.MonthFirstDayLeft, 1, p, 1, MonatM_SBtnClick},
+            {session.view.showPreviousMonthDays == 1, x0(session), g.MonthFirstDayLeft, 1, p, 1, ShowPreviousMonth},
             {session.view.showNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
-             g.MonthColumnCount, 2, MonatP_SBtnClick}};
+             g.MonthColumnCount, 2, ShowNextMonth}};
         for (const EdgeColumns& e : edges) {
             if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
             for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
@@ -654,9 +654,9 @@ bool WeekView(const Click& c) {
     };
     auto inColumn = [&](int j) { return Inside(x0(session) + j * wcw - 1, c.x, x0(session) + (j + 1) * wcw - 4); };
     const EdgeColumns edges[] = {
-        {session.view.weekShowsPreviousMonth == 1, x0(session) + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, WocM_SBtnClick},
+        {session.view.weekShowsPreviousMonth == 1, x0(session) + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, ShowPreviousWeek},
         {session.view.weekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
-         WocP_SBtnClick}};
+         ShowNextWeek}};
     // The neighbour day in column j of edge e.
     auto edgeDay = [&](const EdgeColumns& e, int j) {
         return e.context == 1 ? PreviousMonthDayCount(session) - g.WeekFirstColumn + j + 2 : j - g.WeekEndColumn + 1;

@@ -40,7 +40,7 @@ struct ClickActionTable {
     std::function<void(Session&)> QuickFullDayEntry;
     std::function<void(Session&)> ToggleSickDay;
     std::function<void(Session&, PasteMode)> PasteClipboardAppointment;
-    std::function<int(Session&)> CutSelectedAppointment;
+    std::function<bool(Session&)> CutSelectedAppointment;
 };
 // The real actions.
 [[nodiscard]] ClickActionTable RealClickActions();

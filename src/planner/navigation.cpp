@@ -137,29 +137,29 @@ void ResetTickerLine(Session& session) {
     PaintDayBar(session, 99, session.view.viewMode == 0 ? 1 : 0);
 }
 
-void JahrM_SBtnClick(Session& session) {
+void ShowPreviousYear(Session& session) {
     if (session.view.shownYear < kFirstYear + 1) return;
     --session.view.shownYear;
     ToFirstOfMonthView(session, false);
 }
 
-void JahrP_SBtnClick(Session& session) {
+void ShowNextYear(Session& session) {
     if (session.view.shownYear > kLastYear - 1) return;
     ++session.view.shownYear;
     ToFirstOfMonthView(session, false);
 }
 
-void MonatM_SBtnClick(Session& session) {
+void ShowPreviousMonth(Session& session) {
     ToPreviousMonth(session);
     ToFirstOfMonthView(session, true);
 }
 
-void MonatP_SBtnClick(Session& session) {
+void ShowNextMonth(Session& session) {
     ToNextMonth(session);
     ToFirstOfMonthView(session, true);
 }
 
-void TagM_SBtnClick(Session& session) {
+void ShowPreviousDay(Session& session) {
     if (session.view.shownDay > 1) {
         --session.view.shownDay;
     } else {
@@ -172,7 +172,7 @@ void TagM_SBtnClick(Session& session) {
     AfterDayStep(session);
 }
 
-void TagP_SBtnClick(Session& session) {
+void ShowNextDay(Session& session) {
     if (session.view.shownDay < session.shownMonth.grid.DayCount) {
         ++session.view.shownDay;
     } else if (!(session.view.shownMonth == 12 && session.view.shownYear >= kLastYear)) {
@@ -183,7 +183,7 @@ void TagP_SBtnClick(Session& session) {
     AfterDayStep(session);
 }
 
-void WocM_SBtnClick(Session& session) {
+void ShowPreviousWeek(Session& session) {
     int r = WeekRowOfDay(session, session.view.shownDay);
     if (r == 0) {
         ToPreviousMonth(session);
@@ -199,7 +199,7 @@ void WocM_SBtnClick(Session& session) {
     ShowWeekViewMode(session);
 }
 
-void WocP_SBtnClick(Session& session) {
+void ShowNextWeek(Session& session) {
     const int r = WeekRowOfDay(session, session.view.shownDay);
     if (r < 5 && FirstDayOfRow(session, r + 1) != kUnusedRow) {
         session.view.shownDay = FirstDayOfRow(session, r + 1);

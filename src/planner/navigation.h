@@ -21,14 +21,14 @@ struct TickerState {
     int mainPaintSuppressed = 0;
 };
 
-void JahrM_SBtnClick(Session& session);
-void JahrP_SBtnClick(Session& session);
-void MonatM_SBtnClick(Session& session);
-void MonatP_SBtnClick(Session& session);
-void TagM_SBtnClick(Session& session);
-void TagP_SBtnClick(Session& session);
-void WocM_SBtnClick(Session& session);
-void WocP_SBtnClick(Session& session);
+void ShowPreviousYear(Session& session);
+void ShowNextYear(Session& session);
+void ShowPreviousMonth(Session& session);
+void ShowNextMonth(Session& session);
+void ShowPreviousDay(Session& session);
+void ShowNextDay(Session& session);
+void ShowPreviousWeek(Session& session);
+void ShowNextWeek(Session& session);
 void ShowToday(Session& session);
 void ShowMonthViewMode(Session& session);
 void ShowWeekViewMode(Session& session);

@@ -44,7 +44,7 @@ QString WorkstationEmployee(Session& session);
 // h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
 int WeekPlanApplies(Session& session, int d, int h);
 // A description as the views show it: a private one (beginning with "~") only
-// when EmployeeHasNoPassword (staff/passwords.h) answers 1 for its employee,
+// when EmployeeHasNoPassword (staff/passwords.h) holds for its employee,
 // otherwise "ausgeblendet".
 QString ShownDescription(Session& session, const QString& key, const QString& description);
 

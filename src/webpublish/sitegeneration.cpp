@@ -132,7 +132,7 @@ void ShowWebMonth(Session& session, int year, int month) {
         session.view.shownYear = next / 100;
         session.view.shownMonth = next % 100;
         session.view.shownDay = 1;
-        MonatM_SBtnClick(session);
+        ShowPreviousMonth(session);
     }
     ShowFirstPage(session);
 }
@@ -144,13 +144,13 @@ SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int ye
     ShowWeekViewMode(session);
     for (int row = 0; row < 6 && session.view.shownYear == year && session.view.shownMonth == month; ++row) {
         Add(counts, RenderAllPages(session, site));
-        WocP_SBtnClick(session);
+        ShowNextWeek(session);
     }
     ShowWebMonth(session, year, month);
     const int days = session.shownMonth.grid.DayCount;
     for (int day = 1; day <= days; ++day) {
         session.view.shownDay = day - 1;
-        TagP_SBtnClick(session);
+        ShowNextDay(session);
         Add(counts, RenderAllPages(session, site));
     }
     ShowFirstPage(session);
@@ -327,13 +327,13 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
                 renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + session.shownMonth.grid.WeekNumbers[row]);
             }
         }
-        WocP_SBtnClick(session);
+        ShowNextWeek(session);
     }
 
     if (mode == 0) {
         ShowWebMonth(session, year, month);
         session.view.shownDay = changed.day() - 1;
-        TagP_SBtnClick(session);
+        ShowNextDay(session);
         renderGroup(QString::asprintf("%4.4i%2.2i%2.2i", year, month, changed.day()));
         ShowFirstPage(session);
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;

@@ -9,7 +9,7 @@
 #include "platform/clock.h"
 #include "webpublish/onlineintake.h"
 #include "webpublish/sftpweb.h"
-#include "webpublish/webansicht.h"
+#include "webpublish/webwindow.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishsession.h"

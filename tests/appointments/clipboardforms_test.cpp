@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "appointments/daydialogactions.h"
-#include "exchange/forms/icalterminform.h"
+#include "exchange/forms/icalendarform.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -144,7 +144,7 @@ class ClickDispatch : public PlannerTest {
     }
 
     QStringList log;
-    int cutResult = 1;
+    bool cutResult = true;
 };
 
 const QString kCut = QStringLiteral("kopie 09001100TEKundentermin 20240305MAYER");
@@ -259,13 +259,13 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     const QPoint at((span.first + span.second) / 2, Yr(0) + 5);
     struct Case {
         const char* answer;
-        int cutResult;
+        bool cutResult;
         QStringList expected;
         bool overwriteAllowed;
     };
-    const Case cases[] = {{"nein", 1, {}, false},
-                          {"ja", 1, {kCut, "entf 20240305MAYER 25 0"}, false},
-                          {"ja", 0, {kCut}, false}};
+    const Case cases[] = {{"nein", true, {}, false},
+                          {"ja", true, {kCut, "entf 20240305MAYER 25 0"}, false},
+                          {"ja", false, {kCut}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         log.clear();
@@ -290,7 +290,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     log.clear();
     Press(at, "SR");
     EXPECT_EQ(log, QStringList{kCut});
-    cutResult = 0;
+    cutResult = false;
     session().appointments.clipboardOverwriteAllowed = true;
     Press(at, "SR");
     EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);

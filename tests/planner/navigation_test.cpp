@@ -43,23 +43,23 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
         QString painted;
     };
     const QList<Case> cases = {
-        {"year back 1980", JahrM_SBtnClick, 1980, 5, 9, "09.05.1980", 0, ""},
-        {"year forward 2030", JahrP_SBtnClick, 2030, 5, 9, "09.05.2030", 0, ""},
-        {"year back", JahrM_SBtnClick, 2024, 3, 31, "01.03.2023", 1, "M"},
-        {"month back from the 31st", MonatM_SBtnClick, 2024, 3, 31, "01.02.2024", 1, "M"},
-        {"month forward from the 31st", MonatP_SBtnClick, 2024, 1, 31, "01.02.2024", 1, "M"},
-        {"month back January 1981", MonatM_SBtnClick, 1981, 1, 15, "01.12.1980", 1, "M"},
-        {"month back January 1980", MonatM_SBtnClick, 1980, 1, 15, "01.01.1980", 1, "M"},
-        {"month forward December 2030", MonatP_SBtnClick, 2030, 12, 15, "01.12.2030", 1, "M"},
-        {"day back 1 March", TagM_SBtnClick, 2024, 3, 1, "29.02.2024", 0, "D"},
-        {"day back 1 January 1980", TagM_SBtnClick, 1980, 1, 1, "01.01.1980", 0, "D"},
-        {"day forward 31 December", TagP_SBtnClick, 2024, 12, 31, "01.01.2025", 0, "D"},
-        {"day forward 31 December 2030", TagP_SBtnClick, 2030, 12, 31, "31.12.2030", 0, "D"},
-        {"week forward last week", WocP_SBtnClick, 2024, 3, 27, "01.04.2024", 2, "W"},
-        {"week forward December 2030", WocP_SBtnClick, 2030, 12, 31, "01.12.2030", 2, "W"},
-        {"week back first week", WocM_SBtnClick, 2024, 3, 2, "26.02.2024", 2, "W"},
-        {"week back January 1980", WocM_SBtnClick, 1980, 1, 3, "28.01.1980", 2, "W"},
-        {"week back from row 2", WocM_SBtnClick, 2024, 3, 13, "04.03.2024", 2, "W"},
+        {"year back 1980", ShowPreviousYear, 1980, 5, 9, "09.05.1980", 0, ""},
+        {"year forward 2030", ShowNextYear, 2030, 5, 9, "09.05.2030", 0, ""},
+        {"year back", ShowPreviousYear, 2024, 3, 31, "01.03.2023", 1, "M"},
+        {"month back from the 31st", ShowPreviousMonth, 2024, 3, 31, "01.02.2024", 1, "M"},
+        {"month forward from the 31st", ShowNextMonth, 2024, 1, 31, "01.02.2024", 1, "M"},
+        {"month back January 1981", ShowPreviousMonth, 1981, 1, 15, "01.12.1980", 1, "M"},
+        {"month back January 1980", ShowPreviousMonth, 1980, 1, 15, "01.01.1980", 1, "M"},
+        {"month forward December 2030", ShowNextMonth, 2030, 12, 15, "01.12.2030", 1, "M"},
+        {"day back 1 March", ShowPreviousDay, 2024, 3, 1, "29.02.2024", 0, "D"},
+        {"day back 1 January 1980", ShowPreviousDay, 1980, 1, 1, "01.01.1980", 0, "D"},
+        {"day forward 31 December", ShowNextDay, 2024, 12, 31, "01.01.2025", 0, "D"},
+        {"day forward 31 December 2030", ShowNextDay, 2030, 12, 31, "31.12.2030", 0, "D"},
+        {"week forward last week", ShowNextWeek, 2024, 3, 27, "01.04.2024", 2, "W"},
+        {"week forward December 2030", ShowNextWeek, 2030, 12, 31, "01.12.2030", 2, "W"},
+        {"week back first week", ShowPreviousWeek, 2024, 3, 2, "26.02.2024", 2, "W"},
+        {"week back January 1980", ShowPreviousWeek, 1980, 1, 3, "28.01.1980", 2, "W"},
+        {"week back from row 2", ShowPreviousWeek, 2024, 3, 13, "04.03.2024", 2, "W"},
         {"today", ShowToday, 2020, 7, 7, "12.03.2024", 0, "D"},
     };
     for (const Case& k : cases) {
@@ -74,8 +74,8 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
 
 TEST_F(Navigation, TwoWeekStepsBackFromTheThirdRowShowTheFirst) {
     Show(2024, 3, 13, 2);  // rows: 1-3, 4-10, 11-17
-    WocM_SBtnClick(session());
-    WocM_SBtnClick(session());
+    ShowPreviousWeek(session());
+    ShowPreviousWeek(session());
     EXPECT_EQ(Date(), QStringLiteral("01.03.2024"));
 }
 

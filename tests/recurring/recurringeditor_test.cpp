@@ -11,7 +11,7 @@
 #include "appointments/daydialogeditors.h"
 #include "core/forms/modal.h"
 #include "recurring/forms/ruledialogform.h"
-#include "recurring/forms/wdhterminform.h"
+#include "recurring/forms/recurringeditorform.h"
 #include "recurring/recurringeditor.h"
 #include "recurring/ruledialog.h"
 

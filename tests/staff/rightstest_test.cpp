@@ -7,7 +7,7 @@
 
 #include "core/catalogue.h"
 #include "platform/registry.h"
-#include "staff/forms/rechteform.h"
+#include "staff/forms/rightstestform.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 

@@ -21,7 +21,7 @@
 #include "core/help.h"
 #include "core/toolbars.h"
 #include "core/viewdate.h"
-#include "exchange/forms/icalterminform.h"
+#include "exchange/forms/icalendarform.h"
 #include "staff/forms/passwordform.h"
 #include "staff/forms/settingsform.h"
 #include "staff/forms/employeeselectionform.h"

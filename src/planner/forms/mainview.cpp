@@ -205,9 +205,9 @@ void TMainForm::TearDownPlannerView() {
 // paging buttons keep their own enabled state, so they are connected directly.
 void TMainForm::ConnectNavigationButtons() {
     const std::pair<const char*, void (*)(Session&)> dateSteps[] = {
-        {"JahrM_SBtn", JahrM_SBtnClick},   {"JahrP_SBtn", JahrP_SBtnClick}, {"MonatM_SBtn", MonatM_SBtnClick},
-        {"MonatP_SBtn", MonatP_SBtnClick}, {"TagM_SBtn", TagM_SBtnClick},   {"TagP_SBtn", TagP_SBtnClick},
-        {"WocM_SBtn", WocM_SBtnClick},     {"WocP_SBtn", WocP_SBtnClick},   {"HeuteSBtn", ShowToday}};
+        {"JahrM_SBtn", ShowPreviousYear},   {"JahrP_SBtn", ShowNextYear}, {"MonatM_SBtn", ShowPreviousMonth},
+        {"MonatP_SBtn", ShowNextMonth}, {"TagM_SBtn", ShowPreviousDay},   {"TagP_SBtn", ShowNextDay},
+        {"WocM_SBtn", ShowPreviousWeek},     {"WocP_SBtn", ShowNextWeek},   {"HeuteSBtn", ShowToday}};
     for (const auto& [name, step] : dateSteps)
         SetCommandHandler(QString::fromLatin1(name), [this, step] {
             step(session_);

@@ -90,10 +90,10 @@ TTermAusForm::TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* par
     layout->addLayout(buttons);
     resize(900, 560);
 
-    connect(MonatM_SBtn, &QToolButton::clicked, this, [this] { Step(&MonatM_SBtnClick); });
-    connect(MonatP_SBtn, &QToolButton::clicked, this, [this] { Step(&MonatP_SBtnClick); });
-    connect(JahrM_SBtn, &QToolButton::clicked, this, [this] { Step(&JahrM_SBtnClick); });
-    connect(JahrP_SBtn, &QToolButton::clicked, this, [this] { Step(&JahrP_SBtnClick); });
+    connect(MonatM_SBtn, &QToolButton::clicked, this, [this] { Step(&ShowPreviousMonth); });
+    connect(MonatP_SBtn, &QToolButton::clicked, this, [this] { Step(&ShowNextMonth); });
+    connect(JahrM_SBtn, &QToolButton::clicked, this, [this] { Step(&ShowPreviousYear); });
+    connect(JahrP_SBtn, &QToolButton::clicked, this, [this] { Step(&ShowNextYear); });
     connect(AlleRBtn, &QRadioButton::clicked, this, &TTermAusForm::ClearResult);
     connect(MListeRBtn, &QRadioButton::clicked, this, &TTermAusForm::ClearResult);
     connect(AnzeigeSBtn, &QPushButton::clicked, this, &TTermAusForm::AnzeigeSBtnClick);

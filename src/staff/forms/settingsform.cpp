@@ -3,7 +3,7 @@
 
 #include "core/backup.h"
 #include "staff/forms/backupform.h"
-#include "staff/forms/rechteform.h"
+#include "staff/forms/rightstestform.h"
 
 #include <QButtonGroup>
 #include <QAbstractButton>
@@ -42,7 +42,7 @@
 #include "core/help.h"
 #include "office/forms/mailaccountform.h"
 #include "office/forms/uploadconnectionform.h"
-#include "webpublish/forms/webansichtform.h"
+#include "webpublish/forms/webwindowform.h"
 #include "core/mainstate.h"
 #include "core/datafolderchoice.h"
 #include "core/messages.h"

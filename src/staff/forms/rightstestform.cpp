@@ -1,4 +1,4 @@
-#include "staff/forms/rechteform.h"
+#include "staff/forms/rightstestform.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

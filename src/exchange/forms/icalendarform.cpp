@@ -1,4 +1,4 @@
-#include "exchange/forms/icalterminform.h"
+#include "exchange/forms/icalendarform.h"
 #include "session/session.h"
 #include "core/employeelists.h"
 

@@ -1,4 +1,4 @@
-#include "webpublish/forms/webansichtform.h"
+#include "webpublish/forms/webwindowform.h"
 #include "core/useridentity.h"
 
 #include <QCheckBox>

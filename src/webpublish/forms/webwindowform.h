@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "webpublish/webansicht.h"
+#include "webpublish/webwindow.h"
 #include "webpublish/webpublishing.h"
 
 struct Session;

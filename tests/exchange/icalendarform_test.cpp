@@ -17,7 +17,7 @@
 #include "appointments/daydialogactions.h"
 #include "appointments/editorfixture.h"
 #include "core/viewhooks.h"
-#include "exchange/forms/icalterminform.h"
+#include "exchange/forms/icalendarform.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 

@@ -1,4 +1,4 @@
-#include "recurring/forms/wdhterminform.h"
+#include "recurring/forms/recurringeditorform.h"
 #include "session/session.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "webpublish/webansicht.h"
+#include "webpublish/webwindow.h"
 
 #include <QDir>
 #include <QFileInfo>
