@@ -127,12 +127,13 @@ bool NameEnteringPerson(Session& session) {
     } else if (const auto choose = session.appointments.windows.employeeChooser.ShowEmployeeChooser) {
         EmployeeChoiceState& w = session.staff.employeeChoice;
         const QString caption = w.Caption;
-        w.purpose = EmployeeChoiceFor::EnteringPerson;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
-        SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson,
-                                  [&session](const QString&, const QString& name) { session.appointments.dayStore.enteredByName = name; });
-        choose();
-        SetEmployeeChoiceReceiver(session, EmployeeChoiceFor::EnteringPerson, nullptr);
+        ChooseEmployee(
+            session, EmployeeChoiceFor::EnteringPerson,
+            [&session](const QString&, const QString& name) {
+                session.appointments.dayStore.enteredByName = name;
+            },
+            choose);
         w.Caption = caption;
     }
     if (!t.enteredByName.isEmpty()) return true;

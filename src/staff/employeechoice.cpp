@@ -21,7 +21,15 @@ void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, Empl
         receivers.erase(purpose);
 }
 
-void MaWahlFormShow(Session& session) {
+void ChooseEmployee(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
+                    const std::function<void()>& show) {
+    session.staff.employeeChoice.purpose = purpose;
+    SetEmployeeChoiceReceiver(session, purpose, std::move(receiver));
+    show();
+    SetEmployeeChoiceReceiver(session, purpose, nullptr);
+}
+
+void FillEmployeeChoice(Session& session) {
     EmployeeChoiceState& s = session.staff.employeeChoice;
     s.choiceKeys.Clear();
     s.choiceNames.clear();
@@ -36,7 +44,7 @@ void MaWahlFormShow(Session& session) {
     }
 }
 
-bool MaWahlTake(Session& session, int row) {
+bool TakeEmployeeChoice(Session& session, int row) {
     const EmployeeChoiceState& s = session.staff.employeeChoice;
     if (row < 0 || row >= s.choiceKeys.Count()) {
         ShowMessageDialog(QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));

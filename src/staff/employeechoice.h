@@ -38,10 +38,15 @@ struct EmployeeChoiceState {
 };
 
 void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
+// Asks for an employee for purpose: show runs the chooser (modally); a choice
+// taken meanwhile reaches receiver, which is gone again when show returns.
+void ChooseEmployee(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
+                    const std::function<void()>& show);
 
-void MaWahlFormShow(Session& session);
+// Fills the chooser's rows with every employee and their display names.
+void FillEmployeeChoice(Session& session);
 // "&Übernehmen" for the row; false (the dialog stays open) without one.
-bool MaWahlTake(Session& session, int row);
+bool TakeEmployeeChoice(Session& session, int row);
 // WorkstationEmployee: the employee working at this PC, checked by its password while
 // extended rights are on.
 void ChooseWorkstationEmployee(Session& session, const QString& key, const QString& displayName);

@@ -237,10 +237,10 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     session().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
         EXPECT_EQ(session().staff.employeeChoice.purpose, EmployeeChoiceFor::EnteringPerson);
         EXPECT_EQ(session().staff.employeeChoice.Caption, QStringLiteral(" Termin eingetragen von "));
-        MaWahlTake(session(), 1);
+        TakeEmployeeChoice(session(), 1);
     };
     session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
-    MaWahlFormShow(session());
+    FillEmployeeChoice(session());
     messages.Clear();
     ASSERT_TRUE(SaveEditedDay(session()));
     EXPECT_EQ(session().appointments.dayStore.enteredByName, QStringLiteral("CD"));

@@ -18,14 +18,14 @@ protected:
         session().employeeLists.longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
         session().staff.passwords.passwordLines =
             StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
-        MaWahlFormShow(session());
+        FillEmployeeChoice(session());
     }
     void ExtendedRights() { session().folderSettings.employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
     EXPECT_EQ(session().staff.employeeChoice.choiceNames, QStringList({"Udo", "Bert Brandt", "anna"}));
-    EXPECT_FALSE(MaWahlTake(session(), -1));
+    EXPECT_FALSE(TakeEmployeeChoice(session(), -1));
     EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
 }
 
@@ -38,7 +38,7 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
         });
     for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson, CalendarTransfer}) {
         session().staff.employeeChoice.purpose = purpose;
-        EXPECT_TRUE(MaWahlTake(session(), 1));
+        EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
     EXPECT_TRUE(session().workstation.workstationEmployee.isEmpty());
@@ -46,19 +46,19 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
     session().staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
-    EXPECT_TRUE(MaWahlTake(session(), 1));
+    EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
     EXPECT_EQ(session().workstation.workstationEmployeeName, "Bert Brandt");
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     ExtendedRights();
     InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
-    EXPECT_TRUE(MaWahlTake(session(), 1));
+    EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     EXPECT_EQ(session().workstation.workstationEmployee, "");
     EXPECT_EQ(session().workstation.workstationEmployeeName, "");
 
     InstallPasswordPrompt(session(), [this] { PromptCheck(session(), "bert"); });
-    EXPECT_TRUE(MaWahlTake(session(), 1));
+    EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
     EXPECT_EQ(messages.Texts(), QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
 }

@@ -139,14 +139,13 @@ void TLaTeChgForm::ShowButtons() {
 void TLaTeChgForm::ChooseBtnClick() {
     if (!mainWindow_ || !mainWindow_->maWahlForm()) return;
     const QString before = key_;
-    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::ChangeHints;
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::ChangeHints,
-                              [this](const QString& key, const QString& name) {
-                                  key_ = key;
-                                  LaViewMaNameSText->setText(name);
-                              });
-    ShowModal(*mainWindow_->maWahlForm());
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::ChangeHints, nullptr);
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::ChangeHints,
+        [this](const QString& key, const QString& name) {
+            key_ = key;
+            LaViewMaNameSText->setText(name);
+        },
+        [&] { ShowModal(*mainWindow_->maWahlForm()); });
     if (key_ != before) FillList();
 }
 

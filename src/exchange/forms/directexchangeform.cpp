@@ -465,16 +465,15 @@ void TOlDirectForm::WaehleMaBtnClick() {
     if (!chooser) return;
     DirectExchangeState& d = session_.exchange.direct;
     const QString previous = d.employeeKey;
-    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::CalendarTransfer;
-    SetEmployeeChoiceReceiver(
-        session_, EmployeeChoiceFor::CalendarTransfer, [this, &d](const QString& key, const QString&) {
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::CalendarTransfer,
+        [this, &d](const QString& key, const QString&) {
             d.employeeKey = key;
             d.employeeName = session_.employeeLists.longNames.Value(key).isEmpty()
                                  ? key
                                  : session_.employeeLists.longNames.Value(key);
-        });
-    ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::CalendarTransfer, nullptr);
+        },
+        [&] { ShowModal(*chooser); });
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     if (d.employeeKey == previous) return;

@@ -122,14 +122,13 @@ void TExpOutlookForm::ChooseBtnClick() {
     if (!chooser) return;
     OutlookExportChoice& chosen = session_.exchange.outlookExport;
     const QString previous = chosen.employeeKey;
-    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentExport;
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentExport,
-                              [&chosen](const QString& key, const QString& name) {
-                                  chosen.employeeKey = key;
-                                  chosen.displayName = name;
-                              });
-    ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentExport, nullptr);
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::AppointmentExport,
+        [&chosen](const QString& key, const QString& name) {
+            chosen.employeeKey = key;
+            chosen.displayName = name;
+        },
+        [&] { ShowModal(*chooser); });
     MaNameSText->setText(chosen.employeeKey);
     ViewMaNameSText->setText(chosen.displayName);
     if (chosen.employeeKey != previous) ClearResult();

@@ -139,14 +139,13 @@ void TTermDatDelForm::ClearEmployee() {
 void TTermDatDelForm::MaWahlBtnClick() {
     TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!chooser) return;
-    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::AppointmentDataDeletion;
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentDataDeletion,
-                              [this](const QString& key, const QString& name) {
-                                  MaNameLabel->setText(key);
-                                  ViewMaNameLabel->setText(name);
-                              });
-    ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::AppointmentDataDeletion, nullptr);
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::AppointmentDataDeletion,
+        [this](const QString& key, const QString& name) {
+            MaNameLabel->setText(key);
+            ViewMaNameLabel->setText(name);
+        },
+        [&] { ShowModal(*chooser); });
 }
 
 void TTermDatDelForm::StartBtnClick() {

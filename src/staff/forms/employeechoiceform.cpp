@@ -30,12 +30,12 @@ TMaWahlForm::TMaWahlForm(Session& session, QWidget* parent)
 
 void TMaWahlForm::showEvent(QShowEvent* event) {
     setWindowTitle(session_.staff.employeeChoice.Caption);
-    MaWahlFormShow(session_);
+    FillEmployeeChoice(session_);
     ViewMaLBox->clear();
     ViewMaLBox->addItems(session_.staff.employeeChoice.choiceNames);
     QDialog::showEvent(event);
 }
 
 void TMaWahlForm::SpeichernBtnClick() {
-    if (MaWahlTake(session_, SelectedRow(ViewMaLBox))) accept();
+    if (TakeEmployeeChoice(session_, SelectedRow(ViewMaLBox))) accept();
 }

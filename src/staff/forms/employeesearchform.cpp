@@ -335,14 +335,13 @@ void TMaSuchForm::SearchAppointmentText() {
 void TMaSuchForm::ChooseBtnClick() {
     TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
     if (!choice) return;
-    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::EmployeeSearch;
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::EmployeeSearch,
-                              [this](const QString& key, const QString& name) {
-                                  MaNameSText->setText(key);
-                                  Label8->setText(QStringLiteral("  ") + name);
-                              });
-    ShowModal(*choice);
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::EmployeeSearch, nullptr);
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::EmployeeSearch,
+        [this](const QString& key, const QString& name) {
+            MaNameSText->setText(key);
+            Label8->setText(QStringLiteral("  ") + name);
+        },
+        [&] { ShowModal(*choice); });
 }
 
 void TMaSuchForm::TagWahlBtnClick() {

@@ -71,15 +71,14 @@ TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* paren
     connect(ChooseBtn, &QPushButton::clicked, this, [this] {
         TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
         if (!chooser) return;
-        session_.staff.employeeChoice.purpose = EmployeeChoiceFor::OwnPasswordChange;
         bool chosen = false;
-        SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::OwnPasswordChange,
-                                  [this, &chosen](const QString& key, const QString& name) {
-                                      chosen = true;
-                                      EmployeeChosen(key, name);
-                                  });
-        ShowModal(*chooser);
-        SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::OwnPasswordChange, nullptr);
+        ChooseEmployee(
+            session_, EmployeeChoiceFor::OwnPasswordChange,
+            [this, &chosen](const QString& key, const QString& name) {
+                chosen = true;
+                EmployeeChosen(key, name);
+            },
+            [&] { ShowModal(*chooser); });
         if (!chosen) EmployeeChosen(QString(), QString());
     });
     connect(PruefenBtn, &QPushButton::clicked, this, &TMaPassForm::PruefenBtnClick);

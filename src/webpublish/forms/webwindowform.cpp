@@ -584,14 +584,13 @@ void TWebAnsichtForm::MaWahlBtnClick() {
     if (!chooser) return;
     WebSettingsState& s = session_.webPublish.webSettings;
     const QString previous = s.intakeEmployeeKey;
-    session_.staff.employeeChoice.purpose = EmployeeChoiceFor::WebView;
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::WebView,
-                              [&s](const QString& key, const QString& name) {
-                                  s.intakeEmployeeKey = key;
-                                  s.intakeEmployeeName = name;
-                              });
-    ShowModal(*chooser);
-    SetEmployeeChoiceReceiver(session_, EmployeeChoiceFor::WebView, nullptr);
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::WebView,
+        [&s](const QString& key, const QString& name) {
+            s.intakeEmployeeKey = key;
+            s.intakeEmployeeName = name;
+        },
+        [&] { ShowModal(*chooser); });
     MaNameSText->setText(s.intakeEmployeeKey);
     ViewMaNameLabel->setText(s.intakeEmployeeName);
     if (s.intakeEmployeeKey != previous) s.changed = true;
