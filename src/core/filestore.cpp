@@ -3,7 +3,6 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "platform/wholefile.h"
 #include "platform/registry.h"
 #include "core/foldersettings.h"
 #include "core/coresession.h"
@@ -53,21 +53,9 @@ bool ReadWhole(const QString& path, QByteArray& bytes) {
     return f.error() == QFileDevice::NoError;
 }
 
-// Writes to a temporary file and renames it over the old one, so a failed
-// write never leaves a half file behind.
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
 int WriteWithRetries(const QString& path, const QByteArray& bytes, const QString& code) {
     for (int i = 0; i < kTries; ++i) {
-        if (WriteWhole(path, bytes)) return 1;
+        if (WriteWholeFile(path, bytes)) return 1;
         Clock::WaitOneSecond();
     }
     ShowWriteFailure(path, code);
@@ -271,7 +259,7 @@ void TransformInPlace(const QString& alphabet, QString& text, int shift, bool en
 }  // namespace
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
-    return WriteWhole(path, bytes);
+    return WriteWholeFile(path, bytes);
 }
 
 QString DefaultCipherAlphabet() {

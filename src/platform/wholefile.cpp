@@ -1,0 +1,74 @@
+#include "platform/wholefile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+bool Fail(QString* error, const QString& what, int code) {
+    if (error) *error = what + ": " + QString::fromLocal8Bit(std::strerror(code));
+    return false;
+}
+
+bool WriteAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error) {
+    // A link is followed, so the file it names is replaced and the link stays.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QByteArray targetName = QFile::encodeName(target);
+    const QByteArray temp =
+        targetName + ".~" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+
+    // 0666 under the umask, as any new file; an existing file keeps its mode.
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return Fail(error, target, errno);
+    struct stat old {};
+    if (::stat(targetName.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+
+    const auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temp.constData());
+        return Fail(error, target, code);
+    };
+    if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon(errno);
+    struct stat written {};
+    if (::fstat(fd, &written) != 0) return abandon(errno);
+    if (written.st_size != bytes.size()) return abandon(ENOSPC);
+    if (sync == DiskSync::Sync && ::fdatasync(fd) != 0) return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return Fail(error, target, code);
+    }
+    if (::rename(temp.constData(), targetName.constData()) != 0) {
+        const int code = errno;
+        ::unlink(temp.constData());
+        return Fail(error, target, code);
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The one way the program replaces a whole file: the new bytes go to a
+// temporary file beside it, every write and the close are checked, and only
+// then is it renamed over the old one. A full disk or a read-only folder thus
+// leaves the old content in place and reports failure. (Qt 6.4's QSaveFile
+// can report success after its buffer failed to reach the disk.)
+#include <QByteArrayView>
+#include <QString>
+
+enum class DiskSync {
+    // Shared data files: on the disk before the rename, so a crash leaves the
+    // old or the new file, never an empty one.
+    Sync,
+    // Generated output that can be made again (web pages, pictures).
+    NoSync,
+};
+
+[[nodiscard]] bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync = DiskSync::Sync,
+                                  QString* error = nullptr);
