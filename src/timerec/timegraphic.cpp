@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QPainter>
 
+#include "timerec/bookingdisplay.h"
+
 namespace {
 
 const QColor kLightGrey(216, 216, 216), kStripGrey(180, 180, 180), kPaleYellow(255, 255, 198),
@@ -150,8 +152,9 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
         int come = Hhmm(line, 10);
         const bool cancelled = At(line, 7) == u'S';
         const bool open = At(line, 30) == u'*';
-        if (cancelled) continue;
+        if (cancelled || IsDamagedDisplayLine(line)) continue;
         int go = open ? in.nowHhmm : Hhmm(line, 18);
+        if (go < come) go = 2400;  // a night shift: its day ends at midnight
         spans[d].push_back({come, go});
         if (go <= vf || (come < vf && vf < go)) TextOn(p, 58, y + 3, QStringLiteral("< "), Qt::black, kSilver);
         if (come >= vt || (go > vt && vt >= come)) TextOn(p, x0 + W + 2, y + 3, QStringLiteral(" >"), Qt::black, kSilver);
