@@ -247,7 +247,9 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
             n.remove(u' ');
             n.remove(u':');
             const int v = n.toInt();
-            res.dayMinutes[d] += v / 100 * 60 + v % 100;
+            // Like the account: the day's target only on a day the target counts.
+            const bool workingDay = QDate(in.year, in.month, d).dayOfWeek() <= 5 && !(in.isHoliday && in.isHoliday(d));
+            if (workingDay) res.dayMinutes[d] += v / 100 * 60 + v % 100;
         } else {
             res.dayMinutes[d] += (to / 100 * 60 + to % 100) - (from / 100 * 60 + from % 100);
         }
