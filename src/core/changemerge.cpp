@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/bookingduration.h"
 #include "core/changefiles.h"
 #include "core/coresession.h"
 #include "core/employeelists.h"
@@ -130,10 +131,6 @@ int RecurringOwnerKeys(const QString& line, QString* keys) {
     return count;
 }
 
-int Minutes(int hhmm) {
-    return hhmm / 100 * 60 + hhmm % 100;
-}
-
 void ApplyBooking(NamedLines& bookings, const StringList& file) {
     const QString employee = file[0];
     const QString date = file[1];
@@ -165,8 +162,8 @@ void ApplyBooking(NamedLines& bookings, const StringList& file) {
     const int come = CAtoi(value.mid(2, 4));
     int go = CAtoi(value.mid(8, 4));
     if (go == kNoTime) go = time;
-    // Without a come time there is no duration; nor is there a negative one.
-    const int duration = (come == kNoTime || go == kNoTime) ? 0 : std::max(0, Minutes(go) - Minutes(come));
+    // Without a come time there is no duration; a go before the come is on the next day.
+    const int duration = (come == kNoTime || go == kNoTime) ? 0 : BookingMinutes(come, go);
     bookings->Replace(open, bookingName(count) + QString::asprintf("=01%.4i02%.4i03%.4i", come, go, duration));
 }
 

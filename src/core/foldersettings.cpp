@@ -90,10 +90,14 @@ int SettingsReader::Integer(const QString& key, int missing) const {
     return Has(key) ? CAtoi(Text(key)) : missing;
 }
 
-double LeadingDecimal(const QString& text) {
+QString LeadingDecimalText(const QString& text) {
     static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
+    return number.match(text).captured(0);
+}
+
+double LeadingDecimal(const QString& text) {
+    const QString number = LeadingDecimalText(text);
+    return number.isEmpty() ? 0.0 : number.toDouble();
 }
 
 double SettingsReader::Decimal(const QString& key, double missing) const {

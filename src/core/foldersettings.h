@@ -72,6 +72,8 @@ private:
 // The longest leading "[sign]digits[.digits]" of text as a number (C's atof,
 // but white space before it is not skipped); 0.0 when there is none.
 double LeadingDecimal(const QString& text);
+// That leading part itself; empty when there is none.
+QString LeadingDecimalText(const QString& text);
 
 // The one way dvconfig.vld is changed: take "~dvconfig.vld", read the file
 // afresh into the settings list, apply the changes, save it, rewrite the change

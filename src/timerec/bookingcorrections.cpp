@@ -58,24 +58,15 @@ ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
 
 CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day, const QString& employee, int comeHhmm,
                                   int goHhmm, StringList& list) {
-    const QString who = employee.left(20);
-    bool full = false;
-    const BookingWrite w = WriteBookingFile(session,
-        folder, day.year(), day.month(), BookingChangeKind::Add,
-        [&](StringList& lines) {
-            const QString counter = BookingKey(day.year(), day.month(), day.day(), 0, who);
-            const int given = lines.Value(counter).toInt() + 1;
-            if (given > kMaxBookingsPerDay) {
-                full = true;
-                return;
-            }
-            lines.Add(BookingKey(day.year(), day.month(), day.day(), given, who) + u'=' +
-                      ManualBookingValue(comeHhmm, goHhmm));
-            lines.SetValue(counter, QString::number(given));
-        },
-        list);
-    if (w != BookingWrite::Saved) return CorrectionResult::Failed;
-    return full ? CorrectionResult::DayFull : CorrectionResult::Saved;
+    switch (AddBooking(session, folder, day.year(), day.month(), day.day(), employee.left(20),
+                       ManualBookingValue(comeHhmm, goHhmm), list)) {
+        case BookingWrite::Saved:
+            return CorrectionResult::Saved;
+        case BookingWrite::DayFull:
+            return CorrectionResult::DayFull;
+        default:
+            return CorrectionResult::Failed;
+    }
 }
 
 CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int year, int month, const QString& key,

@@ -24,13 +24,9 @@ struct ManualTimesCheck {
 // Only days before today can be changed or get a manual booking.
 [[nodiscard]] inline bool IsBeforeToday(const QDate& day, const QDate& today) { return day.isValid() && day < today; }
 
-inline constexpr int kMaxBookingsPerDay = 99;
-inline const QString kDayFullMessage =
-    QStringLiteral("Für diesen Tag sind keine weiteren Buchungen möglich (maximal 99) !");
-
 enum class CorrectionResult { Saved, NotFound, DayFull, Failed };
 // Adds a manual booking from come to go (HHMM) for day of employee; a day
-// whose counter reached 99 is refused and the file left as it is.
+// whose counter reached 99 is refused (after the message) and the file left as it is.
 [[nodiscard]] CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day, const QString& employee,
                                                 int comeHhmm, int goHhmm, StringList& list);
 

@@ -17,15 +17,23 @@ void Blank(QString& s, int from, int to) {
 
 QString DisplayLineOf(QString l, bool lastOfDayProduced) {
     l = l.leftJustified(73, u' ');
-    Blank(l, 6, 7);
-    if (l[16] == u'S') {
-        l[7] = u'S';
-        Blank(l, 25, 27);
-        l[28] = l[29] = u'-';
+    const bool damaged = IsDamagedAccountLine(l);
+    Blank(l, 6, 8);
+    if (damaged) {
+        // Its raw value stays as it is; the mark column says it is damaged.
+        l[7] = kDamagedDisplayMark;
+    } else {
+        if (l[16] == u'S') {
+            l[7] = u'S';
+            Blank(l, 25, 27);
+            l[28] = l[29] = u'-';
+        }
+        l[16] = u' ';
+        for (int p : {15, 23}) l[p] = l[p] == u'K' ? u'm' : u' ';
+        for (int p : {10, 18, 25})
+            if (l[p] == u'0') l[p] = u' ';
     }
-    l[16] = u' ';
-    for (int p : {15, 23}) l[p] = l[p] == u'K' ? u'm' : u' ';
-    for (int p : {10, 18, 25, 32, 39, 45, 53})
+    for (int p : {32, 39, 45, 53})
         if (l[p] == u'0') l[p] = u' ';
     for (int p : {59, 67})
         if (l[p] == u'0') {
@@ -79,6 +87,11 @@ QStringList DisplayRowCells(const QString& line) {
     const int spans[13][2] = {{7, 1},   {8, 7},   {15, 1},  {16, 7},  {23, 1},  {24, 6}, {30, 1},
                               {31, 6}, {38, 6}, {45, 5}, {53, 5}, {51, 2}, {59, 6}};
     for (const auto& s : spans) cells << l.mid(s[0], s[1]);
+    if (IsDamagedDisplayLine(l)) {
+        // The whole raw value in the come column, the times' columns empty.
+        cells[2] = QStringLiteral("beschädigt: ") + l.mid(kDamagedText, 18).trimmed();
+        for (int c = 3; c <= 7; ++c) cells[c].clear();
+    }
     return cells;
 }
 
@@ -131,7 +144,7 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
     std::map<int, std::vector<std::pair<int, int>>> days;
     for (const QString& raw : in.bookingLines) {
         const QString l = raw.leftJustified(31, u' ');
-        if (l[7] == u'S') continue;
+        if (l[7] == u'S' || IsDamagedDisplayLine(l)) continue;
         const int day = Number(QStringView(l).left(2));
         const int from = Hhmm(QStringView(l).mid(10, 2), QStringView(l).mid(13, 2));
         const int to = l[30] == u'*' ? in.nowHhmm : Hhmm(QStringView(l).mid(18, 2), QStringView(l).mid(21, 2));

@@ -6,6 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "timerec/monthaccount.h"
+
+// A damaged booking's display line: this mark in the cancel column, its raw value from kDamagedText.
+inline constexpr char16_t kDamagedDisplayMark = u'!';
+[[nodiscard]] inline bool IsDamagedDisplayLine(QStringView line) {
+    return line.size() > 7 && line[7] == kDamagedDisplayMark;
+}
+
 // The display lines of account lines, produced from the last to the first with
 // an empty line between days; each line cut after position 64 when cut is true.
 // sources, when given, receives the account line behind each display line.

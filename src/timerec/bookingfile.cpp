@@ -1,16 +1,17 @@
 #include "timerec/bookingfile.h"
-#include "core/coresession.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
+#include "core/bookingduration.h"
 #include "core/changemerge.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "timerec/lockedwrite.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "timerec/lockedwrite.h"
 #include "timerec/timerecordingsession.h"
 
 namespace {
@@ -43,7 +44,10 @@ Booking ParseBookingLine(const QString& line) {
         b.valid = true;  // the day's counter
         return b;
     }
-    if (b.value.size() < 18) return b;
+    if (b.value.size() < 18) {
+        b.damaged = true;
+        return b;
+    }
     const QStringView v(b.value);
     b.cancelled = v[0] == u'S';
     b.come = Digits(v.mid(2, 4));
@@ -51,6 +55,10 @@ Booking ParseBookingLine(const QString& line) {
     b.duration = Digits(v.mid(14, 4));
     if (b.come < 0) b.come = 9999;
     if (b.go < 0) b.go = 9999;
+    // A night shift's go lies before its come; files written before it was
+    // valued hold 0 or a negative figure there.
+    const bool closed = b.come != 9999 && b.go != 9999;
+    if (closed && (b.go < b.come || b.duration < 0)) b.duration = BookingMinutes(b.come, b.go);
     if (b.duration < 0) b.duration = 0;
     b.valid = true;
     return b;
@@ -64,9 +72,8 @@ QString BookingKey(int year, int month, int day, int number, const QString& empl
 }
 
 QString ManualBookingValue(int comeHhmm, int goHhmm) {
-    const int duration = (goHhmm / 100 * 60 + goHhmm % 100) - (comeHhmm / 100 * 60 + comeHhmm % 100);
     return QString::asprintf("0K%.2i%.2i0K%.2i%.2i03%.4i", comeHhmm / 100, comeHhmm % 100, goHhmm / 100,
-                             goHhmm % 100, duration);
+                             goHhmm % 100, BookingMinutes(comeHhmm, goHhmm));
 }
 
 int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode, StringList& list) {
@@ -136,15 +143,25 @@ BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int y
 BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day, const QString& employee,
                         const QString& value, StringList& list, int* number) {
     int given = 0;
-    const BookingWrite r = WriteBookingFile(session,
-        folder, year, month, BookingChangeKind::Add,
+    bool full = false;
+    BookingWrite r = WriteBookingFile(
+        session, folder, year, month, BookingChangeKind::Add,
         [&](StringList& lines) {
             const QString counter = BookingKey(year, month, day, 0, employee);
             given = lines.Value(counter).toInt() + 1;
+            // A third digit would run into the employee key.
+            if (given > kMaxBookingsPerDay || given < 1) {
+                full = true;
+                return;
+            }
             lines.Add(BookingKey(year, month, day, given, employee) + u'=' + value);
             lines.SetValue(counter, QString::number(given));
         },
         list);
+    if (r == BookingWrite::Saved && full) {
+        ShowMessageDialog(kDayFullMessage);
+        r = BookingWrite::DayFull;
+    }
     if (number) *number = r == BookingWrite::Saved ? given : 0;
     return r;
 }

@@ -14,11 +14,12 @@ struct TimeRecordingSession;
 
 // One line of the booking file, taken apart.
 struct Booking {
-    bool valid = false;  // a key of 10+ characters and a value of at least 18
+    bool valid = false;    // a key of 10+ characters and a value of at least 18
+    bool damaged = false;  // a booking's key with a value shorter than 18: shown, never counted
     QString key, value, employee;
     int year = 0, month = 0, day = 0, number = 0;
     int come = 9999, go = 9999;  // HHMM; 9999 = none
-    int duration = 0;
+    int duration = 0;            // minutes; a go before the come ends on the next day
     bool cancelled = false;
 };
 [[nodiscard]] Booking ParseBookingLine(const QString& line);
@@ -41,7 +42,7 @@ struct Booking {
 // file system. The result (all 0 when unavailable) is kept in session.referenceTime.
 ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folder, bool cloudMode);
 
-enum class BookingWrite { Saved, CreateFailed, Held, LockFailed, ReadFailed, SaveFailed };
+enum class BookingWrite { Saved, CreateFailed, Held, LockFailed, ReadFailed, SaveFailed, DayFull };
 enum class BookingChangeKind { Add, CancelOrDelete };
 // The booking file's write protocol: the file created when adding to a
 // missing one, its own lock "~zz…" created exclusively (a refused create
@@ -51,8 +52,14 @@ enum class BookingChangeKind { Add, CancelOrDelete };
 [[nodiscard]] BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month, BookingChangeKind kind,
                                             const std::function<void(StringList& lines)>& change, StringList& list);
 
+// The key holds two digits of booking number: 99 bookings per employee and day.
+inline constexpr int kMaxBookingsPerDay = 99;
+inline const QString kDayFullMessage =
+    QStringLiteral("Für diesen Tag sind keine weiteren Buchungen möglich (maximal 99) !");
+
 // Adds a booking with the next number of that employee-day and raises the
-// day's counter; the number given is returned through *number.
+// day's counter; the number given is returned through *number. A day whose
+// counter reached 99 is refused with kDayFullMessage and keeps its lines.
 [[nodiscard]] BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day, const QString& employee,
                                       const QString& value, StringList& list, int* number = nullptr);
 

@@ -1,10 +1,10 @@
 #include "timerec/monthaccount.h"
-#include "core/coresession.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/coresession.h"
+#include "core/foldersettings.h"
 #include "core/publicholidays.h"
 #include "timerec/bookingfile.h"
 #include "timerec/targetfile.h"
@@ -17,6 +17,8 @@ QString ThreeField(int minutes) { return QString::asprintf("%.3i:%.2i", minutes 
 void Put(QString& line, int pos, const QString& text) { line.replace(pos, text.size(), text); }
 
 int HhmmMinutes(int hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
+
+constexpr int kDayMinutes = 24 * 60;
 
 // A non-negative integer of digits only; -1 for anything else.
 int DigitsValue(QStringView text) {
@@ -84,18 +86,26 @@ int FieldMinutes(QStringView field) {
 }
 
 SplitHours SplitDecimalHours(const QString& text) {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
     SplitHours r;
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return r;
-    const bool negative = m.captured(1) == QLatin1String("-");
-    const qint64 whole = m.captured(2).isEmpty() ? 0 : m.captured(2).left(9).toLongLong();
+    // Blanks before the number are skipped and it ends at the first character
+    // that cannot continue it: "  160h" is 160, "  7,5" is 7.
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace()) ++start;
+    const QString number = LeadingDecimalText(text.mid(start));
+    if (number.isEmpty()) return r;
+    r.value = number.toDouble();
+    const bool negative = number.startsWith(u'-');
+    const QString digits = number.startsWith(u'-') || number.startsWith(u'+') ? number.mid(1) : number;
+    const qsizetype point = digits.indexOf(u'.');
+    const QString whole = point < 0 ? digits : digits.left(point);
+    const qint64 wholeValue = whole.isEmpty() ? 0 : whole.left(9).toLongLong();
     // The fraction in billionths, from its digits: no binary rounding.
-    const QString digits = (m.captured(3) + QStringLiteral("000000000")).left(9);
-    const qint64 fraction = digits.toLongLong();
-    r.hours = static_cast<int>(negative ? -whole : whole);
+    const QString fractionDigits =
+        ((point < 0 ? QString() : digits.mid(point + 1)) + QStringLiteral("000000000")).left(9);
+    const qint64 fraction = fractionDigits.toLongLong();
+    r.hours = static_cast<int>(negative ? -wholeValue : wholeValue);
     r.minutes = static_cast<int>((fraction + 5000000) * 60 / 1000000000);
-    r.belowOneNegative = negative && whole == 0 && fraction > 0;
+    r.belowOneNegative = negative && wholeValue == 0 && fraction > 0;
     if (r.belowOneNegative)
         r.totalMinutes = -r.minutes;
     else if (!negative)
@@ -163,7 +173,7 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
         if (text.isEmpty()) return QStringLiteral("   0:00");
         const SplitHours h = SplitDecimalHours(text);
         minutes = h.totalMinutes;
-        if (hours) *hours = text.toDouble();
+        if (hours) *hours = h.value;
         return FormatSplitHours(h);
     };
     L.monthTarget = figure(fields.target, monthTarget, nullptr);
@@ -191,10 +201,19 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
     // Account lines.
     for (const QString& line : in.bookingLines) {
         const Booking b = ParseBookingLine(line);
-        if (!b.valid || b.number == 0 || b.employee != in.employee) continue;
+        if (!(b.valid || b.damaged) || b.number == 0 || b.employee != in.employee) continue;
         QString out(kAccountLineLength, u' ');
         Put(out, 0, b.key.mid(6, 2) + u'.' + b.key.mid(4, 2) + u'.');
         Put(out, 6, b.key.mid(8, 2));
+        if (b.damaged) {
+            // Shown as it stands so that it can be corrected; it counts nothing.
+            out[kDamagedMark] = u'!';
+            Put(out, kDamagedText, b.value);
+            for (int pos : {32, 39, 45}) Put(out, pos, QStringLiteral("00:00"));
+            Put(out, 67, ThreeField(in.workingDays[std::clamp(b.day, 0, 31)] * perDay));
+            a.lines << out;
+            continue;
+        }
         if (b.come != 9999) Put(out, 10, TwoField(HhmmMinutes(b.come)));
         out[15] = b.value[1];
         out[16] = b.value[0];
@@ -219,15 +238,27 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
         Put(out, 39, QStringLiteral("00:00"));
         Put(out, 45, QStringLiteral("00:00"));
         if (duration > 0) {
+            // A night shift is judged on each of its two days: until midnight and from it.
+            const bool night = e < c && c < kDayMinutes;
+            const std::array<std::pair<int, int>, 2> parts{std::pair{c, night ? kDayMinutes : e},
+                                                           std::pair{0, night ? e : 0}};
             if (limits) {
-                const int before = c < limitFrom ? std::min(e, limitFrom) - c : 0;
-                const int after = e > limitTo ? e - std::max(c, limitTo) : 0;
-                Put(out, 39, TwoField(before + after));
+                int outside = 0;
+                for (const auto& [from, to] : parts) {
+                    if (to <= from) continue;
+                    outside += from < limitFrom ? std::min(to, limitFrom) - from : 0;
+                    outside += to > limitTo ? to - std::max(from, limitTo) : 0;
+                }
+                Put(out, 39, TwoField(outside));
             }
             if (anyWindow) {
-                int overlap[3];
-                for (int i = 0; i < 3; ++i)
-                    overlap[i] = windows[i].active ? WindowOverlap(windows[i], c, e, duration) : 0;
+                int overlap[3] = {0, 0, 0};
+                for (int i = 0; i < 3; ++i) {
+                    if (!windows[i].active) continue;
+                    for (const auto& [from, to] : parts)
+                        if (to > from)
+                            overlap[i] += WindowOverlap(windows[i], from, to, night ? to - from : duration);
+                }
                 Put(out, 45, TwoField(overlap[0]));
                 Put(out, 53, TwoField(overlap[1]));
                 Put(out, 59, u'0' + TwoField(overlap[2]));
@@ -263,6 +294,7 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
     for (int i = 0; i < a.lines.size(); ++i) {
         const QString& l = a.lines[i];
         if (i > 0 && QStringView(l).left(2) != QStringView(a.lines[i - 1]).left(2)) closeDay(i - 1);
+        if (IsDamagedAccountLine(l)) continue;
         dayT += FieldMinutes(QStringView(l).mid(25, 5));
         dayZ += FieldMinutes(QStringView(l).mid(39, 5));
         dayW[0] += FieldMinutes(QStringView(l).mid(45, 5));
@@ -284,7 +316,12 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
                 if (kind < 0) continue;
                 const int from = DigitsValue(QStringView(item).left(4)), to = DigitsValue(QStringView(item).mid(4, 4));
                 if (from < 0 || to < 0) continue;
-                a.minutesPerKind[kind] += (from == 115 && to == 130) ? perDay : HhmmMinutes(to) - HhmmMinutes(from);
+                if (from == 115 && to == 130) {
+                    // The whole day is worth the day's target only where the target counts the day.
+                    if (in.workingDays[d] > in.workingDays[d - 1]) a.minutesPerKind[kind] += perDay;
+                } else {
+                    a.minutesPerKind[kind] += HhmmMinutes(to) - HhmmMinutes(from);
+                }
             }
         }
     }

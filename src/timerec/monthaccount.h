@@ -17,9 +17,11 @@ struct SplitHours {
     int minutes = 0;       // of the fraction, always 0..59
     int totalMinutes = 0;  // signed
     bool belowOneNegative = false;  // -1 < value < 0
+    double value = 0;               // the number read
 };
-// The text as a C-locale decimal number (anything else counts 0); the fraction
-// is turned into minutes from its digits, so 1.15 gives 69 and not 68.
+// The text's leading decimal number with "." (blanks before it skipped, read
+// up to the first character that cannot continue it; none counts 0); the
+// fraction is turned into minutes from its digits, so 1.15 gives 69 and not 68.
 [[nodiscard]] SplitHours SplitDecimalHours(const QString& text);
 
 // Label format L: " %.3i:%.2i" with up to two leading hour zeros blanked; a
@@ -60,6 +62,14 @@ struct MonthAccountInput {
 };
 
 constexpr int kAccountLineLength = 73;
+// A damaged booking line (its value shorter than the format) stands in the
+// account with date and number, '!' at kDamagedMark and its raw value from
+// kDamagedText (at most 17 characters, so it ends before the sum fields).
+constexpr int kDamagedMark = 8;
+constexpr int kDamagedText = 10;
+[[nodiscard]] inline bool IsDamagedAccountLine(const QString& line) {
+    return line.size() > kDamagedMark && line[kDamagedMark] == u'!';
+}
 constexpr int kExternalKinds = 12;
 // Kind n (1..12) has the letter at index n-1.
 inline constexpr char16_t kTimeKindLetters[] = u"EISGUKOFTPAR";

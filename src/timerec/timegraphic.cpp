@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QPainter>
 
+#include "timerec/bookingdisplay.h"
+
 namespace {
 
 const QColor kLightGrey(216, 216, 216), kStripGrey(180, 180, 180), kPaleYellow(255, 255, 198),
@@ -150,8 +152,9 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
         int come = Hhmm(line, 10);
         const bool cancelled = At(line, 7) == u'S';
         const bool open = At(line, 30) == u'*';
-        if (cancelled) continue;
+        if (cancelled || IsDamagedDisplayLine(line)) continue;
         int go = open ? in.nowHhmm : Hhmm(line, 18);
+        if (go < come) go = 2400;  // a night shift: its day ends at midnight
         spans[d].push_back({come, go});
         if (go <= vf || (come < vf && vf < go)) TextOn(p, 58, y + 3, QStringLiteral("< "), Qt::black, kSilver);
         if (come >= vt || (go > vt && vt >= come)) TextOn(p, x0 + W + 2, y + 3, QStringLiteral(" >"), Qt::black, kSilver);
@@ -244,7 +247,9 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
             n.remove(u' ');
             n.remove(u':');
             const int v = n.toInt();
-            res.dayMinutes[d] += v / 100 * 60 + v % 100;
+            // Like the account: the day's target only on a day the target counts.
+            const bool workingDay = QDate(in.year, in.month, d).dayOfWeek() <= 5 && !(in.isHoliday && in.isHoliday(d));
+            if (workingDay) res.dayMinutes[d] += v / 100 * 60 + v % 100;
         } else {
             res.dayMinutes[d] += (to / 100 * 60 + to % 100) - (from / 100 * 60 + from % 100);
         }

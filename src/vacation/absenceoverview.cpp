@@ -20,23 +20,12 @@ struct DayPart {
     int start = 0, width = 10;
 };
 
-// The parts of one day line's entries of letter: a whole-day entry covers the
-// day; otherwise each half entry its half, the morning one when it ends nearer
-// to noon than it starts before it.
-QVector<DayPart> PartsOfDay(const QString& line, QChar letter) {
+// A whole-day entry fills the cell; otherwise each covered half is drawn.
+QVector<DayPart> PartsOf(const AbsenceHalves& h) {
+    if (h.wholeEntry) return {DayPart{0, 10}};
     QVector<DayPart> parts;
-    const int eq = line.indexOf(u'=');
-    if (eq < 0) return parts;
-    for (int i = eq; i + 1 < line.size(); ++i) {
-        if ((line[i] != u'=' && line[i] != u'#') || line[i + 1] != letter) continue;
-        const QString from = line.mid(i + 2, 4), to = line.mid(i + 6, 4);
-        if (IsWholeAbsenceDay(from, to)) return {DayPart{0, 10}};
-        const bool morning = to.toInt() - 1200 < 1200 - from.toInt();
-        const DayPart half{morning ? 0 : 5, 5};
-        bool known = false;
-        for (const DayPart& p : parts) known = known || p.start == half.start;
-        if (!known) parts.append(half);
-    }
+    if (h.morning) parts.append(DayPart{0, 5});
+    if (h.afternoon) parts.append(DayPart{5, 5});
     return parts;
 }
 
@@ -119,14 +108,15 @@ AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input, const QS
     QString lastDay;
     for (const QString& line : listings) {
         const std::optional<Listing> l = ReadListing(line);
-        // A day line is listed once per entry of the letter; it is valued once.
+        // A day line is valued once, whatever stands in the list.
         if (!l || l->dayKey == lastDay) continue;
         lastDay = l->dayKey;
         const int row = rows.value(l->key.left(kRowKeyLength).toLower(), 0);
         if (row < 1 || l->day > c.tables.monthDays[l->month - 1]) continue;
-        o.counts[row - 1] += ValueAbsenceDay(line, letter).days;
+        const AbsenceHalves halves = AbsenceHalvesOfDay(line, letter);
+        o.counts[row - 1] += halves.Days();
         const int column = c.tables.Column(l->month, l->day);
-        for (const DayPart& part : PartsOfDay(line, letter)) {
+        for (const DayPart& part : PartsOf(halves)) {
             const int x0 = 8 + kAbsenceDayColumnWidth * column;
             c.screenBars.append({x0 + 8 * part.start / 10, x0 + 8 * (part.start + part.width) / 10, 28 * row - 10,
                                  28 * row, input.kindColour, false});
@@ -160,7 +150,7 @@ QStringList SickDayListLines(const AbsenceOverview& o, const QStringList& listin
             const std::optional<Listing> l = ReadListing(line);
             if (!l || l->dayKey == lastDay || l->key.left(kRowKeyLength).toLower() != key) continue;
             lastDay = l->dayKey;
-            const double value = ValueAbsenceDay(line, u'K').days;
+            const double value = AbsenceHalvesOfDay(line, u'K').Days();
             if (value <= 0.0) continue;
             lines << QString::asprintf(" %02d.%02d.    %.1f", l->day, l->month, value);
             sum += value;

@@ -52,9 +52,8 @@ struct AbsenceOverview {
 };
 
 // listings: the day lines of the year holding an entry of the kind's letter,
-// once per such entry, sorted (the collection of CollectAbsenceEntries).
-// A day is valued once over all its entries of the letter: both halves are
-// drawn, the day counts at most 1.0.
+// sorted (the collection of CollectAbsenceEntries; a line listed twice is
+// valued once). Each day counts and draws the halves its entries cover.
 [[nodiscard]] AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input, const QStringList& listings);
 
 // The texts of the name column for an account total (none: " ??") and the count.

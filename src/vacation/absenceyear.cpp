@@ -1,11 +1,14 @@
 #include "vacation/absenceyear.h"
 
+#include <algorithm>
+
+#include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "vacation/vacationaccounts.h"
-#include "session/session.h"
 
 namespace {
 QChar LetterOfKind(AbsenceYearKind kind) {
@@ -13,25 +16,58 @@ QChar LetterOfKind(AbsenceYearKind kind) {
     if (kind == AbsenceYearKind::Sick) return u'K';
     return u'-';
 }
+
+// Four digits of a stored time.
+bool IsTimeDigits(const QString& hhmm) {
+    if (hhmm.size() != 4) return false;
+    for (const QChar c : hhmm)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+// An entry as the month files write it: a kind letter and four digits each for from and to.
+bool IsWellFormed(const DayItem& item) {
+    return item.kind != u'=' && item.kind != u'#' && IsTimeDigits(item.from) && IsTimeDigits(item.to);
+}
+
+// The entries of a day line. Its value begins behind the first "=", unless a
+// key written with "=" of its own (by another program) pushes it to a later
+// "=" before the first "#" behind which the rest reads as whole entries.
+QVector<DayItem> EntriesOfDayLine(const QString& line) {
+    const qsizetype first = line.indexOf(u'=');
+    if (first < 0) return {};
+    const qsizetype keyEnd = line.indexOf(u'#');
+    for (qsizetype eq = first; eq >= 0 && (keyEnd < 0 || eq < keyEnd); eq = line.indexOf(u'=', eq + 1)) {
+        const QString value = line.mid(eq + 1);
+        const QVector<DayItem> items = SplitDayValue(value);
+        if (JoinDayValue(items) == value && std::all_of(items.begin(), items.end(), IsWellFormed))
+            return items;
+    }
+    return SplitDayValue(line.mid(first + 1));
+}
 }  // namespace
 
 bool IsWholeAbsenceDay(const QString& from, const QString& to) {
     return from.mid(1, 3) == QLatin1String("115") || to.toInt() - from.toInt() > 500;
 }
 
-AbsenceDayValue ValueAbsenceDay(const QString& line, QChar letter) {
-    AbsenceDayValue value;
-    const int eq = line.indexOf(u'=');
-    if (eq < 0) return value;
-    QString halves;
-    for (int i = eq; i + 1 < line.size(); ++i) {
-        if ((line[i] != u'=' && line[i] != u'#') || line[i + 1] != letter) continue;
-        if (IsWholeAbsenceDay(line.mid(i + 2, 4), line.mid(i + 6, 4))) return {1.0, QStringLiteral("2")};
-        if (halves.size() < 2) halves += u'1';  // two halves fill the day
+QString AbsenceHalves::Kinds() const {
+    if (wholeEntry) return QStringLiteral("2");
+    return QString(int(morning) + int(afternoon), u'1');
+}
+
+AbsenceHalves AbsenceHalvesOfDay(const QString& dayLine, QChar letter) {
+    AbsenceHalves h;
+    for (const DayItem& item : EntriesOfDayLine(dayLine)) {
+        if (item.kind != letter || !IsWellFormed(item)) continue;
+        if (IsWholeAbsenceDay(item.from, item.to)) {
+            h.morning = h.afternoon = h.wholeEntry = true;
+        } else if (item.to.toInt() - 1200 < 1200 - item.from.toInt()) {
+            h.morning = true;
+        } else {
+            h.afternoon = true;
+        }
     }
-    value.days = 0.5 * halves.size();
-    value.kinds = halves;
-    return value;
+    return h;
 }
 
 void CollectAbsenceEntries(Session& session) {
@@ -44,9 +80,7 @@ void CollectAbsenceEntries(Session& session) {
         LoadDataFile(session, MonthFilePath(session, session.view.shownYear, month), monthLines);
         for (const QString& line : monthLines.Lines()) {
             if (line.size() <= 4) continue;
-            // One copy per entry of the kind: the counting reads each copy.
-            for (int i = 0; i + 1 < line.size(); ++i)
-                if ((line[i] == u'=' || line[i] == u'#') && line[i + 1] == u.EntryLetter) collected << line;
+            if (AbsenceHalvesOfDay(line, u.EntryLetter).Any()) collected << line;
         }
     }
     u.overviewLines = StringList(SortedAlphabetically(collected));

@@ -18,8 +18,8 @@ enum class AbsenceYearKind {
 struct AbsenceYearState {
     AbsenceYearKind kind = AbsenceYearKind::None;
     QChar EntryLetter = u'-';
-    // Day lines holding an entry of the kind, once per such entry, in
-    // ascending text order (date, then employee key).
+    // Day lines holding an entry of the kind, each once, in ascending text
+    // order (date, then employee key).
     StringList overviewLines;
     StringList RowPositions;  // "<key>=<row position + 1>" of the shown employees
 };
@@ -33,12 +33,18 @@ void CollectAbsenceEntries(Session& session);
 // above 500; otherwise half a day.
 bool IsWholeAbsenceDay(const QString& from, const QString& to);
 
-// What one employee-day line is worth in absence days of one kind, judged
-// over all its entries of that kind: a whole-day entry makes the day 1.0,
-// otherwise each half entry 0.5, never more than 1.0. kinds holds one digit
-// per counted entry ("2" whole, "1" half), in line order, for the day codes.
-struct AbsenceDayValue {
-    double days = 0.0;
-    QString kinds;
+// Which halves of one employee-day the entries of one kind cover. Entries are
+// read one by one (kind letter, eight time digits, description up to "#"), so
+// a "=" or "#" inside a description is never taken for an entry. A whole-day
+// entry covers both halves; a half entry the morning when it ends nearer to
+// noon than it starts before it, else the afternoon. A half is counted once,
+// however many entries fall on it.
+struct AbsenceHalves {
+    bool morning = false, afternoon = false;
+    bool wholeEntry = false;  // a whole-day entry among them
+    bool Any() const { return morning || afternoon; }
+    double Days() const { return 0.5 * (int(morning) + int(afternoon)); }
+    // One digit per day code: "2" for a whole-day entry, else "1" per covered half.
+    QString Kinds() const;
 };
-AbsenceDayValue ValueAbsenceDay(const QString& line, QChar letter);
+AbsenceHalves AbsenceHalvesOfDay(const QString& dayLine, QChar letter);

@@ -51,9 +51,8 @@ void CountPlannedVacation(Session& session) {
     for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));
 
     r.ProgressBar1.Start(u.overviewLines.Count());
-    // The collection holds a day line once per vacation entry; the copies
-    // stand together (date, then key), and the day is valued once over all
-    // its entries, so no employee-day counts more than one day.
+    // Each employee-day is valued once over all its vacation entries, so
+    // none counts more than one day.
     QString lastDay;
     for (const QString& line : u.overviewLines.Lines()) {
         r.ProgressBar1.Step();
@@ -63,8 +62,8 @@ void CountPlannedVacation(Session& session) {
         if (day == lastDay) continue;
         lastDay = day;
         const QString key = line.mid(8, eq - 8).left(kMaxKeyLength);
-        const AbsenceDayValue value = ValueAbsenceDay(line, u'U');
-        if (value.kinds.isEmpty()) continue;
+        const AbsenceHalves value = AbsenceHalvesOfDay(line, u'U');
+        if (!value.Any()) continue;
 
         // The table's line i is the shown employee i, so the line found is the
         // row. Its written position is not read back: an employee line holding
@@ -72,8 +71,8 @@ void CountPlannedVacation(Session& session) {
         const int row = u.RowPositions.IndexOfName(key);
         if (row < 0 || row >= tallies.size()) continue;  // not shown
         Slot& slot = tallies[row];
-        slot.sum += value.days;
-        for (const QChar kind : value.kinds)
+        slot.sum += value.Days();
+        for (const QChar kind : value.Kinds())
             if (slot.codes.size() < kMaxDayCodeLength) slot.codes += kind + line.mid(6, 2) + line.mid(4, 2);
     }
 

@@ -110,7 +110,7 @@ TEST_F(ChangeMergeTest, PresenceFollowsEntriesAndRemovals) {
 
 TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {
     // AB: come 07:45, go 16:30. CD: go without come, then a second go.
-    // EF: come twice. GH: counter 2 but booking 02 is missing.
+    // EF: come twice. GH: counter 2 but booking 02 is missing. IJ: 22:00 to 06:00.
     Own(1, u'8', "202403", "AB", {"AB", "20240312", "1", "745"});
     Own(2, u'8', "202403", "AB", {"AB", "20240312", "2", "1630"});
     Own(3, u'8', "202403", "CD", {"CD", "20240312", "2", "1200"});
@@ -118,7 +118,9 @@ TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {
     Own(5, u'8', "202403", "EF", {"EF", "20240312", "1", "800"});
     Own(6, u'8', "202403", "EF", {"EF", "20240312", "1", "1300"});
     Own(7, u'8', "202403", "GH", {"GH", "20240312", "2", "1700"});
-    Own(8, u'8', "202403", "GH", {"GH", "20240312", "1"});  // too short
+    Own(8, u'8', "202403", "GH", {"GH", "20240312", "1"});          // too short
+    Own(9, u'8', "202403", "IJ", {"IJ", "20240312", "1", "2200"});  // a night shift
+    Own(10, u'8', "202403", "IJ", {"IJ", "20240312", "2", "600"});
 
     const StringList loaded{"2024031200GH=2", "2024031201GH=010800029999030000"};
     StringList bookings = loaded;
@@ -134,6 +136,8 @@ TEST_F(ChangeMergeTest, BookingsOfComeAndGo) {
         "2024031200EF=2",
         "2024031202EF=011300029999030000",
         "2024031203GH=019999021700030000",
+        "2024031201IJ=012200020600030480",  // goes on the next day: 480 minutes
+        "2024031200IJ=1",
     };
     EXPECT_EQ(L(bookings), expected);
 

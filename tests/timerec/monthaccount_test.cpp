@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "timerec/bookingfile.h"
+#include <QMap>
+
 #include "support/qtprinters.h"
+#include "timerec/bookingdisplay.h"
+#include "timerec/bookingfile.h"
 
 namespace {
 
@@ -45,9 +48,25 @@ TEST(SplitDecimalHours, TurnsTheDecimalDigitsIntoWholeMinutes) {
         int total;
         const char* shown;
     } cases[] = {
-        {"0.05", 3, "   0:03"}, {"1.15", 69, "   1:09"},  {"7.25", 435, "   7:15"},  {"-0.5", -30, "  -0:30"},
-        {"-1.5", -90, "  -1:30"}, {"160", 9600, " 160:00"}, {"abc", 0, "   0:00"},  {"0.35", 21, "   0:21"},
+        {"0.05", 3, "   0:03"},
+        {"1.15", 69, "   1:09"},
+        {"7.25", 435, "   7:15"},
+        {"-0.5", -30, "  -0:30"},
+        {"-1.5", -90, "  -1:30"},
+        {"160", 9600, " 160:00"},
+        {"abc", 0, "   0:00"},
+        {"0.35", 21, "   0:21"},
         {"2.95", 177, "   2:57"},
+        // Blanks before the number are skipped; it ends where it cannot go on.
+        {"  160h", 9600, " 160:00"},
+        {"160.5x", 9630, " 160:30"},
+        {"  7,5", 420, "   7:00"},
+        {"-0.5h", -30, "  -0:30"},
+        {".25", 15, "   0:15"},
+        {"", 0, "   0:00"},
+        {"+2", 120, "   2:00"},
+        {"1.2.3", 72, "   1:12"},
+        {"- 5", 0, "   0:00"},
     };
     for (const auto& c : cases) {
         const SplitHours h = SplitDecimalHours(QString::fromLatin1(c.text));
@@ -164,4 +183,131 @@ TEST(MonthAccount, TimeBeforeTheLimitWithoutBreaks) {
     const DaySums s = SumsOf(a.lines[0]);
     EXPECT_EQ(s.sumT + u'|' + s.abzZ + u'|' + s.flags + u'|' + s.sumToZP, QStringLiteral("08:30|00:30|Z |08:00"));
     EXPECT_EQ(a.lines[0].mid(53, 12).trimmed(), QStringLiteral("08:00 008:00"));
+}
+
+// Target, carry-over and correction read up to the first character that
+// cannot continue their number; the balance keeps its sign.
+TEST(MonthAccount, TargetTextsReadTheirLeadingNumber) {
+    const struct {
+        const char* value;
+        int target, carry, correction;
+        double carryHours;
+    } cases[] = {
+        {"  160h", 9600, 0, 0, 0.0},
+        {"      160h    160.5x", 9600, 9630, 0, 160.5},
+        {"       160     -2.5h       7,5", 9600, -150, 420, -2.5},
+    };
+    for (const auto& c : cases) {
+        MonthAccountInput in = March({});
+        in.targetValue = QString::fromLatin1(c.value);
+        const MonthAccount a = ComputeMonthTimeAccount(in);
+        EXPECT_EQ(a.labels.monthTarget, QStringLiteral(" 160:00")) << c.value;
+        const int perDay = c.target / 21;
+        EXPECT_EQ(a.periodTargetMinutes, 8 * perDay) << c.value;
+        EXPECT_EQ(a.balanceMinutes, c.carry + c.correction - 8 * perDay) << c.value;
+        EXPECT_DOUBLE_EQ(a.carryOverHours, c.carryHours) << c.value;
+        EXPECT_EQ(a.labels.balanceCaption,
+                  a.balanceMinutes < 0 ? QStringLiteral("Fehlstunden") : QStringLiteral("Überstunden"))
+            << c.value;
+    }
+    MonthAccountInput in = March({});
+    in.targetValue = QStringLiteral("       160       0.0       7,5");
+    EXPECT_DOUBLE_EQ(ComputeMonthTimeAccount(in).correctionHours, 7.0);
+    EXPECT_EQ(ComputeMonthTimeAccount(in).labels.correction, QStringLiteral("   7:00"));
+}
+
+// An all-day absence is worth the day's target only on the days the period's
+// target counts: not on a weekend or a holiday, where it still stands.
+TEST(MonthAccount, AllDayAbsencesCountOnlyOnWorkingDays) {
+    MonthAccountInput in = March({});
+    in.reference = {2024, 4, 2, 900};  // the whole of March
+    const int goodFriday = 29;
+    in.workingDays = WorkingDaysToDay(2024, 3, [&](int d) { return d == goodFriday; });
+    in.targetValue = QStringLiteral("160");
+    const QMap<int, QStringList> items{
+        {2, {"01150130 U"}},                                // Saturday
+        {3, {"01150130 U"}},                                // Sunday
+        {goodFriday, {"01150130 U"}}, {4, {"01150130 U"}},  // Monday
+        {30, {"01150130 K"}},         {9, {"08001200 U"}},  // a Saturday's hours are hours
+    };
+    in.dayItems = [&](int day) { return items.value(day); };
+    const MonthAccount a = ComputeMonthTimeAccount(in);
+
+    // The model: Monday to Friday except the holiday; the target spread over them.
+    int workingDays = 0;
+    for (int d = 1; d <= 31; ++d) workingDays += QDate(2024, 3, d).dayOfWeek() <= 5 && d != goodFriday;
+    const int perDay = 160 * 60 / workingDays;
+    int vacation = 0, sick = 0;
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        const QString item = it.value().first();
+        const bool working = QDate(2024, 3, it.key()).dayOfWeek() <= 5 && it.key() != goodFriday;
+        const int worth = item.startsWith(QLatin1String("01150130"))
+                              ? (working ? perDay : 0)
+                              : (item.mid(4, 2).toInt() - item.left(2).toInt()) * 60;
+        (item.endsWith(u'K') ? sick : vacation) += worth;
+    }
+    EXPECT_EQ(workingDays, 20);
+    EXPECT_EQ(a.vacationMinutes, vacation);
+    EXPECT_EQ(a.vacationMinutes, 480 + 240);
+    EXPECT_EQ(a.sickMinutes, sick);
+    EXPECT_EQ(a.sickMinutes, 0);
+    EXPECT_EQ(a.balanceMinutes, vacation + sick - workingDays * perDay);
+    EXPECT_EQ(a.labels.balanceCaption, QStringLiteral("Fehlstunden"));
+}
+
+// A go before the come ends on the next day: 22:00 to 06:00 is eight hours,
+// whatever an older file holds as its duration; the booking limits apply on
+// each side of midnight.
+TEST(MonthAccount, NightShiftsLastIntoTheNextDay) {
+    for (const char* stored : {"0000", "0480", "-960"}) {
+        const QString value =
+            QStringLiteral("012200020600") + QStringLiteral("03") + QString::fromLatin1(stored);
+        const Booking b = ParseBookingLine(Line(5, 1, value));
+        EXPECT_TRUE(b.valid) << stored;
+        EXPECT_EQ(b.duration, 480) << stored;
+    }
+    EXPECT_EQ(ParseBookingLine(Line(5, 1, QStringLiteral("010800021600030470"))).duration, 470);  // as stored
+    EXPECT_EQ(ManualBookingValue(2200, 600), QStringLiteral("0K22000K0600030480"));
+
+    MonthAccountInput in = March({Line(5, 1, QStringLiteral("012200020600030000"))});
+    in.limitFrom = in.limitTo = QStringLiteral("-----");
+    EXPECT_EQ(ComputeMonthTimeAccount(in).bookedMinutes, 480);
+    // Limits 02:00-22:00: 22:00-24:00 and 00:00-02:00 lie outside.
+    in.limitFrom = QStringLiteral("02:00");
+    in.limitTo = QStringLiteral("22:00");
+    const MonthAccount a = ComputeMonthTimeAccount(in);
+    ASSERT_EQ(a.lines.size(), 1);
+    EXPECT_EQ(a.lines[0].mid(25, 5), QStringLiteral("08:00"));
+    EXPECT_EQ(a.lines[0].mid(39, 5), QStringLiteral("04:00"));
+    EXPECT_EQ(a.bookedMinutes, 240);
+    // A break window 23:00-23:59 with 30 free minutes takes its surplus.
+    in.limitFrom = in.limitTo = QStringLiteral("-----");
+    in.breakWindows = {QStringLiteral("0103023002359029"), QString(), QString()};
+    EXPECT_EQ(ComputeMonthTimeAccount(in).bookedMinutes, 480 - (59 - 29));
+}
+
+// A booking line shorter than its format stands in the account with its raw
+// text and counts nothing; the others of its day count as usual.
+TEST(MonthAccount, DamagedBookingLinesAreShownAndNotCounted) {
+    const MonthAccount a = ComputeMonthTimeAccount(
+        March({Line(5, 1, QStringLiteral("0K08000K1200")), Line(5, 2, ManualBookingValue(1300, 1400)),
+               Line(6, 1, QStringLiteral("01080002")), Line(6, 0, "1")}));
+    ASSERT_EQ(a.lines.size(), 3);
+    for (const QString& l : a.lines) EXPECT_EQ(l.size(), kAccountLineLength);
+    EXPECT_EQ(a.lines[0].left(22), QStringLiteral("05.03.01! 0K08000K1200"));
+    EXPECT_TRUE(IsDamagedAccountLine(a.lines[0]));
+    EXPECT_EQ(SumsOf(a.lines[1]).sumToZP, QStringLiteral("01:00"));
+    EXPECT_EQ(a.lines[2].left(18), QStringLiteral("06.03.01! 01080002"));
+    EXPECT_EQ(SumsOf(a.lines[2]).sumT, QStringLiteral("00:00"));
+    EXPECT_EQ(a.bookedMinutes, 60);
+
+    const QStringList shown = DisplayLines(a.lines, true);
+    ASSERT_EQ(shown.size(), 4);  // day 6, a separator, day 5's two bookings
+    EXPECT_EQ(shown[0].left(18), QStringLiteral("06.03. !  01080002"));
+    EXPECT_TRUE(IsDamagedDisplayLine(shown[3]));
+    const QStringList cells = DisplayRowCells(shown[3]);
+    EXPECT_EQ(cells[1], QStringLiteral("!"));
+    EXPECT_EQ(cells[2], QStringLiteral("beschädigt: 0K08000K1200"));
+    for (int c = 3; c <= 7; ++c) EXPECT_EQ(cells[c], QString()) << c;
+    EXPECT_FALSE(IsDamagedDisplayLine(shown[2]));
 }

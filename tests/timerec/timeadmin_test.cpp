@@ -115,6 +115,8 @@ TEST_F(TimeAdministration, AFullDayOrAHeldLockLeavesTheFileAsItWas) {
     StringList list;
     EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 11), anna, 800, 900, list), CorrectionResult::DayFull);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
+    EXPECT_EQ(messages.Texts(), QStringList{kDayFullMessage});
+    messages.Clear();
 
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
     EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 10), anna, 800, 900, list), CorrectionResult::Failed);

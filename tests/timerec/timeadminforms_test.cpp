@@ -103,6 +103,42 @@ TEST_F(TimeAdminWindows, CorrectionsAddCancelAndRefuseToday) {
     EXPECT_LT(l.IndexOfName(QStringLiteral("2024031101anna")), 0);
 }
 
+// A damaged booking line is listed with its raw text, counts nothing, cannot
+// be cancelled and is replaced by deleting it and entering the booking anew.
+TEST_F(TimeAdminWindows, CorrectionsReplaceADamagedBooking) {
+    WriteDataFile(QStringLiteral("zz202403.vld"),
+                  {QStringLiteral("2024030800anna=1"), QStringLiteral("2024030801anna=0K08000K12")});
+    auto* f = Window<TZeitKorrForm>();
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != f) return;
+        f->ZK_ViewAlleMaLBox->setCurrentRow(0);
+        ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
+        QTreeWidgetItem* row = f->ZeitKorrListView->topLevelItem(0);
+        EXPECT_EQ(row->text(1), QStringLiteral("!"));
+        EXPECT_EQ(row->text(2), QStringLiteral("beschädigt: 0K08000K12"));
+        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("StaticText17"))->text(), QStringLiteral("   0:00"));
+        f->ZeitKorrListView->setCurrentItem(row);
+        EXPECT_FALSE(f->StornoBtn->isEnabled());
+        ASSERT_TRUE(f->LoeschenBtn->isEnabled());
+        f->LoeschenBtn->click();
+        EXPECT_EQ(f->Label2->text(), QStringLiteral("Keine Buchungen vorhanden"));
+
+        f->ZDatumEdit->setText(QStringLiteral("08.03.2024"));
+        f->ZKomStdEdit->setText(QStringLiteral("8"));
+        f->ZKomMinEdit->setText(QStringLiteral("00"));
+        f->ZGehStdEdit->setText(QStringLiteral("12"));
+        f->ZGehMinEdit->setText(QStringLiteral("00"));
+        f->SaveBtnClick();
+        ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
+        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("StaticText17"))->text(), QStringLiteral("   4:00"));
+    });
+    ShowModal(*f);
+    EXPECT_TRUE(shown->Texts().isEmpty()) << shown->Texts().join(u'|').toStdString();
+    const StringList l = Lines(QStringLiteral("zz202403.vld"));
+    EXPECT_LT(l.IndexOfName(QStringLiteral("2024030801anna")), 0);
+    EXPECT_EQ(l.Value(QStringLiteral("2024030802anna")), QStringLiteral("0K08000K1200030240"));
+}
+
 TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillChangesNothing) {
     WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202401anna=    160.00  -1000.00      mivo")});
     const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));

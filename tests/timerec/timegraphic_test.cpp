@@ -75,7 +75,9 @@ TEST(TimeGraphic, DrawingSumsDaysAndMarksOverlaps) {
     };
     in.bookingLines = {line(2, "08:00", "12:00", nullptr), line(2, "11:30", "13:00", "05:00"),
                        line(3, "08:00", "12:00", nullptr), line(3, "12:00", "13:00", "05:00")};
-    in.monthList = {QStringLiteral("04 Di      11:00 - 11:45-G ~Arzt")};
+    in.monthList = {QStringLiteral("04 Di      11:00 - 11:45-G ~Arzt"),
+                    QStringLiteral("06 Sa      ganztags     -U Urlaub")};  // a Saturday: no target
+    in.targetPerDay = QStringLiteral("   8:00");
     in.externalFlags = QStringLiteral("000100000000");
     in.descriptions = true;
     const TimeAxis axis = MakeTimeAxis(800, 830);
@@ -85,6 +87,7 @@ TEST(TimeGraphic, DrawingSumsDaysAndMarksOverlaps) {
     EXPECT_FALSE(r.dayOverlaps[3]);
     EXPECT_TRUE(r.overlap);
     EXPECT_EQ(r.dayMinutes[4], 45);
+    EXPECT_EQ(r.dayMinutes[6], 0);
     EXPECT_EQ(r.totalMinutes, 10 * 60 + 45);
     EXPECT_EQ(r.totalText, QStringLiteral(" 10:45 "));
     EXPECT_EQ(r.totalCaption, QStringLiteral(" Summe Ist-Zeit bis einschl. 29.4. "));

@@ -86,6 +86,36 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));  // not ours to remove
 }
 
+// The key has two digits of booking number: the 100th booking of an employee
+// on one day is refused with a message and the file keeps its lines.
+TEST_F(TimeRecordingFiles, TheHundredthBookingOfADayIsRefused) {
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031200MA1=98")});
+    StringList list;
+    int number = 0;
+    ASSERT_EQ(AddBooking(session(), dataFolder, 2024, 3, 12, QStringLiteral("MA1"),
+                         ManualBookingValue(800, 900), list, &number),
+              BookingWrite::Saved);
+    EXPECT_EQ(number, 99);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
+
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 12, QStringLiteral("MA1"),
+                         ManualBookingValue(900, 1000), list, &number),
+              BookingWrite::DayFull);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{QStringLiteral("Für diesen Tag sind keine weiteren Buchungen möglich (maximal 99) !")});
+    EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
+    const StringList l = Lines(QStringLiteral("zz202403.vld"));
+    EXPECT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.Value(QStringLiteral("2024031200MA1")), QStringLiteral("99"));
+    // Every line still reads back as MA1's.
+    for (const QString& line : l.Lines())
+        EXPECT_EQ(ParseBookingLine(line).employee, QStringLiteral("MA1")) << line.toStdString();
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
+}
+
 TEST_F(TimeRecordingFiles, ServerTimeComesFromTheProbe) {
     TimeRecordingSession& s = session().timeRecording;
     QString asked;

@@ -1,5 +1,8 @@
+#include "vacation/absenceoverview.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
-#include "core/employeelists.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
@@ -10,17 +13,17 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
+#include <tuple>
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/viewdate.h"
 #include "support/pdfpages.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "vacation/absenceoverview.h"
 #include "vacation/forms/absenceoverviewform.h"
 #include "vacation/forms/daylistform.h"
 #include "vacation/vacationsession.h"
@@ -54,7 +57,87 @@ QStringList Listed(QStringList dayLines, QChar letter) {
     return listed;
 }
 
+// The halves of a day after the month file's format alone: entries one after
+// another, each a kind letter, from and to as four digits each, a description
+// and "#". A whole day starts at x1:15 or lasts over 500 on the HHMM numbers;
+// a half lies in the morning when it ends nearer to noon than it starts before it.
+QString ModelHalves(const QString& line, QChar letter) {
+    static const QRegularExpression entry(QStringLiteral("([^#])(\\d{4})(\\d{4})[^#]*#"));
+    const QString value = line.mid(line.indexOf(u'=') + 1);
+    bool morning = false, afternoon = false;
+    for (qsizetype pos = 0;;) {
+        const QRegularExpressionMatch e = entry.match(value, pos, QRegularExpression::NormalMatch,
+                                                      QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!e.hasMatch()) break;
+        pos = e.capturedEnd();
+        if (e.captured(1) != QString(letter)) continue;
+        const int from = e.captured(2).toInt(), to = e.captured(3).toInt();
+        if (e.captured(2).endsWith(QLatin1String("115")) || to - from > 500)
+            morning = afternoon = true;
+        else if (to - 1200 < 1200 - from)
+            morning = true;
+        else
+            afternoon = true;
+    }
+    return QString(morning ? QStringLiteral("M") : QString()) + (afternoon ? QStringLiteral("A") : QString());
+}
+
+// The halves the overview drew on the day: "M" morning, "A" afternoon.
+QString DrawnHalves(const AbsenceOverview& o) {
+    bool morning = false, afternoon = false;
+    for (const OutputBar& bar : o.chart.outputBars) {
+        morning = morning || bar.start == 0;
+        afternoon = afternoon || bar.start + bar.width == 10;
+    }
+    return QString(morning ? QStringLiteral("M") : QString()) + (afternoon ? QStringLiteral("A") : QString());
+}
+
 }  // namespace
+
+// Each day line alone in an overview of each kind: the count, the drawn halves
+// and the model agree, and the count is half a day per drawn half.
+TEST(AbsenceOverviewEntries, DayLinesCountAndDrawWhatTheirEntriesHold) {
+    const struct {
+        const char* line;
+        const char* vacation;  // expected halves of "U": M morning, A afternoon
+        const char* sick;      // and of "K"
+    } cases[] = {
+        {"20240319Lisa=B09001000Team=Urlaubsplanung#", "", ""},
+        {"20240320E10=B14001500Info=Krankenkasse#", "", ""},
+        {"20240315MAYER=U08001200#U08001200#", "M", ""},
+        {"20240318KOCH=U08001000#U10001200#", "M", ""},
+        {"20240321KOCH=U08001200#U13001700#", "MA", ""},
+        {"20240322KOCH=U13001700#U14001800#", "A", ""},
+        {"20240325KOCH=U01150130#U08001200#", "MA", ""},
+        {"20240326KOCH=E08001200Plan=U01150130#", "", ""},
+        {"20240327KOCH=E08001200Stand#U10001400Arzt=K#", "A", ""},
+        {"20240328KOCH=U07001230#K13001700#", "MA", "A"},
+        {"20240402MAYER=K08001200#K08001200#K13001700#", "", "MA"},
+        {"20240403MAYER=U11151300#", "MA", ""},
+        {"20240404MAYER=G08001200Urlaub=U#U13001300#", "A", ""},
+        {"20240405MAYER=K08001200#U09001000#", "M", "M"},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromLatin1(c.line);
+        const QString key = line.mid(8, line.indexOf(u'=') - 8);
+        for (const auto& [kind, letter, expected] : {std::tuple{AbsenceYearKind::Vacation, u'U', c.vacation},
+                                                     std::tuple{AbsenceYearKind::Sick, u'K', c.sick}}) {
+            const AbsenceOverview o = BuildAbsenceOverview(Input({key}, kind), {line});
+            const QString drawn = DrawnHalves(o);
+            EXPECT_EQ(drawn, QString::fromLatin1(expected)) << c.line << ' ' << char(letter);
+            EXPECT_EQ(drawn, ModelHalves(line, letter)) << c.line << ' ' << char(letter);
+            EXPECT_EQ(o.counts[0], 0.5 * drawn.size()) << c.line << ' ' << char(letter);
+        }
+    }
+
+    // The sick list of the appointment with "=" in its description stays empty.
+    AbsenceOverviewInput in = Input({"E10"}, AbsenceYearKind::Sick);
+    const QStringList listed{"20240320E10=B14001500Info=Krankenkasse#"};
+    const QStringList sick = SickDayListLines(BuildAbsenceOverview(in, listed), listed);
+    EXPECT_EQ(sick.filter(QStringLiteral("20.03.")), QStringList());
+    EXPECT_TRUE(sick.contains(QStringLiteral("E10                    0.0 Tage ")))
+        << sick.join(u'|').toStdString();
+}
 
 TEST(AbsenceOverviewFigures, NameColumnTexts) {
     struct Case {

@@ -74,6 +74,12 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
         {"U08001200#U13001700#", {"MAYER=1.0", "_MAYER=1150311503"}},
         {"U08001000#U10001200#U13001700#", {"MAYER=1.0", "_MAYER=1150311503"}},
         {"K08001700#G09001000U-Plan#", {"MAYER=0.0"}},
+        // A half is counted once however many entries fall on it.
+        {"U08001200#U08001200#", {"MAYER=0.5", "_MAYER=11503"}},
+        {"U08001000#U10001200#", {"MAYER=0.5", "_MAYER=11503"}},
+        // "=" and a kind letter inside a description make no entry.
+        {"B09001000Team=Urlaubsplanung#", {"MAYER=0.0"}},
+        {"E08001200Plan=U01150130#U13001700#", {"MAYER=0.5", "_MAYER=11503"}},
     };
     for (const Case& c : cases) {
         WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", QString::fromLatin1(c.items)),
@@ -93,12 +99,12 @@ TEST_F(VacationAccounts, YearWithoutMonthFilesPlansNothing) {
     EXPECT_EQ(Planned(), (QStringList{"MAYER=0.0", "KOCH=0.0"}));
 }
 
-// Lines of several months in date and key order, once per entry of the kind,
-// from plain and enciphered month files.
+// Lines of several months in date and key order, each once, from plain and
+// enciphered month files; a letter inside a description lists nothing.
 TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     const QString koch = Day(2, 3, "KOCH", "K08001200#K13001700#");
     const QString mayer = Day(2, 3, "MAYER", "U08001700#K01150130#");
-    WriteDataFile("dv202402.vld", {mayer, "x=K1", koch});
+    WriteDataFile("dv202402.vld", {mayer, "x=K1", koch, Day(2, 5, "E10", "B14001500Info=Krankenkasse#")});
     session().folderSettings.encipherAppointmentFiles = true;
     StringList january{Day(1, 9, "BRAUN", "K01150130#")};
     ASSERT_EQ(SaveDataFile(session(), DataPath("dv202401.vld"), january), 1);
@@ -106,7 +112,8 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
 
     session().vacation.absenceYear.kind = AbsenceYearKind::Sick;
     CollectAbsenceEntries(session());
-    EXPECT_EQ(session().vacation.absenceYear.overviewLines.Lines(), (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, koch, mayer}));
+    EXPECT_EQ(session().vacation.absenceYear.overviewLines.Lines(),
+              (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, mayer}));
     EXPECT_EQ(session().vacation.accounts.ProgressBar1.Position, 12);
     session().vacation.absenceYear.kind = AbsenceYearKind::Vacation;
     CollectAbsenceEntries(session());

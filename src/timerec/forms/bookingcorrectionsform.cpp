@@ -287,9 +287,11 @@ void TZeitKorrForm::ZeitKorrListViewClick() {
         Label2->setText(QStringLiteral("Keine Buchung ausgewählt"));
         return;
     }
-    StornoBtn->setEnabled(true);
     const QString& d = ZeitKorrLBox[row];
-    LoeschenBtn->setEnabled(d.size() > 23 && d[15] == u'm' && d[23] == u'm');
+    // A damaged line cannot be cancelled, only removed and entered anew.
+    const bool damaged = IsDamagedDisplayLine(d);
+    StornoBtn->setEnabled(!damaged);
+    LoeschenBtn->setEnabled(damaged || (d.size() > 23 && d[15] == u'm' && d[23] == u'm'));
 }
 
 void TZeitKorrForm::ChangeBooking(bool remove) {
@@ -366,9 +368,8 @@ void TZeitKorrForm::SaveBtnClick() {
     }
     const QDate d = QDate::fromString(ZDatumEdit->text(), QStringLiteral("dd.MM.yyyy"));
     StringList list;
-    const CorrectionResult r = AddManualBooking(session_, session_.dataFolder.path, d, session_.view.currentEmployeeKey,
-                                                c.comeHhmm, c.goHhmm, list);
-    if (r == CorrectionResult::DayFull) ShowMessageDialog(kDayFullMessage);
+    const CorrectionResult r = AddManualBooking(session_, session_.dataFolder.path, d,
+                                                session_.view.currentEmployeeKey, c.comeHhmm, c.goHhmm, list);
     if (r != CorrectionResult::Saved) return;
     ShowEmployeeBookings();
 }
