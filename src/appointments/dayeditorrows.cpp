@@ -44,9 +44,10 @@ bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSic
 }
 
 void FillWorkingDay(Session& session, EditorRow& r) {
-    r.fromHour = QString::number(session.systemSettings.workHoursFrom / 100);
+    // Two digits, as the time picker writes them.
+    r.fromHour = QString::asprintf("%.2i", session.systemSettings.workHoursFrom / 100);
     r.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
-    r.toHour = QString::number(session.systemSettings.workHoursTo / 100);
+    r.toHour = QString::asprintf("%.2i", session.systemSettings.workHoursTo / 100);
     r.toMinute = QString::asprintf("%.2i", session.systemSettings.workHoursTo % 100);
 }
 

@@ -127,11 +127,19 @@ bool IsBackupComputer(const BackupState& b) {
     return WorkstationIdentity() == b.backupComputer;
 }
 
+namespace {
+// A slot folder as a user reads it, relative to the data folder.
+QString SlotFolderShown(int slot) {
+    return QDir::toNativeSeparators(QStringLiteral("../terminbkp") + QString::number(slot));
+}
+}  // namespace
+
 QString BackupSummary(const QDateTime& when, int copied, int lookedAt, int slot) {
     const QDate d = when.date();
     const QTime t = when.time();
-    return QString::asprintf(" %4.4i.%2.2i.%2.2i - %2.2i:%2.2i - kop.%4i / ges.%4i Dateien - in Ordner  ..\\terminbkp%i",
-                             d.year(), d.month(), d.day(), t.hour(), t.minute(), copied, lookedAt, slot);
+    return QString::asprintf(" %4.4i.%2.2i.%2.2i - %2.2i:%2.2i - kop.%4i / ges.%4i Dateien - in Ordner  ",
+                             d.year(), d.month(), d.day(), t.hour(), t.minute(), copied, lookedAt) +
+           SlotFolderShown(slot);
 }
 
 std::optional<BackupSummaryParts> ParseBackupSummary(const QString& s) {
@@ -150,7 +158,27 @@ int NextBackupSlot(const BackupState& b) {
     return b.lastSlot < BackupFolderCount(b) && b.lastSlot >= 0 ? b.lastSlot + 1 : 1;
 }
 
-BackupRun RunBackup(CoreSession& session) {
+namespace {
+// One candidate of a backup: copied when the slot's copy is older, skipped
+// while its lock stays.
+void CopyIfNewer(const QString& dataFolder, const QString& slot, const QString& name, BackupRun& run) {
+    const QString source = dataFolder + name;
+    if (!LockGone(dataFolder + u'~' + name)) {
+        run.skipped << name;
+        return;
+    }
+    ++run.lookedAt;
+    const QString target = slot + name;
+    // Whole seconds: file systems keep finer times that a copy need not match.
+    if (QFileInfo(target).isFile() && ModifiedSeconds(source) <= ModifiedSeconds(target)) return;
+    if (CopyKeepingTime(source, target))
+        ++run.copied;
+    else
+        run.failed << name;
+}
+}  // namespace
+
+BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
     BackupState& b = session.backup;
     BackupRun run;
     if (session.main.status.backupFolderNoticeVisible) {
@@ -193,22 +221,16 @@ BackupRun RunBackup(CoreSession& session) {
         const QStringList names =
             QDir(session.dataFolder.path)
                 .entryList({QStringLiteral("*.vld")}, QDir::Files | QDir::Hidden, QDir::Name);
-        for (const QString& name : names) {
-            if (name.startsWith(u'~') || name.startsWith(u'.') || name.compare(kBackupLogName, Qt::CaseInsensitive) == 0)
-                continue;
-            const QString source = session.dataFolder.path + name;
-            if (!LockGone(session.dataFolder.path + u'~' + name)) {
-                run.skipped << name;
-                continue;
-            }
-            ++run.lookedAt;
-            const QString target = slot + name;
-            // Whole seconds: file systems keep finer times that a copy need not match.
-            if (QFileInfo(target).isFile() && ModifiedSeconds(source) <= ModifiedSeconds(target)) continue;
-            if (CopyKeepingTime(source, target))
-                ++run.copied;
-            else
-                run.failed << name;
+        QStringList candidates;
+        for (const QString& name : names)
+            if (!name.startsWith(u'~') && !name.startsWith(u'.') &&
+                name.compare(kBackupLogName, Qt::CaseInsensitive) != 0)
+                candidates << name;
+        const int total = int(candidates.size());
+        if (progress) progress(0, total);
+        for (int i = 0; i < total; ++i) {
+            CopyIfNewer(session.dataFolder.path, slot, candidates[i], run);
+            if (progress) progress(i + 1, total);
         }
         const QString summary = BackupSummary(Clock::Now(), run.copied, run.lookedAt, run.slot);
         b.lastBackupText = summary;
@@ -334,7 +356,7 @@ void ShowBackupCounts(CoreSession& session) {
     }
 }
 
-QString StartManualBackup(CoreSession& session) {
+QString StartManualBackup(CoreSession& session, const BackupProgress& progress) {
     BackupState& b = session.backup;
     if (session.main.status.backupFolderNoticeVisible) {
         ShowMessageDialog(QStringLiteral("Von einem Backup-Ordner kann keine Sicherung erstellt werden !"));
@@ -343,11 +365,11 @@ QString StartManualBackup(CoreSession& session) {
     RefreshBackupList(session);
     const int slot = NextBackupSlot(b);
     if (QFileInfo(SlotFolder(BackupBaseFolder(session).left(168), slot)).isDir() &&
-        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ..\\terminbkp%1  überschreiben ? ")
-                    .arg(slot),
+        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ") + SlotFolderShown(slot) +
+                    QStringLiteral("  überschreiben ? "),
                 10) != 1)
         return {};
-    const BackupRun run = RunBackup(session);
+    const BackupRun run = RunBackup(session, progress);
     if (run.outcome != BackupOutcome::Done && run.outcome != BackupOutcome::LogNotWritten) return {};
     if (!run.failed.isEmpty())
         ShowMessageDialog(QStringLiteral("Folgende Dateien konnten nicht gesichert werden:\n\n") +

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "core/stringlist.h"
@@ -61,8 +62,11 @@ struct [[nodiscard]] BackupRun {
     QStringList failed;  // files whose copy failed
     QStringList skipped; // files whose lock stayed
 };
+// Told the candidates done so far and their number, before the first and
+// after each.
+using BackupProgress = std::function<void(int done, int total)>;
 // One backup into the slot after the last one, and its log lines and event.
-BackupRun RunBackup(CoreSession& session);
+BackupRun RunBackup(CoreSession& session, const BackupProgress& progress = {});
 // RunWhenDue (the timer): a backup when the last one is older than the
 // interval. StatusOnly: only the status texts. Returns the backup when one ran.
 enum class BackupCheck { RunWhenDue, StatusOnly };
@@ -75,7 +79,7 @@ int NextBackupSlot(const BackupState& b);
 QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
 // "Datensicherung jetzt ausführen": asks before overwriting an existing slot.
 // The dialog's result line, or empty when nothing ran.
-QString StartManualBackup(CoreSession& session);
+QString StartManualBackup(CoreSession& session, const BackupProgress& progress = {});
 // Stores the dialog's keys in dvconfig.vld when they were changed; false
 // when nothing could be stored.
 bool StoreBackupSettings(CoreSession& session);

@@ -104,7 +104,7 @@ void Modal(Session& session, const std::function<void()>& show) {
 
 // ---- The cell actions ---------------------------------------------------------
 
-enum class DialogCaption { DayView, Plain, Leading };
+enum class DialogCaption { DayView, Plain };
 enum class ItemLookup { AbsoluteSpans, CellSpans, HalfDaySlots };
 
 // One employee-day cell under the pointer and how its actions behave.
@@ -128,13 +128,10 @@ void OpenDayDialog(Session& session, const DayCell& cell) {
         t.LastHoveredDay = 0;
         t.LastHoveredRow = 99;
     }
+    // One caption from every view, so the dialog reads the same however it was opened.
     session.appointments.dayEditGates.shownDayCaption =
-        cell.caption == DialogCaption::DayView
-            ? session.planner.view.dateCaption
-            : QString::asprintf(
-                  cell.caption == DialogCaption::Leading ? " %s, %2.2i.%2.2i.%4.4i" : "%s, %2.2i.%2.2i.%4.4i",
-                  qUtf8Printable(session.shownMonth.weekdayName), session.view.shownDay,
-                  session.view.shownMonth, session.view.shownYear);
+        QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qUtf8Printable(session.shownMonth.weekdayName),
+                          session.view.shownDay, session.view.shownMonth, session.view.shownYear);
     Modal(session, session.planner.clickWindows.ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(session);
 }
@@ -299,7 +296,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
             if (!e.weekView) session.view.viewMode = 1;
             PaintMiniCalendar(session);
             DayCell cell = e.cell;
-            cell.caption = e.weekView ? DialogCaption::Plain : DialogCaption::Leading;
+            cell.caption = DialogCaption::Plain;
             OpenDayDialog(session, cell);
             showBack(session);
         } else {

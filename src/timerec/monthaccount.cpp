@@ -303,8 +303,7 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
     }
     if (!a.lines.isEmpty()) closeDay(a.lines.size() - 1);
 
-    L.period = QString::asprintf("für Zeitraum : 01.%.2i - %.2i.%.2i.%4.4i  ", in.month, a.periodLastDay, in.month,
-                                 in.year);
+    L.period = AccountPeriodLine(in.month, a.periodLastDay, in.year);
     L.booked = FormatLabelMinutes(a.bookedMinutes);
 
     // Appointments of the period.
@@ -340,4 +339,8 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
     L.balance = FormatLabelMinutes(a.balanceMinutes);
     L.balanceCaption = a.balanceMinutes >= 0 ? QStringLiteral("Überstunden") : QStringLiteral("Fehlstunden");
     return a;
+}
+
+QString AccountPeriodLine(int month, int lastDay, int year) {
+    return QString::asprintf("für Zeitraum : 01.%.2i - %.2i.%.2i.%4.4i  ", month, lastDay, month, year);
 }

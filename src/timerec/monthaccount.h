@@ -74,6 +74,9 @@ constexpr int kExternalKinds = 12;
 // Kind n (1..12) has the letter at index n-1.
 inline constexpr char16_t kTimeKindLetters[] = u"EISGUKOFTPAR";
 
+// The period line of an account: "für Zeitraum : 01.MM - DD.MM.YYYY  ".
+QString AccountPeriodLine(int month, int lastDay, int year);
+
 // What the card's value labels show.
 struct MonthAccountLabels {
     QString period;             // StaticText23

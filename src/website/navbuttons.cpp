@@ -82,8 +82,11 @@ QImage Draw(const Palette& c, Base base, Face face, Symbol symbol, bool disabled
     case Symbol::Group: {
         static const QRectF heads[4] = {{7, 2, 8, 9}, {11, 6, 8, 8}, {15, 10, 8, 8}, {19, 14, 8, 8}};
         static const QRectF bodies[4] = {{6, 10, 10, 10}, {10, 14, 10, 10}, {14, 18, 10, 10}, {18, 22, 10, 10}};
-        for (int i = 0; i < 4; ++i)
-            DrawPerson(p, heads[i], bodies[i], fill, disabled ? &faintPen : &buttonPen, disabled ? nullptr : &faintPen);
+        // Disabled as the enabled picture with its colours swapped: the outlines that
+        // part the overlapping persons take the face's colour as painted, so the
+        // white persons stay apart and do not run into one pale shape.
+        const QPen outline = disabled ? QPen(image.pixelColor(17, 17), 1) : buttonPen;
+        for (int i = 0; i < 4; ++i) DrawPerson(p, heads[i], bodies[i], fill, &outline, &faintPen);
         break;
     }
     }

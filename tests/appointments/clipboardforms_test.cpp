@@ -2,6 +2,9 @@
 // caption that mirrors it, and the day dialog's boxes under the mouse.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "appointments/daydialogactions.h"
 #include "exchange/forms/icalendarform.h"
 
@@ -22,6 +25,7 @@
 #include "core/forms/modal.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
+#include "core/forms/onscreen.h"
 
 namespace {
 
@@ -63,6 +67,7 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     ASSERT_TRUE(mainWindow->findChild<QWidget*>(QStringLiteral("ZwiAblageSBtn"))->isEnabled());
     mainWindow->move(40, 30);
     QPoint shownAt;
+    QSize shownSize;
     bool emptying = false;
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->auswZeitForm()) {
@@ -75,6 +80,7 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
         }
         if (&d != mainWindow->schnellForm()) return;
         shownAt = mainWindow->schnellForm()->pos();
+        shownSize = mainWindow->schnellForm()->size();
         if (emptying) {
             EXPECT_EQ(
                 mainWindow->schnellForm()->UzvEdit1->text() + mainWindow->schnellForm()->UmvEdit1->text(),
@@ -99,7 +105,10 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     });
     mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
     EXPECT_FALSE(mainWindow->schnellForm()->isVisible());
-    EXPECT_EQ(shownAt, mainWindow->pos() + QPoint(172, 152));
+    // Below the main window's clipboard caption, as far as the screen lets it.
+    EXPECT_EQ(shownAt, KeptInside(QRect(mainWindow->pos() + QPoint(172, 152), shownSize),
+                                  QGuiApplication::primaryScreen()->availableGeometry())
+                           .topLeft());
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
     EXPECT_EQ(CaptionLook(), Look(" Besprechung", " 09:30 - 10:00 ", session().folderSettings.KindColour[0],

@@ -39,8 +39,8 @@ class EditorRows : public EditorTest {
 }  // namespace
 
 TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
-    ChangeRowKind(session(), 0, 3);  // Gleitfrei
-    EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
+    ChangeRowKind(session(), 0, 3);                      // Gleitfrei
+    EXPECT_EQ(Times(0), QStringLiteral("08:00-16:30"));  // two-digit hours, as the picker writes them
     EXPECT_EQ(Row(0).colour, session().folderSettings.KindColour[3]);
     Row(1) = RowOf(0, "10:00", "11:00", "x");
     ChangeRowKind(session(), 1, 2);
@@ -90,7 +90,7 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
 
     SetWorkingDayPreset(session(), true);
     EXPECT_EQ(StartRowTimeEntry(session(), 0), TimeClick::Prefilled);
-    EXPECT_EQ(Times(0), QStringLiteral("8:00-16:30"));
+    EXPECT_EQ(Times(0), QStringLiteral("08:00-16:30"));  // two-digit hours, as the picker writes them
     EXPECT_EQ(StartRowTimeEntry(session(), 0), TimeClick::OpenPicker);  // a row with a start opens the picker
 
     SetKeyboardTimeEntry(session(), true);

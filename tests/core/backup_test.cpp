@@ -40,9 +40,9 @@ protected:
     QString Slot(int n) const { return base + QStringLiteral("terminbkp%1/").arg(n); }
     QStringList SlotFiles(int n) const { return QDir(Slot(n)).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     // Runs a backup at now + minutes.
-    BackupRun RunAt(int minutes) {
+    BackupRun RunAt(int minutes, const BackupProgress& progress = {}) {
         Clock::SetFixed(fixedNow.addSecs(minutes * 60));
-        return RunBackup(session());
+        return RunBackup(session(), progress);
     }
     QString base;
 };
@@ -64,7 +64,7 @@ TEST_F(BackupTest, FirstBackupCopiesEveryDataFileWithItsTime) {
     StringList log;
     ASSERT_EQ(LoadDataFile(session(), DataPath("dvbackup.vld"), log), 1);
     const QString summary =
-        QStringLiteral(" 2024.03.12 - 10:30 - kop.   3 / ges.   3 Dateien - in Ordner  ..\\terminbkp1");
+        QStringLiteral(" 2024.03.12 - 10:30 - kop.   3 / ges.   3 Dateien - in Ordner  ../terminbkp1");
     EXPECT_EQ(log.Value("lasta"), summary);
     EXPECT_EQ(log.Value("1a"), summary);
     EXPECT_EQ(log.Value("lastb"), tempRoot.path() + "/sicherung");
@@ -85,6 +85,16 @@ TEST_F(BackupTest, SlotsRotateAndOnlyNewerFilesAreCopied) {
     EXPECT_EQ(RunAt(180).slot, 2);
 }
 
+TEST_F(BackupTest, AManualBackupAsksBeforeItOverwritesASlot) {
+    session().backup.folderCountItem = 0;  // 2 folders
+    (void)RunAt(0);
+    (void)RunAt(60);
+    messages.Answer(0);
+    EXPECT_TRUE(StartManualBackup(session()).isEmpty());
+    EXPECT_EQ(messages.Texts(),
+              QStringList{" Vorhandene Backup-Dateien in Ordner  ../terminbkp1  überschreiben ? "});
+}
+
 TEST_F(BackupTest, FewerFoldersStartTheRotationAgain) {
     session().backup.folderCountItem = 3;
     for (int i = 0; i < 5; ++i) (void)RunAt(i);
@@ -98,7 +108,11 @@ TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
     WriteFile("~dvconfig.vld", "", fixedNow);
     // A folder where the copy of dv202403.vld belongs: that copy fails for real.
     ASSERT_TRUE(QDir().mkpath(Slot(1) + "dv202403.vld"));
-    const BackupRun run = RunAt(0);
+    QStringList steps;
+    const BackupRun run =
+        RunAt(0, [&](int done, int total) { steps << QStringLiteral("%1/%2").arg(done).arg(total); });
+    // Skipped and failed files move the progress too, so that it ends full.
+    EXPECT_EQ(steps, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
     EXPECT_EQ(run.skipped, QStringList{"dvconfig.vld"});
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(run.copied, 1);

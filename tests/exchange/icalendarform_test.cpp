@@ -30,7 +30,7 @@ class IcalDialog : public EditorTest {
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         ASSERT_TRUE(ReloadRecurringList(session()));
-        form = std::make_unique<TIcalTerminForm>(session());
+        form = std::make_unique<TIcalTerminForm>(session(), nullptr);
         form->MaNameSText->setText(QStringLiteral("AB"));
         form->Zone = QTimeZone("Europe/Berlin");
         form->AskSavePath = [this](const QString& suggested) {

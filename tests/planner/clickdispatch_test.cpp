@@ -182,9 +182,8 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             const auto span = session().planner.tickerHits.ItemSpans[0];
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
-        const QString dialog =
-            QStringLiteral("dialog %1 MAYER modal=0 ctx=0")
-                .arg(view == 0 ? session().planner.view.dateCaption : QStringLiteral("Dienstag, 05.03.2024"));
+        // The same caption from every view.
+        const QString dialog = QStringLiteral("dialog Dienstag, 05.03.2024 MAYER modal=0 ctx=0");
         for (const Gesture& g : gestures) {
             SCOPED_TRACE(std::to_string(view) + " " + g.flags);
             log.clear();
@@ -416,7 +415,7 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
         const char* flags;
         QStringList expected;
     };
-    for (const Case& c : {Case{"L", {"dialog  Dienstag, 27.02.2024 MAYER modal=0 ctx=1", "zeiger 7,9"}},
+    for (const Case& c : {Case{"L", {"dialog Dienstag, 27.02.2024 MAYER modal=0 ctx=1", "zeiger 7,9"}},
                           Case{"R", {"voll 20240227MAYER 25 1", "zeiger 7,9"}}}) {
         log.clear();
         Press(cell, QString::fromLatin1(c.flags));

@@ -101,9 +101,11 @@ TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     const QString target = tempRoot.path() + QStringLiteral("/liste.txt");
     SetModalHook([&](QDialog& d) {
         if (auto* f = qobject_cast<TGelTerminForm*>(&d)) {
-            // No history this month: the placeholder rows.
-            EXPECT_EQ(f->UebersichtListView->topLevelItemCount(), 5);
-            EXPECT_EQ(f->UebersichtListView->topLevelItem(3)->text(8), QStringLiteral("Änderungen"));
+            // No history this month: one row says so.
+            ASSERT_EQ(f->UebersichtListView->topLevelItemCount(), 1);
+            EXPECT_EQ(f->UebersichtListView->topLevelItem(0)->text(0),
+                      QStringLiteral("Keine Änderungen vorhanden"));
+            EXPECT_TRUE(f->UebersichtListView->topLevelItem(0)->isFirstColumnSpanned());
             EXPECT_FALSE(f->InDateiSpeichernSBtn->isEnabled());
             f->MonatM_SBtn->click();  // February: nothing either
             f->MonatP_SBtn->click();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "core/backup.h"
@@ -33,8 +34,10 @@ TEST_F(BackupFormTest, ManualBackupReportsItsCopies) {
     form.show();
     EXPECT_EQ(form.BkpNameLBox->count(), 0);
     EXPECT_EQ(form.LastBkpLabel->text(), QStringLiteral(" Keine letzte Sicherung vorhanden!"));
-    form.StartManBackupBtnClick();
+    EXPECT_EQ(form.ProgressBar1->value(), 0);
+    form.StartManBackupBtn->click();
     EXPECT_EQ(form.Label3->text(), QStringLiteral(" 1 geänderte Datei wurde gesichert!"));
+    EXPECT_EQ(form.ProgressBar1->value(), form.ProgressBar1->maximum());
     EXPECT_EQ(form.BkpNameLBox->count(), 1);
     EXPECT_EQ(form.BkpAnzTermLBox->count(), 1);
     form.close();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -67,11 +68,12 @@ TEST_F(StatisticsWindows, TheSettingsButtonsOpenBothWindowsAtTheirWidths) {
             settings->Button(AdminButton::DayWeekStatistics)->click();
             settings->Button(AdminButton::MonthYearStatistics)->click();
         } else if (&d == mainWindow->wocheFO1Form()) {
-            EXPECT_EQ(d.width(), 920);
+            // Their widths, unless the screen is narrower: they stay on it.
+            EXPECT_EQ(d.width(), std::min(920, d.screen()->availableGeometry().width()));
             EXPECT_EQ(d.windowTitle(), "  Auswertung - Tage und Wochen in Monat  03/2024");
             ++seen;
         } else if (&d == mainWindow->monatFO2Form()) {
-            EXPECT_EQ(d.width(), 1080);
+            EXPECT_EQ(d.width(), std::min(1080, d.screen()->availableGeometry().width()));
             EXPECT_EQ(d.windowTitle(), "  Auswertung - Monate und Jahr  2024");
             ++seen;
         }

@@ -134,6 +134,37 @@ TEST(NavButtons, SymbolColoursAndPixelCopies) {
     EXPECT_EQ(NavButtonFiles().size(), 25);
 }
 
+// The greyed group keeps the parting lines of the enabled one: where the
+// enabled picture has an outline between two persons, the disabled one is
+// clearly darker than the white of its persons.
+TEST(NavButtons, TheGreyedGroupKeepsItsPersonsApart) {
+    const auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const QColor white(Qt::white);
+    for (const int colour : {kStandardButton, 0xC0C0C0, 0x0080FF}) {
+        SCOPED_TRACE(colour);
+        const QImage on = DrawNavButton("gdi_personen.png", colour);
+        const QImage off = DrawNavButton("gdi_personen_dis.png", colour);
+        const QColor button = ToQColor(colour), symbol = ButtonSymbolColour(colour);
+        const QColor face = off.pixelColor(3, 3);
+        const auto person = [&](int x, int y) {
+            return distance(on.pixelColor(x, y), symbol) < distance(on.pixelColor(x, y), button);
+        };
+        int parting = 0, kept = 0;
+        for (int y = 1; y < 35; ++y)
+            for (int x = 1; x < 35; ++x) {
+                if (person(x, y)) continue;
+                if (!(person(x - 1, y) && person(x + 1, y)) && !(person(x, y - 1) && person(x, y + 1)))
+                    continue;
+                ++parting;
+                if (distance(off.pixelColor(x, y), white) * 3 >= distance(face, white)) ++kept;
+            }
+        ASSERT_GT(parting, 10);
+        EXPECT_EQ(kept, parting);
+    }
+}
+
 class LocalFolderTest : public VelorinTest {};
 
 TEST_F(LocalFolderTest, FolderTreeDeletionNeverFollowsALink) {

@@ -14,6 +14,7 @@
 #include "appointments/monthfile.h"
 #include "core/colours.h"
 #include "core/forms/mainform.h"
+#include "core/forms/onscreen.h"
 #include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -73,6 +74,7 @@ void TErwBesForm::showEvent(QShowEvent* event) {
     // Beside the one-time editor, whichever editor opened it; the top is the caller's.
     if (mainWindow_ && mainWindow_->termNeuForm())
         move(mainWindow_->termNeuForm()->frameGeometry().left() + 274, y());
+    KeepOnScreen(this);
     const ExtendedDescriptionFields f = OpenExtendedDescription(session_);
     ErwBesOrtEdit->setText(f.place);
     shownDetail_ = f.detail;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "core/forms/onscreen.h"
 #include "core/help.h"
 
 namespace {
@@ -80,7 +81,14 @@ bool THelpWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void THelpWindow::ShowPage(const QString& page) {
     Browser->setSource(HelpUrl(page));
+    if (!isVisible()) {
+        // Over the window it belongs to, and wholly on the screen.
+        if (const QWidget* owner = parentWidget(); owner && !testAttribute(Qt::WA_Moved))
+            move(owner->frameGeometry().center() - rect().center());
+        KeepOnScreen(this);
+    }
     show();
+    KeepOnScreen(this);  // again with the frame the window got when it showed
     raise();
     activateWindow();
 }

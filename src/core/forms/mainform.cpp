@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
@@ -50,6 +52,31 @@ const char* const kModuleCode = "VMF ";
 
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kClipboardFace(0xD8, 0xD8, 0xD8);
+
+// The reminder mark: a small golden bell, drawn so that it needs no picture file.
+QPixmap ReminderBell(int size, qreal ratio) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 16.0, size / 16.0);
+    QPainterPath bell;
+    bell.moveTo(8, 2);
+    bell.cubicTo(4.5, 2, 4, 5, 4, 8);
+    bell.lineTo(4, 10.5);
+    bell.lineTo(2, 12.5);
+    bell.lineTo(14, 12.5);
+    bell.lineTo(12, 10.5);
+    bell.lineTo(12, 8);
+    bell.cubicTo(12, 5, 11.5, 2, 8, 2);
+    p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
+    p.setBrush(QColor(0xF0, 0xC0, 0x20));
+    p.drawPath(bell);
+    p.drawEllipse(QPointF(8, 14), 1.5, 1.5);
+    p.drawLine(QPointF(8, 0.5), QPointF(8, 2));
+    return pixmap;
+}
 
 // The kind of control follows its name's suffix, as everywhere in the program.
 QWidget* MakeControl(const QString& name, QWidget* parent) {
@@ -195,6 +222,8 @@ void TMainForm::CreateControls() {
     SyncroImage->setToolTip(QStringLiteral("Synchronisierung ist nicht aktiv"));
     SyncroImage->installEventFilter(this);
     SyncroImage->hide();
+    auto* alarm = findChild<QLabel*>(QStringLiteral("AlarmImage"));
+    alarm->setPixmap(ReminderBell(16, devicePixelRatioF()));
 }
 
 void TMainForm::SetCaptions() {

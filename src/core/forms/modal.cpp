@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "core/forms/onscreen.h"
+
 void SetModalHook(ModalHook h) { Dialogs().modalHook = std::move(h); }
 bool HasModalHook() { return static_cast<bool>(Dialogs().modalHook); }
 
@@ -10,6 +12,8 @@ int ShowModal(QDialog& dialog) {
     // A dialog opened from another keeps the flag at 0 until the outer one closes.
     const bool before = m.noModalDialogOpen;
     m.noModalDialogOpen = false;
+    // A dialog placed by the program stays on the screen; Qt keeps the others there.
+    if (dialog.testAttribute(Qt::WA_Moved)) KeepOnScreen(&dialog);
     int result;
     if (m.modalHook) {
         dialog.setResult(QDialog::Rejected);

@@ -9,6 +9,7 @@
 
 #include "core/colours.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/forms/style.h"
 #include "core/noticewindow.h"
 #include "session/session.h"
@@ -111,6 +112,7 @@ void TZeigeBotschaftForm::showEvent(QShowEvent* event) {
     ColourTitleStrip(Label1);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    KeepOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -8,7 +8,6 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -25,15 +24,18 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "core/forms/modal.h"
 #include "platform/clock.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"
 #include "exchange/forms/verdictdisplay.h"
 #include "planner/viewinputs.h"
+#include "staff/employeechoice.h"
+#include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
 
 TDnDListBox::TDnDListBox(QWidget* parent) : QListWidget(parent) {
@@ -77,7 +79,8 @@ const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics)
 
 }  // namespace
 
-TIcalTerminForm::TIcalTerminForm(Session& session, QWidget* parent) : QDialog(parent), session_(session), DatePickerFields(session.viewHooks) {
+TIcalTerminForm::TIcalTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), DatePickerFields(session.viewHooks), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("IcalTerminForm"));
     setWindowTitle(QStringLiteral("   Termine im iCal-Format "));
     resize(860, 650);
@@ -280,13 +283,21 @@ bool TIcalTerminForm::EnsureEmployee() {
 }
 
 void TIcalTerminForm::WaehleMaBtnClick() {
-    bool ok = false;
-    const QString key = QInputDialog::getItem(this, QStringLiteral("Mitarbeiter"), QStringLiteral("Mitarbeiter:"),
-                                              session_.employeeLists.allEmployees.Lines(), 0, false, &ok);
-    if (!ok || key.isEmpty()) return;
-    MaNameSText->setText(key);
-    ErrLabel->clear();
-    EnsureEmployee();
+    TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    if (!chooser) return;
+    const QString previous = MaNameSText->text();
+    ChooseEmployee(
+        session_, EmployeeChoiceFor::CalendarFileImport,
+        [this](const QString& key, const QString& displayName) {
+            MaNameSText->setText(key);
+            ViewMaNameSText->setText(displayName);
+        },
+        [&] { ShowModal(*chooser); });
+    if (MaNameSText->text() == previous) return;
+    for (QLabel* l : {ErrLabel, StaticText4, StaticText9, KompatibelSText}) l->clear();
+    EinmalUebertragBtn->setEnabled(false);
+    ArtCBox1->setCurrentIndex(-1);
+    Fill(FarbeShape1, QColor(192, 192, 192));
 }
 
 void TIcalTerminForm::DropFiles(const QStringList& paths) {

@@ -13,6 +13,7 @@
 #include "exchange/icalendarverdict.h"
 
 struct Session;
+class TMainForm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,7 @@ protected:
 class TIcalTerminForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TIcalTerminForm(Session& session, QWidget* parent = nullptr);
+    TIcalTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     // Opens for the employee (the main window passes the planner's employee).
     void ShowFor(const QString& employeeKey);
@@ -96,6 +97,7 @@ public:
 
 private:
     Session& session_;
+    TMainForm* mainWindow_;
     void FormShow();
     void ResetImportDisplay();
     void FillKinds();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "exchange/icalendarimport.h"
 
 #include "planner/viewinputs.h"
@@ -25,7 +26,11 @@ void Fill(QLabel* label, const QColor& colour) {
 
 void FillKindBox(Session& session, QComboBox* box) {
     box->clear();
-    for (int i = 0; i < 20; ++i) box->addItem(KindNameAt(session, i).isEmpty() ? QStringLiteral("???") : KindNameAt(session, i));
+    for (int i = 0; i < kKindsInUse; ++i) box->addItem(KindNameAt(session, i));
+    box->setMaxVisibleItems(9);
+    // A list below the box: the styles' own pop-up would show every item at once.
+    const QString listBelow = QStringLiteral("combobox-popup: 0;");
+    if (box->styleSheet() != listBelow) box->setStyleSheet(listBelow);
 }
 
 void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsVerdict& verdict) {

@@ -15,7 +15,7 @@ class QPushButton;
 void SetFontColour(QLabel* label, const QColor& colour);
 // Fills the label's background (the kind's colour swatch).
 void Fill(QLabel* label, const QColor& colour);
-// The twenty kind names, "???" for an unnamed kind.
+// The names of the kinds in use, opening at most nine lines.
 void FillKindBox(Session& session, QComboBox* box);
 
 // The detail fields and series texts both pages hold under the same names.

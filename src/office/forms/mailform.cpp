@@ -30,7 +30,7 @@ TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
       AngefuegtImage(new QLabel(this)),
       TerminGeloeschtCBox(new QCheckBox(QStringLiteral("  Text: ... Termin wurde gelöscht"), this)),
       AbsenCBox(new QCheckBox(QStringLiteral("  Text: Info von ?"), this)),
-      InfoImage2(new QLabel(QStringLiteral("ⓘ"), this)),
+      InfoImage2(InfoImage(QStringLiteral("InfoImage2"), this)),
       ErrLabel(new QLabel(this)),
       SendSBtn(PlainButton(QStringLiteral("Senden"), this)),
       CancelSBtn(PlainButton(QStringLiteral("Schließen"), this)) {
@@ -38,7 +38,6 @@ TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("  Pdf - Datei per E - Mail versenden "));
     VonMailadresseLabel->hide();
     BetreffEdit->setMaxLength(60);
-    InfoImage2->setToolTip(QStringLiteral("Info anzeigen"));
     auto* attachment = new QHBoxLayout;
     attachment->addWidget(AngefuegtImage);
     attachment->addWidget(AngefuegtLabel, 1);

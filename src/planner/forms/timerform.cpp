@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/colours.h"
+#include "core/forms/onscreen.h"
 #include "core/forms/style.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
@@ -140,6 +141,7 @@ void TTimerForm::MoveToRandomPlace() {
     QRandomGenerator* r = QRandomGenerator::global();
     move(RandomWindowEdge(s.width(), frameGeometry().width(), r->generate()),
          RandomWindowEdge(s.height(), frameGeometry().height(), r->generate()));
+    KeepOnScreen(this);
 }
 
 void TTimerForm::PlaySound() {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "core/forms/onscreen.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
@@ -76,6 +77,7 @@ void TMonatGrafikForm::ShowFor(const QString& monthYear, const QString& longName
     setFixedWidth(Geometry.clientWidth);
     resize(Geometry.clientWidth, std::max(400, work.height() - 80));
     move(work.center() - rect().center());
+    KeepOnScreen(this);
     const int panelWidth = width() - 48;
     ZEPanel->setGeometry(20, 92, panelWidth, 48);
     MUPanel->setGeometry(20, 140, panelWidth, height() - 140 - 16);

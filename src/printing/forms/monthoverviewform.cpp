@@ -19,6 +19,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -172,6 +173,7 @@ void TMonatDruckForm::FormShow() {
         VertScrollBar->setPageStep(step);
     }
     move(work.center() - rect().center());
+    KeepOnScreen(this);
     VertScrollBar->setValue(0);
     PaintMonthList();
 }

@@ -158,10 +158,11 @@ void TGelTerminForm::BuildChangeList() {
     UebersichtListView->clear();
     text_.clear();
     if (filtered_.isEmpty() && workList_.isEmpty()) {
-        for (int i = 0; i < 5; ++i) {
-            auto* item = new QTreeWidgetItem(UebersichtListView);
-            if (i >= 2) item->setText(8, QStringList{"Keine", "Änderungen", "vorhanden"}[i - 2]);
-        }
+        // One row across the table, readable whatever the column widths.
+        auto* item = new QTreeWidgetItem(UebersichtListView);
+        item->setText(0, QStringLiteral("Keine Änderungen vorhanden"));
+        item->setTextAlignment(0, Qt::AlignCenter);
+        item->setFirstColumnSpanned(true);
         SuchEdit->setEnabled(false);
         SetColours(SuchEdit, ToQColor(Colour::Silver), Qt::black);
         InDateiSpeichernSBtn->setEnabled(false);

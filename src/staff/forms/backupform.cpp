@@ -245,7 +245,11 @@ void TBackupForm::showEvent(QShowEvent* event) {
 }
 
 void TBackupForm::StartManBackupBtnClick() {
-    Label3->setText(StartManualBackup(session_));
+    ProgressBar1->setValue(0);
+    Label3->setText(StartManualBackup(session_, [this](int done, int total) {
+        ProgressBar1->setValue(total > 0 ? done * 100 / total : 100);
+        ProgressBar1->repaint();  // the copies run on this thread
+    }));
     ShowLists();
 }
 

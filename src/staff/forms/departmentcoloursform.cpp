@@ -11,6 +11,7 @@
 #include "core/forms/style.h"
 #include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "core/forms/onscreen.h"
 
 namespace {
 const QColor kWindowColour(0xD8, 0xD8, 0xD8);
@@ -31,6 +32,7 @@ TAbtFarbenForm::TAbtFarbenForm(Session& session, QWidget* parent)
     setMouseTracking(true);
     StaticText2->setGeometry(24, 30, 320, 20);
     UseSmallFontsOnDenseScreens({StaticText2});
+    FitCaptionWidth(StaticText2);
     NachObenSBtn->setArrowType(Qt::UpArrow);
     NachUntenSBtn->setArrowType(Qt::DownArrow);
     CloseBtn->setGeometry(kSize - 124, kSize - 40, 100, 26);

@@ -40,7 +40,6 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("MaPwResetForm"));
     setWindowTitle(QStringLiteral(" Mitarbeiter - Passworte"));
-    setFixedSize(464, 568);
     VPasswEdit->setMaxLength(kPasswordLength);
     for (QRadioButton* b : {MaAlleRBtn, MaPwGenRBtn}) b->setMinimumHeight(32);
     AskPasswordFile = [this](const QString& suggested) {
@@ -90,6 +89,8 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
     layout->addWidget(change);
     layout->addWidget(rights);
     layout->addLayout(buttons);
+    // The designed size, wider where the captions need it.
+    setFixedSize(sizeHint().expandedTo(QSize(464, 568)));
 
     connect(MaPwResetLBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         PasswordAdminSelect(session_.staff.passwordAdmin, item->text());

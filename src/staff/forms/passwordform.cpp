@@ -11,6 +11,7 @@
 
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "staff/passwords.h"
@@ -58,6 +59,7 @@ TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
     CancelBtn->setGeometry(132, 144, 100, 26);
     PWReset->setGeometry(272, 144, 140, 26);
     UseSmallFontsOnDenseScreens({StaticText1, PWReset});
+    FitCaptionWidth(PWReset);
 
     connect(AktPassMEdit, &QLineEdit::returnPressed, this, &TAktPassForm::PruefenBtnClick);
     connect(PruefenBtn, &QPushButton::clicked, this, &TAktPassForm::PruefenBtnClick);
@@ -102,6 +104,7 @@ void TAktPassForm::showEvent(QShowEvent* event) {
     ShowState();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    KeepOnScreen(this);
     QDialog::showEvent(event);
     AktPassMEdit->setFocus();
 }

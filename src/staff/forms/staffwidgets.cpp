@@ -77,6 +77,14 @@ QLabel* HelpImage(CoreSession& session, std::function<int()> topic, QWidget* par
     return image;
 }
 
+QLabel* InfoImage(const QString& name, QWidget* parent) {
+    auto* image = new QLabel(parent);
+    image->setObjectName(name);
+    image->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    image->setToolTip(QStringLiteral("Info anzeigen"));
+    return image;
+}
+
 QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);

@@ -24,6 +24,8 @@ int ShowIfLocked(QDialog& dialog, bool locksTaken);
 QLabel* HelpImage(CoreSession& session, int topic, QWidget* parent);
 // The same with the topic of the moment (a dialog of several pages).
 QLabel* HelpImage(CoreSession& session, std::function<int()> topic, QWidget* parent);
+// The information picture "Info anzeigen" of that object name; its click is the caller's.
+QLabel* InfoImage(const QString& name, QWidget* parent);
 // The row of the first selected item of list; -1 when none is selected.
 int SelectedRow(const QListWidget* list);
 // A click (mouse press) on widget runs action.

@@ -16,6 +16,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/onscreen.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 
@@ -68,6 +69,7 @@ TWocheFO1Form::TWocheFO1Form(Session& session, QWidget* parent)
     TvonbisSText->setObjectName(QStringLiteral("TvonbisSText"));
     TvonbisSText->setStyleSheet(QStringLiteral("background: #D8D8D8"));
     Label5->setGeometry(8, 46, 210, 34);
+    FitLabelHeight(Label5);
     SuchFo2Edit->setGeometry(233, 54, 105, 22);
     DelSBtn->setGeometry(344, 55, 22, 21);
     Label8->setGeometry(372, 46, 89, 38);

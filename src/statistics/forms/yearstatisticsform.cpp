@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "core/busycursor.h"
+#include "core/forms/onscreen.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 
@@ -27,6 +28,7 @@ TMonatFO2Form::TMonatFO2Form(Session& session, QWidget* parent)
     ListView->setColumnCount(16);
     for (int c = 0; c < 16; ++c) ListView->setColumnWidth(c, kColumnWidths[c]);
     Label5->setGeometry(199, 8, 210, 38);
+    FitLabelHeight(Label5);
     SuchFo2Edit->setGeometry(424, 16, 105, 22);
     DelSBtn->setGeometry(535, 17, 22, 21);
     Label8->setGeometry(563, 8, 89, 38);

@@ -68,6 +68,9 @@ QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captio
     s.overlap->setAlignment(Qt::AlignCenter);
     sums->addWidget(s.overlap, row++, 1, Qt::AlignRight);
     s.StaticText23 = AccountValueLabel("StaticText23", parent);
+    // Wide enough for the longest period line, so that its year is never cut.
+    s.StaticText23->setMinimumWidth(s.StaticText23->fontMetrics().horizontalAdvance(AccountPeriodLine(12, 31, 2000)) +
+                                    s.StaticText23->contentsMargins().left() + s.StaticText23->contentsMargins().right() + 4);
     sums->addWidget(s.StaticText23, row++, 0, 1, 2);
     s.vacationCaption = new QLabel(parent);
     s.sickCaption = new QLabel(parent);

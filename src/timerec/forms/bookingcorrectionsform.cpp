@@ -146,8 +146,7 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     ErlaeuterungListView->topLevelItem(0)->setText(2, QStringLiteral("Bezug akt.Serverzeit"));
     grid->addWidget(ErlaeuterungListView, 1, 2);
 
-    auto* info = named(new QLabel(QStringLiteral("ⓘ"), this), "InfoImage");
-    info->setToolTip(QStringLiteral("Info anzeigen"));
+    QLabel* info = InfoImage(QStringLiteral("InfoImage"), this);
     OnClick(info, [this] {
         const QString t = ShownMonthBookingInformation(session_);
         if (ShowLeftAligned) ShowLeftAligned(t);

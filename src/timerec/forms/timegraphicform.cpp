@@ -78,9 +78,7 @@ TMonatGrafikZeForm::TMonatGrafikZeForm(Session& session, QWidget* parent) : QDia
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; padding: 0 4px"));
     Label3->hide();
-    InfoImage1 = new QLabel(QStringLiteral("ⓘ"), this);
-    InfoImage1->setObjectName(QStringLiteral("InfoImage1"));
-    InfoImage1->setToolTip(QStringLiteral("Info anzeigen"));
+    InfoImage1 = InfoImage(QStringLiteral("InfoImage1"), this);
     OnClick(InfoImage1, [] {
         ShowMessageDialog(QStringLiteral(
             "Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der Terminarten angezeigt zu "

@@ -17,6 +17,7 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -207,6 +208,7 @@ void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& titl
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = s ? s->geometry() : QRect(0, 0, 1600, 1000);
     setGeometry((area.width() - 708) / 2, 24, 708, area.height() - 80);
+    KeepOnScreen(this);
 }
 
 void TUrlTabelleForm::UebertragBtnClick() {

@@ -16,6 +16,7 @@
 #include "core/busycursor.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/messages.h"
 #include "planner/minicalendar.h"
 #include "core/viewdate.h"
@@ -141,6 +142,7 @@ void YearOverviewWindow::FormShow() {
     if (!(windowState() & Qt::WindowMaximized)) {
         move(work.left() + WindowMargin, work.top() + WindowMargin);
         resize(width, work.height() - 2 * WindowMargin);
+        KeepOnScreen(this);
     }
 
     BuildOverview();
