@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QTimeZone>
 #include <functional>
 
 #include "appointments/monthfile.h"
@@ -22,9 +23,14 @@ QString KindName(const StringList& kindNames, const QString& letter) {
     return pos >= 0 && pos < kindNames.Count() ? kindNames[pos] : QStringLiteral("???");
 }
 
+// A local time; one in the hour skipped in spring is moved forward by the gap,
+// as calendars read it (Qt leaves such a time invalid).
 QDateTime At(const QDate& date, int hour, int minute) {
     if (hour == 24) return QDateTime(date.addDays(1), QTime(0, minute));
-    return QDateTime(date, QTime(hour, minute));
+    const QDateTime local(date, QTime(hour, minute));
+    if (local.isValid()) return local;
+    const int offsetBefore = QDateTime(date.addDays(-1), QTime(hour, minute)).offsetFromUtc();
+    return QDateTime(date, QTime(hour, minute), QTimeZone::utc()).addSecs(-offsetBefore).toLocalTime();
 }
 
 // The Body of an item: the marker, or the imported item's own text with its marker turned.
@@ -199,6 +205,10 @@ ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const
                                           descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
             item.Start = At(d, from.left(2).toInt(), from.mid(2).toInt());
             item.End = At(d, to.left(2).toInt(), to.mid(2).toInt());
+            // A start moved out of the skipped hour takes its end along.
+            if (!QDateTime(d, QTime(from.left(2).toInt(), from.mid(2).toInt())).isValid())
+                item.End = item.Start.addSecs(60LL * (to.left(2).toInt() * 60 + to.mid(2).toInt() -
+                                                      from.left(2).toInt() * 60 - from.mid(2).toInt()));
             item.AllDayEvent = IsAbsenceKind(kind[0]) &&
                                from == QLatin1String("0115") && to == QLatin1String("0130");
             if (!Write(folder, item, counts)) return counts;

@@ -1,5 +1,6 @@
 #include "exchange/icalendarevents.h"
 
+#include <QTimeZone>
 #include <algorithm>
 
 namespace {
@@ -96,28 +97,122 @@ qint64 DurationMinutes(const QString& value) {
     return total;
 }
 
+namespace {
+
+// The value of a raw store line "<prefix>NAME=<;params>:value".
+QStringView RawValue(const QString& line) {
+    const QStringView rest = QStringView(line).mid(line.indexOf(u'=') + 1);
+    bool quoted = false;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        if (rest[i] == u'"')
+            quoted = !quoted;
+        else if (!quoted && rest[i] == u':')
+            return rest.mid(i + 1).trimmed();
+    }
+    return {};
+}
+
+// The onset rule of "FREQ=YEARLY;BYMONTH=m;BYDAY=nDD" (or a weekday with the
+// BYMONTHDAY of one week), with its UNTIL and COUNT.
+void ReadObservanceRule(QStringView rule, const Stamp& start, IcsZone::Observance& o) {
+    QString byMonth, byDay, freq;
+    int firstMonthDay = 0;
+    for (const QStringView part : rule.split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        const QStringView name = part.left(eq), value = part.mid(eq + 1);
+        if (name.compare(u"FREQ", Qt::CaseInsensitive) == 0)
+            freq = value.toString().toUpper();
+        else if (name.compare(u"BYMONTH", Qt::CaseInsensitive) == 0)
+            byMonth = value.toString();
+        else if (name.compare(u"BYDAY", Qt::CaseInsensitive) == 0)
+            byDay = value.toString().toUpper();
+        else if (name.compare(u"COUNT", Qt::CaseInsensitive) == 0)
+            o.count = std::max(1, value.toInt());
+        else if (name.compare(u"BYMONTHDAY", Qt::CaseInsensitive) == 0)
+            firstMonthDay = value.split(u',').first().toInt();
+        else if (name.compare(u"UNTIL", Qt::CaseInsensitive) == 0) {
+            const qint64 until = StampMinutes(ParseStamp(value));
+            o.untilUtc = value.endsWith(u'Z') ? until : until - o.offsetFrom;
+        }
+    }
+    if (freq != u"YEARLY") return;
+    // A plain weekday within the days 1–7, 8–14, … is that week's weekday.
+    if (firstMonthDay > 0 && (firstMonthDay - 1) % 7 == 0 && byDay.size() == 2)
+        byDay = QString::number((firstMonthDay - 1) / 7 + 1) + byDay;
+    if (byMonth.isEmpty()) byMonth = QString::number(start.month);
+    o.yearly = ParseYearlyChange(byMonth, byDay, FormatStamp(start, StampForm::DateTime), o.change);
+}
+
+// The observances of the file's zone number k, from the raw store.
+std::vector<IcsZone::Observance> ObservancesOfZone(const IcsStores& stores, int k) {
+    std::vector<IcsZone::Observance> out;
+    const QString prefix = NumberedPrefix(u"vtz", k);
+    struct Block {
+        IcsZone::Observance o;
+        QString rule;
+        Stamp start;
+        bool hasStart = false, hasFrom = false, hasTo = false;
+    };
+    std::vector<Block> blocks;
+    int zone = 0;
+    for (const QString& line : stores.raw.Lines()) {
+        if (line == u"BEGIN:VTIMEZONE") ++zone;
+        if (zone != k) continue;
+        if (line == u"BEGIN:STANDARD" || line == u"BEGIN:DAYLIGHT") {
+            blocks.emplace_back();
+            blocks.back().o.daylight = line == u"BEGIN:DAYLIGHT";
+            continue;
+        }
+        if (blocks.empty() || !line.startsWith(prefix)) continue;
+        const QStringView rest = QStringView(line).mid(prefix.size() + 4);  // after "STA_" / "DAY_"
+        const QStringView name = rest.left(rest.indexOf(u'='));
+        Block& b = blocks.back();
+        const QStringView value = RawValue(line);
+        if (name.compare(u"DTSTART", Qt::CaseInsensitive) == 0 && !b.hasStart) {
+            b.start = ParseStamp(value);
+            b.hasStart = value.size() >= 8;
+        } else if (name.compare(u"TZOFFSETFROM", Qt::CaseInsensitive) == 0) {
+            b.hasFrom = ParseUtcOffset(value.toString(), b.o.offsetFrom);
+        } else if (name.compare(u"TZOFFSETTO", Qt::CaseInsensitive) == 0) {
+            b.hasTo = ParseUtcOffset(value.toString(), b.o.offsetTo);
+        } else if (name.compare(u"RRULE", Qt::CaseInsensitive) == 0 && b.rule.isEmpty()) {
+            b.rule = value.toString();
+        } else if (name.compare(u"RDATE", Qt::CaseInsensitive) == 0) {
+            for (const QStringView date : value.split(u','))
+                if (date.trimmed().size() >= 8)
+                    b.o.dates.push_back(StampMinutes(ParseStamp(date.trimmed().left(15))));
+        }
+    }
+    for (Block& b : blocks) {
+        if (!b.hasStart || !b.hasTo) continue;
+        if (!b.hasFrom) b.o.offsetFrom = b.o.offsetTo;
+        b.o.start = StampMinutes(b.start);
+        if (!b.rule.isEmpty()) ReadObservanceRule(b.rule, b.start, b.o);
+        out.push_back(b.o);
+    }
+    return out;
+}
+
+}  // namespace
+
 IcsZone ZoneOfTzid(const IcsStores& stores, const QString& rawTzid) {
     const QString tzid = UnquotedParameter(rawTzid);
+    // A zone the system knows by this id (a link such as US/Eastern too) has its whole history there.
+    const QByteArray id = tzid.trimmed().toUtf8();
+    if (IsSystemZoneId(id)) return IcsZone::OfQt(QTimeZone(id));
     const IcsProperties& p = stores.properties;
     for (int k = 1; k <= stores.zoneCount; ++k) {
         const QString z = NumberedPrefix(u"vtz", k);
         if (UnquotedParameter(p.Value(z + QStringLiteral("TZID"))) != tzid) continue;
+        std::vector<IcsZone::Observance> observances = ObservancesOfZone(stores, k);
+        if (!observances.empty()) return IcsZone::Observed(std::move(observances));
+        // Without a usable observance: the offsets it names, by the European rule.
         int standard = 60, daylight = 120;
         const bool hasStandard = ParseUtcOffset(p.Value(z + QStringLiteral("STA_TZOFFSETTO")), standard);
         const bool hasDaylight = ParseUtcOffset(p.Value(z + QStringLiteral("DAY_TZOFFSETTO")), daylight);
-        if (hasStandard && !hasDaylight && !p.Has(z + QStringLiteral("DAY_RRULE_FREQ")))
-            return IcsZone::Fixed(standard);
+        if (hasStandard && !hasDaylight) return IcsZone::Fixed(standard);
         if (!hasStandard && hasDaylight) standard = daylight - 60;
-        IcsZone::Change toDaylight, toStandard;
-        const bool ruled =
-            ParseYearlyChange(p.Value(z + QStringLiteral("DAY_RRULE_BYMONTH")),
-                              p.Value(z + QStringLiteral("DAY_RRULE_BYDAY")),
-                              p.Value(z + QStringLiteral("DAY_DTSTART")), toDaylight) &&
-            ParseYearlyChange(p.Value(z + QStringLiteral("STA_RRULE_BYMONTH")),
-                              p.Value(z + QStringLiteral("STA_RRULE_BYDAY")),
-                              p.Value(z + QStringLiteral("STA_DTSTART")), toStandard);
-        return ruled ? IcsZone::Ruled(standard, daylight, toDaylight, toStandard)
-                     : IcsZone::EuropeanRule(standard, daylight);
+        return IcsZone::EuropeanRule(standard, daylight);
     }
     return ZoneOfName(tzid);
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -48,6 +49,34 @@ int DayOfChange(int year, const IcsZone::Change& c) {
 
 qint64 LocalMinutesOfChange(int year, const IcsZone::Change& c) {
     return StampMinutes(Stamp{year, c.month, DayOfChange(year, c), c.hour, c.minute, 0});
+}
+
+// The UTC minutes of the observance's latest onset at or before utc; false when none.
+bool LatestOnset(const IcsZone::Observance& o, qint64 utc, qint64& onset) {
+    bool found = false;
+    const auto take = [&](qint64 local) {
+        const qint64 at = local - o.offsetFrom;
+        if (at <= utc && (!found || at > onset)) {
+            onset = at;
+            found = true;
+        }
+    };
+    take(o.start);
+    for (const qint64 d : o.dates) take(d);
+    if (!o.yearly) return found;
+    const int firstYear = StampOfMinutes(o.start).year;
+    int lastYear = StampOfMinutes(utc + o.offsetFrom).year;
+    if (o.count > 0) lastYear = std::min(lastYear, firstYear + o.count - 1);
+    if (o.untilUtc != std::numeric_limits<qint64>::max())
+        lastYear = std::min(lastYear, StampOfMinutes(o.untilUtc + o.offsetFrom).year);
+    // The latest change lies in the last year or, when that year's is still ahead, the one before.
+    for (int year = lastYear; year >= std::max(firstYear, lastYear - 2); --year) {
+        const qint64 local = LocalMinutesOfChange(year, o.change);
+        if (local < o.start || local - o.offsetFrom > o.untilUtc || local - o.offsetFrom > utc) continue;
+        take(local);
+        break;
+    }
+    return found;
 }
 
 }  // namespace
@@ -197,7 +226,35 @@ IcsZone IcsZone::OfQt(const QTimeZone& zone) {
     return z;
 }
 
+IcsZone IcsZone::Observed(std::vector<Observance> list) {
+    IcsZone z;
+    std::sort(list.begin(), list.end(),
+              [](const Observance& a, const Observance& b) { return a.start < b.start; });
+    z.standardMinutes = z.daylightMinutes = list.empty() ? 0 : list.front().offsetFrom;
+    for (const Observance& o : list) {
+        (o.daylight ? z.daylightMinutes : z.standardMinutes) = o.offsetTo;
+        z.hasDaylight = z.hasDaylight || o.daylight;
+    }
+    z.observances = std::move(list);
+    return z;
+}
+
 int IcsZone::OffsetAtUtc(qint64 utc) const {
+    if (!observances.empty()) {
+        // Before the first onset the offset the first observance changes from holds.
+        int offset = observances.front().offsetFrom;
+        qint64 latest = 0;
+        bool any = false;
+        for (const Observance& o : observances) {
+            qint64 onset = 0;
+            if (LatestOnset(o, utc, onset) && (!any || onset >= latest)) {
+                latest = onset;
+                offset = o.offsetTo;
+                any = true;
+            }
+        }
+        return offset;
+    }
     if (qt.isValid()) {
         // Asking Qt once per year keeps long files fast.
         const int year = StampOfMinutes(utc).year;
@@ -276,12 +333,22 @@ bool ParseUtcOffset(const QString& text, int& minutes) {
     return true;
 }
 
+bool IsSystemZoneId(const QByteArray& id) {
+    if (id.isEmpty()) return false;
+    if (QTimeZone::isTimeZoneIdAvailable(id)) return true;
+    // The id list leaves out the links, and Qt reads any other name as a rule
+    // of its own ("IST" as UTC), so a link is known by its file.
+    if (id.startsWith('/') || id.contains("..") || !QTimeZone(id).isValid()) return false;
+    const QByteArray folder = qEnvironmentVariableIsSet("TZDIR") ? qgetenv("TZDIR") : QByteArray("/usr/share/zoneinfo");
+    return QFileInfo(QString::fromUtf8(folder + '/' + id)).isFile();
+}
+
 IcsZone ZoneOfName(const QString& rawId) {
     const QString id = rawId.trimmed();
     const QByteArray utf8 = id.toUtf8();
-    if (!id.isEmpty() && QTimeZone::isTimeZoneIdAvailable(utf8)) return IcsZone::OfQt(QTimeZone(utf8));
+    if (IsSystemZoneId(utf8)) return IcsZone::OfQt(QTimeZone(utf8));
     const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(utf8);
-    if (!iana.isEmpty() && QTimeZone::isTimeZoneIdAvailable(iana)) return IcsZone::OfQt(QTimeZone(iana));
+    if (IsSystemZoneId(iana)) return IcsZone::OfQt(QTimeZone(iana));
     static const QRegularExpression display(QStringLiteral("^\\(UTC([+-])(\\d\\d):(\\d\\d)\\)"));
     const QRegularExpressionMatch m = display.match(id);
     if (m.hasMatch()) {

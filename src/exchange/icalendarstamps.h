@@ -11,6 +11,7 @@
 #include <QTimeZone>
 #include <memory>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // A stamp's fields; the day may lie outside its month until Normalised().
@@ -67,6 +68,23 @@ public:
     static IcsZone EuropeanRule(int standardMinutes, int daylightMinutes);
     static IcsZone OfQt(const QTimeZone& zone);
 
+    // One STANDARD or DAYLIGHT block of a VTIMEZONE: the offset it brings
+    // from its onsets on (its DTSTART, each yearly change of its rule up to
+    // UNTIL or COUNT, and its RDATEs). Times are local wall minutes in the
+    // offset before the onset.
+    struct Observance {
+        qint64 start = 0;
+        int offsetFrom = 0, offsetTo = 0;
+        bool daylight = false;
+        bool yearly = false;  // change holds the rule
+        Change change;
+        qint64 untilUtc = std::numeric_limits<qint64>::max();
+        int count = 0;  // 0: unlimited
+        std::vector<qint64> dates;
+    };
+    // A zone of a file's VTIMEZONE: at each instant the offset of the latest onset before it.
+    static IcsZone Observed(std::vector<Observance> observances);
+
     int OffsetAtUtc(qint64 utcMinutes) const;
     // The UTC of a local wall time: a time in a skipped hour moves forward,
     // a repeated hour is taken in summer time.
@@ -78,6 +96,7 @@ public:
     bool hasDaylight = false;
     Change toDaylight, toStandard;
     QTimeZone qt;  // valid for a zone that Qt resolves
+    std::vector<Observance> observances;
 
 private:
     // A Qt zone's offsets of one year: at its start and after each change.
@@ -94,6 +113,10 @@ bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QStri
 
 // The IANA id of this computer's zone, or "(UTC+hh:00) BS-Timezone".
 QString PcTimeZoneName(const QTimeZone& system);
+
+// Whether the system's zone database holds a zone of this id, its links
+// (US/Eastern) included.
+bool IsSystemZoneId(const QByteArray& id);
 
 // A TZID that no VTIMEZONE of the file describes: an IANA id, a Windows
 // name, a display name "(UTC±hh:mm) ..." (by its offset and the European

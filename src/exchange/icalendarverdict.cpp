@@ -153,6 +153,13 @@ IcsVerdict JudgeIcsEvent(const IcsEventDetail& d, bool fiveMinuteGrid) {
     if (!fromH.present && !toH.present) v.eventCompatible = false;
     // Hour 24 exists only as 24:00.
     if (toH.present && toH.value == 24 && toM.value != 0) fail(QStringLiteral("Uhrzeit bis : Stunde muss >= 0 und <= 24 sein"));
+    // The month files cover 1980 to 2030 only; a series' last day is capped at 2030 when stored.
+    const auto outsideYears = [](const QString& date) {
+        const int year = date.mid(6, 4).toInt();
+        return date.size() >= 10 && (year < 1980 || year > 2030);
+    };
+    if (outsideYears(d.startDate) || (!d.series && outsideYears(d.endDate)))
+        fail(QStringLiteral("   Termin : Jahr muss >= 1980 und <= 2030 sein !"));
 
     if (!v.eventCompatible && v.seriesCompatible) v.text = QStringLiteral("Termin ist nicht kompatibel ");
     else if (v.eventCompatible && !v.seriesCompatible) v.text = QStringLiteral("Serientyp ist nicht kompatibel ");

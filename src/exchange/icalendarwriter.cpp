@@ -1,6 +1,7 @@
 #include "exchange/icalendarwriter.h"
 #include "session/session.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSaveFile>
 
@@ -90,6 +91,22 @@ MaskedTexts Masked(Session& session, const QString& employeeKey, const QString& 
     return {description, pd};
 }
 
+// A UID unique in the file and the same in every export of the appointment:
+// base (times, kind, rule) with a digest of the texts it is exported with,
+// and a running number only among appointments alike in all of them.
+QString UniqueUid(const QString& base, const QString& summary, const PlaceDetail& pd, QStringList& uids) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& text : {summary, pd.place, pd.detail}) {
+        hash.addData(text.toUtf8());
+        hash.addData(QByteArrayView("\x1f", 1));
+    }
+    const QString stem = base + u'-' + QString::fromLatin1(hash.result().toHex().left(8));
+    QString uid = stem;
+    for (int n = 2; uids.contains(uid); ++n) uid = stem + QStringLiteral("~%1").arg(n);
+    uids << uid;
+    return uid;
+}
+
 // One-time event lines of an item (kind, from, to, description) on day YYYYMMDD.
 void AddOneTimeEvent(Session& session, QStringList& out, const QString& employeeKey, const QString& day,
                      const DayItem& item, const QString& extended, const IcsWriterContext& ctx,
@@ -112,15 +129,23 @@ void AddOneTimeEvent(Session& session, QStringList& out, const QString& employee
         start.minute = item.from.mid(2, 2).toInt();
         end.hour = item.to.left(2).toInt();
         end.minute = item.to.mid(2, 2).toInt();
-        const QString s = UtcOfLocal(start, ctx.zone), e = UtcOfLocal(end, ctx.zone);
+        const IcsZone zone = IcsZone::OfQt(ctx.zone);
+        const qint64 startUtc = zone.LocalToUtc(StampMinutes(start));
+        qint64 endUtc = zone.LocalToUtc(StampMinutes(end));
+        // A start in the hour skipped in spring moves forward; the end moves with it.
+        if (zone.UtcToLocal(startUtc) != StampMinutes(start))
+            endUtc = startUtc + StampMinutes(end) - StampMinutes(start);
+        const QString s = FormatStamp(StampOfMinutes(startUtc), StampForm::DateTime) + u'Z';
+        const QString e = FormatStamp(StampOfMinutes(endUtc), StampForm::DateTime) + u'Z';
         out << QStringLiteral("DTSTART:") + s << QStringLiteral("DTEND:") + e;
         startId = s.left(15);
         endId = e.left(15);
     }
-    AddTexts(out, kindName, t.description.isEmpty() ? kindName : t.description, t.pd, false);
-    QString uid = QStringLiteral("e_date@%1/%2-%3-%4").arg(UidDomain(employeeKey), startId, endId, item.kind);
-    for (int n = 2; uids.contains(uid); ++n) uid = uid.section(u'~', 0, 0) + QStringLiteral("~%1").arg(n);
-    uids << uid;
+    const QString summary = t.description.isEmpty() ? kindName : t.description;
+    AddTexts(out, kindName, summary, t.pd, false);
+    const QString uid =
+        UniqueUid(QStringLiteral("e_date@%1/%2-%3-%4").arg(UidDomain(employeeKey), startId, endId, item.kind),
+                  summary, t.pd, uids);
     out << QStringLiteral("UID:") + EscapedText(uid) << QStringLiteral("TRANSP:TRANSPARENT")
         << QStringLiteral("END:VEVENT");
 }
@@ -153,7 +178,8 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
 }
 
 void AddRecurringEvent(Session& session, QStringList& out, const QString& employeeKey, const Slot& slot,
-                       const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx) {
+                       const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx,
+                       QStringList& uids) {
     const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(session, slot.kind);
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
@@ -171,9 +197,11 @@ void AddRecurringEvent(Session& session, QStringList& out, const QString& employ
         exdates << FormatStamp(RuleDay(d, slot.from), StampForm::DateTime);
     }
     if (!exdates.isEmpty()) out << QStringLiteral("EXDATE;TZID=%1:%2").arg(tzid, exdates.join(u','));
-    out << QStringLiteral("UID:") +
-               EscapedText(QStringLiteral("w_date@%1/%2-%3-%4-%5").arg(UidDomain(employeeKey), s, e, slot.kind, slot.rule))
-        << QStringLiteral("TRANSP:TRANSPARENT") << QStringLiteral("END:VEVENT");
+    const QString uid = UniqueUid(
+        QStringLiteral("w_date@%1/%2-%3-%4-%5").arg(UidDomain(employeeKey), s, e, slot.kind, slot.rule),
+        t.description, t.pd, uids);
+    out << QStringLiteral("UID:") + EscapedText(uid) << QStringLiteral("TRANSP:TRANSPARENT")
+        << QStringLiteral("END:VEVENT");
 }
 
 QList<Slot> SlotsOf(const QString& value) {
@@ -317,6 +345,7 @@ IcsExport ExportRecurringAppointments(Session& session, const QString& key, cons
     ex.slotCount = int(slotList.size());
     w.RecurringExceptionsEmployee.clear();
     LoadRecurringExceptions(session, key);
+    QStringList uids;
     for (int i = 0; i < slotList.size(); ++i) {
         const Slot& s = slotList[i];
         if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
@@ -326,7 +355,7 @@ IcsExport ExportRecurringAppointments(Session& session, const QString& key, cons
         if (ex.events++ == 0) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
         const QString exceptions = i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
         AddRecurringEvent(session, ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)),
-                          exceptions, ctx);
+                          exceptions, ctx, uids);
     }
     if (ex.events > 0) ex.lines << QStringLiteral("END:VCALENDAR");
     return ex;
@@ -357,9 +386,10 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
         const int slot = item.mid(12, 1).toInt();
         const QString exceptions = slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
         ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
+        QStringList uids;
         AddRecurringEvent(session, ex.lines, key, s,
                           w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)), exceptions,
-                          ctx);
+                          ctx, uids);
     } else {
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;

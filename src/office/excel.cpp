@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <xlsxwriter.h>
 
 #include "core/messages.h"
@@ -158,6 +160,141 @@ uint8_t LineStyle(int style) {
 }
 
 // Writes book to path; false when libxlsxwriter refused any step.
+// The result a spreadsheet computes for a formula of the sheet (in the file's
+// notation), stored with it so that a reader that does not recalculate shows
+// it. Numbers, references, ranges in SUM, + - * / and brackets; anything else
+// (text in arithmetic, other functions, other sheets, a cycle) has no result.
+class FormulaResult {
+  public:
+    explicit FormulaResult(const ExcelSheet& sheet) : sheet_(sheet) {}
+
+    std::optional<double> Of(int row, int column) {
+        const auto at = sheet_.cells.find({row, column});
+        if (at == sheet_.cells.end()) return 0.0;
+        const ExcelCell& c = at->second;
+        switch (c.kind) {
+            case ExcelCell::Kind::Empty:
+                return 0.0;
+            case ExcelCell::Kind::Number:
+                return c.number;
+            case ExcelCell::Kind::Formula:
+                break;
+            default:
+                return std::nullopt;
+        }
+        if (const auto done = results_.find({row, column}); done != results_.end()) return done->second;
+        if (!open_.insert({row, column}).second) return std::nullopt;
+        Parser p{this, c.text, 1};
+        std::optional<double> v = c.text.startsWith(u'=') ? p.Expression() : std::nullopt;
+        if (p.at != c.text.size() || (v && !std::isfinite(*v))) v.reset();
+        open_.erase({row, column});
+        results_[{row, column}] = v;
+        return v;
+    }
+
+  private:
+    struct Parser {
+        FormulaResult* owner;
+        const QString& text;
+        qsizetype at;
+
+        QChar Peek() const { return at < text.size() ? text[at] : QChar(); }
+        bool Take(QChar c) {
+            if (Peek() != c) return false;
+            ++at;
+            return true;
+        }
+        std::optional<double> Expression() {
+            std::optional<double> v = Term();
+            while (v && (Peek() == u'+' || Peek() == u'-')) {
+                const bool plus = text[at++] == u'+';
+                const std::optional<double> r = Term();
+                if (!r) return std::nullopt;
+                *v = plus ? *v + *r : *v - *r;
+            }
+            return v;
+        }
+        std::optional<double> Term() {
+            std::optional<double> v = Factor();
+            while (v && (Peek() == u'*' || Peek() == u'/')) {
+                const bool times = text[at++] == u'*';
+                const std::optional<double> r = Factor();
+                if (!r || (!times && *r == 0)) return std::nullopt;
+                *v = times ? *v * *r : *v / *r;
+            }
+            return v;
+        }
+        // A reference "$A$1" at the position, which it moves past.
+        std::optional<std::pair<int, int>> Reference() {
+            static const QRegularExpression ref(QStringLiteral("\\$?([A-Z]{1,3})\\$?(\\d+)"));
+            const QRegularExpressionMatch m = ref.match(text, at, QRegularExpression::NormalMatch,
+                                                        QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch()) return std::nullopt;
+            at += m.capturedLength();
+            return std::pair{m.captured(2).toInt(), ColumnNumber(m.captured(1))};
+        }
+        std::optional<double> Sum() {
+            double sum = 0;
+            do {
+                const qsizetype from = at;
+                const auto first = Reference();
+                if (first && Take(u':')) {
+                    const auto last = Reference();
+                    if (!last) return std::nullopt;
+                    const auto [top, bottom] = std::minmax(first->first, last->first);
+                    const auto [left, right] = std::minmax(first->second, last->second);
+                    for (int r = top; r <= bottom; ++r)
+                        for (int c = left; c <= right; ++c) {
+                            // SUM passes over text in a range.
+                            const auto cell = owner->sheet_.cells.find({r, c});
+                            if (cell != owner->sheet_.cells.end() &&
+                                cell->second.kind == ExcelCell::Kind::Text)
+                                continue;
+                            const std::optional<double> v = owner->Of(r, c);
+                            if (!v) return std::nullopt;
+                            sum += *v;
+                        }
+                    continue;
+                }
+                at = from;
+                const std::optional<double> v = Expression();
+                if (!v) return std::nullopt;
+                sum += *v;
+            } while (Take(u','));
+            return Take(u')') ? std::optional<double>(sum) : std::nullopt;
+        }
+        std::optional<double> Factor() {
+            if (Take(u'-')) {
+                const std::optional<double> v = Factor();
+                return v ? std::optional<double>(-*v) : std::nullopt;
+            }
+            if (Take(u'+')) return Factor();
+            if (Take(u'(')) {
+                const std::optional<double> v = Expression();
+                return v && Take(u')') ? v : std::nullopt;
+            }
+            if (Peek().isDigit() || Peek() == u'.') {
+                const qsizetype from = at;
+                while (Peek().isDigit() || Peek() == u'.') ++at;
+                bool ok = false;
+                const double v = text.mid(from, at - from).toDouble(&ok);
+                return ok ? std::optional<double>(v) : std::nullopt;
+            }
+            if (text.mid(at, 4).compare(QLatin1String("SUM("), Qt::CaseInsensitive) == 0) {
+                at += 4;
+                return Sum();
+            }
+            const auto ref = Reference();
+            if (!ref || Peek() == u'(' || Peek() == u'!' || Peek() == u':') return std::nullopt;
+            return owner->Of(ref->first, ref->second);
+        }
+    };
+
+    const ExcelSheet& sheet_;
+    std::map<std::pair<int, int>, std::optional<double>> results_;
+    std::set<std::pair<int, int>> open_;
+};
+
 bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
     lxw_workbook* wb = workbook_new(QFile::encodeName(path).constData());
     if (!wb) return false;
@@ -221,6 +358,7 @@ bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
         }
         for (const auto& [column, width] : sheet->columnWidths)
             if (!sheet->columnFormats.count(column)) worksheet_set_column(ws, column - 1, column - 1, width, nullptr);
+        FormulaResult results(*sheet);
         for (const auto& [at, c] : sheet->cells) {
             const lxw_row_t row = at.first - 1;
             const lxw_col_t col = at.second - 1;
@@ -235,7 +373,13 @@ bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
                 e = worksheet_write_datetime(ws, row, col, &dt, f);
                 break;
             }
-            case ExcelCell::Kind::Formula: e = worksheet_write_formula(ws, row, col, c.text.toUtf8().constData(), f); break;
+            case ExcelCell::Kind::Formula: {
+                const QByteArray formula = c.text.toUtf8();
+                const std::optional<double> value = results.Of(at.first, at.second);
+                e = value ? worksheet_write_formula_num(ws, row, col, formula.constData(), f, *value)
+                          : worksheet_write_formula(ws, row, col, formula.constData(), f);
+                break;
+            }
             case ExcelCell::Kind::Empty: e = worksheet_write_blank(ws, row, col, f); break;
             }
             if (e != LXW_NO_ERROR) ok = false;

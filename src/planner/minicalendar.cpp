@@ -15,6 +15,8 @@
 #include "planner/viewinputs.h"
 #include "session/session.h"
 
+#include <QDate>
+
 namespace {
 
 constexpr int kUnusedRowDay = 99;
@@ -119,8 +121,14 @@ QString DateCaptionText(Session& session) {
                                      session.view.shownDay, session.view.shownMonth, session.view.shownYear);
         case 1:
             return QString::asprintf(" %s %4.4i", qUtf8Printable(session.shownMonth.monthName), session.view.shownYear);
-        case 2:
-            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(session.planner.view.ShownWeekNumber), session.view.shownYear);
+        case 2: {
+            // The year the shown week's number belongs to: 30.12.2024 lies in 2025's week 1.
+            int weekYear = session.view.shownYear;
+            QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay)
+                .weekNumber(&weekYear);
+            return QString::asprintf(" KW %s / %4.4i", qUtf8Printable(session.planner.view.ShownWeekNumber),
+                                     weekYear);
+        }
         default:
             return QStringLiteral("???");
     }

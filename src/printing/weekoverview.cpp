@@ -59,6 +59,10 @@ WeekRows WeekRowsOf(int year, int month) {
     return rows;
 }
 
+QString WeekTitle(const WeekBuild& week, const QString& weekCaption) {
+    return QString::asprintf("%.4i ", week.days[3].record.year) + weekCaption;
+}
+
 bool RowNeedsPreviousMonth(int year, int month, int rowIndex) {
     return WeekRowsOf(year, month).table[std::clamp(rowIndex, 0, 5)][0] > 1;
 }

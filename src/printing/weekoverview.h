@@ -73,6 +73,9 @@ struct WeekBuild {
 [[nodiscard]] bool RowNeedsPreviousMonth(int year, int month, int rowIndex);
 [[nodiscard]] bool RowNeedsNextMonth(int year, int month, int rowIndex);
 [[nodiscard]] WeekBuild BuildWeek(Session& session, const WeekSource& source);
+// "YYYY <caption>" with the year the week's number belongs to (that of its
+// Thursday), so that the week of 30.12.2024 is 2025's week 1.
+[[nodiscard]] QString WeekTitle(const WeekBuild& week, const QString& weekCaption);
 
 // A day box's paging: the next page position and the label written for it.
 [[nodiscard]] int NextPageStart(int pageStart, int itemCount);

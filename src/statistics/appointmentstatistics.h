@@ -87,8 +87,9 @@ StatisticsMonthWeeks LayOutStatisticsWeeks(int year, int month);
 struct StatisticsWeek {
     int number = 0;  // the row's calendar week
     std::array<QDate, 7> days;
-    QString RangeText() const;                   // "DD.MM. - DD.MM."
-    std::array<QString, 7> DayCaptions() const;  // "DD.MM."
+    QString RangeText() const;                         // "DD.MM. - DD.MM."
+    std::array<QString, 7> DayCaptions() const;        // "DD.MM."
+    int NumberYear() const { return days[3].year(); }  // the year the number belongs to: its Thursday's
 };
 StatisticsWeek FillWeekDays(const StatisticsMonthWeeks& weeks, int row);
 

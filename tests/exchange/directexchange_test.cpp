@@ -71,6 +71,21 @@ TEST_F(DirectExchange, ADayExportedTwiceKeepsOneCopyBesideAForeignEvent) {
     EXPECT_EQ(Items()[2].Subject, "~geheim");
 }
 
+TEST_F(DirectExchange, AnAppointmentInTheSkippedHourGoesInWithItsLength) {
+    // 31.03.2024: 02:00 to 03:00 does not exist on the Berlin workstation.
+    WriteDataFile("dv202403.vld", {"20240331ANNA=E02300330Nachtzug#E01300230Davor#"});
+    ASSERT_EQ(ExportOneTimeDays(session(), *calendar, {"ANNA", true, kKinds}, {"20240331ANNA=x"}).written, 2);
+    const QVector<CalendarItem> items = Items();
+    ASSERT_EQ(items.size(), 2);
+    const QDate day(2024, 3, 31);
+    EXPECT_EQ(items[0].Subject, "Davor");
+    EXPECT_EQ(items[0].Start, QDateTime(day, QTime(1, 30)));
+    EXPECT_EQ(items[0].End, QDateTime(day, QTime(3, 30)));
+    EXPECT_EQ(items[1].Subject, "Nachtzug");
+    EXPECT_EQ(items[1].Start, QDateTime(day, QTime(3, 30)));
+    EXPECT_EQ(items[1].End, QDateTime(day, QTime(4, 30)));
+}
+
 TEST_F(DirectExchange, RecurringSlotsGoInWithTheirPatternMonthlyAndEvenWeeksAreCounted) {
     CalendarItem old = Timed("alt", QDateTime(QDate(2023, 1, 2), QTime(8, 0)), 60);
     old.Body = "vAW von früher";

@@ -122,6 +122,22 @@ TEST_F(IcalDialog, ADroppedFileListsItsEventsAndStoresTheChosenOne) {
     EXPECT_EQ(form->ArtCBox1->currentIndex(), 0);
 }
 
+TEST_F(IcalDialog, AnEventAfter2030IsRefusedOnThePageAndNotOfferedToTheStore) {
+    form->show();
+    Drop({Write(QStringLiteral("spaet.ics"),
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART:20310115T080000Z\r\n"
+                "DTEND:20310115T090000Z\r\nSUMMARY:Zukunft\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")});
+    ASSERT_EQ(form->DropListBox->count(), 1);
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin ist nicht kompatibel "));
+    EXPECT_EQ(form->ErrLabel->text(), QStringLiteral("   Termin : Jahr muss >= 1980 und <= 2030 sein !"));
+    form->ArtCBox1->setCurrentIndex(0);
+    emit form->ArtCBox1->activated(0);
+    EXPECT_FALSE(form->ImportierenBtn->isEnabled());
+    EXPECT_EQ(form->ErrLabel->text(), QStringLiteral("   Termin : Jahr muss >= 1980 und <= 2030 sein !"));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    form->grab().save(QStringLiteral("/tmp/ical-verdict-2031.png"));
+}
+
 TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Termin#"});
     form->show();

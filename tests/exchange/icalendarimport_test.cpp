@@ -1,19 +1,23 @@
+#include "exchange/icalendarimport.h"
+
 #include <gtest/gtest.h>
-#include "session/session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "appointments/editorfixture.h"
 #include "core/changehistory.h"
 #include "core/viewdate.h"
+#include "exchange/caldavfixture.h"
 #include "exchange/icalendarevents.h"
-#include "exchange/icalendarimport.h"
 #include "exchange/icalendarreader.h"
+#include "exchange/icalendarverdict.h"
 #include "exchange/icalendarwriter.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -119,6 +123,44 @@ TEST_F(IcsImport, ARefusedVerdictStaysRefusedWhateverKindIsChosen) {
     }
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
     EXPECT_EQ(Recurring(), QStringList());
+}
+
+TEST_F(IcsImport, EventsOutsideTheProgramsYearsAreRefusedByTheVerdictNotByTheStore) {
+    session().folderSettings.fiveMinuteGrid = true;
+    struct Case {
+        const char* body;
+        bool importable;
+    };
+    const Case cases[] = {
+        {"DTSTART:20310115T090000\r\nDTEND:20310115T100000\r\n", false},
+        {"DTSTART:19791231T090000\r\nDTEND:19791231T100000\r\n", false},
+        {"DTSTART:20310107T090000\r\nDTEND:20310107T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU\r\n", false},
+        {"DTSTART:20301231T090000\r\nDTEND:20301231T100000\r\n", true},
+        {"DTSTART:19800102T090000\r\nDTEND:19800102T100000\r\n", true},
+        // A series from an allowed year keeps its later end, cut at 2030 when stored.
+        {"DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL="
+         "20351231T000000Z\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const IcsImportRequest r = Request(Calendar(QString::fromLatin1(c.body)), 0);
+        const IcsVerdict v = JudgeIcsEvent(r.detail, true);
+        EXPECT_EQ(v.Importable(), c.importable);
+        if (c.importable) continue;
+        EXPECT_EQ(v.error, QStringLiteral("   Termin : Jahr muss >= 1980 und <= 2030 sein !"));
+        EXPECT_EQ(v.text, QStringLiteral("Termin ist nicht kompatibel "));
+        EXPECT_EQ(ImportIcsEvent(session(), r, IcsImportMode::Store).outcome, IcsImportOutcome::Incompatible);
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Recurring(), QStringList());
+    // The last day of the range and a series running past it are stored.
+    ASSERT_EQ(Store(Calendar(QString::fromLatin1(cases[3].body)), 0), IcsImportOutcome::Stored);
+    ASSERT_EQ(Store(Calendar(QString::fromLatin1(cases[5].body)), 0), IcsImportOutcome::Stored);
+    EXPECT_EQ(Lines(QStringLiteral("dv203012.vld")).Value(QStringLiteral("20301231AB")),
+              QStringLiteral("E09001000#"));
+    EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("AB")),
+              QStringLiteral("W200503202431122030E09001000#"));
 }
 
 TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
@@ -306,4 +348,89 @@ TEST(IcsWriter, FoldingKeepsUtf8SequencesWholeAndZonesTheirRules) {
         for (const QString& e : c.expected) EXPECT_TRUE(block.contains(e)) << e.toStdString() << "\n" << block.join(u'\n').toStdString();
         EXPECT_EQ(block.contains(QStringLiteral("BEGIN:DAYLIGHT")), QString(c.zone).contains(u'/') && QString(c.zone) != "Asia/Kolkata");
     }
+}
+
+namespace {
+
+class IcsExportToServer : public CalDavTestOn<IcsImport> {
+  protected:
+    // What python3-icalendar reads from the exported lines: per event
+    // "UID|SUMMARY|start UTC|end UTC".
+    static QStringList PeerEvents(const QStringList& lines) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.ics"));
+        EXPECT_TRUE(SaveIcsFile(path, lines));
+        QProcess py;
+        py.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral(
+                 "import datetime, sys, icalendar\n"
+                 "utc = datetime.timezone.utc\n"
+                 "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
+                 "    print('|'.join([str(e.get('UID')), str(e.get('SUMMARY')),\n"
+                 "        e.decoded('DTSTART').astimezone(utc).strftime('%Y%m%dT%H%M'),\n"
+                 "        e.decoded('DTEND').astimezone(utc).strftime('%Y%m%dT%H%M')]))\n"),
+             path});
+        EXPECT_TRUE(py.waitForFinished(30000));
+        EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+        return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+    static QStringList Uids(const QStringList& peerEvents) {
+        QStringList uids;
+        for (const QString& e : peerEvents) uids << e.section(u'|', 0, 0);
+        return uids;
+    }
+    // Uploads the whole calendar as a new collection, as a calendar program does.
+    static long Upload(const QString& collection, const QStringList& lines) {
+        CalDavStore store(Settings());
+        return store
+            .Request("PUT", QStringLiteral("/anna/") + collection + u'/', IcsFileBytes(lines),
+                     {QByteArray("Content-Type: text/calendar; charset=utf-8")})
+            .status;
+    }
+    const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
+};
+
+}  // namespace
+
+TEST_F(IcsExportToServer, EveryUidIsUniqueAndStaysWithItsAppointment) {
+    // Two slots that differ only in their description, and one just like the first.
+    const QString rule = QStringLiteral("W100104202430062024E08000900");
+    WriteDataFile(QStringLiteral("dvwtermin.vld"),
+                  {"AB=" + rule + "Team#" + rule + "Team Nord#" + rule + "Team#"});
+    ASSERT_TRUE(ReloadRecurringList(session()));
+    WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Alpha#E09001000Beta#"});
+    const IcsExport recurring = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
+    const IcsExport oneTime = ExportOneTimeDays(session(), {"20240315AB"}, ctx);
+    const QStringList recurringUids = Uids(PeerEvents(recurring.lines));
+    const QStringList oneTimeUids = Uids(PeerEvents(oneTime.lines));
+    ASSERT_EQ(recurringUids.size(), 3);
+    ASSERT_EQ(oneTimeUids.size(), 2);
+    for (const QStringList& uids : {recurringUids, oneTimeUids})
+        EXPECT_EQ(QSet<QString>(uids.begin(), uids.end()).size(), uids.size())
+            << uids.join(u'\n').toStdString();
+    EXPECT_EQ(Upload(QStringLiteral("wdk"), recurring.lines), 201);
+    EXPECT_EQ(Upload(QStringLiteral("einmal"), oneTime.lines), 201);
+
+    // Later, without the first slot and without Alpha: the others keep their UIDs.
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), {"AB=" + rule + "Team Nord#" + rule + "Team#"});
+    ASSERT_TRUE(ReloadRecurringList(session()));
+    WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Beta#"});
+    const IcsWriterContext later{ctx.zone, ctx.now.addDays(30)};
+    EXPECT_EQ(Uids(PeerEvents(ExportRecurringAppointments(session(), QStringLiteral("AB"), later).lines)),
+              (QStringList{recurringUids[1], recurringUids[0]}));
+    EXPECT_EQ(Uids(PeerEvents(ExportOneTimeDays(session(), {"20240315AB"}, later).lines)),
+              QStringList{oneTimeUids[1]});
+}
+
+TEST_F(IcsExportToServer, AnAppointmentInTheSkippedHourKeepsItsLength) {
+    // 31.03.2024: 02:00 to 03:00 does not exist in Berlin.
+    WriteDataFile(QStringLiteral("dv202403.vld"),
+                  {"20240331AB=E01300230Davor#E02300330Nachtzug#E03300430Danach#"});
+    QStringList events = PeerEvents(ExportOneTimeDays(session(), {"20240331AB"}, ctx).lines);
+    for (QString& e : events) e = e.section(u'|', 1);
+    EXPECT_EQ(events,
+              (QStringList{"Davor|20240331T0030|20240331T0130", "Nachtzug|20240331T0130|20240331T0230",
+                           "Danach|20240331T0130|20240331T0230"}));
 }

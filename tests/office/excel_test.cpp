@@ -97,6 +97,38 @@ TEST_F(ExcelTest, FormulaOverARangeShiftsPerCellInTheFilesNames) {
     EXPECT_EQ(cells.value(QStringLiteral("D3")).toObject().value(QStringLiteral("type")).toString(), u"f");
 }
 
+TEST_F(ExcelTest, FormulasCarryTheResultForReadersThatDoNotRecalculate) {
+    Set(1, 1, QStringLiteral("1"));
+    Set(2, 1, QStringLiteral("x"));
+    Set(3, 1, QStringLiteral("2,5"));
+    struct Case {
+        const char* at;
+        const char* formula;
+        double result;
+    };
+    const Case cases[] = {
+        {"C1", "=SUMME(A1:A3)", 3.5},  // text in a range is passed over
+        {"C2", "=A1+A3*2", 6},
+        {"C3", "=(A1+A3)/2", 1.75},
+        {"C4", "=-A1+Z9", -1},  // an empty cell is 0
+        {"C5", "=C1+C2", 9.5},  // formulas of formulas
+        {"C6", "=SUMME(C1:C2;10)", 19.5},
+        {"C7", "=$A$1*4", 4},
+    };
+    for (const Case& c : cases)
+        excel.ExcelSetFormula(sheet, QString::fromLatin1(c.at), QString::fromLatin1(c.formula), book);
+    // A cycle has no result, and the save does not loop.
+    excel.ExcelSetFormula(sheet, QStringLiteral("C8"), QStringLiteral("=C8+1"), book);
+    ASSERT_EQ(excel.ExcelSaveAs(target, false, book), 1);
+    const QJsonObject cells = ReadWorkbookBack(target, true).value(QStringLiteral("cells")).toObject();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_DOUBLE_EQ(
+            cells.value(QString::fromLatin1(c.at)).toObject().value(QStringLiteral("value")).toDouble(),
+            c.result);
+    }
+}
+
 TEST_F(ExcelTest, LooksReachTheFile) {
     excel.ExcelSetPaletteColor(0xE7E7E7);
     Set(1, 1, QStringLiteral("1"));

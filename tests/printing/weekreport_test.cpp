@@ -251,6 +251,35 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     EXPECT_EQ(form->PdfBuilt, 0);
 }
 
+TEST_F(WeekPdfWindow, AWeekAtTheYearsTurnIsNamedByTheYearItsNumberBelongsTo) {
+    session().workstation.pdfAction = PdfAction::NoAction2;
+    TMaWocheForm* form = mainWindow->maWocheForm();
+    MessageRecorder recorder;  // over the program's message box
+    ScopedModalHook hook([](QDialog&) {});
+    struct Case {
+        int year, month, day;
+        const char* file;
+    };
+    const Case cases[] = {
+        {2024, 12, 30, "wochentermine-2025-kw-01-lager-nord.pdf"},  // 30.12.2024 - 05.01.2025
+        {2024, 1, 2, "wochentermine-2024-kw-01-lager-nord.pdf"},
+        {2021, 1, 1, "wochentermine-2020-kw-53-lager-nord.pdf"},  // 28.12.2020 - 03.01.2021
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        session().view.shownYear = c.year;
+        session().view.shownMonth = c.month;
+        session().view.shownDay = c.day;
+        ComputeMonthLayout(session(), DateCaptions::Keep);
+        session().shownMonth.monthEntries =
+            StringList{QString::asprintf("%4.4i%2.2i%2.2iLN=E08000900Kunde#", c.year, c.month, c.day)};
+        form->FormShow();
+        form->ExportPdfBtnClick();
+        EXPECT_EQ(form->PdfFileName, QString::fromLatin1(c.file));
+        EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("pdf-dateien/") + QString::fromLatin1(c.file)));
+    }
+}
+
 TEST_F(WeekPdfWindow, KwDruckenPrintsThroughThePrintDialog) {
     const QString path = dataFolder + QStringLiteral("kw.pdf");
     TMaWocheForm* form = mainWindow->maWocheForm();

@@ -136,6 +136,43 @@ TEST_F(StatisticsWorkbook, YearValuesComeFromTheMonthFieldsOfTheTable) {
     EXPECT_EQ(Cell(cells, "P14").value("borders").toArray()[3].toString(), "thin");
 }
 
+TEST_F(StatisticsWorkbook, AReaderThatDoesNotRecalculateSeesEverySum) {
+    const QString week = tempRoot.path() + QStringLiteral("/woche.xlsx");
+    ASSERT_EQ(
+        Export(WeekSheetLayout(QStringList(7, QStringLiteral("01.01."))),
+               WeekTable({QStringLiteral("Anna"), QStringLiteral("Bert"), QStringLiteral("Cara")}), week),
+        StatisticsExport::Saved);
+    std::array<double, 12> months{};
+    months[0] = 12.5;
+    months[5] = 0.25;
+    months[11] = 100.75;
+    const QString year = tempRoot.path() + QStringLiteral("/jahr.xlsx");
+    ASSERT_EQ(Export(YearSheetLayout(),
+                     {YearTableLine(QStringLiteral("Anna"), months, 113.5),
+                      YearTableLine(QStringLiteral("Bert"), months, 113.5), u' ' + QString(130, u'-'),
+                      YearTableLine(QStringLiteral("Summen"), months, 227)},
+                     year),
+              StatisticsExport::Saved);
+    const QJsonObject weekCells = ReadWorkbookBack(week, true).value(QStringLiteral("cells")).toObject();
+    const QJsonObject yearCells = ReadWorkbookBack(year, true).value(QStringLiteral("cells")).toObject();
+    struct Case {
+        const QJsonObject* cells;
+        const char* cell;
+        double value;  // the sum of what the table holds
+    };
+    const Case cases[] = {
+        {&weekCells, "K11", 3.5},   {&weekCells, "K13", 3.5},  {&weekCells, "D15", 3},
+        {&weekCells, "F15", 7.5},   {&weekCells, "K15", 10.5}, {&weekCells, "K16", 10.5},
+        {&yearCells, "P11", 113.5}, {&yearCells, "D14", 25},   {&yearCells, "I14", 0.5},
+        {&yearCells, "P14", 227},   {&yearCells, "P15", 227},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(Cell(*c.cells, c.cell).value("type").toString(), "n");
+        EXPECT_DOUBLE_EQ(Cell(*c.cells, c.cell).value("value").toDouble(), c.value);
+    }
+}
+
 TEST_F(StatisticsWorkbook, OnlyASavedWorkbookIsReportedAsSavedAndCancelWritesNothing) {
     const QString blocked = tempRoot.path() + QStringLiteral("/fehlt/woche.xlsx");
     EXPECT_EQ(Export(YearSheetLayout(), {}, blocked), StatisticsExport::NotSaved);
@@ -145,4 +182,21 @@ TEST_F(StatisticsWorkbook, OnlyASavedWorkbookIsReportedAsSavedAndCancelWritesNot
     EXPECT_EQ(Export(YearSheetLayout(), {}, QString()), StatisticsExport::Cancelled);
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(excel.Application(), nullptr);
+}
+
+TEST(StatisticsWeekNames, AWeekAtTheYearsTurnIsNamedByTheYearItsNumberBelongsTo) {
+    const QDateTime now(QDate(2025, 1, 3), QTime(8, 15));
+    struct Case {
+        int year, month;
+        const char* stem;
+    };
+    const Case cases[] = {
+        {2024, 12, "ue_tage_wochen_01_2025_03012025_08h15"},  // 30.12.2024 - 05.01.2025
+        {2021, 1, "ue_tage_wochen_53_2020_03012025_08h15"},   // its first row: 28.12.2020 - 03.01.2021
+    };
+    for (const Case& c : cases) {
+        const StatisticsMonthWeeks weeks = LayOutStatisticsWeeks(c.year, c.month);
+        const StatisticsWeek week = FillWeekDays(weeks, c.month == 12 ? weeks.lastWeekIndex : 0);
+        EXPECT_EQ(WeekWorkbookStem(week.number, week.NumberYear(), now), QString::fromLatin1(c.stem));
+    }
 }

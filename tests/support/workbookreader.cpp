@@ -6,10 +6,10 @@
 
 // Reads a workbook back the way another program does: every cell of the
 // first sheet with its type, value and look, and the column widths.
-QJsonObject ReadWorkbookBack(const QString& path) {
+QJsonObject ReadWorkbookBack(const QString& path, bool storedResults) {
     static const char* const kScript = R"(
 import json, sys, datetime, openpyxl
-wb = openpyxl.load_workbook(sys.argv[1])
+wb = openpyxl.load_workbook(sys.argv[1], data_only=sys.argv[2] == '1')
 ws = wb.worksheets[0]
 cells = {}
 for row in ws.iter_rows():
@@ -30,7 +30,9 @@ print(json.dumps({'sheets': wb.sheetnames, 'cells': cells, 'widths': widths}))
 )";
     QProcess python;
     // Debian's interpreter, which has the workbook reader of scripts/deps.
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kScript), path});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromUtf8(kScript), path,
+                  storedResults ? QStringLiteral("1") : QStringLiteral("0")});
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};

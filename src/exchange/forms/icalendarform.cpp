@@ -387,6 +387,7 @@ void TIcalTerminForm::ArtCBox1Change(int index) {
     // Only a compatible event gets the button back; a refused verdict stays.
     verdict_ = JudgeIcsEvent(detail_, session_.folderSettings.fiveMinuteGrid);
     if (!verdict_.Importable()) {
+        ErrLabel->setText(verdict_.error);  // the reason stays beside the refusal
         KompatibelSText->setText(verdict_.text);
         SetFontColour(KompatibelSText, verdict_.colour);
         ImportierenBtn->setEnabled(false);

@@ -315,7 +315,7 @@ void TMaWocheForm::ExportPdfBtnClick() {
     // The header keeps the time of the week's first PDF.
     if (!PdfBuilt) pdfHeaderTime_ = request.clickTime;
     request.headerTime = pdfHeaderTime_;
-    request.weekTitle = QString::asprintf("%.4i ", session_.view.shownYear) + request.week.titles.week;
+    request.weekTitle = WeekTitle(Week, request.week.titles.week);
     request.withStamp = session_.workstation.pdfAction == PdfAction::Email;
     request.folder = session_.dataFolder.path + QStringLiteral("pdf-dateien/");
     if (session_.workstation.pdfFolderDialog) {

@@ -221,7 +221,6 @@ void TWocheFO1Form::AnzeigeBtnClick() {
 
 void TWocheFO1Form::SaveBtnClick() {
     const auto captions = week_.DayCaptions();
-    Export(WeekSheetLayout(QStringList(captions.begin(), captions.end())), [this](const QDateTime& now) {
-        return WeekWorkbookStem(week_.number, session_.view.shownYear, now);
-    });
+    Export(WeekSheetLayout(QStringList(captions.begin(), captions.end())),
+           [this](const QDateTime& now) { return WeekWorkbookStem(week_.number, week_.NumberYear(), now); });
 }
