@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QThreadPool>
 
 #include "core/forms/mainform.h"
 #include "core/forms/startup.h"
@@ -11,6 +12,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Qt's painting hands large image work to the global pool, whose threads
+    // end after 30 s idle: the planner's repaint every 30 s would start them
+    // anew each time. Kept, they wait without cost.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     // The state of the data folder the program works on.
     const auto session = std::make_unique<Session>();
     // The program ends only by its ways out, never because its last visible

@@ -222,9 +222,9 @@ QStringList FindOwnChangeFiles(CoreSession& session, QChar kind, const QString& 
 }
 
 int SynchronisationActive(CoreSession& session) {
-    const QFileInfo counter(session.catalogue.ChangeCounterFilePath);
-    if (!counter.exists()) return 0;
-    const QDateTime written = counter.lastModified();
+    // One stat at every poll; a missing file has no valid time.
+    const QDateTime written =
+        QFile(session.catalogue.ChangeCounterFilePath).fileTime(QFileDevice::FileModificationTime);
     return written.isValid() && written.secsTo(Clock::Now()) <= kSyncFreshSeconds ? 1 : 0;
 }
 

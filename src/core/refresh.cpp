@@ -58,9 +58,8 @@ void ForgetPolledFiles(CoreSession& session) {
 }
 
 QString FileTimeText(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    const QDateTime written = info.lastModified().toLocalTime();
+    // One stat, and the time in UTC: the poll reads no time zone per file.
+    const QDateTime written = QFile(path).fileTime(QFileDevice::FileModificationTime).toUTC();
     if (!written.isValid()) return {};
     const QDate d = written.date();
     const QTime t = written.time();
@@ -116,7 +115,8 @@ void Run(const std::function<void()>& step) {
 // rest of the poll is skipped.
 bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTimeText,
                     const QString& notCreatedText, const std::function<bool(const QString&)>& reload) {
-    if (!QFileInfo::exists(path)) {
+    const QString time = FileTimeText(path);
+    if (time.isEmpty() && !QFileInfo::exists(path)) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path)) {
             ShowMessageDialog(notCreatedText);
@@ -124,7 +124,7 @@ bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTim
         }
         return true;
     }
-    fileTimeText = FileTimeText(path);
+    fileTimeText = time;
     if (fileTimeText.isEmpty() || fileTimeText == seenTimeText) return true;
     // A read that failed is tried again at the next check.
     if (reload(path)) seenTimeText = fileTimeText;
@@ -144,9 +144,10 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
         const QString path = session.dataFolder.employeeFilePath.isEmpty()
                                  ? DataFilePath(session, session.catalogue.EmployeeFileName)
                                  : session.dataFolder.employeeFilePath;
-        if (QFileInfo::exists(path)) {
+        const QString time = FileTimeText(path);
+        if (!time.isEmpty() || QFileInfo::exists(path)) {
             p.EmployeeFileMissingShown = 0;
-            p.EmployeeFileTimeText = FileTimeText(path);
+            p.EmployeeFileTimeText = time;
             const bool changed =
                 !p.EmployeeFileTimeText.isEmpty() && p.EmployeeFileTimeText != p.EmployeeSeenTimeText;
             StringList rows;
@@ -213,13 +214,36 @@ bool CheckEmployeeGroup(CoreSession& session) {
     return true;
 }
 
+// The months before and after the shown one only while the shown view shows
+// their days: with every check of the month, and at once when a view first
+// needs them (a switch of the view within the check interval).
+void LoadShownNeighbourMonths(CoreSession& session, bool monthChecked) {
+    const ViewState& v = session.view;
+    const bool week = v.viewMode == 2, month = v.viewMode != 0 && !week;
+    PollState& p = session.poll;
+    if (((month && v.showPreviousMonthDays == 1) || (week && v.weekShowsPreviousMonth == 1)) &&
+        (monthChecked || !p.previousMonthPolled)) {
+        p.previousMonthPolled = true;
+        Run(session.polledLists.LoadPreviousMonth);
+    }
+    if (((month && v.showNextMonthDays == 1) || (week && v.weekShowsNextMonth == 1)) &&
+        (monthChecked || !p.nextMonthPolled)) {
+        p.nextMonthPolled = true;
+        Run(session.polledLists.LoadNextMonth);
+    }
+}
+
 void CheckShownMonth(CoreSession& session) {
     PollState& p = session.poll;
     DataFolderCatalogue& c = session.catalogue;
     p.MonthFileName = MonthFileName(session.view.shownYear, session.view.shownMonth);
     const QString path = MonthFilePath(session, session.view.shownYear, session.view.shownMonth);
     const bool otherMonth = path != c.ShownMonthFilePath;
-    if (!otherMonth && !CheckDue(p.PollSecondOfDay, session.poll.lastMonthCheckSecond, kMonthInterval)) return;
+    if (otherMonth) p.previousMonthPolled = p.nextMonthPolled = false;
+    if (!otherMonth && !CheckDue(p.PollSecondOfDay, session.poll.lastMonthCheckSecond, kMonthInterval)) {
+        LoadShownNeighbourMonths(session, false);
+        return;
+    }
 
     if (otherMonth) {
         c.ShownMonthFilePath = path;
@@ -231,8 +255,8 @@ void CheckShownMonth(CoreSession& session) {
         DescriptionFilePath(session, session.view.shownYear, session.view.shownMonth);
     p.MonthDescriptionFileName = QFileInfo(p.MonthDescriptionFilePath).fileName();
 
-    if (QFileInfo::exists(path)) {
-        p.MonthFileTimeText = FileTimeText(path);
+    p.MonthFileTimeText = FileTimeText(path);
+    if (!p.MonthFileTimeText.isEmpty() || QFileInfo::exists(path)) {
         if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != session.poll.monthFileSeenTime) {
             session.poll.monthFileSeenTime = p.MonthFileTimeText;
             p.MonthLockFileName = MonthLockName(session.view.shownYear, session.view.shownMonth);
@@ -253,10 +277,7 @@ void CheckShownMonth(CoreSession& session) {
         session.poll.monthFileSeenTime = QStringLiteral("0");
     }
 
-    if (session.view.showPreviousMonthDays == 1 || session.view.weekShowsPreviousMonth == 1)
-        Run(session.polledLists.LoadPreviousMonth);
-    if (session.view.showNextMonthDays == 1 || session.view.weekShowsNextMonth == 1)
-        Run(session.polledLists.LoadNextMonth);
+    LoadShownNeighbourMonths(session, true);
 }
 
 void RestoreRememberedSelection(CoreSession& session) {

@@ -29,12 +29,12 @@ struct PollState {
     // once; monthFileSeenTime "0" makes it reload the shown month's files.
     int lastEmployeeCheckSecond = 0;  // employee list and the files checked with it
     int lastMonthCheckSecond = 0;     // the shown month's files
-    QString monthFileSeenTime;        // "YYYY-MM-DD hh:mm:ss.zzz" of the month file last loaded
+    QString monthFileSeenTime;        // "YYYY-MM-DD hh:mm:ss.zzz" (UTC) of the month file last loaded
     // Department or named-filter position remembered from the last run; the
     // first poll applies it once. -5: nothing to apply.
     int restoreDepartmentIndex = -5, restoreFilterIndex = -5;
     int PollSecondOfDay = 0;
-    // Modification times as "YYYY-MM-DD hh:mm:ss" (local): as just read / as last
+    // Modification times as "YYYY-MM-DD hh:mm:ss.zzz" (UTC): as just read / as last
     // acted upon. A seen text "0" never equals a real time and forces a reload.
     QString EmployeeFileTimeText, EmployeeSeenTimeText;
     QString PresenceFileTimeText, PresenceSeenTimeText;
@@ -43,6 +43,8 @@ struct PollState {
     QString MonthFileTimeText;  // seen text: monthFileSeenTime
     QString PrevMonthFileTimeText, PrevMonthSeenTimeText;
     QString NextMonthFileTimeText, NextMonthSeenTimeText;
+    // The neighbour months were looked at for the shown month (a view showed their days).
+    bool previousMonthPolled = false, nextMonthPolled = false;
     int FilterWasActive = 0;          // 1 while the rows come from an employee selection
     int ChangeMarkerChangeCount = 0;  // new marker times seen since the folder was set up
 

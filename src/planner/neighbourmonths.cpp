@@ -91,11 +91,12 @@ void LoadNeighbourMonthFile(Session& session, int step) {
         polledPath = path;
         seenTimeText = QStringLiteral("0");
     }
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
+    const QString time = path.isEmpty() ? QString() : FileTimeText(path);
+    if (time.isEmpty() && (path.isEmpty() || !QFileInfo::exists(path))) {
         list.Clear();
         seenTimeText = QStringLiteral("0");
     } else {
-        fileTimeText = FileTimeText(path);
+        fileTimeText = time;
         if (!fileTimeText.isEmpty() && fileTimeText != seenTimeText) {
             seenTimeText = fileTimeText;
             WaitWhileLocked(DataFilePath(session, MonthLockName(year, month)));

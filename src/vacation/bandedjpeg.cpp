@@ -1,19 +1,20 @@
 #include "vacation/bandedjpeg.h"
 
+#include <jerror.h>
+#include <jpeglib.h>
+
 #include <QPainter>
 #include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <vector>
-
-#include <jpeglib.h>
-#include <jerror.h>
 
 namespace {
 
-constexpr int kPictureDotsPerMeter = 3780;  // 96 dpi: point sizes give the pixel sizes the layout was made for
+constexpr int kPictureDotsPerMeter =
+    3780;  // 96 dpi: point sizes give the pixel sizes the layout was made for
 constexpr size_t kOutputChunk = 64 * 1024;
 
 // libjpeg reports errors through error_exit, which must not return: it jumps
@@ -70,7 +71,8 @@ bool StartGuarded(jpeg_compress_struct* info, JpegErrors* errors) {
 bool WriteRowsGuarded(jpeg_compress_struct* info, JpegErrors* errors, JSAMPROW* rows, int count) {
     if (setjmp(errors->jump)) return false;
     int done = 0;
-    while (done < count) done += static_cast<int>(jpeg_write_scanlines(info, rows + done, JDIMENSION(count - done)));
+    while (done < count)
+        done += static_cast<int>(jpeg_write_scanlines(info, rows + done, JDIMENSION(count - done)));
     return true;
 }
 
@@ -82,20 +84,26 @@ bool FinishGuarded(jpeg_compress_struct* info, JpegErrors* errors) {
 
 }  // namespace
 
-QImage DrawPictureBand(const QSize& size, int top, int rows, const PictureDrawing& draw) {
-    QImage band(size.width(), rows, QImage::Format_RGB888);
-    if (band.isNull()) return band;
-    band.setDotsPerMeterX(kPictureDotsPerMeter);
-    band.setDotsPerMeterY(kPictureDotsPerMeter);
-    band.fill(Qt::white);
-    QPainter painter(&band);
-    painter.translate(0, -top);
+QImage DrawPictureRegion(const QRect& region, QImage::Format format, int dotsPerMeter,
+                         const QColor& background, const PictureDrawing& draw) {
+    QImage part(region.size(), format);
+    if (part.isNull()) return part;
+    part.setDotsPerMeterX(dotsPerMeter);
+    part.setDotsPerMeterY(dotsPerMeter);
+    part.fill(background);
+    QPainter painter(&part);
+    painter.translate(-region.topLeft());
     draw(painter);
-    return band;
+    return part;
 }
 
-PictureSaveResult SaveBandedJpeg(const QString& path, const QSize& size, const PictureDrawing& draw, int bandRows,
-                                 int quality) {
+QImage DrawPictureBand(const QSize& size, int top, int rows, const PictureDrawing& draw) {
+    return DrawPictureRegion(QRect(0, top, size.width(), rows), QImage::Format_RGB888, kPictureDotsPerMeter,
+                             Qt::white, draw);
+}
+
+PictureSaveResult SaveBandedJpeg(const QString& path, const QSize& size, const PictureDrawing& draw,
+                                 int bandRows, int quality) {
     if (size.isEmpty() || bandRows <= 0) return PictureSaveResult::WriteFailed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return PictureSaveResult::WriteFailed;
@@ -134,7 +142,8 @@ PictureSaveResult SaveBandedJpeg(const QString& path, const QSize& size, const P
         for (int y = 0; y < count; ++y) rows[size_t(y)] = band.scanLine(y);
         if (!WriteRowsGuarded(&info, &errors, rows.data(), count)) result = PictureSaveResult::WriteFailed;
     }
-    if (result == PictureSaveResult::Saved && !FinishGuarded(&info, &errors)) result = PictureSaveResult::WriteFailed;
+    if (result == PictureSaveResult::Saved && !FinishGuarded(&info, &errors))
+        result = PictureSaveResult::WriteFailed;
     jpeg_destroy_compress(&info);
     if (result != PictureSaveResult::Saved) {
         file.cancelWriting();

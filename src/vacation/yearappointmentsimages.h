@@ -1,9 +1,12 @@
 #pragma once
 // The four images of the yearly appointments window: the chart of day cells
 // and bars, the calendar strip above it, the name column and the corner box.
-// They are drawn once per showing; the window only moves them.
+// Each is a drawing the window paints only where it is shown; the whole image
+// is the same drawing over all of it.
+#include <QColor>
 #include <QImage>
 
+#include "vacation/bandedjpeg.h"
 #include "vacation/yearappointments.h"
 
 struct OverviewLook {
@@ -18,14 +21,43 @@ struct OverviewLook {
 };
 
 constexpr int kStripHeight = 100;
-QImage DrawChartImage(const YearAppointmentsOverview& overview, const OverviewLook& look);
-QImage DrawStripImage(const YearAppointmentsOverview& overview, const OverviewLook& look);
-QImage DrawNameImage(const YearAppointmentsOverview& overview, const OverviewLook& look);
-QImage DrawCornerImage(const YearAppointmentsOverview& overview, const OverviewLook& look);
+
+// One image as a drawing in its own coordinates; rows outside the painter's
+// device are skipped, so a part of a long chart draws quickly. The drawings
+// of an overview refer to it: it must outlive them.
+struct OverviewPicture {
+    QSize size;
+    QColor background;
+    int dotsPerMeter = 0;
+    PictureDrawing draw;
+
+    // The part region (inside size) as an image of its own.
+    QImage Region(const QRect& region) const;
+    QImage Whole() const { return Region(QRect(QPoint(0, 0), size)); }
+};
+
+OverviewPicture ChartPicture(const YearAppointmentsOverview& overview, const OverviewLook& look);
+OverviewPicture StripPicture(const YearAppointmentsOverview& overview, const OverviewLook& look);
+OverviewPicture NamePicture(const YearAppointmentsOverview& overview, const OverviewLook& look);
+OverviewPicture CornerPicture(const YearAppointmentsOverview& overview, const OverviewLook& look);
+
+inline QImage DrawChartImage(const YearAppointmentsOverview& overview, const OverviewLook& look) {
+    return ChartPicture(overview, look).Whole();
+}
+inline QImage DrawStripImage(const YearAppointmentsOverview& overview, const OverviewLook& look) {
+    return StripPicture(overview, look).Whole();
+}
+inline QImage DrawNameImage(const YearAppointmentsOverview& overview, const OverviewLook& look) {
+    return NamePicture(overview, look).Whole();
+}
+inline QImage DrawCornerImage(const YearAppointmentsOverview& overview, const OverviewLook& look) {
+    return CornerPicture(overview, look).Whole();
+}
 
 // The absence overview's name column (row number, name, Haben, Ist, Rest) and corner box.
 struct AbsenceNameRow {
     QString name, haben, ist, rest;
 };
-QImage DrawAbsenceNameImage(const QVector<AbsenceNameRow>& rows, bool sickOnly, const OverviewLook& look);
-QImage DrawAbsenceCornerImage(int year, bool sickOnly, const OverviewLook& look);
+OverviewPicture AbsenceNamePicture(const QVector<AbsenceNameRow>& rows, bool sickOnly,
+                                   const OverviewLook& look);
+OverviewPicture AbsenceCornerPicture(int year, bool sickOnly, const OverviewLook& look);

@@ -305,7 +305,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 
 TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     session().view.showPreviousMonthDays = 1;
-    session().view.weekShowsNextMonth = 1;
+    session().view.showNextMonthDays = 1;
     QStringList calls;
     PollHooks& h = session().pollHooks;
     h.LoadFreeDayNames = [&](CoreSession&, const QString& path) { calls << QFileInfo(path).fileName(); };
@@ -341,6 +341,40 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         EXPECT_EQ(calls, c.calls);
     }
     EXPECT_TRUE(session().catalogue.NextMonthFilePath.endsWith("dv202501.vld"));
+}
+
+// The neighbour months are read only while the shown view shows their days;
+// a view that first shows them gets them at its first poll, within the
+// month's check interval too, and after another month was shown.
+TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
+    ViewState& v = session().view;
+    v.showPreviousMonthDays = v.showNextMonthDays = 1;  // month view
+    v.weekShowsPreviousMonth = 1;                        // week view: only the month before
+    QStringList loads;
+    session().polledLists.LoadPreviousMonth = [&] { loads << "vorher"; };
+    session().polledLists.LoadNextMonth = [&] { loads << "nachher"; };
+
+    struct Case {
+        int viewMode, step, month;
+        QStringList loads;
+    } cases[] = {
+        {0, 0, 3, {}},                     // day view at start: none
+        {0, 6, 3, {}},                     // its next month check: none
+        {2, 1, 3, {"vorher"}},             // week view within the interval: at once
+        {2, 1, 3, {}},                     // once
+        {1, 1, 3, {"nachher"}},            // month view: the one not read yet
+        {1, 5, 3, {"vorher", "nachher"}},  // the month's check looks at both
+        {0, 1, 4, {}},                     // another month in the day view
+        {1, 1, 4, {"vorher", "nachher"}},  // the month view reads April's neighbours
+    };
+    for (const Case& c : cases) {
+        loads.clear();
+        v.viewMode = c.viewMode;
+        v.shownMonth = c.month;
+        Step(c.step);
+        RefreshChangedFiles(session());
+        EXPECT_EQ(loads, c.loads) << c.viewMode << " " << c.step;
+    }
 }
 
 // With their real owners: a shown December brings January of the next year

@@ -144,6 +144,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     session().workstation.weekShowsNextMonthDays =
         session().workstation.weekShowsPreviousMonthDays = true;
     session().view.weekShowsPreviousMonth = session().view.weekShowsNextMonth = 1;
+    session().view.viewMode = 2;
 
     struct Case {
         int year, month, day;

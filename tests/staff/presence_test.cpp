@@ -25,7 +25,8 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     SetWritten("dvanwe.vld", yesterday);
     EnterWorkstationPresence(session());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
-    EXPECT_EQ(session().poll.PresenceSeenTimeText, "2024-03-11 17:00:00.000");
+    EXPECT_EQ(session().poll.PresenceSeenTimeText,
+              yesterday.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
 

@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/help.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 constexpr int kHelpTopic = 80;
@@ -34,10 +35,10 @@ TMaOpenForm::TMaOpenForm(Session& session, TMainForm* mainWindow, QWidget* paren
     UebernehmenBtn = new QPushButton(QStringLiteral("&Übernehmen"), this);
     CancelBtn = new QPushButton(QStringLiteral("&Abbrechen"), this);
     HilfeImage = new QLabel(this);
-    HilfeImage->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(24, 24));
+    SetStandardPixmapOnShow(HilfeImage, QStyle::SP_DialogHelpButton, 24);
     HilfeImage->setToolTip(QStringLiteral("Hilfedatei öffnen"));
     G12OrdnerImage = new QLabel(this);
-    G12OrdnerImage->setPixmap(style()->standardIcon(QStyle::SP_DirIcon).pixmap(32, 32));
+    SetStandardPixmapOnShow(G12OrdnerImage, QStyle::SP_DirIcon, 32);
     for (QLabel* image : {HilfeImage, G12OrdnerImage}) image->installEventFilter(this);
     const struct {
         QWidget* w;

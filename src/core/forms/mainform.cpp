@@ -45,6 +45,7 @@
 #include "platform/registry.h"
 #include "staff/workstationsettings.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 // Fixed start of the build caption, so that builds of this module can be told apart.
@@ -218,7 +219,7 @@ void TMainForm::CreateControls() {
     NextSBtn = findChild<QToolButton*>(QStringLiteral("NextSBtn"));
     EndeSBtn = findChild<QToolButton*>(QStringLiteral("EndeSBtn"));
     SyncroImage = findChild<QLabel*>(QStringLiteral("SyncroImage"));
-    SyncroImage->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16, 16));
+    SetStandardPixmapOnShow(SyncroImage, QStyle::SP_BrowserReload, 16);
     SyncroImage->setToolTip(QStringLiteral("Synchronisierung ist nicht aktiv"));
     SyncroImage->installEventFilter(this);
     SyncroImage->hide();

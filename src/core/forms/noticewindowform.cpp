@@ -13,6 +13,7 @@
 #include "core/forms/style.h"
 #include "core/noticewindow.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
@@ -40,7 +41,7 @@ TZeigeBotschaftForm::TZeigeBotschaftForm(Session& session, QWidget* parent)
 
     SynchroImage = new QLabel(this);
     SynchroImage->setObjectName(QStringLiteral("SynchroImage"));
-    SynchroImage->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(32, 32));
+    SetStandardPixmapOnShow(SynchroImage, QStyle::SP_BrowserReload, 32);
     SynchroImage->resize(32, 32);
 
     GrafikSText = new QLabel(this);

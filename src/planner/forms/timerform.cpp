@@ -21,6 +21,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 constexpr int kFirstTickMs = 1000;
@@ -46,10 +47,10 @@ TTimerForm::TTimerForm(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("  Termin - Erinnerung"));
 
     auto* alarm = new QLabel(this);
-    alarm->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    SetStandardPixmapOnShow(alarm, QStyle::SP_MessageBoxWarning, 32);
     alarm->setGeometry(kLabelLeft, 8, 32, 32);
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_FileDialogInfoView).pixmap(32, 32));
+    SetStandardPixmapOnShow(picture, QStyle::SP_FileDialogInfoView, 32);
     picture->setGeometry(kLabelLeft + kLabelWidth - 32, 8, 32, 32);
 
     MaNameLabel = MakeLabel(this, QStringLiteral("Mitarbeiter"), 48, 32);

@@ -17,6 +17,7 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 // The rows' edit names: system, appointment, sick-leave, vacation, time.
@@ -48,7 +49,7 @@ TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
     RowCaption[3]->setObjectName(QStringLiteral("StaticText15"));
     auto* hint = new QLabel(QStringLiteral("Passwortlänge min.1 Zeichen max. 10 Zeichen  "), this);
     UseSmallFontsOnDenseScreens({hint});
-    InfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    SetStandardPixmapOnShow(InfoImage, QStyle::SP_MessageBoxInformation, 20);
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(InfoImage, [this] { ShowMessageDialog(AdminPasswordInfoText(session_)); });
     ErrLabel->setWordWrap(true);

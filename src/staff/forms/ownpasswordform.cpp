@@ -18,6 +18,7 @@
 #include "staff/ownpassword.h"
 #include "staff/passwords.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent), session_(session),
@@ -41,7 +42,7 @@ TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* paren
     StaticText6->setMinimumWidth(200);
     auto* hint = new QLabel(QStringLiteral("Passwortlänge min.1 Zeichen max. 10 Zeichen  "), this);
     UseSmallFontsOnDenseScreens({hint});
-    InfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    SetStandardPixmapOnShow(InfoImage, QStyle::SP_MessageBoxInformation, 20);
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(InfoImage, [] {
         ShowMessageDialog(QStringLiteral(" Das Standard-Passwort heißt 'mivo' .\n Ändern Sie dieses Passwort um Ihren "

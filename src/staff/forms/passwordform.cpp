@@ -17,6 +17,7 @@
 #include "staff/passwords.h"
 #include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
@@ -51,7 +52,7 @@ TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
     p.setColor(QPalette::Window, kFace);
     ErrLabel->setPalette(p);
     InfoImage->setGeometry(400, 36, 24, 24);
-    InfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    SetStandardPixmapOnShow(InfoImage, QStyle::SP_MessageBoxInformation, 20);
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
     InfoImage->installEventFilter(this);
     InfoImage->hide();

@@ -69,6 +69,7 @@
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ QLabel* Heading(const QString& text, QWidget* parent) {
 
 QLabel* InfoPicture(QWidget* parent) {
     auto* image = new QLabel(parent);
-    image->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    SetStandardPixmapOnShow(image, QStyle::SP_MessageBoxInformation, 20);
     image->setToolTip(QStringLiteral("Info anzeigen"));
     return image;
 }
@@ -149,7 +150,7 @@ TSteuerForm::TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* paren
         PageControl1->widget(i)->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
 
     HilfeImage->setObjectName(QStringLiteral("HilfeImage"));
-    HilfeImage->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
+    SetStandardPixmapOnShow(HilfeImage, QStyle::SP_DialogHelpButton, 20);
     HilfeImage->setToolTip(QStringLiteral("Hilfedatei öffnen"));
     ErrLabel->setObjectName(QStringLiteral("ErrLabel"));
     SetColours(ErrLabel, palette().color(QPalette::Window), kDarkRed);

@@ -4,6 +4,7 @@
 #include "core/help.h"
 #include "core/forms/style.h"
 #include "staff/passwords.h"
+#include "core/forms/standardicons.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -71,7 +72,7 @@ QLabel* HelpImage(CoreSession& session, int topic, QWidget* parent) {
 QLabel* HelpImage(CoreSession& session, std::function<int()> topic, QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setObjectName(QStringLiteral("HilfeImage"));
-    image->setPixmap(parent->style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
+    SetStandardPixmapOnShow(image, QStyle::SP_DialogHelpButton, 20);
     image->setToolTip(QStringLiteral("Hilfedatei öffnen"));
     OnClick(image, [&session, topic] { ShowHelpTopic(session, topic()); });
     return image;

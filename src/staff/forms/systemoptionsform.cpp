@@ -26,6 +26,7 @@
 #include "core/viewhooks.h"
 #include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 const QColor kSilver(192, 192, 192);
@@ -34,7 +35,7 @@ const QColor kShaded(216, 216, 216);
 QLabel* Picture(const char* name, QStyle::StandardPixmap pixmap, const QString& hint, QWidget* parent) {
     auto* image = new QLabel(parent);
     image->setObjectName(QString::fromLatin1(name));
-    image->setPixmap(parent->style()->standardIcon(pixmap).pixmap(20, 20));
+    SetStandardPixmapOnShow(image, pixmap, 20);
     image->setToolTip(hint);
     image->setCursor(Qt::PointingHandCursor);
     return image;

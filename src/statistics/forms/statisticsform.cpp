@@ -33,6 +33,7 @@
 #include "planner/fonts.h"
 #include "platform/clock.h"
 #include "staff/contacts.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TStatisticsForm::TStatisticsForm(Session& session, QWidget* parent, StatisticsWi
     Label8->setStyleSheet(QStringLiteral("color: grey"));
     HilfeImage = new QLabel(this);
     HilfeImage->setObjectName(QStringLiteral("HilfeImage"));
-    HilfeImage->setPixmap(style()->standardIcon(QStyle::SP_DialogHelpButton).pixmap(20, 20));
+    SetStandardPixmapOnShow(HilfeImage, QStyle::SP_DialogHelpButton, 20);
     HilfeImage->setCursor(Qt::PointingHandCursor);
     HilfeImage->setToolTip(QStringLiteral("Hilfedatei öffnen"));
     Label1 = InfoLabel(this, 0, 16);

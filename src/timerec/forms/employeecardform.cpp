@@ -31,6 +31,7 @@
 #include "timerec/contactcaptions.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
+#include "core/forms/standardicons.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent
     Label2 = Named(new QLabel(this), "Label2");
     Label2->setStyleSheet(QStringLiteral("color: #B90000"));
     InfoImage = Named(new QLabel(this), "InfoImage");
-    InfoImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
+    SetStandardPixmapOnShow(InfoImage, QStyle::SP_MessageBoxInformation, 20);
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(InfoImage, [this] { InfoImageClick(); });
     auto* head = new QHBoxLayout;

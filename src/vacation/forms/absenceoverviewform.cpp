@@ -4,9 +4,9 @@
 
 #include "core/forms/modal.h"
 #include "core/messages.h"
+#include "session/session.h"
 #include "vacation/absenceoverview.h"
 #include "vacation/forms/daylistform.h"
-#include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
 TUeJahrForm::TUeJahrForm(Session& session, QWidget* parent)
@@ -37,22 +37,28 @@ void TUeJahrForm::BuildOverview() {
     ExportListeKrankBtn->setVisible(shownKind == AbsenceYearKind::Sick);
 }
 
-const YearAppointmentsOverview& TUeJahrForm::Chart() const { return session_.vacation.absenceOverview.chart; }
+const YearAppointmentsOverview& TUeJahrForm::Chart() const {
+    return session_.vacation.absenceOverview.chart;
+}
 
-std::array<QImage, 4> TUeJahrForm::Images(const OverviewLook& screenLook) const {
+std::array<OverviewPicture, 4> TUeJahrForm::Pictures(const OverviewLook& screenLook) const {
     const AbsenceOverview& o = session_.vacation.absenceOverview;
     OverviewLook look = screenLook;
     look.dayColumnWidth = DayColumnWidth;
     look.decemberLabelX = 16;
     QVector<AbsenceNameRow> rows;
     for (int r = 0; r < o.RowCount(); ++r)
-        rows.append({o.chart.names.value(r), o.rowFigures[r].haben, o.rowFigures[r].ist, o.rowFigures[r].rest});
+        rows.append(
+            {o.chart.names.value(r), o.rowFigures[r].haben, o.rowFigures[r].ist, o.rowFigures[r].rest});
     const bool sickOnly = o.figures == AbsenceFigureMode::SickOnly;
-    return {DrawChartImage(o.chart, look), DrawStripImage(o.chart, look), DrawAbsenceNameImage(rows, sickOnly, look),
-            DrawAbsenceCornerImage(o.chart.tables.year, sickOnly, look)};
+    return {ChartPicture(o.chart, look), StripPicture(o.chart, look),
+            AbsenceNamePicture(rows, sickOnly, look),
+            AbsenceCornerPicture(o.chart.tables.year, sickOnly, look)};
 }
 
-QString TUeJahrForm::PrintJobTitle() const { return QString::asprintf("velorin_urlaub_%i", Chart().tables.year); }
+QString TUeJahrForm::PrintJobTitle() const {
+    return QString::asprintf("velorin_urlaub_%i", Chart().tables.year);
+}
 
 QString TUeJahrForm::PictureName(const QDateTime& taken) const {
     return AbsencePictureName(shownKind, Chart().tables.year, taken);
@@ -68,5 +74,6 @@ void TUeJahrForm::ExportListeKrankBtnClick() {
     }
     if (!listWindow) return;
     listWindow->ShowList(QStringLiteral("  Einzelübersicht Krankheitstage"),
-                         SickDayListLines(o, vacation.absenceYear.overviewLines.Lines()), AbsenceYearKind::Sick);
+                         SickDayListLines(o, vacation.absenceYear.overviewLines.Lines()),
+                         AbsenceYearKind::Sick);
 }

@@ -9,7 +9,7 @@ class TUrlEinzelUeForm;
 
 class TUeJahrForm : public YearOverviewWindow {
     Q_OBJECT
-public:
+  public:
     explicit TUeJahrForm(Session& session, QWidget* parent = nullptr);
 
     static constexpr int RowHeight = 28;
@@ -25,11 +25,11 @@ public:
 
     void ExportListeKrankBtnClick();
 
-protected:
+  protected:
     void BuildOverview() override;
     const YearAppointmentsOverview& Chart() const override;
     int NameWidth() const override { return NameColumnWidth; }
-    std::array<QImage, 4> Images(const OverviewLook& look) const override;
+    std::array<OverviewPicture, 4> Pictures(const OverviewLook& look) const override;
     QString PrintJobTitle() const override;
     QString PictureName(const QDateTime& taken) const override;
     QList<QPushButton*> Buttons() const override;

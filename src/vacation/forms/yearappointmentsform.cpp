@@ -12,11 +12,13 @@ void TJahrTermForm::BuildOverview() {
         BuildYearAppointments(session_, ShownYearAppointmentsInput(session_));
 }
 
-const YearAppointmentsOverview& TJahrTermForm::Chart() const { return session_.vacation.yearAppointments; }
+const YearAppointmentsOverview& TJahrTermForm::Chart() const {
+    return session_.vacation.yearAppointments;
+}
 
-std::array<QImage, 4> TJahrTermForm::Images(const OverviewLook& look) const {
+std::array<OverviewPicture, 4> TJahrTermForm::Pictures(const OverviewLook& look) const {
     const YearAppointmentsOverview& o = Chart();
-    return {DrawChartImage(o, look), DrawStripImage(o, look), DrawNameImage(o, look), DrawCornerImage(o, look)};
+    return {ChartPicture(o, look), StripPicture(o, look), NamePicture(o, look), CornerPicture(o, look)};
 }
 
 QString TJahrTermForm::PrintJobTitle() const {

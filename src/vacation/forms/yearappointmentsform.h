@@ -7,7 +7,7 @@ class TMainForm;
 
 class TJahrTermForm : public YearOverviewWindow {
     Q_OBJECT
-public:
+  public:
     TJahrTermForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     // Layout values of the window.
@@ -16,11 +16,11 @@ public:
     static constexpr int DayColumnWidth = 12;
     static constexpr int DayColumnCount = 378;
 
-protected:
+  protected:
     void BuildOverview() override;
     const YearAppointmentsOverview& Chart() const override;
     int NameWidth() const override { return NameColumnWidth; }
-    std::array<QImage, 4> Images(const OverviewLook& look) const override;
+    std::array<OverviewPicture, 4> Pictures(const OverviewLook& look) const override;
     QString PrintJobTitle() const override;
     QString PictureName(const QDateTime& taken) const override;
 };

@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QPageSize>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,24 +12,22 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <array>
 
 #include "core/busycursor.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/messages.h"
-#include "planner/minicalendar.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
+#include "planner/minicalendar.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "vacation/forms/savepath.h"
 #include "vacation/yearappointmentschart.h"
 #include "vacation/yearappointmentsimages.h"
-
-#include <array>
-#include "session/session.h"
 
 namespace {
 constexpr int kPanelLeft = 8;
@@ -46,8 +44,8 @@ QWidget* NewPanel(QWidget* parent, const char* name) {
     return panel;
 }
 
-QLabel* NewImage(QWidget* panel, const char* name) {
-    auto* image = new QLabel(panel);
+OverviewCanvas* NewImage(QWidget* panel, const char* name) {
+    auto* image = new OverviewCanvas(panel);
     image->setObjectName(QString::fromLatin1(name));
     image->move(0, 0);
     return image;
@@ -59,6 +57,25 @@ int ScrollStep(int imageSize, int panelSize) {
     return ratio > 0 ? kScrollSteps / ratio : kScrollSteps;
 }
 }  // namespace
+
+OverviewCanvas::OverviewCanvas(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void OverviewCanvas::SetPicture(OverviewPicture picture) {
+    picture_ = std::move(picture);
+    setGeometry(0, 0, picture_.size.width(), picture_.size.height());
+    update();
+}
+
+void OverviewCanvas::paintEvent(QPaintEvent* event) {
+    if (!picture_.draw) return;
+    QPainter painter(this);
+    for (const QRect& rect : event->region()) {
+        const QRect part = rect & QRect(QPoint(0, 0), picture_.size);
+        if (!part.isEmpty()) painter.drawImage(part.topLeft(), picture_.Region(part));
+    }
+}
 
 YearOverviewWindow::YearOverviewWindow(Session& session, const QString& objectName, const QString& caption,
                                        QWidget* parent)
@@ -116,7 +133,9 @@ void YearOverviewWindow::PlaceButtons() {
     }
 }
 
-QList<QPushButton*> YearOverviewWindow::Buttons() const { return {CloseBtn, DruckenBtn, JpgDateiBtn}; }
+QList<QPushButton*> YearOverviewWindow::Buttons() const {
+    return {CloseBtn, DruckenBtn, JpgDateiBtn};
+}
 
 void YearOverviewWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -173,12 +192,11 @@ void YearOverviewWindow::DrawOverview() {
     look.todayMonth = session_.view.todayMonth;
     look.todayDay = session_.view.todayDay;
     look.todayWeekNumber = session_.view.todayWeekNumber;
-    const std::array<QImage, 4> images = Images(look);
-    for (auto [label, image] : {std::pair{TerImage, images[0]}, std::pair{KalImage, images[1]},
-                                std::pair{MitImage, images[2]}, std::pair{BtnImage, images[3]}}) {
-        label->setPixmap(QPixmap::fromImage(image));
-        label->setGeometry(0, 0, image.width(), image.height());
-    }
+    std::array<OverviewPicture, 4> pictures = Pictures(look);
+    TerImage->SetPicture(std::move(pictures[0]));
+    KalImage->SetPicture(std::move(pictures[1]));
+    MitImage->SetPicture(std::move(pictures[2]));
+    BtnImage->SetPicture(std::move(pictures[3]));
 }
 
 void YearOverviewWindow::FormPaint() {
@@ -266,11 +284,14 @@ void YearOverviewWindow::PrintOverviewTo(QPrinter& printer) {
     painter.end();
 }
 
-void YearOverviewWindow::JpgDateiBtnClick() { ExportJPG(); }
+void YearOverviewWindow::JpgDateiBtnClick() {
+    ExportJPG();
+}
 
 void YearOverviewWindow::ExportJPG() {
     const QDateTime taken = Clock::Now();
-    const QString path = AskSavePath(this, {QString(), PictureName(taken), QString(), QString()}, lastPictureFolder_);
+    const QString path =
+        AskSavePath(this, {QString(), PictureName(taken), QString(), QString()}, lastPictureFolder_);
     if (path.isEmpty()) return;
     (void)ExportYearAppointmentsPicture(path, Chart(), taken);
 }

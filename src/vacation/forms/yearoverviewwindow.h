@@ -1,26 +1,41 @@
 #pragma once
-// A year overview window of all shown employees: four images drawn once per
-// showing (chart, calendar strip, name column, corner box) that the scroll bars
-// move; printed on one large page or saved as a picture. The overviews differ
-// in what they build and draw; the window's handling is this one.
+// A year overview window of all shown employees: four images (chart, calendar
+// strip, name column, corner box) that the scroll bars move, each painted only
+// where it shows; printed on one large page or saved as a picture. The
+// overviews differ in what they build and draw; the window's handling is this one.
 #include <QDateTime>
 #include <QDialog>
-#include <QImage>
 #include <QList>
+#include <QWidget>
 #include <array>
 
 #include "vacation/yearappointments.h"
+#include "vacation/yearappointmentsimages.h"
 
-class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
 struct OverviewLook;
 struct Session;
 
+// One of the window's images: as large as the whole image, painted only in
+// the part its panel shows, from the same drawing as the whole image.
+class OverviewCanvas : public QWidget {
+  public:
+    explicit OverviewCanvas(QWidget* parent);
+    void SetPicture(OverviewPicture picture);
+    const OverviewPicture& Picture() const { return picture_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    OverviewPicture picture_;
+};
+
 class YearOverviewWindow : public QDialog {
     Q_OBJECT
-public:
+  public:
     YearOverviewWindow(Session& session, const QString& objectName, const QString& caption, QWidget* parent);
 
     static constexpr int WindowMargin = 40;
@@ -29,13 +44,13 @@ public:
     QPushButton* DruckenBtn;
     QPushButton* JpgDateiBtn;
     QWidget* BtnPanel;
-    QLabel* BtnImage;
+    OverviewCanvas* BtnImage;
     QWidget* KalPanel;
-    QLabel* KalImage;
+    OverviewCanvas* KalImage;
     QWidget* MitPanel;
-    QLabel* MitImage;
+    OverviewCanvas* MitImage;
     QWidget* TerPanel;
-    QLabel* TerImage;
+    OverviewCanvas* TerImage;
     QScrollBar* HorzScrollBar;
     QScrollBar* VertScrollBar;
 
@@ -55,15 +70,15 @@ public:
     void JpgDateiBtnClick();
     void ExportJPG();
 
-protected:
+  protected:
     Session& session_;
 
     // Builds the overview of the shown year; the window then draws Chart().
     virtual void BuildOverview() = 0;
     virtual const YearAppointmentsOverview& Chart() const = 0;
     virtual int NameWidth() const = 0;
-    // Chart, strip, name column, corner box.
-    virtual std::array<QImage, 4> Images(const OverviewLook& look) const = 0;
+    // Chart, strip, name column, corner box, drawn from Chart() and what it keeps.
+    virtual std::array<OverviewPicture, 4> Pictures(const OverviewLook& look) const = 0;
     virtual QString PrintJobTitle() const = 0;
     virtual QString PictureName(const QDateTime& taken) const = 0;
     // The buttons of the top line, left to right; hidden ones take no place.
@@ -74,6 +89,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QString lastPictureFolder_;  // the save dialog opens where it last was
 };
