@@ -149,15 +149,12 @@ bool AcquireLockFile(CoreSession& session, const QString& lockName) {
     const bool backup = lockName == kBackupLockName;
     const MarkerFile taken = CreateMarkerFile(path);
     if (taken == MarkerFile::Created) return true;
-    if (taken == MarkerFile::Held) {
-        // The backup lock is never reported; one left from an earlier day is
-        // cleared so that the next backup check finds it free.
-        if (backup) {
-            if (IsStaleLockFile(path)) QFile::remove(path);
-            return false;
-        }
-    }
-    if (!backup) ShowLockRefusal(lockName, taken);
+    // The backup lock is never reported; one left from an earlier day is
+    // cleared so that the next backup check finds it free.
+    if (!backup)
+        ShowLockRefusal(lockName, taken);
+    else if (taken == MarkerFile::Held && IsStaleLockFile(path))
+        QFile::remove(path);
     return false;
 }
 
