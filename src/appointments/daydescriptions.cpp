@@ -137,10 +137,7 @@ OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& k
     MonthLockFile monthLock(session.dataFolder.path + MonthLockName(year, month));
     switch (monthLock.Take()) {
         case MarkerFile::Held:
-            ShowMessageDialog(QStringLiteral(
-                "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
-                "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
-                "freigegeben werden."));
+            ShowMessageDialog(HeldMonthLockText(session.dataFolder.path + MonthLockName(year, month)));
             return OrphanDeletion::MonthLockHeld;
         case MarkerFile::Failed:
             ShowMessageDialog(QStringLiteral("~Termindatei kann nicht angelegt werden !"));

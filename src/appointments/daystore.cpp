@@ -105,20 +105,15 @@ class MonthLock {
 
     // Created when taken; Held or Failed otherwise (the user was told).
     // A save holds the lock for milliseconds: several workstations saving at
-    // once find it held often, and only one held for seconds is a stale lock
+    // once find it held often. Only a lock file grown old is a stale lock
     // worth the advice to clear every lock (which, while another workstation
-    // still writes, loses its update).
+    // still writes, loses its update); a young one means: try again.
     MarkerFile Take() {
         constexpr int kRetryMs = 50, kPatienceMs = 5000;
         const MarkerFile m = TakeMarkerFile(month_.lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
         if (m == MarkerFile::Created) return held_ = true, m;
-        ShowMessageDialog(
-            m == MarkerFile::Held
-                ? QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
-                                 "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
-                                 "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
-                                 "werden.")
-                : QStringLiteral("~Termindatei kann nicht angelegt werden"));
+        ShowMessageDialog(m == MarkerFile::Held ? HeldMonthLockText(month_.lockPath)
+                                                : QStringLiteral("~Termindatei kann nicht angelegt werden"));
         return m;
     }
 
@@ -127,6 +122,23 @@ class MonthLock {
     const MonthNames& month_;
     bool held_ = false;
 };
+
+}  // namespace
+
+QString HeldMonthLockText(const QString& lockPath) {
+    if (IsStaleLockFile(lockPath))
+        return QStringLiteral(
+            "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
+            "System-Administrator.\n\n"
+            "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
+            "wieder "
+            "freigegeben werden.");
+    return QStringLiteral(
+        "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
+        "einmal.");
+}
+
+namespace {
 
 void Refuse(Session& session, const QString& text) {
     LogEvent(session, text);
@@ -340,7 +352,12 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged)) return undo();
     if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
-    if (dayChanged && !cloud) (void)RecordChangedDay(session, change.key);
+    // A journal that cannot be written keeps the day for this workstation's next write.
+    if (dayChanged && !cloud) {
+        const JournalWrite journal = RecordChangedDay(session, change.key);
+        if (journal == JournalWrite::LockHeld || journal == JournalWrite::Failed)
+            LogEvent(session, QStringLiteral("zureride.vld nicht geschrieben -> ") + change.key.left(18));
+    }
 
     if (!cloud) {
         if (!change.changeRecords.isEmpty()) AppendChangeRecords(session, change.changeRecords);

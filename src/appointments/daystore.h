@@ -64,6 +64,9 @@ struct DayStoreState {
     QString lastChangedEntry;
 };
 
+// The notice for a month lock found held: the advice to clear the locks only
+// for a lock file grown old, else that the month is busy for a moment.
+QString HeldMonthLockText(const QString& lockPath);
 
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that

@@ -9,29 +9,41 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "platform/clock.h"
+#include "core/changehistory.h"
+
+namespace {
+constexpr int kQuietLockTests = 10, kQuietLockWaitMs = 50;
+
+void KeepUnrecorded(CoreSession& session, const QString& name) {
+    QStringList& unrecorded = session.changeJournal.unrecorded;
+    if (!unrecorded.contains(name, Qt::CaseInsensitive)) unrecorded << name;
+}
+}  // namespace
 
 QuietDataLock::QuietDataLock(const CoreSession& session, const QString& lockName)
-    : path_(session.dataFolder.path + lockName) {
-    for (int attempt = 0; attempt < 3 && !held_; ++attempt) {
-        if (attempt > 0) Clock::WaitOneSecond();
-        held_ = CreateMarkerFile(path_) == MarkerFile::Created;
-    }
-}
+    : path_(session.dataFolder.path + lockName),
+      taken_(TakeMarkerFile(path_, kQuietLockTests, kQuietLockWaitMs, false)) {}
 
 QuietDataLock::~QuietDataLock() {
-    if (held_) QFile::remove(path_);
+    if (Held()) QFile::remove(path_);
 }
 
 JournalWrite RecordChangedName(CoreSession& session, const QString& name) {
     if (session.folderSettings.cloudMode) return JournalWrite::CloudMode;
     const DataFolderCatalogue& cat = session.catalogue;
+    KeepUnrecorded(session, name);
     QuietDataLock lock(session, cat.LatestChangesLockName);
-    if (!lock.Held()) return JournalWrite::LockHeld;
+    if (!lock.Held()) return lock.Taken() == MarkerFile::Held ? JournalWrite::LockHeld : JournalWrite::Failed;
     StringList lines;
     if (LoadTextFileOnce(cat.LatestChangesFilePath, lines) != 1) return JournalWrite::Failed;
-    if (lines.IndexOfName(name) >= 0) return JournalWrite::AlreadyListed;
-    lines.Add(name + QStringLiteral("=1"));
-    return SaveListToFile(cat.LatestChangesFilePath, lines) == 1 ? JournalWrite::Written : JournalWrite::Failed;
+    const bool listed = lines.IndexOfName(name) >= 0;
+    const int before = lines.Count();
+    for (const QString& pending : session.changeJournal.unrecorded)
+        if (lines.IndexOfName(pending) < 0) lines.Add(pending + QStringLiteral("=1"));
+    if (lines.Count() != before && SaveListToFile(cat.LatestChangesFilePath, lines) != 1)
+        return JournalWrite::Failed;
+    session.changeJournal.unrecorded.clear();
+    return listed ? JournalWrite::AlreadyListed : JournalWrite::Written;
 }
 
 JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey) {
@@ -44,11 +56,18 @@ JournalWrite RecordChangedRecurring(CoreSession& session, const QString& employe
 
 JournalRead ReadChangeJournal(CoreSession& session, StringList& lines) {
     const DataFolderCatalogue& cat = session.catalogue;
-    if (!QFile::exists(cat.LatestChangesFilePath)) return JournalRead::Missing;
-    QuietDataLock lock(session, cat.LatestChangesLockName);
-    if (!lock.Held()) return JournalRead::Failed;
+    QStringList& unrecorded = session.changeJournal.unrecorded;
     StringList read;
-    if (LoadTextFileOnce(cat.LatestChangesFilePath, read) != 1) return JournalRead::Failed;
+    if (QFile::exists(cat.LatestChangesFilePath)) {
+        QuietDataLock lock(session, cat.LatestChangesLockName);
+        if (!lock.Held() || LoadTextFileOnce(cat.LatestChangesFilePath, read) != 1)
+            return JournalRead::Failed;
+    } else if (unrecorded.isEmpty()) {
+        return JournalRead::Missing;
+    }
+    for (const QString& name : unrecorded)
+        if (read.IndexOfName(name) < 0) read.Add(name + QStringLiteral("=1"));
+    unrecorded.clear();
     lines = read;
     return JournalRead::Read;
 }

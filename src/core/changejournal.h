@@ -9,13 +9,22 @@
 #include <QStringList>
 
 #include "core/stringlist.h"
+#include "core/lockfiles.h"
 
 struct CoreSession;
 
+struct ChangeJournalState {
+    // Names this workstation could not write (the journal's lock was held or
+    // the file unwritable): written with the next name, or handed to the next
+    // changes run of this workstation, so that no changed day is left out.
+    QStringList unrecorded;
+};
+
 enum class JournalWrite { Written, AlreadyListed, CloudMode, LockHeld, Failed };
 
-// Adds "<name>=1" under the journal's lock after a re-read. Cloud mode writes
-// nothing: its writers leave the shared files alone.
+// Adds "<name>=1" (and the names not written before) under the journal's lock
+// after a re-read. Cloud mode writes nothing: its writers leave the shared
+// files alone. On LockHeld and Failed the name is kept for the next write.
 [[nodiscard]] JournalWrite RecordChangedName(CoreSession& session, const QString& name);
 // An employee-day by its day key "YYYYMMDD<employee key>".
 JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey);
@@ -23,23 +32,26 @@ JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey);
 JournalWrite RecordChangedRecurring(CoreSession& session, const QString& employeeKey);
 
 enum class JournalRead { Missing, Read, Failed };
-// The journal's lines, read under its lock.
+// The journal's lines, read under its lock, with the names this workstation
+// could not write (they are then the caller's).
 [[nodiscard]] JournalRead ReadChangeJournal(CoreSession& session, StringList& lines);
 // Under the lock and after a re-read, removes the lines named in handled;
 // lines written meanwhile stay. False when the file was left as it was.
 [[nodiscard]] bool RemoveJournalNames(CoreSession& session, const QStringList& handled);
 
-// Takes a lock file of the data folder without a message: up to three tries,
-// a second apart. Released on every path.
+// Takes a lock file of the data folder without a message, with short retries:
+// its holders keep it for moments, and one held for half a second is not
+// waited for longer on the window thread. Released on every path.
 class QuietDataLock {
-public:
-  QuietDataLock(const CoreSession& session, const QString& lockName);
-  ~QuietDataLock();
-  QuietDataLock(const QuietDataLock&) = delete;
-  QuietDataLock& operator=(const QuietDataLock&) = delete;
-  bool Held() const { return held_; }
+  public:
+    QuietDataLock(const CoreSession& session, const QString& lockName);
+    ~QuietDataLock();
+    QuietDataLock(const QuietDataLock&) = delete;
+    QuietDataLock& operator=(const QuietDataLock&) = delete;
+    bool Held() const { return taken_ == MarkerFile::Created; }
+    MarkerFile Taken() const { return taken_; }
 
-private:
+  private:
     QString path_;
-    bool held_ = false;
+    MarkerFile taken_ = MarkerFile::Failed;
 };

@@ -29,6 +29,7 @@
 #include "core/viewhooks.h"
 #include "core/waysout.h"
 #include "core/workstationstate.h"
+#include "core/changejournal.h"
 
 // The state core keeps for one open data folder. A Session (session/session.h)
 // holds it together with the states of the folders above core; a fresh one is
@@ -46,6 +47,7 @@ struct CoreSession {
     WorkstationSettings workstation;
     ExtraFreeDayListState extraFreeDays;
     ChangeHistoryState changeHistory;
+    ChangeJournalState changeJournal;
     TargetHoursState targetHours;
     ViewState view;
     WindowLayoutState windowLayout;

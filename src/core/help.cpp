@@ -10,6 +10,7 @@
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/messages.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -81,21 +82,9 @@ QString WriteTimeText(const QString& path) {
                              t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
 }
 
-// Copies over an existing target; true when the target now holds the source.
-bool CopyOver(const QString& source, const QString& target) {
-    const QString temp = target + QStringLiteral(".new");
-    QFile::remove(temp);
-    if (!QFile::copy(source, temp)) return false;
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    QFile::remove(target);
-    if (!QFile::rename(temp, target)) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+bool NoFolderOpen(const QString& folder) {
+    return folder.isEmpty() || folder == QLatin1String("/");
 }
-
-bool NoFolderOpen(const QString& folder) { return folder.isEmpty() || folder == QLatin1String("/"); }
 
 }  // namespace
 
@@ -138,16 +127,16 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
                         QStringLiteral("Ordner 'ViraruvEvo' konnte nicht im lokalen Ordner angelegt werden."));
                     return {};
                 }
-                CopyOver(master, local);
-                ShowMessageDialog(QFileInfo::exists(local)
-                                      ? QStringLiteral("Hilfe wurde erfolgreich auf PC eingerichtet !")
-                                      : QStringLiteral("Hilfe konnte nicht lokal eingerichtet werden (copyfile) !"));
+                ShowMessageDialog(
+                    CopyWholeFile(master, local)
+                        ? QStringLiteral("Hilfe wurde erfolgreich auf PC eingerichtet !")
+                        : QStringLiteral("Hilfe konnte nicht lokal eingerichtet werden (copyfile) !"));
             } else {
                 ShowMessageDialog(QStringLiteral(
                     "Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe konnte nicht eingerichtet "
                     "werden"));
             }
-        } else if (WriteTimeText(master) > WriteTimeText(local) && CopyOver(master, local)) {
+        } else if (WriteTimeText(master) > WriteTimeText(local) && CopyWholeFile(master, local)) {
             ShowMessageDialog(QStringLiteral("Lokale Hilfedatei wurde aktualisiert."));
         }
     }
@@ -207,10 +196,11 @@ HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString
                               .arg(FileName()));
         return HelpCopyResult::SourceMissing;
     }
-    if (!CopyOver(source, target)) {
-        ShowMessageDialog(QStringLiteral("Hilfedatei '%1' konnte nicht in den neuen Ordner kopiert werden.\n\n"
-                                         "Kopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
-                              .arg(FileName()));
+    if (!CopyWholeFile(source, target)) {
+        ShowMessageDialog(
+            QStringLiteral("Hilfedatei '%1' konnte nicht in den neuen Ordner kopiert werden.\n\n"
+                           "Kopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
+                .arg(FileName()));
         return HelpCopyResult::CopyFailed;
     }
     return HelpCopyResult::Copied;

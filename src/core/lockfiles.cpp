@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <QRegularExpression>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
@@ -18,12 +20,62 @@ namespace {
 
 const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 
-// The backup lock is never reported; one left from an earlier day is cleared
-// so that the next backup check finds it free.
-void ClearStaleBackupLock(const QString& path) {
-    const QDateTime written = QFileInfo(path).lastModified();
-    if (!written.isValid()) return;
-    if (written.toLocalTime().date() < Clock::Today()) QFile::remove(path);
+// A save holds the month lock for milliseconds, the intake its marker for one
+// run: far older ones were left by a workstation that stopped.
+constexpr int kMonthLockStaleSeconds = 60;
+constexpr int kIntakeMarkerStaleSeconds = 3600;
+
+constexpr LockFileKind kLockFiles[] = {
+    {"~dvma3.vld"},
+    {"~dvmapass.vld"},
+    {"~dvadpass.vld"},
+    {"~dvmatelef.vld"},
+    {"~dvmaabt.vld"},
+    {"~dvabt.vld"},
+    {"~dvmawoch.vld"},
+    {"~dvlbez.vld"},
+    {"~dvfilter.vld"},
+    {"~dvfil-*.vld"},  // personal filters
+    {"~dvvorgabe.vld"},
+    {"~dvconfig.vld"},
+    {"~dvferien.vld"},
+    {"~dvzftag.vld"},  // extra free days of every year
+    {"~dvanwe.vld"},
+    {"~dvchange.vld"},
+    {"~lockterm.vld"},   // the day locks' list
+    {"~wlockterm.vld"},  // the recurring editors' list
+    {"~dvwtermin.vld"},
+    {"~dv[0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kMonthLockStaleSeconds},
+    {"~gv[0-9][0-9][0-9][0-9][0-9][0-9].vld"},  // change history of a month
+    {"~dvthinw.vld"},
+    {"~dvtproto.vld"},
+    {"~lt*.vld"},  // calendar exchange change log of an employee
+    {"~dvurl[0-9][0-9][0-9][0-9].vld"},
+    {"~dvurlgenehm.vld"},
+    {"~zz[0-9][0-9][0-9][0-9][0-9][0-9].vld"},  // time bookings of a month
+    {"~msz[0-9][0-9][0-9][0-9].vld"},           // target hours of a year
+    {"~dvbackup.vld", LockAging::EarlierDay},
+    {"~dvwebdb.vld"},
+    {"~zureride.vld"},
+    {"~dvmawebid.vld"},
+    {"~webprotokoll_[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].vld"},
+    {"~online-termine", LockAging::Seconds, kIntakeMarkerStaleSeconds},
+    // Names the folder's earlier program versions used.
+    {"~dveigfilter.vld"},
+    {"~dvurlaub.vld"},
+    // The restore locks every data file it replaces by its own name.
+    {"~*.vld"},
+};
+
+const std::vector<QRegularExpression>& LockPatterns() {
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> out;
+        for (const LockFileKind& kind : kLockFiles)
+            out.push_back(
+                QRegularExpression::fromWildcard(QString::fromLatin1(kind.pattern), Qt::CaseInsensitive));
+        return out;
+    }();
+    return patterns;
 }
 
 // Deletes one file; tells the user when it stays.
@@ -43,6 +95,38 @@ bool EmptyLockList(CoreSession& session, const QString& path) {
 }
 
 }  // namespace
+
+std::span<const LockFileKind> LockFileTable() {
+    return kLockFiles;
+}
+
+const LockFileKind* LockFileKindOf(const QString& lockName) {
+    const std::vector<QRegularExpression>& patterns = LockPatterns();
+    for (size_t i = 0; i < patterns.size(); ++i)
+        if (patterns[i].match(lockName).hasMatch()) return &kLockFiles[i];
+    return nullptr;
+}
+
+qint64 LockFileAgeSeconds(const QString& path) {
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (!written.isValid()) return -1;
+    return written.secsTo(Clock::Now());
+}
+
+bool IsStaleLockFile(const QString& path) {
+    const LockFileKind* kind = LockFileKindOf(QFileInfo(path).fileName());
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (!kind || !written.isValid()) return false;
+    switch (kind->aging) {
+        case LockAging::Never:
+            return false;
+        case LockAging::EarlierDay:
+            return written.toLocalTime().date() < Clock::Today();
+        case LockAging::Seconds:
+            return written.secsTo(Clock::Now()) > kind->staleAfterSeconds;
+    }
+    return false;
+}
 
 MarkerFile CreateMarkerFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
@@ -65,15 +149,20 @@ bool AcquireLockFile(CoreSession& session, const QString& lockName) {
     const bool backup = lockName == kBackupLockName;
     const MarkerFile taken = CreateMarkerFile(path);
     if (taken == MarkerFile::Created) return true;
-    if (taken == MarkerFile::Held) {
-        if (backup)
-            ClearStaleBackupLock(path);
-        else
-            ShowMessageDialog(QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lockName));
-    } else if (!backup) {
-        ShowMessageDialog(QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )").arg(lockName));
-    }
+    // The backup lock is never reported; one left from an earlier day is
+    // cleared so that the next backup check finds it free.
+    if (!backup)
+        ShowLockRefusal(lockName, taken);
+    else if (taken == MarkerFile::Held && IsStaleLockFile(path))
+        QFile::remove(path);
     return false;
+}
+
+void ShowLockRefusal(const QString& lockName, MarkerFile taken) {
+    if (taken == MarkerFile::Held)
+        ShowMessageDialog(QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lockName));
+    else if (taken == MarkerFile::Failed)
+        ShowMessageDialog(QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )").arg(lockName));
 }
 
 void ReleaseLockFile(CoreSession& session, const QString& lockName) {
@@ -82,32 +171,14 @@ void ReleaseLockFile(CoreSession& session, const QString& lockName) {
 }
 
 int ResetAllLocks(CoreSession& session) {
-    static const char* const kLockNames[] = {
-        "~dvabt.vld",     "~dvadpass.vld",    "~dvanwe.vld",   "~dvchange.vld",  "~dvconfig.vld",
-        "~dvma3.vld",     "~dvmaabt.vld",     "~dvmapass.vld", "~dvmatelef.vld", "~dvmawoch.vld",
-        "~dvvorgabe.vld", "~lockterm.vld",    "~dvbackup.vld", "~dvwtermin.vld", "~wlockterm.vld",
-        "~dvfilter.vld",  "~dveigfilter.vld", "~dvzftag.vld",  "~dvurlaub.vld",  "~dvthinw.vld",
-        "~dvtproto.vld",  "~dvurlgenehm.vld", "~dvlbez.vld",
-    };
-    static const char* const kLockPatterns[] = {
-        "~dv20????.vld", "~dvurl20??.vld", "~lt*.vld",      "~msz????.vld",
-        "~zz??????.vld", "~dvfil-*.vld",   "~gv20????.vld",
-    };
-
     int count = 0;
-    for (const char* name : kLockNames) {
-        const QString path = session.dataFolder.path + QString::fromLatin1(name);
-        if (QFileInfo::exists(path) && RemoveOrReport(path)) ++count;
-    }
+    const QDir folder(session.dataFolder.path);
+    const QStringList names =
+        folder.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names)
+        if (LockFileKindOf(name) && RemoveOrReport(folder.filePath(name))) ++count;
     if (EmptyLockList(session, session.catalogue.DayLocksFilePath)) count += 100;
     if (EmptyLockList(session, session.catalogue.RecurringEditLocksPath)) count += 100;
-    const QDir folder(session.dataFolder.path);
-    for (const char* pattern : kLockPatterns) {
-        const QStringList found =
-            folder.entryList({QString::fromLatin1(pattern)}, QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : found)
-            if (RemoveOrReport(folder.filePath(name))) ++count;
-    }
 
     if (count == 0)
         ShowMessageDialog(QStringLiteral("Es waren keine Dateien oder Termine gesperrt !"));

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -18,6 +17,7 @@
 #include "platform/registry.h"
 #include "core/workstationstate.h"
 #include "core/coresession.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -181,13 +181,10 @@ QString ExecArgument(const QString& path) {
 void AddAutostartEntry() {
     const QString path = AutostartEntryPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=VELORIN\nExec=") +
                          ExecArgument(QCoreApplication::applicationFilePath()) +
                          QStringLiteral("\nX-GNOME-Autostart-enabled=true\n");
-    f.write(text.toUtf8());
-    f.commit();
+    (void)WriteWholeFile(path, text.toUtf8());
 }
 
 void RemoveAutostartEntry() {

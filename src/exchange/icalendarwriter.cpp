@@ -3,7 +3,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QSaveFile>
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
@@ -15,6 +14,7 @@
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -416,14 +416,7 @@ QString IcsFileName(const QString& prefix, const QDateTime& now, const QString& 
 }
 
 bool SaveIcsFile(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = IcsFileBytes(lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(path, IcsFileBytes(lines));
 }
 
 QString IcsSaveFailedText() { return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!"); }

@@ -3,11 +3,11 @@
 
 #include <QDate>
 #include <QFile>
-#include <QSaveFile>
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "office/excel.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -170,14 +170,7 @@ QByteArray OutlookCsvBytes(const QVector<OutlookExportRow>& rows, const QString&
 }
 
 bool SaveOutlookCsv(const QString& path, const QVector<OutlookExportRow>& rows, const QString& note) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = OutlookCsvBytes(rows, note);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(path, OutlookCsvBytes(rows, note));
 }
 
 bool SaveOutlookWorkbook(TExcelRemoteControl& excel, const QString& path, const QString& sheetName,

@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include "core/messages.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -532,7 +533,7 @@ int TExcelRemoteControl::ExcelSaveAs(const QString& fileName, bool displayAlerts
     // Written beside the target and moved over it only when complete, so a
     // failed save leaves the old file as it was.
     const QString partial = fileName + QStringLiteral(".part");
-    if (!WriteWorkbook(*workbook, partial)) {
+    if (!WriteWorkbook(*workbook, partial) || !EndsAsWholeZip(partial)) {
         if (QFileInfo(partial).isFile()) QFile::remove(partial);
         ShowMessageDialog(failure);
         return 0;

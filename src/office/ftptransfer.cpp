@@ -1,7 +1,6 @@
 #include "office/ftptransfer.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -11,6 +10,7 @@
 #include "platform/clock.h"
 #include "staff/passwords.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 namespace {
 size_t CollectReplies(char* data, size_t size, size_t count, void* user) {
@@ -67,10 +67,9 @@ QStringList TestFileLines() {
 QString WriteTestFile(Session& session) {
     const QString path = (session.dataFolder.path + kTestFileName).left(199);
     if (QFile::exists(path)) return path;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return QString();
-    for (const QString& line : TestFileLines()) f.write(line.toLatin1() + "\r\n");
-    return f.commit() ? path : QString();
+    QByteArray bytes;
+    for (const QString& line : TestFileLines()) bytes += line.toLatin1() + "\r\n";
+    return WriteWholeFile(path, bytes) ? path : QString();
 }
 
 QString FtpOpenMessage(FtpOpenCode code) {

@@ -4,12 +4,12 @@
 #define POINTERHOLDER_TRANSITION 4
 #include <QDir>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include "core/messages.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -50,13 +50,7 @@ PdfWriteResult WriteProtectedPdf(const QString& path, const QByteArray& pdf, con
     } catch (const std::exception&) {
         return PdfWriteResult::EncryptFailed;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return PdfWriteResult::WriteFailed;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return PdfWriteResult::WriteFailed;
-    }
-    return file.commit() ? PdfWriteResult::Written : PdfWriteResult::WriteFailed;
+    return WriteWholeFile(path, bytes) ? PdfWriteResult::Written : PdfWriteResult::WriteFailed;
 }
 
 bool WriteWholePdfFile(const QString& path, const QByteArray& pdf) {

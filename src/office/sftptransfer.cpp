@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "office/officesession.h"
+#include "platform/wholefile.h"
 
 namespace {
 ssh_session SshSession(void* p) {
@@ -238,19 +239,20 @@ int SftpConnection::RemoveFolder(const QString& path) {
 int SftpConnection::Download(const QString& remotePath, const QString& localPath) {
     sftp_file f = sftp_open(Sftp(sftp_), remotePath.toUtf8().constData(), O_RDONLY, 0);
     if (!f) return std::max(1, sftp_get_error(Sftp(sftp_)));
-    QFile local(localPath);
-    int result = local.open(QIODevice::WriteOnly | QIODevice::Truncate) ? 0 : -1;
+    // Entry files are small: held whole, the local file is replaced only by a complete copy.
+    QByteArray bytes;
+    int result = 0;
     char buffer[32768];
     while (result == 0) {
         const ssize_t n = sftp_read(f, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0)
             result = std::max(1, sftp_get_error(Sftp(sftp_)));
-        else if (local.write(buffer, n) != n)
-            result = -1;
+        else
+            bytes.append(buffer, n);
     }
     sftp_close(f);
-    if (result == 0 && !local.flush()) result = -1;
+    if (result == 0 && !WriteWholeFile(localPath, bytes)) result = -1;
     return result;
 }
 

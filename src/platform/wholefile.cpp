@@ -34,9 +34,9 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
     return true;
 }
 
-}  // namespace
+enum class Access { AsBefore, OwnerOnly };
 
-bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error) {
+bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error, Access access) {
     // A link is followed, so the file it names is replaced and the link stays.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
@@ -45,10 +45,11 @@ bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync, QS
         targetName + ".~" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
     // 0666 under the umask, as any new file; an existing file keeps its mode.
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const bool ownerOnly = access == Access::OwnerOnly;
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
     if (fd < 0) return Fail(error, target, errno);
     struct stat old {};
-    if (::stat(targetName.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (!ownerOnly && ::stat(targetName.constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
     const auto abandon = [&](int code) {
         ::close(fd);
@@ -71,4 +72,35 @@ bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync, QS
         return Fail(error, target, code);
     }
     return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error) {
+    return WriteWhole(path, bytes, sync, error, Access::AsBefore);
+}
+
+bool WriteOwnerOnlyFile(const QString& path, QByteArrayView bytes, QString* error) {
+    return WriteWhole(path, bytes, DiskSync::Sync, error, Access::OwnerOnly);
+}
+
+bool CopyWholeFile(const QString& source, const QString& target, DiskSync sync, QString* error) {
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error) *error = source + QStringLiteral(": ") + in.errorString();
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (error) *error = source + QStringLiteral(": ") + in.errorString();
+        return false;
+    }
+    return WriteWholeFile(target, bytes, sync, error);
+}
+
+bool EndsAsWholeZip(const QString& path) {
+    // The end-of-central-directory record closes every zip file (without a comment).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22 || !file.seek(file.size() - 22)) return false;
+    return file.read(4) == QByteArrayLiteral("PK\x05\x06");
 }

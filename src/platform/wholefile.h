@@ -17,3 +17,13 @@ enum class DiskSync {
 
 [[nodiscard]] bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync = DiskSync::Sync,
                                   QString* error = nullptr);
+// The same for a file only its owner may read (mode 0600, whatever it had).
+[[nodiscard]] bool WriteOwnerOnlyFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+// Replaces target with a whole copy of source, as WriteWholeFile.
+[[nodiscard]] bool CopyWholeFile(const QString& source, const QString& target, DiskSync sync = DiskSync::Sync,
+                                 QString* error = nullptr);
+
+// For writers that stream a zip container (workbooks) through a library: true
+// when the file ends with the record that closes a complete zip.
+[[nodiscard]] bool EndsAsWholeZip(const QString& path);

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "recurring/monthfilescan.h"
 #include "staff/employeelist.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ bool Abort(Run& run, const QString& name) {
 bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
     const QString path = run.dataFolder + name;
     const QString copy = run.result.backupFolder + name;
-    if (!QFile::copy(path, copy)) {
+    if (!CopyWholeFile(path, copy)) {
         ShowWriteFailure(copy, QStringLiteral("Err21k"));
         return Abort(run, name);
     }

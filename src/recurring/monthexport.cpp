@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "appointments/eventlog.h"
 #include "core/filestore.h"
@@ -12,6 +11,7 @@
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -157,10 +157,9 @@ QString ExportWorkbookFileName(int year, int month, const QDateTime& now) {
 }
 
 bool SaveExportText(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    for (const QString& line : lines) file.write((line + QStringLiteral("\r\n")).toUtf8());
-    return file.commit();
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += (line + QStringLiteral("\r\n")).toUtf8();
+    return WriteWholeFile(path, bytes);
 }
 
 ExportRow CutExportLine(const QString& line) {

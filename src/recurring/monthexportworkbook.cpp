@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QFile>
 #include <QTime>
+#include <cstdio>
 
 #include <xlsxwriter.h>
 
+#include "platform/wholefile.h"
 #include "recurring/monthexport.h"
 
 namespace {
@@ -99,13 +101,11 @@ bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTim
     worksheet_set_column(ws, 6, 6, 18, nullptr);
     worksheet_set_column(ws, 7, 8, 10, nullptr);
     worksheet_set_column(ws, 9, 9, 60, nullptr);
-    if (workbook_close(wb) != LXW_NO_ERROR) {
+    // Moved over the old file only when complete; rename replaces it in one step.
+    if (workbook_close(wb) != LXW_NO_ERROR || !EndsAsWholeZip(partial) ||
+        std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(partial);
         return false;
     }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return QFile::rename(partial, path);
+    return true;
 }

@@ -2,6 +2,7 @@
 #include "core/employeelists.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -68,13 +69,20 @@ void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
 void BuildEmployeeColours(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
     s.EmployeeColours.Clear();
-    for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
-        const StringList& d = s.EmployeeDepartments;
+    // The first line of a department names its colour, as a lookup by name would find it.
+    QHash<QString, QString> colourOf;
+    const StringList& colours = s.DepartmentColours;
+    for (int c = 0; c < colours.Count(); ++c) {
+        if (!colours[c].contains(u'=')) continue;
+        const QString name = colours.Name(c).toCaseFolded();
+        if (!colourOf.contains(name)) colourOf.insert(name, colours.ValueFromIndex(c));
+    }
+    const StringList& d = s.EmployeeDepartments;
+    for (int i = 0; i < d.Count(); ++i) {
         if (!d[i].contains(u'=')) continue;
-        const int c = s.DepartmentColours.IndexOfName(d.ValueFromIndex(i));
-        if (c < 0) continue;
-        const QString colour = s.DepartmentColours.ValueFromIndex(c);
-        s.EmployeeColours.Add(d.Name(i) + u'=' + (colour == QLatin1String("x") ? kWhiteName : colour));
+        const auto found = colourOf.constFind(d.ValueFromIndex(i).toCaseFolded());
+        if (found == colourOf.cend()) continue;
+        s.EmployeeColours.Add(d.Name(i) + u'=' + (*found == QLatin1String("x") ? kWhiteName : *found));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringMatcher>
 #include <QTextStream>
@@ -27,6 +26,7 @@
 #include "recurring/recurringstore.h"
 #include "staff/employees.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 namespace {
 constexpr int kMaxRecurringPerEmployee = 10;
@@ -331,13 +331,9 @@ QStringList SearchHitsFileLines(const AppointmentSearchRequest&, const Appointme
 }
 
 bool WriteSearchHitsFile(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);  // the old file stays until the new one is whole
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    for (const QString& line : lines) out << line << '\n';
-    out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+    return WriteWholeFile(path, bytes);
 }
 
 bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {

@@ -17,6 +17,7 @@
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -178,19 +179,8 @@ PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
 
-    // Created owner-only before a password is in it, and put in place only when complete.
-    const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
-    QFile file(partial);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size() || !file.flush()) {
-        file.remove();
-        ShowMessageDialog(QStringLiteral("Passwort-Datei kann nicht gespeichert werden !"));
-        return PasswordFileSave::Failed;
-    }
-    file.close();
-    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(partial);
+    // Owner-only from its first byte, and put in place only when complete.
+    if (!WriteOwnerOnlyFile(path, bytes)) {
         ShowMessageDialog(QStringLiteral("Passwort-Datei kann nicht gespeichert werden !"));
         return PasswordFileSave::Failed;
     }

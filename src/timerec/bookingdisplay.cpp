@@ -8,6 +8,7 @@
 
 #include "core/messages.h"
 #include "printing/employeemonthlist.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -185,14 +186,8 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
 bool SaveBookingExport(const QString& path, const QStringList& lines) {
     QByteArray bytes;
     for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    // Written beside the target first, so that a failed write never leaves half a file.
-    const QString temporary = path + QStringLiteral(".tmp");
-    QFile file(temporary);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-    file.close();
-    ok = ok && (!QFile::exists(path) || QFile::remove(path)) && QFile::rename(temporary, path);
+    const bool ok = WriteWholeFile(path, bytes);
     if (!ok) {
-        QFile::remove(temporary);
         ShowMessageDialog(QStringLiteral("Datei %1 konnte nicht gespeichert werden !").arg(path));
     }
     return ok;

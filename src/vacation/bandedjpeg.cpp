@@ -145,6 +145,9 @@ PictureSaveResult SaveBandedJpeg(const QString& path, const QSize& size, const P
     if (result == PictureSaveResult::Saved && !FinishGuarded(&info, &errors))
         result = PictureSaveResult::WriteFailed;
     jpeg_destroy_compress(&info);
+    // The save file's own buffer is flushed and checked here: its commit can
+    // report success after that last flush failed.
+    if (result == PictureSaveResult::Saved && !file.flush()) result = PictureSaveResult::WriteFailed;
     if (result != PictureSaveResult::Saved) {
         file.cancelWriting();
         return result;

@@ -1,5 +1,6 @@
 #include "vacation/vacationrequest.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <cmath>
 
 #include "core/catalogue.h"
@@ -16,6 +16,7 @@
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 DayCountInput ParseDayCount(const QString& typed) {
     if (typed.isEmpty()) return {0.0, {}};
@@ -310,26 +311,22 @@ QString VacationRequestPdfName(const QDateTime& openedAt, const QString& display
 }
 
 bool WriteVacationRequestPdf(const QString& path, const VacationReportRecord& record) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    // Drawn into memory first: the file is replaced only by a whole document.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter pdf(&file);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
         pdf.setResolution(300);
         pdf.setCreator(QStringLiteral("VELORIN PRO"));
         pdf.setTitle(QStringLiteral("Urlaubsantrag"));
         QPainter painter;
-        if (!painter.begin(&pdf)) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!painter.begin(&pdf)) return false;
         DrawVacationRequestReport(painter, record);
-        if (!painter.end()) {
-            file.cancelWriting();
-            return false;
-        }
+        if (!painter.end()) return false;
     }
-    return file.commit();
+    return WriteWholeFile(path, buffer.data());
 }
 
 RequestSend PrepareRequestMail(const OfficeSession& office, const VacationRequest& request, const QString& dataFolder,

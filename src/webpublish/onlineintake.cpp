@@ -39,6 +39,7 @@
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentry.h"
 #include "session/session.h"
+#include "core/lockfiles.h"
 
 namespace {
 
@@ -162,18 +163,30 @@ QString TodayLogPath(const Session& session) {
 }
 
 // Adds the block to today's log under its lock after a re-read, so that the
-// blocks another workstation wrote meanwhile stay.
+// blocks another workstation wrote meanwhile stay. A block the day's log does
+// not take goes into the web window's log, so that no entry passes unlogged.
 void AppendIntakeLog(Session& session, const QStringList& block) {
     const ViewState& v = session.view;
     const QString path = TodayLogPath(session);
-    const QString lock = session.dataFolder.path + IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
-    if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return;
-    StringList lines;
-    if (LoadDataFile(session, path, lines)) {
-        lines.Lines().append(block);
-        SaveListToFile(path, lines);
+    const QString lockName = IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
+    const QString lock = session.dataFolder.path + lockName;
+    const MarkerFile taken = TakeMarkerFile(lock, 10, 300, false);
+    bool written = false;
+    if (taken == MarkerFile::Created) {
+        StringList lines;
+        if (LoadDataFile(session, path, lines)) {
+            lines.Lines().append(block);
+            written = SaveListToFile(path, lines) == 1;
+        }
+        DeleteMarkerFile(lock);
     }
-    DeleteMarkerFile(lock);
+    if (written) return;
+    if (taken == MarkerFile::Failed) ShowLockRefusal(lockName, taken);
+    WebUploadState& state = session.webPublish.webUpload;
+    AppendWebLog(state,
+                 QStringLiteral("  Datei %1 konnte nicht gespeichert werden").arg(QFileInfo(path).fileName()),
+                 LogColour::Red);
+    for (const QString& line : block) AppendWebLog(state, line);
 }
 
 // "%-n.ns" by characters, not bytes: kind names hold umlauts.

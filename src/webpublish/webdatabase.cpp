@@ -11,6 +11,7 @@
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "core/lockfiles.h"
 
 QString WebStampText() {
     const QDateTime now = Clock::Now();
@@ -109,12 +110,19 @@ namespace {
 template <typename Change>
 WebDbSave SaveUnderLock(Session& session, bool createMissing, Change change) {
     const DataFolderCatalogue& cat = session.catalogue;
+    // Every way of not saving is told: the file then keeps its former entries.
     QuietDataLock lock(session, cat.WebDataLockName);
-    if (!lock.Held()) return WebDbSave::LockHeld;
+    if (!lock.Held()) {
+        ShowLockRefusal(cat.WebDataLockName, lock.Taken());
+        return lock.Taken() == MarkerFile::Held ? WebDbSave::LockHeld : WebDbSave::Failed;
+    }
     const bool exists = QFile::exists(cat.WebDataFilePath);
     if (!exists && !createMissing) return WebDbSave::Saved;
     StringList lines;
-    if (exists && LoadTextFileOnce(cat.WebDataFilePath, lines) != 1) return WebDbSave::Failed;
+    if (exists && LoadTextFileOnce(cat.WebDataFilePath, lines) != 1) {
+        ShowReadFailure(cat.WebDataFilePath);
+        return WebDbSave::Failed;
+    }
     change(lines);
     return SaveListToFile(cat.WebDataFilePath, lines) == 1 ? WebDbSave::Saved : WebDbSave::Failed;
 }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <curl/curl.h>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -131,10 +131,7 @@ QString WriteProtectionScript(WebProtectionState& state, const QString& dataFold
     const QByteArray token = QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
     const QByteArray hash = QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
     const QString path = dataFolder + kProtectionScriptName;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return {};
-    file.write(ProtectionScriptText(hash, uploadedAt));
-    if (!file.commit()) return {};
+    if (!WriteWholeFile(path, ProtectionScriptText(hash, uploadedAt))) return {};
     state.token = token;
     state.uploadedAt = uploadedAt;
     return path;

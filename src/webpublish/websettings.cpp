@@ -1,12 +1,12 @@
 #include "webpublish/websettings.h"
 
-#include <QSaveFile>
 
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "staff/passwords.h"
 #include "webpublish/webupload.h"
 #include "session/session.h"
+#include "platform/wholefile.h"
 
 void InstallWebSettingsOwner(Session& session) {
     InstallAppliedWebSettings(session, [&session](const SettingsReader& r) { session.webPublish.webSettings = ReadWebSettings(r); });
@@ -125,7 +125,5 @@ QString WebLogFileName(const QDateTime& now) {
 bool SaveWebLog(const WebUploadState& state, const QString& path) {
     QStringList lines;
     for (const WebLogLine& line : state.log) lines << line.text;
-    QSaveFile file(path);
-    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8();
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteWholeFile(path, lines.join(QStringLiteral("\r\n")).toUtf8());
 }

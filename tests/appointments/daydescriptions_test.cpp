@@ -85,6 +85,7 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
 TEST_F(DayDescriptions, HeldMonthLockRemovesNothingAndFreesTheDay) {
     const QStringList orphans = ListCurrentDayDescriptions(session()).orphanKeys;
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    SetModified(QStringLiteral("~dv202403.vld"), fixedNow.addSecs(-3600));
     EXPECT_EQ(DeleteOrphanedDescriptions(session(), orphans), OrphanDeletion::MonthLockHeld);
     EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
     EXPECT_EQ(Descriptions().Count(), 3);

@@ -21,6 +21,9 @@ const QString kMonthLockHeld = QStringLiteral(
     "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator.\n\n"
     "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
     "freigegeben werden.");
+const QString kMonthBusy = QStringLiteral(
+    "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
+    "einmal.");
 
 // The event text of every line of the shared log (it starts at column 86).
 QStringList Events(const StringList& log) {
@@ -109,19 +112,32 @@ TEST_F(DaySave, AnotherWorkstationsChangeInTheSameSecondSurvives) {
                            QStringLiteral("20240321AB=S10001100zwei#")}));
 }
 
+// A lock file written moments ago belongs to a save in progress: the user is
+// asked to try again. Only one grown old gets the advice to clear the locks.
 TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
-    WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
-    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
-    const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
-    pending.changeRecords << QStringLiteral("200000#x#");
-    const QDateTime start = Clock::Now();
-    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
-    EXPECT_EQ(start.secsTo(Clock::Now()), 5);  // looked for five seconds before the advice
-    EXPECT_EQ(lastSave, DaySaveResult::MonthLockHeld);
-    EXPECT_EQ(messages.Texts(), QStringList{kMonthLockHeld});
-    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
-    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
+    const struct {
+        qint64 lockAgeSeconds;
+        QString text;
+    } cases[] = {
+        {2, kMonthBusy},
+        {600, kMonthLockHeld},
+    };
+    for (const auto& c : cases) {
+        messages.Clear();
+        WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
+        WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+        SetModified(QStringLiteral("~dv202403.vld"), Clock::Now().addSecs(-c.lockAgeSeconds));
+        const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+        pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
+        const QDateTime start = Clock::Now();
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(start.secsTo(Clock::Now()), 5);  // looked for five seconds first
+        EXPECT_EQ(lastSave, DaySaveResult::MonthLockHeld);
+        EXPECT_EQ(messages.Texts(), QStringList{c.text});
+        EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+        EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
+        EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
+    }
 }
 
 // Eight workstations saving days of one month at the same moment, with real
@@ -426,10 +442,14 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         {"the data folder is gone", [&] { session().dataFolder.path = missingFolder; }, kDay,
          DaySaveResult::FolderMissing,
          QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(missingFolder)},
-        {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); },
-         kDay, DaySaveResult::MonthLockHeld, kMonthLockHeld},
-        {"cloud mode while no synchronisation runs", [this] { session().folderSettings.cloudMode = true; }, kDay,
-         DaySaveResult::SynchronisationRunning, QString()},
+        {"the month is locked elsewhere",
+         [this] {
+             WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+             SetModified(QStringLiteral("~dv202403.vld"), Clock::Now());
+         },
+         kDay, DaySaveResult::MonthLockHeld, kMonthBusy},
+        {"cloud mode while no synchronisation runs", [this] { session().folderSettings.cloudMode = true; },
+         kDay, DaySaveResult::SynchronisationRunning, QString()},
     };
     const QString folder = session().dataFolder.path;
     for (const Case& c : cases) {

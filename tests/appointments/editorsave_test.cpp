@@ -211,7 +211,9 @@ TEST_F(EditorSave, AHeldMonthLockKeepsTheRowsAndARetryMovesTheRightDescription) 
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
     EXPECT_FALSE(SaveEditedDay(session()));
     ASSERT_EQ(messages.Texts().size(), 1u);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Fehler bei Termindatei sperren")));
+    // A lock file just written: a save in progress elsewhere, to be tried again.
+    EXPECT_TRUE(messages.Texts()[0].startsWith(
+        QStringLiteral("Der Monat wird gerade an einem anderen Arbeitsplatz")));
     EXPECT_EQ(Row(0).fromHour, QStringLiteral("10"));
     QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
     messages.Clear();

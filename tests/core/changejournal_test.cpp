@@ -6,6 +6,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "support/testenv.h"
+#include "platform/clock.h"
 
 namespace {
 class ChangeJournal : public VelorinTest {
@@ -36,22 +37,42 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     ASSERT_TRUE(RemoveJournalNames(session(), {read.Name(0), read.Name(1)}));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
-    // A held lock writes nothing and says so.
+    // A held lock writes nothing, says so, and keeps the save waiting less than a second.
     QFile lock(DataPath("~zureride.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
+    const QDateTime start = Clock::Now();
     EXPECT_EQ(RecordChangedDay(session(), "20240517Huber"), JournalWrite::LockHeld);
+    EXPECT_LT(start.msecsTo(Clock::Now()), 1000);
     EXPECT_FALSE(RemoveJournalNames(session(), {"20240516Huber"}));
     QFile::remove(DataPath("~zureride.vld"));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
+    // The day not written goes in with the next change.
+    EXPECT_EQ(RecordChangedDay(session(), "20240516Huber"), JournalWrite::AlreadyListed);
+    EXPECT_EQ(Lines(), (QStringList{"20240516Huber=1", "20240517Huber=1"}));
+    EXPECT_TRUE(session().changeJournal.unrecorded.isEmpty());
 
     session().folderSettings.cloudMode = true;
     EXPECT_EQ(RecordChangedDay(session(), "20240518Huber"), JournalWrite::CloudMode);
-    EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
+    EXPECT_EQ(Lines(), (QStringList{"20240516Huber=1", "20240517Huber=1"}));
 }
 
 TEST_F(ChangeJournal, AMissingJournalReadsAsMissing) {
     StringList read{"alt=1"};
     EXPECT_EQ(ReadChangeJournal(session(), read), JournalRead::Missing);
     EXPECT_EQ(read.Lines(), QStringList{"alt=1"});
+}
+
+// A day this workstation could not record reaches its next changes run even
+// when no later change wrote it.
+TEST_F(ChangeJournal, ADayNotRecordedReachesTheNextRunOfThisWorkstation) {
+    WriteDataFile("zureride.vld", {"20240516Meier=1"});
+    WriteDataFile("~zureride.vld", {});
+    EXPECT_EQ(RecordChangedDay(session(), "20240517Huber"), JournalWrite::LockHeld);
+    StringList read;
+    EXPECT_EQ(ReadChangeJournal(session(), read), JournalRead::Failed);  // still held: kept
+    QFile::remove(DataPath("~zureride.vld"));
+    ASSERT_EQ(ReadChangeJournal(session(), read), JournalRead::Read);
+    EXPECT_EQ(read.Lines(), (QStringList{"20240516Meier=1", "20240517Huber=1"}));
+    EXPECT_TRUE(session().changeJournal.unrecorded.isEmpty());
 }

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <vector>
+#include <signal.h>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -263,4 +264,125 @@ TEST_F(LockFileTest, ResetCountsAndReports) {
         EXPECT_TRUE(lines.IsEmpty());
         EXPECT_TRUE(Exists("dv202403.vld"));
     }
+}
+
+namespace {
+
+// A name the pattern stands for: digits for "[0-9]" and "?", a key for "*".
+QString ExampleName(const char* pattern) {
+    QString name = QString::fromLatin1(pattern);
+    name.replace(QStringLiteral("[0-9]"), QStringLiteral("2"));
+    name.replace(u'?', u'2');
+    name.replace(u'*', QStringLiteral("ANNA"));
+    return name;
+}
+
+bool IsCatchAll(const LockFileKind* kind) {
+    return kind && QLatin1String(kind->pattern) == QLatin1String("~*.vld");
+}
+
+}  // namespace
+
+// Every lock name the program builds has its own entry in the table, not
+// only the restore's catch-all.
+TEST_F(LockFileTest, EveryLockTheProgramTakesIsInTheTable) {
+    const DataFolderCatalogue& c = session().catalogue;
+    const QStringList names = {c.EmployeeLockName,
+                               c.PasswordLockName,
+                               c.AdminPasswordLockName,
+                               QFileInfo(c.DayLocksLockPath).fileName(),
+                               QFileInfo(c.RecurringEditLocksLockPath).fileName(),
+                               QFileInfo(c.RecurringLockFilePath).fileName(),
+                               c.ConfigLockName,
+                               c.WeekPlanLockName,
+                               c.ContactLockName,
+                               c.EmployeeDepartmentLockName,
+                               c.DepartmentLockName,
+                               c.PresetLockName,
+                               c.PresenceLockName,
+                               c.SchoolHolidayLockName,
+                               c.FilterLockName,
+                               c.ExtraFreeDaysLockName,
+                               c.LongNameLockName,
+                               c.HintLockName,
+                               c.BackupLogLockName,
+                               c.TimeBookingLockName,
+                               c.TargetLockName,
+                               c.WebDataLockName,
+                               c.LatestChangesLockName,
+                               c.WebPinLockName,
+                               c.AppointmentLogLockName,
+                               c.ApproverLockName,
+                               MonthLockName(2024, 3),
+                               HistoryLockName(2024, 3),
+                               VacationLockName(2025),
+                               PersonalFilterLockName("ANNA"),
+                               IntakeLogLockName(2024, 3, 12),
+                               u'~' + QFileInfo(OutlookListFilePathOf(session(), "ANNA")).fileName(),
+                               QStringLiteral("~online-termine")};
+    for (const QString& name : names) {
+        const LockFileKind* kind = LockFileKindOf(name);
+        EXPECT_TRUE(kind && !IsCatchAll(kind)) << name.toStdString();
+    }
+    EXPECT_EQ(LockFileKindOf(QStringLiteral("dvconfig.vld")), nullptr);        // a data file is no lock
+    EXPECT_TRUE(IsCatchAll(LockFileKindOf(QStringLiteral("~de202403.vld"))));  // the restore's lock
+}
+
+// A workstation killed while it held a lock leaves it behind; "Dateisperren
+// aufheben" frees every lock of the table, and each can be taken again.
+TEST_F(LockFileTest, LocksOfKilledHoldersAreFreedByTheReset) {
+    QStringList held;
+    for (const LockFileKind& kind : LockFileTable()) {
+        const QString name = ExampleName(kind.pattern);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            const char taken = CreateMarkerFile(DataPath(name)) == MarkerFile::Created ? 'y' : 'n';
+            (void)!::write(ready[1], &taken, 1);
+            for (;;) ::pause();
+        }
+        char taken = 0;
+        ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ::kill(holder, SIGKILL);
+        ASSERT_EQ(::waitpid(holder, nullptr, 0), holder);
+        EXPECT_EQ(taken, 'y') << name.toStdString();
+        EXPECT_EQ(CreateMarkerFile(DataPath(name)), MarkerFile::Held) << name.toStdString();
+        held << name;
+    }
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("a=1")});  // data files stay
+    EXPECT_EQ(ResetAllLocks(session()), held.size());
+    EXPECT_EQ(messages.Texts(), QStringList{"Dateisperren wurden aufgehoben !"});
+    for (const QString& name : held) {
+        EXPECT_EQ(CreateMarkerFile(DataPath(name)), MarkerFile::Created) << name.toStdString();
+        QFile::remove(DataPath(name));
+    }
+    EXPECT_TRUE(Exists("dvconfig.vld"));
+}
+
+// Locks held for moments are stale only when old by the program's clock; the
+// backup lock from an earlier day; the others never.
+TEST_F(LockFileTest, StaleRulesReadTheTable) {
+    const struct {
+        const char* name;
+        qint64 ageSeconds;
+        bool stale;
+    } cases[] = {
+        {"~dv202403.vld", 5, false},           {"~dv202403.vld", 600, true},
+        {"~online-termine", 1800, false},      {"~online-termine", 7200, true},
+        {"~dvbackup.vld", 3600, false},        {"~dvbackup.vld", 12 * 3600, true},  // yesterday
+        {"~dvconfig.vld", 86400 * 365, false}, {"~zureride.vld", 86400, false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        WriteDataFile(name, {});
+        SetModified(name, fixedNow.addSecs(-c.ageSeconds));
+        EXPECT_EQ(LockFileAgeSeconds(DataPath(name)), c.ageSeconds) << c.name;
+        EXPECT_EQ(IsStaleLockFile(DataPath(name)), c.stale) << c.name << " " << c.ageSeconds;
+        QFile::remove(DataPath(name));
+    }
+    EXPECT_EQ(LockFileAgeSeconds(DataPath("~dv202403.vld")), -1);
+    EXPECT_FALSE(IsStaleLockFile(DataPath("~dv202403.vld")));
 }

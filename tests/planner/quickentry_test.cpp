@@ -21,6 +21,7 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "session/session.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -300,7 +301,11 @@ TEST_F(QuickEntry, AFailedReadOrSaveWritesNothingAndKeepsTheLists) {
         QString message;
     };
     const QVector<Case> cases = {
-        {"the month is locked elsewhere", [this] { WriteDataFile(QStringLiteral("~dv202403.vld"), {}); },
+        {"the month is locked elsewhere, long ago",
+         [this] {
+             WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+             SetModified(QStringLiteral("~dv202403.vld"), Clock::Now().addSecs(-600));
+         },
          kMonthLockHeld},
         {"the month file cannot be read",
          [this] {

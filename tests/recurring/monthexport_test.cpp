@@ -7,6 +7,7 @@
 
 #include "recurring/monthexportworkbook.h"
 #include "recurring/recurringstore.h"
+#include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -99,4 +100,27 @@ TEST_F(MonthExport, FileNamesAndTextFile) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("a\r\n\xC3\xB6\r\n"));
     EXPECT_FALSE(SaveExportText(tempRoot.path() + "/missing/t.txt", {"a"}));
+}
+
+// On a full disk neither export replaces the file it would overwrite: the
+// workbook is checked to be whole before it moves over the old one.
+TEST_F(MonthExport, AFullDiskLeavesTheOldExportInPlace) {
+    QStringList lines = ListMonthAppointments(session(), March2024());
+    for (int i = 0; i < 8; ++i) lines += lines;  // far more than the disk holds
+    const QString workbook = tempRoot.path() + "/termine.xlsx", text = tempRoot.path() + "/termine.txt";
+    for (const QString& path : {workbook, text}) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("alt");
+    }
+    const pid_t child = RunWithFileSizeLimit(2048, [&] {
+        return (SaveExportWorkbook(workbook, 2024, 3, fixedNow, lines) ? 1 : 0) + (SaveExportText(text, lines) ? 2 : 0);
+    });
+    EXPECT_EQ(ExitCodeOf(child), 0);
+    for (const QString& path : {workbook, text}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("alt")) << path.toStdString();
+    }
+    EXPECT_EQ(QDir(tempRoot.path()).entryList({"termine*"}, QDir::Files | QDir::Hidden).size(), 2);
 }

@@ -37,6 +37,37 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
     for (const auto& c : cases) EXPECT_EQ(ColourFromText(c.text), c.colour) << c.text.toStdString();
 }
 
+// The colours by the rule of a lookup by name (letter case ignored, the first
+// line of a department counts), for a list far larger than a hand-made one.
+TEST_F(ContactTest, EmployeeColoursOfManyEmployeesMatchALookupByName) {
+    EmployeeContactsState& s = session().staff.contacts;
+    s.DepartmentColours = StringList{QStringList{"Verkauf=255", "verkauf=999", "LAGER=x", "Büro=clNavy",
+                                                 "ohne Zeichen", "=leer", "Straße=clRed"}};
+    QStringList departments;
+    const QStringList names = {"Verkauf", "VERKAUF", "lager", "Lager",   "büro",
+                               "BÜRO",    "Fehlt",   "",      "STRASSE", "straße"};
+    for (int i = 0; i < 20000; ++i) departments << QStringLiteral("MA%1=").arg(i) + names[i % names.size()];
+    departments << "ohne Gleichheitszeichen";
+    s.EmployeeDepartments = StringList{departments};
+    BuildEmployeeColours(session());
+
+    QStringList model;
+    for (const QString& line : departments) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0) continue;
+        const QString department = line.mid(eq + 1);
+        for (const QString& d : s.DepartmentColours.Lines()) {
+            const qsizetype deq = d.indexOf(u'=');
+            if (deq < 0 || QStringView(d).left(deq).compare(department, Qt::CaseInsensitive) != 0) continue;
+            const QString colour = d.mid(deq + 1);
+            model << line.left(eq) + u'=' + (colour == u"x" ? QStringLiteral("clWhite") : colour);
+            break;
+        }
+    }
+    EXPECT_EQ(s.EmployeeColours.Lines(), model);
+    EXPECT_EQ(s.EmployeeColours.Count(), 16000);
+}
+
 TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
     EmployeeContactsState& s = session().staff.contacts;
     EXPECT_EQ(s.contactKeys, QStringList({"Anna", "Bert", "Carl"}));

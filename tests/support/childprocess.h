@@ -4,6 +4,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
 
 // Runs body in a forked process; its result becomes the exit code.
 inline pid_t RunInChild(const std::function<int()>& body) {
@@ -17,4 +24,37 @@ inline int ExitCodeOf(pid_t pid) {
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs body in a forked process whose files cannot grow beyond maxBytes: a
+// write past it fails with EFBIG (SIGXFSZ ignored), as on a full disk.
+inline pid_t RunWithFileSizeLimit(rlim_t maxBytes, const std::function<int()>& body) {
+    return RunInChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{maxBytes, maxBytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        return body();
+    });
+}
+
+// Runs body in a forked process that can read folder but not write in it,
+// and gives its exit code. As root (who may write anywhere) the process runs
+// as user nobody: folder and the folders up to top, which the test owns, are
+// opened for reading by everyone first.
+inline int ExitCodeInReadOnlyFolder(const QString& top, const QString& folder,
+                                    const std::function<int()>& body) {
+    const QString stop = QDir(top).absolutePath();
+    for (QDir d(folder);;) {
+        ::chmod(QFile::encodeName(d.absolutePath()).constData(), 0755);
+        if (d.absolutePath() == stop || !d.cdUp()) break;
+    }
+    const bool root = ::geteuid() == 0;
+    if (!root) ::chmod(QFile::encodeName(folder).constData(), 0555);
+    const pid_t pid = RunInChild([&] {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 98;
+        return body();
+    });
+    const int code = ExitCodeOf(pid);
+    if (!root) ::chmod(QFile::encodeName(folder).constData(), 0755);
+    return code;
 }

@@ -109,6 +109,12 @@ QByteArray VelorinTest::ReadRaw(const QString& name) const {
     return f.readAll();
 }
 
+void VelorinTest::SetModified(const QString& name, const QDateTime& when) const {
+    QFile f(dataFolder + name);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << name.toStdString();
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime)) << name.toStdString();
+}
+
 QByteArray Utf8FileBytes(const QStringList& lines) {
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";

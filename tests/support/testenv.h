@@ -56,6 +56,8 @@ protected:
     // Writes text as UTF-8 with BOM and CR LF line ends into the data folder.
     void WriteDataFile(const QString& name, const QStringList& lines);
     QByteArray ReadRaw(const QString& name) const;
+    // Gives a data-folder file the modification time when (a lock left long ago, say).
+    void SetModified(const QString& name, const QDateTime& when) const;
     QString DataPath(const QString& name) const { return dataFolder + name; }
     // Starts the test over on a fresh session, as a program that has not
     // opened a folder yet.

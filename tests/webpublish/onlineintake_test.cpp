@@ -540,3 +540,31 @@ TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {
         EXPECT_EQ(y * 100 + m, s.toYear * 100 + s.toMonth);
     }
 }
+
+// The day's intake log cannot be written: held by another workstation, the
+// block goes into the web window's log with a red line; in a folder this
+// workstation may only read, the notice comes too. No entry passes unlogged.
+TEST_F(OnlineIntake, ABlockTheDayLogDoesNotTakeGoesToTheWebLog) {
+    WriteDataFile(kLog, {});
+    const QByteArray before = ReadRaw(kLog);
+    StringList fields(Entry({{"VelWebTerminDatum", "31.04.2024"}}));
+    fields.Add("VelWebDateiName=" + kName);
+    const QString lockName = QStringLiteral("~webprotokoll_20240312.vld");
+    WriteDataFile(lockName, {});
+    EXPECT_EQ(ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run), ApplyOutcome::Refused);
+    QFile::remove(DataPath(lockName));
+    EXPECT_EQ(ReadRaw(kLog), before);
+    const QStringList log = LogTexts();
+    EXPECT_TRUE(log.contains("  Datei webprotokoll_20240312.vld konnte nicht gespeichert werden"));
+    EXPECT_TRUE(log.join('\n').contains("31.04.2024 Termin-Datum ist fehlerhaft"));
+    EXPECT_FALSE(messages.Texts().join('\n').contains(lockName));
+
+    const int code = ExitCodeInReadOnlyFolder(tempRoot.path(), dataFolder, [&] {
+        messages.Clear();
+        (void)ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run);
+        return messages.Texts().contains("Sperrdatei kann nicht angelegt werden ! ( " + lockName + " )") ? 0
+                                                                                                         : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadRaw(kLog), before);
+}

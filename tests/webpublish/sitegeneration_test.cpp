@@ -135,9 +135,11 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     QFile::remove(session().catalogue.WebDataFilePath);
     QDir().mkpath(session().catalogue.WebDataFilePath);
     web().log.clear();
+    MessageRecorder told;  // in place of the program's message window
     EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
+    EXPECT_EQ(told.Texts(), QStringList{"Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]"});
     EXPECT_EQ(session().webPublish.webBusy, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "support/testenv.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
+#include "support/childprocess.h"
 
 namespace {
 class WebDatabaseTest : public VelorinTest {
@@ -133,6 +134,7 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     EXPECT_FALSE(RecordFinishedUpload(session(), web(), list.mid(0, 4), WebTransferKind::Sftp));
     EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
     EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"});
     EXPECT_EQ(web().log.back().text, u' ' + QString(50, u'='));
     // Nothing was uploaded: no duration.
     EXPECT_FALSE(LogTexts().join('|').contains("Upload-Dauer"));
@@ -190,4 +192,28 @@ TEST_F(WebDatabaseTest, ResetAsksAndHonoursTheGuard) {
     EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Reset);
     EXPECT_TRUE(DbLines().isEmpty());
     EXPECT_EQ(busy, 0);
+}
+
+// A full disk and a folder this workstation may only read: the web database
+// keeps its entries, and each failure shows its notice besides the red line.
+TEST_F(WebDatabaseTest, AFailedSaveKeepsTheEntriesAndTellsTheUser) {
+    WriteDataFile("dvwebdb.vld", {"lastupdatelocal=01.03.2024  08:00:00"});
+    const QByteArray before = ReadRaw("dvwebdb.vld");
+    WebDbEntries many;
+    for (int i = 0; i < 500; ++i) many.append({QStringLiteral("bild%1.jpg").arg(i), "2024_03_03__00_00_00"});
+    const auto saveAndTell = [&](const QString& notice) {
+        messages.Clear();
+        const bool refused = SaveWebDbEntries(session(), many, true) == WebDbSave::Failed;
+        return refused && messages.Texts() == QStringList{notice} ? 0 : 1;
+    };
+    const pid_t full = RunWithFileSizeLimit(4096, [&] {
+        return saveAndTell("Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gespeichert werden [TryErr45]");
+    });
+    EXPECT_EQ(ExitCodeOf(full), 0);
+    EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
+    EXPECT_EQ(ExitCodeInReadOnlyFolder(
+                  tempRoot.path(), dataFolder,
+                  [&] { return saveAndTell("Sperrdatei kann nicht angelegt werden ! ( ~dvwebdb.vld )"); }),
+              0);
+    EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
 }
