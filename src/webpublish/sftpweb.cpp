@@ -71,10 +71,10 @@ bool TSshSftpForm::SftpOpen() {
     }
     LastSftpError = connection_->MakeFolder(target);
     if (LastSftpError != 0) {
-        Log(connection_->Broken() ? QStringLiteral("  Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(target)
-                                  : QStringLiteral("  Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
-                                        .arg(LastSftpError)
-                                        .arg(target));
+        Log(connection_->Broken()
+                ? QStringLiteral("  Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(target)
+                : QStringLiteral("  Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
+                      .arg(QString::number(LastSftpError), target));
         Log(QString());
         return false;
     }

@@ -11,6 +11,7 @@
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "website/onlineentrysite.h"
 
 QString WebStampText() {
     const QDateTime now = Clock::Now();
@@ -80,7 +81,9 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
             CollectChangedFiles(info.filePath(), remote, db, uploadLines, entries, counters);
             continue;
         }
-        if (!info.isFile()) continue;
+        // The server writes these itself; a copy from here would undo its records.
+        if (!info.isFile() || name == kAttemptFileName || name.startsWith(QLatin1String("otermin_")))
+            continue;
         const QString time = FileTimeText(info);
         const bool known = db.Has(name);
         if (known) ++counters.knownFiles;

@@ -4,6 +4,16 @@
 // every value as a single-quoted literal.
 #include <QString>
 
+// The folder's .htaccess rules: the entry files, the PIN hashes and the
+// wrong-PIN counts are never served. The receiver and the protection script
+// keep them at the head of the folder's .htaccess.
+inline const QString kSiteAccessRules = QStringLiteral(
+    "<FilesMatch \"^(otermin_.*\\.(vld|tmp)|termin_pins\\.php|termin_sperren\\.php)$\">\n"
+    "  Require all denied\n"
+    "</FilesMatch>\n");
+// What an entry file holds for the PIN once the receiver has checked it.
+inline const QString kCheckedPin = QStringLiteral("****");
+
 // Functions every script shares: escaping, field checks, the record and the session.
 [[nodiscard]] QString PhpSharedFunctions();
 // The receiver's logic up to its result texts ($velResult1, $velResult2).
