@@ -11,6 +11,7 @@
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "website/onlineentryphp.h"
 #include "website/onlineentrysite.h"
 
 QString WebStampText() {
@@ -61,7 +62,7 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
         dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo& info : infos) {
         const QString name = info.fileName();
-        if (name.startsWith(u'.') || info.isSymLink()) continue;
+        if ((name.startsWith(u'.') && name != kAccessFileName) || info.isSymLink()) continue;
         if (info.isDir()) {
             // Only the site's own folders go up.
             if (!name.startsWith(QLatin1String("dir"))) continue;

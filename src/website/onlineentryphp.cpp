@@ -15,6 +15,13 @@ QString PhpLinesExpression(const QString& text) {
 }
 }  // namespace
 
+QByteArray WithAccessRules(const QByteArray& rules, const QByteArray& existing) {
+    QByteArray rest = existing;
+    rest.replace(rules, QByteArray()).replace(kSiteAccessRules.toUtf8(), QByteArray());
+    rest.replace(kOldSiteAccessRules.toUtf8(), QByteArray());
+    return rules + rest;
+}
+
 QString PhpSharedFunctions() {
     return QStringLiteral(R"PHP(
 function vel_h($value)
@@ -137,7 +144,7 @@ const VEL_MAX_WRONG_PINS = 5;
 const VEL_LOCK_SECONDS = 3600;
 const VEL_PIN_CHECKED = '@CHECKED_PIN@';
 const VEL_ACCESS_RULES = @ACCESS_RULES@;
-const VEL_OLD_ACCESS_RULES = '<FilesMatch "^otermin_.*\.vld$">' . "\n  Require all denied\n</FilesMatch>\n";
+const VEL_OLD_ACCESS_RULES = @OLD_ACCESS_RULES@;
 
 function vel_invalid($label)
 {
@@ -390,7 +397,8 @@ function vel_receive()
 [$velResult1, $velResult2] = vel_receive();
 )PHP")
         .replace(QStringLiteral("@CHECKED_PIN@"), kCheckedPin)
-        .replace(QStringLiteral("@ACCESS_RULES@"), PhpLinesExpression(kSiteAccessRules));
+        .replace(QStringLiteral("@ACCESS_RULES@"), PhpLinesExpression(kSiteAccessRules))
+        .replace(QStringLiteral("@OLD_ACCESS_RULES@"), PhpLinesExpression(kOldSiteAccessRules));
 }
 
 QString PhpDispatcherLogic() {

@@ -11,6 +11,13 @@ inline const QString kSiteAccessRules = QStringLiteral(
     "<FilesMatch \"^(otermin_.*\\.(vld|tmp)|termin_pins\\.php|termin_sperren\\.php)$\">\n"
     "  Require all denied\n"
     "</FilesMatch>\n");
+// The rule an earlier receiver wrote; the new rules take its place.
+inline const QString kOldSiteAccessRules =
+    QStringLiteral("<FilesMatch \"^otermin_.*\\.vld$\">\n  Require all denied\n</FilesMatch>\n");
+inline const QString kAccessFileName = QStringLiteral(".htaccess");
+// The folder's .htaccess with rules at its head: whatever else existing held
+// (a password protection) stays below them, the rules it held are replaced.
+[[nodiscard]] QByteArray WithAccessRules(const QByteArray& rules, const QByteArray& existing);
 // What an entry file holds for the PIN once the receiver has checked it.
 inline const QString kCheckedPin = QStringLiteral("****");
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include "core/filestore.h"
 #include "core/textcut.h"
 #include "website/onlineentry.h"
 #include "website/onlineentryphp.h"
@@ -500,6 +501,11 @@ OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
     if (!QFile::exists(attempts) &&
         !SavePageLines(attempts, {QStringLiteral("<?php exit; ?>"), QStringLiteral("{}")}, PageEncoding::Utf8)) {
         result.failedFile = kAttemptFileName;
+        return result;
+    }
+    // Goes up with the site, so the rules hold before the first entry arrives.
+    if (!WriteFileWhole(in.webRoot + QLatin1Char('/') + kAccessFileName, kSiteAccessRules.toUtf8())) {
+        result.failedFile = kAccessFileName;
         return result;
     }
     result.written = true;

@@ -33,6 +33,7 @@
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webwindow.h"
+#include "website/onlineentryphp.h"
 #include "website/pinhash.h"
 #include "website/sitelayout.h"
 
@@ -278,6 +279,7 @@ TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
     Press(window->AllesUploadBtn);
     ASSERT_TRUE(QFileInfo::exists(remote + "termin_erfassen.html")) << LogTexts().join('\n').toStdString();
     EXPECT_EQ(FileBytes(remote + "termin_sperren.php"), counts);
+    EXPECT_EQ(FileBytes(remote + ".htaccess"), kSiteAccessRules.toUtf8());
     ASSERT_TRUE(php.StartScript("php_server.py", {remote, mails.path()})) << php.error().toStdString();
 
     // Every page's links, pictures and forms, resolved and fetched by the browser.
