@@ -20,10 +20,11 @@ namespace {
 
 const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 
-// A save holds the month lock for milliseconds, the intake its marker for one
-// run: far older ones were left by a workstation that stopped.
+// A save holds the month lock for milliseconds; a running intake renews its
+// marker's time at every file. Far older ones were left by a workstation that
+// stopped.
 constexpr int kMonthLockStaleSeconds = 60;
-constexpr int kIntakeMarkerStaleSeconds = 3600;
+constexpr int kIntakeMarkerStaleSeconds = 30 * 60;
 
 constexpr LockFileKind kLockFiles[] = {
     {"~dvma3.vld"},

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "appointments/monthfile.h"
+#include "core/textcut.h"
 #include "recurring/recurringslots.h"
 
 namespace {
@@ -72,7 +73,9 @@ QStringList BuildEmployeeMonthList(Session& session, const QString& employee, in
     // One-time appointments of the month's day entries: name YYYYMMDD + key.
     for (const QString& entry : monthEntries.Lines()) {
         const int eq = entry.indexOf(u'=');
-        if (eq < 8 || QStringView(entry).mid(8, std::min(eq - 8, 10)) != employee || eq - 8 > 10) continue;
+        // The key counts whole characters: an emoji at the tenth is part of it.
+        if (eq < 8 || QStringView(entry).mid(8, eq - 8) != employee || CutEmployeeKey(employee) != employee)
+            continue;
         const QString dd = entry.mid(6, 2), mm = entry.mid(4, 2);
         const QDate date(year, month, dd.toInt());
         const QString head = dd + u'.' + mm + QStringLiteral(". ") + WeekdayName(date);

@@ -3,10 +3,12 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include "office/ftptransfer.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webupload.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 const QString kClosed = QStringLiteral("  FTP-Verbindung geschlossen");
@@ -176,6 +178,18 @@ bool TFtpUploadThread::Put(const QString& localFile, const QString& remotePath) 
     return false;
 }
 
+bool TFtpUploadThread::PutAccessFile(const QString& localFile, const QString& remotePath) {
+    QByteArray serverCopy;
+    // A copy that exists but could not be read is never written over: it may hold the password protection.
+    if (!connection_->Get(remotePath, serverCopy)) {
+        if (connection_->Commands({QStringLiteral("MDTM ") + remotePath})) return false;
+        serverCopy.clear();
+    }
+    QTemporaryDir merged;
+    const QString path = merged.filePath(kAccessFileName);
+    return merged.isValid() && WriteMergedAccessFile(localFile, serverCopy, path) && Put(path, remotePath);
+}
+
 void TFtpUploadThread::FtpThreadUploadFiles() {
     bool found = false;
     const QString base = UploadListValue(JobList, QStringLiteral("velorindir"), &found);
@@ -204,7 +218,8 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
             const QString local = LocalUploadPath(base, value);
             if (local.isEmpty()) {
                 AddFailedFile(FailedUploads, line);
-            } else if (QFile::exists(local) && !Put(local, value)) {
+            } else if (QFile::exists(local) &&
+                       !(IsAccessFilePath(value) ? PutAccessFile(local, value) : Put(local, value))) {
                 if (cancel_) return;
                 AddFailedFile(FailedUploads, line);
             }

@@ -57,6 +57,8 @@ private:
     // Sleeps, unless a cancel comes first; false when cancelled.
     bool Pause(int milliseconds);
     bool Put(const QString& localFile, const QString& remotePath);
+    // The site's .htaccess merged with the server's copy; false when it did not go up.
+    bool PutAccessFile(const QString& localFile, const QString& remotePath);
 
     QStringList JobList;
     QStringList FailedUploads;

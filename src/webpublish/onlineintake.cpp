@@ -26,6 +26,7 @@
 #include "core/refresh.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/navigation.h"
@@ -40,6 +41,7 @@
 #include "website/onlineentry.h"
 #include "session/session.h"
 #include "core/lockfiles.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 
@@ -49,6 +51,10 @@ const QString kNotEntered = QStringLiteral("! Termin wird nicht eingetragen");
 const QString kTryAgain = QStringLiteral("! Termin wird beim nächsten Abruf erneut verarbeitet");
 const QString kKindLettersInUse = QStringLiteral("EISGUKOFTPAR");
 const QString kLineBreakMark = QStringLiteral("$§");
+// The intake's day locks carry this value: an editor's carry "xxx". Only one
+// intake runs at a time, so such a line found by the intake that took over a
+// dead one's marker is the dead one's.
+const QString kIntakeDayLockValue = QStringLiteral("online-termine");
 
 // ---- Storing ---------------------------------------------------------------------------
 
@@ -63,8 +69,8 @@ class IntakeDayLock {
             return;
         }
         const DataFolderCatalogue& cat = session.catalogue;
-        held_ = EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey, QStringLiteral("xxx"),
-                              DayLockTexts()) == LockListEntry::Entered;
+        held_ = EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey,
+                              kIntakeDayLockValue, DayLockTexts()) == LockListEntry::Entered;
         release_ = held_;
     }
     ~IntakeDayLock() {
@@ -134,12 +140,13 @@ bool HasControl(const QString& text, bool lineBreaksAllowed) {
 QString HourFailure(const QString& text, int value, int highest, const QString& side) {
     if (IsDigitString(text) == 1 && value >= 0 && value <= highest) return QString();
     switch (IsDigitString(text)) {
-    case -1:
-        return QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 sein").arg(side);
-    case 1:
-        return QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 und <= %2 sein").arg(side).arg(highest);
-    default:
-        return QStringLiteral("Uhrzeit %1 : Stunde ist kein Ganzzahlwert").arg(side);
+        case -1:
+            return QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 sein").arg(side);
+        case 1:
+            return QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 und <= %2 sein")
+                .arg(side, QString::number(highest));
+        default:
+            return QStringLiteral("Uhrzeit %1 : Stunde ist kein Ganzzahlwert").arg(side);
     }
 }
 
@@ -151,8 +158,10 @@ QString MinuteFailure(const QString& text, int value, bool from, bool fiveMinute
     if (value < 0 || value > 55) return QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 und <= 55 sein").arg(side);
     const int grid = fiveMinuteGrid ? 5 : 15;
     if (value % grid == 0) return QString();
-    if (fiveMinuteGrid && !from) return QStringLiteral("Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich");
-    return QStringLiteral("Uhrzeit %1 : Minuten-Wert nur %2 Minuten genau möglich").arg(side).arg(grid);
+    if (fiveMinuteGrid && !from)
+        return QStringLiteral("Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich");
+    return QStringLiteral("Uhrzeit %1 : Minuten-Wert nur %2 Minuten genau möglich")
+        .arg(side, QString::number(grid));
 }
 
 // ---- The intake log ----------------------------------------------------------------------
@@ -191,7 +200,7 @@ void AppendIntakeLog(Session& session, const QStringList& block) {
 
 // "%-n.ns" by characters, not bytes: kind names hold umlauts.
 QString Padded(const QString& text, int width) {
-    return text.left(width).leftJustified(width, u' ');
+    return LeftCharacters(text, width).leftJustified(width, u' ');
 }
 
 QString TimeStamp(const Session& session) {
@@ -267,8 +276,12 @@ QString PinFailure(const Session& session, const EntryTexts& e, bool& noPinFile)
     StringList pins;
     if (!LoadTextFileOnce(session.catalogue.WebPinFilePath, pins))
         return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
-    if (pins.IndexOfName(e.employee) < 0) return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
-    if (pins.Value(e.employee) != e.pin) return QStringLiteral("Keine übereinstimmende Online-ID des Mitarbeiters");
+    if (pins.IndexOfName(e.employee) < 0)
+        return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
+    // The receiver checked the PIN against the same list's hashes and kept only the mark.
+    if (e.pin == kCheckedPin) return QString();
+    if (pins.Value(e.employee) != e.pin)
+        return QStringLiteral("Keine übereinstimmende Online-ID des Mitarbeiters");
     return QString();
 }
 
@@ -644,17 +657,112 @@ ApplyOutcome TakeInFile(Session& session, const QString& name, const OnlineEntry
 
 }  // namespace
 
-ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run) {
+namespace {
+
+// A running intake renews its marker's time at every file, so the lock table's
+// stale rule for it finds only the marker of an intake that ended without
+// giving it back.
+const QString kIntakeMarkerName = QStringLiteral("~online-termine");
+
+void RenewMarkerTime(const QString& path) {
+    QFile f(path);
+    if (f.open(QIODevice::Append)) (void)f.setFileTime(Clock::Now(), QFileDevice::FileModificationTime);
+}
+
+// The day locks a dead intake left: taken out under the list's mutex.
+void ReleaseDeadIntakeDayLocks(Session& session) {
+    if (session.folderSettings.cloudMode) return;
+    const DataFolderCatalogue& cat = session.catalogue;
+    if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld,
+                          DayLockTexts().mutexFailed))
+        return;
+    const MarkerFileGuard guard(cat.DayLocksLockPath);
+    StringList lines;
+    if (!LoadDataFile(session, cat.DayLocksFilePath, lines)) return;
+    bool removed = false;
+    for (int i = lines.Count() - 1; i >= 0; --i) {
+        if (lines.ValueFromIndex(i) != kIntakeDayLockValue) continue;
+        lines.Delete(i);
+        removed = true;
+    }
+    if (removed) (void)SaveListToFile(cat.DayLocksFilePath, lines);
+}
+
+// "~online-termine" for a whole run, fetch and walk: two workstations walking
+// the folder at once would apply a file twice, and one fetching what the
+// other fetches finds every file gone.
+class IntakeMarker {
+  public:
+    IntakeMarker(Session& session, WebUploadState& state)
+        : path_(session.dataFolder.path + kIntakeMarkerName) {
+        MarkerFile taken = TakeMarkerFile(path_, 10, 500, false);
+        QDateTime deadSince;
+        if (taken == MarkerFile::Held && IsStaleLockFile(path_)) {
+            deadSince = QFileInfo(path_).lastModified().toLocalTime();
+            QFile::remove(path_);
+            taken = CreateMarkerFile(path_);
+        }
+        if (taken != MarkerFile::Created) {
+            Log(state, QString());
+            Log(state,
+                taken == MarkerFile::Held
+                    ? QStringLiteral(
+                          "  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen")
+                    : QStringLiteral("  Sperrdatei '~online-termine' kann nicht angelegt werden"),
+                LogColour::Red);
+            return;
+        }
+        held_ = true;
+        RenewMarkerTime(path_);
+        if (deadSince.isValid()) {
+            Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
+                           deadSince.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                           QStringLiteral(" wurde übernommen"));
+            ReleaseDeadIntakeDayLocks(session);
+        }
+    }
+    ~IntakeMarker() {
+        if (held_) DeleteMarkerFile(path_);
+    }
+    IntakeMarker(const IntakeMarker&) = delete;
+    IntakeMarker& operator=(const IntakeMarker&) = delete;
+    [[nodiscard]] bool Held() const { return held_; }
+    void Renew() const {
+        if (held_) RenewMarkerTime(path_);
+    }
+
+  private:
+    QString path_;
+    bool held_ = false;
+};
+
+// A run meets the same refusal for every entry (a month lock left behind):
+// the first shows, every one goes into the action log.
+class OneNoticePerRun {
+  public:
+    explicit OneNoticePerRun(WebUploadState& state) : state_(state), previous_(Dialogs().messageHandler) {
+        Dialogs().messageHandler = [this](const QString& text, int kind) {
+            if (kind != 0) return previous_ ? previous_(text, kind) : 99;
+            Log(state_, QStringLiteral("  ") + text.simplified(), LogColour::Red);
+            if (shown_) return 1;
+            shown_ = true;
+            return previous_ ? previous_(text, kind) : 99;
+        };
+    }
+    ~OneNoticePerRun() { Dialogs().messageHandler = previous_; }
+    OneNoticePerRun(const OneNoticePerRun&) = delete;
+    OneNoticePerRun& operator=(const OneNoticePerRun&) = delete;
+
+  private:
+    WebUploadState& state_;
+    MessageHandler previous_;
+    bool shown_ = false;
+};
+
+ImportCounts TakeInEntryFiles(Session& session, WebUploadState& state, IntakeRun& run,
+                              const IntakeMarker& marker) {
     ImportCounts counts;
     const QString folder = OnlineEntryFolderPath(session);
-    // Two workstations walking the folder at once would apply a file twice.
-    const QString walkLock = session.dataFolder.path + QStringLiteral("~online-termine");
-    if (TakeMarkerFile(walkLock, 10, 500, false) != MarkerFile::Created) {
-        Log(state, QString());
-        Log(state, QStringLiteral("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"),
-            LogColour::Red);
-        return counts;
-    }
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("otermin_*.vld")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
@@ -665,6 +773,7 @@ ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, Int
         }
         if (QFile::exists(TwinPath(path))) continue;
         ++counts.found;
+        marker.Renew();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = f.readAll();
@@ -678,9 +787,9 @@ ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, Int
         if (outcome == ApplyOutcome::Stored) ++counts.stored;
         if (outcome == ApplyOutcome::Refused) ++counts.refused;
         if (!WriteTwin(path, bytes))
-            Log(state, QStringLiteral("  Datei '%1' konnte nicht umbenannt werden").arg(name), LogColour::Red);
+            Log(state, QStringLiteral("  Datei '") + name + QStringLiteral("' konnte nicht umbenannt werden"),
+                LogColour::Red);
     }
-    DeleteMarkerFile(walkLock);
     Log(state, QString());
     if (counts.found == 0) {
         Log(state, QStringLiteral("  Es wurden keine online erfassten Termine im lokalen Ordner gefunden"));
@@ -694,7 +803,17 @@ ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, Int
     return counts;
 }
 
-bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection, const QString& folder) {
+}  // namespace
+
+ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run) {
+    const OneNoticePerRun notices(state);
+    const IntakeMarker marker(session, state);
+    if (!marker.Held()) return {};
+    return TakeInEntryFiles(session, state, run, marker);
+}
+
+bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection,
+                        const QString& folder, const std::function<void()>& eachFile) {
     state.entriesFoundCount = 0;
     state.entriesDownloadedCount = 0;
     QStringList names;
@@ -707,6 +826,7 @@ bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& 
     for (const QString& name : names) {
         if (!name.startsWith(QLatin1String("otermin_"))) continue;
         ++state.entriesFoundCount;
+        if (eachFile) eachFile();
         if (!IsFetchableEntryFileName(name)) {
             Log(state, QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
             continue;
@@ -744,6 +864,35 @@ QString ClockLine(const Session& session, const QString& text) {
                              now.hour(), now.minute(), now.second()) +
            text;
 }
+
+void FetchAndTakeIn(Session& session, WebPublishContext& ctx, const IntakeMarker& marker) {
+    WebUploadState& state = ctx.web.webUpload;
+    state.entriesDownloadedCount = 0;
+    const WebSettingsState& settings = ctx.web.webSettings;
+    if (settings.transferKind == 0) {
+        std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
+        if (ftp) {
+            if (FtpDownloadEntries(session, state, *ftp, state.remoteStartFolder,
+                                   [&marker] { marker.Renew(); }))
+                CountLines(
+                    state,
+                    QStringLiteral(
+                        "  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
+            WebFtpClose(state, ftp);
+        }
+    } else {
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        if (sftp.SftpOpen()) {
+            if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder))
+                CountLines(state, QStringLiteral(
+                                      "  Es wurden keine Dateien mit online erfassten Termine im SFTP-Ordner gefunden"));
+            sftp.SftpClose();
+        }
+    }
+    marker.Renew();
+    IntakeRun run{settings.intakeEmployeeKey, {}};
+    (void)TakeInEntryFiles(session, state, run, marker);
+}
 }  // namespace
 
 void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
@@ -757,27 +906,12 @@ void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
     ShowBusyCursor(true);
     Log(state, ClockLine(session, QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
     Log(state, QString());
-    state.entriesDownloadedCount = 0;
-    const WebSettingsState& settings = ctx.web.webSettings;
-    if (settings.transferKind == 0) {
-        std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
-        if (ftp) {
-            if (FtpDownloadEntries(session, state, *ftp, state.remoteStartFolder))
-                CountLines(state, QStringLiteral(
-                                      "  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
-            WebFtpClose(state, ftp);
-        }
-    } else {
-        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
-        if (sftp.SftpOpen()) {
-            if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder))
-                CountLines(state, QStringLiteral(
-                                      "  Es wurden keine Dateien mit online erfassten Termine im SFTP-Ordner gefunden"));
-            sftp.SftpClose();
-        }
+    {
+        const OneNoticePerRun notices(state);
+        const IntakeMarker marker(session, state);
+        // Held elsewhere: said once; that workstation fetches and takes in.
+        if (marker.Held()) FetchAndTakeIn(session, ctx, marker);
     }
-    IntakeRun run{settings.intakeEmployeeKey, {}};
-    (void)ImportOnlineEntryFiles(session, state, run);
     Log(state, ClockLine(session, QStringLiteral("'Termine downloaden' wurde beendet ")));
     Log(state, QString());
     Log(state, u' ' + QString(50, u'='));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "core/stringlist.h"
 
@@ -77,13 +78,18 @@ struct ImportCounts {
     int stored = 0;
     int refused = 0;
 };
-// Takes in every entry file of the local folder without its ".bkp" twin.
+// Takes in every entry file of the local folder without its ".bkp" twin,
+// under the marker "~online-termine" (a dead run's marker is taken over);
+// nothing when another workstation holds it. A refusal that repeats for
+// every entry shows once; all go into the action log.
 ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run);
 // Fetches the entry files of folder through the open connection into the
-// local folder, deleting each server copy once its local copy is complete.
-// false when the folder could not be entered.
-bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection, const QString& folder);
-// "Termine downloaden": fetch by the chosen transfer kind, then take in.
+// local folder, deleting each server copy once its local copy is complete;
+// eachFile runs before each. false when the folder could not be entered.
+bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection,
+                        const QString& folder, const std::function<void()>& eachFile = {});
+// "Termine downloaden": fetch by the chosen transfer kind, then take in, all
+// under "~online-termine"; held by another workstation: said once, nothing done.
 void DownloadOnlineEntries(Session& session, WebPublishContext& ctx);
 // The log block of the button around DownloadOnlineEntries.
 void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx);

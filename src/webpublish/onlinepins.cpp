@@ -7,6 +7,7 @@
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
+#include "core/textcut.h"
 #include "staff/employees.h"
 #include "website/onlineentrysite.h"
 #include "session/session.h"
@@ -52,7 +53,7 @@ void StorePin(PinEditor& editor, bool typed, const QString& text) {
 
 void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const QString& text) {
     if (editor.employeeChosen) StorePin(editor, typed, text);
-    editor.editedEmployee = key.left(10);
+    editor.editedEmployee = CutEmployeeKey(key);
     editor.employeeChosen = true;
 }
 

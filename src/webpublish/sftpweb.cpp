@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <libssh/sftp.h>
 #include <cstdio>
 
 #include "core/viewdate.h"
@@ -11,6 +13,7 @@
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/onlineentry.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 QString Lower(const QString& s) {
@@ -71,10 +74,10 @@ bool TSshSftpForm::SftpOpen() {
     }
     LastSftpError = connection_->MakeFolder(target);
     if (LastSftpError != 0) {
-        Log(connection_->Broken() ? QStringLiteral("  Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(target)
-                                  : QStringLiteral("  Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
-                                        .arg(LastSftpError)
-                                        .arg(target));
+        Log(connection_->Broken()
+                ? QStringLiteral("  Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(target)
+                : QStringLiteral("  Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
+                      .arg(QString::number(LastSftpError), target));
         Log(QString());
         return false;
     }
@@ -251,7 +254,10 @@ void TSshSftpForm::SftpUploadWeb() {
             const QString local = LocalUploadPath(base, value);
             if (!local.isEmpty() && !QFile::exists(local)) continue;
             LastSftpError = local.isEmpty() || !connection_ ? -1 : 0;
-            if (LastSftpError == 0) LastSftpError = connection_->Upload(local, ServerPath(value, start));
+            if (LastSftpError == 0 && IsAccessFilePath(value))
+                LastSftpError = UploadAccessFile(local, ServerPath(value, start));
+            else if (LastSftpError == 0)
+                LastSftpError = connection_->Upload(local, ServerPath(value, start));
             if (LastSftpError == 0) continue;
             AddFailedFile(FailedUploads, line);
             Log(connection_ && connection_->Broken()
@@ -264,6 +270,20 @@ void TSshSftpForm::SftpUploadWeb() {
         Log(QString());
     }
     if (!FailedUploads.isEmpty()) web_.failedUploads = FailedUploads;
+}
+
+int TSshSftpForm::UploadAccessFile(const QString& local, const QString& remote) {
+    QTemporaryDir work;
+    if (!work.isValid()) return -1;
+    const QString serverCopy = work.filePath(QStringLiteral("server")),
+                  merged = work.filePath(kAccessFileName);
+    // A copy that exists but could not be read is never written over: it may hold the password protection.
+    const int read = connection_->Download(remote, serverCopy);
+    if (read != 0 && read != SSH_FX_NO_SUCH_FILE) return read;
+    QFile copy(serverCopy);
+    const QByteArray bytes = read == 0 && copy.open(QIODevice::ReadOnly) ? copy.readAll() : QByteArray();
+    if (!WriteMergedAccessFile(local, bytes, merged)) return -1;
+    return connection_->Upload(merged, remote);
 }
 
 bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder) {

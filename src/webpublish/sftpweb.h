@@ -50,6 +50,8 @@ private:
     QString FindStartFolder();
     // A path of the upload list ("/rararidova/...") as the server spells the start folder.
     QString ServerPath(const QString& listPath, const QString& startFolder) const;
+    // The site's .htaccess merged with the server's copy: 0, or the failure's code.
+    int UploadAccessFile(const QString& local, const QString& remote);
 
     WebUploadState& web_;
     const WebSettingsState& settings_;

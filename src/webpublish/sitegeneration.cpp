@@ -12,6 +12,7 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changejournal.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
@@ -362,7 +363,7 @@ ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const S
             const QString name = journal.Name(i);
             handled << name;
             if (name.startsWith(QLatin1String("wdk_"))) {
-                const QString key = name.mid(4, 10);
+                const QString key = CutEmployeeKey(name.mid(4));
                 for (const QString& day : ExpandRecurringChange(session, site.period, key))
                     if (!days.contains(day)) days << day;
             }
@@ -375,7 +376,7 @@ ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const S
             const int y = name.left(4).toInt(), m = name.mid(4, 2).toInt(), d = name.mid(6, 2).toInt();
             const QDate date(y, m, d);
             if (!date.isValid()) continue;
-            const QString key = name.mid(8, 10);
+            const QString key = CutEmployeeKey(name.mid(8));
             const int ym = y * 100 + m;
             if (InPeriod(site.period, ym)) MarkPagesForRegeneration(session, run, site, 0, date, key, y, m);
             const int before = PreviousMonth(ym);

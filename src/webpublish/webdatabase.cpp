@@ -12,6 +12,8 @@
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "core/lockfiles.h"
+#include "website/onlineentryphp.h"
+#include "website/onlineentrysite.h"
 
 QString WebStampText() {
     const QDateTime now = Clock::Now();
@@ -61,7 +63,7 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
         dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo& info : infos) {
         const QString name = info.fileName();
-        if (name.startsWith(u'.') || info.isSymLink()) continue;
+        if ((name.startsWith(u'.') && name != kAccessFileName) || info.isSymLink()) continue;
         if (info.isDir()) {
             // Only the site's own folders go up.
             if (!name.startsWith(QLatin1String("dir"))) continue;
@@ -81,7 +83,9 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
             CollectChangedFiles(info.filePath(), remote, db, uploadLines, entries, counters);
             continue;
         }
-        if (!info.isFile()) continue;
+        // The server writes these itself; a copy from here would undo its records.
+        if (!info.isFile() || name == kAttemptFileName || name.startsWith(QLatin1String("otermin_")))
+            continue;
         const QString time = FileTimeText(info);
         const bool known = db.Has(name);
         if (known) ++counters.knownFiles;

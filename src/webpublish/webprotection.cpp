@@ -16,6 +16,7 @@
 #include "office/sftptransfer.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
+#include "website/onlineentryphp.h"
 #include "session/session.h"
 #include "platform/wholefile.h"
 
@@ -62,7 +63,7 @@ if ($vel_token === '' || !hash_equals($vel_token_hash, hash('sha256', $vel_token
     echo "<html><body>denied</body></html>\n";
     exit;
 }
-$vel_deny = "<FilesMatch \"^otermin_.*\\.vld$\">\n  Require all denied\n</FilesMatch>\n";
+$vel_deny = '@DENY@';
 $vel_access = __DIR__ . '/.htaccess';
 $vel_passwd = __DIR__ . '/.htpasswd';
 function vel_protected($path) {
@@ -121,6 +122,7 @@ echo "</body></html>\n";
     script.replace("@HASH@", tokenHashHex);
     script.replace("@TIME@", QByteArray::number(uploadedAt));
     script.replace("@LIFETIME@", QByteArray::number(kScriptLifetimeSeconds));
+    script.replace("@DENY@", kSiteAccessRules.toUtf8());
     return script;
 }
 

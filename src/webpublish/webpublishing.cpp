@@ -234,7 +234,9 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
     RemoteDeletionOutcome outcome = RemoteDeletionOutcome::Done;
     int deletedFolders = 0;
     const auto report = [&](const QString& folder, int files, bool removed) {
-        if (files > 0) Log(state, QStringLiteral("  %1 Remote-Files in Ordner %2 gelöscht").arg(files).arg(folder));
+        if (files > 0)
+            Log(state, QStringLiteral("  %1 Remote-Files in Ordner %2 gelöscht")
+                           .arg(QString::number(files), folder));
         if (removed) Log(state, QStringLiteral("  Remote-Ordner .%1 wurde gelöscht").arg(folder));
         Log(state);
     };

@@ -3,10 +3,12 @@
 #include <QDir>
 
 #include "core/busycursor.h"
+#include "core/filestore.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
+#include "website/onlineentryphp.h"
 #include "session/session.h"
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
@@ -58,6 +60,16 @@ void AddUntransferred(QStringList& failed, const QStringList& list, int from) {
             !failed.contains(line))
             failed << line;
     }
+}
+
+bool IsAccessFilePath(const QString& remotePath) {
+    return remotePath.endsWith(u'/' + kAccessFileName);
+}
+
+bool WriteMergedAccessFile(const QString& localFile, const QByteArray& serverCopy, const QString& target) {
+    QFile local(localFile);
+    if (!local.open(QIODevice::ReadOnly)) return false;
+    return WriteFileWhole(target, WithAccessRules(local.readAll(), serverCopy));
 }
 
 QString LocalUploadPath(const QString& base, const QString& remotePath) {

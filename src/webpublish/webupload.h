@@ -103,6 +103,12 @@ void AddUntransferred(QStringList& failed, const QStringList& list, int from);
 // The local file of a remote path below base, or empty when the path would
 // leave base (a "..", a control character) and the line must not be used.
 [[nodiscard]] QString LocalUploadPath(const QString& base, const QString& remotePath);
+// True for the site's .htaccess, which goes up merged with the server's copy.
+[[nodiscard]] bool IsAccessFilePath(const QString& remotePath);
+// Writes the local .htaccess merged with what the server holds into target;
+// false when it could not be written.
+[[nodiscard]] bool WriteMergedAccessFile(const QString& localFile, const QByteArray& serverCopy,
+                                         const QString& target);
 
 // The web guard (WebPublishSession::webBusy) and the hourglass for one web action.
 // Taken() is false when another web action holds the guard; then nothing is

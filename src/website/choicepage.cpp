@@ -129,14 +129,14 @@ QString RecordOf(const ChoiceAppointment& a, const ChoicePageInput& in, const QS
 
 QString RadioLine(const ChoicePageInput& in, int n, const QString& record) {
     return QStringLiteral("    ") + in.colours[5] +
-           QStringLiteral("width=\"18\" align=\"center\" valign=\"top\"><input type=\"radio\" id=\"idrb%1\" "
-                          "name=\"rbterm\" value=\"%2\" required=\"required\"></input></td>")
-               .arg(n)
-               .arg(HtmlEscape(record));
+           QStringLiteral(
+               "width=\"18\" align=\"center\" valign=\"top\"><input type=\"radio\" id=\"idrb%1\" "
+               "name=\"rbterm\" value=\"%2\" required=\"required\"></input></td>")
+               .arg(QString::number(n), HtmlEscape(record));
 }
 
 QString Label(int n, const QString& text) {
-    return QStringLiteral("<label for=\"idrb%1\">%2</label>").arg(n).arg(text);
+    return QStringLiteral("<label for=\"idrb%1\">%2</label>").arg(QString::number(n), text);
 }
 }  // namespace
 

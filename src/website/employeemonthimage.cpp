@@ -44,7 +44,7 @@ void Rect(QPainter& p, int x1, int y1, int x2, int y2, const QColor& outline, co
 }  // namespace
 
 QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
-    const QString title = QStringLiteral("%1 %2").arg(in.monthCaption).arg(in.year);
+    const QString title = in.monthCaption + u' ' + QString::number(in.year);
     const int dpi = in.pixelsPerInch;
     const QColor black(Qt::black), white(Qt::white), grey(0x80, 0x80, 0x80), silver(0xC0, 0xC0, 0xC0);
     if (in.monthList.isEmpty()) {
@@ -114,7 +114,7 @@ QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
             p.setPen(black);
             p.setBackgroundMode(Qt::OpaqueMode);
             p.setBackground(white);
-            Text(p, 26, r + 52, QStringLiteral(" KW %1%2 ").arg(line[11]).arg(line[12]));
+            Text(p, 26, r + 52, QStringLiteral(" KW ") + line[11] + line[12] + u' ');
             p.setBackgroundMode(Qt::TransparentMode);
             ++k;
             continue;

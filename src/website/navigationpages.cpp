@@ -76,13 +76,13 @@ QStringList MonthNavigationCells(const SiteContext& ctx, const SiteFiles& site, 
     const QString next = button(pageOf(ny, nm), true, QStringLiteral("gdi_vor"), false, three);
     const QString last = button(pageOf(p.endYear, p.endMonth), ym < p.end, QStringLiteral("gdi_ende"), false,
                                 group ? QStringLiteral(" ") : three);
-    const QString back = ym > p.start
-                             ? QString::number((year - p.startYear) * 12 + month - p.startMonth)
-                             : kBlankCell;
-    const QString ahead = ym < p.end ? QString::number((p.endYear - year) * 12 + p.endMonth - month) : kBlankCell;
-    const QString caption = QStringLiteral("%1 %2").arg(WebMonthName(month)).arg(year);
-    return {QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"6%\"> <small>") + kFontTag + back +
-                QStringLiteral("</font></small></td>"),
+    const QString back =
+        ym > p.start ? QString::number((year - p.startYear) * 12 + month - p.startMonth) : kBlankCell;
+    const QString ahead =
+        ym < p.end ? QString::number((p.endYear - year) * 12 + p.endMonth - month) : kBlankCell;
+    const QString caption = WebMonthName(month) + u' ' + QString::number(year);
+    return {QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"6%\"> <small>") + kFontTag +
+                back + QStringLiteral("</font></small></td>"),
             QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"10%\"><small>") + first +
                 QStringLiteral("</small></td>"),
             QStringLiteral("  <td valign=\"middle\" align=\"center\" width=\"10%\"><small>") + prev +

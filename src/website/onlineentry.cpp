@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "core/textcut.h"
+
 QString EntryActionValue(EntryAction action) {
     switch (action) {
     case EntryAction::New: return QStringLiteral("N  Neu");
@@ -52,12 +54,34 @@ QStringList EntryFieldOrder(EntryAction action) {
 }
 
 namespace {
+// Cut at whole characters, then escaped so that a "|" stays in its field.
 QString RecordText(const QString& text, int limit) {
-    QString t = text.left(limit);
-    t.replace(QLatin1Char('|'), QLatin1Char('/'));
+    QString t = LeftCharacters(text, limit);
+    t.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('|'), QLatin1String("%7C"));
     return t;
 }
-QString TwoChars(const QString& s) { return s.left(2).rightJustified(2, QLatin1Char(' ')); }
+
+// One pass, so that "%257C" gives back "%7C".
+QString PlainRecordText(const QString& field) {
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QStringView next = QStringView(field).mid(i, 3);
+        if (next == u"%7C") {
+            out += QLatin1Char('|');
+            i += 2;
+        } else if (next == u"%25") {
+            out += QLatin1Char('%');
+            i += 2;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+QString TwoChars(const QString& s) {
+    return s.left(2).rightJustified(2, QLatin1Char(' '));
+}
 }  // namespace
 
 QString BuildAppointmentRecord(const AppointmentRecord& r) {
@@ -83,10 +107,10 @@ QStringList SplitAppointmentRecord(const QString& record) {
     for (int i = 0; i < kRecordFieldCount - 1; ++i) {
         const int bar = record.indexOf(QLatin1Char('|'), start);
         if (bar < 0) return {};
-        fields << record.mid(start, bar - start);
+        fields << PlainRecordText(record.mid(start, bar - start));
         start = bar + 1;
     }
-    fields << record.mid(start);
+    fields << PlainRecordText(record.mid(start));
     return fields;
 }
 
@@ -147,7 +171,8 @@ bool IsFetchableEntryFileName(const QString& fileName) {
     const QRegularExpression pattern(
         QStringLiteral("^otermin_\\d{8}_\\d{6}_(.+?)(_[0-9a-f]{32})?\\.vld$"));
     const auto m = pattern.match(fileName);
-    if (!m.hasMatch() || fileName.contains(QStringLiteral(".."))) return false;
+    // As the receiver names its files: a ".." inside a name leaves no folder.
+    if (!m.hasMatch()) return false;
     for (const QChar c : fileName)
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
     return true;

@@ -65,9 +65,10 @@ struct AppointmentRecord {
     QString detail;                                   // at most 180
 };
 constexpr int kRecordFieldCount = 12;
-// A "|" inside a text would move the later fields, so it becomes "/".
+// Texts are cut at whole characters; in them "%" is written "%25" and "|"
+// "%7C", so that every text comes back whole (the scripts decode the same).
 [[nodiscard]] QString BuildAppointmentRecord(const AppointmentRecord& record);
-// The twelve fields: split at the first eleven "|"; fewer give an empty list.
+// The twelve fields, decoded: split at the first eleven "|"; fewer give an empty list.
 [[nodiscard]] QStringList SplitAppointmentRecord(const QString& record);
 
 // One entry file as stored on the server: its fields in stored order. A line
@@ -91,6 +92,7 @@ struct EntryFileName {
 };
 [[nodiscard]] EntryFileName ParseEntryFileName(const QString& fileName);
 [[nodiscard]] bool IsEntryFileName(const QString& fileName);
-// otermin_YYYYMMDD_HHMMSS_NAME[_<32 hex>].vld holding no "/", "\", ".." or
-// control character: the only names the intake fetches or takes in.
+// otermin_YYYYMMDD_HHMMSS_NAME[_<32 hex>].vld holding no "/", "\" or control
+// character: the only names the intake fetches or takes in, and every name
+// the receiver writes.
 [[nodiscard]] bool IsFetchableEntryFileName(const QString& fileName);

@@ -1,5 +1,27 @@
 #include "website/onlineentryphp.h"
 
+#include <QStringList>
+
+namespace {
+// A text of lines as a PHP expression with "\n" escapes: a script's own lines
+// are written with CR LF, which must not enter the text.
+QString PhpLinesExpression(const QString& text) {
+    QStringList parts;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (!parts.isEmpty()) parts << QStringLiteral("\"\\n\"");
+        if (!line.isEmpty()) parts << QLatin1Char('\'') + line + QLatin1Char('\'');
+    }
+    return parts.join(QStringLiteral(" . "));
+}
+}  // namespace
+
+QByteArray WithAccessRules(const QByteArray& rules, const QByteArray& existing) {
+    QByteArray rest = existing;
+    rest.replace(rules, QByteArray()).replace(kSiteAccessRules.toUtf8(), QByteArray());
+    rest.replace(kOldSiteAccessRules.toUtf8(), QByteArray());
+    return rules + rest;
+}
+
 QString PhpSharedFunctions() {
     return QStringLiteral(R"PHP(
 function vel_h($value)
@@ -62,7 +84,14 @@ function vel_record_fields($record)
         return null;
     }
     $f = explode('|', $record, 12);
-    if (count($f) !== 12 || !isset($velEmployees[$f[0]])) {
+    if (count($f) !== 12) {
+        return null;
+    }
+    // The texts carry "|" as "%7C" and "%" as "%25"; one pass gives them back.
+    foreach ($f as $i => $field) {
+        $f[$i] = strtr($field, ['%7C' => '|', '%25' => '%']);
+    }
+    if (!isset($velEmployees[$f[0]])) {
         return null;
     }
     if (preg_match('/^(Mo|Di|Mi|Do|Fr|Sa|So|\?\?),\z/', $f[1]) !== 1 || !vel_date_ok($f[2]) || !vel_kind_ok($f[3])) {
@@ -113,6 +142,9 @@ const VEL_PIN_LOCKED = 'Zu viele falsche PIN - Code - Eingaben. Bitte später er
 const VEL_STORE_FAILED = 'Beim Versand des Termins an die Datenbank ist ein Fehler aufgetreten.';
 const VEL_MAX_WRONG_PINS = 5;
 const VEL_LOCK_SECONDS = 3600;
+const VEL_PIN_CHECKED = '@CHECKED_PIN@';
+const VEL_ACCESS_RULES = @ACCESS_RULES@;
+const VEL_OLD_ACCESS_RULES = @OLD_ACCESS_RULES@;
 
 function vel_invalid($label)
 {
@@ -157,7 +189,8 @@ function vel_check_field($name, $value, $letter)
         case 'VelWebTerminBeschreibung':
             return (vel_text_ok($value, 60) && strpos($value, '#') === false) ? $value : null;
         case 'VelWebTerminErwBeschreibung':
-            return vel_text_ok($value, 60) ? $value : null;
+            // "$§" joins the place and the detail in the plan.
+            return (vel_text_ok($value, 60) && strpos($value, '$§') === false) ? $value : null;
         case 'VelWebTerminErwBeschreibung2':
             // A line break would split the stored line; it becomes a blank.
             $value = is_string($value) ? preg_replace('/\r\n|\r|\n/', ' ', $value) : null;
@@ -230,12 +263,26 @@ function vel_pin_matches($pin, $stored)
     return hash_equals(hex2bin($p[3]), $hash);
 }
 
+// Puts the rules at the head of the folder's .htaccess unless they are
+// there; the rules of a password protection stay. False when they are not
+// in force afterwards.
 function vel_protect_folder()
 {
     $path = __DIR__ . '/.htaccess';
-    if (!file_exists($path)) {
-        @file_put_contents($path, "<FilesMatch \"^otermin_.*\\.vld$\">\n  Require all denied\n</FilesMatch>\n", LOCK_EX);
+    $old = is_file($path) ? @file_get_contents($path) : '';
+    if (!is_string($old)) {
+        return false;
     }
+    if (strpos($old, VEL_ACCESS_RULES) !== false) {
+        return true;
+    }
+    $text = VEL_ACCESS_RULES . str_replace(VEL_OLD_ACCESS_RULES, '', $old);
+    $temporary = $path . '.' . bin2hex(random_bytes(8)) . '.tmp';
+    if (@file_put_contents($temporary, $text, LOCK_EX) !== strlen($text) || !@rename($temporary, $path)) {
+        @unlink($temporary);
+        return false;
+    }
+    return true;
 }
 
 // Stores a checked entry; the name holds only fixed parts, the employee's
@@ -328,14 +375,12 @@ function vel_receive()
     if ($verdict !== '') {
         return [$verdict, ''];
     }
+    // The PIN was checked here; neither the stored entry nor the mail keeps it.
     $text = '';
-    $mailText = '';
     foreach ($fields as $name => $value) {
-        $text .= $name . '=' . $value . "\n";
-        $mailText .= $name . '=' . ($name === 'VelWebTerminOnlineCode' ? '****' : $value) . "\n";
+        $text .= $name . '=' . ($name === 'VelWebTerminOnlineCode' ? VEL_PIN_CHECKED : $value) . "\n";
     }
-    vel_protect_folder();
-    if (!vel_store($velEmployees[$key][0], $text)) {
+    if (!vel_protect_folder() || !vel_store($velEmployees[$key][0], $text)) {
         return [VEL_STORE_FAILED, ''];
     }
     $first = 'Der Termin wurde an die Datenbank gesendet.';
@@ -343,14 +388,17 @@ function vel_receive()
     if ($recipient === VEL_NO_ADDRESS) {
         return [$first, 'Eine Versand des Termins per E-Mail an den Mitarbeiter war nicht möglich (Keine Mitarbeiter - E-Mail-Adresse vorhanden)'];
     }
-    $sent = @mail($recipient, VEL_SUBJECT, $mailText, VEL_HEADERS);
+    $sent = @mail($recipient, VEL_SUBJECT, $text, VEL_HEADERS);
     return [$first, ($sent
         ? 'Eine Kopie des Termins wurde per E-Mail an den Mitarbeiter gesendet. ('
         : 'Beim Versand des Termins per E-Mail an den Mitarbeiter ist ein Fehler aufgetreten. (') . $recipient . ')'];
 }
 
 [$velResult1, $velResult2] = vel_receive();
-)PHP");
+)PHP")
+        .replace(QStringLiteral("@CHECKED_PIN@"), kCheckedPin)
+        .replace(QStringLiteral("@ACCESS_RULES@"), PhpLinesExpression(kSiteAccessRules))
+        .replace(QStringLiteral("@OLD_ACCESS_RULES@"), PhpLinesExpression(kOldSiteAccessRules));
 }
 
 QString PhpDispatcherLogic() {

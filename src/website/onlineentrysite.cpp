@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include "core/filestore.h"
+#include "core/textcut.h"
 #include "website/onlineentry.h"
 #include "website/onlineentryphp.h"
 #include "website/pinhash.h"
@@ -154,7 +156,8 @@ QStringList EntryPage(const OnlineEntrySiteInput& in) {
       << PageTableOpen(look, in.colours)
       << QStringLiteral("<tr><td bgcolor=\"#e6e6e6\"><table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\"><tbody>");
     auto row = [&l](const QString& label, const QString& control, int width = 40) {
-        l << QStringLiteral("<tr><td width=\"%1%\">%2</td><td>%3</td></tr>").arg(width).arg(label, control)
+        l << QStringLiteral("<tr><td width=\"%1%\">%2</td><td>%3</td></tr>")
+                 .arg(QString::number(width), label, control)
           << QStringLiteral("<tr><td height=\"8\" colspan=\"2\"></td></tr>");
     };
     row(QStringLiteral("Mitarbeiter"),
@@ -217,8 +220,8 @@ QStringList ChooserPage(const OnlineEntrySiteInput& in) {
     for (int i = 0; i < in.months.size() && i < 15; ++i) {
         const auto& m = in.months[i];
         months += QStringLiteral("<option value=\"dir_%1/x%1_monatue_\">%2 %3</option>")
-                      .arg(HtmlEscape(m.yearMonth), HtmlEscape(m.name.left(10)))
-                      .arg(m.year, 4, 10, QLatin1Char('0'));
+                      .arg(HtmlEscape(m.yearMonth), HtmlEscape(m.name.left(10)),
+                           QStringLiteral("%1").arg(m.year, 4, 10, QLatin1Char('0')));
     }
     months += QStringLiteral("<option value=\"GesendeteTermine\">Gesendete Termine</option>");
     l << QStringLiteral("<form name=\"CHOSFORM\" method=\"post\" onsubmit=\"setAction()\">") << PageTableOpen(look, in.colours)
@@ -316,10 +319,10 @@ QStringList ChangePage(const OnlineEntrySiteInput& in) {
           << QStringLiteral("<tr><td height=\"8\" colspan=\"2\"></td></tr>");
     };
     auto timeList = [](const QString& name, const QString& id, const QString& values, int field) {
-        return QStringLiteral("<select name=\"%1\" id=\"%2\" required><option value=\"\"></option>"
-                              "<?= vel_options(%3, $f[%4], true) ?></select>")
-            .arg(name, id, values)
-            .arg(field);
+        return QStringLiteral(
+                   "<select name=\"%1\" id=\"%2\" required><option value=\"\"></option>"
+                   "<?= vel_options(%3, $f[%4], true) ?></select>")
+            .arg(name, id, values, QString::number(field));
     };
     l << QStringLiteral("<form method=\"post\" action=\"termin_senden.php\">") << Hidden(Capture, kOnlineCapture)
       << Hidden(Action, EntryActionMarkup(EntryAction::Change)) << PageTableOpen(look, in.colours)
@@ -500,12 +503,17 @@ OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
         result.failedFile = kAttemptFileName;
         return result;
     }
+    // Goes up with the site, so the rules hold before the first entry arrives.
+    if (!WriteFileWhole(in.webRoot + QLatin1Char('/') + kAccessFileName, kSiteAccessRules.toUtf8())) {
+        result.failedFile = kAccessFileName;
+        return result;
+    }
     result.written = true;
     return result;
 }
 
 QString EmployeeMailAddress(const StringList& contactLines, const QString& key) {
-    const int index = contactLines.IndexOfName(QStringLiteral("e_") + key.left(20));
+    const int index = contactLines.IndexOfName(QStringLiteral("e_") + LeftCharacters(key, 20));
     if (index < 0) return kNoMailAddress;
     const QString address = contactLines.ValueFromIndex(index).left(60);
     const QRegularExpression plain(QStringLiteral("^[^\\s@,;\"<>()\\x00-\\x1f\\x7f]+@[^\\s@,;\"<>()\\x00-\\x1f\\x7f]+$"));

@@ -40,23 +40,23 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
                             int rowHeight) {
     static const char* const kTitles[] = {"Tagesuebersicht", "Monatsuebersicht", "Wochenuebersicht"};
     QStringList map;
-    map << QStringLiteral("  <svg viewBox=\"0 0 %1 %2\">").arg(size.width()).arg(size.height());
+    map << QStringLiteral("  <svg viewBox=\"0 0 %1 %2\">")
+               .arg(QString::number(size.width()), QString::number(size.height()));
     map << (pictureName.isEmpty()
                 ? QStringLiteral("  <!-- -->")
                 : QStringLiteral("  <image href=\"%1\" width=\"%2\" height=\"%3\"><title>%4</title></image>")
-                      .arg(HtmlPath(pictureName))
-                      .arg(size.width())
-                      .arg(size.height())
-                      .arg(QLatin1String(kTitles[int(kind)])));
+                      .arg(HtmlPath(pictureName), QString::number(size.width()),
+                           QString::number(size.height()), QLatin1String(kTitles[int(kind)])));
     for (int row = 0; row < rowsPerPage && (page - 1) * rowsPerPage + row < shown.size(); ++row) {
         const QString target = QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
-                               EmployeeWebName(shown[(page - 1) * rowsPerPage + row]) + QStringLiteral(".html");
-        map << QStringLiteral("  <a href=\"%1\"><rect x=\"%2\" y=\"%3\" opacity=\"0\" width=\"%4\" height=\"%5\"></rect></a>")
-                   .arg(HtmlPath(target))
-                   .arg(links.left)
-                   .arg(links.top + row * rowHeight)
-                   .arg(links.width)
-                   .arg(links.height);
+                               EmployeeWebName(shown[(page - 1) * rowsPerPage + row]) +
+                               QStringLiteral(".html");
+        map << QStringLiteral(
+                   "  <a href=\"%1\"><rect x=\"%2\" y=\"%3\" opacity=\"0\" width=\"%4\" "
+                   "height=\"%5\"></rect></a>")
+                   .arg(HtmlPath(target), QString::number(links.left),
+                        QString::number(links.top + row * rowHeight), QString::number(links.width),
+                        QString::number(links.height));
     }
     map << QStringLiteral("  </svg>");
     return map;

@@ -203,9 +203,7 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
         const QString picture = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
                                 EmployeeWebName(in.employeeKey) + QStringLiteral(".jpg");
         l << QStringLiteral("  <img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\">")
-                 .arg(HtmlPath(picture))
-                 .arg(in.width)
-                 .arg(in.height);
+                 .arg(HtmlPath(picture), QString::number(in.width), QString::number(in.height));
     } else {
         l << QString() << in.svgLinkMap << QString();
     }

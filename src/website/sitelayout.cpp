@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "core/textcut.h"
+
 namespace {
 const char* const kMonthNames[12] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
                                      "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
@@ -72,7 +74,7 @@ QString WebPeriodText(const WebPeriod& p) {
 
 QString EmployeeWebName(const QString& key) {
     QString out;
-    for (const QChar c : key.left(10)) {
+    for (const QChar c : CutEmployeeKey(key)) {
         switch (c.unicode()) {
         case 0x00C4: out += QLatin1String("Ae"); break;
         case 0x00D6: out += QLatin1String("Oe"); break;

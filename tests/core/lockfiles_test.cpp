@@ -371,7 +371,7 @@ TEST_F(LockFileTest, StaleRulesReadTheTable) {
         bool stale;
     } cases[] = {
         {"~dv202403.vld", 5, false},           {"~dv202403.vld", 600, true},
-        {"~online-termine", 1800, false},      {"~online-termine", 7200, true},
+        {"~online-termine", 29 * 60, false},   {"~online-termine", 31 * 60, true},
         {"~dvbackup.vld", 3600, false},        {"~dvbackup.vld", 12 * 3600, true},  // yesterday
         {"~dvconfig.vld", 86400 * 365, false}, {"~zureride.vld", 86400, false},
     };

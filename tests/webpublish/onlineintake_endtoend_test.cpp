@@ -1,18 +1,21 @@
 // An online entry the whole way: the PIN set in its dialog, the generated site
 // uploaded to pyftpdlib and served from the server's folder by PHP, an entry
 // made in headless Chromium, fetched by FTP and by SFTP and taken into the plan.
+#include <unistd.h>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
+#include <QUrl>
 
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
@@ -26,11 +29,13 @@
 #include "support/testservers.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/webwindowform.h"
-#include "webpublish/webwindow.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
+#include "webpublish/webwindow.h"
+#include "website/onlineentryphp.h"
 #include "website/pinhash.h"
+#include "website/sitelayout.h"
 
 namespace {
 
@@ -47,8 +52,9 @@ protected:
             GTEST_SKIP() << "chromium and php are needed";
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-        WriteDataFile("dvma3.vld", {"Meier", "Schulz"});
+        WriteDataFile("dvma3.vld", QStringList{"Meier", "Schulz"} + ExtraEmployees());
         WriteDataFile("dvmawebid.vld", {});
+        WriteFolderData();
         ASSERT_EQ(OpenDataFolder(session()), 1);
         ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
@@ -68,6 +74,9 @@ protected:
         window = mainWindow->webAnsichtForm();
         ASSERT_NE(window, nullptr);
     }
+    virtual QStringList ExtraEmployees() const { return {}; }
+    // Files of the data folder written before it is opened.
+    virtual void WriteFolderData() {}
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList LogTexts() {
         QStringList out;
@@ -221,4 +230,136 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
         << LogTexts().join('\n').toStdString();
     ExpectTakenIn(bySftp, "20240318Meier", kind.left(1) + "11001200Kunde#", "Meier#18.03.24#");
     ExpectTakenIn(byFtp, "20240315Meier", kind.left(1) + "09001000Besuch#", "Meier#15.03.24#");
+}
+
+// Keys that percent-encoding, the record's bar, the file name's dots and the
+// cut at ten characters can break, the whole way: the generated site on the
+// server, every link of every page followed in the browser, a change and a
+// delete through each key's choice page, no PIN left on the server, and the
+// fetch taking both into the plan. A full upload leaves the server's wrong-PIN
+// counts alone.
+namespace {
+// A bar, two dots, characters that percent-encoding makes placeholders of, and
+// an emoji whose pair the tenth character would split.
+const QStringList kHostileKeys{"A<B>", "Q?x;:",  "P|ipe%3C",
+                               "A..B", "[Z]^\\", QString("ABCDEFGHI") + QString::fromUcs4(U"\U0001F600")};
+
+class HostileKeysEndToEnd : public OnlineIntakeEndToEnd {
+  protected:
+    QStringList ExtraEmployees() const override { return kHostileKeys; }
+    void WriteFolderData() override {
+        QStringList pins{"Meier=4711"}, month;
+        for (const QString& key : kHostileKeys) {
+            pins << key + "=4711";
+            month << "20240305" + key + "=I08000930Besprechung#"
+                  << "20240306" + key + "=I10001100Termin#";
+        }
+        WriteDataFile("dvmawebid.vld", pins);
+        WriteDataFile("dv202403.vld", month);
+    }
+};
+}  // namespace
+
+TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
+    MessageRecorder answers;
+    const QStringList& keys = kHostileKeys;
+    Press(window->AllesErstellenBtn);
+    for (const WebLogLine& line : web().log)
+        EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
+
+    ASSERT_TRUE(QDir().mkpath(remote));
+    const QByteArray counts = "<?php exit; ?>\n{\"Meier\":[1700000000]}";
+    {
+        QFile f(remote + "termin_sperren.php");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(counts);
+    }
+    ASSERT_TRUE(ftp.StartScript("ftp_server.py", {home})) << ftp.error().toStdString();
+    Account(ftp.port(), "planer", 0);
+    Press(window->AllesUploadBtn);
+    ASSERT_TRUE(QFileInfo::exists(remote + "termin_erfassen.html")) << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(FileBytes(remote + "termin_sperren.php"), counts);
+    EXPECT_EQ(FileBytes(remote + ".htaccess"), kSiteAccessRules.toUtf8());
+    ASSERT_TRUE(php.StartScript("php_server.py", {remote, mails.path()})) << php.error().toStdString();
+
+    // Every page's links, pictures and forms, resolved and fetched by the browser.
+    QStringList pages;
+    QDirIterator it(remote, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pages << Url(QString::fromLatin1(QUrl::toPercentEncoding(it.next().mid(remote.size()), "/")));
+    const QString check =
+        QStringLiteral(R"JS(
+(function (pages) {
+  var bad = [], links = 0, seen = {};
+  function get(u) { var x = new XMLHttpRequest(); x.open('GET', u, false); x.send(); return x; }
+  pages.forEach(function (p) {
+    var r = get(p);
+    if (r.status !== 200) { bad.push(r.status + ' ' + p); return; }
+    var doc = new DOMParser().parseFromString(r.responseText, 'text/html');
+    doc.querySelectorAll('a, img, image, area, form').forEach(function (e) {
+      var v = e.getAttribute('href') || e.getAttribute('src') || e.getAttribute('action');
+      if (!v || /^(javascript:|mailto:|#)/.test(v)) return;
+      var u = new URL(v, p).href;
+      links++;
+      if (seen[u]) return;
+      seen[u] = 1;
+      var s = get(u).status;
+      if (s !== 200) bad.push(s + ' ' + decodeURI(u) + ' in ' + decodeURI(p));
+    });
+  });
+  return [pages.length, links, bad];
+})(%1))JS")
+            .arg(QString::fromUtf8(
+                QJsonDocument(QJsonArray::fromStringList(pages)).toJson(QJsonDocument::Compact)));
+    const QJsonArray followed =
+        Browse(Steps({Step("goto", Url("index.html")), Step("eval", check)}))["results"].toArray();
+    ASSERT_EQ(followed.size(), 2);
+    const QJsonArray seen = followed[1].toArray();
+    EXPECT_GT(seen[0].toInt(), 40);
+    EXPECT_GT(seen[1].toInt(), 400);
+    EXPECT_TRUE(seen[2].toArray().isEmpty()) << QJsonDocument(seen[2].toArray()).toJson().toStdString();
+
+    // Each key changes its first appointment and deletes its second on its choice page.
+    for (const QString& key : keys) {
+        for (const char* button : {"change", "delete"}) {
+            const QString fill = QString(button) == "change" ? "f.VelWebTerminUzBisStd.value = '11';" : "";
+            const QJsonArray r = Browse(Steps({
+                Step("goto",
+                     Url("dir_2024_03/x2024_03_monatue_" +
+                         QString::fromLatin1(QUrl::toPercentEncoding(EmployeeWebName(key))) + "_kt.html")),
+                Step("submit",
+                     QString(
+                         "document.getElementById('%1').click(); document.getElementsByName('%2')[0].click()")
+                         .arg(QString(button) == "change" ? "idrb1" : "idrb2", button),
+                     QString(button) == "change" ? "termin_aendern.php" : "termin_loeschen.php"),
+                Step("submit",
+                     "var f = document.forms[0]; f.VelWebTerminOnlineCode.value = '4711';" + fill +
+                         " f.querySelector('input[type=submit]').click()",
+                     "termin_senden.php"),
+                Step("eval", "document.body.innerText"),
+            }))["results"]
+                                     .toArray();
+            ASSERT_EQ(r.size(), 4);
+            EXPECT_TRUE(r[3].toString().contains("Der Termin wurde an die Datenbank gesendet."))
+                << key.toStdString() << " " << button << ": " << QJsonDocument(r).toJson().toStdString();
+        }
+    }
+    ASSERT_EQ(ServerEntries().size(), 2 * keys.size());
+    QDirIterator all(remote, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) {
+        const QString file = all.next();
+        EXPECT_FALSE(FileBytes(file).contains("4711")) << file.toStdString();
+    }
+
+    Press(window->OnlineTermineDownladenBtn);
+    EXPECT_TRUE(LogTexts().contains(
+        QString("  %1 Termin(e) wurde(n) in die Datenbank übernommen").arg(2 * keys.size())))
+        << LogTexts().join('\n').toStdString();
+    StringList stored;
+    ASSERT_EQ(LoadDataFile(session(), MonthFilePath(session(), 2024, 3), stored), 1);
+    for (const QString& key : keys) {
+        EXPECT_EQ(stored.Value("20240305" + key), "I08001130Besprechung#") << key.toStdString();
+        EXPECT_EQ(stored.IndexOfName("20240306" + key), -1) << key.toStdString();
+    }
+    EXPECT_TRUE(ServerEntries().isEmpty());
 }

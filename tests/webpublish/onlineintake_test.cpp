@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <csignal>
 #include <unistd.h>
 
 #include "appointments/appointmentclipboard.h"
@@ -287,27 +288,83 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
 
 TEST_F(OnlineIntake, UnsafeNamesAndUnmarkedFilesAreNotTakenIn) {
     Month({});
-    Pending("otermin_20240312_101500_A..B.vld", Entry());
+    Pending("otermin_20240312_101500_A\\B.vld", Entry());
     Pending("otermin_x.vld", Entry());
     const QString unmarked = "otermin_20240312_101501_AB.vld";
     Pending(unmarked, Entry({{"VelWebTerminErfassung", "Mail"}}));
+    // Dots inside a name leave no folder: the receiver writes such names, so they are taken in.
+    Pending("otermin_20240312_101502_A..B_0123456789abcdef0123456789abcdef.vld", Entry());
     const ImportCounts counts = Import();
-    EXPECT_EQ(counts.found, 1);
-    EXPECT_EQ(counts.stored, 0);
+    EXPECT_EQ(counts.found, 2);
+    EXPECT_EQ(counts.stored, 1);
     EXPECT_EQ(LogTexts().filter("ungültigem Namen").size(), 2);
     EXPECT_TRUE(QFile::exists(dataFolder + "online-termine/" + unmarked));
-    EXPECT_EQ(DayValue(), QString());
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
 }
 
-TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLater) {
+TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLaterAndADeadOnesIsTakenOver) {
     Month({});
     Pending(kName, Entry());
-    WriteDataFile(QStringLiteral("~online-termine"), {});
+    const QString marker = DataPath("~online-termine");
+    const auto markerWritten = [&](qint64 secondsAgo) {
+        WriteDataFile(QStringLiteral("~online-termine"), {});
+        QFile f(marker);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+    };
+    // Renewed 29 minutes ago: a live intake elsewhere.
+    markerWritten(29 * 60);
     EXPECT_EQ(Import().found, 0);
-    EXPECT_TRUE(LogTexts().contains("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"));
-    QFile::remove(DataPath("~online-termine"));
+    EXPECT_EQ(LogTexts().filter("Arbeitsplatz").size(), 1);
+    EXPECT_TRUE(
+        LogTexts().contains("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"));
+    EXPECT_TRUE(QFile::exists(marker));
+    // Untouched for 31 minutes: a dead intake, whose day lock goes with it; an editor's stays.
+    markerWritten(31 * 60);
+    WriteDataFile(QStringLiteral("lockterm.vld"), {"20240315AB=online-termine", "20240316CD=xxx"});
+    web().log.clear();
     EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(LogTexts()
+                  .filter(QRegularExpression("^  Die Sperre eines abgebrochenen Abrufs vom 12\\.03\\.2024 "
+                                             "\\d\\d:\\d\\d:\\d\\d wurde übernommen$"))
+                  .size(),
+              1)
+        << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(Lines("lockterm.vld").Lines(), QStringList{"20240316CD=xxx"});
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
     EXPECT_EQ(Import().found, 0);
+}
+
+// A month lock left behind refuses every entry of the month: one message box
+// for the run, every refusal in the action log, and the entries wait.
+TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
+    Month({});
+    Pending(kName, Entry());
+    Pending(QString(kName).replace("101500", "101600"),
+            Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"}}));
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    const ImportCounts counts = Import();
+    QFile::remove(DataPath("~dv202403.vld"));
+    EXPECT_EQ(counts.found, 2);
+    EXPECT_EQ(counts.stored, 0);
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].startsWith("Fehler bei Termindatei sperren (exists ~datei)"));
+    EXPECT_EQ(LogTexts().filter("Fehler bei Termindatei sperren (exists ~datei) Informieren Sie").size(), 2);
+    EXPECT_EQ(Import().stored, 2);
+}
+
+// The receiver keeps only "****" for the PIN it checked; the employee must
+// still hold a PIN here.
+TEST_F(OnlineIntake, AnEntryTheReceiverCheckedNeedsNoPinOfItsOwn) {
+    Month({});
+    WriteDataFile(QStringLiteral("dvmawebid.vld"), {"CD=5678"});
+    Pending(kName, Entry({{"VelWebTerminOnlineCode", "****"}}));
+    EXPECT_EQ(Import().refused, 1);
+    EXPECT_TRUE(Outcomes().contains("Keine Online-ID für Abgleich in Datenbank vorhanden"))
+        << Outcomes().join('\n').toStdString();
+    WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1234"});
+    Pending(QString(kName).replace("101500", "101600"), Entry({{"VelWebTerminOnlineCode", "****"}}));
+    EXPECT_EQ(Import().stored, 1);
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
 }
 
@@ -370,7 +427,7 @@ TEST_F(OnlineFetch, FtpFetchesCompleteFilesAndLeavesTheRestOnTheServer) {
     WriteRaw(remote + second, Utf8FileBytes(Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"},
                                                    {"VelWebTerminOnlineCode", "9999"}})));
     QDir().mkpath(remote + broken);  // a name the server cannot send
-    WriteRaw(remote + "otermin_20240312_101800_A..B.vld", "x");
+    WriteRaw(remote + "otermin_20240312_101800_A\\B.vld", "x");
     web().log.clear();
     Download();
     const QStringList log = LogTexts();
@@ -380,8 +437,8 @@ TEST_F(OnlineFetch, FtpFetchesCompleteFilesAndLeavesTheRestOnTheServer) {
     EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) in die Datenbank übernommen"));
     EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) abgewiesen"));
     EXPECT_EQ(QDir(remote).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-              (QStringList{"otermin_20240312_101700_AB.vld", "otermin_20240312_101800_A..B.vld"}));
-    EXPECT_FALSE(QFile::exists(dataFolder + "online-termine/otermin_20240312_101800_A..B.vld"));
+              (QStringList{"otermin_20240312_101700_AB.vld", "otermin_20240312_101800_A\\B.vld"}));
+    EXPECT_FALSE(QFile::exists(dataFolder + "online-termine/otermin_20240312_101800_A\\B.vld"));
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
     // Byte for byte, and no half copy beside it.
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -434,11 +491,12 @@ TEST_F(OnlineFetch, TwoWorkstationsFetchingAtOnceApplyEachFileOnce) {
         char c = 0;
         if (read(go[0], &c, 1) != 1) return 1;
         Download();
-        return 0;
+        return LogTexts().filter("konnte nicht heruntergeladen werden").isEmpty() ? 0 : 2;
     });
     ASSERT_EQ(write(go[1], "G", 1), 1);
     Download();
     EXPECT_EQ(ExitCodeOf(other), 0);
+    EXPECT_TRUE(LogTexts().filter("konnte nicht heruntergeladen werden").isEmpty());
     for (int fd : go) close(fd);
 
     EXPECT_EQ(DayValue(), expected);
@@ -448,6 +506,59 @@ TEST_F(OnlineFetch, TwoWorkstationsFetchingAtOnceApplyEachFileOnce) {
               QStringList(kFiles, QStringLiteral("# Termin wurde in Datenbank eingetragen")));
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
     EXPECT_TRUE(QDir(remote).entryList(QDir::Files).isEmpty());
+}
+
+// An intake killed in the middle of the fetch, and again in the middle of
+// storing an entry (its day lock taken, waiting for the month's save lock):
+// the next run half an hour later takes the dead run's marker and day lock
+// over and applies every entry once, with no manual step.
+TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
+    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()}))
+        << peer.error().toStdString();
+    Account(peer.port(), "planer", 0);
+    constexpr int kFiles = 4;
+    QString expected;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QString(kName).replace("101500", QString::asprintf("1015%.2i", i));
+        WriteRaw(remote + name,
+                 Utf8FileBytes(Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
+                                      {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
+                                      {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}})));
+        expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
+    }
+    Clock::SetInstantWaits(false);
+    const auto killWhen = [&](const std::function<bool()>& reached) {
+        const pid_t child = RunInChild([&] {
+            Download();
+            return 0;
+        });
+        bool seen = false;
+        for (int i = 0; i < 600 && !(seen = reached()); ++i) usleep(20000);
+        kill(child, SIGKILL);
+        EXPECT_EQ(ExitCodeOf(child), -1);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(QFile::exists(DataPath("~online-termine")));
+        Clock::Advance(31 * 60 * 1000);
+    };
+    // The first file fetched, its server copy not yet deleted.
+    killWhen([&] {
+        return !QDir(dataFolder + "online-termine").entryList({"otermin_*.vld"}, QDir::Files).isEmpty();
+    });
+    // The month's save lock is held here, so the child waits with its day lock taken.
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    killWhen([&] { return Lines("lockterm.vld").Lines().join('\n').contains("=online-termine"); });
+    QFile::remove(DataPath("~dv202403.vld"));
+
+    web().log.clear();
+    Download();
+    EXPECT_EQ(LogTexts().filter("Sperre eines abgebrochenen Abrufs").size(), 1)
+        << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(DayValue(), expected);
+    EXPECT_EQ(Outcomes().filter(QRegularExpression("^# ")),
+              QStringList(kFiles, QStringLiteral("# Termin wurde in Datenbank eingetragen")));
+    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
+    EXPECT_TRUE(QDir(remote).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
 }
 
 // The viewer reads a block the intake wrote: every T line of it gives the

@@ -61,7 +61,10 @@ protected:
 TEST_F(WebDatabaseTest, CollectionSendsWhatIsNewOrNewerOnly) {
     Write("index.html", "abc", t1);
     Write("dir_2024_03/m.jpg", "12345", t2);
-    Write(".htaccess", "x", t2);
+    // Never sent: other dot files, and the files the server writes for itself.
+    Write(".htpasswd", "x", t2);
+    Write("termin_sperren.php", "{}", t2);
+    Write("otermin_20240301_080000_AB.vld", "e", t2);
     ASSERT_TRUE(QFile::link(QDir::tempPath(), root + "/dir_link"));
 
     // Everything new: folders get their "dir=" line before their files.

@@ -20,10 +20,12 @@
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 
-const QByteArray kDenyBlock = "<FilesMatch \"^otermin_.*\\.vld$\">\n  Require all denied\n</FilesMatch>\n";
+// The protection keeps the receiver's rules at the head of the folder's .htaccess.
+const QByteArray kDenyBlock = kSiteAccessRules.toUtf8();
 
 // The HTTP status of a GET, with credentials "user:password" when given.
 int Status(const QString& url, const QString& credentials = {}) {
@@ -143,6 +145,11 @@ TEST_F(WebProtectionTest, ActivationProtectsTheSiteWithBcryptAndRemovalLeavesThe
     EXPECT_FALSE(QFile::exists(Script()));
     EXPECT_EQ(Status(urls.site), 200);
     EXPECT_EQ(Status(entry), 403);
+    QFile pins(folder + "termin_pins.php");
+    ASSERT_TRUE(pins.open(QIODevice::WriteOnly));
+    pins.write("<?php return ['Meier' => 'x'];\n");
+    pins.close();
+    EXPECT_EQ(Status(urls.site.section(u'/', 0, -2) + "/termin_pins.php"), 403);
 }
 
 TEST_F(WebProtectionTest, RequestsWithoutTheCurrentTokenOrAnInjectedUserChangeNothing) {

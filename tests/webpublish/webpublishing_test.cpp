@@ -14,6 +14,7 @@
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& time = {}) {
@@ -352,4 +353,36 @@ TEST_F(WebPublishingSftpTest, DeletingEverythingKeepsOnlineEntriesAndDotFiles) {
     EXPECT_EQ(web().remoteFolders, QStringList{"./rararidova/dir_2024_01"});
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Done);
     EXPECT_EQ(Tree(start), (std::map<QString, QByteArray>{{".htaccess", "schutz"}, {"otermin_0001.txt", "eintrag"}}));
+}
+
+// The site's .htaccess goes up with the site, merged so that the server's
+// password protection stays below its rules; the wrong-PIN counts the server
+// keeps are never sent.
+TEST_F(WebPublishingTest, TheAccessFileKeepsTheServersProtectionAndItsCountsStay) {
+    ASSERT_TRUE(StartFtp("planer")) << ftp.error().toStdString();
+    const QString remote = server.path() + "/rararidova/";
+    WriteFile(Local(".htaccess"), kSiteAccessRules.toUtf8(), t1);
+    WriteFile(Local("termin_sperren.php"), "{}", t1);
+    WriteFile(Local("index.html"), "x", t1);
+    WriteFile(remote + ".htaccess", kOldSiteAccessRules.toUtf8() + "AuthType Basic\n");
+    WriteFile(remote + "termin_sperren.php", "zaehler");
+    EXPECT_EQ(Upload(), UploadOutcome::Started);
+    EXPECT_EQ(FileBytes(remote + ".htaccess"), kSiteAccessRules.toUtf8() + "AuthType Basic\n");
+    EXPECT_EQ(FileBytes(remote + "termin_sperren.php"), "zaehler");
+    EXPECT_EQ(FileBytes(remote + "index.html"), "x");
+}
+
+TEST_F(WebPublishingSftpTest, TheAccessFileKeepsTheServersProtectionAndItsCountsStay) {
+    WriteFile(Local(".htaccess"), kSiteAccessRules.toUtf8(), t1);
+    WriteFile(Local("termin_sperren.php"), "{}", t1);
+    WriteFile(Local("index.html"), "x", t1);
+    EXPECT_EQ(Upload(), UploadOutcome::Done);
+    EXPECT_EQ(FileBytes(start + ".htaccess"), kSiteAccessRules.toUtf8());
+    WriteFile(start + ".htaccess", kOldSiteAccessRules.toUtf8() + "AuthType Basic\n");
+    WriteFile(start + "termin_sperren.php", "zaehler");
+    WriteFile(Local(".htaccess"), kSiteAccessRules.toUtf8(), t1.addDays(1));
+    WriteFile(Local("termin_sperren.php"), "{}", t1.addDays(1));
+    EXPECT_EQ(Upload(), UploadOutcome::Done);
+    EXPECT_EQ(FileBytes(start + ".htaccess"), kSiteAccessRules.toUtf8() + "AuthType Basic\n");
+    EXPECT_EQ(FileBytes(start + "termin_sperren.php"), "zaehler");
 }

@@ -20,14 +20,18 @@ TEST(OnlineEntryRecord, KeepsTwelveFieldsAndSplitsAtTheFirstEleven) {
     r.description = "Besprechung";
     EXPECT_EQ(BuildAppointmentRecord(r), "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|Besprechung||");
 
-    r.description = "A|B \"C\"";
+    // Bars and escapes come back whole; a key is cut at ten whole characters.
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    r.employee = "Meier" + emoji + "|%7C" + emoji;
+    r.description = "A|B \"C\" %257C";
     r.place = "Raum|3";
-    r.detail = QString(200, 'x');
+    r.detail = QString(179, 'x') + emoji;
     const QStringList f = SplitAppointmentRecord(BuildAppointmentRecord(r));
     ASSERT_EQ(f.size(), kRecordFieldCount);
-    EXPECT_EQ(f[9], "A/B \"C\"");
-    EXPECT_EQ(f[10], "Raum/3");
-    EXPECT_EQ(f[11].size(), 180);
+    EXPECT_EQ(f[0], "Meier" + emoji + "|%7C");
+    EXPECT_EQ(f[9], "A|B \"C\" %257C");
+    EXPECT_EQ(f[10], "Raum|3");
+    EXPECT_EQ(f[11], QString(179, 'x') + emoji);
 
     EXPECT_EQ(SplitAppointmentRecord("a|b|c|d|e|f|g|h|i|j|k|l|m").last(), "l|m");
     EXPECT_TRUE(SplitAppointmentRecord("a|b|c").isEmpty());

@@ -16,9 +16,14 @@
 #include "support/testservers.h"
 #include "website/choicepage.h"
 #include "website/onlineentry.h"
+#include "website/onlineentryphp.h"
 #include "website/onlineentrysite.h"
+#include "website/sitelayout.h"
 
 namespace {
+
+// A bar, two dots, and an emoji whose pair the tenth character would split.
+const QStringList kHostileKeys{"P|ipe%7C", "A..B", QString("ABCDEFGHI") + QString::fromUcs4(U"\U0001F600")};
 
 const QStringList kKinds{"Termin", "Interner Termin", "Schulung", "Gleitfrei", "Urlaub", "Krank",
                          "Ortstermin", "Frei", "Telefon", "Privat", "Außendienst", "Reise"};
@@ -30,6 +35,7 @@ OnlineEntrySiteInput SiteInput(const QString& root) {
                     {"Meierhof", "Meierhof", kNoMailAddress},
                     {"Müller", "Mueller", "mueller@example.org"},
                     {"Dr. Weiß", "Dr. Weisz", kNoMailAddress}};
+    for (const QString& key : kHostileKeys) in.employees.append({key, EmployeeWebName(key), kNoMailAddress});
     in.kindNames = kKinds;
     in.fiveMinuteGrid = true;
     in.workHoursFrom = 800;
@@ -39,6 +45,7 @@ OnlineEntrySiteInput SiteInput(const QString& root) {
                   "    color: #FFFFFF;"};
     in.months = {{"2024_03", "März", 2024}, {"2024_04", "April", 2024}};
     in.pins = StringList{"Meier=1234", "Meierhof=4321", "Müller=9", "Dr. Weiß=5"};
+    for (const QString& key : kHostileKeys) in.pins.Add(key + "=4711");
     return in;
 }
 
@@ -115,6 +122,11 @@ protected:
         choice.monthList = {"04.03.  KW 10       ", "05.03. Di u08:00 - 09:30-I Bespr|echung \"A\"",
                             "06.03. Mi  ganztags     -U Urlaub"};
         ASSERT_EQ(WriteAppointmentChoicePages(choice), ChoicePageResult::Written);
+        for (const QString& key : kHostileKeys) {
+            choice.employee = key;
+            choice.webName = EmployeeWebName(key);
+            ASSERT_EQ(WriteAppointmentChoicePages(choice), ChoicePageResult::Written);
+        }
         server = std::make_unique<PeerProcess>();
         ASSERT_TRUE(server->StartScript("php_server.py", {root->path(), mails->path()}))
             << server->error().toStdString();
@@ -187,12 +199,14 @@ TEST_F(OnlineEntrySiteTest, ValidEntriesAreStoredByLineAndMailedWithoutThePin) {
     EXPECT_TRUE(file.startsWith("\xEF\xBB\xBFVelWebTerminErfassung=Online\nVelWebTerminAktion=N  Neu\n"));
     EXPECT_FALSE(file.contains('\r'));
     EXPECT_EQ(Lines(file), 13);
+    EXPECT_TRUE(file.contains("\nVelWebTerminOnlineCode=****\n"));
+    EXPECT_FALSE(file.contains("1234"));
     ASSERT_EQ(Mails().size(), 1);
     const QByteArray mail = FileBytes(mails->path() + "/" + Mails()[0]);
     EXPECT_TRUE(mail.contains("VelWebTerminOnlineCode=****"));
     EXPECT_FALSE(mail.contains("1234"));
     EXPECT_TRUE(mail.contains("To: meier@example.org"));
-    EXPECT_TRUE(QFile::exists(root->path() + "/.htaccess"));
+    EXPECT_EQ(FileBytes(root->path() + "/.htaccess"), kSiteAccessRules.toUtf8());
 
     // A second entry in the same second gets a name of its own; no address, no mail.
     Fields meierhof = With(With(NewEntry("4321"), EntryField::Employee, "Meierhof"), EntryField::Detail, "a\r\nb");
@@ -244,6 +258,7 @@ TEST_F(OnlineEntrySiteTest, HostilePostsAreRefusedWithoutFileOrMail) {
         {"end before start", Form(With(good, ToHour, "7")), "Feld 'Ende'"},
         {"minute off the grid", Form(With(good, FromMinute, "07")), "Feld 'Beginn'"},
         {"wrong PIN", Form(With(good, Pin, "9999")), "Der PIN - Code ist nicht richtig."},
+        {"$§ in the place", Form(With(good, Place, "Halle$§Tor")), "Feld 'Erweiterte Beschreibung'"},
     };
     for (const Case& c : cases) {
         const HttpAnswer a = Post(Url("termin_senden.php"), c.body);
@@ -361,13 +376,13 @@ TEST_F(OnlineEntrySiteTest, ChoicePageLeadsToChangeAndDeleteWithTheStoredValues)
     ASSERT_EQ(r.size(), 7);
     const QStringList record = SplitAppointmentRecord(r[2].toString());
     ASSERT_EQ(record.size(), kRecordFieldCount);
-    EXPECT_EQ(record[9], "Bespr/echung \"A\"");
-    EXPECT_EQ(r[5].toArray(), (QJsonArray{"8", "Bespr/echung \"A\"", "I  Interner Termin", false}));
+    EXPECT_EQ(record[9], "Bespr|echung \"A\"");
+    EXPECT_EQ(r[5].toArray(), (QJsonArray{"8", "Bespr|echung \"A\"", "I  Interner Termin", false}));
     QByteArray file = OnlyEntry();
     EXPECT_EQ(Lines(file), 27);
     EXPECT_TRUE(file.contains("\nVelWebTerminUzBisStd=11\n"));
     EXPECT_TRUE(file.contains("\nLVelWebTerminUzBisStd=09\n"));
-    EXPECT_TRUE(file.contains("\nLVelWebTerminBeschreibung=Bespr/echung \"A\"\n"));
+    EXPECT_TRUE(file.contains("\nLVelWebTerminBeschreibung=Bespr|echung \"A\"\n"));
     SetUp();
 
     const QJsonObject removal = Browse(Steps({
@@ -386,10 +401,53 @@ TEST_F(OnlineEntrySiteTest, ChoicePageLeadsToChangeAndDeleteWithTheStoredValues)
     EXPECT_TRUE(r[3].toString().contains("06.03.2024")) << r[3].toString().toStdString();
     file = OnlyEntry();
     EXPECT_EQ(Lines(file), 14);
-    EXPECT_TRUE(file.contains("\nVelWebTerminGanztags=1\nVelWebTerminUzVonStd=08\nVelWebTerminUzVonMin=00\n"
-                              "VelWebTerminUzBisStd=16\nVelWebTerminUzBisMin=00\n"));
-    EXPECT_TRUE(file.endsWith("\nVelWebTerminOnlineCode=1234\n"));
-    for (const char* shot : {"choice.png", "change.png", "delete.png"}) EXPECT_FALSE(QImage(shots.filePath(shot)).isNull());
+    EXPECT_TRUE(
+        file.contains("\nVelWebTerminGanztags=1\nVelWebTerminUzVonStd=08\nVelWebTerminUzVonMin=00\n"
+                      "VelWebTerminUzBisStd=16\nVelWebTerminUzBisMin=00\n"));
+    EXPECT_TRUE(file.endsWith("\nVelWebTerminOnlineCode=****\n"));
+    for (const char* shot : {"choice.png", "change.png", "delete.png"})
+        EXPECT_FALSE(QImage(shots.filePath(shot)).isNull());
+}
+
+// Keys with a bar, with dots and with an emoji at the cut: a new entry gets a
+// name the intake takes, and the choice page's record brings the whole key
+// back for a change and a delete.
+TEST_F(OnlineEntrySiteTest, HostileKeysEnterChangeAndDeleteOnline) {
+    for (const QString& key : kHostileKeys) {
+        SetUp();
+        Post(Url("termin_senden.php"), Form(With(NewEntry("4711"), EntryField::Employee, key)));
+        ASSERT_EQ(EntryFiles().size(), 1) << key.toStdString();
+        EXPECT_TRUE(IsFetchableEntryFileName(EntryFiles()[0])) << EntryFiles()[0].toStdString();
+        EXPECT_EQ(ParseEntryFileName(EntryFiles()[0]).employeeName, EmployeeWebName(key));
+        EXPECT_EQ(ReadOnlineEntryFile(OnlyEntry()).Value(EntryField::Employee), key);
+
+        const QString page = "dir_2024_03/x2024_03_monatue_" +
+                             QString::fromLatin1(QUrl::toPercentEncoding(EmployeeWebName(key))) + "_kt.html";
+        for (const char* button : {"change", "delete"}) {
+            SetUp();
+            const QJsonObject o = Browse(Steps({
+                Step("goto", Url(page)),
+                Step("submit",
+                     QString("document.getElementById('idrb1').click(); "
+                             "document.getElementsByName('%1')[0].click()")
+                         .arg(button),
+                     button == QString("change") ? "termin_aendern.php" : "termin_loeschen.php"),
+                Step("submit",
+                     "var f = document.forms[0]; f.VelWebTerminOnlineCode.value = '4711';"
+                     " f.querySelector('input[type=submit]').click()",
+                     "termin_senden.php"),
+                Step("eval", "document.body.innerText"),
+            }));
+            const QJsonArray r = o["results"].toArray();
+            ASSERT_EQ(r.size(), 4) << key.toStdString() << button;
+            EXPECT_TRUE(r[3].toString().contains("Der Termin wurde an die Datenbank gesendet."))
+                << r[3].toString().toStdString();
+            const OnlineEntryFile entry = ReadOnlineEntryFile(OnlyEntry());
+            EXPECT_EQ(entry.Value(EntryField::Employee), key) << button;
+            EXPECT_EQ(entry.Value(EntryField::Description), "Bespr|echung \"A\"") << button;
+            if (button == QString("change")) EXPECT_EQ(entry.Value("LVelWebTerminMitarbeiter"), key);
+        }
+    }
 }
 
 TEST_F(OnlineEntrySiteTest, ChooserLeadsToTheChoicePageAndListsOnlyTheEmployeesEntries) {
@@ -458,7 +516,8 @@ TEST_F(OnlineEntrySiteTest, HostileRecordsAndNamesAreShownAsText) {
     EXPECT_TRUE(o["dialogs"].toArray().isEmpty());
 }
 
-// Apache with mod_php reads the .htaccess that the receiver creates.
+// Apache with mod_php reads the .htaccess that the receiver creates: the
+// entry files, the PIN hashes and the wrong-PIN counts are never served.
 TEST(OnlineEntryApacheTest, EntryFilesAreRefusedOnceTheReceiverProtectedTheFolder) {
     QTemporaryDir root, state, mails;
     for (const QTemporaryDir* d : {&root, &state, &mails})
@@ -468,6 +527,12 @@ TEST(OnlineEntryApacheTest, EntryFilesAreRefusedOnceTheReceiverProtectedTheFolde
     ASSERT_TRUE(WriteOnlineEntryScripts(SiteInput(root.path())).written);
     for (const QString& f : QDir(root.path()).entryList(QDir::Files))
         QFile::setPermissions(root.path() + "/" + f, QFile::permissions(root.path() + "/" + f) | QFileDevice::WriteOther);
+    // An earlier receiver's rule gives way; what else the file holds (a password protection) stays.
+    QFile access(root.path() + "/.htaccess");
+    ASSERT_TRUE(access.open(QIODevice::WriteOnly));
+    access.write("<FilesMatch \"^otermin_.*\\.vld$\">\n  Require all denied\n</FilesMatch>\n# kept\n");
+    access.close();
+    QFile::setPermissions(access.fileName(), QFile::permissions(access.fileName()) | QFileDevice::WriteOther);
     PeerProcess apache;
     ASSERT_TRUE(apache.StartScript("apache_server.py", {root.path(), state.path(), mails.path()}))
         << apache.error().toStdString();
@@ -476,11 +541,10 @@ TEST(OnlineEntryApacheTest, EntryFilesAreRefusedOnceTheReceiverProtectedTheFolde
     EXPECT_TRUE(a.body.contains("Der Termin wurde an die Datenbank gesendet.")) << a.body.toStdString();
     const QStringList stored = QDir(root.path()).entryList({"otermin_*.vld"}, QDir::Files);
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_TRUE(QFile::exists(root.path() + "/.htaccess"));
-    EXPECT_EQ(Http(base + stored[0]).status, 403);
-    const HttpAnswer pins = Http(base + kPinFileName);
-    EXPECT_EQ(pins.status, 200);
-    EXPECT_TRUE(pins.body.isEmpty());
+    EXPECT_EQ(FileBytes(root.path() + "/.htaccess"), kSiteAccessRules.toUtf8() + "# kept\n");
+    for (const QString& hidden : {stored[0], kPinFileName, kAttemptFileName})
+        EXPECT_EQ(Http(base + hidden).status, 403) << hidden.toStdString();
+    EXPECT_EQ(Http(base + "termin_erfassen.html").status, 200);
     EXPECT_FALSE(Http(base + "termin_indatei.php").body.contains("pbkdf2"));
 }
 
