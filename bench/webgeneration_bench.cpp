@@ -57,6 +57,7 @@ class Firm {
         session.view.todayMonth = session.view.shownMonth = 3;
         session.view.todayDay = session.view.shownDay = 12;
         session.dataFolder.path = data;
+        mainWindow_ = CreateForms(session);
         (void)CreateDefaultFiles(session, data);
         StringList keys, recurring;
         for (int e = 0; e < employees; ++e) keys.Add(BenchEmployeeKey(e));
@@ -80,6 +81,10 @@ class Firm {
         double wall = 0, cpu = 0;
         int files = 0;
     };
+    ~Firm() { DestroyForms(std::move(mainWindow_)); }
+    Firm(const Firm&) = delete;
+    Firm& operator=(const Firm&) = delete;
+
     Run Generate() {
         Run run;
         const double wall = Seconds(CLOCK_MONOTONIC), cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -100,6 +105,7 @@ class Firm {
   private:
     Session& session_;
     QTemporaryDir dir_;
+    std::unique_ptr<TMainForm> mainWindow_;
     SiteContext site_;
 };
 
@@ -162,12 +168,10 @@ int main(int argc, char** argv) {
     });
     InstallNoticeHandler([](const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); });
     const auto session = std::make_unique<Session>();
-    std::unique_ptr<TMainForm> mainWindow = CreateForms(*session);
     RegisterBenchmarks(*session);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DestroyForms(std::move(mainWindow));
     return 0;
 }
