@@ -3,18 +3,18 @@
 // many hints and a presence file. Ten times the lines should take about ten
 // times as long.
 #include <benchmark/benchmark.h>
-#include "core/useridentity.h"
-
-#include "benchsession.h"
 
 #include <QTemporaryDir>
+#include <ctime>
 #include <map>
 
+#include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/useridentity.h"
 
 namespace {
 
@@ -37,9 +37,12 @@ struct Folder {
             presence.Add(QString::asprintf("MA%06i=in", i));
             presenceFile.Add(QString::asprintf("ma%06i=%s", i, i % 2 ? "delete" : "in"));
         }
-        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"), day);
-        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"), newHints);
-        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0003_7202403_tester_PC-TES_aw1AB.vld"), presenceFile);
+        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0001_1202403_tester_PC-TES_05__AB.vld"),
+                       day);
+        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0002_3202403_tester_PC-TES_05hwAB.vld"),
+                       newHints);
+        SaveListToFile(session.dataFolder.path + QStringLiteral("dx_0003_7202403_tester_PC-TES_aw1AB.vld"),
+                       presenceFile);
     }
 };
 
@@ -66,6 +69,40 @@ void BM_MergeLargeChangeFiles(benchmark::State& state, Session& session) {
     state.SetItemsProcessed(state.iterations() * lines * 3);
 }
 
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// One merge of the files of the given size, in seconds of this thread's CPU.
+double MergeOnce(Session& session, int lines) {
+    Folder& f = FolderOf(session, lines);
+    StringList entries, descriptions = f.descriptions, hints = f.hints, presence = f.presence;
+    const double start = ThreadSeconds();
+    MergeMonthChangeFilesInto(session, entries, &descriptions, 2024, 3);
+    MergeHintChangeFiles(session, hints);
+    MergePresenceChangeFiles(session, presence);
+    const double spent = ThreadSeconds() - start;
+    benchmark::DoNotOptimize(descriptions);
+    benchmark::DoNotOptimize(hints);
+    benchmark::DoNotOptimize(presence);
+    return spent;
+}
+
+// Both sizes side by side: ten merges of 20,000 lines beside one of 200,000
+// in every iteration, so that a busy machine weighs on both alike.
+void BM_MergeGrowth(benchmark::State& state, Session& session) {
+    (void)MergeOnce(session, 20000);
+    (void)MergeOnce(session, 200000);
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) small += MergeOnce(session, 20000);
+        large += MergeOnce(session, 200000);
+    }
+    state.counters["merge_growth_200k_vs_20k"] = large / std::max(1e-9, small / 10);
+}
+
 // What any merge costs at least: reading the three files and copying the lists.
 void BM_ReadAndCopyBaseline(benchmark::State& state, Session& session) {
     const int lines = static_cast<int>(state.range(0));
@@ -76,7 +113,8 @@ void BM_ReadAndCopyBaseline(benchmark::State& state, Session& session) {
         hints.Lines().detach();
         presence.Lines().detach();
         for (const QString& path : FindOwnChangeFiles(session, u'1', QStringLiteral("202403")) +
-                                       FindOwnChangeFiles(session, u'3') + FindOwnChangeFiles(session, u'7')) {
+                                       FindOwnChangeFiles(session, u'3') +
+                                       FindOwnChangeFiles(session, u'7')) {
             LoadDataFile(session, path, file);
             benchmark::DoNotOptimize(file);
         }
@@ -88,8 +126,17 @@ void BM_ReadAndCopyBaseline(benchmark::State& state, Session& session) {
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
-    RegisterOnSession("BM_ReadAndCopyBaseline", BM_ReadAndCopyBaseline, session)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
-    RegisterOnSession("BM_MergeLargeChangeFiles", BM_MergeLargeChangeFiles, session)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_ReadAndCopyBaseline", BM_ReadAndCopyBaseline, session)
+        ->Arg(20000)
+        ->Arg(200000)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_MergeLargeChangeFiles", BM_MergeLargeChangeFiles, session)
+        ->Arg(20000)
+        ->Arg(200000)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_MergeGrowth", BM_MergeGrowth, session)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(10.0);
 }
 
 int main(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QStringList>
+#include <ctime>
 
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
@@ -12,10 +13,11 @@ namespace {
 QByteArray TenThousandEvents() {
     QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n");
     for (int i = 0; i < 10000; ++i)
-        text += QStringLiteral("BEGIN:VEVENT\r\nUID:%1@bench\r\nDTSTART;TZID=Europe/Berlin:20240305T080000\r\n"
-                               "DTEND;TZID=Europe/Berlin:20240305T090000\r\nLAST-MODIFIED:20240101T%2Z\r\n"
-                               "SUMMARY:Termin %1\r\nLOCATION:Raum %1\r\nDESCRIPTION:Zeile eins\\nZeile zwei\r\n"
-                               "RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=5\r\nEND:VEVENT\r\n")
+        text += QStringLiteral(
+                    "BEGIN:VEVENT\r\nUID:%1@bench\r\nDTSTART;TZID=Europe/Berlin:20240305T080000\r\n"
+                    "DTEND;TZID=Europe/Berlin:20240305T090000\r\nLAST-MODIFIED:20240101T%2Z\r\n"
+                    "SUMMARY:Termin %1\r\nLOCATION:Raum %1\r\nDESCRIPTION:Zeile eins\\nZeile zwei\r\n"
+                    "RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=5\r\nEND:VEVENT\r\n")
                     .arg(i)
                     .arg(100000 + i % 50000);
     return (text + QStringLiteral("END:VCALENDAR\r\n")).toUtf8();
@@ -32,21 +34,49 @@ void ReadIntoLines(benchmark::State& state) {
         benchmark::DoNotOptimize(lines);
     }
 }
-BENCHMARK(ReadIntoLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadIntoLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void ReadAndList(benchmark::State& state) {
     const IcsZone pc = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
     for (auto _ : state) {
         IcsStores stores;
-        if (ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores) != IcsReadStatus::Read) state.SkipWithError("read");
+        if (ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores) != IcsReadStatus::Read)
+            state.SkipWithError("read");
         IcsEventList list = ListIcsEvents(stores, pc);
         benchmark::DoNotOptimize(list);
     }
 }
-BENCHMARK(ReadAndList)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Both side by side, one after the other in every iteration, so that a busy
+// machine weighs on both alike; the figure is the ratio of their CPU times.
+void IcsVsLines(benchmark::State& state) {
+    const IcsZone pc = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
+    double lines = 0, listing = 0;
+    for (auto _ : state) {
+        double start = ThreadSeconds();
+        QStringList split = QString::fromUtf8(Bytes()).split(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(split);
+        lines += ThreadSeconds() - start;
+        start = ThreadSeconds();
+        IcsStores stores;
+        if (ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores) != IcsReadStatus::Read)
+            state.SkipWithError("read");
+        IcsEventList list = ListIcsEvents(stores, pc);
+        benchmark::DoNotOptimize(list);
+        listing += ThreadSeconds() - start;
+    }
+    state.counters["ics_vs_lines"] = listing / std::max(1e-9, lines);
+}
+BENCHMARK(IcsVsLines)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 }  // namespace
-
 
 namespace {
 void ReadOnly(benchmark::State& state) {
@@ -55,6 +85,6 @@ void ReadOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadIcsBytes(Bytes(), QStringLiteral("/tmp/bench.ics"), stores));
     }
 }
-BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 BENCHMARK_MAIN();

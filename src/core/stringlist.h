@@ -2,11 +2,18 @@
 // A list of text lines with the lookups the data files need: name=value pairs
 // found by name ignoring letter case (the first match wins), and the whole text
 // joined with CR LF after every line.
+//
+// A list asked by name again and again without a change in between (a month
+// list asked for every employee-day of a page) answers from an index of the
+// first line of each name, built on the second lookup; any change drops it.
+// Those lookups therefore change hidden state: a list is never read from two
+// threads at once.
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class StringList {
-public:
+  public:
     StringList() = default;
     StringList(std::initializer_list<QString> lines) : lines_(lines) {}
     explicit StringList(const QStringList& lines) : lines_(lines) {}
@@ -19,10 +26,22 @@ public:
     QStringList& Lines() { return lines_; }
     bool operator==(const StringList& o) const { return lines_ == o.lines_; }
 
-    void Add(const QString& line) { lines_.append(line); }
-    void Insert(int index, const QString& line) { lines_.insert(index, line); }
-    void Delete(int index) { lines_.removeAt(index); }
-    void Clear() { lines_.clear(); }
+    void Add(const QString& line) {
+        Changed();
+        lines_.append(line);
+    }
+    void Insert(int index, const QString& line) {
+        Changed();
+        lines_.insert(index, line);
+    }
+    void Delete(int index) {
+        Changed();
+        lines_.removeAt(index);
+    }
+    void Clear() {
+        Changed();
+        lines_.clear();
+    }
 
     // Index of the line equal to text ignoring case, -1 when none.
     int IndexOf(const QString& text) const;
@@ -41,6 +60,21 @@ public:
     // Splits at CR LF, LF or CR; a final line break adds no empty line.
     void SetText(const QString& text);
 
-private:
+  private:
+    struct NameIndex;
+    void Changed() {
+        if (index_) DropIndex();
+        lookups_ = 0;
+    }
+    void DropIndex() const;
+    // The index when it still describes lines_, else null (built when due).
+    const NameIndex* CurrentIndex() const;
+
     QStringList lines_;
+    // The index holds a shallow copy of the lines it was made from. A change
+    // of lines_ made through Lines() or operator[] detaches lines_ from that
+    // copy, so the index knows itself stale without being told.
+    mutable std::shared_ptr<const NameIndex> index_;
+    mutable QStringList indexedLines_;
+    mutable int lookups_ = 0;
 };

@@ -9,7 +9,7 @@ namespace {
 void AppendPadded(QString& out, QStringView text, int width) {
     const QStringView cut = text.left(width);
     out += cut;
-    for (qsizetype i = cut.size(); i < width; ++i) out += u' ';
+    if (cut.size() < width) out.resize(out.size() + width - cut.size(), u' ');
 }
 
 // The rule parts as property names, in the order of the listing's flags.

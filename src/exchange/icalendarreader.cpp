@@ -203,21 +203,19 @@ qsizetype ParameterEnd(QStringView text, qsizetype from) {
 // keeps "\\" and "\n" for UnescapedText, so that a backslash before an "n"
 // survives.
 void AppendResolvedEscapes(QString& out, QStringView text, bool keepBackslashes) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\' && i + 1 < text.size()) {
-            const QChar n = text[i + 1];
-            if (n == u',' || n == u';' || n == u':' || (n == u'\\' && !keepBackslashes)) {
-                out += n;
-                ++i;
-                continue;
-            }
-            out += c;
-            out += n;
-            ++i;
-            continue;
+    // The text between escapes is appended whole.
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype slash = text.indexOf(u'\\', from);
+        if (slash < 0 || slash + 1 >= text.size()) {
+            out += text.mid(from);
+            return;
         }
-        out += c;
+        out += text.mid(from, slash - from);
+        const QChar n = text[slash + 1];
+        if (!(n == u',' || n == u';' || n == u':' || (n == u'\\' && !keepBackslashes))) out += u'\\';
+        out += n;
+        from = slash + 2;
     }
 }
 

@@ -7,19 +7,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changejournal.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
+#include "planner/minicalendar.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "recurring/recurringslots.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/websettings.h"
 #include "website/activesite.h"
+#include "website/picturequeue.h"
 #include "website/updatestamp.h"
 #include "platform/clock.h"
 
@@ -86,6 +87,52 @@ bool RenderEmployee(Session& session, const SiteContext& site, int index) {
     return session.webPublish.siteWriters.RenderEmployeeMonthImages(site, key, index / kEmployeesPerGroupPage + 1);
 }
 
+// A writer's pictures are drawn on all cores and written in order by the end
+// of the scope; a picture that failed then counts as a failure in place of
+// its two files.
+class PicturesOnAllCores {
+public:
+    explicit PicturesOnAllCores(const SiteContext& site) : site_(site) { site_.pictures = &queue_; }
+    const SiteContext& Site() const { return site_; }
+    // Writes what is still open; returns the counts' correction for the failed pictures.
+    SiteRunCounts Finish() {
+        SiteRunCounts correction;
+        const int failed = queue_.Finish();
+        correction.files = -2 * failed;
+        correction.failures = failed;
+        return correction;
+    }
+
+private:
+    PictureQueue queue_;
+    SiteContext site_;
+};
+
+// The run steps the main window through every view only to record it; no
+// event is handled meanwhile, so nobody sees those views on the screen: they
+// are recorded without being drawn there. Resume draws the window's state
+// before the run's last view step, as the last steps drew it.
+class ScreenPaintPaused {
+public:
+    explicit ScreenPaintPaused(Session& session) : session_(session), backend_(session.planner.canvas.Backend()) {
+        session.planner.canvas.SetBackend(nullptr);
+    }
+    ~ScreenPaintPaused() { Resume(); }
+    ScreenPaintPaused(const ScreenPaintPaused&) = delete;
+    ScreenPaintPaused& operator=(const ScreenPaintPaused&) = delete;
+    void Resume() {
+        if (resumed_) return;
+        resumed_ = true;
+        session_.planner.canvas.SetBackend(backend_);
+        if (backend_) PaintMiniCalendar(session_);
+    }
+
+private:
+    Session& session_;
+    CanvasBackend* backend_;
+    bool resumed_ = false;
+};
+
 void LogHeader(WebUploadState& state, const QString& button, const QString& started) {
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("  > Schalter '%1' wurde betätigt <").arg(button));
@@ -138,7 +185,10 @@ void ShowWebMonth(Session& session, int year, int month) {
     ShowFirstPage(session);
 }
 
-SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int year, int month) {
+SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& runSite, int year, int month) {
+    PicturesOnAllCores pictures(runSite);
+    const SiteContext& site = pictures.Site();
+    ScreenPaintPaused screen(session);
     SiteRunCounts counts;
     ShowWebMonth(session, year, month);
     Add(counts, RenderAllPages(session, site));
@@ -161,7 +211,9 @@ SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int ye
         else
             ++counts.failures;
     }
+    screen.Resume();
     ShowMonthViewMode(session);
+    Add(counts, pictures.Finish());
     return counts;
 }
 
@@ -183,10 +235,8 @@ SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& 
     for (const int ym : months) {
         QStringList names{QString::asprintf("x%4.4i__%2.2i_monat_a.html", ym / 100, ym % 100)};
         for (int g = 1; g <= groups; ++g) names << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
-        for (const QString& name : names) {
-            QSaveFile f(root.filePath(name));
-            track(f.open(QIODevice::WriteOnly) && f.write("\xEF\xBB\xBF<html></html>\r\n") > 0 && f.commit());
-        }
+        for (const QString& name : names)
+            track(WriteGeneratedFile(root.filePath(name), QByteArrayLiteral("\xEF\xBB\xBF<html></html>\r\n")));
     }
     const OnlineEntryWriteResult entry = WriteOnlineEntryScriptsOf(session, site);
     track(entry.written);
@@ -302,8 +352,11 @@ QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, con
     return out;
 }
 
-void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
+void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& runSite, int mode, const QDate& changed,
                               const QString& employeeKey, int year, int month) {
+    PicturesOnAllCores pictures(runSite);
+    const SiteContext& site = pictures.Site();
+    ScreenPaintPaused screen(session);
     const auto renderGroup = [&](const QString& key) {
         if (run.madeGroups.contains(key)) return;
         const SiteRunCounts c = RenderAllPages(session, site);
@@ -347,8 +400,12 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
             run.madeGroups.insert(employeeGroup);
         }
     }
+    screen.Resume();
     ShowMonthViewMode(session);
     ShowFirstPage(session);
+    const SiteRunCounts late = pictures.Finish();
+    run.regeneratedFileCount += late.files;
+    run.failures += late.failures;
 }
 
 ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site) {

@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QPainter>
+#include <memory>
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
+#include "website/picturequeue.h"
 #include "website/sitelayout.h"
 #include "session/session.h"
 
@@ -43,7 +45,21 @@ void Rect(QPainter& p, int x1, int y1, int x2, int y2, const QColor& outline, co
 
 }  // namespace
 
-QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
+namespace {
+// The descriptions as the month list shows them to the viewer, one per line
+// of the list (private ones masked); drawing needs no session then.
+QStringList ShownDescriptions(Session& session, const EmployeeMonthInputs& in) {
+    QStringList shown;
+    shown.reserve(in.monthList.size());
+    for (const QString& listed : in.monthList) {
+        const QString line = listed.leftJustified(87, u' ');
+        const bool described = line.mid(8, 2) != QLatin1String("KW") && line[16] != u'e';
+        shown << (described ? ShownDescription(session, in.key, line.mid(27, 60).trimmed()) : QString());
+    }
+    return shown;
+}
+
+QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in, const QStringList& shownDescriptions) {
     const QString title = in.monthCaption + u' ' + QString::number(in.year);
     const int dpi = in.pixelsPerInch;
     const QColor black(Qt::black), white(Qt::white), grey(0x80, 0x80, 0x80), silver(0xC0, 0xC0, 0xC0);
@@ -141,17 +157,28 @@ QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
         Text(p, 110, r + 50, line.mid(11, 13));
         ClippedText(p, QRect(194, r + 50, 106, 16), known ? in.kindNames[kind - 1] : QStringLiteral("???"));
         const QString description = line.mid(27, 60).trimmed();
-        const QString shown = ShownDescription(session, in.key, description);
+        const QString& shown = shownDescriptions[i];
         lastHidden = description.startsWith(u'~') && shown != description;
         ClippedText(p, QRect(308, r + 50, 422, 16), shown);
         previousDate = date;
     }
     return image;
 }
+}  // namespace
 
-SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site, const EmployeeMonthInputs& in, int employeeGroup) {
+QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
+    return DrawEmployeeMonthImage(in, ShownDescriptions(session, in));
+}
+
+namespace {
+struct EmployeePicture {
+    QByteArray jpeg;
+    QSize size;
+};
+
+SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeMonthInputs& in, int employeeGroup,
+                                        const EmployeePicture& picture) {
     SiteWriteResult result;
-    const QImage image = DrawEmployeeMonthImage(session, in);
     const QString folder = MonthFolderName(in.year, in.month);
     const QString file = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + EmployeeWebName(in.key) +
                          QStringLiteral(".jpg");
@@ -161,7 +188,7 @@ SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& s
         result.failed << folder + u'/' + file;
     } else {
         const QString path = PathInsideSite(site.root, folder + u'/' + file);
-        if (!path.isEmpty() && image.save(path, "JPEG"))
+        if (!path.isEmpty() && !picture.jpeg.isEmpty() && WriteGeneratedFile(path, picture.jpeg))
             result.written << folder + u'/' + file;
         else
             result.failed << folder + u'/' + file;
@@ -189,8 +216,27 @@ SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& s
     page.month = in.month;
     page.employeeKey = in.key;
     page.employeeGroup = employeeGroup;
-    page.width = image.width();
-    page.height = image.height();
+    page.width = picture.size.width();
+    page.height = picture.size.height();
     result.Add(WriteEmployeeMonthPage(site, page));
     return result;
+}
+}  // namespace
+
+SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site, const EmployeeMonthInputs& in,
+                                          int employeeGroup) {
+    const auto picture = std::make_shared<EmployeePicture>();
+    const auto draw = [picture, in, shown = ShownDescriptions(session, in)] {
+        const QImage image = DrawEmployeeMonthImage(in, shown);
+        picture->size = image.size();
+        picture->jpeg = EncodedPicture(image, "JPEG");
+    };
+    if (site.pictures) {
+        site.pictures->Submit(draw, [picture, site, in, employeeGroup] {
+            return WriteEmployeeMonthFiles(site, in, employeeGroup, *picture).failed.isEmpty();
+        });
+        return {};
+    }
+    draw();
+    return WriteEmployeeMonthFiles(site, in, employeeGroup, *picture);
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "website/picturequeue.h"
 #include "website/webcolours.h"
 
 namespace {
@@ -173,9 +174,9 @@ int WriteNavButtons(const QString& folder, int buttonColour, const QImage& icon)
     for (const QString& name : NavButtonFiles()) {
         const QString path = dir.filePath(name);
         if (name == kIconFile)
-            (void)icon.save(path, "PNG");
+            (void)SavePicture(icon, path, "PNG");
         else
-            (void)DrawNavButton(name, buttonColour).save(path, "PNG");
+            (void)SavePicture(DrawNavButton(name, buttonColour), path, "PNG");
     }
     return CountNavButtons(folder);
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <memory>
 
 #include "core/mainlayout.h"
 #include "core/messages.h"
@@ -15,6 +16,7 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "printing/printpreview.h"
+#include "website/picturequeue.h"
 #include "website/sitewriters.h"
 
 #include "website/pageframe.h"
@@ -79,27 +81,28 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     preview.webButton = site.buttonColour;
     preview.webButtonText = ReadableFontColour(site.buttonColour, 160);
     preview.previewWidth = extraWidth + 842;
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    ReplayedNameButtons buttons;
-    {
-        PainterBackend backend(&image);
-        Canvas canvas(&backend);
-        buttons = ReplayDisplayList(canvas, session.planner.displayListLines, preview);
-        backend.Flush();
-    }
+    struct Picture {
+        QByteArray jpeg;
+        ReplayedNameButtons buttons;
+    };
+    const auto picture = std::make_shared<Picture>();
+    const auto draw = [picture, size, preview, lines = session.planner.displayListLines] {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            PainterBackend backend(&image);
+            Canvas canvas(&backend);
+            picture->buttons = ReplayDisplayList(canvas, lines, preview);
+            backend.Flush();
+        }
+        picture->jpeg = EncodedPicture(image, "JPEG");
+    };
 
     const OverviewKind kind = v.viewMode == 0 ? OverviewKind::Day : v.viewMode == 2 ? OverviewKind::Week : OverviewKind::Month;
     const int row = WeekRowOfDay(session, v.shownDay);
     const QString weekText = kind == OverviewKind::Week ? session.shownMonth.grid.WeekNumbers[row] : QString();
     const QString folder = PathInsideSite(site.root, MonthFolderName(v.shownYear, v.shownMonth));
-    if (folder.isEmpty() || !QDir().mkpath(folder)) {
-        ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!"));
-        return false;
-    }
     const QString name = OverviewPictureName(kind, v.shownYear, v.shownMonth, v.shownDay, weekText, page);
-    if (!image.save(folder + u'/' + name, "JPEG")) return false;
-
     PicturePageInputs in;
     in.year = v.shownYear;
     in.month = v.shownMonth;
@@ -109,14 +112,28 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     in.width = size.width();
     in.height = size.height();
     in.weekText = weekText;
-    const LinkGeometry links{buttons.left, buttons.top, buttons.width, buttons.height};
-    in.svgLinkMap = BuildSvgLinkMap(kind, v.shownYear, v.shownMonth, size, name, session.employeeLists.shownEmployees.Lines(), page,
-                                    v.rowsPerPage, links);
-    SiteWriteResult written;
-    switch (kind) {
-    case OverviewKind::Day: written = WriteDayOverviewPage(site, in); break;
-    case OverviewKind::Month: written = WriteMonthOverviewPage(site, in); break;
-    case OverviewKind::Week: written = WriteWeekOverviewPage(site, in); break;
+    auto write = [picture, site, folder, name, in, kind, size, rowsPerPage = v.rowsPerPage,
+                        shown = session.employeeLists.shownEmployees.Lines()]() mutable {
+        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+            ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!"));
+            return false;
+        }
+        if (picture->jpeg.isEmpty() || !WriteGeneratedFile(folder + u'/' + name, picture->jpeg)) return false;
+        const ReplayedNameButtons& buttons = picture->buttons;
+        const LinkGeometry links{buttons.left, buttons.top, buttons.width, buttons.height};
+        in.svgLinkMap = BuildSvgLinkMap(kind, in.year, in.month, size, name, shown, in.page, rowsPerPage, links);
+        SiteWriteResult written;
+        switch (kind) {
+        case OverviewKind::Day: written = WriteDayOverviewPage(site, in); break;
+        case OverviewKind::Month: written = WriteMonthOverviewPage(site, in); break;
+        case OverviewKind::Week: written = WriteWeekOverviewPage(site, in); break;
+        }
+        return written.failed.isEmpty();
+    };
+    if (site.pictures) {
+        site.pictures->Submit(draw, write);
+        return true;
     }
-    return written.failed.isEmpty();
+    draw();
+    return write();
 }

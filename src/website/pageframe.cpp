@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "core/messages.h"
+#include "website/picturequeue.h"
 #include "website/sitelayout.h"
 
 QString HtmlPath(const QString& relative) {
@@ -26,10 +26,7 @@ PageSave SaveSitePage(const QString& root, const QString& relative, const QStrin
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return PageSave::Failed;
-    return PageSave::Written;
+    return WriteGeneratedFile(path, bytes) ? PageSave::Written : PageSave::Failed;
 }
 
 bool SiteFiles::Exists(const QString& relative) const {

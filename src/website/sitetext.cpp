@@ -1,8 +1,8 @@
 #include "website/sitetext.h"
 
 #include "website/pageframe.h"
+#include "website/picturequeue.h"
 
-#include <QSaveFile>
 
 QString HtmlEscape(const QString& text) {
     QString out;
@@ -31,10 +31,7 @@ bool SavePageLines(const QString& path, const QStringList& lines, PageEncoding e
     QByteArray bytes;
     if (encoding == PageEncoding::Utf8WithBom) bytes = "\xEF\xBB\xBF";
     for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) return false;
-    return file.commit();
+    return WriteGeneratedFile(path, bytes);
 }
 
 QStringList EntryPageHead(const QString& marker, const QString& expires) {

@@ -14,6 +14,8 @@
 #include "website/sitelayout.h"
 #include "website/webcolours.h"
 
+class PictureQueue;
+
 // What every writer of one run shares.
 struct SiteContext {
     QString root;  // the local web root (…/rararidova), without a trailing "/"
@@ -21,6 +23,9 @@ struct SiteContext {
     HtmlColourFragments colours;
     int buttonColour = kStandardButton;  // applied design colours
     int todayYear = 0, todayMonth = 0;
+    // The run's pictures are drawn on all cores when set; else each picture
+    // is drawn and written before its writer returns.
+    PictureQueue* pictures = nullptr;
 };
 
 // What a writer did: the files written (relative to the root, "/" separated)

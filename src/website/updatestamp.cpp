@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "planner/fonts.h"
+#include "website/picturequeue.h"
 #include "website/sitelayout.h"
 #include "website/webcolours.h"
 
@@ -39,5 +40,5 @@ bool WriteUpdateStampImage(const QString& root, const QDateTime& now) {
         ShowMessageDialog(QStringLiteral("Ordner ...\\rararidova nicht gefunden"));
         return false;
     }
-    return DrawUpdateStamp(now).save(QDir(root).filePath(kUpdateStampFile), "JPEG");
+    return SavePicture(DrawUpdateStamp(now), QDir(root).filePath(kUpdateStampFile), "JPEG");
 }
