@@ -343,6 +343,7 @@ TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     Pending(QString(kName).replace("101500", "101600"),
             Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"}}));
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    SetModified(QStringLiteral("~dv202403.vld"), Clock::Now().addSecs(-3600));
     const ImportCounts counts = Import();
     QFile::remove(DataPath("~dv202403.vld"));
     EXPECT_EQ(counts.found, 2);
