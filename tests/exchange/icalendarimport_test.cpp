@@ -15,6 +15,7 @@
 #include "exchange/icalendarwriter.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                                  "str(e.get('DESCRIPTION', '')).replace('\\n', '/') + '|' + "
                                  "e.decoded('DTSTART').isoformat() + '|' + (e.get('RRULE').to_ical().decode() if e.get('RRULE') else ''))\n"),
                   path});
-        ASSERT_TRUE(py.waitForFinished(30000));
+        ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
         const QString out = QString::fromUtf8(py.readAllStandardOutput());
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
         if (path == onePath) {

@@ -20,6 +20,7 @@
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -28,10 +29,11 @@ const QByteArray kDenyBlock = "<FilesMatch \"^otermin_.*\\.vld$\">\n  Require al
 // The HTTP status of a GET, with credentials "user:password" when given.
 int Status(const QString& url, const QString& credentials = {}) {
     QProcess curl;
-    QStringList args{"-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", "20"};
+    QStringList args{
+        "-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", QString::number(TestWait(20000) / 1000)};
     if (!credentials.isEmpty()) args << "-u" << credentials;
     curl.start("curl", args << url);
-    curl.waitForFinished(30000);
+    curl.waitForFinished(TestWait(30000));
     return curl.readAllStandardOutput().toInt();
 }
 
