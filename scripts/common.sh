@@ -18,7 +18,9 @@ install_deps() {
     fi
 }
 
+# Arguments go to the configure step after the defaults (a later -D wins);
+# VELORIN_JOBS caps the parallel build jobs.
 build_all() {
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$BUILD" -j"$(nproc)"
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$BUILD" -j"${VELORIN_JOBS:-$(nproc)}"
 }

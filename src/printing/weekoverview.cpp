@@ -68,7 +68,8 @@ bool RowNeedsPreviousMonth(int year, int month, int rowIndex) {
 }
 
 bool RowNeedsNextMonth(int year, int month, int rowIndex) {
-    const auto& row = WeekRowsOf(year, month).table[std::clamp(rowIndex, 0, 5)];
+    const WeekRows rows = WeekRowsOf(year, month);
+    const auto& row = rows.table[std::clamp(rowIndex, 0, 5)];
     return row[0] != kUnusedRow && row[2] < 7;
 }
 

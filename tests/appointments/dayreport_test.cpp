@@ -10,6 +10,7 @@
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct ToolRun {
 ToolRun Tool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(30000);
+    p.waitForFinished(TestWait(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 

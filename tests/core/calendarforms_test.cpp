@@ -16,6 +16,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/extrafreedaysform.h"
 #include "core/viewdate.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(CalendarForms, SchoolHolidayDialogChangeAndUnsavedFields) {
     TFerienForm form(session());
     ASSERT_TRUE(form.Open());
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, TestWait(5000)));
     ClickItem(form.FerienLBox, 0);
     ASSERT_TRUE(form.ChangeBtn->isEnabled());
     form.ChangeBtn->click();

@@ -5,6 +5,7 @@
 
 #include "core/changemerge.h"
 #include "pollfixture.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST_F(LargeChangeFiles, MergeInLinearTime) {
     timer.start();
     MergeMonthChangeFilesInto(session(), entries, &texts, 2024, 3);
     MergeHintChangeFiles(session(), hintList);
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_LT(timer.elapsed(), TestWait(3000));
     EXPECT_EQ(texts.Lines(), dayFile.mid(2));
     EXPECT_EQ(hintList.Lines(), hintFile);
 }

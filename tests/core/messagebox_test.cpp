@@ -15,6 +15,7 @@
 #include "core/noticewindow.h"
 #include "core/messagebox.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 namespace {
 // Ten pixels per character keeps the arithmetic visible.
@@ -155,7 +156,7 @@ TEST_F(MessageWindowsTest, RealModalLoopIsAnsweredToo) {
     QTimer::singleShot(50, qApp, [] {
         if (auto* box = qobject_cast<TZeigeNachrichtForm*>(QApplication::activeModalWidget())) box->JaBtn->click();
     });
-    QTimer::singleShot(5000, qApp, [] {
+    QTimer::singleShot(TestWait(5000), qApp, [] {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
     });
     EXPECT_EQ(AskUser(QStringLiteral("Wirklich ?"), 20), 1);

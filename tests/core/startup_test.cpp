@@ -25,6 +25,7 @@
 #include "core/viewdate.h"
 #include "platform/registry.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 class MainWindowTest : public VelorinTest {
 protected:
@@ -188,7 +189,7 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
 
 void Stop(QProcess& p) {
     p.kill();
-    p.waitForFinished(5000);
+    p.waitForFinished(TestWait(5000));
 }
 }  // namespace
 
@@ -199,11 +200,11 @@ TEST(SingleInstance, SecondStartInTheSameLogonRefusesAndEnds) {
     const QString lockFile = runtime.path() + QStringLiteral("/viraruvevo.lock");
 
     auto first = StartProgram(runtime.path(), config.path());
-    ASSERT_TRUE(first->waitForStarted(5000));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lockFile); }, 10000));
+    ASSERT_TRUE(first->waitForStarted(TestWait(5000)));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(lockFile); }, TestWait(10000)));
 
     auto second = StartProgram(runtime.path(), config.path());
-    ASSERT_TRUE(second->waitForFinished(10000));
+    ASSERT_TRUE(second->waitForFinished(TestWait(10000)));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError()).contains(QStringLiteral(" Das Programm läuft bereits ")));
@@ -212,8 +213,8 @@ TEST(SingleInstance, SecondStartInTheSameLogonRefusesAndEnds) {
 
     // Another logon has its own guard and runs beside it.
     auto other = StartProgram(otherRuntime.path(), config.path());
-    ASSERT_TRUE(other->waitForStarted(5000));
-    EXPECT_FALSE(other->waitForFinished(1500));
+    ASSERT_TRUE(other->waitForStarted(TestWait(5000)));
+    EXPECT_FALSE(other->waitForFinished(TestWait(1500)));
     EXPECT_EQ(other->state(), QProcess::Running);
 
     Stop(*other);

@@ -19,6 +19,7 @@
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -260,7 +261,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                                  "str(e.get('DESCRIPTION', '')).replace('\\n', '/') + '|' + "
                                  "e.decoded('DTSTART').isoformat() + '|' + (e.get('RRULE').to_ical().decode() if e.get('RRULE') else ''))\n"),
                   path});
-        ASSERT_TRUE(py.waitForFinished(30000));
+        ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
         const QString out = QString::fromUtf8(py.readAllStandardOutput());
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
         if (path == onePath) {
@@ -372,7 +373,7 @@ class IcsExportToServer : public CalDavTestOn<IcsImport> {
                  "        e.decoded('DTSTART').astimezone(utc).strftime('%Y%m%dT%H%M'),\n"
                  "        e.decoded('DTEND').astimezone(utc).strftime('%Y%m%dT%H%M')]))\n"),
              path});
-        EXPECT_TRUE(py.waitForFinished(30000));
+        EXPECT_TRUE(py.waitForFinished(TestWait(30000)));
         EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
         return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }

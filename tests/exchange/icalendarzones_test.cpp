@@ -5,6 +5,7 @@
 
 #include "exchange/caldavevent.h"
 #include "exchange/caldavfixture.h"
+#include "support/testtime.h"
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
 
@@ -86,7 +87,7 @@ QMap<QString, QString> PeerUtcStarts(const QString& text) {
                   "    d = e.decoded('DTSTART').astimezone(datetime.timezone.utc)\n"
                   "    print(str(e.get('SUMMARY')) + '|' + d.strftime('%d.%m.%Y %H:%M'))\n"),
               path});
-    EXPECT_TRUE(py.waitForFinished(30000));
+    EXPECT_TRUE(py.waitForFinished(TestWait(30000)));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     QMap<QString, QString> out;
     for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))

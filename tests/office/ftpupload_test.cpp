@@ -12,6 +12,7 @@
 #include "staff/passwords.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
+#include "support/testtime.h"
 
 namespace {
 QStringList Texts(const TestLog& log) {
@@ -166,7 +167,7 @@ TEST_F(FtpUploadTest, OnlyTheUploadedTestFileProvesTheAddress) {
         EXPECT_FALSE(out.valid) << c.what;
         ASSERT_GE(out.log.size(), 3u) << c.what;
         EXPECT_TRUE(out.log[2].text.startsWith(c.firstCode)) << c.what << " " << out.log[2].text.toStdString();
-        EXPECT_LT(t.elapsed(), 10000) << c.what;
+        EXPECT_LT(t.elapsed(), TestWait(10000)) << c.what;
     }
 }
 

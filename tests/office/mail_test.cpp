@@ -27,6 +27,7 @@
 #include "staff/passwords.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
+#include "support/testtime.h"
 
 namespace {
 const QString kAddress = QStringLiteral("planer@example.org");
@@ -57,7 +58,7 @@ QString Body(const QJsonObject& mail) {
 QJsonObject ReadMail(const QString& path) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"), {SupportScript(QStringLiteral("read_mail.py")), path});
-    p.waitForFinished(20000);
+    p.waitForFinished(TestWait(20000));
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
@@ -155,10 +156,10 @@ TEST_F(MailTest, SilentServerAndBadPortGiveNoMailWithinTheBound) {
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(TestMailAccount(Fields(*silent), Bounds()), MailTestResult::NotConnected);
-    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_LT(t.elapsed(), TestWait(10000));
     UseAccount(*silent);
     EXPECT_EQ(SendPreparedMail(session().office, {kAddress, {}, "Betreff", "Text", {}}), 0);
-    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_LT(t.elapsed(), TestWait(20000));
 
     for (const char* port : {"", "abc", "0", "70000"}) {
         MailAccountFields f = Fields(*tls);

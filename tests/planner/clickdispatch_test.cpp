@@ -28,6 +28,7 @@
 #include "core/eventlogswitches.h"
 #include "vacation/vacationaccounts.h"
 #include "session/session.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class ClickDispatch : public PlannerTest {
                     session().workstation.weekShowsNextMonthDays = false;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
         session().windowLayout.tickerHeight = 76;
         session().planner.ticker = TickerState{};
         session().planner.hover = HoverState{};

@@ -17,6 +17,7 @@
 #include "plannerfixture.h"
 #include "platform/registry.h"
 #include "session/session.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class PlannerScreenshot : public PlannerTest {
 
     mainWindow = std::make_unique<TMainForm>(session());
     mainWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
     }
 
     QAction* MenuEntry(const QString& caption) {

@@ -35,6 +35,7 @@
 #include "staff/forms/settingsform.h"
 #include "support/testenv.h"
 #include "session/session.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
         mainWindow->maOpenForm()->UebernehmenBtn->click();
     };
     mainWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
     EXPECT_EQ(shows["TMaOpenForm"], 1);
     EXPECT_EQ(asked,
               QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"

@@ -16,6 +16,7 @@
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ class MonthOverview : public VelorinTest {
         QProcess p;
         p.start(QStringLiteral("pdftotext"),
                 QStringList{QStringLiteral("-layout")} + extra + QStringList{pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
+        p.waitForFinished(TestWait(30000));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     static QString PdfInfo(const QString& pdf) {
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {pdf});
-        p.waitForFinished(30000);
+        p.waitForFinished(TestWait(30000));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 };

@@ -13,6 +13,7 @@
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ class MonthPdfExport : public VelorinTest {
     static QString Run(const QString& program, const QStringList& args) {
         QProcess p;
         p.start(program, args);
-        p.waitForFinished(30000);
+        p.waitForFinished(TestWait(30000));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 };

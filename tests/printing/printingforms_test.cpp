@@ -27,6 +27,7 @@
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "session/session.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class PrintingForms : public VelorinTest {
     QString PdfInfo(const QString& pdf) {
         QProcess p;
         p.start(QStringLiteral("pdfinfo"), {pdf});
-        p.waitForFinished(30000);
+        p.waitForFinished(TestWait(30000));
         return QString::fromUtf8(p.readAllStandardOutput());
     }
     static void ToPdf(QPrinter& printer, const QString& path) {
@@ -85,7 +86,7 @@ TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
 std::pair<int, QString> Qpdf(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("qpdf"), args);
-    p.waitForFinished(30000);
+    p.waitForFinished(TestWait(30000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 

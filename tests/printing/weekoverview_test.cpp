@@ -175,4 +175,25 @@ TEST_F(WeekOverviewWindow, AWeeklyAppointmentOnEvenWeeksOnly) {
     }
 }
 
+// Which rows of a month reach into the months around it, against weeks counted
+// with QDate: Monday first, the first row holding the 1st.
+TEST(WeekRowEdges, EveryUsedRowOfSixYearsAgreesWithTheCalendar) {
+    for (int year = 2021; year <= 2026; ++year)
+        for (int month = 1; month <= 12; ++month) {
+            const QDate first(year, month, 1);
+            const QDate last(year, month, first.daysInMonth());
+            const QDate firstMonday = first.addDays(1 - first.dayOfWeek());
+            for (int row = 0; row < 6; ++row) {
+                const QDate monday = firstMonday.addDays(7 * row);
+                const std::string at = QString::asprintf("%04i-%02i row %i", year, month, row).toStdString();
+                if (monday > last) {
+                    EXPECT_FALSE(RowNeedsNextMonth(year, month, row)) << at;
+                    continue;
+                }
+                EXPECT_EQ(RowNeedsPreviousMonth(year, month, row), monday < first) << at;
+                EXPECT_EQ(RowNeedsNextMonth(year, month, row), monday.addDays(6) > last) << at;
+            }
+        }
+}
+
 }  // namespace

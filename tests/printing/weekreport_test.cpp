@@ -32,13 +32,14 @@
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
+#include "support/testtime.h"
 
 namespace {
 
 QString Tool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    p.waitForFinished(30000);
+    p.waitForFinished(TestWait(30000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

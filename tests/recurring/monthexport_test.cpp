@@ -10,6 +10,7 @@
 #include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(MonthExport, WorkbookHoldsNumbersDatesTimesAndTextAsText) {
               " ws['H7'].number_format, int(ws['H7'].value.total_seconds() // 60))\n"
               "print(ws['H11'].value, ws['J15'].value, ws['J15'].data_type, ws['C15'].value, ws['C2'].value, ws['H2'].value)\n",
               path});
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
     EXPECT_EQ(out[0], "['Mitarbeiter', 'Datum', 'Tag', 'Wdk.Termin', 'Terminart', 'Zeit von', 'Zeit bis', ' Beschreibung']");

@@ -23,6 +23,7 @@
 #include "staff/employeesearch.h"
 #include "staff/forms/employeesearchform.h"
 #include "session/session.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST(SearchHitsPrint, LayoutOfAnA4PageAndThePageCount) {
 QString PdfText(const QString& path) {
     QProcess pdftotext;
     pdftotext.start("pdftotext", {"-layout", path, "-"});
-    pdftotext.waitForFinished(30000);
+    pdftotext.waitForFinished(TestWait(30000));
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 

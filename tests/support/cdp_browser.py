@@ -12,11 +12,12 @@ page opens is recorded and dismissed. Only 127.0.0.1 is ever contacted.
 """
 import base64, json, os, shutil, subprocess, sys, tempfile, time, urllib.request
 import websocket
+from testtime import wait_seconds
 
 
 class Page:
     def __init__(self, url):
-        self.ws = websocket.create_connection(url, timeout=30, suppress_origin=True)
+        self.ws = websocket.create_connection(url, timeout=wait_seconds(30), suppress_origin=True)
         self.next_id = 0
         self.dialogs = []
 
@@ -41,7 +42,7 @@ class Page:
         return r.get("result", {}).get("value")
 
     def wait_complete(self, text=""):
-        deadline = time.time() + 20
+        deadline = time.time() + wait_seconds(20)
         while time.time() < deadline:
             try:
                 state = self.evaluate("[document.readyState, location.href]")
@@ -69,7 +70,7 @@ def main():
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         port_file = os.path.join(profile, "DevToolsActivePort")
-        deadline = time.time() + 30
+        deadline = time.time() + wait_seconds(30)
         while not (os.path.exists(port_file) and open(port_file).read().strip()):
             if time.time() > deadline:
                 raise RuntimeError("chromium did not start")
@@ -87,7 +88,7 @@ def main():
             elif "submit" in step:
                 page.evaluate("window.__before = 1")
                 page.evaluate(step["submit"])
-                deadline = time.time() + 20
+                deadline = time.time() + wait_seconds(20)
                 while time.time() < deadline:
                     try:
                         if page.evaluate("window.__before") is None:
@@ -107,7 +108,7 @@ def main():
     finally:
         browser.terminate()
         try:
-            browser.wait(10)
+            browser.wait(wait_seconds(10))
         except subprocess.TimeoutExpired:
             browser.kill()
         shutil.rmtree(profile, ignore_errors=True)

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include "support/testservers.h"
+#include "support/testtime.h"
 
 inline QJsonObject Browse(const QJsonArray& steps) {
     QTemporaryDir dir;
@@ -20,7 +21,7 @@ inline QJsonObject Browse(const QJsonArray& steps) {
     f.close();
     QProcess p;
     p.start("/usr/bin/python3", {SupportScript("cdp_browser.py"), f.fileName()});
-    p.waitForFinished(120000);
+    p.waitForFinished(TestWait(120000));
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     EXPECT_FALSE(o.isEmpty()) << p.readAllStandardError().toStdString();
     return o;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
+#include "support/testtime.h"
 
 struct PdfFacts {
     QSizeF pageSize;  // points
@@ -15,7 +16,7 @@ inline PdfFacts ReadPdfFacts(const QString& pdf) {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
     PdfFacts facts;
-    if (!info.waitForFinished(30000)) return facts;
+    if (!info.waitForFinished(TestWait(30000))) return facts;
     const QString out = QString::fromLocal8Bit(info.readAllStandardOutput());
     const QRegularExpressionMatch size =
         QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);

@@ -2,6 +2,7 @@
 server whose port is told only once it answers, so no test meets a closed
 port; the server ends with its starter."""
 import signal, socket, subprocess, sys, time
+from testtime import wait_seconds
 
 
 def free_port():
@@ -18,13 +19,13 @@ def serve(command, port):
     def stop(*_):
         server.terminate()
         try:
-            server.wait(5)
+            server.wait(wait_seconds(5))
         except subprocess.TimeoutExpired:
             server.kill()
         sys.exit(0)
 
     signal.signal(signal.SIGTERM, stop)
-    deadline = time.time() + 15
+    deadline = time.time() + wait_seconds(15)
     while time.time() < deadline and server.poll() is None:
         try:
             socket.create_connection(("127.0.0.1", port), timeout=1).close()

@@ -1,4 +1,5 @@
 #include "support/testservers.h"
+#include "support/testtime.h"
 
 #include <QFile>
 
@@ -10,9 +11,9 @@ PeerProcess::~PeerProcess() {
     if (process_ && process_->state() != QProcess::NotRunning) {
         // A script ends the server it started on SIGTERM.
         process_->terminate();
-        if (!process_->waitForFinished(5000)) {
+        if (!process_->waitForFinished(TestWait(5000))) {
             process_->kill();
-            process_->waitForFinished(5000);
+            process_->waitForFinished(TestWait(5000));
         }
     }
 }
@@ -21,13 +22,13 @@ bool PeerProcess::Start(const QString& program, const QStringList& arguments) {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(program, arguments);
-    if (!process_->waitForStarted(5000)) {
+    if (!process_->waitForStarted(TestWait(5000))) {
         error_ = QStringLiteral("cannot start ") + program;
         return false;
     }
     QByteArray line;
     while (!line.contains('\n')) {
-        if (!process_->waitForReadyRead(15000)) {
+        if (!process_->waitForReadyRead(TestWait(15000))) {
             error_ = QString::fromUtf8(process_->readAllStandardError());
             return false;
         }
@@ -45,7 +46,7 @@ bool PeerProcess::StartScript(const QString& script, const QStringList& argument
 bool MakeTestCertificates(const QString& folder) {
     QProcess p;
     p.start(QStringLiteral("/bin/sh"), {SupportScript(QStringLiteral("make_certs.sh")), folder});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
+    return p.waitForFinished(TestWait(60000)) && p.exitCode() == 0;
 }
 
 QByteArray FileBytes(const QString& path) {

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include "support/testtime.h"
 
 struct TidyReport {
     bool ran = false;
@@ -16,7 +17,7 @@ inline TidyReport CheckWithTidy(const QString& path, const QStringList& allowed)
     TidyReport report;
     QProcess tidy;
     tidy.start(QStringLiteral("tidy"), {QStringLiteral("-e"), QStringLiteral("-q"), path});
-    report.ran = tidy.waitForFinished(20000);
+    report.ran = tidy.waitForFinished(TestWait(20000));
     if (!report.ran) return report;
     report.exitCode = tidy.exitCode();
     report.output = QString::fromUtf8(tidy.readAllStandardError());

@@ -1,4 +1,5 @@
 #include "support/workbookreader.h"
+#include "support/testtime.h"
 
 #include <QJsonDocument>
 #include <QProcess>
@@ -33,7 +34,7 @@ print(json.dumps({'sheets': wb.sheetnames, 'cells': cells, 'widths': widths}))
     python.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"), QString::fromUtf8(kScript), path,
                   storedResults ? QStringLiteral("1") : QStringLiteral("0")});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+    if (!python.waitForFinished(TestWait(60000)) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
     }

@@ -15,6 +15,7 @@
 #include "timerec/targeteditor.h"
 #include "timerec/targetfile.h"
 #include "timerec/timerecordingsession.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ protected:
 QString RunPython(const QString& script, const QStringList& args) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
-    EXPECT_TRUE(py.waitForFinished(60000));
+    EXPECT_TRUE(py.waitForFinished(TestWait(60000)));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
 }

@@ -23,6 +23,7 @@
 #include "timerec/forms/monthevaluationform.h"
 #include "timerec/forms/targeteditorform.h"
 #include "timerec/timerecordingsession.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillCha
                              "print(ws['C2'].value, ws['O2'].value, ws['D4'].value, ws['C5'].value, ws['E5'].value,"
                              " ws['C8'].value, ws['E8'].value)"),
               path});
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
               QStringLiteral("Korrektur-Stunden 2024 [h] Januar   Anna Berg -12.5 Summen vertikal =SUM(E5:E6)"));
 }

@@ -8,6 +8,7 @@
 #include "support/testenv.h"
 #include "timerec/externaltimes.h"
 #include "timerec/timegraphic.h"
+#include "support/testtime.h"
 
 TEST(TimeGraphic, AxisFollowsTheShownHours) {
     const struct {
@@ -145,7 +146,7 @@ TEST_F(ExternalTimesWorkbook, RowsSumsAndFormulas) {
                                  " ws['B14'].value, type(ws['D14'].value).__name__, ws['K16'].value, ws['C17'].value,"
                                  " ws['L17'].value, ws['C2'].value)"),
                   path});
-        EXPECT_TRUE(py.waitForFinished(60000));
+        EXPECT_TRUE(py.waitForFinished(TestWait(60000)));
         return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
     };
     EXPECT_EQ(save(QStringLiteral("100100000000")),

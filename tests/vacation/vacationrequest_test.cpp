@@ -28,20 +28,21 @@
 #include "support/testservers.h"
 #include "vacation/forms/vacationrequestform.h"
 #include "vacation/vacationrequest.h"
+#include "support/testtime.h"
 
 namespace {
 
 QString PdfText(const QString& path) {
     QProcess p;
     p.start("pdftotext", {"-layout", path, "-"});
-    p.waitForFinished(20000);
+    p.waitForFinished(TestWait(20000));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QImage PdfPicture(const QString& path, const QString& folder) {
     QProcess p;
     p.start("pdftoppm", {"-r", "100", "-png", "-singlefile", path, folder + "/page"});
-    p.waitForFinished(20000);
+    p.waitForFinished(TestWait(20000));
     return QImage(folder + "/page.png");
 }
 
@@ -237,7 +238,7 @@ protected:
     static QJsonObject Mail(int n) {
         QProcess p;
         p.start("/usr/bin/python3", {SupportScript("read_mail.py"), spool->path() + QString("/msg-%1.eml").arg(n)});
-        p.waitForFinished(20000);
+        p.waitForFinished(TestWait(20000));
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }
     static QStringList Recipients(int n) {

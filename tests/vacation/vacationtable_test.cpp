@@ -16,6 +16,7 @@
 #include "vacation/forms/daylistform.h"
 #include "vacation/vacationaccounts.h"
 #include "vacation/vacationtable.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(VacationTableTest, WorkbookHoldsNumbersFormulasAndFills) {
               "print(ws['C17'].value, ws['G17'].value, ws['I17'].value, ws['C2'].value, ws['I2'].value, ws['F6'].value)\n"
               "print(ws['C4'].fill.fgColor.rgb, ws['C4'].border.top.color.rgb, ws['B7'].value)\n",
               path});
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
     EXPECT_EQ(out[0], "-3 30 0.00 =D7+E7+F7 =G7-H7");

@@ -14,6 +14,7 @@
 #include "support/testenv.h"
 #include "vacation/forms/yearcalendarform.h"
 #include "vacation/yearcalendar.h"
+#include "support/testtime.h"
 
 namespace {
 // The middle of week number row j of month m (1..12) and of day cell (i, j).
@@ -77,7 +78,7 @@ protected:
         form = std::make_unique<TJahrKalForm>(session());
         form->setFixedSize(kYearCalendarWidth, kYearCalendarHeight);
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), TestWait(5000)));
     }
     void TearDown() override {
         form->hide();
@@ -136,7 +137,7 @@ TEST_F(YearCalendarWindow, EscapeChangesNothingAndThePrintoutIsLandscape) {
     EXPECT_GT(facts.pageSize.width(), facts.pageSize.height());
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished(30000));
+    ASSERT_TRUE(text.waitForFinished(TestWait(30000)));
     const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(printed.contains(QStringLiteral("Dezember")));
     EXPECT_FALSE(printed.contains(QStringLiteral("Drucken")));

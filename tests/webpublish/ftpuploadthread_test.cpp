@@ -11,6 +11,7 @@
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "webpublish/webpublishsession.h"
+#include "support/testtime.h"
 
 namespace {
 struct Finished {
@@ -54,7 +55,7 @@ protected:
     void Run(const QStringList& list) {
         WebPublishSession& web = session().webPublish;
         web.uploads.Start(list, web.webUpload, session().office.transferBounds, web.uploadOwners);
-        ASSERT_TRUE(web.uploads.WaitAll(30000));
+        ASSERT_TRUE(web.uploads.WaitAll(TestWait(30000)));
     }
     QString OnServer(const QString& path) const { return root.path() + path; }
 
@@ -143,7 +144,7 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     // Serve the run's window-thread calls until the big file is on its way.
     QElapsedTimer started;
     started.start();
-    while (!QFile::exists(OnServer("/rararidova/dir01/gross.htm")) && started.elapsed() < 10000) {
+    while (!QFile::exists(OnServer("/rararidova/dir01/gross.htm")) && started.elapsed() < TestWait(10000)) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
@@ -152,7 +153,7 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     QElapsedTimer closing;
     closing.start();
     SaveSettingsOnClose(session(), 0, 0, QStringLiteral("Windows"));
-    EXPECT_LT(closing.elapsed(), 10000);
+    EXPECT_LT(closing.elapsed(), TestWait(10000));
     EXPECT_EQ(web.uploads.Running(), 0);
     ASSERT_EQ(finished.size(), 1u);
     // What did not go up is handed to the closing step.
@@ -167,7 +168,7 @@ TEST_F(FtpUploadThreadTest, ASilentServerIsGivenUpWithinTheBound) {
     QElapsedTimer t;
     t.start();
     Run(list);
-    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_LT(t.elapsed(), TestWait(15000));
     EXPECT_EQ(Texts(), QStringList({"", "  T55: Eine Internetverbindung besteht, jedoch ist",
                                     "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"}));
     ASSERT_EQ(finished.size(), 1u);

@@ -36,6 +36,7 @@
 #include "website/onlineentryphp.h"
 #include "website/pinhash.h"
 #include "website/sitelayout.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ protected:
         web().log.clear();
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         button->click();
-        EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
         EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
     }
     void Account(int port, const QString& user, int kind) {

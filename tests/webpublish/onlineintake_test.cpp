@@ -12,6 +12,7 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/editorfixture.h"
 #include "platform/clock.h"
+#include "support/testtime.h"
 #include "support/childprocess.h"
 #include "support/testservers.h"
 #include "webpublish/onlineintake.h"
@@ -534,7 +535,7 @@ TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
             return 0;
         });
         bool seen = false;
-        for (int i = 0; i < 600 && !(seen = reached()); ++i) usleep(20000);
+        for (int i = 0; i < TestWait(12000) / 20 && !(seen = reached()); ++i) usleep(20000);
         kill(child, SIGKILL);
         EXPECT_EQ(ExitCodeOf(child), -1);
         EXPECT_TRUE(seen);

@@ -21,6 +21,7 @@
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -30,10 +31,11 @@ const QByteArray kDenyBlock = kSiteAccessRules.toUtf8();
 // The HTTP status of a GET, with credentials "user:password" when given.
 int Status(const QString& url, const QString& credentials = {}) {
     QProcess curl;
-    QStringList args{"-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", "20"};
+    QStringList args{
+        "-s", "-o", "/dev/null", "-w", "%{http_code}", "--max-time", QString::number(TestWait(20000) / 1000)};
     if (!credentials.isEmpty()) args << "-u" << credentials;
     curl.start("curl", args << url);
-    curl.waitForFinished(30000);
+    curl.waitForFinished(TestWait(30000));
     return curl.readAllStandardOutput().toInt();
 }
 

@@ -15,6 +15,7 @@
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
+#include "support/testtime.h"
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& time = {}) {
@@ -79,7 +80,7 @@ protected:
         WebPublishContext ctx = Context();
         const UploadOutcome outcome =
             mode == UploadMode::AllFiles ? UploadAllFilesButton(ctx) : UploadChangedFilesButton(ctx);
-        EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
         EXPECT_EQ(session().webPublish.webBusy, 0);
         return outcome;
     }
@@ -264,7 +265,7 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Busy);
     EXPECT_EQ(UploadAllFilesButton(ctx), UploadOutcome::Busy);
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
-    ASSERT_TRUE(session().webPublish.uploads.WaitAll(30000));
+    ASSERT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
     EXPECT_EQ(session().webPublish.webBusy, 0);
     EXPECT_EQ(FileBytes(server.path() + "/rararidova/dir_2024_03/gross.jpg"), QByteArray(6000, 'g'));
 }

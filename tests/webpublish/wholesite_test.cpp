@@ -28,6 +28,7 @@
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
             c.start("chromium", QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                                             "--user-data-dir=" + tempRoot.path() + "/chromium"} +
                                     args + QStringList{"file://" + root + "/" + p});
-            EXPECT_TRUE(c.waitForFinished(60000));
+            EXPECT_TRUE(c.waitForFinished(TestWait(60000)));
             return QString::fromUtf8(c.readAllStandardOutput());
         };
         const QString dom = chromium({"--dump-dom"}, "dir_2024_03/x2024_03__monatue_am1.html");
@@ -159,7 +160,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
         web().log.clear();
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         button->click();
-        EXPECT_TRUE(session().webPublish.uploads.WaitAll(30000));
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
         EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
     };
     const QString remote = server.path() + "/rararidova/";

@@ -9,6 +9,7 @@
 #include "support/testenv.h"
 #include "website/sitefixture.h"
 #include "website/sitewriters.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         p.start("chromium", QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
                                         "--user-data-dir=" + tempRoot.path() + "/chromium"} +
                                 args + QStringList{"file://" + site.root + "/" + page});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(TestWait(60000)));
         return p.readAllStandardOutput();
     }
     QImage Screenshot(const QString& page) {

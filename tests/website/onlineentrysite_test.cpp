@@ -19,6 +19,7 @@
 #include "website/onlineentryphp.h"
 #include "website/onlineentrysite.h"
 #include "website/sitelayout.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -57,11 +58,12 @@ struct HttpAnswer {
 // One request with curl; extra holds curl's options (method, data, headers).
 HttpAnswer Http(const QString& url, const QStringList& extra = {}, const QByteArray& input = {}) {
     QProcess curl;
-    curl.start("curl", QStringList{"-s", "-S", "-i", "--max-time", "30"} + extra + QStringList{url});
-    curl.waitForStarted();
+    curl.start("curl", QStringList{"-s", "-S", "-i", "--max-time", QString::number(TestWait(30000) / 1000)} +
+                           extra + QStringList{url});
+    curl.waitForStarted(TestWait(30000));
     if (!input.isEmpty()) curl.write(input);
     curl.closeWriteChannel();
-    curl.waitForFinished(40000);
+    curl.waitForFinished(TestWait(40000));
     const QByteArray out = curl.readAllStandardOutput();
     HttpAnswer a;
     const int split = out.indexOf("\r\n\r\n");
@@ -159,7 +161,7 @@ TEST_F(OnlineEntrySiteTest, ScriptsAreCleanPhpAndServerDataStayPrivate) {
         if (!name.endsWith(".php")) continue;
         QProcess lint;
         lint.start("php", {"-l", root->path() + "/" + name});
-        lint.waitForFinished(30000);
+        lint.waitForFinished(TestWait(30000));
         EXPECT_EQ(lint.exitCode(), 0) << name.toStdString() << lint.readAllStandardOutput().toStdString();
         const QByteArray text = FileBytes(root->path() + "/" + name);
         EXPECT_TRUE(text.startsWith("<?php\r\n")) << name.toStdString();
@@ -181,7 +183,7 @@ TEST_F(OnlineEntrySiteTest, ScriptsAreCleanPhpAndServerDataStayPrivate) {
     for (const QString& page : pages) {
         QProcess tidy;
         tidy.start("tidy", {"-q", "-e", page});
-        tidy.waitForFinished(30000);
+        tidy.waitForFinished(TestWait(30000));
         EXPECT_LT(tidy.exitCode(), 2) << page.toStdString() << tidy.readAllStandardError().toStdString();
     }
     EXPECT_TRUE(Http(Url(kPinFileName)).body.isEmpty());
