@@ -31,7 +31,7 @@
 #include "core/foldersettings.h"
 #include "session/session.h"
 #include "office/mailsending.h"
-
+#include "core/textcut.h"
 
 namespace {
 
@@ -373,7 +373,8 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     else
         session.poll.monthFileSeenTime = timeText;
     LogEvent(session, QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
-             QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
+                          QString::asprintf(" %-2.2i ", change.itemCount) +
+                          CutEmployeeKey(DayKeyEmployee(change.key)));
     session.workstation.monthShowsOnlyVacation = false;
     return DaySaveResult::Stored;
 }
