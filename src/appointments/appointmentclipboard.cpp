@@ -22,6 +22,7 @@
 #include "core/workstationstate.h"
 #include "appointments/appointmentssession.h"
 #include "session/session.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -229,8 +230,10 @@ bool CutSelectedAppointment(Session& session) {
     ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
 
     const QString origin = QStringLiteral(" von %1  %2.%3.%4")
-                               .arg(session.appointments.dayStore.dayEntryKey.mid(8, 10), session.appointments.dayStore.dayEntryKey.mid(6, 2),
-                                    session.appointments.dayStore.dayEntryKey.mid(4, 2), session.appointments.dayStore.dayEntryKey.left(4));
+                               .arg(CutEmployeeKey(session.appointments.dayStore.dayEntryKey.mid(8)),
+                                    session.appointments.dayStore.dayEntryKey.mid(6, 2),
+                                    session.appointments.dayStore.dayEntryKey.mid(4, 2),
+                                    session.appointments.dayStore.dayEntryKey.left(4));
     if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
         SetClipboardTimesToWorkingDay(session);
     session.appointments.clipboardCaption.Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),

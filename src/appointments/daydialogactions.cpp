@@ -17,7 +17,7 @@
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
-
+#include "core/textcut.h"
 
 namespace {
 
@@ -105,7 +105,9 @@ void FillRecurringClipboard(Session& session, const QString& item) {
     // Always an exception line, so that the display and rule lines keep their places.
     QString exceptions;
     const StringList& recurring = session.recurring.store.RecurringList;
-    if (const int i = recurring.IndexOfName(u'_' + session.appointments.dayEditGates.shownEmployeeKey.left(10)); i >= 0) {
+    if (const int i =
+            recurring.IndexOfName(u'_' + CutEmployeeKey(session.appointments.dayEditGates.shownEmployeeKey));
+        i >= 0) {
         const QStringList parts = recurring.ValueFromIndex(i).split(u'#');
         bool isNumber = false;
         const int position = item.mid(12, 1).toInt(&isNumber);

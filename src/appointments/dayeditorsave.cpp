@@ -23,6 +23,7 @@
 #include "staff/employeechoice.h"
 #include "staff/workstationsettings.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code, const QString& sourceCode,
                         const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
                         const QString& description) {
-    SetChangeRecordFields(session, DayKeyEmployee(dayKey).left(10), DateOfDayKey(dayKey), kindName, fromHHMM, toHHMM,
-                          description);
+    SetChangeRecordFields(session, CutEmployeeKey(DayKeyEmployee(dayKey)), DateOfDayKey(dayKey), kindName,
+                          fromHHMM, toHHMM, description);
     return FormatChangeRecord(session, code, sourceCode);
 }
 

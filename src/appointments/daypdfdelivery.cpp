@@ -14,6 +14,7 @@
 #include "office/uploadconnection.h"
 #include "staff/contacts.h"
 #include "session/session.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
     PreparedMail m;
     const bool oneTime = kind == QLatin1String("-");
     const WorkstationSettings& ws = session.workstation;
-    const QString ownAddress = EmployeeMailAddress(session, ws.workstationEmployee.left(10), 60);
+    const QString ownAddress = EmployeeMailAddress(session, CutEmployeeKey(ws.workstationEmployee), 60);
     m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
     const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;

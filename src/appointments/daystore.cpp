@@ -31,7 +31,7 @@
 #include "core/foldersettings.h"
 #include "session/session.h"
 #include "office/mailsending.h"
-
+#include "core/textcut.h"
 
 namespace {
 
@@ -356,7 +356,8 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     if (dayChanged && !cloud) {
         const JournalWrite journal = RecordChangedDay(session, change.key);
         if (journal == JournalWrite::LockHeld || journal == JournalWrite::Failed)
-            LogEvent(session, QStringLiteral("zureride.vld nicht geschrieben -> ") + change.key.left(18));
+            LogEvent(session,
+                     QStringLiteral("zureride.vld nicht geschrieben -> ") + LeftCharacters(change.key, 18));
     }
 
     if (!cloud) {
@@ -373,7 +374,8 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     else
         session.poll.monthFileSeenTime = timeText;
     LogEvent(session, QString::asprintf("E%-4.4i - ", savedLineCount) + change.key.left(8) +
-             QString::asprintf(" %-2.2i ", change.itemCount) + DayKeyEmployee(change.key).left(10));
+                          QString::asprintf(" %-2.2i ", change.itemCount) +
+                          CutEmployeeKey(DayKeyEmployee(change.key)));
     session.workstation.monthShowsOnlyVacation = false;
     return DaySaveResult::Stored;
 }
@@ -392,7 +394,9 @@ void ReleaseDayLock(Session& session) {
         RemoveFromLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
                            {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
                             QStringLiteral("~TerminLockdatei kann nicht angelegt werden")});
-    if (removal == LockListRemoval::MutexLeftBehind) LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1").arg(session.appointments.dayStore.dayEntryKey.left(16)));
+    if (removal == LockListRemoval::MutexLeftBehind)
+        LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1")
+                              .arg(LeftCharacters(session.appointments.dayStore.dayEntryKey, 16)));
 }
 
 QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date, const QString& fromHour,

@@ -19,7 +19,7 @@
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
-
+#include "core/textcut.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr int kTrimCount = 250;
 
 // Padded with blanks or cut to width, as "%-<w>.<w>s" does with characters.
 QString Fit(const QString& text, int width) {
-    return text.left(width).leftJustified(width, u' ');
+    return LeftCharacters(text, width).leftJustified(width, u' ');
 }
 
 QString DateAndTime(Session& session, const QTime& now) {

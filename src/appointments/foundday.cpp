@@ -8,6 +8,7 @@
 #include "recurring/recurringslots.h"
 #include "staff/employees.h"
 #include "staff/weekplans.h"
+#include "core/textcut.h"
 
 namespace {
 constexpr int kMaxItems = 10;
@@ -32,7 +33,7 @@ QString WeekPlanNote(Session& session, const QString& key, const QDate& date) {
 FoundDayList BuildFoundDayList(Session& session, const QString& entryKey, const StringList& monthFileLines) {
     FoundDayList day;
     day.date = QDate(entryKey.left(4).toInt(), entryKey.mid(4, 2).toInt(), entryKey.mid(6, 2).toInt());
-    day.employeeKey = entryKey.mid(8, 10);
+    day.employeeKey = CutEmployeeKey(entryKey.mid(8));
     day.longName = DisplayNameOf(session, day.employeeKey);
     if (!day.date.isValid()) return day;
     day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));

@@ -10,7 +10,7 @@
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "core/coresession.h"
-
+#include "core/textcut.h"
 
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
     MarkerFile m = MarkerFile::Held;
@@ -84,9 +84,10 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
     return code.left(6) + u'#' +
            QString::asprintf("%2.2i.%2.2i. %2.2d:%2.2d", session.view.todayDay, session.view.todayMonth,
                              now.hour(), now.minute()) +
-           u'#' + session.user.userName.left(10) + u'#' + QString::asprintf("%.1i", g.PasswordKindUsed) +
-           u'#' + sourceCode + u'#' + g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) +
-           u'#' + g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
+           u'#' + CutEmployeeKey(session.user.userName) + u'#' +
+           QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode + u'#' +
+           g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
+           g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
 }
 
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode) {

@@ -15,6 +15,7 @@
 #include "core/refresh.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void ChangePresenceLine(CoreSession& session, const QString& key, bool present) 
         WritePresenceLine(session, key, present);
     }
     if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(session.catalogue.PresenceLockPath))
-        WriteEventLogLine(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
+        WriteEventLogLine(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(CutEmployeeKey(key)));
 }
 
 // Cloud mode: the change goes into a presence change file. The entry takes

@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "office/excel.h"
 #include "platform/wholefile.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ OutlookListing ListOutlookExport(const OutlookExportInput& in) {
     for (const QString& line : in.monthLines.Lines()) {
         const int eq = line.indexOf(u'=');
         if (eq < 8) continue;
-        if (line.mid(8, eq - 8).left(10) != in.employeeKey) continue;
+        if (CutEmployeeKey(line.mid(8, eq - 8)) != in.employeeKey) continue;
         const QString month = line.mid(4, 2), day = line.mid(6, 2);
         const QDate date(in.year, month.toInt(), day.toInt());
         const QStringList items = line.mid(eq + 1).split(u'#');

@@ -39,6 +39,7 @@
 #include "vacation/vacationaccounts.h"
 #include "planner/plannersession.h"
 #include "session/session.h"
+#include "core/textcut.h"
 
 ClickActionTable RealClickActions() {
     return {[](Session& session) { ::QuickFullDayEntry(session); }, [](Session& session) { ::ToggleSickDay(session); },
@@ -384,7 +385,7 @@ bool TogglePresence(Session& session, int r) {
         PaintPresenceLamp(session, r, i >= 0 ? clSilver : clLime);
     }
     if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
-        WriteEventLog(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(key.left(10)));
+        WriteEventLog(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(CutEmployeeKey(key)));
     return false;
 }
 

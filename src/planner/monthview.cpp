@@ -28,6 +28,7 @@
 #include "recurring/recurringslots.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ int Round(double v) {
 bool LineHasKey(const QString& line, const QString& key) {
     if (line.size() < 8 + key.size() || QStringView(line).mid(8, key.size()) != key) return false;
     const int eq = line.indexOf(u'=', 8);
-    return eq >= 8 && QStringView(line).mid(8, std::min(eq - 8, 10)) == key;
+    return eq >= 8 && CutEmployeeKey(line.mid(8, eq - 8)) == key;
 }
 
 int DayOfLine(const QString& line) {

@@ -13,6 +13,7 @@
 #include "recurring/monthfilescan.h"
 #include "staff/employeelist.h"
 #include "platform/wholefile.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
         ++run.result.filesSearched;
     }
     const QString& oldKey = run.request.oldKey;
-    const QString newKey = run.request.newKey.left(10);
+    const QString newKey = CutEmployeeKey(run.request.newKey);
     const QStringList dayCopies = CopiesOf(
         days,
         [&](const QString& line) {
@@ -152,7 +153,7 @@ bool TransferRecurring(Run& run) {
     StringList lines;
     if (LoadDataFile(run.session, run.dataFolder + name, lines) != 1) return Abort(run, name);
     const QString& oldKey = run.request.oldKey;
-    const QString newKey = run.request.newKey.left(10);
+    const QString newKey = CutEmployeeKey(run.request.newKey);
     auto nameOf = [](const QString& line) { return line.left(line.indexOf(u'=')); };
     auto valueOf = [](const QString& line) {
         const int eq = line.indexOf(u'=');

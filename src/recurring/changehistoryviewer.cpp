@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "recurring/monthexport.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -186,5 +187,5 @@ std::optional<ChangedDay> DayOfChangeRecord(const QString& employee, const QStri
     const int yy = date.mid(6, 2).toInt();
     const QDate day(yy >= 80 ? 1900 + yy : 2000 + yy, date.mid(3, 2).toInt(), date.left(2).toInt());
     if (!day.isValid()) return std::nullopt;
-    return ChangedDay{day.toString(QStringLiteral("yyyyMMdd")) + employee.left(10), day};
+    return ChangedDay{day.toString(QStringLiteral("yyyyMMdd")) + CutEmployeeKey(employee), day};
 }

@@ -12,6 +12,7 @@
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "platform/wholefile.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
     if (eq < 0) return;
     const QString name = line.left(eq);
     const QString day = name.mid(6, 2), month = name.mid(4, 2);
-    const QString key = name.mid(8).left(10);
+    const QString key = CutEmployeeKey(name.mid(8));
     if (!in.allEmployees && !in.selection.contains(key)) return;
     const QString longName = in.longNames.Value(key);
     const QString shownName = (longName.isEmpty() ? key : longName).left(20).leftJustified(20);
@@ -119,7 +120,7 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in) 
     QStringList out;
     const StringList& recurring = session.recurring.store.RecurringList;
     for (int i = 0; i < recurring.Count(); ++i) {
-        const QString key = recurring.Name(i).left(10);
+        const QString key = CutEmployeeKey(recurring.Name(i));
         if (!in.selection.contains(key)) continue;
         ListRecurringForMonth(session, in, key, out);
     }

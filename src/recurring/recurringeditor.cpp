@@ -17,6 +17,7 @@
 #include "recurring/recurringstore.h"
 #include "recurring/ruledialog.h"
 #include "staff/employees.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
 void AddRecord(Session& session, const QString& key, const QString& code, const QString& kindName, const QString& from,
                const QString& to, const QString& description) {
     ChangeHistoryState& g = session.changeHistory;
-    g.ChangeEmployeeDate = key.left(10) + QStringLiteral("#wdk.Ter");
+    g.ChangeEmployeeDate = CutEmployeeKey(key) + QStringLiteral("#wdk.Ter");
     g.ChangeKindText = kindName;
     g.ChangeTimeText = from.left(2) + u':' + from.mid(2, 2) + u'-' + to.left(2) + u':' + to.mid(2, 2);
     g.ChangeDescription = description;

@@ -27,6 +27,7 @@
 #include "staff/employees.h"
 #include "session/session.h"
 #include "platform/wholefile.h"
+#include "core/textcut.h"
 
 namespace {
 constexpr int kMaxRecurringPerEmployee = 10;
@@ -70,7 +71,7 @@ void CollectRecurringHits(Session& session, const AppointmentSearchRequest& requ
         const QString name = list.Name(i);
         // Exception and extended-description lines carry no entries.
         if (name.isEmpty() || name.startsWith(u'_') || name.contains(QStringLiteral("_erw"))) continue;
-        const QString key = name.left(10);
+        const QString key = CutEmployeeKey(name);
         if (!request.employeeKey.isEmpty() && key != request.employeeKey) continue;
         const QVector<RecurringSlot> entries = ParseRecurringEntries(list.ValueFromIndex(i));
         const int count = std::min<int>(entries.size(), kMaxRecurringPerEmployee);
@@ -303,7 +304,7 @@ FoundDay FoundDayOf(const QString& workingLine) {
     found.month = workingLine.mid(3, 2).toInt();
     found.year = workingLine.mid(6, 4).toInt();
     const QString rest = workingLine.mid(11);
-    found.employeeKey = rest.left(rest.indexOf(u'=')).left(10);
+    found.employeeKey = CutEmployeeKey(rest.left(rest.indexOf(u'=')));
     return found;
 }
 

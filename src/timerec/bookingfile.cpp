@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "timerec/lockedwrite.h"
 #include "timerec/timerecordingsession.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ Booking ParseBookingLine(const QString& line) {
     b.month = Digits(key.mid(4, 2));
     b.day = Digits(key.mid(6, 2));
     b.number = Digits(key.mid(8, 2));
-    b.employee = b.key.mid(10, 10);
+    b.employee = CutEmployeeKey(b.key.mid(10));
     if (b.year < 0 || b.month < 0 || b.day < 0 || b.number < 0) return b;
     if (b.number == 0) {
         b.valid = true;  // the day's counter
@@ -170,7 +171,7 @@ BookingIndex::BookingIndex(const StringList& list) {
     for (const QString& line : list.Lines()) {
         const int eq = line.indexOf(u'=');
         if (eq < 10) continue;
-        byEmployee_[line.mid(10, std::min(eq - 10, 10))] << line;
+        byEmployee_[CutEmployeeKey(line.mid(10, eq - 10))] << line;
     }
 }
 

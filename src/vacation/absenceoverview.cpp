@@ -10,10 +10,10 @@
 #include "core/viewdate.h"
 #include "staff/passwords.h"
 #include "vacation/vacationaccounts.h"
+#include "core/textcut.h"
 
 namespace {
 constexpr int kMaxKeyLength = 20;
-constexpr int kRowKeyLength = 10;
 
 // One drawn part of a day: whole (start 0, width 10) or a half (start 0 or 5, width 5).
 struct DayPart {
@@ -35,7 +35,7 @@ QChar LetterOf(AbsenceYearKind kind) { return kind == AbsenceYearKind::Sick ? u'
 QHash<QString, int> RowsByKey(const QStringList& employees) {
     QHash<QString, int> rows;
     for (int i = 0; i < employees.size(); ++i) {
-        const QString key = employees[i].left(kRowKeyLength).toLower();
+        const QString key = CutEmployeeKey(employees[i]).toLower();
         if (!rows.contains(key)) rows.insert(key, i + 1);
     }
     return rows;
@@ -111,7 +111,7 @@ AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input, const QS
         // A day line is valued once, whatever stands in the list.
         if (!l || l->dayKey == lastDay) continue;
         lastDay = l->dayKey;
-        const int row = rows.value(l->key.left(kRowKeyLength).toLower(), 0);
+        const int row = rows.value(CutEmployeeKey(l->key).toLower(), 0);
         if (row < 1 || l->day > c.tables.monthDays[l->month - 1]) continue;
         const AbsenceHalves halves = AbsenceHalvesOfDay(line, letter);
         o.counts[row - 1] += halves.Days();
@@ -143,12 +143,12 @@ QStringList SickDayListLines(const AbsenceOverview& o, const QStringList& listin
         lines << dash;
         const int nameLine = lines.size();
         lines << u' ' + c.names[r] << QString();
-        const QString key = c.employees[r].left(kRowKeyLength).toLower();
+        const QString key = CutEmployeeKey(c.employees[r]).toLower();
         double sum = 0.0;
         QString lastDay;
         for (const QString& line : listings) {
             const std::optional<Listing> l = ReadListing(line);
-            if (!l || l->dayKey == lastDay || l->key.left(kRowKeyLength).toLower() != key) continue;
+            if (!l || l->dayKey == lastDay || CutEmployeeKey(l->key).toLower() != key) continue;
             lastDay = l->dayKey;
             const double value = AbsenceHalvesOfDay(line, u'K').Days();
             if (value <= 0.0) continue;

@@ -7,6 +7,7 @@
 #include "core/filestore.h"
 #include "session/session.h"
 #include "staff/employees.h"
+#include "core/textcut.h"
 
 namespace {
 // Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
@@ -57,7 +58,7 @@ QString ApproverDisplayName(Session& session, const QString& key) { return Displ
 
 ApproverLists BuildApproverLists(const StringList& allEmployees, const StringList& approverKeys) {
     ApproverLists lists;
-    for (const QString& key : allEmployees.Lines()) lists.employees << key.left(10);
+    for (const QString& key : allEmployees.Lines()) lists.employees << CutEmployeeKey(key);
     for (const QString& key : approverKeys.Lines()) {
         lists.approvers << key;
         for (int i = 0; i < lists.employees.size(); ++i) {

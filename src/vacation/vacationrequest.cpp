@@ -17,6 +17,7 @@
 #include "office/officesession.h"
 #include "session/session.h"
 #include "platform/wholefile.h"
+#include "core/textcut.h"
 
 DayCountInput ParseDayCount(const QString& typed) {
     if (typed.isEmpty()) return {0.0, {}};
@@ -51,25 +52,24 @@ QString SingleMailAddress(const QString& value) {
 
 namespace {
 QString Cut(const QString& text, int width) { return text.left(width); }
-QString KeyName(const QString& key) { return key.left(10); }
 }  // namespace
 
 void FillApplicantData(Session& session, VacationRequest& request, StringList& contacts) {
     StringList departments;
     if (LoadTextFileOnce(session.catalogue.EmployeeDepartmentFilePath, departments) != 1) departments.Clear();
-    const int d = departments.IndexOfName(KeyName(request.applicantKey));
+    const int d = departments.IndexOfName(CutEmployeeKey(request.applicantKey));
     request.department = d >= 0 ? QStringLiteral("  ") + Cut(departments.ValueFromIndex(d), 20) : QString();
 
     if (LoadTextFileOnce(session.catalogue.ContactFilePath, contacts) != 1) contacts.Clear();
-    const int p = contacts.IndexOfName(QStringLiteral("p_") + KeyName(request.applicantKey));
+    const int p = contacts.IndexOfName(QStringLiteral("p_") + CutEmployeeKey(request.applicantKey));
     request.personnelNumber = p >= 0 ? QStringLiteral("  ") + Cut(contacts.ValueFromIndex(p), 20) : QString();
-    const int e = contacts.IndexOfName(QStringLiteral("e_") + KeyName(request.applicantKey));
+    const int e = contacts.IndexOfName(QStringLiteral("e_") + CutEmployeeKey(request.applicantKey));
     request.applicantMail = e >= 0 ? SingleMailAddress(contacts.ValueFromIndex(e)) : QString();
 }
 
 QString ApproverMail(const StringList& contacts, const QString& approverKey) {
     if (approverKey.isEmpty()) return kNoMailAddress;
-    const int e = contacts.IndexOfName(QStringLiteral("e_") + KeyName(approverKey));
+    const int e = contacts.IndexOfName(QStringLiteral("e_") + CutEmployeeKey(approverKey));
     const QString address = e >= 0 ? SingleMailAddress(contacts.ValueFromIndex(e)) : QString();
     return address.isEmpty() ? kNoMailAddress : address;
 }

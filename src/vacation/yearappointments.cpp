@@ -24,6 +24,7 @@
 #include "staff/weekplans.h"
 #include "vacation/bandedjpeg.h"
 #include "vacation/yearappointmentschart.h"
+#include "core/textcut.h"
 
 namespace {
 inline const QString kYearKindLetters = QStringLiteral("EISGUKOFTPAR");
@@ -294,7 +295,7 @@ YearAppointmentsOverview BuildYearAppointments(Session& session, const YearAppoi
         const MonthLines month = ReadMonth(session, input.year, m, o.monthFileReads);
         const int days = o.tables.monthDays[m - 1];
         for (int e = 0; e < o.employees.size(); ++e) {
-            const QString key = o.employees[e].left(10);
+            const QString key = CutEmployeeKey(o.employees[e]);
             LoadRecurringSlots(session, key);
             std::array<const QString*, 32> dayValues{};
             const auto found = month.byEmployee.constFind(key);

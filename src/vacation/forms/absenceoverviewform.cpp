@@ -8,6 +8,7 @@
 #include "vacation/absenceoverview.h"
 #include "vacation/forms/daylistform.h"
 #include "vacation/yearappointmentsimages.h"
+#include "core/textcut.h"
 
 TUeJahrForm::TUeJahrForm(Session& session, QWidget* parent)
     : YearOverviewWindow(session, QStringLiteral("UeJahrForm"), QStringLiteral("  Urlaubs - Jahresübersicht"),
@@ -32,7 +33,7 @@ void TUeJahrForm::BuildOverview() {
     o = BuildAbsenceOverview(ShownAbsenceOverviewInput(session_, shownKind), collected.overviewLines.Lines());
     collected.RowPositions.Clear();
     for (int i = 0; i < o.chart.employees.size(); ++i)
-        collected.RowPositions.Add(o.chart.employees[i].left(10) + u'=' + QString::number(i + 1));
+        collected.RowPositions.Add(CutEmployeeKey(o.chart.employees[i]) + u'=' + QString::number(i + 1));
     setWindowTitle(QStringLiteral("  ") + o.chart.chartTitle);
     ExportListeKrankBtn->setVisible(shownKind == AbsenceYearKind::Sick);
 }
