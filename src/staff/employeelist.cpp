@@ -1,4 +1,5 @@
 #include "staff/employeelist.h"
+#include "core/textcut.h"
 #include "core/employeelists.h"
 
 #include <QFileInfo>
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kKeyLength = 10;
 
 QString EmployeeFile(Session& session) { return DataFilePath(session, session.catalogue.EmployeeFileName); }
 
@@ -125,7 +125,8 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
             return QStringLiteral("Das Zeichen '%1' darf nicht verwendet werden!").arg(c);
         if (c.category() == QChar::Other_Control) return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
     }
-    if (key.size() > kKeyLength) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
+    // Counted in characters, as every place that cuts a key counts them.
+    if (CutEmployeeKey(key) != key) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
     if (key == QLatin1String(".") || key == QLatin1String(".."))
         return QStringLiteral("Der Name '%1' darf nicht verwendet werden!").arg(key);
     // A role's line, a read-only flag or another key's recurring exception line

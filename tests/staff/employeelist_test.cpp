@@ -54,6 +54,8 @@ TEST_F(EmployeeListTest, NewKeyRules) {
         {"Abcdefghij", ""},
         {" Carl Ott ", ""},
         {"Jürgen", ""},
+        {"Schneider\U0001F600", ""},  // ten characters, eleven UTF-16 units
+        {"Schneider\U0001F600X", "Der Name darf max. 10 Zeichen lang sein!"},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckNewEmployeeKey(c.key, keys), c.error) << c.key.toStdString();
 }
