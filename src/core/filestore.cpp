@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "platform/clock.h"
-#include "platform/wholefile.h"
 #include "platform/registry.h"
-#include "core/foldersettings.h"
-#include "core/coresession.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -186,22 +186,14 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
     using Flag = QStringConverter::Flag;
     StringList lines;
     if (encoding == Encoding::Utf8) {
-        // Split first, sparing a copy of the whole file: month files are large.
-        // Every invalid sequence decodes to U+FFFD, so a line holding more of
-        // them than it wrote as EF BF BD was not valid.
-        bool valid = true;
-        SplitLines(body, lines, [&valid](QByteArrayView line) {
-            QString text = QString::fromUtf8(line);
-            if (text.contains(QChar::ReplacementCharacter) &&
-                text.count(QChar::ReplacementCharacter) > line.count("\xEF\xBF\xBD"))
-                valid = false;
-            return text;
-        });
-        if (!valid) return false;
+        // Checked whole, then split and decoded line by line, sparing a copy
+        // of the whole file: month files are large.
+        if (!body.isValidUtf8()) return false;
+        SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
     } else {
-        QStringDecoder decode(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
-                                                            : QStringConverter::Utf16BE,
-                              Flag::Stateless | Flag::ConvertInitialBom);
+        QStringDecoder decode(
+            encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+            Flag::Stateless | Flag::ConvertInitialBom);
         const QString text = decode(body);
         if (decode.hasError() || body.size() % 2 != 0 || HasLoneSurrogate(text)) return false;
         SetLines(lines, text);
@@ -263,7 +255,8 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 QString DefaultCipherAlphabet() {
-    return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
+    return QStringLiteral(
+        "QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
 }
 
 void ReadCipherSettings(CipherSettings& cipher) {
@@ -300,9 +293,9 @@ QString DecipherText(const CipherSettings& settings, const QString& cipher, int 
 namespace {
 
 enum class Taken {
-    Lines,    // the list holds the file's lines
-    Damaged,  // neither a valid plain text nor a whole container: nothing taken
-    Refused,  // a container this workstation cannot decipher (told)
+    Lines,        // the list holds the file's lines
+    Damaged,      // neither a valid plain text nor a whole container: nothing taken
+    Refused,      // a container this workstation cannot decipher (told)
     NoContainer,  // ends like a trailer but deciphers to no lines: plain
 };
 

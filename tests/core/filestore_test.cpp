@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/clock.h"
 #include "core/foldersettings.h"
+#include "platform/clock.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -270,13 +270,19 @@ TEST_F(FileStoreTest, OnceReadTakesEncodingFromByteOrderMark) {
 // A value that only ends like a trailer never makes a file a container, in
 // any file kind: the file reads, saves and reads back unchanged.
 TEST_F(FileStoreTest, TrailerLikeValuesStayPlainInEveryFileKind) {
-    const char* names[] = {"dvconfig.vld", "dvma3.vld",    "dvwtermin.vld", "gv202403.vld",
-                           "de202403.vld", "dv202403.vld", "dx_0001_A202403_tester_PC-TES_15AB.vld"};
+    const char* names[] = {"dvconfig.vld",
+                           "dvma3.vld",
+                           "dvwtermin.vld",
+                           "gv202403.vld",
+                           "de202403.vld",
+                           "dv202403.vld",
+                           "dx_0001_A202403_tester_PC-TES_15AB.vld"};
     for (const char* trailer : {"-CR37P-", "-CR23P-", "-CR99P-"}) {
         for (const char* name : names) {
             const bool monthFile = QByteArray(name).startsWith("d") && QByteArray(name).contains("2024") &&
                                    !QByteArray(name).startsWith("dx");
-            const QString first = monthFile ? QStringLiteral("20240301AB=E08000900x#") : QStringLiteral("ANNA=1");
+            const QString first =
+                monthFile ? QStringLiteral("20240301AB=E08000900x#") : QStringLiteral("ANNA=1");
             QList<QStringList> cases{{first, QStringLiteral("firma=Bau") + QLatin1String(trailer)}};
             // One line alone: it is no container of a known number, as it deciphers to no lines.
             if (QByteArray(trailer) != "-CR99P-" && !monthFile)
@@ -315,7 +321,8 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
         {"UTF-8 of a surrogate", "firma=\xED\xA0\x80\r\n", false},
         {"UTF-8 overlong", "firma=\xC0\xAF\r\n", false},
         {"UTF-16 with an odd byte", Utf16FileBytes(lines, true) + "x", false},
-        {"UTF-16 with a lone surrogate", Utf16FileBytes({QStringLiteral("firma=") + QChar(0xD834)}, true), false},
+        {"UTF-16 with a lone surrogate", Utf16FileBytes({QStringLiteral("firma=") + QChar(0xD834)}, true),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,6 +338,29 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
         if (c.valid) continue;
         EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dvconfig.vld")});
         EXPECT_EQ(start.secsTo(Clock::Now()), 3);  // a copy being written gets its tries
+    }
+}
+
+// A replacement character the file itself holds is text, not damage; a
+// sequence cut by the line break is damage.
+TEST_F(FileStoreTest, UnicodeReplacementCharacterInTheFileIsText) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"written U+FFFD",
+         "firma=\xEF\xBF\xBD M\xC3\xBCller\r\nort=\xEF\xBF\xBD\r\n",
+         {QStringLiteral("firma=\uFFFD Müller"), QStringLiteral("ort=\uFFFD")}},
+        {"sequence cut by CR LF", "firma=M\xC3\r\n\xBCller\r\n", {QStringLiteral("alt")}},
+        {"written U+FFFD and a cut sequence", "firma=\xEF\xBF\xBD\xE2\x82\r\n", {QStringLiteral("alt")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw("dvconfig.vld", c.bytes);
+        StringList once{QStringLiteral("alt")};
+        EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), once), c.lines != QStringList{"alt"} ? 1 : 0);
+        EXPECT_EQ(once.Lines(), c.lines);
     }
 }
 
