@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -179,6 +180,42 @@ bool HasLoneSurrogate(QStringView text) {
     return false;
 }
 
+void DecodeUtf8LinesHere(QByteArrayView body, StringList& lines) {
+    SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
+}
+
+// The lines of a valid UTF-8 text. A large text (a month of a big firm) is cut
+// after line feeds into parts decoded side by side; the parts' lines joined
+// are the lines of the whole.
+void DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
+    constexpr qsizetype kPartSize = 512 * 1024;
+    const int parts = int(
+        std::min<qsizetype>({body.size() / kPartSize, 4, std::max(1u, std::thread::hardware_concurrency())}));
+    if (parts < 2) return DecodeUtf8LinesHere(body, lines);
+    std::vector<QByteArrayView> pieces;
+    qsizetype start = 0;
+    for (int p = 1; p < parts; ++p) {
+        const qsizetype lf = body.indexOf('\n', std::max(start, body.size() * p / parts));
+        if (lf < 0) break;
+        pieces.push_back(body.sliced(start, lf + 1 - start));
+        start = lf + 1;
+    }
+    pieces.push_back(body.sliced(start));
+    std::vector<StringList> decoded(pieces.size());
+    std::vector<std::thread> helpers;
+    for (size_t p = 1; p < pieces.size(); ++p)
+        helpers.emplace_back([&pieces, &decoded, p] { DecodeUtf8LinesHere(pieces[p], decoded[p]); });
+    DecodeUtf8LinesHere(pieces[0], decoded[0]);
+    for (std::thread& helper : helpers) helper.join();
+    qsizetype count = 0;
+    for (const StringList& part : decoded) count += part.Count();
+    QStringList& all = lines.Lines();
+    all.clear();
+    all.reserve(count);
+    for (StringList& part : decoded)
+        for (QString& line : part.Lines()) all.append(std::move(line));
+}
+
 // The lines of a plain text, strictly decoded; false (list untouched) when the
 // text is not valid in its encoding: such a text is never taken, so nothing of
 // it can be written back replaced.
@@ -189,7 +226,7 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
         // Checked whole, then split and decoded line by line, sparing a copy
         // of the whole file: month files are large.
         if (!body.isValidUtf8()) return false;
-        SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
+        DecodeUtf8Lines(body, lines);
     } else {
         QStringDecoder decode(
             encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,

@@ -364,6 +364,28 @@ TEST_F(FileStoreTest, UnicodeReplacementCharacterInTheFileIsText) {
     }
 }
 
+// A large text is decoded in parts; its lines are those of the whole, whatever
+// line break ends each line and wherever the parts are cut.
+TEST_F(FileStoreTest, ALargeTextHasTheLinesOfTheWhole) {
+    const char* const breaks[] = {"\r\n", "\n", "\r", "\r\n", "\n\n", "\r\r\n"};
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
+        bytes += "2026121" + QByteArray::number(i % 10) + "MA" + QByteArray::number(i) +
+                 "=E08001000Fr\xC3\xBChdienst \xF0\x9D\x84\x9E#" + breaks[i % 6];
+    bytes += "letzte Zeile ohne Umbruch";
+    // The model: every CR LF, CR or LF ends a line; nothing after the last one adds no line.
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList expected = text.split(u'\n');
+    WriteRaw("dvconfig.vld", bytes);
+    StringList lines;
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), lines), 1);
+    EXPECT_EQ(lines.Lines(), expected);
+    WriteRaw("dvconfig.vld", bytes + "\r\n");
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), lines), 1);
+    EXPECT_EQ(lines.Lines(), expected);
+}
+
 // A month file that is neither plain nor a whole container is reported and
 // not taken; in the other appointment files such a text stays plain lines.
 TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
