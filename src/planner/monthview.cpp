@@ -47,9 +47,10 @@ int Round(double v) {
 
 // The key part of a month-file line: from character 8 up to "=", at most 10
 // characters; false when the line has no "=" there.
-bool KeyOfLine(const QString& line, QStringView& key) {
+inline bool KeyOfLine(const QString& line, QStringView& key) {
     const char16_t* text = reinterpret_cast<const char16_t*>(line.constData());
-    for (qsizetype i = 8; i < line.size(); ++i)
+    const qsizetype size = line.size();
+    for (qsizetype i = 8; i < size; ++i)
         if (text[i] == u'=') {
             key = QStringView(text + 8, std::min<qsizetype>(i - 8, 10));
             return true;
@@ -57,7 +58,7 @@ bool KeyOfLine(const QString& line, QStringView& key) {
     return false;
 }
 
-quint32 KeyHash(QStringView key) {
+inline quint32 KeyHash(QStringView key) {
     quint32 h = 2166136261u;
     for (const QChar c : key) h = (h ^ c.unicode()) * 16777619u;
     return h;
@@ -72,11 +73,10 @@ class KeyLines {
         const Entry& entry = EntryFor(lines);
         std::vector<int> found;
         const quint32 h = KeyHash(key);
-        QStringView other;
         for (quint32 s = h & entry.mask;; s = (s + 1) & entry.mask) {
             const Slot& slot = entry.table[s];
             if (slot.first < 0) break;
-            if (slot.hash != h || !KeyOfLine(entry.source.at(slot.first), other) || other != key) continue;
+            if (slot.hash != h || slot.key != key) continue;
             for (int i = slot.first; i >= 0; i = entry.next[i]) found.push_back(i);
             break;
         }
@@ -85,12 +85,14 @@ class KeyLines {
 
   private:
     struct Slot {
+        QStringView key;
         quint32 hash = 0;
         int first = -1, last = -1;
     };
     struct Entry {
         // A shallow copy: a change of the list detaches it from this one, so
-        // an entry never answers for lines it was not made from.
+        // an entry never answers for lines it was not made from; the keys of
+        // the slots point into it.
         QStringList source;
         std::vector<Slot> table;
         quint32 mask = 0;
@@ -114,17 +116,17 @@ class KeyLines {
         entry.table.resize(size);
         entry.mask = quint32(size - 1);
         entry.next.assign(size_t(lines.size()), -1);
-        QStringView key, other;
+        QStringView key;
         for (int i = 0; i < lines.size(); ++i) {
             if (!KeyOfLine(lines.at(i), key)) continue;
             const quint32 h = KeyHash(key);
             for (quint32 s = h & entry.mask;; s = (s + 1) & entry.mask) {
                 Slot& slot = entry.table[s];
                 if (slot.first < 0) {
-                    slot = Slot{h, i, i};
+                    slot = Slot{key, h, i, i};
                     break;
                 }
-                if (slot.hash == h && KeyOfLine(lines.at(slot.first), other) && other == key) {
+                if (slot.hash == h && slot.key == key) {
                     entry.next[slot.last] = i;
                     slot.last = i;
                     break;
