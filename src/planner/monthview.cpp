@@ -70,16 +70,10 @@ inline quint32 KeyHash(QStringView key) {
 class KeyLines {
   public:
     std::vector<int> Of(const QStringList& lines, const QString& key) {
-        const Entry& entry = EntryFor(lines);
+        Entry& entry = EntryFor(lines);
         std::vector<int> found;
-        const quint32 h = KeyHash(key);
-        for (quint32 s = h & entry.mask;; s = (s + 1) & entry.mask) {
-            const Slot& slot = entry.table[s];
-            if (slot.first < 0) break;
-            if (slot.hash != h || slot.key != key) continue;
-            for (int i = slot.first; i >= 0; i = entry.next[i]) found.push_back(i);
-            break;
-        }
+        const Slot& slot = SlotOf(entry, key, KeyHash(key));
+        for (int i = slot.first; i >= 0; i = entry.next[i]) found.push_back(i);
         return found;
     }
 
@@ -101,7 +95,23 @@ class KeyLines {
     };
     static constexpr size_t kLists = 4;
 
-    const Entry& EntryFor(const QStringList& lines) {
+    // The slot of key, or the free slot where it belongs.
+    static Slot& SlotOf(Entry& entry, QStringView key, quint32 hash) {
+        for (quint32 s = hash & entry.mask;; s = (s + 1) & entry.mask) {
+            Slot& slot = entry.table[s];
+            if (slot.first < 0 || (slot.hash == hash && slot.key == key)) return slot;
+        }
+    }
+
+    static void Grow(Entry& entry) {
+        std::vector<Slot> old(entry.table.size() * 2);
+        old.swap(entry.table);
+        entry.mask = quint32(entry.table.size() - 1);
+        for (const Slot& slot : old)
+            if (slot.first >= 0) SlotOf(entry, slot.key, slot.hash) = slot;
+    }
+
+    Entry& EntryFor(const QStringList& lines) {
         for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].source.constData() == lines.constData() &&
                 entries_[i].source.size() == lines.size()) {
@@ -111,26 +121,23 @@ class KeyLines {
         if (entries_.size() == kLists) entries_.pop_back();
         Entry entry;
         entry.source = lines;
-        size_t size = 16;
-        while (size < size_t(lines.size()) * 2) size *= 2;
-        entry.table.resize(size);
-        entry.mask = quint32(size - 1);
+        // Sized by the keys, not the lines: a month holds a line per employee and day.
+        entry.table.resize(64);
+        entry.mask = 63;
         entry.next.assign(size_t(lines.size()), -1);
+        size_t keys = 0;
+        const QStringList& source = std::as_const(entry.source);
         QStringView key;
-        for (int i = 0; i < lines.size(); ++i) {
-            if (!KeyOfLine(lines.at(i), key)) continue;
-            const quint32 h = KeyHash(key);
-            for (quint32 s = h & entry.mask;; s = (s + 1) & entry.mask) {
-                Slot& slot = entry.table[s];
-                if (slot.first < 0) {
-                    slot = Slot{key, h, i, i};
-                    break;
-                }
-                if (slot.hash == h && slot.key == key) {
-                    entry.next[slot.last] = i;
-                    slot.last = i;
-                    break;
-                }
+        for (int i = 0; i < source.size(); ++i) {
+            if (!KeyOfLine(source[i], key)) continue;
+            const quint32 hash = KeyHash(key);
+            Slot& slot = SlotOf(entry, key, hash);
+            if (slot.first < 0) {
+                slot = Slot{key, hash, i, i};
+                if (++keys * 2 > entry.table.size()) Grow(entry);
+            } else {
+                entry.next[slot.last] = i;
+                slot.last = i;
             }
         }
         entries_.insert(entries_.begin(), std::move(entry));
