@@ -184,6 +184,13 @@ void DecodeUtf8LinesHere(QByteArrayView body, StringList& lines) {
     SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
 }
 
+// A part of a large text, into a short-lived list given room for more lines
+// than a month line's length lets it hold, sparing its regrowth.
+void DecodeUtf8Part(QByteArrayView part, StringList& lines) {
+    lines.Lines().reserve(part.size() / 16 + 16);
+    DecodeUtf8LinesHere(part, lines);
+}
+
 // The lines of a valid UTF-8 text. A large text (a month of a big firm) is cut
 // after line feeds into parts decoded side by side; the parts' lines joined
 // are the lines of the whole.
@@ -204,8 +211,8 @@ void DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
     std::vector<StringList> decoded(pieces.size());
     std::vector<std::thread> helpers;
     for (size_t p = 1; p < pieces.size(); ++p)
-        helpers.emplace_back([&pieces, &decoded, p] { DecodeUtf8LinesHere(pieces[p], decoded[p]); });
-    DecodeUtf8LinesHere(pieces[0], decoded[0]);
+        helpers.emplace_back([&pieces, &decoded, p] { DecodeUtf8Part(pieces[p], decoded[p]); });
+    DecodeUtf8Part(pieces[0], decoded[0]);
     for (std::thread& helper : helpers) helper.join();
     qsizetype count = 0;
     for (const StringList& part : decoded) count += part.Count();
