@@ -45,6 +45,19 @@ int Round(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+int DayOfLine(const QString& line) {
+    return line.mid(6, 2).toInt();
+}
+
+// The day of a month-file line, read directly when it is two digits.
+inline int QuickDayOfLine(const QString& line) {
+    if (line.size() >= 8) {
+        const char16_t a = line[6].unicode(), b = line[7].unicode();
+        if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9') return (a - u'0') * 10 + (b - u'0');
+    }
+    return DayOfLine(line);
+}
+
 // The key part of a month-file line: from character 8 up to "=", at most 10
 // characters; false when the line has no "=" there.
 inline bool KeyOfLine(const QString& line, QStringView& key) {
@@ -69,8 +82,9 @@ inline quint32 KeyHash(QStringView key) {
 // every row it shows.
 class KeyLines {
   public:
-    std::vector<int> Of(const QStringList& lines, const QString& key) {
-        Entry& entry = EntryFor(lines);
+    // The lines of key whose day is firstDay to lastDay.
+    std::vector<int> Of(const QStringList& lines, const QString& key, int firstDay, int lastDay) {
+        Entry& entry = EntryFor(lines, firstDay, lastDay);
         std::vector<int> found;
         const Slot& slot = SlotOf(entry, key, KeyHash(key));
         for (int i = slot.first; i >= 0; i = entry.next[i]) found.push_back(i);
@@ -88,12 +102,13 @@ class KeyLines {
         // an entry never answers for lines it was not made from; the keys of
         // the slots point into it.
         QStringList source;
+        int firstDay = 0, lastDay = 0;
         std::vector<Slot> table;
         quint32 mask = 0;
         // The following line of the same key, -1 after the last.
         std::vector<int> next;
     };
-    static constexpr size_t kLists = 4;
+    static constexpr size_t kLists = 6;
 
     // The slot of key, or the free slot where it belongs.
     static Slot& SlotOf(Entry& entry, QStringView key, quint32 hash) {
@@ -111,16 +126,19 @@ class KeyLines {
             if (slot.first >= 0) SlotOf(entry, slot.key, slot.hash) = slot;
     }
 
-    Entry& EntryFor(const QStringList& lines) {
+    Entry& EntryFor(const QStringList& lines, int firstDay, int lastDay) {
         for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].source.constData() == lines.constData() &&
-                entries_[i].source.size() == lines.size()) {
+                entries_[i].source.size() == lines.size() && entries_[i].firstDay == firstDay &&
+                entries_[i].lastDay == lastDay) {
                 std::rotate(entries_.begin(), entries_.begin() + i, entries_.begin() + i + 1);
                 return entries_.front();
             }
         if (entries_.size() == kLists) entries_.pop_back();
         Entry entry;
         entry.source = lines;
+        entry.firstDay = firstDay;
+        entry.lastDay = lastDay;
         // Sized by the keys, not the lines: a month holds a line per employee and day.
         entry.table.resize(64);
         entry.mask = 63;
@@ -129,7 +147,9 @@ class KeyLines {
         const QStringList& source = std::as_const(entry.source);
         QStringView key;
         for (int i = 0; i < source.size(); ++i) {
-            if (!KeyOfLine(source[i], key)) continue;
+            // A neighbour month shows a few of its days: only their lines count.
+            const int day = QuickDayOfLine(source[i]);
+            if (day < firstDay || day > lastDay || !KeyOfLine(source[i], key)) continue;
             const quint32 hash = KeyHash(key);
             Slot& slot = SlotOf(entry, key, hash);
             if (slot.first < 0) {
@@ -146,10 +166,6 @@ class KeyLines {
 
     std::vector<Entry> entries_;
 };
-
-int DayOfLine(const QString& line) {
-    return line.mid(6, 2).toInt();
-}
 
 // The one-time and recurring items of one employee-day into TermineListBox.
 void FillDay(Session& session, const QString& key, int day, const QStringList& oneTime) {
@@ -513,7 +529,7 @@ void PaintDaysOfMonthList(Session& session, const StringList& monthList, const Q
     // Painting is the GUI thread's; a list read elsewhere gets its own index.
     thread_local KeyLines keyLines;
     const QStringList lines = monthList.Lines();
-    const std::vector<int> ofKey = keyLines.Of(lines, key);
+    const std::vector<int> ofKey = keyLines.Of(lines, key, firstDay, lastDay);
     for (const int i : ofKey) {
         const QString& line = lines[i];
         const int d = DayOfLine(line);
