@@ -184,21 +184,29 @@ void DecodeUtf8LinesHere(QByteArrayView body, StringList& lines) {
     SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
 }
 
-// A part of a large text, into a short-lived list given room for more lines
-// than a month line's length lets it hold, sparing its regrowth.
-void DecodeUtf8Part(QByteArrayView part, StringList& lines) {
+// A part of a large text, checked, into a short-lived list given room for
+// more lines than a month line's length lets it hold, sparing its regrowth;
+// false when the part is not valid UTF-8.
+bool DecodeUtf8Part(QByteArrayView part, StringList& lines) {
+    if (!part.isValidUtf8()) return false;
     lines.Lines().reserve(part.size() / 16 + 16);
     DecodeUtf8LinesHere(part, lines);
+    return true;
 }
 
-// The lines of a valid UTF-8 text. A large text (a month of a big firm) is cut
-// after line feeds into parts decoded side by side; the parts' lines joined
-// are the lines of the whole.
-void DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
+// The lines of a UTF-8 text; false (lines untouched) when it is not valid. A
+// large text (a month of a big firm) is cut after line feeds, which no
+// sequence spans, into parts checked and decoded side by side; the parts'
+// lines joined are the lines of the whole.
+bool DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
     constexpr qsizetype kPartSize = 512 * 1024;
     const int parts = int(
         std::min<qsizetype>({body.size() / kPartSize, 4, std::max(1u, std::thread::hardware_concurrency())}));
-    if (parts < 2) return DecodeUtf8LinesHere(body, lines);
+    if (parts < 2) {
+        if (!body.isValidUtf8()) return false;
+        DecodeUtf8LinesHere(body, lines);
+        return true;
+    }
     std::vector<QByteArrayView> pieces;
     qsizetype start = 0;
     for (int p = 1; p < parts; ++p) {
@@ -209,11 +217,14 @@ void DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
     }
     pieces.push_back(body.sliced(start));
     std::vector<StringList> decoded(pieces.size());
+    std::vector<char> valid(pieces.size(), 0);
     std::vector<std::thread> helpers;
     for (size_t p = 1; p < pieces.size(); ++p)
-        helpers.emplace_back([&pieces, &decoded, p] { DecodeUtf8Part(pieces[p], decoded[p]); });
-    DecodeUtf8Part(pieces[0], decoded[0]);
+        helpers.emplace_back(
+            [&pieces, &decoded, &valid, p] { valid[p] = DecodeUtf8Part(pieces[p], decoded[p]); });
+    valid[0] = DecodeUtf8Part(pieces[0], decoded[0]);
     for (std::thread& helper : helpers) helper.join();
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) return false;
     qsizetype count = 0;
     for (const StringList& part : decoded) count += part.Count();
     QStringList& all = lines.Lines();
@@ -221,6 +232,7 @@ void DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
     all.reserve(count);
     for (StringList& part : decoded)
         for (QString& line : part.Lines()) all.append(std::move(line));
+    return true;
 }
 
 // The lines of a plain text, strictly decoded; false (list untouched) when the
@@ -230,10 +242,9 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
     using Flag = QStringConverter::Flag;
     StringList lines;
     if (encoding == Encoding::Utf8) {
-        // Checked whole, then split and decoded line by line, sparing a copy
-        // of the whole file: month files are large.
-        if (!body.isValidUtf8()) return false;
-        DecodeUtf8Lines(body, lines);
+        // Split first and decoded line by line, sparing a copy of the whole
+        // file: month files are large.
+        if (!DecodeUtf8Lines(body, lines)) return false;
     } else {
         QStringDecoder decode(
             encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,

@@ -384,6 +384,16 @@ TEST_F(FileStoreTest, ALargeTextHasTheLinesOfTheWhole) {
     WriteRaw("dvconfig.vld", bytes + "\r\n");
     ASSERT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), lines), 1);
     EXPECT_EQ(lines.Lines(), expected);
+    // A broken sequence in any part refuses the whole text.
+    for (const qsizetype at : {qsizetype(10), bytes.size() / 2, bytes.size() - 5}) {
+        QByteArray broken = bytes;
+        broken[at] = '\xC3';
+        broken[at + 1] = 'x';
+        WriteRaw("dvconfig.vld", broken);
+        StringList kept{QStringLiteral("alt")};
+        EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), kept), 0) << at;
+        EXPECT_EQ(kept.Lines(), QStringList{"alt"});
+    }
 }
 
 // A month file that is neither plain nor a whole container is reported and
