@@ -5,15 +5,16 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "platform/clock.h"
-#include "platform/wholefile.h"
 #include "platform/registry.h"
-#include "core/foldersettings.h"
-#include "core/coresession.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -179,6 +180,61 @@ bool HasLoneSurrogate(QStringView text) {
     return false;
 }
 
+void DecodeUtf8LinesHere(QByteArrayView body, StringList& lines) {
+    SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
+}
+
+// A part of a large text, checked, into a short-lived list given room for
+// more lines than a month line's length lets it hold, sparing its regrowth;
+// false when the part is not valid UTF-8.
+bool DecodeUtf8Part(QByteArrayView part, StringList& lines) {
+    if (!part.isValidUtf8()) return false;
+    lines.Lines().reserve(part.size() / 16 + 16);
+    DecodeUtf8LinesHere(part, lines);
+    return true;
+}
+
+// The lines of a UTF-8 text; false (lines untouched) when it is not valid. A
+// large text (a month of a big firm) is cut after line feeds, which no
+// sequence spans, into parts checked and decoded side by side; the parts'
+// lines joined are the lines of the whole.
+bool DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
+    constexpr qsizetype kPartSize = 512 * 1024;
+    const int parts = int(
+        std::min<qsizetype>({body.size() / kPartSize, 4, std::max(1u, std::thread::hardware_concurrency())}));
+    if (parts < 2) {
+        if (!body.isValidUtf8()) return false;
+        DecodeUtf8LinesHere(body, lines);
+        return true;
+    }
+    std::vector<QByteArrayView> pieces;
+    qsizetype start = 0;
+    for (int p = 1; p < parts; ++p) {
+        const qsizetype lf = body.indexOf('\n', std::max(start, body.size() * p / parts));
+        if (lf < 0) break;
+        pieces.push_back(body.sliced(start, lf + 1 - start));
+        start = lf + 1;
+    }
+    pieces.push_back(body.sliced(start));
+    std::vector<StringList> decoded(pieces.size());
+    std::vector<char> valid(pieces.size(), 0);
+    std::vector<std::thread> helpers;
+    for (size_t p = 1; p < pieces.size(); ++p)
+        helpers.emplace_back(
+            [&pieces, &decoded, &valid, p] { valid[p] = DecodeUtf8Part(pieces[p], decoded[p]); });
+    valid[0] = DecodeUtf8Part(pieces[0], decoded[0]);
+    for (std::thread& helper : helpers) helper.join();
+    if (std::find(valid.begin(), valid.end(), 0) != valid.end()) return false;
+    qsizetype count = 0;
+    for (const StringList& part : decoded) count += part.Count();
+    QStringList& all = lines.Lines();
+    all.clear();
+    all.reserve(count);
+    for (StringList& part : decoded)
+        for (QString& line : part.Lines()) all.append(std::move(line));
+    return true;
+}
+
 // The lines of a plain text, strictly decoded; false (list untouched) when the
 // text is not valid in its encoding: such a text is never taken, so nothing of
 // it can be written back replaced.
@@ -186,22 +242,13 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
     using Flag = QStringConverter::Flag;
     StringList lines;
     if (encoding == Encoding::Utf8) {
-        // Split first, sparing a copy of the whole file: month files are large.
-        // Every invalid sequence decodes to U+FFFD, so a line holding more of
-        // them than it wrote as EF BF BD was not valid.
-        bool valid = true;
-        SplitLines(body, lines, [&valid](QByteArrayView line) {
-            QString text = QString::fromUtf8(line);
-            if (text.contains(QChar::ReplacementCharacter) &&
-                text.count(QChar::ReplacementCharacter) > line.count("\xEF\xBF\xBD"))
-                valid = false;
-            return text;
-        });
-        if (!valid) return false;
+        // Split first and decoded line by line, sparing a copy of the whole
+        // file: month files are large.
+        if (!DecodeUtf8Lines(body, lines)) return false;
     } else {
-        QStringDecoder decode(encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE
-                                                            : QStringConverter::Utf16BE,
-                              Flag::Stateless | Flag::ConvertInitialBom);
+        QStringDecoder decode(
+            encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+            Flag::Stateless | Flag::ConvertInitialBom);
         const QString text = decode(body);
         if (decode.hasError() || body.size() % 2 != 0 || HasLoneSurrogate(text)) return false;
         SetLines(lines, text);
@@ -263,7 +310,8 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
 }
 
 QString DefaultCipherAlphabet() {
-    return QStringLiteral("QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
+    return QStringLiteral(
+        "QWERTZUIOPASDFGHJKLYXCVBNMqwertzuiopasdfghjklyxcvbnm0123456789\u00e4\u00f6\u00fc\u00df");
 }
 
 void ReadCipherSettings(CipherSettings& cipher) {
@@ -300,9 +348,9 @@ QString DecipherText(const CipherSettings& settings, const QString& cipher, int 
 namespace {
 
 enum class Taken {
-    Lines,    // the list holds the file's lines
-    Damaged,  // neither a valid plain text nor a whole container: nothing taken
-    Refused,  // a container this workstation cannot decipher (told)
+    Lines,        // the list holds the file's lines
+    Damaged,      // neither a valid plain text nor a whole container: nothing taken
+    Refused,      // a container this workstation cannot decipher (told)
     NoContainer,  // ends like a trailer but deciphers to no lines: plain
 };
 

@@ -1,8 +1,4 @@
 #include "planner/monthview.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDate>
 #include <algorithm>
@@ -11,11 +7,14 @@
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/neighbourmonths.h"
@@ -26,6 +25,7 @@
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 #include "core/textcut.h"
@@ -46,17 +46,135 @@ int Round(double v) {
     return static_cast<int>(std::lround(v));
 }
 
-// Whether the key part of a month-file line (from character 8 up to "=", at
-// most 10 characters) is key.
-bool LineHasKey(const QString& line, const QString& key) {
-    if (line.size() < 8 + key.size() || QStringView(line).mid(8, key.size()) != key) return false;
-    const int eq = line.indexOf(u'=', 8);
-    return eq >= 8 && CutEmployeeKey(line.mid(8, eq - 8)) == key;
-}
-
 int DayOfLine(const QString& line) {
     return line.mid(6, 2).toInt();
 }
+
+// The day of a month-file line, read directly when it is two digits.
+inline int QuickDayOfLine(const QString& line) {
+    if (line.size() >= 8) {
+        const char16_t a = line[6].unicode(), b = line[7].unicode();
+        if (a >= u'0' && a <= u'9' && b >= u'0' && b <= u'9') return (a - u'0') * 10 + (b - u'0');
+    }
+    return DayOfLine(line);
+}
+
+// The key part of a month-file line: from character 8 up to "=", at most 10
+// whole characters as CutEmployeeKey counts them; false when the line has no
+// "=" there.
+inline bool KeyOfLine(const QString& line, QStringView& key) {
+    const char16_t* text = reinterpret_cast<const char16_t*>(line.constData());
+    const qsizetype size = line.size();
+    for (qsizetype i = 8; i < size; ++i)
+        if (text[i] == u'=') {
+            const qsizetype length = i - 8;
+            qsizetype units = 0;
+            for (int characters = 0; units < length && characters < kEmployeeKeyLength; ++characters)
+                units += QChar::isHighSurrogate(text[8 + units]) && units + 1 < length &&
+                                 QChar::isLowSurrogate(text[9 + units])
+                             ? 2
+                             : 1;
+            key = QStringView(text + 8, units);
+            return true;
+        }
+    return false;
+}
+
+inline quint32 KeyHash(QStringView key) {
+    quint32 h = 2166136261u;
+    for (const QChar c : key) h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+// The lines of each key of a month list in list order, built once per list
+// and kept while the list is unchanged: a page asks the same large list for
+// every row it shows.
+class KeyLines {
+  public:
+    // The lines of key whose day is firstDay to lastDay.
+    std::vector<int> Of(const QStringList& lines, const QString& key, int firstDay, int lastDay) {
+        Entry& entry = EntryFor(lines, firstDay, lastDay);
+        std::vector<int> found;
+        const Slot& slot = SlotOf(entry, key, KeyHash(key));
+        for (int i = slot.first; i >= 0; i = entry.next[i]) found.push_back(i);
+        return found;
+    }
+
+  private:
+    struct Slot {
+        QStringView key;
+        quint32 hash = 0;
+        int first = -1, last = -1;
+    };
+    struct Entry {
+        // A shallow copy: a change of the list detaches it from this one, so
+        // an entry never answers for lines it was not made from; the keys of
+        // the slots point into it.
+        QStringList source;
+        int firstDay = 0, lastDay = 0;
+        std::vector<Slot> table;
+        quint32 mask = 0;
+        // The following line of the same key, -1 after the last.
+        std::vector<int> next;
+    };
+    static constexpr size_t kLists = 6;
+
+    // The slot of key, or the free slot where it belongs.
+    static Slot& SlotOf(Entry& entry, QStringView key, quint32 hash) {
+        for (quint32 s = hash & entry.mask;; s = (s + 1) & entry.mask) {
+            Slot& slot = entry.table[s];
+            if (slot.first < 0 || (slot.hash == hash && slot.key == key)) return slot;
+        }
+    }
+
+    static void Grow(Entry& entry) {
+        std::vector<Slot> old(entry.table.size() * 2);
+        old.swap(entry.table);
+        entry.mask = quint32(entry.table.size() - 1);
+        for (const Slot& slot : old)
+            if (slot.first >= 0) SlotOf(entry, slot.key, slot.hash) = slot;
+    }
+
+    Entry& EntryFor(const QStringList& lines, int firstDay, int lastDay) {
+        for (size_t i = 0; i < entries_.size(); ++i)
+            if (entries_[i].source.constData() == lines.constData() &&
+                entries_[i].source.size() == lines.size() && entries_[i].firstDay == firstDay &&
+                entries_[i].lastDay == lastDay) {
+                std::rotate(entries_.begin(), entries_.begin() + i, entries_.begin() + i + 1);
+                return entries_.front();
+            }
+        if (entries_.size() == kLists) entries_.pop_back();
+        Entry entry;
+        entry.source = lines;
+        entry.firstDay = firstDay;
+        entry.lastDay = lastDay;
+        // Sized by the keys, not the lines: a month holds a line per employee and day.
+        entry.table.resize(64);
+        entry.mask = 63;
+        entry.next.assign(size_t(lines.size()), -1);
+        size_t keys = 0;
+        const QStringList& source = std::as_const(entry.source);
+        QStringView key;
+        for (int i = 0; i < source.size(); ++i) {
+            // A neighbour month shows a few of its days: only their lines count.
+            const int day = QuickDayOfLine(source[i]);
+            if (day < firstDay || day > lastDay || !KeyOfLine(source[i], key)) continue;
+            const quint32 hash = KeyHash(key);
+            Slot& slot = SlotOf(entry, key, hash);
+            if (slot.first < 0) {
+                slot = Slot{key, hash, i, i};
+                if (++keys * 2 > entry.table.size()) Grow(entry);
+            } else {
+                entry.next[slot.last] = i;
+                slot.last = i;
+            }
+        }
+        entries_.insert(entries_.begin(), std::move(entry));
+        return entries_.front();
+    }
+
+    std::vector<Entry> entries_;
+};
 
 // The one-time and recurring items of one employee-day into TermineListBox.
 void FillDay(Session& session, const QString& key, int day, const QStringList& oneTime) {
@@ -71,9 +189,10 @@ void FillDay(Session& session, const QString& key, int day, const QStringList& o
 
 // The day lines of one employee in a month list, painted at position base b;
 // then the days without a line that a recurring appointment falls on.
-void PaintDaysOfList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay, int o,
-                     int b) {
-    PaintDaysOfMonthList(session, monthList, key, firstDay, lastDay, [&](int d) { PaintMonthRow(session, o, b, d); });
+void PaintDaysOfList(Session& session, const StringList& monthList, const QString& key, int firstDay,
+                     int lastDay, int o, int b) {
+    PaintDaysOfMonthList(session, monthList, key, firstDay, lastDay,
+                         [&](int d) { PaintMonthRow(session, o, b, d); });
 }
 
 }  // namespace
@@ -140,7 +259,9 @@ std::pair<int, int> MonthFrameSides(Session& session) {
 
 void PaintTodayFrame(Session& session, int yr, int rightLineEnd) {
     const PlannerGeometry& g = session.planner.geometry;
-    if (session.view.shownMonth != session.view.todayMonth || session.view.shownYear != session.view.todayYear) return;
+    if (session.view.shownMonth != session.view.todayMonth ||
+        session.view.shownYear != session.view.todayYear)
+        return;
     const int col = session.view.todayDay + g.MonthFirstDayPosition - 2;
     if (col >= g.MonthColumnCount) return;
     Canvas& c = session.planner.canvas;
@@ -160,8 +281,8 @@ void RedrawNeighbourHoliday(Session& session, int column, int weekday) {
     for (int r = 0; r < RowsOnPage(session); ++r) {
         const QString key = EmployeeKeyOfRow(session, r);
         const MonthCellLook look =
-            LookOfMonthCell(session, WorkingDayColourOf(session, RowColourOf(session, key)), WeekPlanOf(session, key).at(weekday), weekday, true,
-                            kNeighbourHolidayColour);
+            LookOfMonthCell(session, WorkingDayColourOf(session, RowColourOf(session, key)),
+                            WeekPlanOf(session, key).at(weekday), weekday, true, kNeighbourHolidayColour);
         DrawMonthCell(session, column, RowBaseLine(session, r), look, clYellow);
     }
 }
@@ -188,20 +309,24 @@ void FrameNeighbourToday(Session& session, int column, bool rounded) {
 }
 
 // Header of one neighbour-month day: school-holiday bar, today's frames, its number.
-void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, int numberShift, bool roundedToday) {
+void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, int numberShift,
+                             bool roundedToday) {
     Canvas& c = session.planner.canvas;
     const int x = MonthColumnLeft(session, column), cw = CellWidth(session);
     if (weekday < 5 && IsInSchoolHolidays(session, n) == 1) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop);
-        RecordStep(session, 'd', x - 1, session.windowLayout.gridRowsTop - 2, x + cw, session.windowLayout.gridRowsTop, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'd', x - 1, session.windowLayout.gridRowsTop - 2, x + cw,
+                   session.windowLayout.gridRowsTop, kUnusedField, kUnusedField, kNoText);
     }
-    const bool today = n == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
+    const bool today = n == session.view.todayDay && session.view.shownMonth == session.view.todayMonth &&
+                       session.view.shownYear == session.view.todayYear;
     if (today) FrameNeighbourToday(session, column, roundedToday);
     c.BrushClear = true;
     c.Font = SmallFont(today ? clBlack : clGray);
     c.TextOut(x + numberShift, session.windowLayout.gridRowsTop + 2, QString::number(n));
-    RecordStep(session, 'c', x + numberShift, session.windowLayout.gridRowsTop + 2, n, kUnusedField, kUnusedField, kUnusedField, kNoText);
+    RecordStep(session, 'c', x + numberShift, session.windowLayout.gridRowsTop + 2, n, kUnusedField,
+               kUnusedField, kUnusedField, kNoText);
     c.SetBrush(clSilver);
     if (IsHoliday(session, n, session.view.shownMonth) == 1) RedrawNeighbourHoliday(session, column, weekday);
 }
@@ -226,14 +351,15 @@ void PaintPreviousMonthPart(Session& session, int shownStart) {
                 {x0(session) - 3, g.MonthFrameTop - 18},
                 {x0(session) - 3, g.MonthFrameBottom + 1},
                 {g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1}});
-    RecordStep(session, 'p', x0(session) - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1, g.MonthFrameBottom + 1, kUnusedField,
-               kUnusedField, kNoText);
+    RecordStep(session, 'p', x0(session) - 2, g.MonthFrameTop, g.MonthFirstDayLeft - 1,
+               g.MonthFrameBottom + 1, kUnusedField, kUnusedField, kNoText);
 
     const int firstShown = previousDays - shownStart + 2;
     for (int col = 0; col <= shownStart - 2; ++col)
         PaintNeighbourDayHeader(session, col, firstShown + col, col, 0, false);
     for (int r = 0; r < RowsOnPage(session); ++r)
-        PaintPreviousMonthDays(session, EmployeeKeyOfRow(session, r), firstShown, session.windowLayout.rowHeight * (r + 1));
+        PaintPreviousMonthDays(session, EmployeeKeyOfRow(session, r), firstShown,
+                               session.windowLayout.rowHeight * (r + 1));
 }
 
 void PaintFollowingMonthPart(Session& session) {
@@ -241,7 +367,8 @@ void PaintFollowingMonthPart(Session& session) {
     Canvas& c = session.planner.canvas;
     const ShownMonthScope next(session, 1);
     session.planner.view.nextMonthHint = session.shownMonth.monthName;
-    WriteNeighbourName(session, x0(session) + g.MonthNextDayPosition * CellWidth(session), session.shownMonth.monthName);
+    WriteNeighbourName(session, x0(session) + g.MonthNextDayPosition * CellWidth(session),
+                       session.shownMonth.monthName);
 
     g.MonthColumnsRight = x0(session) + g.MonthColumnCount * CellWidth(session);
     c.PenColor = clGray;
@@ -249,8 +376,8 @@ void PaintFollowingMonthPart(Session& session) {
                 {g.MonthColumnsRight + 1, g.MonthFrameTop - 18},
                 {g.MonthColumnsRight + 1, g.MonthFrameBottom + 1},
                 {g.MonthLastDayRight + 1, g.MonthFrameBottom + 1}});
-    RecordStep(session, 'q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight, g.MonthFrameBottom + 1,
-               kUnusedField, kUnusedField, kNoText);
+    RecordStep(session, 'q', g.MonthLastDayRight + 1, g.MonthFrameTop, g.MonthColumnsRight,
+               g.MonthFrameBottom + 1, kUnusedField, kUnusedField, kNoText);
 
     int n = 0;
     for (int col = g.MonthNextDayPosition - 1; col < g.MonthColumnCount; ++col) {
@@ -258,7 +385,8 @@ void PaintFollowingMonthPart(Session& session) {
         PaintNeighbourDayHeader(session, col, n, col % 7, n < 10 ? 3 : 0, true);
     }
     for (int r = 0; r < RowsOnPage(session); ++r)
-        PaintNextMonthDays(session, EmployeeKeyOfRow(session, r), n + 1, session.windowLayout.rowHeight * (r + 1));
+        PaintNextMonthDays(session, EmployeeKeyOfRow(session, r), n + 1,
+                           session.windowLayout.rowHeight * (r + 1));
 }
 
 // The header row: weekday letters, day numbers, school-holiday bars; the
@@ -273,8 +401,8 @@ std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, in
     for (int col = 0; col < g.MonthColumnCount; ++col) {
         const QString letter = kWeekdayLetters.mid(col % 7, 1);
         c.TextOut(x0(session) + col * cw + 2, session.windowLayout.gridRowsTop - 15, letter);
-        RecordStep(session, 'b', x0(session) + col * cw + 2, session.windowLayout.gridRowsTop - 15, kUnusedField, kUnusedField, kUnusedField,
-                   kUnusedField, letter);
+        RecordStep(session, 'b', x0(session) + col * cw + 2, session.windowLayout.gridRowsTop - 15,
+                   kUnusedField, kUnusedField, kUnusedField, kUnusedField, letter);
     }
 
     std::vector<int> holidays;
@@ -283,36 +411,46 @@ std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, in
         const int t = (p - 1) % 7;
         const int left = x0(session) + (p - 1) * cw;
         if (p <= g.MonthColumnCount) {
-            const bool today = d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
+            const bool today = d == session.view.todayDay &&
+                               session.view.shownMonth == session.view.todayMonth &&
+                               session.view.shownYear == session.view.todayYear;
             if (today) {
                 c.SetColour(FrameColour(session));
-                c.FillRect(left - 1, session.windowLayout.gridRowsTop, x0(session) + p * cw, session.windowLayout.gridRowsTop + 17);
+                c.FillRect(left - 1, session.windowLayout.gridRowsTop, x0(session) + p * cw,
+                           session.windowLayout.gridRowsTop + 17);
             }
             const int x = left + (d < 10 ? 3 : 0);
             c.BrushClear = true;
             c.Font = SmallFont(today ? clWhite : FrameColour(session));
             c.TextOut(x, session.windowLayout.gridRowsTop + 2, QString::number(d));
-            RecordStep(session, 'c', x, session.windowLayout.gridRowsTop + 2, d, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            RecordStep(session, 'c', x, session.windowLayout.gridRowsTop + 2, d, kUnusedField, kUnusedField,
+                       kUnusedField, kNoText);
             if (t < 5 && IsInSchoolHolidays(session, d) == 1) {
                 c.SetColour(clBlue);
-                c.FillRect(left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop);
-                RecordStep(session, 'd', left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop, kUnusedField,
-                           kUnusedField, kNoText);
-                if (session.lastSchoolHolidayTest.testedDay == session.lastSchoolHolidayTest.testedEnd || t == 4) {
+                c.FillRect(left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1,
+                           session.windowLayout.gridRowsTop);
+                RecordStep(session, 'd', left, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1,
+                           session.windowLayout.gridRowsTop, kUnusedField, kUnusedField, kNoText);
+                if (session.lastSchoolHolidayTest.testedDay == session.lastSchoolHolidayTest.testedEnd ||
+                    t == 4) {
                     c.SetColour(clSilver);
-                    c.FillRect(x0(session) + p * cw - 1, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop);
-                    RecordStep(session, 'l', x0(session) + p * cw - 1, session.windowLayout.gridRowsTop - 2, x0(session) + p * cw + 1, session.windowLayout.gridRowsTop,
-                               kUnusedField, kUnusedField, kNoText);
+                    c.FillRect(x0(session) + p * cw - 1, session.windowLayout.gridRowsTop - 2,
+                               x0(session) + p * cw + 1, session.windowLayout.gridRowsTop);
+                    RecordStep(session, 'l', x0(session) + p * cw - 1, session.windowLayout.gridRowsTop - 2,
+                               x0(session) + p * cw + 1, session.windowLayout.gridRowsTop, kUnusedField,
+                               kUnusedField, kNoText);
                 }
             }
         }
         if (d == 1) {
             g.MonthFirstDayLeft = x0(session) + (start - 1) * cw - 1;
             g.MonthFrameTop = session.windowLayout.gridRowsTop + 1;
-            g.MonthFrameBottom = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 18;
+            g.MonthFrameBottom =
+                session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 18;
         }
         if (d == monthDays) g.MonthLastDayRight = x0(session) + p * cw - 1;
-        if (IsHoliday(session, d, session.view.shownMonth) == 1 && static_cast<int>(holidays.size()) < kMaxHolidayDays)
+        if (IsHoliday(session, d, session.view.shownMonth) == 1 &&
+            static_cast<int>(holidays.size()) < kMaxHolidayDays)
             holidays.push_back(d);
     }
     return holidays;
@@ -329,11 +467,12 @@ void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
         c.Font = CanvasFont{kSansSerifFace, 8, false, visible ? FrameColour(session) : clSilver};
         c.TextOut(x0(session) + column * cw, y, number);
         if (visible)
-            RecordStep(session, 'e', x0(session) + column * cw, y, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
-                       number);
+            RecordStep(session, 'e', x0(session) + column * cw, y, kUnusedField, kUnusedField, kUnusedField,
+                       kUnusedField, number);
     };
     for (int k = 0; k < 6; ++k)
-        write(7 * k, session.shownMonth.grid.WeekNumbers[k], k < 5 || sixthRow || session.view.showNextMonthDays == 1);
+        write(7 * k, session.shownMonth.grid.WeekNumbers[k],
+              k < 5 || sixthRow || session.view.showNextMonthDays == 1);
     g.MonthWeekLabelCount = sixthRow ? 6 : 5;
     if (session.view.showNextMonthDays == 1) {
         const int row5 = session.shownMonth.grid.WeekNumbers[5].toInt();
@@ -342,7 +481,8 @@ void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
     }
 }
 
-void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour, const std::vector<int>& holidays) {
+void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour,
+                   const std::vector<int>& holidays) {
     const PlannerGeometry& g = session.planner.geometry;
     const int yr = RowBaseLine(session, r), cw = CellWidth(session);
     const QString plan = WeekPlanOf(session, key);
@@ -362,7 +502,8 @@ void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour
         if (IsPlanFreeWorkday(session, w, look, holiday)) PaintPlanFreeMark(session, col, yr);
         if (w == 6 && session.workstation.weekSeparatorLines) {
             const int xs = x0(session) + (col + 1) * cw - 1;
-            if (col != g.MonthColumnCount - 1 && (xs < g.MonthLastDayRight || session.view.showNextMonthDays == 1)) {
+            if (col != g.MonthColumnCount - 1 &&
+                (xs < g.MonthLastDayRight || session.view.showNextMonthDays == 1)) {
                 PaintWeekSeparatorAfter(session, col, yr);
                 RecordStep(session, 'r', xs, yr - 8, xs, yr + 18, kUnusedField, kUnusedField, kNoText);
             }
@@ -382,20 +523,24 @@ void PaintRowClosing(Session& session, int r) {
                 {right, g.MonthFrameBottom + 1},
                 {left, g.MonthFrameBottom + 1},
                 {left, g.MonthFrameTop - 18}});
-    RecordStep(session, 'h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2, g.MonthFrameBottom + 1,
-               kUnusedField, kUnusedField, kNoText);
+    RecordStep(session, 'h', g.MonthFirstDayLeft - 2, g.MonthFrameTop, g.MonthLastDayRight + 2,
+               g.MonthFrameBottom + 1, kUnusedField, kUnusedField, kNoText);
 }
 
 }  // namespace
 
-void PaintDaysOfMonthList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay,
-                          const std::function<void(int day)>& paintCell) {
+void PaintDaysOfMonthList(Session& session, const StringList& monthList, const QString& key, int firstDay,
+                          int lastDay, const std::function<void(int day)>& paintCell) {
     PlannerState& s = session.planner.view;
     s.RowEmployeeKey = key;
     LoadRecurringSlots(session, key);
     std::vector<bool> marked(33, false);
-    for (const QString& line : monthList.Lines()) {
-        if (!LineHasKey(line, key)) continue;
+    // Painting is the GUI thread's; a list read elsewhere gets its own index.
+    thread_local KeyLines keyLines;
+    const QStringList lines = monthList.Lines();
+    const std::vector<int> ofKey = keyLines.Of(lines, key, firstDay, lastDay);
+    for (const int i : ofKey) {
+        const QString& line = lines[i];
         const int d = DayOfLine(line);
         // A line outside the days shown has no cell of its own.
         if (d < firstDay || d > lastDay) continue;
@@ -512,12 +657,13 @@ void PaintMonthRow(Session& session, int o, int b, int d) {
 }
 
 void PaintPreviousMonthDays(Session& session, const QString& key, int firstDay, int rowOffset) {
-    PaintDaysOfList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay, session.shownMonth.grid.DayCount, rowOffset,
-                    2 - firstDay);
+    PaintDaysOfList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay,
+                    session.shownMonth.grid.DayCount, rowOffset, 2 - firstDay);
 }
 
 void PaintNextMonthDays(Session& session, const QString& key, int limit, int rowOffset) {
-    PaintDaysOfList(session, session.planner.neighbourMonths.NextMonthList, key, 1, limit - 1, rowOffset, session.planner.geometry.MonthNextDayPosition);
+    PaintDaysOfList(session, session.planner.neighbourMonths.NextMonthList, key, 1, limit - 1, rowOffset,
+                    session.planner.geometry.MonthNextDayPosition);
 }
 
 void PaintMonthViewOnCanvas(Session& session) {
@@ -531,7 +677,8 @@ void PaintMonthViewOnCanvas(Session& session) {
     c.Rectangle(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     PollSharedFiles(session);
 
-    if (session.employeeLists.shownEmployees.IsEmpty()) session.employeeLists.shownEmployees.Add(QStringLiteral(" "));
+    if (session.employeeLists.shownEmployees.IsEmpty())
+        session.employeeLists.shownEmployees.Add(QStringLiteral(" "));
 
     UpdatePageState(session);
 
@@ -559,12 +706,15 @@ void PaintMonthViewOnCanvas(Session& session) {
     if (!session.workstation.weekShowsPreviousMonthDays) session.view.weekShowsPreviousMonth = 0;
     if (!session.workstation.weekShowsNextMonthDays) session.view.weekShowsNextMonth = 0;
     c.SetColour(clSilver);
-    c.Rectangle(x0(session) - 14, session.windowLayout.gridRowsTop - 42, x0(session) + 72, session.windowLayout.gridRowsTop - 28);
-    c.Rectangle(x0(session) + 28 * cw, session.windowLayout.gridRowsTop - 44, x0(session) + 44 * cw, session.windowLayout.gridRowsTop - 28);
+    c.Rectangle(x0(session) - 14, session.windowLayout.gridRowsTop - 42, x0(session) + 72,
+                session.windowLayout.gridRowsTop - 28);
+    c.Rectangle(x0(session) + 28 * cw, session.windowLayout.gridRowsTop - 44, x0(session) + 44 * cw,
+                session.windowLayout.gridRowsTop - 28);
 
     c.BrushClear = true;
     c.Font = SmallFont(kCaptionColour);
-    c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop - 14, QStringLiteral("Monatsübersicht"));
+    c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop - 14,
+              QStringLiteral("Monatsübersicht"));
 
     if (session.workstation.monthShowsOnlyVacation) {
         const QString text = QStringLiteral("nur %1").arg(KindNameAt(session, 4));
@@ -572,16 +722,17 @@ void PaintMonthViewOnCanvas(Session& session) {
         c.Font.Bold = true;
         c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, text);
         // The caption's place is the frame top of the paint before.
-        RecordStep(session, 'a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
-                   text);
+        RecordStep(session, 'a', 32, g.MonthFrameTop - 28, kUnusedField, kUnusedField, kUnusedField,
+                   kUnusedField, text);
     }
 
     const int rows = RowsOnPage(session);
     const std::vector<int> holidays = PaintMonthHeader(session, start, monthDays, rows);
 
     PaintPageRange(session, rows);
-    RecordStep(session, 'm', 162, session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 20, kUnusedField, kUnusedField, kUnusedField,
-               kUnusedField, QStringLiteral("KW"));
+    RecordStep(session, 'm', 162,
+               session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 20, kUnusedField,
+               kUnusedField, kUnusedField, kUnusedField, QStringLiteral("KW"));
     PaintWeekNumbers(session, start, monthDays, rows);
 
     for (int r = 0; r < rows; ++r) {
@@ -589,7 +740,8 @@ void PaintMonthViewOnCanvas(Session& session) {
         const TColor rowColour = RowColourOf(session, key);
         const QString name = PaintNameField(session, r, key, rowColour, 'f');
         PaintRowCells(session, r, key, rowColour, holidays);
-        PaintDaysOfList(session, session.shownMonth.monthEntries, key, 1, monthDays, session.windowLayout.rowHeight * (r + 1), start);
+        PaintDaysOfList(session, session.shownMonth.monthEntries, key, 1, monthDays,
+                        session.windowLayout.rowHeight * (r + 1), start);
         PaintRowClosing(session, r);
         RecordRowEnd(session, r, name);
     }

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/clock.h"
 #include "core/foldersettings.h"
+#include "platform/clock.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -270,13 +270,19 @@ TEST_F(FileStoreTest, OnceReadTakesEncodingFromByteOrderMark) {
 // A value that only ends like a trailer never makes a file a container, in
 // any file kind: the file reads, saves and reads back unchanged.
 TEST_F(FileStoreTest, TrailerLikeValuesStayPlainInEveryFileKind) {
-    const char* names[] = {"dvconfig.vld", "dvma3.vld",    "dvwtermin.vld", "gv202403.vld",
-                           "de202403.vld", "dv202403.vld", "dx_0001_A202403_tester_PC-TES_15AB.vld"};
+    const char* names[] = {"dvconfig.vld",
+                           "dvma3.vld",
+                           "dvwtermin.vld",
+                           "gv202403.vld",
+                           "de202403.vld",
+                           "dv202403.vld",
+                           "dx_0001_A202403_tester_PC-TES_15AB.vld"};
     for (const char* trailer : {"-CR37P-", "-CR23P-", "-CR99P-"}) {
         for (const char* name : names) {
             const bool monthFile = QByteArray(name).startsWith("d") && QByteArray(name).contains("2024") &&
                                    !QByteArray(name).startsWith("dx");
-            const QString first = monthFile ? QStringLiteral("20240301AB=E08000900x#") : QStringLiteral("ANNA=1");
+            const QString first =
+                monthFile ? QStringLiteral("20240301AB=E08000900x#") : QStringLiteral("ANNA=1");
             QList<QStringList> cases{{first, QStringLiteral("firma=Bau") + QLatin1String(trailer)}};
             // One line alone: it is no container of a known number, as it deciphers to no lines.
             if (QByteArray(trailer) != "-CR99P-" && !monthFile)
@@ -315,7 +321,8 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
         {"UTF-8 of a surrogate", "firma=\xED\xA0\x80\r\n", false},
         {"UTF-8 overlong", "firma=\xC0\xAF\r\n", false},
         {"UTF-16 with an odd byte", Utf16FileBytes(lines, true) + "x", false},
-        {"UTF-16 with a lone surrogate", Utf16FileBytes({QStringLiteral("firma=") + QChar(0xD834)}, true), false},
+        {"UTF-16 with a lone surrogate", Utf16FileBytes({QStringLiteral("firma=") + QChar(0xD834)}, true),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,6 +338,61 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
         if (c.valid) continue;
         EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dvconfig.vld")});
         EXPECT_EQ(start.secsTo(Clock::Now()), 3);  // a copy being written gets its tries
+    }
+}
+
+// A replacement character the file itself holds is text, not damage; a
+// sequence cut by the line break is damage.
+TEST_F(FileStoreTest, UnicodeReplacementCharacterInTheFileIsText) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        {"written U+FFFD",
+         "firma=\xEF\xBF\xBD M\xC3\xBCller\r\nort=\xEF\xBF\xBD\r\n",
+         {QStringLiteral("firma=\uFFFD Müller"), QStringLiteral("ort=\uFFFD")}},
+        {"sequence cut by CR LF", "firma=M\xC3\r\n\xBCller\r\n", {QStringLiteral("alt")}},
+        {"written U+FFFD and a cut sequence", "firma=\xEF\xBF\xBD\xE2\x82\r\n", {QStringLiteral("alt")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw("dvconfig.vld", c.bytes);
+        StringList once{QStringLiteral("alt")};
+        EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), once), c.lines != QStringList{"alt"} ? 1 : 0);
+        EXPECT_EQ(once.Lines(), c.lines);
+    }
+}
+
+// A large text is decoded in parts; its lines are those of the whole, whatever
+// line break ends each line and wherever the parts are cut.
+TEST_F(FileStoreTest, ALargeTextHasTheLinesOfTheWhole) {
+    const char* const breaks[] = {"\r\n", "\n", "\r", "\r\n", "\n\n", "\r\r\n"};
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < 3 * 1024 * 1024; ++i)
+        bytes += "2026121" + QByteArray::number(i % 10) + "MA" + QByteArray::number(i) +
+                 "=E08001000Fr\xC3\xBChdienst \xF0\x9D\x84\x9E#" + breaks[i % 6];
+    bytes += "letzte Zeile ohne Umbruch";
+    // The model: every CR LF, CR or LF ends a line; nothing after the last one adds no line.
+    QString text = QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QStringList expected = text.split(u'\n');
+    WriteRaw("dvconfig.vld", bytes);
+    StringList lines;
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), lines), 1);
+    EXPECT_EQ(lines.Lines(), expected);
+    WriteRaw("dvconfig.vld", bytes + "\r\n");
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), lines), 1);
+    EXPECT_EQ(lines.Lines(), expected);
+    // A broken sequence in any part refuses the whole text.
+    for (const qsizetype at : {qsizetype(10), bytes.size() / 2, bytes.size() - 5}) {
+        QByteArray broken = bytes;
+        broken[at] = '\xC3';
+        broken[at + 1] = 'x';
+        WriteRaw("dvconfig.vld", broken);
+        StringList kept{QStringLiteral("alt")};
+        EXPECT_EQ(LoadTextFileOnce(DataPath("dvconfig.vld"), kept), 0) << at;
+        EXPECT_EQ(kept.Lines(), QStringList{"alt"});
     }
 }
 

@@ -1,16 +1,16 @@
 #include <QFile>
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 #include <QFileInfo>
 
+#include "core/employeelists.h"
 #include "core/mainstate.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "plannerfixture.h"
-#include "viewsgolden.h"
 #include "recurring/recurringslots.h"
-#include "staff/contacts.h"
 #include "session/session.h"
+#include "staff/contacts.h"
+#include "viewsgolden.h"
 
 namespace {
 
@@ -115,7 +115,8 @@ TEST_F(MonthView, PrivateDescriptionsShowOnlyForEmployeesWithoutPassword) {
     LoadFixture();
     EXPECT_EQ(ShownDescription(session(), "MAYER", "~Arzt"), QStringLiteral("ausgeblendet"));
     EXPECT_EQ(ShownDescription(session(), "KOCH", "~Arzt"), QStringLiteral("~Arzt"));
-    EXPECT_EQ(ShownDescription(session(), "BRAUN", "~Arzt"), QStringLiteral("ausgeblendet"));  // no password line
+    EXPECT_EQ(ShownDescription(session(), "BRAUN", "~Arzt"),
+              QStringLiteral("ausgeblendet"));  // no password line
     EXPECT_EQ(ShownDescription(session(), "MAYER", "Kundentermin"), QStringLiteral("Kundentermin"));
     // The month view shows no descriptions at all.
     PaintMonthViewOnCanvas(session());
@@ -317,4 +318,52 @@ TEST_F(MonthView, DepartmentColoursColourTheNameBoxAndOptionallyTheCells) {
     EXPECT_EQ(CellOf(0, 28).brush, 0xFFFF00);
     EXPECT_EQ(CellOf(0, 29).brush, clYellow);
     EXPECT_EQ(CellOf(1, 28).brush, clWhite);
+}
+
+// An employee's day lines are those whose key part (after the day key, up to
+// "=", at most 10 characters) is the key exactly, painted in list order, then
+// the days without a line; a change of the list is seen at the next paint.
+TEST_F(MonthView, DayLinesOfAnEmployeeAreFoundByTheirExactKey) {
+    LoadFixture();
+    StringList month;
+    for (int d = 1; d <= 28; ++d)
+        for (const char* key : {"QX", "qx", "QXY", "QXQXQXQXQXQX", "QXQXQXQXQX"})
+            month.Add(QStringLiteral("202403%1").arg(d, 2, 10, QChar(u'0')) + QLatin1String(key) + u'=' +
+                      QStringLiteral("E08001000%1#").arg(QLatin1String(key)));
+    month.Add(QStringLiteral("20240305QX"));                    // no "=": no day line
+    month.Add(QStringLiteral("20240303QX=I10001100zweimal#"));  // a second line of day 3
+    // The model: a plain scan of the list by the rule above.
+    using Cells = QList<std::pair<int, QStringList>>;
+    const auto expected = [&month](const QString& key, int first, int last) {
+        Cells cells;
+        QList<bool> marked(33, false);
+        for (const QString& line : month.Lines()) {
+            const int eq = line.indexOf(u'=', 8);
+            if (eq < 8 || line.mid(8, std::min(eq - 8, 10)) != key) continue;
+            const int d = line.mid(6, 2).toInt();
+            if (d < first || d > last) continue;
+            marked[d] = true;
+            cells.append({d, MonthItemsOfDayEntries(line.mid(eq + 1))});
+        }
+        for (int d = first; d <= last; ++d)
+            if (!marked[d]) cells.append({d, QStringList()});
+        return cells;
+    };
+    const auto painted = [this, &month](const QString& key, int first, int last) {
+        Cells cells;
+        PaintDaysOfMonthList(session(), month, key, first, last, [&](int d) {
+            cells.append({d, session().planner.view.appointmentItems.Items()});
+        });
+        return cells;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const QString& key : {QStringLiteral("QX"), QStringLiteral("qx"), QStringLiteral("QXQXQXQXQX"),
+                                   QStringLiteral("QXQXQXQXQXQX"), QStringLiteral("Q")}) {
+            SCOPED_TRACE(key.toStdString());
+            EXPECT_EQ(painted(key, 1, 31), expected(key, 1, 31));
+            EXPECT_EQ(painted(key, 3, 6), expected(key, 3, 6));
+        }
+        month[0] = QStringLiteral("20240307QX=G14001500geändert#");
+        month.Delete(1);
+    }
 }
