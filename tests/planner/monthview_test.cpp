@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/textcut.h"
 #include "core/employeelists.h"
 #include "core/mainstate.h"
 #include "core/shownmonth.h"
@@ -330,6 +331,9 @@ TEST_F(MonthView, DayLinesOfAnEmployeeAreFoundByTheirExactKey) {
         for (const char* key : {"QX", "qx", "QXY", "QXQXQXQXQXQX", "QXQXQXQXQX"})
             month.Add(QStringLiteral("202403%1").arg(d, 2, 10, QChar(u'0')) + QLatin1String(key) + u'=' +
                       QStringLiteral("E08001000%1#").arg(QLatin1String(key)));
+    // A key that ends in a character beyond the basic plane is cut after it.
+    for (const char* key : {"Schneider\U0001F600", "Schneider\U0001F600XY"})
+        month.Add(QStringLiteral("20240304") + QString::fromUtf8(key) + QStringLiteral("=E08001000Bad#"));
     month.Add(QStringLiteral("20240305QX"));                    // no "=": no day line
     month.Add(QStringLiteral("20240303QX=I10001100zweimal#"));  // a second line of day 3
     // The model: a plain scan of the list by the rule above.
@@ -339,7 +343,7 @@ TEST_F(MonthView, DayLinesOfAnEmployeeAreFoundByTheirExactKey) {
         QList<bool> marked(33, false);
         for (const QString& line : month.Lines()) {
             const int eq = line.indexOf(u'=', 8);
-            if (eq < 8 || line.mid(8, std::min(eq - 8, 10)) != key) continue;
+            if (eq < 8 || CutEmployeeKey(line.mid(8, eq - 8)) != key) continue;
             const int d = line.mid(6, 2).toInt();
             if (d < first || d > last) continue;
             marked[d] = true;
@@ -358,7 +362,8 @@ TEST_F(MonthView, DayLinesOfAnEmployeeAreFoundByTheirExactKey) {
     };
     for (int round = 0; round < 2; ++round) {
         for (const QString& key : {QStringLiteral("QX"), QStringLiteral("qx"), QStringLiteral("QXQXQXQXQX"),
-                                   QStringLiteral("QXQXQXQXQXQX"), QStringLiteral("Q")}) {
+                                   QStringLiteral("QXQXQXQXQXQX"), QStringLiteral("Q"),
+                                   QString::fromUtf8("Schneider\U0001F600")}) {
             SCOPED_TRACE(key.toStdString());
             EXPECT_EQ(painted(key, 1, 31), expected(key, 1, 31));
             EXPECT_EQ(painted(key, 3, 6), expected(key, 3, 6));
