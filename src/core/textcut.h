@@ -7,6 +7,8 @@
 // The employee key's length as stored in names, records and the site's tables.
 inline constexpr int kEmployeeKeyLength = 10;
 
+// How many UTF-16 units the first count characters of text take.
+[[nodiscard]] qsizetype UnitsOfLeadingCharacters(QStringView text, int count);
 // The first count characters of text (all of it when shorter).
 [[nodiscard]] QString LeftCharacters(const QString& text, int count);
 // The key as every name, record and table built from it holds it.

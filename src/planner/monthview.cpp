@@ -67,14 +67,8 @@ inline bool KeyOfLine(const QString& line, QStringView& key) {
     const qsizetype size = line.size();
     for (qsizetype i = 8; i < size; ++i)
         if (text[i] == u'=') {
-            const qsizetype length = i - 8;
-            qsizetype units = 0;
-            for (int characters = 0; units < length && characters < kEmployeeKeyLength; ++characters)
-                units += QChar::isHighSurrogate(text[8 + units]) && units + 1 < length &&
-                                 QChar::isLowSurrogate(text[9 + units])
-                             ? 2
-                             : 1;
-            key = QStringView(text + 8, units);
+            key = QStringView(text + 8, i - 8);
+            key = key.left(UnitsOfLeadingCharacters(key, kEmployeeKeyLength));
             return true;
         }
     return false;

@@ -297,8 +297,8 @@ private:
     QHash<QString, QAction*> commandActions_;
     bool todayWeekNumberFound_ = false;  // the first paint of the run finds it
     QMetaObject::Connection idleConnection_;
-    template <typename Form>
-    void CreateOwned(Form*& slot);
+    template <typename Form, typename... Windows>
+    void CreateOwned(Form*& slot, Windows*... windows);
     Session& session_;
     std::vector<std::function<void()>> ownedFormDeleters_;  // in creation order
     TTermNeuForm* termNeuForm_ = nullptr;

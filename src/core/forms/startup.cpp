@@ -123,11 +123,13 @@ bool LoadGermanQtTexts() {
     return QCoreApplication::installTranslator(translator);
 }
 
-// A window gets the session it works on, and one that reaches the other
-// windows the main window, at construction.
-template <typename Form>
-void TMainForm::CreateOwned(Form*& slot) {
-    if constexpr (std::is_constructible_v<Form, Session&, TMainForm*, QWidget*>)
+// A window gets the session it works on, and the windows it opens (given here)
+// or else the main window, at construction.
+template <typename Form, typename... Windows>
+void TMainForm::CreateOwned(Form*& slot, Windows*... windows) {
+    if constexpr (sizeof...(Windows) > 0)
+        slot = new Form(session_, windows...);
+    else if constexpr (std::is_constructible_v<Form, Session&, TMainForm*, QWidget*>)
         slot = new Form(session_, this, nullptr);
     else if constexpr (std::is_constructible_v<Form, Session&>)
         slot = new Form(session_);
@@ -243,7 +245,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(webAnsichtForm_);
     CreateOwned(maWebIDForm_);
     CreateOwned(webMailProtoForm_);
-    CreateOwned(icalTerminForm_);
+    CreateOwned(icalTerminForm_, maWahlForm_);
     // OlAuswKalForm
     CreateOwned(zeigeNachrichtForm_);
     // SshSftpForm

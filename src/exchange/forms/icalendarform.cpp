@@ -24,7 +24,6 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -79,8 +78,8 @@ const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics)
 
 }  // namespace
 
-TIcalTerminForm::TIcalTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), DatePickerFields(session.viewHooks), session_(session), mainWindow_(mainWindow) {
+TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser, QWidget* parent)
+    : QDialog(parent), DatePickerFields(session.viewHooks), session_(session), employeeChooser_(employeeChooser) {
     setObjectName(QStringLiteral("IcalTerminForm"));
     setWindowTitle(QStringLiteral("   Termine im iCal-Format "));
     resize(860, 650);
@@ -283,8 +282,7 @@ bool TIcalTerminForm::EnsureEmployee() {
 }
 
 void TIcalTerminForm::WaehleMaBtnClick() {
-    TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
-    if (!chooser) return;
+    if (!employeeChooser_) return;
     const QString previous = MaNameSText->text();
     ChooseEmployee(
         session_, EmployeeChoiceFor::CalendarFileImport,
@@ -292,7 +290,7 @@ void TIcalTerminForm::WaehleMaBtnClick() {
             MaNameSText->setText(key);
             ViewMaNameSText->setText(displayName);
         },
-        [&] { ShowModal(*chooser); });
+        [this] { ShowModal(*employeeChooser_); });
     if (MaNameSText->text() == previous) return;
     for (QLabel* l : {ErrLabel, StaticText4, StaticText9, KompatibelSText}) l->clear();
     EinmalUebertragBtn->setEnabled(false);

@@ -13,7 +13,7 @@
 #include "exchange/icalendarverdict.h"
 
 struct Session;
-class TMainForm;
+class TMaWahlForm;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -39,7 +39,7 @@ protected:
 class TIcalTerminForm : public QDialog {
     Q_OBJECT
 public:
-    TIcalTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser, QWidget* parent = nullptr);
 
     // Opens for the employee (the main window passes the planner's employee).
     void ShowFor(const QString& employeeKey);
@@ -97,7 +97,7 @@ public:
 
 private:
     Session& session_;
-    TMainForm* mainWindow_;
+    TMaWahlForm* employeeChooser_;
     void FormShow();
     void ResetImportDisplay();
     void FillKinds();
