@@ -19,7 +19,9 @@ struct BenchFolderShape {
     int employees = 300;
 };
 
-inline QString BenchEmployeeKey(int e) { return QString::asprintf("MA%03d", e); }
+inline QString BenchEmployeeKey(int e) {
+    return QString::asprintf("MA%03d", e);
+}
 
 // Writes the month files of the shape into the session's data folder
 // (session.dataFolder.path, set by the caller) and returns their paths; the
@@ -51,8 +53,10 @@ inline QStringList WriteBenchMonthFiles(CoreSession& session, const BenchFolderS
         }
     if (recurring) {
         for (int e = 0; e < shape.employees; ++e)
-            recurring->Add(BenchEmployeeKey(e) +
-                           QStringLiteral("=W100101201531122030E07000730Morgenrunde#W300101201531122030I15001600Wochenplanung#"));
+            recurring->Add(
+                BenchEmployeeKey(e) +
+                QStringLiteral(
+                    "=W100101201531122030E07000730Morgenrunde#W300101201531122030I15001600Wochenplanung#"));
     }
     return paths;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The benchmarks of a program run on one session, the state of one data folder.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
-#include <sys/resource.h>
 
 #include "session/session.h"
 
@@ -11,13 +11,16 @@
 using SessionBenchmark = void (*)(benchmark::State& state, Session& session);
 
 // Registers run under name, to run on session.
-inline benchmark::internal::Benchmark* RegisterOnSession(const char* name, SessionBenchmark run, Session& session) {
-    return benchmark::RegisterBenchmark(name, [run, &session](benchmark::State& state) { run(state, session); });
+inline benchmark::internal::Benchmark* RegisterOnSession(const char* name, SessionBenchmark run,
+                                                         Session& session) {
+    return benchmark::RegisterBenchmark(name,
+                                        [run, &session](benchmark::State& state) { run(state, session); });
 }
 
 // Makes the session, lets registerBenchmarks register what runs on it (none
 // for benchmarks of plain values), and runs the benchmarks the command line asks for.
-inline int RunBenchmarksOnASession(int argc, char** argv, void (*registerBenchmarks)(Session& session) = nullptr) {
+inline int RunBenchmarksOnASession(int argc, char** argv,
+                                   void (*registerBenchmarks)(Session& session) = nullptr) {
     const auto session = std::make_unique<Session>();
     if (registerBenchmarks) registerBenchmarks(*session);
     benchmark::Initialize(&argc, argv);

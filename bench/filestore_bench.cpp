@@ -1,12 +1,11 @@
 // Reading and writing a full month file: 500 employees x 31 days.
 #include <benchmark/benchmark.h>
 
-#include "benchsession.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "benchsession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 
@@ -109,12 +108,16 @@ void BM_EncipheredSaveAndLoad(benchmark::State& state, Session& session) {
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
-    RegisterOnSession("BM_ReadAllFromUtf8Baseline", BM_ReadAllFromUtf8Baseline, session)->Unit(benchmark::kMillisecond);
-    RegisterOnSession("BM_ReadAllSplitBaseline", BM_ReadAllSplitBaseline, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_ReadAllFromUtf8Baseline", BM_ReadAllFromUtf8Baseline, session)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_ReadAllSplitBaseline", BM_ReadAllSplitBaseline, session)
+        ->Unit(benchmark::kMillisecond);
     RegisterOnSession("BM_LoadDataFilePlain", BM_LoadDataFilePlain, session)->Unit(benchmark::kMillisecond);
-    RegisterOnSession("BM_SaveListToFilePlain", BM_SaveListToFilePlain, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_SaveListToFilePlain", BM_SaveListToFilePlain, session)
+        ->Unit(benchmark::kMillisecond);
     RegisterOnSession("BM_PlainSaveAndLoad", BM_PlainSaveAndLoad, session)->Unit(benchmark::kMillisecond);
-    RegisterOnSession("BM_EncipheredSaveAndLoad", BM_EncipheredSaveAndLoad, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_EncipheredSaveAndLoad", BM_EncipheredSaveAndLoad, session)
+        ->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv) {

@@ -2,22 +2,21 @@
 // which every day cell holds three appointments, beside the cost of filling
 // the image once.
 #include <benchmark/benchmark.h>
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
-
-#include "benchsession.h"
 
 #include <QGuiApplication>
 #include <QImage>
 
+#include "benchsession.h"
 #include "core/calendar.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/publicholidays.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/monthview.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "core/foldersettings.h"
 #include "session/session.h"
 
 namespace {
@@ -74,7 +73,6 @@ void BM_FillImageOnce(benchmark::State& state, Session& session) {
 }
 
 }  // namespace
-
 
 void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_PaintMonthView", BM_PaintMonthView, session)->Unit(benchmark::kMillisecond);

@@ -2,12 +2,11 @@
 // loop that only compares each day with the appointments' periods.
 #include <benchmark/benchmark.h>
 
-#include "benchsession.h"
-
 #include <QDate>
 #include <QRandomGenerator>
 #include <QVector>
 
+#include "benchsession.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"

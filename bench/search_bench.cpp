@@ -3,15 +3,14 @@
 // one month at a time and should cost at most about twice the plain read.
 #include <benchmark/benchmark.h>
 
-#include "benchfolder.h"
-#include "session/session.h"
-#include "benchsession.h"
-
 #include <QTemporaryDir>
 
+#include "benchfolder.h"
+#include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/employeesearch.h"
 
 namespace {
@@ -64,8 +63,12 @@ void BM_PeriodSearchForARareText(benchmark::State& state, Session& session) {
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
-    RegisterOnSession("BM_PlainReadOfTheMonthFiles", BM_PlainReadOfTheMonthFiles, session)->Unit(benchmark::kMillisecond);
-    RegisterOnSession("BM_PeriodSearchForARareText", BM_PeriodSearchForARareText, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_PlainReadOfTheMonthFiles", BM_PlainReadOfTheMonthFiles, session)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_PeriodSearchForARareText", BM_PeriodSearchForARareText, session)
+        ->Unit(benchmark::kMillisecond);
 }
 
-int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks); }
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
+}

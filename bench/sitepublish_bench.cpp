@@ -2,19 +2,17 @@
 // rows: a full run, one month, the changes run after one changed day, and the
 // collection of changed files right after a complete upload.
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include "core/employeelists.h"
-
-#include "benchsession.h"
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
+#include "benchsession.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
@@ -60,12 +58,14 @@ struct Site {
         };
         w.RenderOverviewImages = [monthFolder, &session](const SiteContext&, int page) {
             const ViewState& v = session.view;
-            return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode, v.shownYear,
-                                                                v.shownMonth, v.shownDay, page));
+            return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode,
+                                                                v.shownYear, v.shownMonth, v.shownDay, page));
         };
         w.RenderEmployeeMonthImages = [monthFolder, &session](const SiteContext&, const QString& key, int) {
-            return WriteSmall(monthFolder() + QString::asprintf("/e_%4.4i%2.2i_", session.view.shownYear, session.view.shownMonth) +
-                              key + ".jpg");
+            return WriteSmall(
+                monthFolder() +
+                QString::asprintf("/e_%4.4i%2.2i_", session.view.shownYear, session.view.shownMonth) + key +
+                ".jpg");
         };
     }
 };
@@ -159,8 +159,11 @@ void BM_CollectAfterCompleteUpload(benchmark::State& state, Session& session) {
 void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_FullRun", BM_FullRun, session)->Unit(benchmark::kMillisecond)->Iterations(1);
     RegisterOnSession("BM_OneMonth", BM_OneMonth, session)->Unit(benchmark::kMillisecond)->Iterations(3);
-    RegisterOnSession("BM_ChangesRunAfterOneDay", BM_ChangesRunAfterOneDay, session)->Unit(benchmark::kMillisecond)->Iterations(5);
-    RegisterOnSession("BM_CollectAfterCompleteUpload", BM_CollectAfterCompleteUpload, session)->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_ChangesRunAfterOneDay", BM_ChangesRunAfterOneDay, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    RegisterOnSession("BM_CollectAfterCompleteUpload", BM_CollectAfterCompleteUpload, session)
+        ->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv) {

@@ -5,13 +5,12 @@
 // statistic holds one month file at a time.
 #include <benchmark/benchmark.h>
 
-#include "benchfolder.h"
-#include "benchsession.h"
-
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "benchfolder.h"
+#include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "statistics/appointmentstatistics.h"
@@ -103,8 +102,12 @@ void BM_YearStatisticsAgainstReading(benchmark::State& state, Session& session) 
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
-    RegisterOnSession("BM_TenYearStatisticsAgainstReading", BM_TenYearStatisticsAgainstReading, session)->Unit(benchmark::kMillisecond)->Iterations(2);
-    RegisterOnSession("BM_YearStatisticsAgainstReading", BM_YearStatisticsAgainstReading, session)->Unit(benchmark::kMillisecond)->Iterations(20);
+    RegisterOnSession("BM_TenYearStatisticsAgainstReading", BM_TenYearStatisticsAgainstReading, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+    RegisterOnSession("BM_YearStatisticsAgainstReading", BM_YearStatisticsAgainstReading, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
 }
 
 int main(int argc, char** argv) {

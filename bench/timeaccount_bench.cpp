@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsession.h"
-
 #include "timerec/bookingfile.h"
 #include "timerec/monthaccount.h"
 
@@ -13,7 +12,9 @@ namespace {
 
 constexpr int kEmployees = 300;
 
-QString Key(int e) { return QString::asprintf("MA%04i", e); }
+QString Key(int e) {
+    return QString::asprintf("MA%04i", e);
+}
 
 StringList BookingsOf(int from, int to) {
     StringList list;
@@ -25,7 +26,8 @@ StringList BookingsOf(int from, int to) {
             list.Add(BookingKey(2024, 3, d, 0, Key(e)) + QStringLiteral("=4"));
             const int spans[4][2] = {{730, 1000}, {1015, 1230}, {1300, 1500}, {1515, 1700}};
             for (int b = 0; b < 4; ++b)
-                list.Add(BookingKey(2024, 3, d, b + 1, Key(e)) + u'=' + ManualBookingValue(spans[b][0], spans[b][1]));
+                list.Add(BookingKey(2024, 3, d, b + 1, Key(e)) + u'=' +
+                         ManualBookingValue(spans[b][0], spans[b][1]));
         }
     }
     return list;
@@ -79,4 +81,6 @@ BENCHMARK(AccountsOverOwnFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv); }
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv);
+}

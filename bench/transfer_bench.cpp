@@ -3,12 +3,11 @@
 // each file that changes.
 #include <benchmark/benchmark.h>
 
-#include "benchsession.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "benchsession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "recurring/appointmenttransfer.h"
@@ -31,13 +30,15 @@ struct Folder {
                     for (int day = 1; day <= 28; day += 7) {
                         const QString date = QString::asprintf("%4i%2.2i%2.2i", year, month, day);
                         days.Add(date + key + QStringLiteral("=E08001200Besprechung#U01150130Urlaub#"));
-                        if (day == 1) descriptions.Add(date + key + QStringLiteral("08001200---E=Raum 4$§Plan"));
+                        if (day == 1)
+                            descriptions.Add(date + key + QStringLiteral("08001200---E=Raum 4$§Plan"));
                     }
                 }
                 const QString six = QString::asprintf("%4i%2.2i", year, month);
                 SaveListToFile(pristine.filePath("dv" + six + ".vld"), days);
                 SaveListToFile(pristine.filePath("de" + six + ".vld"), descriptions);
-                names << "dv" + six + ".vld" << "de" + six + ".vld";
+                names << "dv" + six + ".vld"
+                      << "de" + six + ".vld";
             }
     }
     QString Reset() {
@@ -86,10 +87,15 @@ void BM_ReadSaveCopyBaseline(benchmark::State& state, Session& session) {
 
 }  // namespace
 
-
 void RegisterBenchmarks(Session& session) {
-    RegisterOnSession("BM_TransferAllMonths", BM_TransferAllMonths, session)->Unit(benchmark::kMillisecond)->Iterations(3);
-    RegisterOnSession("BM_ReadSaveCopyBaseline", BM_ReadSaveCopyBaseline, session)->Unit(benchmark::kMillisecond)->Iterations(3);
+    RegisterOnSession("BM_TransferAllMonths", BM_TransferAllMonths, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    RegisterOnSession("BM_ReadSaveCopyBaseline", BM_ReadSaveCopyBaseline, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
 }
 
-int main(int argc, char** argv) { return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks); }
+int main(int argc, char** argv) {
+    return RunBenchmarksOnASession(argc, argv, RegisterBenchmarks);
+}

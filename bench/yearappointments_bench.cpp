@@ -5,16 +5,15 @@
 // counter: the picture is drawn in bands, never held whole.
 #include <benchmark/benchmark.h>
 
-#include "benchsession.h"
-#include "session/session.h"
-
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "vacation/yearappointments.h"
 #include "vacation/yearappointmentsimages.h"
 
@@ -36,9 +35,10 @@ struct Folder {
         for (int i = 0; i < 12; ++i) input.bars.kindColours[i] = 0x204080 + 0x101010 * i;
         StringList recurring;
         for (const QString& key : input.employees)
-            recurring.Add(key + QStringLiteral("=W100101202431122024E07000730Eins#W200101202431122024I12001300Zwei#"
-                                               "W300101202431122024S15001600Drei#W100101202431122024T17001800Vier#"
-                                               "W200101202431122024P06000630Fuenf#"));
+            recurring.Add(key +
+                          QStringLiteral("=W100101202431122024E07000730Eins#W200101202431122024I12001300Zwei#"
+                                         "W300101202431122024S15001600Drei#W100101202431122024T17001800Vier#"
+                                         "W200101202431122024P06000630Fuenf#"));
         session.recurring.store.RecurringList = recurring;
         for (int m = 1; m <= 12; ++m) {
             StringList lines;
@@ -62,7 +62,9 @@ void BM_ExportYearAppointmentsPicture(benchmark::State& state, Session& session)
     const YearAppointmentsOverview o = BuildYearAppointments(session, f.input);
     const QString path = f.dir.path() + QStringLiteral("/bild.jpg");
     const long before = PeakResidentKb();
-    for (auto _ : state) benchmark::DoNotOptimize(ExportYearAppointmentsPicture(path, o, QDateTime(QDate(2024, 3, 12), QTime(10, 30))));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            ExportYearAppointmentsPicture(path, o, QDateTime(QDate(2024, 3, 12), QTime(10, 30))));
     state.counters["peak_added_MB"] = double(PeakResidentKb() - before) / 1024.0;
 }
 
@@ -84,8 +86,12 @@ void BM_BuildYearAppointments(benchmark::State& state, Session& session) {
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
-    RegisterOnSession("BM_ExportYearAppointmentsPicture", BM_ExportYearAppointmentsPicture, session)->Unit(benchmark::kMillisecond)->Iterations(1);
-    RegisterOnSession("BM_BuildYearAppointments", BM_BuildYearAppointments, session)->Unit(benchmark::kMillisecond)->Iterations(2);
+    RegisterOnSession("BM_ExportYearAppointmentsPicture", BM_ExportYearAppointmentsPicture, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    RegisterOnSession("BM_BuildYearAppointments", BM_BuildYearAppointments, session)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
 }
 
 int main(int argc, char** argv) {

@@ -24,3 +24,16 @@ build_all() {
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     cmake --build "$BUILD" -j"${VELORIN_JOBS:-$(nproc)}"
 }
+
+# Lists the sources that differ from the project's .clang-format; returns 1 if any does.
+check_format() {
+    local files
+    files=$(cd "$ROOT" && git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+    local differ
+    differ=$(cd "$ROOT" && clang-format --dry-run $files 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)
+    if [ -n "$differ" ]; then
+        echo "These files differ from .clang-format (fix: clang-format -i <file>):"
+        echo "$differ"
+        return 1
+    fi
+}

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QThreadPool>
+#include <memory>
 
 #include "core/forms/mainform.h"
 #include "core/forms/startup.h"
@@ -7,8 +8,6 @@
 #include "core/opening.h"
 #include "platform/singleinstance.h"
 #include "session/session.h"
-
-#include <memory>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,7 +25,8 @@ int main(int argc, char** argv) {
     // One planner per logon: a second start says so and touches nothing.
     SingleInstanceGuard guard(QStringLiteral("viraruvevo"));
     if (!guard.TryAcquire()) {
-        ShowPlainMessage(QStringLiteral("  VELORIN-Meldung "), QStringLiteral(" Das Programm läuft bereits "));
+        ShowPlainMessage(QStringLiteral("  VELORIN-Meldung "),
+                         QStringLiteral(" Das Programm läuft bereits "));
         return 0;
     }
 
@@ -44,3 +44,4 @@ int main(int argc, char** argv) {
     guard.Release();
     return 0;
 }
+int x;

@@ -1,28 +1,27 @@
 #include "appointments/appointmentclipboard.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include <algorithm>
 
-#include "appointments/timerangepicker.h"
-#include "appointments/extendeddescriptions.h"
+#include "appointments/appointmentssession.h"
 #include "appointments/dayeditgates.h"
-#include "appointments/monthfile.h"
-#include "appointments/daystore.h"
 #include "appointments/dayeditorsave.h"
+#include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/monthfile.h"
+#include "appointments/timerangepicker.h"
 #include "core/commands.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "platform/registry.h"
-#include "staff/passwords.h"
-#include "core/foldersettings.h"
 #include "core/workstationstate.h"
-#include "appointments/appointmentssession.h"
+#include "platform/registry.h"
 #include "session/session.h"
-#include "core/textcut.h"
+#include "staff/passwords.h"
 
 namespace {
 
@@ -72,7 +71,6 @@ void SplitIntoFields(const QString& text, ClipboardEntryState& s) {
     s.extendedDetail = detail;
 }
 
-
 // One time field judged as the save check does; empty when it passes.
 struct TimeRule {
     QString ClipboardEntryState::*field;
@@ -83,19 +81,19 @@ struct TimeRule {
 };
 
 const TimeRule kTimeRules[] = {
-    {&ClipboardEntryState::fromHour, false, 23, ClipboardEntryField::FromHour, u"Uhrzeit von : Stunde muss >= 0 sein",
-     u"Uhrzeit von : Stunde ist kein Ganzzahlwert", u"Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr,
-     nullptr},
-    {&ClipboardEntryState::toHour, false, 24, ClipboardEntryField::ToHour, u"Uhrzeit bis : Stunde muss >= 0 sein",
-     u"Uhrzeit bis : Stunde ist kein Ganzzahlwert", u"Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr,
-     nullptr},
-    {&ClipboardEntryState::fromMinute, true, 55, ClipboardEntryField::FromMinute, u"Uhrzeit von : Minuten-Wert muss >= 0 sein",
-     u"Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
+    {&ClipboardEntryState::fromHour, false, 23, ClipboardEntryField::FromHour,
+     u"Uhrzeit von : Stunde muss >= 0 sein", u"Uhrzeit von : Stunde ist kein Ganzzahlwert",
+     u"Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr},
+    {&ClipboardEntryState::toHour, false, 24, ClipboardEntryField::ToHour,
+     u"Uhrzeit bis : Stunde muss >= 0 sein", u"Uhrzeit bis : Stunde ist kein Ganzzahlwert",
+     u"Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr},
+    {&ClipboardEntryState::fromMinute, true, 55, ClipboardEntryField::FromMinute,
+     u"Uhrzeit von : Minuten-Wert muss >= 0 sein", u"Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
      u"Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
      u"Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich",
      u"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"},
-    {&ClipboardEntryState::toMinute, true, 55, ClipboardEntryField::ToMinute, u"Uhrzeit bis : Minuten-Wert muss >= 0 sein",
-     u"Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
+    {&ClipboardEntryState::toMinute, true, 55, ClipboardEntryField::ToMinute,
+     u"Uhrzeit bis : Minuten-Wert muss >= 0 sein", u"Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
      u"Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
      u"Uhrzeit bis : Minuten-Wert in 5 Minuten genau möglich",
      u"Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich"},
@@ -137,7 +135,6 @@ bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
 }
 
 }  // namespace
-
 
 ClipboardCaptionState EmptyClipboardCaption() {
     return EmptyCaption();
@@ -189,8 +186,7 @@ QString ClipboardEntryFromParts(Session& session) {
 }
 
 bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description) {
-    return description.startsWith(u'~') &&
-           !EmployeeHasNoPassword(session, session.view.currentEmployeeKey);
+    return description.startsWith(u'~') && !EmployeeHasNoPassword(session, session.view.currentEmployeeKey);
 }
 
 void SetClipboardTimesToWorkingDay(Session& session) {
@@ -219,9 +215,9 @@ bool CutSelectedAppointment(Session& session) {
         c = before;
         return false;
     }
-    const QString key = session.appointments.dayStore.dayEntryKey + c.ClipboardHourFrom + c.ClipboardMinuteFrom +
-                        c.ClipboardHourTo + c.ClipboardMinuteTo + QStringLiteral("---") +
-                        c.AppointmentClipboardType;
+    const QString key = session.appointments.dayStore.dayEntryKey + c.ClipboardHourFrom +
+                        c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo +
+                        QStringLiteral("---") + c.AppointmentClipboardType;
     const StringList& descriptions = session.shownMonth.monthDescriptions;
     const int found = descriptions.IndexOfName(key);
     c.AppointmentClipboardExtDescription =
@@ -236,11 +232,10 @@ bool CutSelectedAppointment(Session& session) {
                                     session.appointments.dayStore.dayEntryKey.left(4));
     if (item.left(8) == kAllDayFrom + kAllDayTo && IsAbsenceLetter(c.AppointmentClipboardType))
         SetClipboardTimesToWorkingDay(session);
-    session.appointments.clipboardCaption.Hint = QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin),
-                                                qUtf8Printable(c.ClipboardHourFrom),
-                                                qUtf8Printable(c.ClipboardMinuteFrom),
-                                                qUtf8Printable(c.ClipboardHourTo),
-                                                qUtf8Printable(c.ClipboardMinuteTo));
+    session.appointments.clipboardCaption.Hint =
+        QString::asprintf("%s  %s:%s - %s:%s", qUtf8Printable(origin), qUtf8Printable(c.ClipboardHourFrom),
+                          qUtf8Printable(c.ClipboardMinuteFrom), qUtf8Printable(c.ClipboardHourTo),
+                          qUtf8Printable(c.ClipboardMinuteTo));
     ShowClipboardCaption(session);
     return true;
 }
@@ -278,7 +273,6 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 
 // ---- The clipboard editor ---------------------------------------------------------
 
-
 void PrepareClipboardEditor(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const AppointmentClipboardState& c = session.appointments.clipboard;
@@ -290,22 +284,23 @@ void PrepareClipboardEditor(Session& session) {
     s.description = c.AppointmentClipboardDescription;
     s.extendedPlace.clear();
     s.extendedDetail.clear();
-    if (!c.AppointmentClipboardExtDescription.isEmpty()) SplitIntoFields(c.AppointmentClipboardExtDescription, s);
+    if (!c.AppointmentClipboardExtDescription.isEmpty())
+        SplitIntoFields(c.AppointmentClipboardExtDescription, s);
     ClipboardDetailEdited(session);
     s.kindColour = KindColourOfPosition(session, s.kindIndex, clSilver);
     s.errorText.clear();
     s.Focus = ClipboardEntryField::None;
     s.canSave = false;
     s.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
-                                                    : QStringLiteral("Termine 15min genau");
+                                                              : QStringLiteral("Termine 15min genau");
     s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     s.presetTimes = session.workstation.presetTimeFromWorkingHours;
 }
 
 void ClipboardFieldEdited(Session& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
-    s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() &&
-                       !s.toHour.isEmpty() && !s.toMinute.isEmpty() && !s.description.isEmpty();
+    s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() && !s.toHour.isEmpty() &&
+                !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
 void ChangeClipboardKind(Session& session, int index) {
@@ -390,7 +385,8 @@ ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& s, bool fi
     const QString toMinute = s.toMinute.left(2);
     // Hour 24 exists only as 24:00.
     if (!s.toHour.isEmpty() && CAtoi(s.toHour) == 24 && !toMinute.isEmpty() && CAtoi(toMinute) != 0)
-        return {QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"), ClipboardEntryField::ToMinute};
+        return {QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"),
+                ClipboardEntryField::ToMinute};
     if (!s.fromHour.isEmpty() && !s.toHour.isEmpty()) {
         const int fromHour = CAtoi(s.fromHour), toHour = CAtoi(s.toHour);
         if (fromHour > toHour || (fromHour == toHour && CAtoi(s.fromMinute.left(2)) >= CAtoi(toMinute)))
@@ -403,7 +399,8 @@ ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& s, bool fi
         return {QStringLiteral("   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !"),
                 ClipboardEntryField::Description};
     if (DetailCharacterCount(s.extendedDetail) > MaxDetailLength)
-        return {QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"), ClipboardEntryField::Detail};
+        return {QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"),
+                ClipboardEntryField::Detail};
     return {};
 }
 
@@ -433,9 +430,9 @@ bool SaveClipboardEntry(Session& session) {
     const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
                         fromHour * 100 + fromMinute == session.systemSettings.workHoursFrom &&
                         toHour * 100 + toMinute == session.systemSettings.workHoursTo;
-    c.AppointmentClipboardEntry = allDay ? c.AppointmentClipboardType + kAllDayFrom + kAllDayTo +
-                                               c.AppointmentClipboardDescription
-                                         : ClipboardEntryFromParts(session);
+    c.AppointmentClipboardEntry =
+        allDay ? c.AppointmentClipboardType + kAllDayFrom + kAllDayTo + c.AppointmentClipboardDescription
+               : ClipboardEntryFromParts(session);
     ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
     session.appointments.clipboardCaption.Hint = ClipboardTimesText(session);
     ShowClipboardCaption(session);

@@ -14,7 +14,7 @@
 struct Session;
 
 struct AppointmentClipboardState {
-    QString AppointmentClipboardType;  // kind letter
+    QString AppointmentClipboardType;                                                    // kind letter
     QString ClipboardHourFrom, ClipboardMinuteFrom, ClipboardHourTo, ClipboardMinuteTo;  // "%2.2i"
     QString AppointmentClipboardDescription;                                             // at most 60
     QString AppointmentClipboardExtDescription;  // place "$§" detail; at most 270; empty: none
@@ -69,22 +69,22 @@ void ShowClipboardCaption(Session& session);
 enum class ClipboardEntryField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };
 
 struct ClipboardEntryState {
-    int kindIndex = -1;  // item index = kind number - 1; -1 none
+    int kindIndex = -1;                              // item index = kind number - 1; -1 none
     QString fromHour, fromMinute, toHour, toMinute;  // start hour, start minute, end hour, end minute
     QString description;
     QString extendedPlace;
     QString extendedDetail;  // line breaks as "\n"
     TColor kindColour = clSilver;
-    QString timeGridCaption;  // the time grid in force
+    QString timeGridCaption;      // the time grid in force
     QString detailLengthCaption;  // the detail's length
-    bool detailTooLong = false;  // red and bold: the detail is too long
+    bool detailTooLong = false;   // red and bold: the detail is too long
     bool keyboardTimeEntry = false;
     bool presetTimes = false;
     bool canSave = false;
     QString errorText;
     ClipboardEntryField Focus = ClipboardEntryField::None;  // where the last refused save put the focus
-    bool emptiedByX = false;                  // "X" emptied the clipboard: saving only closes
-    StringList ScratchList;                   // the lines shown for the recurring clipboard
+    bool emptiedByX = false;                                // "X" emptied the clipboard: saving only closes
+    StringList ScratchList;                                 // the lines shown for the recurring clipboard
 };
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two

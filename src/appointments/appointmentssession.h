@@ -1,10 +1,10 @@
 #pragma once
 
 #include "appointments/appointmentclipboard.h"
-#include "appointments/dayeditgates.h"
-#include "appointments/dayeditorsave.h"
-#include "appointments/dayeditorrows.h"
 #include "appointments/daydialogactions.h"
+#include "appointments/dayeditgates.h"
+#include "appointments/dayeditorrows.h"
+#include "appointments/dayeditorsave.h"
 #include "appointments/daystore.h"
 #include "appointments/eventlog.h"
 #include "appointments/extendeddescriptions.h"

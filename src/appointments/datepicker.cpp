@@ -1,8 +1,8 @@
 #include "appointments/datepicker.h"
-#include "session/session.h"
 
 #include "core/calendar.h"
 #include "core/schoolholidays.h"
+#include "session/session.h"
 
 std::optional<QDate> ParsePickerDate(const QString& text) {
     if (text.size() != 10 || text[2] != u'.' || text[5] != u'.') return std::nullopt;
@@ -21,7 +21,7 @@ QString PickedDateText(const QDate& date) {
 }
 
 QString PickerMonthName(int month) {
-    static const char* const kNames[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+    static const char* const kNames[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                          "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     if (month < 1 || month > 12) return QStringLiteral("Monat???");
     return QString::fromUtf8(kNames[month - 1]);
@@ -29,24 +29,24 @@ QString PickerMonthName(int month) {
 
 PickerMonth StepPickerMonth(PickerMonth shown, PickerStep step, bool yearFixed) {
     switch (step) {
-    case PickerStep::MonthBack:
-        if (shown.month > 1)
-            --shown.month;
-        else if (!yearFixed && shown.year > kPickerFirstYear)
-            shown = {shown.year - 1, 12};
-        break;
-    case PickerStep::MonthForward:
-        if (shown.month < 12)
-            ++shown.month;
-        else if (!yearFixed && shown.year < kPickerLastYear)
-            shown = {shown.year + 1, 1};
-        break;
-    case PickerStep::YearBack:
-        if (!yearFixed && shown.year > kPickerFirstYear) --shown.year;
-        break;
-    case PickerStep::YearForward:
-        if (!yearFixed && shown.year < kPickerLastYear) ++shown.year;
-        break;
+        case PickerStep::MonthBack:
+            if (shown.month > 1)
+                --shown.month;
+            else if (!yearFixed && shown.year > kPickerFirstYear)
+                shown = {shown.year - 1, 12};
+            break;
+        case PickerStep::MonthForward:
+            if (shown.month < 12)
+                ++shown.month;
+            else if (!yearFixed && shown.year < kPickerLastYear)
+                shown = {shown.year + 1, 1};
+            break;
+        case PickerStep::YearBack:
+            if (!yearFixed && shown.year > kPickerFirstYear) --shown.year;
+            break;
+        case PickerStep::YearForward:
+            if (!yearFixed && shown.year < kPickerLastYear) ++shown.year;
+            break;
     }
     return shown;
 }
@@ -70,7 +70,8 @@ PickerPage LayOutPickerPage(PickerMonth shown, std::optional<QDate> marked, cons
             cell.marked = marked && marked->year() == shown.year && marked->month() == shown.month &&
                           marked->day() == day;
             cell.today = today.year() == shown.year && today.month() == shown.month && today.day() == day;
-            cell.schoolHoliday = c < 5 && IsInSchoolHolidays(schoolHolidays, shown.year, shown.month, day) == 1;
+            cell.schoolHoliday =
+                c < 5 && IsInSchoolHolidays(schoolHolidays, shown.year, shown.month, day) == 1;
             page.rowCount = r + 1;
         }
     }

@@ -1,6 +1,4 @@
 #include "appointments/daydescriptions.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include <QFile>
 #include <QSet>
@@ -16,9 +14,11 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -82,8 +82,8 @@ struct DayLockHeld {
 
 }  // namespace
 
-DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source, const QString& dateText,
-                                          const QString& employeeName) {
+DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source,
+                                          const QString& dateText, const QString& employeeName) {
     DayDescriptionListing out;
     QStringList lines{QString(), QStringLiteral("%1    %2").arg(dateText, employeeName), Dots()};
     bool anyExtended = false;
@@ -96,15 +96,17 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
         const int i = list ? list->IndexOfName(key) : -1;
         if (i < 0) continue;
         anyExtended = true;
-        QString time = QStringLiteral("%1:%2 - %3:%4").arg(item.left(2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2));
+        QString time =
+            QStringLiteral("%1:%2 - %3:%4").arg(item.left(2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2));
         if (time == QLatin1String("01:15 - 01:30")) time = QStringLiteral("ganztags");
         const QString description = item.mid(33, 60);
         const QString shown = ShownDescription(session, source.privacyEmployeeKey, description);
-        const QString entry = shown != description
-                                  ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(session, item[11]), shown)
-                                  : QStringLiteral("%1  %2\n%3\n\n%4")
-                                        .arg(time, KindNameOfLetter(session, item[11]), shown,
-                                             list->ValueFromIndex(i).left(270));
+        const QString entry =
+            shown != description
+                ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(session, item[11]), shown)
+                : QStringLiteral("%1  %2\n%3\n\n%4")
+                      .arg(time, KindNameOfLetter(session, item[11]), shown,
+                           list->ValueFromIndex(i).left(270));
         lines << Breaks(entry, 350) << Dots();
     }
     const QSet<QString> carried = CarriedKeys(source.dayEntryKey, source.items);
@@ -115,8 +117,8 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
             out.orphanKeys << key;
             lines << QStringLiteral("OHNE TERMIN\n%1  %2\n%3")
                          .arg(key, KindNameOfLetter(session, key.back()),
-                              source.monthDescriptions->ValueFromIndex(i).left(270).replace(kSeparator,
-                                                                                           QStringLiteral("\n")))
+                              source.monthDescriptions->ValueFromIndex(i).left(270).replace(
+                                  kSeparator, QStringLiteral("\n")))
                   << Dots();
         }
     }
@@ -127,7 +129,8 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
 
 DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    return ListDayDescriptions(session, CurrentDayReportSource(session), d.shownDayCaption, d.shownEmployeeName);
+    return ListDayDescriptions(session, CurrentDayReportSource(session), d.shownDayCaption,
+                               d.shownEmployeeName);
 }
 
 OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {
@@ -154,11 +157,13 @@ OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& k
     // another workstation wrote since the listing stays, and a key whose
     // appointment was entered meanwhile is no orphan any more.
     StringList entries, descriptions;
-    if (!LoadDataFile(session, MonthFilePath(session, year, month), entries) || !LoadDataFile(session, descriptionPath, descriptions))
+    if (!LoadDataFile(session, MonthFilePath(session, year, month), entries) ||
+        !LoadDataFile(session, descriptionPath, descriptions))
         return OrphanDeletion::ReadFailed;
     const QString dayKey = session.appointments.dayStore.dayEntryKey;
     QSet<QString> carried;
-    for (const DayItem& item : SplitDayValue(entries.Value(dayKey))) carried.insert(DescriptionKey(dayKey, item));
+    for (const DayItem& item : SplitDayValue(entries.Value(dayKey)))
+        carried.insert(DescriptionKey(dayKey, item));
     bool removed = false;
     for (const QString& key : keys) {
         if (!IsKeyOfDay(key, dayKey) || carried.contains(key)) continue;

@@ -14,12 +14,20 @@ struct DayDescriptionListing {
     QStringList orphanKeys;  // keys of the orphans as the listing found them
 };
 // header: the dialog's date text and the employee's name.
-DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source, const QString& dateText,
-                                          const QString& employeeName);
+DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source,
+                                          const QString& dateText, const QString& employeeName);
 // The day dialog's day.
 DayDescriptionListing ListCurrentDayDescriptions(Session& session);
 
-enum class OrphanDeletion { Deleted, DayLockRefused, MonthLockHeld, MonthLockFailed, ReadFailed, FileMissing, SaveFailed };
+enum class OrphanDeletion {
+    Deleted,
+    DayLockRefused,
+    MonthLockHeld,
+    MonthLockFailed,
+    ReadFailed,
+    FileMissing,
+    SaveFailed
+};
 // Takes the day lock (with the edit-right check) and the month lock, reads
 // the day line and the description file afresh and removes those of keys
 // that are still orphaned there, then saves. Both locks are given back on

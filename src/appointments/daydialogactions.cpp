@@ -1,23 +1,23 @@
 #include "appointments/daydialogactions.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
-#include "appointments/extendeddescriptions.h"
-#include "appointments/dayeditgates.h"
-#include "appointments/daydialoglist.h"
-#include "appointments/monthfile.h"
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daystore.h"
-#include "core/messages.h"
-#include "core/viewhooks.h"
-#include "recurring/recurringstore.h"
-#include "core/foldersettings.h"
 #include "appointments/daydialogeditors.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/daypdfdelivery.h"
+#include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/monthfile.h"
+#include "core/foldersettings.h"
+#include "core/messages.h"
+#include "core/shownmonth.h"
+#include "core/textcut.h"
+#include "core/viewhooks.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
-#include "core/textcut.h"
+#include "recurring/recurringstore.h"
+#include "session/session.h"
 
 namespace {
 
@@ -36,9 +36,11 @@ QString ItemOfRow(Session& session, int row) {
 // The item's extended description as stored (at most 270); false when it has none.
 bool LookUpExtText(Session& session, const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
-    const StringList& list = oneTime ? session.shownMonth.monthDescriptions : session.recurring.store.RecurringList;
-    const QString key = oneTime ? session.appointments.dayStore.dayEntryKey + item.left(12)
-                                : session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") + item.left(12);
+    const StringList& list =
+        oneTime ? session.shownMonth.monthDescriptions : session.recurring.store.RecurringList;
+    const QString key =
+        oneTime ? session.appointments.dayStore.dayEntryKey + item.left(12)
+                : session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
     if (i < 0) return false;
     text = list.ValueFromIndex(i).left(kExtDescriptionBuffer);
@@ -68,7 +70,9 @@ bool TakeItemIntoClipboard(Session& session, const QString& item, const QString&
     // its caption and a cut appointment waiting to be pasted is not lost.
     const AppointmentClipboardState before = session.appointments.clipboard;
     TakeClipboardParts(session, item, 11, kDescriptionStart);
-    if (!DescriptionHiddenForCurrentEmployee(session, session.appointments.clipboard.AppointmentClipboardDescription)) return true;
+    if (!DescriptionHiddenForCurrentEmployee(session,
+                                             session.appointments.clipboard.AppointmentClipboardDescription))
+        return true;
     ShowMessageDialog(refusal);
     session.appointments.clipboard = before;
     return false;
@@ -95,10 +99,11 @@ void FillRecurringClipboard(Session& session, const QString& item) {
     QString firstDay = item.mid(13, 10), lastDay = item.mid(23, 10);
     firstDay.remove(u'.');
     lastDay.remove(u'.');
-    const QString times = c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
+    const QString times =
+        c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
     const QString rule = item.mid(8, 3);
-    const QString entry = rule + firstDay + lastDay + c.AppointmentClipboardType + times +
-                          c.AppointmentClipboardDescription;
+    const QString entry =
+        rule + firstDay + lastDay + c.AppointmentClipboardType + times + c.AppointmentClipboardDescription;
     lines.Add(entry);
     lines.Add(QStringLiteral("_erw") + times + rule + c.AppointmentClipboardType + u'=' +
               c.AppointmentClipboardExtDescription);
@@ -131,8 +136,9 @@ void SetExtText(Session& session) {
 bool CopyDayItemToClipboard(Session& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return true;
-    if (!TakeItemIntoClipboard(session,
-            item, QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!")))
+    if (!TakeItemIntoClipboard(
+            session, item,
+            QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!")))
         return false;
     const QString kindName = CompleteClipboard(session, item);
     const AppointmentClipboardState& c = session.appointments.clipboard;
@@ -142,8 +148,8 @@ bool CopyDayItemToClipboard(Session& session, int row) {
                  c.AppointmentClipboardDescription);
     SetExtText(session);
     QString message =
-        session.appointments.dayDialogActions.entrySummary + QStringLiteral("\n\n") + session.appointments.dayDialogActions.entryExtendedText +
-        QStringLiteral("\n\n") + QString(55, u'_') +
+        session.appointments.dayDialogActions.entrySummary + QStringLiteral("\n\n") +
+        session.appointments.dayDialogActions.entryExtendedText + QStringLiteral("\n\n") + QString(55, u'_') +
         QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
     const bool recurring = !IsOneTimeListItem(item);
     if (recurring)
@@ -173,7 +179,8 @@ void ExportDayItemToIcs(Session& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
     if (session.viewHooks.ExportItemToIcs)
-        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false, session.appointments.dayEditGates.shownEmployeeKey);
+        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false,
+                                          session.appointments.dayEditGates.shownEmployeeKey);
 }
 
 bool SendDayItemChangeNotice(Session& session, int row) {
@@ -181,8 +188,10 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     if (item.isEmpty()) return true;
     // The notice reads the clipboard strings; the clipboard and its caption keep what they showed.
     const AppointmentClipboardState before = session.appointments.clipboard;
-    if (!TakeItemIntoClipboard(session,
-            item, QStringLiteral("Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
+    if (!TakeItemIntoClipboard(
+            session, item,
+            QStringLiteral(
+                "Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
     DayDialogActionState& actions = session.appointments.dayDialogActions;
     actions.selectedEntryKind = item[8];
@@ -194,10 +203,12 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     SetExtText(session);
     // The notice attaches the appointment as an .ics file.
     if (session.viewHooks.ExportItemToIcs)
-        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true, session.appointments.dayEditGates.shownEmployeeKey);
+        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true,
+                                          session.appointments.dayEditGates.shownEmployeeKey);
     session.appointments.clipboard = before;
     if (!session.office.mailConnection.appointmentMailEnabled) {
-        ShowMessageDialog(QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));
+        ShowMessageDialog(
+            QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));
         return true;
     }
     if (!actions.showMail) return true;
@@ -205,10 +216,11 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     const QString icsPath = actions.noticeIcsFileName.isEmpty()
                                 ? QString()
                                 : actions.noticeIcsFolder + u'/' + actions.noticeIcsFileName;
-    const MailDialogOutcome outcome = actions.showMail(
-        ChangeNoticeMail(session, actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
+    const MailDialogOutcome outcome = actions.showMail(ChangeNoticeMail(
+        session, actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
     if (outcome.sent && outcome.deletedWordingChosen) {
-        ShowMessageDialog(QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));
+        ShowMessageDialog(
+            QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));
         if (kind == QLatin1String("-"))
             OpenOneTimeEditor(session);
         else

@@ -1,19 +1,19 @@
 #include "appointments/daydialoglist.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include <algorithm>
 
 #include "appointments/daynotes.h"
-#include "appointments/monthfile.h"
 #include "appointments/daystore.h"
+#include "appointments/monthfile.h"
+#include "core/foldersettings.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/employees.h"
-#include "core/foldersettings.h"
 
 using namespace DayListLayout;
 
@@ -71,7 +71,8 @@ void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int
         d.DayRecurringRules[i] = s.RuleText;
     }
     d.RecurringRowCount = int(entries.size());
-    const RecurrenceDay day = DescribeRecurrenceDay(QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay));
+    const RecurrenceDay day =
+        DescribeRecurrenceDay(QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay));
     for (int i = 0; i < entries.size(); ++i) {
         const RecurringSlot& s = entries[i];
         if (!SlotFallsOn(session, s, i, key, day)) continue;
@@ -90,9 +91,11 @@ QString ShownTime(const QString& hhmm) {
 // Key of the item's extended description and whether it is found.
 bool HasExtendedDescription(Session& session, const QString& item) {
     if (IsOneTimeListItem(item))
-        return session.shownMonth.monthDescriptions.IndexOfName(session.appointments.dayStore.dayEntryKey + item.left(12)) >= 0;
-    return session.recurring.store.RecurringList.IndexOfName(session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") +
-                                                 item.left(12)) >= 0;
+        return session.shownMonth.monthDescriptions.IndexOfName(session.appointments.dayStore.dayEntryKey +
+                                                                item.left(12)) >= 0;
+    return session.recurring.store.RecurringList.IndexOfName(
+               session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") + item.left(12)) >=
+           0;
 }
 
 }  // namespace
@@ -163,7 +166,8 @@ QVector<DayItem> ReadDayLineIntoRows(Session& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
-    QVector<DayItem> items = SplitDayValue(session.shownMonth.monthEntries.Value(session.appointments.dayStore.dayEntryKey));
+    QVector<DayItem> items =
+        SplitDayValue(session.shownMonth.monthEntries.Value(session.appointments.dayStore.dayEntryKey));
     if (items.size() > kMaxEntries) items.resize(kMaxEntries);
     for (const DayItem& item : items) {
         OneTimeRow& r = d.OneTimeRows[d.DayOneTimeCount++];
@@ -193,7 +197,8 @@ void BuildDayList(Session& session) {
     QVector<QPair<int, int>> spans;
 
     const QString key = session.view.currentEmployeeKey;
-    session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, key);
+    session.appointments.dayStore.dayEntryKey =
+        DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, key);
     d.shownEmployeeKey = key;
     d.shownEmployeeName = DisplayNameOf(session, key);
 
@@ -216,9 +221,9 @@ void BuildDayList(Session& session) {
         spans.append({HhmmNumber(r.fromHour, r.fromMinute), HhmmNumber(r.toHour, r.toMinute)});
     }
     // The list box sorts its items, ignoring letter case.
-    std::stable_sort(
-        d.dayItems.begin(), d.dayItems.end(),
-        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(d.dayItems.begin(), d.dayItems.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
 
     const int n = int(d.dayItems.size());
     d.printAllowed = d.pdfExportAllowed = n > 0;
@@ -240,7 +245,8 @@ void InstallDayDialogRepaint(Session& session, std::function<void()> repaint) {
     session.appointments.windows.dayDialogRepaint = std::move(repaint);
 }
 
-DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt, const QString& employeeKey) {
+DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt,
+                                const QString& employeeKey) {
     DayListRowView v;
     v.row = row;
     v.item = item.leftJustified(descriptionAt, u' ');
@@ -263,8 +269,8 @@ QVector<DayListRowView> DayListPageRows(Session& session) {
     d.DayRowHasExtText.fill(0);
     QVector<DayListRowView> rows;
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
-        DayListRowView v =
-            DayListRowViewOf(session, d.dayItems[d.DayListFirstIndex + k], k + 1, 33, session.view.currentEmployeeKey);
+        DayListRowView v = DayListRowViewOf(session, d.dayItems[d.DayListFirstIndex + k], k + 1, 33,
+                                            session.view.currentEmployeeKey);
         const QString description = v.item.mid(33, MaxDescriptionLength);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;

@@ -87,7 +87,8 @@ struct DayListRowView {
 QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second);
 // The row view of one list item whose description starts at descriptionAt
 // (33 in the day dialog); private texts shown as for employeeKey. No boxes.
-DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt, const QString& employeeKey);
+DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt,
+                                const QString& employeeKey);
 // The page starting at DayListFirstIndex; fills DayRowHasExtText.
 QVector<DayListRowView> DayListPageRows(Session& session);
 

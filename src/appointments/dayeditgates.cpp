@@ -1,26 +1,23 @@
 #include "appointments/dayeditgates.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
-#include "appointments/locklists.h"
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daystore.h"
 #include "appointments/dayeditorrows.h"
+#include "appointments/daystore.h"
+#include "appointments/hints.h"
+#include "appointments/locklists.h"
 #include "core/catalogue.h"
+#include "core/changehistory.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
-#include "core/changehistory.h"
-#include "appointments/hints.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "recurring/recurringstore.h"
-#include "staff/passwords.h"
+#include "session/session.h"
 #include "staff/employees.h"
+#include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-
-
-
 
 namespace {
 
@@ -62,7 +59,8 @@ int PasswordKindOf(const Session& session, PasswordPromptMode mode) {
     if (mode == PasswordPromptMode::EmployeeOrAppointmentAdmin &&
         session.staff.passwords.appointmentAdminPassword == le)
         kind = 1;
-    if (mode == PasswordPromptMode::EmployeeOrVacationAdmin && session.staff.passwords.vacationAdminPassword == le)
+    if (mode == PasswordPromptMode::EmployeeOrVacationAdmin &&
+        session.staff.passwords.vacationAdminPassword == le)
         kind = 3;
     if (session.staff.passwords.employeePassword == le) kind = 0;
     if (session.staff.passwords.employeePassword == kNoPasswordMarker) kind = 9;
@@ -80,7 +78,8 @@ void ShowOneTimeEditor(Session& session) {
     DayStoreState& t = session.appointments.dayStore;
     t.editorEmployeeKey = session.view.currentEmployeeKey;
     t.editorDayCaption = session.appointments.dayEditGates.shownDayCaption;
-    session.appointments.dayEditorRows.pasteAvailable = !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
+    session.appointments.dayEditorRows.pasteAvailable =
+        !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
     if (const auto show = session.appointments.windows.editors.ShowOneTimeEditor) show();
 }
 
@@ -88,7 +87,8 @@ void ShowOneTimeEditor(Session& session) {
 
 bool CheckAppointmentEditRight(Session& session, EditRightFor whose, PasswordPromptMode mode) {
     const QString employee = EmployeeOf(session, whose);
-    if (session.folderSettings.employeeReadOnlyInForce && session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
+    if (session.folderSettings.employeeReadOnlyInForce &&
+        session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
         whose != EditRightFor::ShownEmployeeEvenReadOnly && ReadOnlyWorkstation(session))
         return false;
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
@@ -101,8 +101,10 @@ bool CheckAppointmentEditRight(Session& session, EditRightFor whose, PasswordPro
 }
 
 PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind) {
-    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly) return PasswordPromptMode::VacationAdmin;
-    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly) return PasswordPromptMode::SickLeaveAdmin;
+    if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly)
+        return PasswordPromptMode::VacationAdmin;
+    if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly)
+        return PasswordPromptMode::SickLeaveAdmin;
     return PasswordPromptMode::EmployeeOrAppointmentAdmin;
 }
 
@@ -114,12 +116,14 @@ bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode)
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode)) return false;
     if (!session.folderSettings.cloudMode) {
         const DataFolderCatalogue& cat = session.catalogue;
-        switch (EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
-                              QStringLiteral("xxx"), kDayLockTexts)) {
+        switch (EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath,
+                              session.appointments.dayStore.dayEntryKey, QStringLiteral("xxx"),
+                              kDayLockTexts)) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
-                session.appointments.dayEditGates.shownEmployeeName = DisplayNameOf(session, session.view.currentEmployeeKey);
+                session.appointments.dayEditGates.shownEmployeeName =
+                    DisplayNameOf(session, session.view.currentEmployeeKey);
                 ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
                                       .arg(session.appointments.dayEditGates.shownEmployeeName));
                 return false;

@@ -77,7 +77,6 @@ struct DayEditGatesState {
     DayEditGatesState() { RecurringTypeIndexes.fill(-1); }
 };
 
-
 // The editors the locks open modally; their windows install them.
 struct AppointmentEditorWindows {
     std::function<void()> ShowOneTimeEditor;  // returns when the editor closed

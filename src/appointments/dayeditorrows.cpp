@@ -1,23 +1,23 @@
 #include "appointments/dayeditorrows.h"
-#include "session/session.h"
 
-#include "appointments/timerangepicker.h"
-#include "appointments/extendeddescriptions.h"
-#include "appointments/dayeditgates.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daydialoglist.h"
-#include "appointments/monthfile.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/monthfile.h"
+#include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
-#include "platform/registry.h"
-#include "core/changehistory.h"
-#include "staff/passwords.h"
-#include "staff/employees.h"
-#include "core/foldersettings.h"
 #include "core/workstationstate.h"
+#include "platform/registry.h"
+#include "session/session.h"
+#include "staff/employees.h"
+#include "staff/passwords.h"
 
 namespace {
 
@@ -38,8 +38,12 @@ bool AdministratorAllows(Session& session, PasswordPromptMode mode) {
 // Whether a change that involves the vacation or the sickness kind may be made.
 bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSickness) {
     const FolderSettings& z = session.folderSettings;
-    if (z.vacationByAdministratorOnly && involvesVacation && !AdministratorAllows(session, PasswordPromptMode::VacationAdmin)) return false;
-    if (z.sickLeaveByAdministratorOnly && involvesSickness && !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin)) return false;
+    if (z.vacationByAdministratorOnly && involvesVacation &&
+        !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
+        return false;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness &&
+        !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
+        return false;
     return true;
 }
 
@@ -57,8 +61,6 @@ DayEditorState::DayEditorState() {
     Rows.fill(EmptyRow());
     RowLastKindIndex.fill(-1);
 }
-
-
 
 QChar RowDigit(int row) {
     return QChar(u'0' + (row + 1) % 10);
@@ -81,7 +83,9 @@ int TextDialogTop(int row, int windowTop, int dialogHeight) {
 }
 
 QString ExtendedTextCaption(Session& session, int row) {
-    return session.appointments.extendedDescriptions.RowExtDescriptions[row].isEmpty() ? QStringLiteral("Text") : QStringLiteral("+Text");
+    return session.appointments.extendedDescriptions.RowExtDescriptions[row].isEmpty()
+               ? QStringLiteral("Text")
+               : QStringLiteral("+Text");
 }
 
 void ClearEditorRows(Session& session) {
@@ -95,7 +99,7 @@ bool PrepareDayEditor(Session& session) {
     s.FocusField = EditorField::None;
     s.employeeName = DisplayNameOf(session, session.appointments.dayStore.editorEmployeeKey);
     s.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
-                                                     : QStringLiteral("Termine 15min genau");
+                                                              : QStringLiteral("Termine 15min genau");
     s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
     if (!EnsureFileExists(session.catalogue.HintFilePath,
@@ -145,8 +149,8 @@ TimeClick StartRowTimeEntry(Session& session, int row) {
     return TimeClick::OpenPicker;
 }
 
-void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
-                       const QString& toMinute) {
+void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute,
+                       const QString& toHour, const QString& toMinute) {
     if (row < 0 || row >= kEditorRowCount) return;
     EditorRow& r = session.appointments.dayEditorRows.Rows[row];
     r.fromHour = fromHour;
@@ -205,7 +209,8 @@ std::optional<int> PasteClipboardIntoEditor(Session& session) {
     r.colour = KindRowColour(session, r.kindIndex);
     // Place and detail both empty ("$§" alone) are no extended description.
     const QString& text = c.AppointmentClipboardExtDescription;
-    session.appointments.extendedDescriptions.RowExtDescriptions[row] = text == QStringLiteral("$§") ? QString() : text;
+    session.appointments.extendedDescriptions.RowExtDescriptions[row] =
+        text == QStringLiteral("$§") ? QString() : text;
     return row;
 }
 

@@ -7,11 +7,12 @@
 // editor; the window mirrors the rows and calls the handlers below; its
 // save is SaveEditedDay (dayeditorsave.h).
 #include <QChar>
-#include "core/workstationstate.h"
 #include <QPoint>
 #include <QString>
 #include <array>
 #include <optional>
+
+#include "core/workstationstate.h"
 
 struct Session;
 
@@ -50,14 +51,14 @@ struct DayEditorState {
     // Where the last failed save check put the focus; -1 nowhere.
     int FocusRow = -1;
     EditorField FocusField = EditorField::None;
-    bool keyboardTimeEntry = false;  // "Uhrzeit mit Tastatur erfassen", in step with session.workstation.timeButtonsEnabled
-    QString employeeName;     // the employee's long name
-    QString timeGridCaption;  // "Termine 5min genau" / "Termine 15min genau"
+    bool keyboardTimeEntry =
+        false;  // "Uhrzeit mit Tastatur erfassen", in step with session.workstation.timeButtonsEnabled
+    QString employeeName;         // the employee's long name
+    QString timeGridCaption;      // "Termine 5min genau" / "Termine 15min genau"
     bool pasteAvailable = false;  // the appointment clipboard holds times to insert
 
     DayEditorState();
 };
-
 
 // The digit on screen of a row index: '1'..'9', then '0'.
 QChar RowDigit(int row);
@@ -107,8 +108,8 @@ enum class TimeClick {
 TimeClick StartRowTimeEntry(Session& session, int row);
 
 // The time-range picker's acceptance for rows 1..10.
-void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute, const QString& toHour,
-                       const QString& toMinute);
+void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute,
+                       const QString& toHour, const QString& toMinute);
 
 // The two check boxes; they are never ticked together.
 void SetKeyboardTimeEntry(Session& session, bool ticked);

@@ -1,32 +1,31 @@
 #include "appointments/dayeditorsave.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
 
 #include <QDate>
 #include <QFile>
 #include <algorithm>
 #include <utility>
 
-#include "appointments/extendeddescriptions.h"
 #include "appointments/dayeditgates.h"
-#include "appointments/monthfile.h"
 #include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/monthfile.h"
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
-#include "core/changehistory.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "core/textcut.h"
 
 namespace {
-
 
 // A time field's number; fields are checked before.
 int Number(const QString& text) {
@@ -41,19 +40,29 @@ QString Row(const char16_t* format, int row) {
 }
 
 const std::array<TimeFieldCheck, 4> kTimeFieldChecks{{
-    {EditorField::FromHour, 23, false,
-     {u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
+    {EditorField::FromHour,
+     23,
+     false,
+     {u"%1. Termin : Uhrzeit von : Stunde muss >= 0 sein",
+      u"%1. Termin : Uhrzeit von : Stunde ist kein Ganzzahlwert",
       u"%1. Termin : Uhrzeit von : Stunde muss >= 0 und <= 23 sein", nullptr, nullptr}},
-    {EditorField::ToHour, 24, false,
-     {u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein", u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
+    {EditorField::ToHour,
+     24,
+     false,
+     {u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 sein",
+      u"%1. Termin : Uhrzeit bis : Stunde ist kein Ganzzahlwert",
       u"%1. Termin : Uhrzeit bis : Stunde muss >= 0 und <= 24 sein", nullptr, nullptr}},
-    {EditorField::FromMinute, 55, true,
+    {EditorField::FromMinute,
+     55,
+     true,
      {u"%1. Termin : Uhrzeit von : Minuten-Wert muss >= 0 sein",
       u"%1. Termin : Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert",
       u"%1. Termin Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein",
       u"%1. Termin Uhrzeit von : Minuten-Wert nur 5 Minuten genau",
       u"%1. Termin Uhrzeit von : Minuten-Wert nur 15 Minuten genau"}},
-    {EditorField::ToMinute, 55, true,
+    {EditorField::ToMinute,
+     55,
+     true,
      {u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 sein",
       u"%1. Termin Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert",
       u"%1. Termin Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein",
@@ -65,7 +74,6 @@ EditorCheckFailure FieldCheck(const EditorRow& r, int row, bool fiveMinuteGrid) 
     return TimeFieldsFailure({r.fromHour, r.toHour, r.fromMinute, r.toMinute}, row, fiveMinuteGrid,
                              kTimeFieldChecks);
 }
-
 
 EditorCheckFailure RowCheck(const EditorRow& r, int row) {
     const int n = row + 1;
@@ -158,7 +166,8 @@ QDate DateOfDayKey(const QString& dayKey) {
 
 QString EditorRecord(Session& session, const QString& dayKey, const QString& code, const QString& kindName,
                      const QString& fromHHMM, const QString& toHHMM, const QString& description) {
-    return DayChangeRecord(session, dayKey, code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM, description);
+    return DayChangeRecord(session, dayKey, code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM,
+                           description);
 }
 
 // The items put in order by exchanging, as the day has always been sorted:
@@ -171,9 +180,9 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 
 }  // namespace
 
-QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code, const QString& sourceCode,
-                        const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
-                        const QString& description) {
+QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code,
+                        const QString& sourceCode, const QString& kindName, const QString& fromHHMM,
+                        const QString& toHHMM, const QString& description) {
     SetChangeRecordFields(session, CutEmployeeKey(DayKeyEmployee(dayKey)), DateOfDayKey(dayKey), kindName,
                           fromHHMM, toHHMM, description);
     return FormatChangeRecord(session, code, sourceCode);
@@ -238,7 +247,8 @@ bool SaveEditedDay(Session& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     std::array<QString, kEditorRowCount> newKeys = e.RowExtDescriptionKeys;
     for (int row = 0; row < kEditorRowCount; ++row) {
-        if (!e.RowExtDescriptionKeys[row].isEmpty()) change.removedDescriptionKeys << e.RowExtDescriptionKeys[row];
+        if (!e.RowExtDescriptionKeys[row].isEmpty())
+            change.removedDescriptionKeys << e.RowExtDescriptionKeys[row];
         if (!saved[row].item || e.RowExtDescriptions[row].isEmpty()) continue;
         newKeys[row] = DescriptionKey(change.key, saved[row].stored);
         change.addedDescriptions << newKeys[row] + u'=' + e.RowExtDescriptions[row];
@@ -249,19 +259,21 @@ bool SaveEditedDay(Session& session) {
         const OneTimeRow& loaded = d.OneTimeRows[row];
         const EditorRow& r = rows[row];
         // A text gone with the row's "X" is a change the dialog never saw.
-        const bool extended = e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(session, row);
+        const bool extended =
+            e.RowExtDescriptionChanged[row] == 1 || ExtDescriptionChangedSinceLoad(session, row);
         const QString code = RowChangeCode(loaded, r, extended);
         if (code == ChangedRecordCode(false, false, false, false)) continue;
         if (code == kRecordNew) {
-            change.changeRecords << EditorRecord(session, change.key, code, KindName(session.folderSettings, r.kindIndex),
-                                                 saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
-                                                 saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
+            change.changeRecords << EditorRecord(
+                session, change.key, code, KindName(session.folderSettings, r.kindIndex),
+                saved[row].allDay ? kAllDayFrom : saved[row].fromHHMM,
+                saved[row].allDay ? kAllDayTo : saved[row].toHHMM, r.description);
         } else {
             const bool allDay = loaded.allDay == 1;
-            change.changeRecords << EditorRecord(session, change.key, code, KindName(session.folderSettings, loaded.kindIndex),
-                                                 allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
-                                                 allDay ? kAllDayTo : loaded.toHour + loaded.toMinute,
-                                                 loaded.description);
+            change.changeRecords << EditorRecord(
+                session, change.key, code, KindName(session.folderSettings, loaded.kindIndex),
+                allDay ? kAllDayFrom : loaded.fromHour + loaded.fromMinute,
+                allDay ? kAllDayTo : loaded.toHour + loaded.toMinute, loaded.description);
         }
     }
 
@@ -273,9 +285,10 @@ bool SaveEditedDay(Session& session) {
         const EditorRow& r = rows[row];
         if (!r.hint) continue;
         const SavedRow& sr = saved[row];
-        const QString hint = FormatHintLine(session, session.view.currentEmployeeKey, dateText, sr.fromHHMM.left(2), sr.fromHHMM.mid(2),
-                                            sr.toHHMM.left(2), sr.toHHMM.mid(2), KindName(session.folderSettings, r.kindIndex),
-                                            r.description, t.enteredByName);
+        const QString hint =
+            FormatHintLine(session, session.view.currentEmployeeKey, dateText, sr.fromHHMM.left(2),
+                           sr.fromHHMM.mid(2), sr.toHHMM.left(2), sr.toHHMM.mid(2),
+                           KindName(session.folderSettings, r.kindIndex), r.description, t.enteredByName);
         t.AppointmentHints.Add(hint);
         change.hintLines << hint;
     }

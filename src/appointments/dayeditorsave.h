@@ -31,9 +31,9 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
 // A change record of the employee-day dayKey for its day save: code, source
 // (FE, SE, KT, TA, ...), the kind's name, the stored times ("0115"/"0130"
 // give "ganztags") and the description.
-QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code, const QString& sourceCode,
-                        const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
-                        const QString& description);
+QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code,
+                        const QString& sourceCode, const QString& kindName, const QString& fromHHMM,
+                        const QString& toHHMM, const QString& description);
 // Whether a description may go into a day line as typed ones do: no "#", no
 // control character, at most MaxDescriptionLength characters.
 bool IsStorableDescription(const QString& description);

@@ -1,13 +1,13 @@
 #include "appointments/daynotes.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include "core/calendar.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
+#include "session/session.h"
 
 ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
     ShownDayNotes n;
@@ -23,7 +23,8 @@ ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
     n.weekPlanApplies = planner.DayIsFree == 1;
     const QString plan = WeekPlanOf(session, employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
-    n.schoolHolidayBar = IsInSchoolHolidays(session, session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
+    n.schoolHolidayBar =
+        IsInSchoolHolidays(session, session.view.shownDay) == 1 && weekday >= 1 && weekday <= 5;
     return n;
 }
 

@@ -1,10 +1,10 @@
 #include "appointments/daypdfdelivery.h"
-#include "session/session.h"
 
 #include <QFileInfo>
 
 #include "appointments/dayeditgates.h"
 #include "core/messages.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/mailconnection.h"
@@ -12,9 +12,8 @@
 #include "office/officesession.h"
 #include "office/pdfdelivery.h"
 #include "office/uploadconnection.h"
-#include "staff/contacts.h"
 #include "session/session.h"
-#include "core/textcut.h"
+#include "staff/contacts.h"
 
 namespace {
 
@@ -42,7 +41,8 @@ QString ExportTimeText(const QDateTime& now) {
 PreparedMail DayPdfMailHead(Session& session) {
     PreparedMail m;
     m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
-    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
+    const QString address =
+        EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
     m.subject = QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht ") + ShownDate(session);
     return m;
@@ -63,7 +63,8 @@ DayPdfDelivery DayPdfDeliveryWanted(const Session& session) {
         case PdfAction::Upload2:
             return office.uploadConnection.pdfUploadEnabled ? DayPdfDelivery::Upload : DayPdfDelivery::None;
         case PdfAction::UplNachricht2:
-            return office.uploadConnection.pdfUploadEnabled ? DayPdfDelivery::UploadWithLink : DayPdfDelivery::None;
+            return office.uploadConnection.pdfUploadEnabled ? DayPdfDelivery::UploadWithLink
+                                                            : DayPdfDelivery::None;
         case PdfAction::NoAction2:
             break;
     }
@@ -93,7 +94,8 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
     m.lines = {QStringLiteral("Es wurde eine aktuelle Tagesübersicht %1 - Stand %2 - %3")
                    .arg(ShownDate(session), TodayDate(session), ExportTimeText(now)),
                QString(),
-               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.").arg(session.appointments.dayEditGates.shownEmployeeName),
+               QStringLiteral("für Mitarbeiter %1 im Internet bereitgestellt.")
+                   .arg(session.appointments.dayEditGates.shownEmployeeName),
                QString(),
                QStringLiteral("Download-Link : %1/%2/%3").arg(upload.webAddress, upload.folder, remoteName),
                QString(),
@@ -108,24 +110,26 @@ QString UploadDayPdf(Session& session, const ReportPdfResult& exported) {
     return UploadWrittenPdf(session, exported.folder, exported.fileName);
 }
 
-PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText, const QString& kind,
-                              const QString& icsPath, const QDateTime& now) {
+PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText,
+                              const QString& kind, const QString& icsPath, const QDateTime& now) {
     PreparedMail m;
     const bool oneTime = kind == QLatin1String("-");
     const WorkstationSettings& ws = session.workstation;
     const QString ownAddress = EmployeeMailAddress(session, CutEmployeeKey(ws.workstationEmployee), 60);
     m.caption = QStringLiteral("  Mitteilung einer Terminänderung per E-Mail versenden");
-    const QString address = EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
+    const QString address =
+        EmployeeMailAddress(session, session.appointments.dayEditGates.shownEmployeeKey, 50);
     m.recipient = address.isEmpty() ? kNoAddressFound : address;
-    m.subject = QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate(session);
+    m.subject =
+        QStringLiteral("Terminplaner VELORIN PRO - Mitteilung einer Terminänderung am ") + ShownDate(session);
     if (!icsPath.isEmpty() && QFileInfo::exists(icsPath)) {
         m.attachmentPath = icsPath;
         m.picture = PreparedMail::Picture::Ics;
     }
     const QDate d = now.date();
     m.lines = {QString::asprintf("Für Mitarbeiter %s wurde am %.2i.%.2i.%.4i %.2i:%.2i",
-                                 qPrintable(session.appointments.dayEditGates.shownEmployeeName), d.day(), d.month(), d.year(),
-                                 now.time().hour(), now.time().minute()),
+                                 qPrintable(session.appointments.dayEditGates.shownEmployeeName), d.day(),
+                                 d.month(), d.year(), now.time().hour(), now.time().minute()),
                QStringLiteral("eine Terminänderung in den Terminplaner VELORIN PRO eingetragen."),
                QString(),
                oneTime ? QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !")
@@ -143,8 +147,10 @@ PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QS
     m.senderName = name;
     m.copyEnabled = !name.isEmpty() && !ownAddress.isEmpty();
     m.copyAddress = m.copyEnabled ? ownAddress : QString();
-    m.copyCaption = m.copyEnabled ? QStringLiteral("  Kopie an %1 senden").arg(name) : QStringLiteral("  Kopie an ? senden");
-    m.senderCaption = m.copyEnabled ? QStringLiteral("  Text: Info von %1").arg(name) : QStringLiteral("  Text: Info von ?");
+    m.copyCaption = m.copyEnabled ? QStringLiteral("  Kopie an %1 senden").arg(name)
+                                  : QStringLiteral("  Kopie an ? senden");
+    m.senderCaption = m.copyEnabled ? QStringLiteral("  Text: Info von %1").arg(name)
+                                    : QStringLiteral("  Text: Info von ?");
     m.deletedCaption = oneTime ? QStringLiteral("  Text: ... Termin wurde gelöscht")
                                : QStringLiteral("  Text: ... wdk.Termin wurde gelöscht");
     return m;

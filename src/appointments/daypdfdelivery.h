@@ -13,7 +13,6 @@ struct Session;
 
 struct OfficeSession;
 
-
 // The employee's mail address from the contact lines (reloaded), cut to maxLength; empty without one.
 QString EmployeeMailAddress(Session& session, const QString& employeeKey, int maxLength);
 
@@ -34,5 +33,5 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
 // summary (which holds its own line break) and extended text as the
 // clipboard holds them; kind "-" for a one-time appointment. icsPath may be
 // empty or name a missing file: then nothing is attached.
-PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText, const QString& kind,
-                              const QString& icsPath, const QDateTime& now);
+PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText,
+                              const QString& kind, const QString& icsPath, const QDateTime& now);

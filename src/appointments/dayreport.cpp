@@ -1,6 +1,4 @@
 #include "appointments/dayreport.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -16,12 +14,14 @@
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/bandreport.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -42,7 +42,8 @@ int Trunc(double v) {
 QString ExtendedTextOf(const DayReportSource& s, const QString& item, bool recurring) {
     const StringList* list = recurring ? s.recurringList : s.monthDescriptions;
     if (!list) return {};
-    const QString key = recurring ? s.employeeKey + QStringLiteral("_erw") + item.left(12) : s.dayEntryKey + item.left(12);
+    const QString key =
+        recurring ? s.employeeKey + QStringLiteral("_erw") + item.left(12) : s.dayEntryKey + item.left(12);
     const int i = list->IndexOfName(key);
     if (i < 0) return {};
     return list->ValueFromIndex(i).left(kExtendedLength);
@@ -106,12 +107,14 @@ void PrintFooter(QPainter& p, const DayPrintGeometry& g, const DayReportTitles& 
     p.drawLine(g.L, y, g.R, y);
     p.setFont(Arial(8));
     const int textY = Trunc(g.B - 0.5 * g.V);
-    TextAt(p, Trunc(g.L + 0.5 * g.W), textY, QString::asprintf("Programm %s", qPrintable(t.applicationTitle)));
+    TextAt(p, Trunc(g.L + 0.5 * g.W), textY,
+           QString::asprintf("Programm %s", qPrintable(t.applicationTitle)));
     TextAt(p, g.L + 8 * g.W, textY, QString::asprintf("%i / %i", page, total));
     const QDate d = now.date();
     const QTime h = now.time();
-    TextAt(p, g.R - 4 * g.W, textY,
-           QString::asprintf("%2.2d.%2.2d.%4.4d %.2i:%.2i", d.day(), d.month(), d.year(), h.hour(), h.minute()));
+    TextAt(
+        p, g.R - 4 * g.W, textY,
+        QString::asprintf("%2.2d.%2.2d.%4.4d %.2i:%.2i", d.day(), d.month(), d.year(), h.hour(), h.minute()));
     p.setFont(Arial(10));
 }
 
@@ -247,8 +250,8 @@ QVector<DayPrintPage> LayOutDayPrintout(const QVector<DayReportEntry>& entries, 
     return pages;
 }
 
-int PrintDayReport(QPagedPaintDevice& device, const QVector<DayReportEntry>& entries, const DayReportTitles& titles,
-                   const std::function<QDateTime()>& now) {
+int PrintDayReport(QPagedPaintDevice& device, const QVector<DayReportEntry>& entries,
+                   const DayReportTitles& titles, const std::function<QDateTime()>& now) {
     QPainter p;
     if (!p.begin(&device)) return 0;
     const DayPrintGeometry g = DayPrintGeometryOf(device.width(), device.height());
@@ -305,12 +308,16 @@ QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titl
     const QFont value = ReportFont(14 * 96.0 / 72.0, true);  // Arial 14 pt bold
     ReportTemplate report{titles.dateCaption + QStringLiteral(" ") + titles.employee, titles.firm,
                           titles.programName, titles.dateTime};
-    report.header = {.top = 5, .height = 30, .frameHeight = 16, .texts = {
-        {{2.6, 14, 21.4, 5}, QStringLiteral("Termine am"), DefaultReportFont(), bottom},
-        {{87, 14, 29, 5}, QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
-        {{26, 11, 60, 8}, titles.dateCaption, value, bottom},
-        {{117, 11, 73, 8}, titles.employee, value, bottom},
-    }};
+    report.header = {
+        .top = 5,
+        .height = 30,
+        .frameHeight = 16,
+        .texts = {
+            {{2.6, 14, 21.4, 5}, QStringLiteral("Termine am"), DefaultReportFont(), bottom},
+            {{87, 14, 29, 5}, QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
+            {{26, 11, 60, 8}, titles.dateCaption, value, bottom},
+            {{117, 11, 73, 8}, titles.employee, value, bottom},
+        }};
     report.columns = {
         {{13, 1, 27, 5}, left, true},    // the time, not repeated under an equal one
         {{41, 1, 30, 5}, left, false},   // the kind
@@ -326,9 +333,9 @@ QByteArray RenderDayPdf(const QVector<DayPdfRow>& rows, const DayPdfTitles& titl
 
 QString DayPdfFileName(int year, int month, int day, const QString& longName, bool byMail, const QDate& today,
                        const QString& hhmm) {
-    QString name = byMail ? QString::asprintf("tagestermine-%.4i-%.2i-%.2i-%s-%.2i%.2i%.4i-%s.pdf", year, month, day,
-                                              qPrintable(longName), today.day(), today.month(), today.year(),
-                                              qPrintable(hhmm))
+    QString name = byMail ? QString::asprintf("tagestermine-%.4i-%.2i-%.2i-%s-%.2i%.2i%.4i-%s.pdf", year,
+                                              month, day, qPrintable(longName), today.day(), today.month(),
+                                              today.year(), qPrintable(hhmm))
                           : QString::asprintf("tagestermine-%.4i-%.2i-%.2i-%s.pdf", year, month, day,
                                               qPrintable(longName));
     name.replace(u' ', u'-');
@@ -348,13 +355,14 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 
 QString CurrentDayPdfFileName(Session& session, const QDateTime& now) {
     const ViewState& v = session.view;
-    return DayPdfFileName(v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.shownEmployeeName,
-                          session.workstation.pdfAction == PdfAction::Email,
-                          QDate(v.todayYear, v.todayMonth, v.todayDay),
-                          QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
+    return DayPdfFileName(
+        v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.shownEmployeeName,
+        session.workstation.pdfAction == PdfAction::Email, QDate(v.todayYear, v.todayMonth, v.todayDay),
+        QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
 }
 
-ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName, const QDateTime& now) {
+ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName,
+                             const QDateTime& now) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (d.dayItems.isEmpty()) {
         ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
@@ -370,13 +378,15 @@ ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QStr
     titles.dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", v.todayDay, v.todayMonth, v.todayYear,
                                         now.time().hour(), now.time().minute());
     titles.programName = ApplicationTitle().left(20);
-    const QString password = DayPdfPassword(session.workstation.pdfPassword, session.staff.passwords.passwordLines,
-                                            session.view.currentEmployeeKey, session.folderSettings.settingsLines);
+    const QString password =
+        DayPdfPassword(session.workstation.pdfPassword, session.staff.passwords.passwordLines,
+                       session.view.currentEmployeeKey, session.folderSettings.settingsLines);
     return SaveReportPdf(target, folder.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen, fileName,
                          ProtectedPdfWriter(password), [&](int* pages) {
                              // Built for every export: a snapshot of an earlier one would show a day that has
                              // changed since.
-                             return RenderDayPdf(DayPdfRows(BuildDayReportEntries(session, CurrentDayReportSource(session))),
-                                                 titles, pages);
+                             return RenderDayPdf(
+                                 DayPdfRows(BuildDayReportEntries(session, CurrentDayReportSource(session))),
+                                 titles, pages);
                          });
 }

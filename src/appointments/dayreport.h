@@ -75,8 +75,8 @@ struct DayReportTitles {
 };
 // Prints the day onto device (a printer or a PDF file); the footer's time is
 // read from now for every footer. Returns the number of pages printed.
-int PrintDayReport(QPagedPaintDevice& device, const QVector<DayReportEntry>& entries, const DayReportTitles& titles,
-                   const std::function<QDateTime()>& now);
+int PrintDayReport(QPagedPaintDevice& device, const QVector<DayReportEntry>& entries,
+                   const DayReportTitles& titles, const std::function<QDateTime()>& now);
 
 // One row of the PDF's table.
 struct DayPdfRow {
@@ -107,6 +107,7 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 // Builds the day's PDF afresh from the dialog's state and writes it into
 // folder (empty: "pdf-dateien" of the data folder) under fileName, telling
 // the user the outcome.
-[[nodiscard]] ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName, const QDateTime& now);
+[[nodiscard]] ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName,
+                                           const QDateTime& now);
 // The name the dialog's day gets when exported at now.
 QString CurrentDayPdfFileName(Session& session, const QDateTime& now);

@@ -1,37 +1,36 @@
 #include "appointments/daystore.h"
-#include "core/workstationstate.h"
-#include "core/useridentity.h"
-#include "core/shownmonth.h"
-
-#include "core/changejournal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "appointments/extendeddescriptions.h"
 #include "appointments/eventlog.h"
+#include "appointments/extendeddescriptions.h"
 #include "appointments/locklists.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changehistory.h"
+#include "core/changejournal.h"
 #include "core/changemerge.h"
-#include "core/viewdate.h"
-#include "planner/neighbourmonths.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
-#include "core/refresh.h"
 #include "core/noticewindow.h"
+#include "core/refresh.h"
+#include "core/shownmonth.h"
+#include "core/textcut.h"
+#include "core/useridentity.h"
+#include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "office/mailsending.h"
+#include "planner/neighbourmonths.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "core/changehistory.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 #include "session/session.h"
-#include "office/mailsending.h"
-#include "core/textcut.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 
@@ -57,10 +56,12 @@ struct MonthNames {
 bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
     if (!LoadDataFile(session, month.filePath, entries)) return false;
-    if (QFile::exists(month.descriptionPath) && !LoadDataFile(session, month.descriptionPath, descriptions)) return false;
+    if (QFile::exists(month.descriptionPath) && !LoadDataFile(session, month.descriptionPath, descriptions))
+        return false;
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
-    const bool changed = !(entries == session.shownMonth.monthEntries) || !(descriptions == session.shownMonth.monthDescriptions) ||
+    const bool changed = !(entries == session.shownMonth.monthEntries) ||
+                         !(descriptions == session.shownMonth.monthDescriptions) ||
                          timeText != session.poll.monthFileSeenTime;
     session.shownMonth.monthEntries = entries;
     session.shownMonth.monthDescriptions = descriptions;
@@ -241,14 +242,17 @@ bool AppendHintLines(Session& session, const QStringList& hintLines) {
 
 void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount) {
     const MonthNames month(session);
-    if (session.shownMonth.monthEntries.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
+    if (session.shownMonth.monthEntries.IsEmpty() ||
+        QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes)
+        return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QTime now = Clock::Now().time();
     const QString copyPath =
-        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", session.view.shownYear, session.view.shownMonth,
-                                   session.view.todayYear, session.view.todayMonth, session.view.todayDay, now.hour(), now.minute());
+        folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", session.view.shownYear,
+                                   session.view.shownMonth, session.view.todayYear, session.view.todayMonth,
+                                   session.view.todayDay, now.hour(), now.minute());
     SaveAppointmentList(session, copyPath, session.shownMonth.monthEntries);
     QString text =
         QStringLiteral(
@@ -261,12 +265,13 @@ void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount) {
     const QString address = office.mailConnection.address;
     if (!address.isEmpty() &&
         SendPreparedMail(office, {address, QString(),
-                                  QStringLiteral("VELORIN PRO - Netzwerkfehler bei Speichern eines Termins"), text,
-                                  copyPath}) == 1)
+                                  QStringLiteral("VELORIN PRO - Netzwerkfehler bei Speichern eines Termins"),
+                                  text, copyPath}) == 1)
         text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (session.shownMonth.monthEntries.Count() == savedLineCount) SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
+    if (session.shownMonth.monthEntries.Count() == savedLineCount)
+        SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
 }
 
 namespace {
@@ -275,9 +280,11 @@ namespace {
 // The day and hint files stay plain whatever the enciphering: the
 // synchronisation at the main site reads them as text. Only the change
 // records go through the appointment-file writer.
-int WriteDayChangeFiles(Session& session, const DayChange& change, const AppliedChange& applied, bool dayChanged) {
-    const StringList dayLines = DayChangeLines(change.key, applied.before, applied.after,
-                                               applied.removedDescriptions, applied.addedDescriptions, dayChanged);
+int WriteDayChangeFiles(Session& session, const DayChange& change, const AppliedChange& applied,
+                        bool dayChanged) {
+    const StringList dayLines =
+        DayChangeLines(change.key, applied.before, applied.after, applied.removedDescriptions,
+                       applied.addedDescriptions, dayChanged);
     if (!WriteChangeFile(session, DayChangeFile(change.key), dayLines)) return 0;
     if (!change.changeRecords.isEmpty()) {
         AdvanceChangeFileNumber(session);
@@ -312,8 +319,8 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     }
 
     if (!QDir(session.dataFolder.path).exists()) {
-        ShowMessageDialog(
-            QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!").arg(session.dataFolder.path));
+        ShowMessageDialog(QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!")
+                              .arg(session.dataFolder.path));
         return DaySaveResult::FolderMissing;
     }
     if (!EnsureMonthFile(session, month)) return DaySaveResult::MonthFileUnavailable;
@@ -334,7 +341,8 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     // days survive; an unreadable month is never written over.
     if (!ReloadMonth(session, month, false, true)) return DaySaveResult::ReloadFailed;
 
-    const StringList entriesBefore = session.shownMonth.monthEntries, descriptionsBefore = session.shownMonth.monthDescriptions;
+    const StringList entriesBefore = session.shownMonth.monthEntries,
+                     descriptionsBefore = session.shownMonth.monthDescriptions;
     auto undo = [&] {
         session.shownMonth.monthEntries = entriesBefore;
         session.shownMonth.monthDescriptions = descriptionsBefore;
@@ -343,11 +351,12 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     AppliedChange applied;
     const bool dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
     const int savedLineCount = session.shownMonth.monthEntries.Count();
-    if (!cloud && !SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries)) return undo();
+    if (!cloud && !SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries))
+        return undo();
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
-    if (withDescriptions && ApplyDescriptions(session.shownMonth.monthDescriptions, change, applied) && !cloud &&
-        !SaveAppointmentList(session, month.descriptionPath, session.shownMonth.monthDescriptions))
+    if (withDescriptions && ApplyDescriptions(session.shownMonth.monthDescriptions, change, applied) &&
+        !cloud && !SaveAppointmentList(session, month.descriptionPath, session.shownMonth.monthDescriptions))
         return undo();
     if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged)) return undo();
     if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
@@ -390,18 +399,19 @@ bool ReloadMonthFile(Session& session, bool waitForLock) {
 
 void ReleaseDayLock(Session& session) {
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockListRemoval removal =
-        RemoveFromLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
-                           {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
-                            QStringLiteral("~TerminLockdatei kann nicht angelegt werden")});
+    const LockListRemoval removal = RemoveFromLockList(
+        session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
+        {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
+         QStringLiteral("~TerminLockdatei kann nicht angelegt werden")});
     if (removal == LockListRemoval::MutexLeftBehind)
         LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1")
                               .arg(LeftCharacters(session.appointments.dayStore.dayEntryKey, 16)));
 }
 
-QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date, const QString& fromHour,
-                       const QString& fromMinute, const QString& toHour, const QString& toMinute,
-                       const QString& kindName, const QString& description, const QString& enteredBy) {
+QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date,
+                       const QString& fromHour, const QString& fromMinute, const QString& toHour,
+                       const QString& toMinute, const QString& kindName, const QString& description,
+                       const QString& enteredBy) {
     auto two = [](const QString& s) { return s.left(2).rightJustified(2, u' '); };
     const QString shown =
         description.size() > 36 ? description.left(36) + QStringLiteral("...") : description;
@@ -409,6 +419,7 @@ QString FormatHintLine(const Session& session, const QString& employeeKey, const
     return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
            u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' +
            shown.left(39).leftJustified(39, u' ') + u' ' + enteredBy + u' ' +
-           QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth, session.view.todayYear) + u' ' +
-           QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());
+           QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth,
+                             session.view.todayYear) +
+           u' ' + QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());
 }

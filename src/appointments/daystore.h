@@ -52,9 +52,9 @@ struct DayStoreState {
     StringList AppointmentHints;  // lines of dvthinw.vld
     StringList EventLogLines;     // dvtproto.vld as last read by the writer
     StringList EventLogScratch;
-    QString enteredByName;        // display name of who enters the appointments
-    QString editorEmployeeKey;    // key of the employee in the editor
-    QString editorDayCaption;     // the editor's date caption
+    QString enteredByName;      // display name of who enters the appointments
+    QString editorEmployeeKey;  // key of the employee in the editor
+    QString editorDayCaption;   // the editor's date caption
     // Day key of the employee-day open in the day dialog: the day dialog, the
     // editor, the quick entries and the lock release all act on it.
     QString dayEntryKey;
@@ -97,6 +97,7 @@ void ReleaseDayLock(Session& session);
 
 // A hint for an appointment entered by someone else:
 // "<key>=DD.MM.YYYY HH:MM-HH:MM <kind, 16> <description, 39> <who> <today> <now>".
-QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date, const QString& fromHour,
-                       const QString& fromMinute, const QString& toHour, const QString& toMinute,
-                       const QString& kindName, const QString& description, const QString& enteredBy);
+QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date,
+                       const QString& fromHour, const QString& fromMinute, const QString& toHour,
+                       const QString& toMinute, const QString& kindName, const QString& description,
+                       const QString& enteredBy);

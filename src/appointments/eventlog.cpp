@@ -1,25 +1,25 @@
 #include "appointments/eventlog.h"
-#include "session/session.h"
-#include "core/about.h"
-#include "core/useridentity.h"
 
 #include <QDir>
 #include <QFile>
 
 #include "appointments/daystore.h"
+#include "core/about.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changehistory.h"
+#include "core/eventlogswitches.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
+#include "core/textcut.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/version.h"
-#include "core/changehistory.h"
-#include "core/eventlogswitches.h"
-#include "core/foldersettings.h"
-#include "core/textcut.h"
+#include "session/session.h"
 
 namespace {
 
@@ -32,21 +32,25 @@ QString Fit(const QString& text, int width) {
 }
 
 QString DateAndTime(Session& session, const QTime& now) {
-    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", session.view.todayYear, session.view.todayMonth, session.view.todayDay,
-                             now.hour(), now.minute(), now.second());
+    return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", session.view.todayYear,
+                             session.view.todayMonth, session.view.todayDay, now.hour(), now.minute(),
+                             now.second());
 }
 
 QString SharedLogLine(Session& session, const QString& event, const QTime& now) {
-    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) + QStringLiteral(" - ") +
-           Fit(session.appointments.operatingSystem.versionText, 17) + QStringLiteral(" - ") + Fit(session.about.programVersion, 8) +
-           u' ' + QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") + Fit(session.user.userName, 10) +
-           u' ' + QString::asprintf("%1.1i", session.user.userPrivilege) + QStringLiteral(" - ") + event.left(40);
+    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) +
+           QStringLiteral(" - ") + Fit(session.appointments.operatingSystem.versionText, 17) +
+           QStringLiteral(" - ") + Fit(session.about.programVersion, 8) + u' ' +
+           QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") +
+           Fit(session.user.userName, 10) + u' ' + QString::asprintf("%1.1i", session.user.userPrivilege) +
+           QStringLiteral(" - ") + event.left(40);
 }
 
 QString CloudLogLine(Session& session, const QString& event, const QTime& now) {
-    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) + QStringLiteral(" - ") +
-           Fit(session.appointments.operatingSystem.versionText, 20) + QStringLiteral(" - ") + Fit(session.about.programVersion, 8) +
-           QStringLiteral(" - ") + Fit(session.user.userName, 12) + QStringLiteral(" - ") + event.left(40);
+    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) +
+           QStringLiteral(" - ") + Fit(session.appointments.operatingSystem.versionText, 20) +
+           QStringLiteral(" - ") + Fit(session.about.programVersion, 8) + QStringLiteral(" - ") +
+           Fit(session.user.userName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
 void FillVersionTextOnce(Session& session) {
@@ -63,8 +67,9 @@ void TrimWithBackup(Session& session, StringList& lines, const QTime& now) {
     backup.Lines().append(lines.Lines());
     const QString folder = session.dataFolder.path + QStringLiteral("protokoll");
     const bool haveFolder = QDir(folder).exists() || QDir().mkpath(folder);
-    const QString name = QString::asprintf("bak_protokoll_%4.4i%2.2i%2.2i_%2.2i%2.2i%2.2i.txt", session.view.todayYear,
-                                           session.view.todayMonth, session.view.todayDay, now.hour(), now.minute(), now.second());
+    const QString name = QString::asprintf("bak_protokoll_%4.4i%2.2i%2.2i_%2.2i%2.2i%2.2i.txt",
+                                           session.view.todayYear, session.view.todayMonth,
+                                           session.view.todayDay, now.hour(), now.minute(), now.second());
     const QString path = haveFolder ? folder + u'/' + name : session.dataFolder.path + name;
     if (!SaveListToFile(path, backup)) return;
     lines.Lines().remove(0, kTrimCount);
@@ -119,7 +124,8 @@ QString EventListDashLine() {
 void GetWindowsVersionName(Session& session) {
     const QString bitness = ProgramBitness != 32 ? QStringLiteral("64Bit") : QStringLiteral("32Bit");
     const QString name = Identity::OperatingSystemName();
-    session.appointments.operatingSystem.versionText = (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
+    session.appointments.operatingSystem.versionText =
+        (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
 }
 
 void WriteEventLog(Session& session, const QString& text) {

@@ -1,5 +1,4 @@
 #include "appointments/eventlogview.h"
-#include "session/session.h"
 
 #include <QFile>
 #include <QSet>
@@ -73,23 +72,26 @@ QString EventListCountText(EventListKind kind, int count) {
 
 QString EventListEmptyText(EventListKind kind, const EventListView& view, bool emptying) {
     if (!view.fileLines.isEmpty()) return QString();
-    const QString list = kind == EventListKind::Events ? QStringLiteral("Ereignisliste") : QStringLiteral("Computerliste");
-    return emptying ? QStringLiteral("Die %1 ist bereits leer.").arg(list) : QStringLiteral("Die %1 ist leer.").arg(list);
+    const QString list =
+        kind == EventListKind::Events ? QStringLiteral("Ereignisliste") : QStringLiteral("Computerliste");
+    return emptying ? QStringLiteral("Die %1 ist bereits leer.").arg(list)
+                    : QStringLiteral("Die %1 ist leer.").arg(list);
 }
 
 QString EventListFileName(EventListKind kind, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
     return QString::asprintf("%s_Stand_%2.2i%2.2i%4.4i_%2.2ih%2.2i.txt",
-                             kind == EventListKind::Events ? "Ereignisliste" : "Computerliste", d.day(), d.month(),
-                             d.year(), t.hour(), t.minute());
+                             kind == EventListKind::Events ? "Ereignisliste" : "Computerliste", d.day(),
+                             d.month(), d.year(), t.hour(), t.minute());
 }
 
 QStringList EventListFileLines(EventListKind kind, const EventListView& view) {
     if (kind == EventListKind::Computers)
-        return QStringList{QStringLiteral("Datum / Uhrzeit     - Computername - Betriebssystem    - VelVersion  - "
-                                          "Benutzername"),
-                           QString(97, u'-')} +
+        return QStringList{
+                   QStringLiteral("Datum / Uhrzeit     - Computername - Betriebssystem    - VelVersion  - "
+                                  "Benutzername"),
+                   QString(97, u'-')} +
                view.shown;
     return QStringList{EventListHeader(), EventListDashLine()} + view.fileLines;
 }
@@ -114,5 +116,6 @@ EventLogSwitchesStore StoreEventLogSwitches(Session& session, const EventLogSwit
     QList<SettingChange> changes{{QStringLiteral("termproto"), onOff(now.termProto)},
                                  {QStringLiteral("verscontrol"), onOff(now.versionControl)}};
     if (!now.versionControl) changes.append({QStringLiteral("version_akt"), QStringLiteral("01.01.01")});
-    return WriteSettings(session, changes) == 1 ? EventLogSwitchesStore::Written : EventLogSwitchesStore::NotWritten;
+    return WriteSettings(session, changes) == 1 ? EventLogSwitchesStore::Written
+                                                : EventLogSwitchesStore::NotWritten;
 }

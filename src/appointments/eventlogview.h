@@ -46,4 +46,6 @@ enum class EventLogSwitchesStore {
     Unchanged,   // nothing needed writing
     NotWritten,  // the settings lock or the write failed (the user was told)
 };
-[[nodiscard]] EventLogSwitchesStore StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before, const EventLogSwitchStates& now);
+[[nodiscard]] EventLogSwitchesStore StoreEventLogSwitches(Session& session,
+                                                          const EventLogSwitchStates& before,
+                                                          const EventLogSwitchStates& now);

@@ -1,9 +1,9 @@
 #include "appointments/extendeddescriptions.h"
-#include "session/session.h"
 
 #include <algorithm>
 
 #include "appointments/monthfile.h"
+#include "session/session.h"
 
 namespace {
 
@@ -28,8 +28,6 @@ QString Normalised(const QString& text) {
 }
 
 }  // namespace
-
-
 
 bool ExtDescriptionChangedSinceLoad(Session& session, int row) {
     const ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
@@ -60,7 +58,8 @@ int DetailCharacterCount(const QString& detail) {
     return static_cast<int>(stored.size() + stored.count(u'\n'));
 }
 
-ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place, const QString& detail) {
+ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place,
+                                                  const QString& detail) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     if (DetailCharacterCount(detail) > MaxDetailLength) {
         e.errorText = QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!");

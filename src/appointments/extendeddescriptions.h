@@ -15,7 +15,6 @@ struct Session;
 constexpr int kExtDescriptionBuffer = 270;
 
 struct ExtendedDescriptionsState {
-
     // Per editor row (index 0..9): the text, the key and the text it was
     // stored under when the editor opened, and whether the text now differs
     // from that (set by the dialog).
@@ -24,10 +23,9 @@ struct ExtendedDescriptionsState {
     std::array<QString, 10> RowExtDescriptionsLoaded;
     std::array<int, 10> RowExtDescriptionChanged{};
 
-    int openRow = 0;   // editor row (0..9) whose text the dialog edits
+    int openRow = 0;    // editor row (0..9) whose text the dialog edits
     QString errorText;  // the dialog's error line
 };
-
 
 // Whether row's text differs from the one the editor opened with (an empty
 // place and detail being no text).
@@ -47,7 +45,8 @@ int DetailCharacterCount(const QString& detail);
 // "&Schließen": Taken when the row's text was stored; otherwise the reason is
 // in ErrLabel.
 enum class ExtendedDescriptionAnswer { Taken, DetailTooLong, ForbiddenCharacter };
-ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place, const QString& detail);
+ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place,
+                                                  const QString& detail);
 // "X": the row's text is gone at once; the dialog stays open.
 void DeleteExtendedDescription(Session& session);
 // Every way of closing: the row's line breaks back to "$§"; a text of only

@@ -1,20 +1,21 @@
 #include "appointments/foundday.h"
-#include "session/session.h"
 
 #include <algorithm>
 
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
+#include "core/textcut.h"
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/weekplans.h"
-#include "core/textcut.h"
 
 namespace {
 constexpr int kMaxItems = 10;
 
 QString WeekdayName(const QDate& date) {
-    static const char* const kNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+    static const char* const kNames[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                         "Freitag", "Samstag",  "Sonntag"};
     const int w = date.dayOfWeek();
     return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
 }
@@ -37,11 +38,12 @@ FoundDayList BuildFoundDayList(Session& session, const QString& entryKey, const 
     day.longName = DisplayNameOf(session, day.employeeKey);
     if (!day.date.isValid()) return day;
     day.dateCaption = WeekdayName(day.date) + day.date.toString(QStringLiteral(", dd.MM.yyyy"));
-    day.holidayName = HolidayNameOn(HolidaysOfYear(session, day.date.year()), day.date.day(), day.date.month());
+    day.holidayName =
+        HolidayNameOn(HolidaysOfYear(session, day.date.year()), day.date.day(), day.date.month());
     if (day.holidayName.isEmpty()) day.weekPlanNote = WeekPlanNote(session, day.employeeKey, day.date);
     day.schoolHolidayBar =
-        day.date.dayOfWeek() < 6 &&
-        IsInSchoolHolidays(session.schoolHolidays.periods, day.date.year(), day.date.month(), day.date.day()) == 1;
+        day.date.dayOfWeek() < 6 && IsInSchoolHolidays(session.schoolHolidays.periods, day.date.year(),
+                                                       day.date.month(), day.date.day()) == 1;
 
     LoadRecurringSlots(session, day.employeeKey);
     MatchRecurringOnDay(session, day.employeeKey, day.date, day.items);

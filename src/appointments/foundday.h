@@ -29,4 +29,5 @@ constexpr int kFoundDayDescriptionAt = 12;
 
 // entryKey: YYYYMMDD and the employee key; monthFileLines: the month's lines
 // as the opener read them (empty when the file does not exist).
-[[nodiscard]] FoundDayList BuildFoundDayList(Session& session, const QString& entryKey, const StringList& monthFileLines);
+[[nodiscard]] FoundDayList BuildFoundDayList(Session& session, const QString& entryKey,
+                                             const StringList& monthFileLines);

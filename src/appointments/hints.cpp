@@ -1,5 +1,4 @@
 #include "appointments/hints.h"
-#include "session/session.h"
 
 #include <QFile>
 
@@ -12,11 +11,11 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/workstationstate.h"
 #include "core/messages.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-
 
 namespace {
 
@@ -46,7 +45,8 @@ QString ShownHintText(const QString& storedText, bool showsPrivate) {
     const QString description = storedText.mid(kHintDescriptionAt, kHintDescriptionLength);
     if (!IsPrivateDescription(description) || showsPrivate) return storedText;
     const QString masked = MaskedDescription(description, false).leftJustified(description.size(), u' ');
-    return storedText.left(kHintDescriptionAt) + masked + storedText.mid(kHintDescriptionAt + description.size());
+    return storedText.left(kHintDescriptionAt) + masked +
+           storedText.mid(kHintDescriptionAt + description.size());
 }
 
 QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
@@ -58,7 +58,8 @@ QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
     return texts;
 }
 
-HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts) {
+HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey,
+                                       const QStringList& storedTexts) {
     HintDeletionResult result;
     session.appointments.hints.shownEmployeeKey = employeeKey;
     if (!CheckAppointmentEditRight(session, EditRightFor::HintsEmployee)) return result;
@@ -71,7 +72,8 @@ HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employee
     if (!cloud) {
         lock.emplace(session, cat.HintLockName);
         if (!lock->Held()) {
-            ShowMessageDialog(QStringLiteral("Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"));
+            ShowMessageDialog(
+                QStringLiteral("Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"));
             return result;
         }
     }
@@ -85,7 +87,8 @@ HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employee
         const int i = hints.IndexOf(line);
         if (i < 0) continue;  // gone meanwhile
         if (cloud) {
-            if (!TakeChangeFileNumber(session) || !WriteChangeFile(session, RemovedHintChangeFile(session, employeeKey), StringList{line})) {
+            if (!TakeChangeFileNumber(session) ||
+                !WriteChangeFile(session, RemovedHintChangeFile(session, employeeKey), StringList{line})) {
                 result.outcome = result.gone.isEmpty() ? HintDeletion::Failed : HintDeletion::Done;
                 return result;
             }

@@ -16,7 +16,6 @@ struct HintsState {
     QString shownEmployeeKey;  // key of the employee whose appointment hints are shown
 };
 
-
 // "Bisher kein Termin geändert !", a recurring entry's text, or the date and
 // the employee (long name when longNames has one) of the last change.
 QString LastChangeText(const QString& lastChangedEntry, const StringList& longNames);
@@ -37,7 +36,8 @@ struct HintDeletionResult {
 // Deletes the employee's hints whose stored texts are given (one or all shown
 // ones), each the first equal line of the file as re-read under the lock; a
 // hint no longer in the file is passed over. Checks the edit right first.
-[[nodiscard]] HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey, const QStringList& storedTexts);
+[[nodiscard]] HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey,
+                                                     const QStringList& storedTexts);
 
 // The hint's description column (the 41st to 79th character) masked by the views' rule.
 QString ShownHintText(const QString& storedText, bool showsPrivate);
@@ -49,7 +49,8 @@ struct HintTarget {
     QString entryKey;  // YYYYMMDD and the employee, for a day
 };
 // today: the intake log opens in the previous year when its month lies after today's.
-std::optional<HintTarget> TargetOfHint(const QString& storedText, const QString& employeeKey, const QDate& today);
+std::optional<HintTarget> TargetOfHint(const QString& storedText, const QString& employeeKey,
+                                       const QDate& today);
 
 // The main button after the window closed: "Termin !" in red while the
 // workstation's employee is shown with hints, else "Termin ?" in black.

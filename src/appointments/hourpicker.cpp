@@ -1,4 +1,5 @@
 #include "appointments/hourpicker.h"
+
 #include "session/session.h"
 
 namespace {
@@ -17,17 +18,25 @@ QRect HourCell(int hour) {
 
 QList<int> OfferedHours(QChar target, int viewFrom, int viewTo) {
     switch (target.unicode()) {
-    case 'a': return Range(0, 11);
-    case 'b': return Range(13, 24);
-    case 'c': return Range(viewFrom, 11);
-    case 'd': return Range(13, viewTo);
-    case 'e':
-    case 'f': return Range(7, 10);
-    case 'g':
-    case 'h': return Range(11, 15);
-    case 'i':
-    case 'j': return Range(15, 18);
-    default: return {};
+        case 'a':
+            return Range(0, 11);
+        case 'b':
+            return Range(13, 24);
+        case 'c':
+            return Range(viewFrom, 11);
+        case 'd':
+            return Range(13, viewTo);
+        case 'e':
+        case 'f':
+            return Range(7, 10);
+        case 'g':
+        case 'h':
+            return Range(11, 15);
+        case 'i':
+        case 'j':
+            return Range(15, 18);
+        default:
+            return {};
     }
 }
 

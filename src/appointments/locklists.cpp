@@ -1,10 +1,10 @@
 #include "appointments/locklists.h"
-#include "session/session.h"
 
 #include <QFile>
 
-#include "core/filestore.h"
 #include "core/changehistory.h"
+#include "core/filestore.h"
+#include "session/session.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ bool TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
 
 }  // namespace
 
-LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
-                            const QString& value, const LockListTexts& texts) {
+LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath,
+                            const QString& name, const QString& value, const LockListTexts& texts) {
     if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
     const MarkerFileGuard guard(mutexPath);
     StringList lines;

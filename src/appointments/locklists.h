@@ -18,8 +18,8 @@ enum class LockListEntry { Entered, AlreadyListed, Failed };
 // Adds the line "name=value" unless a line of that name is listed. Failed
 // after telling the user (mutex) or the file store's notice; AlreadyListed
 // says nothing: the caller tells whose edit it is, with the mutex given back.
-LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath, const QString& name,
-                            const QString& value, const LockListTexts& texts);
+LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath,
+                            const QString& name, const QString& value, const LockListTexts& texts);
 
 enum class LockListRemoval {
     Removed,          // the mutex was taken and given back; no line of the name is left
@@ -28,5 +28,6 @@ enum class LockListRemoval {
 };
 
 // Removes the lines named name; the list is rewritten only when it had one.
-[[nodiscard]] LockListRemoval RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath,
-                                                 const QString& name, const LockListTexts& texts);
+[[nodiscard]] LockListRemoval RemoveFromLockList(Session& session, const QString& listPath,
+                                                 const QString& mutexPath, const QString& name,
+                                                 const LockListTexts& texts);

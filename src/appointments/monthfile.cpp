@@ -1,9 +1,9 @@
 #include "appointments/monthfile.h"
-#include "session/session.h"
 
 #include <QRegularExpression>
 
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 const QString kSeparator = QStringLiteral("$§");

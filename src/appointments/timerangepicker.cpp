@@ -1,22 +1,24 @@
 #include "appointments/timerangepicker.h"
-#include "session/session.h"
 
 #include <QMap>
 
 #include "appointments/dayeditorrows.h"
-#include "core/messages.h"
 #include "core/foldersettings.h"
+#include "core/messages.h"
 #include "core/workstationstate.h"
+#include "session/session.h"
 
 using namespace TimePickerLayout;
 
 namespace {
 
 int& HourOf(Session& session, PickerSide side) {
-    return side == PickerSide::From ? session.appointments.timeRangePicker.hourFrom : session.appointments.timeRangePicker.hourTo;
+    return side == PickerSide::From ? session.appointments.timeRangePicker.hourFrom
+                                    : session.appointments.timeRangePicker.hourTo;
 }
 int& MinuteOf(Session& session, PickerSide side) {
-    return side == PickerSide::From ? session.appointments.timeRangePicker.minuteFrom : session.appointments.timeRangePicker.minuteTo;
+    return side == PickerSide::From ? session.appointments.timeRangePicker.minuteFrom
+                                    : session.appointments.timeRangePicker.minuteTo;
 }
 
 bool Inside(const QRect& cell, int x, int y, int growLeftTop, int growRightBottom) {
@@ -37,7 +39,8 @@ int HourAt(PickerSide side, int x, int y) {
 int MinuteIndexAt(Session& session, PickerSide side, int x, int y) {
     const auto& tiles = MinuteArrangement(session.workstation.minuteClockFace);
     for (int i = 0; i < int(tiles.size()); ++i)
-        if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 2, 2)) return i;
+        if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 2, 2))
+            return i;
     return -1;
 }
 
@@ -46,7 +49,6 @@ int Minutes(int hour, int minute) {
 }
 
 }  // namespace
-
 
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
     static const std::array<MinuteTile, 12> rows{{{0, 0, 0, true},
@@ -108,8 +110,11 @@ void PrepareTimePicker(Session& session) {
     s.durationCaption.clear();
     s.rangeCaption.clear();
     s.durationNotPositive = false;
-    if (session.appointments.timeRangePicker.hourFrom + session.appointments.timeRangePicker.minuteFrom + session.appointments.timeRangePicker.hourTo + session.appointments.timeRangePicker.minuteTo == 0)
-        session.appointments.timeRangePicker.hourFrom = session.appointments.timeRangePicker.minuteFrom = session.appointments.timeRangePicker.hourTo = session.appointments.timeRangePicker.minuteTo = -1;
+    if (session.appointments.timeRangePicker.hourFrom + session.appointments.timeRangePicker.minuteFrom +
+            session.appointments.timeRangePicker.hourTo + session.appointments.timeRangePicker.minuteTo ==
+        0)
+        session.appointments.timeRangePicker.hourFrom = session.appointments.timeRangePicker.minuteFrom =
+            session.appointments.timeRangePicker.hourTo = session.appointments.timeRangePicker.minuteTo = -1;
 }
 
 bool TimePickerClick(Session& session, int x, int y) {
@@ -134,25 +139,31 @@ bool TimePickerHandCursor(Session& session, int x, int y) {
         if (hourBlock || (side == PickerSide::To && Inside(HourTileRect(side, 24), x, y, 0, 0))) return true;
         const auto& tiles = MinuteArrangement(session.workstation.minuteClockFace);
         for (int i = 0; i < int(tiles.size()); ++i)
-            if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 1, 2)) return true;
+            if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 1, 2))
+                return true;
     }
     return false;
 }
 
 void UpdateRangeLabels(Session& session) {
-    if (session.appointments.timeRangePicker.hourFrom < 0 || session.appointments.timeRangePicker.minuteFrom < 0 || session.appointments.timeRangePicker.hourTo < 0 ||
-        session.appointments.timeRangePicker.minuteTo < 0)
+    if (session.appointments.timeRangePicker.hourFrom < 0 ||
+        session.appointments.timeRangePicker.minuteFrom < 0 ||
+        session.appointments.timeRangePicker.hourTo < 0 || session.appointments.timeRangePicker.minuteTo < 0)
         return;
     TimeRangePickerState& s = session.appointments.timeRangePicker;
-    const int toMinute = session.appointments.timeRangePicker.hourTo == 24 ? 0 : session.appointments.timeRangePicker.minuteTo;
-    s.rangeCaption = QString::asprintf("%.2i:%.2i - %.2i:%.2i", session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom,
-                                        session.appointments.timeRangePicker.hourTo, toMinute);
-    const int from = Minutes(session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom),
+    const int toMinute =
+        session.appointments.timeRangePicker.hourTo == 24 ? 0 : session.appointments.timeRangePicker.minuteTo;
+    s.rangeCaption = QString::asprintf("%.2i:%.2i - %.2i:%.2i", session.appointments.timeRangePicker.hourFrom,
+                                       session.appointments.timeRangePicker.minuteFrom,
+                                       session.appointments.timeRangePicker.hourTo, toMinute);
+    const int from = Minutes(session.appointments.timeRangePicker.hourFrom,
+                             session.appointments.timeRangePicker.minuteFrom),
               to = Minutes(session.appointments.timeRangePicker.hourTo, toMinute);
     s.durationNotPositive = from >= to;
     if (from < to) {
         const int duration = 5 * ((session.appointments.timeRangePicker.hourTo * 12 + toMinute / 5) -
-                                  (session.appointments.timeRangePicker.hourFrom * 12 + session.appointments.timeRangePicker.minuteFrom / 5));
+                                  (session.appointments.timeRangePicker.hourFrom * 12 +
+                                   session.appointments.timeRangePicker.minuteFrom / 5));
         s.durationCaption = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
     } else {
         s.durationCaption = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
@@ -161,13 +172,18 @@ void UpdateRangeLabels(Session& session) {
 
 QStringList TimePickerTargetTexts(Session& session, unsigned code) {
     if (code >= 31 && code <= 42)
-        return {QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom),
-                QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo)};
-    return {QString::asprintf("%.2i", session.appointments.timeRangePicker.hourFrom), QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteFrom),
-            QString::asprintf("%.2i", session.appointments.timeRangePicker.hourTo), QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteTo)};
+        return {QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourFrom,
+                                  session.appointments.timeRangePicker.minuteFrom),
+                QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourTo,
+                                  session.appointments.timeRangePicker.minuteTo)};
+    return {QString::asprintf("%.2i", session.appointments.timeRangePicker.hourFrom),
+            QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteFrom),
+            QString::asprintf("%.2i", session.appointments.timeRangePicker.hourTo),
+            QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteTo)};
 }
 
-void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode, TimePickerWriter writer) {
+void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode,
+                             TimePickerWriter writer) {
     TimePickerWriters& writers = session.appointments.windows.pickerWriters;
     if (writer)
         writers.insert(firstCode, {lastCode, std::move(writer)});
@@ -178,7 +194,9 @@ void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned last
 bool TimePickerAccept(Session& session) {
     // Hour 24 exists only as 24:00.
     if (session.appointments.timeRangePicker.hourTo == 24) session.appointments.timeRangePicker.minuteTo = 0;
-    if (session.appointments.timeRangePicker.hourFrom < 0 || session.appointments.timeRangePicker.minuteFrom < 0 || session.appointments.timeRangePicker.hourTo < 0 ||
+    if (session.appointments.timeRangePicker.hourFrom < 0 ||
+        session.appointments.timeRangePicker.minuteFrom < 0 ||
+        session.appointments.timeRangePicker.hourTo < 0 ||
         session.appointments.timeRangePicker.minuteTo < 0) {
         ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
         return false;
@@ -194,7 +212,8 @@ bool TimePickerAccept(Session& session) {
             return false;
         }
     }
-    if (Minutes(session.appointments.timeRangePicker.hourFrom, session.appointments.timeRangePicker.minuteFrom) >=
+    if (Minutes(session.appointments.timeRangePicker.hourFrom,
+                session.appointments.timeRangePicker.minuteFrom) >=
         Minutes(session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo)) {
         ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
         return false;

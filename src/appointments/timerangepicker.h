@@ -19,8 +19,8 @@ struct Session;
 
 // What the program holds of the picker.
 struct TimeRangePickerState {
-    QString durationCaption;          // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
-    QString rangeCaption;       // "HH:MM - HH:MM" or empty
+    QString durationCaption;           // "Dauer  h:mm", "Dauer = Minus!", "Dauer = 0!" or empty
+    QString rangeCaption;              // "HH:MM - HH:MM" or empty
     bool durationNotPositive = false;  // the duration label shows a range that is not positive
     // Which caller's fields receive the accepted range: 1..10 the one-time
     // editor's rows 1..9 and 0, 11..20 the recurring editor's, 21 the clipboard,
@@ -30,7 +30,6 @@ struct TimeRangePickerState {
     // The four values; -1 = not chosen.
     int hourFrom = -1, minuteFrom = -1, hourTo = -1, minuteTo = -1;
 };
-
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
 namespace TimePickerLayout {
@@ -92,4 +91,5 @@ struct TimePickerWriterRange {
 };
 // Keyed by the first code of each range.
 using TimePickerWriters = QMap<unsigned, TimePickerWriterRange>;
-void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode, TimePickerWriter writer);
+void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode,
+                             TimePickerWriter writer);

@@ -1,9 +1,8 @@
 #include "core/about.h"
 
+#include "core/coresession.h"
 #include "core/mainlayout.h"
 #include "platform/version.h"
-#include "core/coresession.h"
-
 
 void ReadFileVersion(CoreSession& session) {
     const QString version = BuildVersion();

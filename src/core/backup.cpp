@@ -7,18 +7,18 @@
 #include <cstdio>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
-#include "core/refresh.h"
 #include "core/presence.h"
+#include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
-#include "core/coresession.h"
 
 namespace {
 
@@ -35,7 +35,9 @@ QString WithoutSlash(QString folder) {
     return folder;
 }
 
-QString WithSlash(const QString& folder) { return folder.endsWith(u'/') ? folder : folder + u'/'; }
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
 
 QString BackupLogPath(const CoreSession& session) {
     return session.dataFolder.path + kBackupLogName;
@@ -70,8 +72,8 @@ bool LockGone(const QString& lockPath) {
 // modification time; true only when target now holds the whole copy.
 bool CopyKeepingTime(const QString& source, const QString& target) {
     const QFileInfo from(source);
-    const QString partial = QFileInfo(target).absolutePath() + QStringLiteral("/.") + QFileInfo(target).fileName() +
-                            QStringLiteral(".part");
+    const QString partial = QFileInfo(target).absolutePath() + QStringLiteral("/.") +
+                            QFileInfo(target).fileName() + QStringLiteral(".part");
     QFile::remove(partial);
     if (!QFile::copy(source, partial)) return false;
     QFile copy(partial);
@@ -89,7 +91,8 @@ bool CopyKeepingTime(const QString& source, const QString& target) {
 // "YYYY.MM.DD" at positions 1-10 of a summary rewritten as "DD.MM.YYYY".
 QString DayFirst(const QString& summary) {
     if (summary.size() < 11) return summary;
-    return summary.left(1) + summary.mid(9, 2) + u'.' + summary.mid(6, 2) + u'.' + summary.mid(1, 4) + summary.mid(11);
+    return summary.left(1) + summary.mid(9, 2) + u'.' + summary.mid(6, 2) + u'.' + summary.mid(1, 4) +
+           summary.mid(11);
 }
 
 int SlotDigit(const QString& summary) {
@@ -211,7 +214,8 @@ BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
         run.slot = NextBackupSlot(b);
         const QString slot = SlotFolder(base, run.slot);
         if (!QDir().mkpath(slot)) {
-            ShowMessageDialog(QStringLiteral("Backup-Ordner terminbkp%1 konnte nicht erstellt werden").arg(run.slot));
+            ShowMessageDialog(
+                QStringLiteral("Backup-Ordner terminbkp%1 konnte nicht erstellt werden").arg(run.slot));
             LogBackupEvent(session, QStringLiteral("Backup-Ordner terminbkp%1 Erst.n.mögl.").arg(run.slot));
             run.outcome = BackupOutcome::SlotNotCreated;
             lock.Release();
@@ -246,13 +250,17 @@ BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
         }
         b.incompleteFiles = int(run.failed.size());
         if (run.failed.isEmpty()) {
-            SetStatus(b, QStringLiteral("Die letzte von VELORIN ausgeführte Datensicherung erfolgte vor 0 Minuten !"), false);
+            SetStatus(
+                b,
+                QStringLiteral("Die letzte von VELORIN ausgeführte Datensicherung erfolgte vor 0 Minuten !"),
+                false);
             LogBackupEvent(session, QStringLiteral("Backup terminbkp%1 erstellt").arg(run.slot));
         } else {
-            SetStatus(b,
-                      QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
-                          .arg(run.failed.size()),
-                      true);
+            SetStatus(
+                b,
+                QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
+                    .arg(run.failed.size()),
+                true);
             LogBackupEvent(session, QStringLiteral("Backup terminbkp%1 unvollst. (%2 Fehler)")
                                         .arg(run.slot)
                                         .arg(run.failed.size()));
@@ -286,21 +294,25 @@ std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check)
     if (minutes > 1440000)
         text = QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !");
     else if (minutes > 1440)
-        text = QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Tage(n) !")
-                   .arg(minutes / 60 / 24);
+        text =
+            QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Tage(n) !")
+                .arg(minutes / 60 / 24);
     else if (minutes > 60)
-        text = QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Stunde(n) !")
+        text = QStringLiteral(
+                   "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Stunde(n) !")
                    .arg(minutes / 60);
     else
-        text = QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Minute(n) !")
+        text = QStringLiteral(
+                   "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ %1 Minute(n) !")
                    .arg(minutes);
     SetStatus(b, text, minutes > qint64(interval) * 180);
     // A backup of this run that missed files stays named until the next complete one.
     if (b.incompleteFiles > 0)
-        SetStatus(b,
-                  QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
-                      .arg(b.incompleteFiles),
-                  true);
+        SetStatus(
+            b,
+            QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
+                .arg(b.incompleteFiles),
+            true);
     return std::nullopt;
 }
 
@@ -314,7 +326,8 @@ void RefreshBackupList(CoreSession& session) {
     }
     std::sort(summaries.begin(), summaries.end());
     b.backupSummaries.clear();
-    for (auto it = summaries.crbegin(); it != summaries.crend(); ++it) b.backupSummaries << DayFirst(it->left(180));
+    for (auto it = summaries.crbegin(); it != summaries.crend(); ++it)
+        b.backupSummaries << DayFirst(it->left(180));
     ShowBackupCounts(session);
     const QString lasta = b.log.Value(QStringLiteral("lasta"));
     if (lasta.isEmpty()) {
@@ -326,8 +339,9 @@ void RefreshBackupList(CoreSession& session) {
     b.lastSlot = SlotDigit(lasta);
     b.lastBackupText = DayFirst(lasta).chopped(std::min<qsizetype>(14, lasta.size()));
     const QString lastb = b.log.Value(QStringLiteral("lastb"));
-    b.lastBackupFolder =
-        lastb.isEmpty() ? QString() : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
+    b.lastBackupFolder = lastb.isEmpty()
+                             ? QString()
+                             : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
 }
 
 void ShowBackupCounts(CoreSession& session) {
@@ -399,8 +413,8 @@ bool StoreBackupSettings(CoreSession& session) {
 
 QString CurrentMonthModeCaption() {
     const QDate today = Clock::Today();
-    return QString::asprintf(" Nur Termindaten des laufenden Monats wiederherstellen ( %2.2i/%2.2i )", today.month(),
-                             today.year() - 2000);
+    return QString::asprintf(" Nur Termindaten des laufenden Monats wiederherstellen ( %2.2i/%2.2i )",
+                             today.month(), today.year() - 2000);
 }
 
 QString ForeignTargetQuestion(const QString& targetFolder) {
@@ -429,11 +443,13 @@ RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, Restore
     BackupState& b = session.backup;
     RestoreRun run;
     if (session.main.status.backupFolderNoticeVisible) {
-        ShowMessageDialog(QStringLiteral("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!"));
+        ShowMessageDialog(
+            QStringLiteral("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!"));
         return run;
     }
     if (source.backupFolder.isEmpty() || !QFileInfo(source.backupFolder).isDir()) {
-        ShowMessageDialog(QStringLiteral("Sicherungsordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
+        ShowMessageDialog(
+            QStringLiteral("Sicherungsordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
         return run;
     }
     if (source.targetFolder.isEmpty() || !QFileInfo(source.targetFolder).isDir()) {
@@ -445,21 +461,26 @@ RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, Restore
     const QString base = b.log.Value(QStringLiteral("%1b").arg(source.slot));
     QString preFolder = WithSlash(base) + QStringLiteral("vor_wdhstell_") + stamp + u'/';
     if (mode == RestoreMode::None) {
-        ShowMessageDialog(
-            QStringLiteral("Es ist keine Art der Wiederherstellung ausgewählt !\n\nWiederherstellen wird abgebrochen"));
+        ShowMessageDialog(QStringLiteral(
+            "Es ist keine Art der Wiederherstellung ausgewählt !\n\nWiederherstellen wird abgebrochen"));
         return run;
     }
     QStringList patterns;
     const QDate today = Clock::Today();
     switch (mode) {
-    case RestoreMode::CurrentMonth:
-        patterns << MonthFileName(today.year(), today.month())
-                 << QStringLiteral("de%1%2.vld").arg(today.year(), 4, 10, QChar(u'0')).arg(today.month(), 2, 10, QChar(u'0'));
-        break;
-    case RestoreMode::ChangedAppointments:
-        patterns << QStringLiteral("dv20????.vld") << QStringLiteral("de20????.vld") << QStringLiteral("dvwtermin.vld");
-        break;
-    default: patterns << QStringLiteral("*.vld"); break;
+        case RestoreMode::CurrentMonth:
+            patterns << MonthFileName(today.year(), today.month())
+                     << QStringLiteral("de%1%2.vld")
+                            .arg(today.year(), 4, 10, QChar(u'0'))
+                            .arg(today.month(), 2, 10, QChar(u'0'));
+            break;
+        case RestoreMode::ChangedAppointments:
+            patterns << QStringLiteral("dv20????.vld") << QStringLiteral("de20????.vld")
+                     << QStringLiteral("dvwtermin.vld");
+            break;
+        default:
+            patterns << QStringLiteral("*.vld");
+            break;
     }
     QStringList names = QDir(source.backupFolder).entryList(patterns, QDir::Files | QDir::Hidden, QDir::Name);
     names.removeIf([](const QString& n) {
@@ -517,10 +538,13 @@ RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, Restore
             run.failed << name;
     }
     backupLock.Release();
-    run.resultText = run.restored == 1 ? QStringLiteral(" Es wurde %1 Datei wiedergestellt!").arg(run.restored)
-                                       : QStringLiteral(" Es wurden %1 Dateien wiedergestellt!").arg(run.restored);
+    run.resultText = run.restored == 1
+                         ? QStringLiteral(" Es wurde %1 Datei wiedergestellt!").arg(run.restored)
+                         : QStringLiteral(" Es wurden %1 Dateien wiedergestellt!").arg(run.restored);
     if (!run.failed.isEmpty())
-        run.resultText += QStringLiteral(" %1 Datei(en) nicht wiederhergestellt: %2").arg(run.failed.size()).arg(run.failed.join(QStringLiteral(", ")));
+        run.resultText += QStringLiteral(" %1 Datei(en) nicht wiederhergestellt: %2")
+                              .arg(run.failed.size())
+                              .arg(run.failed.join(QStringLiteral(", ")));
     if (createdPreFolder && run.preCopies == 0) QDir().rmdir(preFolder);
     // The other workstations (and the poll here) reload what changed.
     if (run.restored > 0) WriteChangeMarker(session);

@@ -13,27 +13,26 @@
 struct CoreSession;
 
 struct BackupState {
-    bool automaticBackup = true;      // automatic backup
-    QString baseFolderText;       // backup base folder as shown
-    int intervalItem = 0;    // items "1", "2", "4", "8", "12", "24" hours
-    int folderCountItem = 3;    // items "2", "4", "6", "8" folders
+    bool automaticBackup = true;   // automatic backup
+    QString baseFolderText;        // backup base folder as shown
+    int intervalItem = 0;          // items "1", "2", "4", "8", "12", "24" hours
+    int folderCountItem = 3;       // items "2", "4", "6", "8" folders
     bool oneComputerOnly = false;  // backups by one computer only
     QString backupComputer;        // the computer that makes the backups
 
     // What the dialog and the settings window show.
-    QString statusText;          // the settings window's two backup status lines
-    bool statusLate = false;     // shown dark red, else green
-    QString lastCheckText;       // "DD.MM.YYYY hh:mm" of the last check
+    QString statusText;       // the settings window's two backup status lines
+    bool statusLate = false;  // shown dark red, else green
+    QString lastCheckText;    // "DD.MM.YYYY hh:mm" of the last check
     QString lastBackupText, lastBackupFolder;
-    QStringList backupSummaries;     // summaries, newest first, date as day.month.year
-    QStringList backupCounts;        // one count line per line of backupSummaries
-    QString countListCaption;        // caption of the count list
-    int lastSlot = 8;            // slot of the last backup (N when there was none)
+    QStringList backupSummaries;  // summaries, newest first, date as day.month.year
+    QStringList backupCounts;     // one count line per line of backupSummaries
+    QString countListCaption;     // caption of the count list
+    int lastSlot = 8;             // slot of the last backup (N when there was none)
     bool settingsChanged = false;
-    StringList log;              // dvbackup.vld as last read
-    int incompleteFiles = 0;     // files the last backup of this run could not copy
+    StringList log;           // dvbackup.vld as last read
+    int incompleteFiles = 0;  // files the last backup of this run could not copy
 };
-
 
 // N of the folder-count box (2, 4, 6, 8) and the hours of the interval box.
 int BackupFolderCount(const BackupState& b);
@@ -57,10 +56,10 @@ enum class BackupOutcome { Done, OnBackupFolder, LockHeld, SlotNotCreated, LogNo
 struct [[nodiscard]] BackupRun {
     BackupOutcome outcome = BackupOutcome::Done;
     int slot = 0;
-    int copied = 0;      // files really copied
+    int copied = 0;  // files really copied
     int lookedAt = 0;
-    QStringList failed;  // files whose copy failed
-    QStringList skipped; // files whose lock stayed
+    QStringList failed;   // files whose copy failed
+    QStringList skipped;  // files whose lock stayed
 };
 // Told the candidates done so far and their number, before the first and
 // after each.
@@ -88,17 +87,17 @@ bool StoreBackupSettings(CoreSession& session);
 enum class RestoreMode { None, CurrentMonth, ChangedAppointments, ChangedAll, AllFiles };
 struct RestoreSource {
     int slot = 0;
-    QString backupFolder;  // ends with "/", empty when the log has no base folder
-    QString targetFolder;  // ends with "/", empty when the log has no data folder
+    QString backupFolder;        // ends with "/", empty when the log has no base folder
+    QString targetFolder;        // ends with "/", empty when the log has no data folder
     bool foreignTarget = false;  // not the open data folder
 };
 // The folders of the backup of the chosen list line.
 RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry);
 struct [[nodiscard]] RestoreRun {
-    bool ran = false;   // false: stopped by a message before any file
+    bool ran = false;  // false: stopped by a message before any file
     int restored = 0;
     int preCopies = 0;
-    QStringList failed; // targets left as they were
+    QStringList failed;  // targets left as they were
     QString resultText;  // the dialog's result line
 };
 // Restores by mode from source; foreign targets must have been confirmed by the caller.

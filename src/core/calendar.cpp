@@ -1,13 +1,15 @@
 #include "core/calendar.h"
-#include "core/shownmonth.h"
 
-#include "core/hooks.h"
-#include "core/viewdate.h"
 #include "core/coresession.h"
+#include "core/hooks.h"
+#include "core/shownmonth.h"
+#include "core/viewdate.h"
 
 namespace {
 
-int Sgn(int x) { return x > 0 ? 1 : 0; }
+int Sgn(int x) {
+    return x > 0 ? 1 : 0;
+}
 
 struct YearTerms {
     int leap;
@@ -23,7 +25,9 @@ YearTerms TermsOfYear(int year) {
     return {leap, ((y + anchor + y / 4 + 6 - leap) % 7) + 1};
 }
 
-int DaysOf(int month, int leap) { return 30 + ((month + month / 8) % 2) - (month == 2 ? 2 - leap : 0); }
+int DaysOf(int month, int leap) {
+    return 30 + ((month + month / 8) % 2) - (month == 2 ? 2 - leap : 0);
+}
 
 int MonthShiftOf(int month, int leap) {
     return (month + month / 9) / 2 + 2 * (month - 2) + (month < 3 ? 2 : 0) + (month > 2 ? leap : 0);
@@ -37,9 +41,13 @@ int DayOfYearOfFirst(int month, int leap) {
 }
 
 // ISO week of day-of-year t in a year whose 1 January has weekday j; 0 = last week of the year before.
-int IsoWeekOf(int januaryWeekday, int dayOfYear) { return (((januaryWeekday + 2) % 7) + 3 + dayOfYear) / 7; }
+int IsoWeekOf(int januaryWeekday, int dayOfYear) {
+    return (((januaryWeekday + 2) % 7) + 3 + dayOfYear) / 7;
+}
 
-QString TwoDigits(int n) { return QString::asprintf("%2.2i", n); }
+QString TwoDigits(int n) {
+    return QString::asprintf("%2.2i", n);
+}
 
 void ClipLastRow(std::array<int, 4>& row, int dayCount) {
     row[3] = dayCount;
@@ -48,9 +56,13 @@ void ClipLastRow(std::array<int, 4>& row, int dayCount) {
 
 }  // namespace
 
-int IsLeapYear(int year) { return TermsOfYear(year).leap; }
+int IsLeapYear(int year) {
+    return TermsOfYear(year).leap;
+}
 
-int DaysInMonth(int year, int month) { return DaysOf(month, TermsOfYear(year).leap); }
+int DaysInMonth(int year, int month) {
+    return DaysOf(month, TermsOfYear(year).leap);
+}
 
 int WeekdayFromTerms(int januaryWeekday, int monthShift, int day) {
     return ((januaryWeekday + monthShift + day + 5) % 7) + 1;
@@ -145,7 +157,8 @@ void InstallDateCaptionsUpdater(CoreSession& session, std::function<void()> upda
 }
 
 const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions) {
-    session.shownMonth.grid = LayOutMonth(session.view.shownYear, session.view.shownMonth, session.view.shownDay, ShortFebruaryRow::MarkUnused);
+    session.shownMonth.grid = LayOutMonth(session.view.shownYear, session.view.shownMonth,
+                                          session.view.shownDay, ShortFebruaryRow::MarkUnused);
     SetDayMonthNames(session);
     if (captions == DateCaptions::Update && session.calendarHooks.UpdateDateCaptions)
         session.calendarHooks.UpdateDateCaptions();
@@ -161,6 +174,7 @@ void SetDayMonthNames(CoreSession& session) {
     const int wd = session.shownMonth.grid.DayWeekday;
     session.shownMonth.weekdayName =
         (wd >= 1 && wd <= 7) ? QString::fromUtf16(weekdays[wd - 1]) : QStringLiteral("Tag???");
-    session.shownMonth.monthName = (session.view.shownMonth >= 1 && session.view.shownMonth <= 12) ? QString::fromUtf16(months[session.view.shownMonth - 1])
-                                                             : QStringLiteral("Monat???");
+    session.shownMonth.monthName = (session.view.shownMonth >= 1 && session.view.shownMonth <= 12)
+                                       ? QString::fromUtf16(months[session.view.shownMonth - 1])
+                                       : QStringLiteral("Monat???");
 }

@@ -32,7 +32,7 @@ struct MonthGrid {
     int JanuaryWeekday = 0;  // also the year's term of the weekday formula
     int MonthShift = 0;      // the month's term of the weekday formula
     int DayCount = 0;
-    int DayWeekday = 0;      // weekday of the day asked for (even past the month's end)
+    int DayWeekday = 0;  // weekday of the day asked for (even past the month's end)
     int FirstWeekday = 0;
     int ChristmasWeekday = 0;
     WeekLabels WeekNumbers;

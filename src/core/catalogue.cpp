@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "core/viewdate.h"
 #include "core/coresession.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ DataFileKind DataFileKindOf(const QString& path) {
         return DataFileKind::Appointment;
     return DataFileKind::Plain;
 }
-
 
 QString EmployeeFileBareName() {
     return QStringLiteral("dvma3.vld");

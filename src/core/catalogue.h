@@ -25,11 +25,12 @@ struct DataFolderCatalogue {
     QString FilterFilePath, FilterLockName;
     QString ExtraFreeDaysFilePath, ExtraFreeDaysLockName;  // per shown year; one lock for all years
     QString LongNameFilePath, LongNameLockName;
-    QString VacationFilePath;                               // per shown year
+    QString VacationFilePath;  // per shown year
     QString HintFilePath, HintLockName;
     QString BackupLogFilePath, BackupLogLockName;
-    QString TimeBookingFileName, TimeBookingFilePath, TimeBookingLockName, TimeBookingLockPath;  // today's month
-    QString TargetFilePath, TargetLockName;                 // per shown year
+    QString TimeBookingFileName, TimeBookingFilePath, TimeBookingLockName,
+        TimeBookingLockPath;                 // today's month
+    QString TargetFilePath, TargetLockName;  // per shown year
     QString TimeProbeFilePath;
     QString WebDataFilePath, WebDataLockName;
     QString LatestChangesFilePath, LatestChangesLockName;
@@ -37,13 +38,12 @@ struct DataFolderCatalogue {
     QString AppointmentLogFilePath, AppointmentLogLockName;
     QString ChangeCounterFilePath;
     QString ApproverFilePath, ApproverLockName;
-    QString PresenceCopyFilePath;                           // dvanwe_nt.vlx
+    QString PresenceCopyFilePath;  // dvanwe_nt.vlx
 
     // The shown, previous and next month's file names last loaded; cleared at
     // every opening so that the next repaint loads them afresh.
     QString ShownMonthFilePath, PreviousMonthFilePath, NextMonthFilePath;
 };
-
 
 // The open data folder itself; the catalogue's names are built from it.
 struct DataFolderPaths {
@@ -62,9 +62,9 @@ QString EmployeeFileBareName();
 
 // Names built by their owners when needed.
 QString DataFilePath(const CoreSession& session, const QString& bareName);  // session.dataFolder.path + name
-QString MonthFileName(int year, int month);        // "dvYYYYMM.vld"
+QString MonthFileName(int year, int month);                                 // "dvYYYYMM.vld"
 QString MonthFilePath(const CoreSession& session, int year, int month);
-QString MonthLockName(int year, int month);        // "~dvYYYYMM.vld"
+QString MonthLockName(int year, int month);                                    // "~dvYYYYMM.vld"
 QString DescriptionFilePath(const CoreSession& session, int year, int month);  // "deYYYYMM.vld"
 QString HistoryFilePath(const CoreSession& session, int year, int month);      // "gvYYYYMM.vld"
 QString HistoryLockName(int year, int month);
@@ -73,7 +73,7 @@ QString VacationLockName(int year);
 QString ExtraFreeDaysFilePathOf(const CoreSession& session, int year);           // "dvzfYYYY.vld"
 QString TimeBookingFilePathOf(const CoreSession& session, int year, int month);  // "zzYYYYMM.vld"
 QString TargetFilePathOf(const CoreSession& session, int year);                  // "mszYYYY.vld"
-QString PersonalFilterFileName(const QString& employeeKey);  // "dvfil-<key>.vld"
+QString PersonalFilterFileName(const QString& employeeKey);                      // "dvfil-<key>.vld"
 QString PersonalFilterLockName(const QString& employeeKey);
 QString OutlookListFilePathOf(const CoreSession& session, const QString& employeeKey);  // "lt<key>.vld"
 QString IntakeLogFilePath(const CoreSession& session, int year, int month,

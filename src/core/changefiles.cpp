@@ -1,5 +1,4 @@
 #include "core/changefiles.h"
-#include "core/useridentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,14 +7,14 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "core/foldersettings.h"
-#include "core/coresession.h"
-
 
 namespace {
 

@@ -53,9 +53,9 @@ struct ChangeFileName {
 QString ChangeFilePathFor(CoreSession& session, const ChangeFileName& name, int number);
 
 // The builders of every kind. dayEntryKey is the day key "YYYYMMDD<key>".
-ChangeFileName EventLogChangeFile(CoreSession& session);           // 0: today, DD "ProtoEreignis"
-ChangeFileName DayChangeFile(const QString& dayEntryKey);          // 1: DD "__" key
-ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);     // 3: DD "hw" key
+ChangeFileName EventLogChangeFile(CoreSession& session);        // 0: today, DD "ProtoEreignis"
+ChangeFileName DayChangeFile(const QString& dayEntryKey);       // 1: DD "__" key
+ChangeFileName NewHintsChangeFile(const QString& dayEntryKey);  // 3: DD "hw" key
 ChangeFileName RemovedHintChangeFile(CoreSession& session, const QString& employeeKey);  // 5: "dlhw" key
 ChangeFileName RecurringChangeFile(CoreSession& session, int entryCount,
                                    const QString& employeeKey);  // 6: "wdk_" NN key

@@ -1,16 +1,16 @@
 #include "core/changehistory.h"
-#include "core/useridentity.h"
 
 #include <QFile>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "core/textcut.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
-#include "core/coresession.h"
-#include "core/textcut.h"
 
 MarkerFile TakeMarkerFile(const QString& path, int tests, int waitMs, bool waitAfterLast) {
     MarkerFile m = MarkerFile::Held;
@@ -71,10 +71,10 @@ void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, con
     g.ChangeEmployeeDate =
         employeeKey + QString::asprintf("#%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
     g.ChangeKindText = kindName;
-    g.ChangeTimeText = fromHHMM == QStringLiteral("0115") && toHHMM == QStringLiteral("0130")
-                           ? QStringLiteral("ganztags")
-                           : fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' +
-                                 toHHMM.mid(2, 2);
+    g.ChangeTimeText =
+        fromHHMM == QStringLiteral("0115") && toHHMM == QStringLiteral("0130")
+            ? QStringLiteral("ganztags")
+            : fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' + toHHMM.mid(2, 2);
     g.ChangeDescription = description;
 }
 

@@ -4,12 +4,12 @@
 #include <QSet>
 
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "platform/clock.h"
-#include "core/changehistory.h"
 
 namespace {
 constexpr int kQuietLockTests = 10, kQuietLockWaitMs = 50;

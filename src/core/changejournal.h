@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/stringlist.h"
 #include "core/lockfiles.h"
+#include "core/stringlist.h"
 
 struct CoreSession;
 

@@ -126,7 +126,8 @@ int RecurringOwnerKeys(const QString& line, QString* keys) {
     keys[count++] = FoldedCase(name);
     if (name.startsWith(u'_')) keys[count++] = FoldedCase(name.mid(1));
     const qsizetype keyLength = name.size() - kExtension.size() - kExtensionTail;
-    if (keyLength >= 0 && name.mid(keyLength, kExtension.size()).compare(kExtension, Qt::CaseInsensitive) == 0)
+    if (keyLength >= 0 &&
+        name.mid(keyLength, kExtension.size()).compare(kExtension, Qt::CaseInsensitive) == 0)
         keys[count++] = FoldedCase(name.left(keyLength));
     return count;
 }
@@ -164,7 +165,8 @@ void ApplyBooking(NamedLines& bookings, const StringList& file) {
     if (go == kNoTime) go = time;
     // Without a come time there is no duration; a go before the come is on the next day.
     const int duration = (come == kNoTime || go == kNoTime) ? 0 : BookingMinutes(come, go);
-    bookings->Replace(open, bookingName(count) + QString::asprintf("=01%.4i02%.4i03%.4i", come, go, duration));
+    bookings->Replace(open,
+                      bookingName(count) + QString::asprintf("=01%.4i02%.4i03%.4i", come, go, duration));
 }
 
 }  // namespace

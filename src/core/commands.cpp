@@ -6,7 +6,13 @@ const char* const kNoClipboardEntryNotice = "Kein Termin in der Zwischenablage !
 namespace {
 MainCommand Control(const char* name, const QString& caption, const QString& hint, int menu = -1,
                     const QString& menuCaption = {}, bool separatorBefore = false) {
-    return {QString::fromLatin1(name), QString::fromLatin1(name), caption, hint, menu, menuCaption, separatorBefore};
+    return {QString::fromLatin1(name),
+            QString::fromLatin1(name),
+            caption,
+            hint,
+            menu,
+            menuCaption,
+            separatorBefore};
 }
 MainCommand Menu(const char* name, int menu, const QString& menuCaption, bool separatorBefore = false) {
     return {QString::fromLatin1(name), {}, {}, {}, menu, menuCaption, separatorBefore};
@@ -37,23 +43,26 @@ const QList<MainCommand>& MainCommands() {
         Control("HeuteSBtn", {}, {}, kMenuAnzeige, QStringLiteral("Heuti&ger Tag")),
         // The page caption; its go-to-page dialog belongs to the time recording.
         Control("SeiteSText", {}, {}),
-        Control("JahrKalSBtn", QStringLiteral("Kalender"), QStringLiteral("Jahreskalender anzeigen"), kMenuAnzeige,
-                QStringLiteral("&Jahreskalender"), true),
-        Control("LaTeChSBtn", QStringLiteral("Termin?"), QStringLiteral("Terminhinweise anzeigen"), kMenuAnzeige,
-                QStringLiteral("Terminhinweise an&zeigen")),
-        Control("UeJahrSBtn", QStringLiteral("Jahresübersicht"), QStringLiteral("Übersicht anzeigen"), kMenuAnzeige,
-                QStringLiteral("Jahres&urlaub")),
-        Control("JahrTermSBtn", QStringLiteral("Jahrestermine"), QStringLiteral("Übersicht anzeigen"), kMenuAnzeige,
-                QStringLiteral("Jahrester&mine")),
+        Control("JahrKalSBtn", QStringLiteral("Kalender"), QStringLiteral("Jahreskalender anzeigen"),
+                kMenuAnzeige, QStringLiteral("&Jahreskalender"), true),
+        Control("LaTeChSBtn", QStringLiteral("Termin?"), QStringLiteral("Terminhinweise anzeigen"),
+                kMenuAnzeige, QStringLiteral("Terminhinweise an&zeigen")),
+        Control("UeJahrSBtn", QStringLiteral("Jahresübersicht"), QStringLiteral("Übersicht anzeigen"),
+                kMenuAnzeige, QStringLiteral("Jahres&urlaub")),
+        Control("JahrTermSBtn", QStringLiteral("Jahrestermine"), QStringLiteral("Übersicht anzeigen"),
+                kMenuAnzeige, QStringLiteral("Jahrester&mine")),
         Control("ZwiAblageSBtn", QStringLiteral("Zwischenablage"), QStringLiteral("Inhalt anzeigen")),
         Control("AnsichtSBtn", QStringLiteral("Druck"), QStringLiteral("der aktuellen Ansicht")),
         Control("IcalSBtn", QStringLiteral("iCal"), QStringLiteral("ics-Datei im-/exportieren")),
         Control("PWortSBtn", QStringLiteral("Passwort"), {}),
         Control("HilfeSBtn", {}, QStringLiteral("Hilfedatei öffnen")),
         Control("InTrayLegenSBtn", {}, QStringLiteral("Verkleinern in SysTray (Taskleiste rechter Bereich)")),
-        Control("Hin_linImage", {}, QStringLiteral(" Klicken Sie auf den linken Teil eines Mitarbeiterfeldes ")),
-        Control("Hin_mitImage", {}, QStringLiteral(" Klicken Sie auf den mittleren Teil eines Mitarbeiterfeldes ")),
-        Control("Hin_recImage", {}, QStringLiteral(" Klicken Sie auf den rechten Teil eines Mitarbeiterfeldes ")),
+        Control("Hin_linImage", {},
+                QStringLiteral(" Klicken Sie auf den linken Teil eines Mitarbeiterfeldes ")),
+        Control("Hin_mitImage", {},
+                QStringLiteral(" Klicken Sie auf den mittleren Teil eines Mitarbeiterfeldes ")),
+        Control("Hin_recImage", {},
+                QStringLiteral(" Klicken Sie auf den rechten Teil eines Mitarbeiterfeldes ")),
         Control("WEBLabel", QStringLiteral("auto web 10"),
                 QStringLiteral(" Noch keine Aktualisierung in dieser Sitzung ")),
         Menu("MenuHilfeInhalt", kMenuHilfe, QStringLiteral("Hilf&e öffnen")),
@@ -71,10 +80,14 @@ const MainCommand* FindMainCommand(const QString& name) {
 
 int HelpTopicOfView(int viewMode) {
     switch (viewMode) {
-    case 0: return 50;
-    case 1: return 30;
-    case 2: return 40;
-    default: return 20;
+        case 0:
+            return 50;
+        case 1:
+            return 30;
+        case 2:
+            return 40;
+        default:
+            return 20;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changehistory.h"
+#include "core/changejournal.h"
 #include "core/datafolderchoice.h"
 #include "core/employeelists.h"
 #include "core/eventlogswitches.h"
@@ -29,7 +30,6 @@
 #include "core/viewhooks.h"
 #include "core/waysout.h"
 #include "core/workstationstate.h"
-#include "core/changejournal.h"
 
 // The state core keeps for one open data folder. A Session (session/session.h)
 // holds it together with the states of the folders above core; a fresh one is

@@ -1,13 +1,12 @@
 #include "core/datafolderchoice.h"
-#include "core/about.h"
-#include "core/schoolholidays.h"
-
 
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/about.h"
 #include "core/backup.h"
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/help.h"
 #include "core/mainlayout.h"
@@ -15,13 +14,13 @@
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/refresh.h"
+#include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "platform/version.h"
-#include "core/workstationstate.h"
-#include "core/coresession.h"
 
 namespace {
 
@@ -74,8 +73,8 @@ bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
 // At the first start no folder is open yet and the dialog only chooses: an
 // empty folder may be set up at once, so that a new installation can begin.
 bool NewFolderMayBeOffered(const CoreSession& session, const QString& folder) {
-    return session.dataFolderDialog.newFolderMode != 1 && !QFileInfo::exists(session.dataFolder.employeeFilePath) &&
-           QDir(folder).isEmpty();
+    return session.dataFolderDialog.newFolderMode != 1 &&
+           !QFileInfo::exists(session.dataFolder.employeeFilePath) && QDir(folder).isEmpty();
 }
 
 // Opening another folder starts a fresh session (see StartFreshSession) before
@@ -139,7 +138,8 @@ int CreateDefaultFiles(CoreSession& session, const QString& folder) {
     return 1;
 }
 
-int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::function<void()>& startFreshSession) {
+int TakeDataFolder(CoreSession& session, const QString& typedPath,
+                   const std::function<void()>& startFreshSession) {
     QString path = typedPath;
     if (path.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Es wurde kein Ordner ausgewählt"));

@@ -35,7 +35,8 @@ int CreateDefaultFiles(CoreSession& session, const QString& folder);
 // session, which startFreshSession gives the program before the opening reads
 // the folder (the previous folder's state goes with the old one). 1 when the
 // folder was taken (the dialog closes), 0 when the dialog stays open.
-int TakeDataFolder(CoreSession& session, const QString& typedPath, const std::function<void()>& startFreshSession);
+int TakeDataFolder(CoreSession& session, const QString& typedPath,
+                   const std::function<void()>& startFreshSession);
 
 // "&Abbrechen": true when no folder is open, so the program ends (the main
 // window is parked first, so it paints nothing more).

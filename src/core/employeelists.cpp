@@ -1,4 +1,3 @@
 #include "core/employeelists.h"
 
 #include "core/coresession.h"
-

@@ -10,4 +10,3 @@ struct EmployeeListsState {
     StringList longNames;       // "<key>=<long name>" lines of dvlbez.vld
     StringList presenceList;    // "<key>=in" lines of dvanwe.vld
 };
-

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "core/coresession.h"
 
 void LoadFreeDayNames(CoreSession& session, const QString& path) {
     StringList& names = session.extraFreeDays.FreeDayNames;
@@ -19,7 +19,9 @@ void InstallExtraFreeDayPollSteps(CoreSession& session) {
 
 namespace {
 // "DDMM" of a date or list item that starts "DD.MM.".
-QString KeyOf(const QString& dayDotMonth) { return dayDotMonth.mid(0, 2) + dayDotMonth.mid(3, 2); }
+QString KeyOf(const QString& dayDotMonth) {
+    return dayDotMonth.mid(0, 2) + dayDotMonth.mid(3, 2);
+}
 }  // namespace
 
 ListLoad ExtraFreeDayEditor::Load(CoreSession& session) {
@@ -31,15 +33,18 @@ QStringList ExtraFreeDayEditor::Items() const {
     // Sort by month and day: "MMDD" followed by "=name".
     QStringList sortTexts;
     for (const QString& line : Lines.Lines()) sortTexts << line.mid(2, 2) + line.mid(0, 2) + line.mid(4);
-    std::stable_sort(sortTexts.begin(), sortTexts.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(sortTexts.begin(), sortTexts.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     QStringList items;
     for (const QString& s : sortTexts)
         items << s.mid(2, 2) + u'.' + s.mid(0, 2) + QStringLiteral(". > ") + s.mid(5, 20);
     return items;
 }
 
-QString ExtraFreeDayEditor::CounterText() const { return QString::asprintf("%i von max 12 Tagen", Lines.Count()); }
+QString ExtraFreeDayEditor::CounterText() const {
+    return QString::asprintf("%i von max 12 Tagen", Lines.Count());
+}
 
 QString ExtraFreeDayEditor::Add(const QString& date, const QString& name) {
     if (date.isEmpty() || name.isEmpty()) return QStringLiteral(" Datum- oder Bezeichnungsfeld ist leer!");

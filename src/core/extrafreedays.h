@@ -27,7 +27,7 @@ constexpr int kMaxExtraFreeDays = 12;
 // The extra-free-days dialog's rules over a copy of one year's file; the
 // shared list changes only through Save.
 class ExtraFreeDayEditor {
-public:
+  public:
     explicit ExtraFreeDayEditor(int year) : year_(year) {}
 
     StringList Lines;

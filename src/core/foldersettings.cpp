@@ -4,11 +4,11 @@
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "platform/registry.h"
-#include "core/coresession.h"
 
 namespace {
 
@@ -39,8 +39,6 @@ FolderSettings::FolderSettings() {
         KindTextColour[n - 1] = d.textColour;
     }
 }
-
-
 
 // ---- The settings file -----------------------------------------------------------
 

@@ -41,7 +41,6 @@ struct FolderSettings {
     FolderSettings();
 };
 
-
 // ---- The settings file -----------------------------------------------------------
 // One change of a key: a key without a line gets "key=value" appended (also
 // with an empty value); a key with a line gets the value on its first line, or
@@ -56,7 +55,7 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
 // The reading rules of the settings list; a key without a line gives the
 // default handed in, a key with a line is read from its value.
 class SettingsReader {
-public:
+  public:
     explicit SettingsReader(const StringList& list) : list_(list) {}
     bool Has(const QString& key) const { return list_.IndexOfName(key) >= 0; }
     QString Text(const QString& key, const QString& missing = QString()) const;
@@ -65,7 +64,7 @@ public:
     double Decimal(const QString& key, double missing) const;  // with "." as separator
     int Colour(const QString& key, int missing) const;         // a name or a number
 
-private:
+  private:
     const StringList& list_;
 };
 

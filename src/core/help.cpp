@@ -70,7 +70,9 @@ const TopicPage kTopicPages[] = {
     {3502, "html/vel350_erw_web.htm#webpasswd"},
 };
 
-QString FileName() { return QString::fromLatin1(kHelpFileName); }
+QString FileName() {
+    return QString::fromLatin1(kHelpFileName);
+}
 
 // Last-write time as "%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d"; empty when unreadable.
 QString WriteTimeText(const QString& path) {
@@ -100,7 +102,9 @@ QList<int> HelpTopics() {
     return topics;
 }
 
-QString HelpStartPage() { return QStringLiteral("html/vel010_inhalt.htm"); }
+QString HelpStartPage() {
+    return QStringLiteral("html/vel010_inhalt.htm");
+}
 
 QString CommonHelpFolder() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -116,15 +120,16 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
         ShowMessageDialog(QStringLiteral(
             "Benutzer-Ordner auf PC wurde nicht gefunden.\n\nLokale Hilfe konnte nicht eingerichtet werden"));
     } else if (commonFolder.size() > kMaxCommonFolderLength) {
-        ShowMessageDialog(QStringLiteral("Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"));
+        ShowMessageDialog(
+            QStringLiteral("Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"));
     } else {
         const QString localFolder = commonFolder + QStringLiteral("viraruvevo");
         local = localFolder + u'/' + FileName();
         if (!QFileInfo::exists(local)) {
             if (QFileInfo::exists(master)) {
                 if (!QDir().mkpath(localFolder)) {
-                    ShowMessageDialog(
-                        QStringLiteral("Ordner 'ViraruvEvo' konnte nicht im lokalen Ordner angelegt werden."));
+                    ShowMessageDialog(QStringLiteral(
+                        "Ordner 'ViraruvEvo' konnte nicht im lokalen Ordner angelegt werden."));
                     return {};
                 }
                 ShowMessageDialog(
@@ -132,9 +137,10 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
                         ? QStringLiteral("Hilfe wurde erfolgreich auf PC eingerichtet !")
                         : QStringLiteral("Hilfe konnte nicht lokal eingerichtet werden (copyfile) !"));
             } else {
-                ShowMessageDialog(QStringLiteral(
-                    "Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe konnte nicht eingerichtet "
-                    "werden"));
+                ShowMessageDialog(
+                    QStringLiteral("Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe "
+                                   "konnte nicht eingerichtet "
+                                   "werden"));
             }
         } else if (WriteTimeText(master) > WriteTimeText(local) && CopyWholeFile(master, local)) {
             ShowMessageDialog(QStringLiteral("Lokale Hilfedatei wurde aktualisiert."));
@@ -142,9 +148,10 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
     }
     const QString toOpen = !local.isEmpty() && QFileInfo::exists(local) ? local : master;
     if (!QFileInfo::exists(toOpen)) {
-        ShowMessageDialog(QStringLiteral("Im VELORIN-Ordner befindet sich keine Hilfedatei %1.\n\nKopieren Sie die "
-                                         "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n")
-                              .arg(FileName()));
+        ShowMessageDialog(
+            QStringLiteral("Im VELORIN-Ordner befindet sich keine Hilfedatei %1.\n\nKopieren Sie die "
+                           "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n")
+                .arg(FileName()));
         return {};
     }
     return toOpen;
@@ -162,7 +169,8 @@ HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic, const QSt
     if (!registeredFile.isEmpty()) QResource::unregisterResource(registeredFile, root);
     registeredFile.clear();
     if (!QResource::registerResource(file, root)) {
-        ShowMessageDialog(QStringLiteral("Hilfe-Bibliothek %1 konnte nicht geöffnet werden !").arg(FileName()));
+        ShowMessageDialog(
+            QStringLiteral("Hilfe-Bibliothek %1 konnte nicht geöffnet werden !").arg(FileName()));
         return HelpOpenResult::NotRegistered;
     }
     registeredFile = file;
@@ -181,19 +189,21 @@ QString HelpFileLocationText(const QString& commonFolder) {
     if (commonFolder.isEmpty() || commonFolder.size() > kMaxCommonFolderLength ||
         !QFileInfo::exists(commonFolder + QStringLiteral("viraruvevo/") + FileName()))
         return QStringLiteral("Hilfedatei wurde nicht gefunden !");
-    return QStringLiteral("\nHilfedatei :  %1     in Ordner :  %2viraruvevo/\n").arg(FileName(), commonFolder);
+    return QStringLiteral("\nHilfedatei :  %1     in Ordner :  %2viraruvevo/\n")
+        .arg(FileName(), commonFolder);
 }
 
 HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString& openFolder) {
     // Set up in the open folder itself there is no other copy to take: the program's own serves.
     const bool sameFolder = !NoFolderOpen(openFolder) && QDir(openFolder) == QDir(newFolder);
     const QString source = NoFolderOpen(openFolder) || sameFolder ? QString::fromLatin1(kBuiltInHelpFile)
-                                                                   : openFolder + FileName();
+                                                                  : openFolder + FileName();
     const QString target = newFolder + FileName();
     if (!QFileInfo::exists(source)) {
-        ShowMessageDialog(QStringLiteral("Hilfedatei '%1' fehlt und konnte daher nicht in den neuen Ordner kopiert "
-                                         "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
-                              .arg(FileName()));
+        ShowMessageDialog(
+            QStringLiteral("Hilfedatei '%1' fehlt und konnte daher nicht in den neuen Ordner kopiert "
+                           "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
+                .arg(FileName()));
         return HelpCopyResult::SourceMissing;
     }
     if (!CopyWholeFile(source, target)) {

@@ -34,7 +34,9 @@ bool HookScope::Holds(const HookSlot* hook) const {
     return std::less_equal<const char*>()(begin_, at) && std::less<const char*>()(at, begin_ + size_);
 }
 
-HookSlot::HookSlot(const char* name) : name_(name) { LivingHooks().push_back(this); }
+HookSlot::HookSlot(const char* name) : name_(name) {
+    LivingHooks().push_back(this);
+}
 
 HookSlot::~HookSlot() {
     auto& hooks = LivingHooks();

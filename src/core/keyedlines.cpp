@@ -14,10 +14,12 @@ QString FoldedCase(QStringView text) {
     folded.truncate(n);
     for (qsizetype i = n; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
             // The compare takes the high unit as it is and folds the whole
             // character at the low one.
-            const char32_t character = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+            const char32_t character =
+                QChar::toCaseFolded(QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
             folded += QChar(unit);
             folded += QChar(QChar::highSurrogate(character));
             folded += QChar(QChar::lowSurrogate(character));

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
 #include <QRegularExpression>
+#include <cerrno>
 #include <vector>
 
 #include "core/catalogue.h"

@@ -54,20 +54,20 @@ int ResetAllLocks(CoreSession& session);
 
 // Holds a lock for a scope; releases it on every path if it was taken.
 class LockFileGuard {
-public:
-  LockFileGuard(CoreSession& session, const QString& lockName)
-      : session_(session), name_(lockName), held_(AcquireLockFile(session, lockName)) {}
-  ~LockFileGuard() { Release(); }
-  LockFileGuard(const LockFileGuard&) = delete;
-  LockFileGuard& operator=(const LockFileGuard&) = delete;
-  bool Held() const { return held_; }
-  void Release() {
-      if (held_) ReleaseLockFile(session_, name_);
-      held_ = false;
+  public:
+    LockFileGuard(CoreSession& session, const QString& lockName)
+        : session_(session), name_(lockName), held_(AcquireLockFile(session, lockName)) {}
+    ~LockFileGuard() { Release(); }
+    LockFileGuard(const LockFileGuard&) = delete;
+    LockFileGuard& operator=(const LockFileGuard&) = delete;
+    bool Held() const { return held_; }
+    void Release() {
+        if (held_) ReleaseLockFile(session_, name_);
+        held_ = false;
     }
 
-private:
-  CoreSession& session_;
-  QString name_;
-  bool held_;
+  private:
+    CoreSession& session_;
+    QString name_;
+    bool held_;
 };

@@ -1,21 +1,20 @@
 #include "core/mainlayout.h"
-#include "core/publicholidays.h"
-#include "core/about.h"
-#include "core/useridentity.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "core/about.h"
+#include "core/coresession.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/publicholidays.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
-#include "core/coresession.h"
-
 
 namespace {
 // Rows per page run from 5 to 30: index 0..25.
@@ -34,8 +33,8 @@ int WindowWidth(const CoreSession& session) {
 
 // Sizes not fixed by the layout tables, shared by both layouts.
 constexpr int kPanel1ButtonWidth[] = {62, 52, 48, 86, 26, 40};
-const char* const kPanel1Buttons[] = {"HeuteSBtn", "JahrKalSBtn", "LaTeChSBtn",
-                                      "ZwiAblageSBtn", "IcalSBtn", "AnsichtSBtn"};
+const char* const kPanel1Buttons[] = {"HeuteSBtn",     "JahrKalSBtn", "LaTeChSBtn",
+                                      "ZwiAblageSBtn", "IcalSBtn",    "AnsichtSBtn"};
 constexpr int kPanel3Width = 200, kPanel3Height = 28;
 constexpr int kPanel6Width = 40, kPanel6Height = 64;
 constexpr int kHintImageWidth = 50, kHintImageHeight = 28;
@@ -46,9 +45,10 @@ const char* const kStatusLabels[] = {"B1Label", "B6Label", "B2Label", "B3Label"}
 const char* const kStatusTexts[] = {"FirmaSText", "AbtSText", "AnzMaSText", "ZeitSText"};
 
 class Placer {
-public:
+  public:
     void Add(const char* name, const char* parent, int left, int top, int width, int height) {
-        list.append({QString::fromLatin1(name), QString::fromLatin1(parent), QRect(left, top, width, height)});
+        list.append(
+            {QString::fromLatin1(name), QString::fromLatin1(parent), QRect(left, top, width, height)});
     }
     QRect Of(const char* name) const {
         for (const auto& p : list)
@@ -121,7 +121,8 @@ void AddClipboardCaption(Placer& p, int left, int top, int width) {
 }
 
 void AddPanel1(Placer& p, const int (&lefts)[6], const int (&tops)[6], int imageTop2, int imageLeft2) {
-    for (int i = 0; i < 6; ++i) p.Add(kPanel1Buttons[i], "Panel1", lefts[i], tops[i], kPanel1ButtonWidth[i], 20);
+    for (int i = 0; i < 6; ++i)
+        p.Add(kPanel1Buttons[i], "Panel1", lefts[i], tops[i], kPanel1ButtonWidth[i], 20);
     p.Add("SchalterleisteG12_1Image", "Panel1", 8, 8, 170, 30);
     p.Add("SchalterleisteG12_2Image", "Panel1", imageLeft2, imageTop2, 140, 30);
 }
@@ -169,10 +170,11 @@ void PlaceLayout0(const CoreSession& session, Placer& p) {
         const char* name;
         int left, width;
     };
-    const Item row[] = {{"TickerSBtn", 148, 88},     {"PWortSBtn", 238, 54},      {"AbtFarbenSBtn", 294, 68},
-                        {"SAbteilungSBtn", 364, 61}, {"AbtMinusSBtn", 427, 16},   {"AbtPlusSBtn", 443, 16},
-                        {"SFilterSBtn", 459, 48},    {"FilterMinusSBtn", 509, 16}, {"FilterPlusSBtn", 525, 16},
-                        {"JahrTermSBtn", 541, 82},   {"UeJahrSBtn", 625, 92}};
+    const Item row[] = {
+        {"TickerSBtn", 148, 88},     {"PWortSBtn", 238, 54},       {"AbtFarbenSBtn", 294, 68},
+        {"SAbteilungSBtn", 364, 61}, {"AbtMinusSBtn", 427, 16},    {"AbtPlusSBtn", 443, 16},
+        {"SFilterSBtn", 459, 48},    {"FilterMinusSBtn", 509, 16}, {"FilterPlusSBtn", 525, 16},
+        {"JahrTermSBtn", 541, 82},   {"UeJahrSBtn", 625, 92}};
     for (const Item& it : row) p.Add(it.name, "Panel2", it.left, 4, it.width, 18);
     p.Add("UeFarbeSText", "Panel2", 719, 7, 11, 11);
     p.Add("OlDirectSBtn", "Panel2", 732, 4, 66, 18);
@@ -210,12 +212,11 @@ void PlaceLayout1(const CoreSession& session, Placer& p) {
         const char* name;
         int left, top, width;
     };
-    const Item column[] = {{"TickerSBtn", 4, 28, 102},      {"PWortSBtn", 4, 48, 102},
-                           {"AbtFarbenSBtn", 4, 68, 102},   {"SAbteilungSBtn", 4, 88, 64},
-                           {"AbtMinusSBtn", 72, 88, 16},    {"AbtPlusSBtn", 88, 88, 16},
-                           {"SFilterSBtn", 4, 108, 64},     {"FilterMinusSBtn", 72, 108, 16},
-                           {"FilterPlusSBtn", 88, 108, 16}, {"JahrTermSBtn", 4, 128, 102},
-                           {"UeJahrSBtn", 4, 148, 88},      {"OlDirectSBtn", 4, 168, 102}};
+    const Item column[] = {
+        {"TickerSBtn", 4, 28, 102},    {"PWortSBtn", 4, 48, 102},        {"AbtFarbenSBtn", 4, 68, 102},
+        {"SAbteilungSBtn", 4, 88, 64}, {"AbtMinusSBtn", 72, 88, 16},     {"AbtPlusSBtn", 88, 88, 16},
+        {"SFilterSBtn", 4, 108, 64},   {"FilterMinusSBtn", 72, 108, 16}, {"FilterPlusSBtn", 88, 108, 16},
+        {"JahrTermSBtn", 4, 128, 102}, {"UeJahrSBtn", 4, 148, 88},       {"OlDirectSBtn", 4, 168, 102}};
     for (const Item& it : column) p.Add(it.name, "Panel2", it.left, it.top, it.width, 18);
     p.Add("UeFarbeSText", "Panel2", 96, 151, 11, 11);
     p.Add("WEBLabel", "Panel2", 12, 212, 90, 15);
@@ -251,8 +252,9 @@ namespace {
 // under another monitor set-up may lie on no screen at all: the window then
 // starts at its default place on the primary screen.
 QRect ScreenOfPosition(const ScreenMetrics& screen, MainWindowGeometry& g) {
-    const QList<QRect> screens =
-        screen.screens.isEmpty() ? QList<QRect>{QRect(0, 0, screen.width, screen.workAreaHeight)} : screen.screens;
+    const QList<QRect> screens = screen.screens.isEmpty()
+                                     ? QList<QRect>{QRect(0, 0, screen.width, screen.workAreaHeight)}
+                                     : screen.screens;
     for (const QRect& r : screens)
         if (r.contains(g.left, g.top)) return r;
     const WindowSettings defaults;
@@ -262,7 +264,9 @@ QRect ScreenOfPosition(const ScreenMetrics& screen, MainWindowGeometry& g) {
 }
 }  // namespace
 
-QString ApplicationTitle() { return QStringLiteral("VELORIN"); }
+QString ApplicationTitle() {
+    return QStringLiteral("VELORIN");
+}
 
 WindowSettings ReadWindowSettings() {
     WindowSettings s;

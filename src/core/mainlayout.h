@@ -21,7 +21,6 @@ struct WindowLayoutState {
     int legendLeft = 704, legendTop = 94;
 };
 
-
 // The application title: the main window's caption and the message box's.
 QString ApplicationTitle();
 

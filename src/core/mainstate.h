@@ -11,8 +11,8 @@
 // (ShowMainStatus): the caption, marks, hints and button captions.
 struct MainWindowStatus {
     // Set by the opening of a data folder.
-    QString caption;                      // the window's caption
-    bool encipheredMarkVisible = false;   // appointment files are enciphered
+    QString caption;                         // the window's caption
+    bool encipheredMarkVisible = false;      // appointment files are enciphered
     bool backupFolderNoticeVisible = false;  // the folder is a backup folder
     QString backupFolderNotice;
     QString safetyStatusLetters = QStringLiteral("---");  // status letters and their hint
@@ -51,8 +51,8 @@ struct MainState {
     bool settingsSavedOnClose = false;  // once a way out has written the settings
 
     ControlArrangement layout = ControlArrangement::TopAndBottom;
-    double gridTop = 386.0;   // window height outside the employee rows
-    double baseWidth = 852.0; // window width without extra width
+    double gridTop = 386.0;    // window height outside the employee rows
+    double baseWidth = 852.0;  // window width without extra width
     int rowsThatFit = 0;
     QDateTime startTime;
     bool mainTimerRunning = false;  // the main timer runs

@@ -6,8 +6,8 @@
 
 // Button kinds: 0 one "OK", 10 "Ja"/"Nein", 20 "OK"/"Abbrechen".
 struct MessageBoxLayout {
-    QString shownText;        // at most the first 1000 characters
-    int lines = 0;            // q: 1 + lines + lines wider than 900 px
+    QString shownText;  // at most the first 1000 characters
+    int lines = 0;      // q: 1 + lines + lines wider than 900 px
     int labelWidth = 0, labelHeight = 0;
     int clientWidth = 0, clientHeight = 0;
     int buttonTop = 0;

@@ -7,8 +7,12 @@ DesktopDialogs& Dialogs() {
     return dialogs;
 }
 
-void InstallMessageHandler(MessageHandler handler) { Dialogs().messageHandler = std::move(handler); }
-void InstallNoticeHandler(NoticeHandler handler) { Dialogs().noticeHandler = std::move(handler); }
+void InstallMessageHandler(MessageHandler handler) {
+    Dialogs().messageHandler = std::move(handler);
+}
+void InstallNoticeHandler(NoticeHandler handler) {
+    Dialogs().noticeHandler = std::move(handler);
+}
 
 int AskUser(const QString& text, int kind) {
     DesktopDialogs& d = Dialogs();
@@ -21,10 +25,14 @@ int AskUser(const QString& text, int kind) {
     return result;
 }
 
-int ShowMessageDialog(const QString& text) { return AskUser(text, 0); }
+int ShowMessageDialog(const QString& text) {
+    return AskUser(text, 0);
+}
 
 const char* const kNotYetAvailable = "Diese Funktion ist noch nicht verfügbar.";
-int ShowNotYetAvailable() { return ShowMessageDialog(QString::fromUtf8(kNotYetAvailable)); }
+int ShowNotYetAvailable() {
+    return ShowMessageDialog(QString::fromUtf8(kNotYetAvailable));
+}
 
 void ShowNotice(const QString& text) {
     DesktopDialogs& d = Dialogs();
@@ -36,4 +44,6 @@ void ShowNotice(const QString& text) {
     d.noModalDialogOpen = true;
 }
 
-int LastDialogResult() { return static_cast<int>(Dialogs().lastAnswer); }
+int LastDialogResult() {
+    return static_cast<int>(Dialogs().lastAnswer);
+}

@@ -2,8 +2,9 @@
 
 #include "core/coresession.h"
 
-
-QString SyncProgramName() { return QStringLiteral("VELORIN-Sync"); }
+QString SyncProgramName() {
+    return QStringLiteral("VELORIN-Sync");
+}
 
 CannedNotice NoSyncNotice() {
     return {QStringLiteral("Im Moment erfolgt keine Synchronisierung der VELORIN-Termindaten !\n\n"

@@ -33,7 +33,7 @@ enum class NoticePurpose {
 struct NoticeLook {
     bool AccountLook = false;  // fixed-pitch, left-aligned text with a colour chip
     int LabelHeight = 72;
-    int ChipColour = 0;        // GrafikSText at the text's top-left corner
-    QString Title;             // title strip
+    int ChipColour = 0;  // GrafikSText at the text's top-left corner
+    QString Title;       // title strip
 };
 void ResetNoticeLook(CoreSession& session);

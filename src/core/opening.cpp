@@ -1,30 +1,30 @@
 #include "core/opening.h"
-#include "core/about.h"
-#include "core/schoolholidays.h"
 
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <array>
 
+#include "core/about.h"
 #include "core/backup.h"
 #include "core/catalogue.h"
-#include "core/publicholidays.h"
+#include "core/coresession.h"
+#include "core/datafolderchoice.h"
+#include "core/eventlogswitches.h"
+#include "core/extrafreedays.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/presence.h"
-#include "core/datafolderchoice.h"
 #include "core/messages.h"
+#include "core/presence.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/systemsettings.h"
+#include "core/targethours.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
-#include "core/extrafreedays.h"
 #include "platform/registry.h"
-#include "core/eventlogswitches.h"
-#include "core/foldersettings.h"
-#include "core/targethours.h"
-#include "core/coresession.h"
 
 namespace {
 
@@ -103,11 +103,12 @@ void ControlProgramVersion(CoreSession& session) {
         ShowMessageDialog(QStringLiteral(
             "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
         if (logging)
-            WriteEventLogLine(session,
-                QStringLiteral("vorh.Version= %1, akt.= %2")
-                    .arg(NormalisedVersion(session.about.programVersion), NormalisedVersion(stored)));
+            WriteEventLogLine(session, QStringLiteral("vorh.Version= %1, akt.= %2")
+                                           .arg(NormalisedVersion(session.about.programVersion),
+                                                NormalisedVersion(stored)));
     } else if (order > 0 && RecordProgramVersion(session) && logging) {
-        WriteEventLogLine(session, QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
+        WriteEventLogLine(session,
+                          QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
     }
 }
 
@@ -138,8 +139,9 @@ void SetStatusLetters(CoreSession& session) {
     s.status.safetyStatusLetters = letters;
     const QString mode =
         session.folderSettings.cloudMode ? QStringLiteral("Cloud-Modus") : QStringLiteral("Lock-Modus");
-    s.status.safetyStatusHint = QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
-                             .arg(backup, log, version, mode);
+    s.status.safetyStatusHint =
+        QStringLiteral(" Backup/%1  Ereignis-Protokoll/%2  Versionskontrolle/%3  %4/an ")
+            .arg(backup, log, version, mode);
 }
 
 int OpenDataFolder(CoreSession& session) {

@@ -40,4 +40,3 @@ void RequestProgramEnd(CoreSession& session);
 bool ProgramEndRequested(const CoreSession& session);
 // The program installs how the end is brought about (leaving the message loop).
 void InstallProgramEndHandler(CoreSession& session, std::function<void()> handler);
-

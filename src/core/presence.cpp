@@ -13,9 +13,9 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
+#include "core/textcut.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
-#include "core/textcut.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
+#include "core/coresession.h"
+#include "core/extrafreedays.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/hooks.h"
 #include "core/listedit.h"
-#include "core/extrafreedays.h"
-#include "core/foldersettings.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
-#include "core/coresession.h"
-
 
 namespace {
 
@@ -21,8 +20,8 @@ const QString kFlagsKey = QStringLiteral("feiertag");
 // The holidays in the order their names are tried; slot i of session.publicHolidays.table holds holiday i.
 struct HolidayRule {
     const char16_t* name;
-    int flag;                      // 1..6: regional, on while that flag is '1'; 0: always
-    DayMonth fixed;                // the date when not movable
+    int flag;        // 1..6: regional, on while that flag is '1'; 0: always
+    DayMonth fixed;  // the date when not movable
     DayMonth MovableFeasts::*movable;
 };
 
@@ -75,7 +74,9 @@ void ReloadExtraFreeDaysIfYearChanged(CoreSession& session) {
                         session.extraFreeDays.ExtraFreeDays);
 }
 
-QString ExtraFreeDayKey(int day, int month) { return QString::asprintf("%02i%02i", day, month); }
+QString ExtraFreeDayKey(int day, int month) {
+    return QString::asprintf("%02i%02i", day, month);
+}
 
 }  // namespace
 
@@ -86,7 +87,9 @@ void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& lis
     LoadTextFileOnce(path, list);  // a failed read leaves it empty
 }
 
-QString DefaultHolidayFlags() { return QStringLiteral("000000"); }
+QString DefaultHolidayFlags() {
+    return QStringLiteral("000000");
+}
 
 QString HolidayFlagsFromConfig(const StringList& config) {
     return config.IndexOfName(kFlagsKey) < 0 ? DefaultHolidayFlags() : config.Value(kFlagsKey);
@@ -108,8 +111,8 @@ MovableFeasts MovableFeastsOf(int year) {
     const QDate e(year, easter.Month, easter.Day);
     // The Wednesday before 23 November, counted back from the weekday of Christmas.
     const int christmas = LayOutMonth(year, 12, 25, ShortFebruaryRow::MarkUnused).ChristmasWeekday;
-    return {easter,          Shifted(e, -2), Shifted(e, 1),  Shifted(e, 39), Shifted(e, 49),
-            Shifted(e, 50),  Shifted(e, 60), {23 - christmas, 11}};
+    return {easter,         Shifted(e, -2), Shifted(e, 1),  Shifted(e, 39),
+            Shifted(e, 49), Shifted(e, 50), Shifted(e, 60), {23 - christmas, 11}};
 }
 
 void InstallHolidayNameWriter(CoreSession& session, HolidayNameWriter writer) {
@@ -198,5 +201,6 @@ QString HolidayNameOn(const YearHolidays& year, int day, int month) {
     return line < 0 ? QString() : u' ' + year.extraFreeDays.ValueFromIndex(line) + u' ';
 }
 
-bool IsHolidayOn(const YearHolidays& year, int day, int month) { return !HolidayNameOn(year, day, month).isEmpty(); }
-
+bool IsHolidayOn(const YearHolidays& year, int day, int month) {
+    return !HolidayNameOn(year, day, month).isEmpty();
+}

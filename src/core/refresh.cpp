@@ -1,6 +1,4 @@
 #include "core/refresh.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,14 +7,16 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
-#include "core/foldersettings.h"
-#include "core/coresession.h"
 
 void WriteEventLogLine(CoreSession& session, const QString& text) {
     if (session.pollHooks.WriteEventLog) session.pollHooks.WriteEventLog(text);
@@ -65,8 +65,8 @@ QString FileTimeText(const QString& path) {
     const QTime t = written.time();
     // Milliseconds too: a change written in the second of the last look would
     // otherwise stay unseen until the next one.
-    return QString::asprintf("%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d.%3.3d", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second(), t.msec());
+    return QString::asprintf("%4.4d-%2.2d-%2.2d %2.2d:%2.2d:%2.2d.%3.3d", d.year(), d.month(), d.day(),
+                             t.hour(), t.minute(), t.second(), t.msec());
 }
 
 void PlainReadIfExists(const QString& path, StringList& list) {
@@ -304,7 +304,8 @@ void RefreshChangedFiles(CoreSession& session) {
     CheckSynchronisation(session);
     if (session.dataFolder.path.isEmpty()) return;  // no folder opened yet
 
-    const bool employeeCheckDue = CheckDue(p.PollSecondOfDay, session.poll.lastEmployeeCheckSecond, kEmployeeInterval);
+    const bool employeeCheckDue =
+        CheckDue(p.PollSecondOfDay, session.poll.lastEmployeeCheckSecond, kEmployeeInterval);
     RefreshEmployeeRows(session, employeeCheckDue);
     if (employeeCheckDue && !CheckEmployeeGroup(session)) return;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/catalogue.h"
-#include "core/viewdate.h"
 #include "core/coresession.h"
+#include "core/viewdate.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ QString SchoolHolidayEditor::Add(const QString& from, const QString& to, const Q
     for (const QString& line : PeriodLines.Lines()) {
         const PeriodKeys p = KeysOfLine(line);
         if (added.from <= p.to && added.to >= p.from)
-            return QStringLiteral("Es liegt eine Überschneidung mit Zeitraum %1 vor!").arg(line.left(kPeriodLength));
+            return QStringLiteral("Es liegt eine Überschneidung mit Zeitraum %1 vor!")
+                .arg(line.left(kPeriodLength));
     }
     PeriodLines.Add(period + QStringLiteral("   // ") + comment.left(40));
     SchoolHolidaysChanged = 1;

@@ -30,7 +30,7 @@ struct SchoolHolidayTestState {
 // The school-holiday dialog's rules over a copy of dvferien.vld; the shared
 // list changes only through Save.
 class SchoolHolidayEditor {
-public:
+  public:
     StringList PeriodLines;
     int SchoolHolidaysChanged = 0;
 

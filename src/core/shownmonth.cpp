@@ -1,4 +1,3 @@
 #include "core/shownmonth.h"
 
 #include "core/coresession.h"
-

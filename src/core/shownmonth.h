@@ -17,4 +17,3 @@ struct ShownMonthState {
     QString weekdayName;  // German name of grid.DayWeekday
     QString monthName;    // German name of session.view.shownMonth
 };
-

@@ -3,15 +3,13 @@
 #include "core/backup.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/hooks.h"
-#include "core/publicholidays.h"
-#include "core/mainstate.h"
-#include "core/eventlogswitches.h"
-#include "core/workstationstate.h"
-#include "core/foldersettings.h"
 #include "core/coresession.h"
-
-
+#include "core/eventlogswitches.h"
+#include "core/foldersettings.h"
+#include "core/hooks.h"
+#include "core/mainstate.h"
+#include "core/publicholidays.h"
+#include "core/workstationstate.h"
 
 namespace {
 
@@ -82,7 +80,8 @@ void ShowBackupFolderHint(CoreSession& session) {
     MainState& s = session.main;
     s.status.backupFolderNoticeVisible = last.size() == 10 && last.startsWith(QLatin1String("terminbkp"));
     if (s.status.backupFolderNoticeVisible)
-        s.status.backupFolderNotice = QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
+        s.status.backupFolderNotice =
+            QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
 void Run(const Hook<void(const SettingsReader&)>& step, const SettingsReader& r) {
@@ -97,7 +96,8 @@ void ApplySystemSettings(CoreSession& session) {
     ApplyOptions(session, r);
 
     MainState& s = session.main;
-    s.status.companyCaption = r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
+    s.status.companyCaption =
+        r.Has(QStringLiteral("firma")) ? u' ' + r.Text(QStringLiteral("firma")) : QString();
     session.publicHolidays.regionalFlags =
         HolidayFlagsFromConfig(session.folderSettings.settingsLines).left(kHolidayFlagCount);
 

@@ -11,7 +11,8 @@ struct CoreSession;
 
 // The break windows used when their keys are missing: 15 min 08:45-10:30,
 // 60 min 12:00-14:00, 15 min 15:45-16:30, all inactive.
-inline constexpr const char* kDefaultBreakWindows[3] = {"0001508451030030", "0006012001400060", "0001515451630030"};
+inline constexpr const char* kDefaultBreakWindows[3] = {"0001508451030030", "0006012001400060",
+                                                        "0001515451630030"};
 
 // Values set at every opening from dvconfig.vld.
 struct SystemSettingsState {
@@ -30,7 +31,6 @@ struct SystemSettingsState {
 
 // Applies every key to the shared state, in the fixed order of the keys.
 void ApplySystemSettings(CoreSession& session);
-
 
 // Settings kept by the units above core: each owner installs, once at
 // start-up, the step that applies its keys at its place in the fixed order

@@ -18,15 +18,17 @@ QString Pick(const QStringList& list, int button) {
 }  // namespace
 
 QString FirstToolbarHint(int button) {
-    static const QStringList hints = {
-        QStringLiteral(" Monatsübersicht "), QStringLiteral(" Wochenübersicht "), QStringLiteral(" Tagesübersicht "),
-        QStringLiteral(" Suche Termin oder Mitarbeiter "), QStringLiteral(" Mitarbeiterliste filtern ")};
+    static const QStringList hints = {QStringLiteral(" Monatsübersicht "),
+                                      QStringLiteral(" Wochenübersicht "), QStringLiteral(" Tagesübersicht "),
+                                      QStringLiteral(" Suche Termin oder Mitarbeiter "),
+                                      QStringLiteral(" Mitarbeiterliste filtern ")};
     return Pick(hints, button);
 }
 
 QString SecondToolbarHint(int button) {
-    static const QStringList hints = {QStringLiteral(" Interne Vorgaben "), QStringLiteral(" VELORIN-Ordner wechseln "),
-                                      QStringLiteral(" Programm-Einstellungen "), QStringLiteral(" Programm beenden ")};
+    static const QStringList hints = {
+        QStringLiteral(" Interne Vorgaben "), QStringLiteral(" VELORIN-Ordner wechseln "),
+        QStringLiteral(" Programm-Einstellungen "), QStringLiteral(" Programm beenden ")};
     return Pick(hints, button);
 }
 

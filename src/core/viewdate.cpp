@@ -1,3 +1,3 @@
 #include "core/viewdate.h"
-#include "core/coresession.h"
 
+#include "core/coresession.h"

@@ -18,4 +18,3 @@ struct ViewState {
     // The employee whose day was clicked or is being worked on.
     QString currentEmployeeKey;
 };
-

@@ -2,11 +2,11 @@
 // Operations of the planner view and the main window that the units below
 // them call. The windows install them (the start-up checks that each one has
 // its owner); an uninstalled one does nothing. Tests install their own.
-#include "core/hooks.h"
-
 #include <QChar>
 #include <QDate>
 #include <QString>
+
+#include "core/hooks.h"
 
 struct CoreSession;
 

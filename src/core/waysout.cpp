@@ -18,7 +18,8 @@ bool WriteWindowValues(CoreSession& session, int top, int left) {
     auto write = [&reg](const char* name, const QString& value) {
         return reg.WriteString(QString::fromLatin1(name), value) == 1;
     };
-    if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) || !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
+    if (!reg.DeleteValue(QStringLiteral("tfilter_abtnr")) ||
+        !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
     if (session.workstation.restoreDepartmentOrFilter) {
         const ChosenSelection f =

@@ -1,5 +1,4 @@
 #include "core/workstation.h"
-#include "core/employeelists.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,22 +7,23 @@
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "platform/registry.h"
 #include "core/workstationstate.h"
-#include "core/coresession.h"
+#include "platform/registry.h"
 #include "platform/wholefile.h"
 
 namespace {
 
 // The two kinds of switches and the other rules of the workstation's values.
 class WorkstationReader {
-public:
+  public:
     bool Has(const char* name) const { return reg_.ValueExists(QString::fromLatin1(name)); }
     QString Text(const char* name) const { return reg_.ReadString(QString::fromLatin1(name)); }
     // On unless the value is exactly "aus".
@@ -40,7 +40,7 @@ public:
     }
     bool Readable() const { return reg_.IsReadable(); }
 
-private:
+  private:
     Registry reg_{Registry::Key::Velorin};
 };
 
@@ -54,7 +54,8 @@ void TakeEmployeeOfThisComputer(CoreSession& session, const WorkstationReader& r
     }
     s.workstationEmployee = r.Text("te_name");
     const QString& path = session.catalogue.LongNameFilePath;
-    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, session.employeeLists.longNames)) ShowReadFailure(path);
+    if (QFileInfo::exists(path) && !LoadTextFileOnce(path, session.employeeLists.longNames))
+        ShowReadFailure(path);
     const QString longName = session.employeeLists.longNames.Value(s.workstationEmployee);
     s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;
 }
@@ -125,7 +126,7 @@ int ReadWorkstationSettings(CoreSession& session) {
     m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
         m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 Min. vorher")
-                                 .arg(s.workstationEmployeeName, WarnzeitText(s));
+                                        .arg(s.workstationEmployeeName, WarnzeitText(s));
     s.reminderKindFlags =
         r.Has("alarmbox") ? r.Text("alarmbox").left(20) : QStringLiteral("11111111111111111111");
     s.reminderSoundItem = r.Integer("tesound", 0);
@@ -135,8 +136,7 @@ int ReadWorkstationSettings(CoreSession& session) {
     s.fiveMinuteTimeAxes = r.AnSwitch("raster5", true);
     // Presence needs an employee at this computer.
     s.showPresenceLamp = r.AnSwitch("alampe", false) && !s.workstationEmployee.isEmpty();
-    s.minuteClockFace =
-        r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
+    s.minuteClockFace = r.Has("anord_min") && r.Text("anord_min") != QLatin1String("2");
     s.weekSeparatorLines = r.AnSwitch("woctrenn", false);
     s.weekSeparatorColour = r.ColourValue("woctrennfarbe", Colour::Gray);
     s.monthDayGrid = r.AnSwitch("monatraster", false);

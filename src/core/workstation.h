@@ -32,4 +32,3 @@ void RemoveAutostartEntry();
 // The extra-width choice of the settings window for a screen of this width:
 // "0 Pixel" alone and disabled up to 1000 px, else one item per 100 px that fits.
 void FillExtraWidthChoice(CoreSession& session, int screenWidth);
-

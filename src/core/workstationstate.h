@@ -82,9 +82,7 @@ struct WorkstationSettings {
     WorkstationSettings();
 };
 
-
 // Items of the reminder lead time, in minutes.
 const QStringList& WarnzeitItems();
 // Text of the chosen lead time; empty when the index is no item.
 QString WarnzeitText(const WorkstationSettings& settings);
-

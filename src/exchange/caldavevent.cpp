@@ -13,8 +13,12 @@ namespace {
 const char* const kDays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};  // mask bit i
 
 QString Escaped(QString s) {
-    s.replace(u'\\', QStringLiteral("\\\\")).replace(u';', QStringLiteral("\\;")).replace(u',', QStringLiteral("\\,"));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(u'\n', QStringLiteral("\\n")).remove(u'\r');
+    s.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u';', QStringLiteral("\\;"))
+        .replace(u',', QStringLiteral("\\,"));
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
+        .replace(u'\n', QStringLiteral("\\n"))
+        .remove(u'\r');
     return s;
 }
 
@@ -34,29 +38,37 @@ QString Folded(const QString& line) {
     return out + QStringLiteral("\r\n");
 }
 
-QString Utc(const QDateTime& t) { return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")); }
+QString Utc(const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
 
-IcsZone PcZone() { return IcsZone::OfQt(QTimeZone::systemTimeZone()); }
+IcsZone PcZone() {
+    return IcsZone::OfQt(QTimeZone::systemTimeZone());
+}
 
 // The stamp under key as this computer's local time; dateOnly for a DATE value.
-QDateTime LocalTime(const IcsStores& stores, const QString& key, const IcsZone& pc, bool* dateOnly = nullptr) {
+QDateTime LocalTime(const IcsStores& stores, const QString& key, const IcsZone& pc,
+                    bool* dateOnly = nullptr) {
     const QString value = stores.properties.Value(key).trimmed();
     const bool date = stores.properties.Value(key + QStringLiteral("_VALUE")) == u"DATE" ||
                       (value.size() == 8 && !value.contains(u'T'));
     if (dateOnly) *dateOnly = date;
     if (value.size() < 8) return {};
-    return QDateTime::fromString(StampToLocalTime(stores, key, value, pc), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    return QDateTime::fromString(StampToLocalTime(stores, key, value, pc),
+                                 QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 // The pattern of the rule parts stored under prefix (e.g. vev00001_RRULE_).
-RecurrencePattern PatternOfRule(const IcsStores& stores, const QString& prefix, const QDate& start, const IcsZone& pc) {
+RecurrencePattern PatternOfRule(const IcsStores& stores, const QString& prefix, const QDate& start,
+                                const IcsZone& pc) {
     const IcsProperties& props = stores.properties;
     auto part = [&](const char* name) { return props.Value(prefix + QLatin1String(name)).trimmed(); };
     RecurrencePattern p;
     p.PatternStartDate = start;
     p.Interval = props.Has(prefix + QStringLiteral("INTERVAL")) ? part("INTERVAL").toInt() : 1;
     p.NoEndDate = !props.Has(prefix + QStringLiteral("UNTIL"));
-    p.PatternEndDate = p.NoEndDate ? QDate(4500, 12, 31) : LocalTime(stores, prefix + QStringLiteral("UNTIL"), pc).date();
+    p.PatternEndDate =
+        p.NoEndDate ? QDate(4500, 12, 31) : LocalTime(stores, prefix + QStringLiteral("UNTIL"), pc).date();
     int instance = 0, mask = 0;
     bool unsupported = false;
     for (QString day : part("BYDAY").split(u',', Qt::SkipEmptyParts)) {
@@ -66,9 +78,12 @@ RecurrencePattern PatternOfRule(const IcsStores& stores, const QString& prefix, 
         if (!day.isEmpty()) {
             // Only the first to fourth and the last weekday have a pattern.
             const int n = day.toInt();
-            if (n == -1) instance = 5;
-            else if (n >= 1 && n <= 4) instance = n;
-            else unsupported = true;
+            if (n == -1)
+                instance = 5;
+            else if (n >= 1 && n <= 4)
+                instance = n;
+            else
+                unsupported = true;
         }
         for (int i = 0; i < 7; ++i)
             if (name == QLatin1String(kDays[i])) mask |= 1 << i;
@@ -77,7 +92,8 @@ RecurrencePattern PatternOfRule(const IcsStores& stores, const QString& prefix, 
     if (!setPos.isEmpty()) {
         // One position over one weekday is the n-th weekday; anything else has no pattern.
         const int n = setPos.toInt();
-        if (instance == 0 && !setPos.contains(u',') && (n == -1 || (n >= 1 && n <= 4)) && mask && !(mask & (mask - 1)))
+        if (instance == 0 && !setPos.contains(u',') && (n == -1 || (n >= 1 && n <= 4)) && mask &&
+            !(mask & (mask - 1)))
             instance = n == -1 ? 5 : n;
         else
             unsupported = true;
@@ -87,11 +103,13 @@ RecurrencePattern PatternOfRule(const IcsStores& stores, const QString& prefix, 
     p.DayOfMonth = part("BYMONTHDAY").toInt();
     p.MonthOfYear = part("BYMONTH").toInt();
     const QString freq = part("FREQ").toUpper();
-    if (freq == u"DAILY") p.RecurrenceType = 0;
+    if (freq == u"DAILY")
+        p.RecurrenceType = 0;
     else if (freq == u"WEEKLY") {
         p.RecurrenceType = 1;
         if (!mask) p.DayOfWeekMask = 1 << (start.dayOfWeek() % 7);
-    } else if (freq == u"MONTHLY") p.RecurrenceType = instance ? 3 : 2;
+    } else if (freq == u"MONTHLY")
+        p.RecurrenceType = instance ? 3 : 2;
     else if (freq == u"YEARLY") {
         p.RecurrenceType = instance ? 6 : 5;
         p.Interval *= 12;
@@ -120,33 +138,34 @@ QString RRuleOfPattern(const RecurrencePattern& p, const QDate& start) {
     };
     const int interval = std::max(1, p.Interval);
     switch (p.RecurrenceType) {
-    case 0:
-        parts << QStringLiteral("FREQ=DAILY") << QStringLiteral("INTERVAL=%1").arg(interval);
-        break;
-    case 1:
-        parts << QStringLiteral("FREQ=WEEKLY") << QStringLiteral("INTERVAL=%1").arg(interval);
-        if (p.DayOfWeekMask) parts << QStringLiteral("BYDAY=") + byDay(p.DayOfWeekMask);
-        break;
-    case 2:
-        parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("INTERVAL=%1").arg(interval)
-              << QStringLiteral("BYMONTHDAY=%1").arg(p.DayOfMonth ? p.DayOfMonth : start.day());
-        break;
-    case 3:
-        parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("INTERVAL=%1").arg(interval)
-              << QStringLiteral("BYDAY=") + nth(p.Instance, p.DayOfWeekMask);
-        break;
-    case 5:
-    case 6:
-        // The yearly interval is counted in months: 12 is every year.
-        parts << QStringLiteral("FREQ=YEARLY") << QStringLiteral("INTERVAL=%1").arg(std::max(1, p.Interval / 12))
-              << QStringLiteral("BYMONTH=%1").arg(p.MonthOfYear ? p.MonthOfYear : start.month());
-        if (p.RecurrenceType == 5)
-            parts << QStringLiteral("BYMONTHDAY=%1").arg(p.DayOfMonth ? p.DayOfMonth : start.day());
-        else
-            parts << QStringLiteral("BYDAY=") + nth(p.Instance, p.DayOfWeekMask);
-        break;
-    default:
-        return {};
+        case 0:
+            parts << QStringLiteral("FREQ=DAILY") << QStringLiteral("INTERVAL=%1").arg(interval);
+            break;
+        case 1:
+            parts << QStringLiteral("FREQ=WEEKLY") << QStringLiteral("INTERVAL=%1").arg(interval);
+            if (p.DayOfWeekMask) parts << QStringLiteral("BYDAY=") + byDay(p.DayOfWeekMask);
+            break;
+        case 2:
+            parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("INTERVAL=%1").arg(interval)
+                  << QStringLiteral("BYMONTHDAY=%1").arg(p.DayOfMonth ? p.DayOfMonth : start.day());
+            break;
+        case 3:
+            parts << QStringLiteral("FREQ=MONTHLY") << QStringLiteral("INTERVAL=%1").arg(interval)
+                  << QStringLiteral("BYDAY=") + nth(p.Instance, p.DayOfWeekMask);
+            break;
+        case 5:
+        case 6:
+            // The yearly interval is counted in months: 12 is every year.
+            parts << QStringLiteral("FREQ=YEARLY")
+                  << QStringLiteral("INTERVAL=%1").arg(std::max(1, p.Interval / 12))
+                  << QStringLiteral("BYMONTH=%1").arg(p.MonthOfYear ? p.MonthOfYear : start.month());
+            if (p.RecurrenceType == 5)
+                parts << QStringLiteral("BYMONTHDAY=%1").arg(p.DayOfMonth ? p.DayOfMonth : start.day());
+            else
+                parts << QStringLiteral("BYDAY=") + nth(p.Instance, p.DayOfWeekMask);
+            break;
+        default:
+            return {};
     }
     if (!p.NoEndDate && p.PatternEndDate.isValid() && p.PatternEndDate.year() < 4500)
         parts << QStringLiteral("UNTIL=") + Utc(QDateTime(p.PatternEndDate, QTime(23, 59, 59)));
@@ -155,23 +174,30 @@ QString RRuleOfPattern(const RecurrencePattern& p, const QDate& start) {
 
 RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start) {
     IcsStores stores;
-    StoreIcsProperty(QStringLiteral("vev00001_RRULE"), u':' + rule, IcsDecodeMode::RuleParts, stores.properties);
+    StoreIcsProperty(QStringLiteral("vev00001_RRULE"), u':' + rule, IcsDecodeMode::RuleParts,
+                     stores.properties);
     return PatternOfRule(stores, QStringLiteral("vev00001_RRULE_"), start, PcZone());
 }
 
 QString EventText(const CalendarItem& item, const QDateTime& now) {
-    QString out = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VELORIN//Kalender//DE\r\nBEGIN:VEVENT\r\n");
+    QString out = QStringLiteral(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VELORIN//Kalender//DE\r\nBEGIN:VEVENT\r\n");
     out += Folded(QStringLiteral("UID:") + item.uid);
     out += QStringLiteral("DTSTAMP:") + Utc(now) + QStringLiteral("\r\n");
-    out += QStringLiteral("CREATED:") + Utc(item.CreationTime.isValid() ? item.CreationTime : now) + QStringLiteral("\r\n");
+    out += QStringLiteral("CREATED:") + Utc(item.CreationTime.isValid() ? item.CreationTime : now) +
+           QStringLiteral("\r\n");
     out += QStringLiteral("LAST-MODIFIED:") + Utc(now) + QStringLiteral("\r\n");
     if (item.AllDayEvent) {
-        const QDate end = item.End.date() > item.Start.date() ? item.End.date() : item.Start.date().addDays(1);
-        out += QStringLiteral("DTSTART;VALUE=DATE:") + item.Start.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("\r\n");
-        out += QStringLiteral("DTEND;VALUE=DATE:") + end.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("\r\n");
+        const QDate end =
+            item.End.date() > item.Start.date() ? item.End.date() : item.Start.date().addDays(1);
+        out += QStringLiteral("DTSTART;VALUE=DATE:") +
+               item.Start.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("\r\n");
+        out += QStringLiteral("DTEND;VALUE=DATE:") + end.toString(QStringLiteral("yyyyMMdd")) +
+               QStringLiteral("\r\n");
     } else {
         QDateTime end = item.End;
-        if (item.IsRecurring && item.Duration > 0) end = QDateTime(item.Start.date(), item.Start.time()).addSecs(item.Duration * 60LL);
+        if (item.IsRecurring && item.Duration > 0)
+            end = QDateTime(item.Start.date(), item.Start.time()).addSecs(item.Duration * 60LL);
         out += QStringLiteral("DTSTART:") + Utc(item.Start) + QStringLiteral("\r\n");
         out += QStringLiteral("DTEND:") + Utc(end) + QStringLiteral("\r\n");
     }
@@ -189,11 +215,14 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
 
 bool ReadEvent(const QString& text, CalendarItem& item) {
     IcsStores stores;
-    if (ReadIcsBytes(text.toUtf8(), QString(), stores) != IcsReadStatus::Read || stores.eventCount < 1) return false;
+    if (ReadIcsBytes(text.toUtf8(), QString(), stores) != IcsReadStatus::Read || stores.eventCount < 1)
+        return false;
     const IcsProperties& p = stores.properties;
     const QString e = QStringLiteral("vev00001_");
     const IcsZone pc = PcZone();
-    auto textOf = [&](const char* name) { return UnescapedText(p.Value(e + QLatin1String(name)), QStringLiteral("\r\n")); };
+    auto textOf = [&](const char* name) {
+        return UnescapedText(p.Value(e + QLatin1String(name)), QStringLiteral("\r\n"));
+    };
     item.uid = p.Value(e + QStringLiteral("UID"));
     item.Subject = textOf("SUMMARY");
     item.Location = textOf("LOCATION");
@@ -215,6 +244,7 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
     if (!item.LastModificationTime.isValid()) item.LastModificationTime = item.CreationTime;
     item.Duration = int(item.Start.secsTo(item.End) / 60);
     item.IsRecurring = p.Has(e + QStringLiteral("RRULE_FREQ"));
-    if (item.IsRecurring) item.pattern = PatternOfRule(stores, e + QStringLiteral("RRULE_"), item.Start.date(), pc);
+    if (item.IsRecurring)
+        item.pattern = PatternOfRule(stores, e + QStringLiteral("RRULE_"), item.Start.date(), pc);
     return true;
 }

@@ -1,11 +1,11 @@
 #include "exchange/caldavstore.h"
 
+#include <curl/curl.h>
+
 #include <QUrl>
-#include <functional>
 #include <QUuid>
 #include <QXmlStreamReader>
-
-#include <curl/curl.h>
+#include <functional>
 
 #include "exchange/caldavevent.h"
 #include "office/transfer.h"
@@ -43,12 +43,16 @@ QVector<DavResponse> ParseMultistatus(const QByteArray& xml) {
                 continue;
             } else if (name == QLatin1String("href")) {
                 const QString href = r.readElementText().trimmed();
-                if (parent == QLatin1String("current-user-principal")) current.principal = href;
-                else if (parent == QLatin1String("calendar-home-set")) current.calendarHome = href;
-                else if (current.href.isEmpty()) current.href = href;
+                if (parent == QLatin1String("current-user-principal"))
+                    current.principal = href;
+                else if (parent == QLatin1String("calendar-home-set"))
+                    current.calendarHome = href;
+                else if (current.href.isEmpty())
+                    current.href = href;
             } else if (name == QLatin1String("collection")) {
                 current.collection = true;
-            } else if (name == QLatin1String("calendar") && r.namespaceUri() == QLatin1String("urn:ietf:params:xml:ns:caldav")) {
+            } else if (name == QLatin1String("calendar") &&
+                       r.namespaceUri() == QLatin1String("urn:ietf:params:xml:ns:caldav")) {
                 current.calendar = true;
             } else if (name == QLatin1String("displayname")) {
                 current.displayName = r.readElementText().trimmed();
@@ -56,11 +60,13 @@ QVector<DavResponse> ParseMultistatus(const QByteArray& xml) {
                 current.etag = r.readElementText().trimmed();
             } else if (name == QLatin1String("calendar-data")) {
                 current.calendarData = r.readElementText();
-            } else if (name == QLatin1String("current-user-principal") || name == QLatin1String("calendar-home-set")) {
+            } else if (name == QLatin1String("current-user-principal") ||
+                       name == QLatin1String("calendar-home-set")) {
                 parent = name;
             }
         } else if (r.isEndElement()) {
-            if (name == QLatin1String("current-user-principal") || name == QLatin1String("calendar-home-set")) parent.clear();
+            if (name == QLatin1String("current-user-principal") || name == QLatin1String("calendar-home-set"))
+                parent.clear();
             if (name == QLatin1String("response") && inResponse) {
                 out << current;
                 inResponse = false;
@@ -71,8 +77,9 @@ QVector<DavResponse> ParseMultistatus(const QByteArray& xml) {
 }
 
 QByteArray PropfindBody(const char* props) {
-    return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                      "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>") +
+    return QByteArray(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<d:propfind xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:prop>") +
            props + "</d:prop></d:propfind>";
 }
 
@@ -101,14 +108,20 @@ bool SameHref(const QString& a, const QString& b) {
 class CalDavFolder : public CalendarFolder {
   public:
     CalDavFolder(CalDavStore& store, QString name, QString path, QString href, bool calendar)
-        : store_(store), name_(std::move(name)), path_(std::move(path)), href_(std::move(href)), calendar_(calendar) {}
+        : store_(store),
+          name_(std::move(name)),
+          path_(std::move(path)),
+          href_(std::move(href)),
+          calendar_(calendar) {}
     QString Name() const override { return name_; }
     QString FolderPath() const override { return path_; }
     QString StoreID() const override { return store_.AccountName(); }
     QString EntryID() const override { return href_; }
     bool IsCalendar() const override { return calendar_; }
     int FolderCount() const override { return int(children.size()); }
-    CalendarFolder* Item(int n) override { return n >= 1 && n <= FolderCount() ? children[n - 1].get() : nullptr; }
+    CalendarFolder* Item(int n) override {
+        return n >= 1 && n <= FolderCount() ? children[n - 1].get() : nullptr;
+    }
 
     StoreResult Items(QVector<CalendarItem>& items) override {
         items.clear();
@@ -117,7 +130,8 @@ class CalDavFolder : public CalendarFolder {
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
             "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
             "<d:prop><d:getetag/><c:calendar-data/></d:prop>"
-            "<c:filter><c:comp-filter name=\"VCALENDAR\"><c:comp-filter name=\"VEVENT\"/></c:comp-filter></c:filter>"
+            "<c:filter><c:comp-filter name=\"VCALENDAR\"><c:comp-filter "
+            "name=\"VEVENT\"/></c:comp-filter></c:filter>"
             "</c:calendar-query>";
         const CalDavStore::Reply reply = store_.Request("REPORT", href_, query, {"Depth: 1"});
         if (reply.result != StoreResult::Done) return reply.result;
@@ -134,12 +148,14 @@ class CalDavFolder : public CalendarFolder {
     StoreResult Save(CalendarItem& item) override {
         if (!calendar_) return StoreResult::NoCalendar;
         const QDateTime now = Clock::Now();
-        if (item.uid.isEmpty()) item.uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@velorin");
+        if (item.uid.isEmpty())
+            item.uid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@velorin");
         if (!item.CreationTime.isValid()) item.CreationTime = now;
         const QString href = (href_.endsWith(u'/') ? href_ : href_ + u'/') +
                              QString::fromUtf8(QUrl::toPercentEncoding(item.uid)) + QStringLiteral(".ics");
-        const CalDavStore::Reply reply = store_.Request(
-            "PUT", href, EventText(item, now).toUtf8(), {"Content-Type: text/calendar; charset=utf-8", "If-None-Match: *"});
+        const CalDavStore::Reply reply =
+            store_.Request("PUT", href, EventText(item, now).toUtf8(),
+                           {"Content-Type: text/calendar; charset=utf-8", "If-None-Match: *"});
         if (reply.result != StoreResult::Done) return reply.result;
         item.href = href;
         item.etag = reply.etag;
@@ -169,24 +185,34 @@ CalendarServerSettings LoadCalendarServerSettings() {
 
 bool SaveCalendarServerSettings(const CalendarServerSettings& s) {
     Registry r;
-    return r.WriteString(kAddressName, s.address.trimmed()) == 1 && r.WriteString(kUserName, s.user.trimmed()) == 1 &&
+    return r.WriteString(kAddressName, s.address.trimmed()) == 1 &&
+           r.WriteString(kUserName, s.user.trimmed()) == 1 &&
            r.WriteString(kPasswordName, s.storedPassword) == 1;
 }
 
 bool IsCalendarServerAddress(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.userInfo().isEmpty();
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() &&
+           url.userInfo().isEmpty();
 }
 
 QString StoreResultText(StoreResult result) {
     switch (result) {
-    case StoreResult::Done: return {};
-    case StoreResult::NoConnection: return QStringLiteral("Keine Verbindung zum Kalender-Server !");
-    case StoreResult::LoginRefused: return QStringLiteral("Der Kalender-Server hat die Anmeldung abgelehnt !\n(Benutzer oder Passwort prüfen)");
-    case StoreResult::CertificateRefused: return QStringLiteral("Dem Zertifikat des Kalender-Servers wird nicht vertraut !");
-    case StoreResult::NoCalendar: return QStringLiteral("Kein Kalender auf dem Kalender-Server gefunden !");
-    case StoreResult::Changed: return QStringLiteral("Der Termin wurde inzwischen auf dem Kalender-Server geändert !");
-    case StoreResult::Failed: return QStringLiteral("Der Kalender-Server hat die Anfrage abgelehnt !");
+        case StoreResult::Done:
+            return {};
+        case StoreResult::NoConnection:
+            return QStringLiteral("Keine Verbindung zum Kalender-Server !");
+        case StoreResult::LoginRefused:
+            return QStringLiteral(
+                "Der Kalender-Server hat die Anmeldung abgelehnt !\n(Benutzer oder Passwort prüfen)");
+        case StoreResult::CertificateRefused:
+            return QStringLiteral("Dem Zertifikat des Kalender-Servers wird nicht vertraut !");
+        case StoreResult::NoCalendar:
+            return QStringLiteral("Kein Kalender auf dem Kalender-Server gefunden !");
+        case StoreResult::Changed:
+            return QStringLiteral("Der Termin wurde inzwischen auf dem Kalender-Server geändert !");
+        case StoreResult::Failed:
+            return QStringLiteral("Der Kalender-Server hat die Anfrage abgelehnt !");
     }
     return {};
 }
@@ -206,7 +232,8 @@ CalDavStore::Reply CalDavStore::Request(const QByteArray& method, const QString&
         return reply;
     }
     const QUrl url = QUrl(settings_.address.trimmed()).resolved(QUrl(href));
-    if (url.scheme() != QLatin1String("https") || url.host() != QUrl(settings_.address.trimmed()).host()) return reply;
+    if (url.scheme() != QLatin1String("https") || url.host() != QUrl(settings_.address.trimmed()).host())
+        return reply;
     CURL* h = curl_easy_init();
     if (!h) return reply;
     const QByteArray address = url.toEncoded();
@@ -247,32 +274,40 @@ CalDavStore::Reply CalDavStore::Request(const QByteArray& method, const QString&
     curl_easy_cleanup(h);
     password.fill('\0');
     switch (code) {
-    case CURLE_OK:
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CONNECT_ERROR:
-        reply.result = StoreResult::CertificateRefused;
-        return reply;
-    default:
-        reply.result = StoreResult::NoConnection;
-        return reply;
+        case CURLE_OK:
+            break;
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CONNECT_ERROR:
+            reply.result = StoreResult::CertificateRefused;
+            return reply;
+        default:
+            reply.result = StoreResult::NoConnection;
+            return reply;
     }
-    if (reply.status == 401 || reply.status == 403) reply.result = StoreResult::LoginRefused;
-    else if (reply.status == 412) reply.result = StoreResult::Changed;
-    else if (reply.status == 404 && method != "DELETE") reply.result = StoreResult::NoCalendar;
-    else if (reply.status == 404) reply.result = StoreResult::Changed;  // deleted by someone else meanwhile
-    else reply.result = reply.status >= 200 && reply.status < 300 ? StoreResult::Done : StoreResult::Failed;
+    if (reply.status == 401 || reply.status == 403)
+        reply.result = StoreResult::LoginRefused;
+    else if (reply.status == 412)
+        reply.result = StoreResult::Changed;
+    else if (reply.status == 404 && method != "DELETE")
+        reply.result = StoreResult::NoCalendar;
+    else if (reply.status == 404)
+        reply.result = StoreResult::Changed;  // deleted by someone else meanwhile
+    else
+        reply.result = reply.status >= 200 && reply.status < 300 ? StoreResult::Done : StoreResult::Failed;
     return reply;
 }
 
 StoreResult CalDavStore::ReadChildren(CalDavFolder& parent, int level) {
-    const Reply reply = Request("PROPFIND", parent.EntryID(), PropfindBody("<d:resourcetype/><d:displayname/>"), {"Depth: 1"});
+    const Reply reply = Request("PROPFIND", parent.EntryID(),
+                                PropfindBody("<d:resourcetype/><d:displayname/>"), {"Depth: 1"});
     if (reply.result != StoreResult::Done) return reply.result;
     for (const DavResponse& r : ParseMultistatus(reply.body)) {
         if (SameHref(r.href, parent.EntryID()) || !r.collection || !r.calendar) continue;
-        const QString name = r.displayName.isEmpty() ? QUrl(r.href).path().section(u'/', -2, -2) : r.displayName;
-        auto folder = std::make_unique<CalDavFolder>(*this, name, parent.FolderPath() + u'\\' + name, r.href, true);
+        const QString name =
+            r.displayName.isEmpty() ? QUrl(r.href).path().section(u'/', -2, -2) : r.displayName;
+        auto folder =
+            std::make_unique<CalDavFolder>(*this, name, parent.FolderPath() + u'\\' + name, r.href, true);
         if (level < 3) (void)ReadChildren(*folder, level + 1);  // a calendar without nested ones is common
         parent.children.push_back(std::move(folder));
     }
@@ -282,11 +317,13 @@ StoreResult CalDavStore::ReadChildren(CalDavFolder& parent, int level) {
 StoreResult CalDavStore::Connect() {
     account_.reset();
     bound_.clear();
-    const Reply principal = Request("PROPFIND", QStringLiteral("/"), PropfindBody("<d:current-user-principal/>"), {"Depth: 0"});
+    const Reply principal =
+        Request("PROPFIND", QStringLiteral("/"), PropfindBody("<d:current-user-principal/>"), {"Depth: 0"});
     if (principal.result != StoreResult::Done) return principal.result;
     const QVector<DavResponse> p = ParseMultistatus(principal.body);
     if (p.isEmpty() || p[0].principal.isEmpty()) return StoreResult::NoCalendar;
-    const Reply home = Request("PROPFIND", p[0].principal, PropfindBody("<c:calendar-home-set/>"), {"Depth: 0"});
+    const Reply home =
+        Request("PROPFIND", p[0].principal, PropfindBody("<c:calendar-home-set/>"), {"Depth: 0"});
     if (home.result != StoreResult::Done) return home.result;
     const QVector<DavResponse> h = ParseMultistatus(home.body);
     if (h.isEmpty() || h[0].calendarHome.isEmpty()) return StoreResult::NoCalendar;
@@ -309,7 +346,8 @@ CalendarFolder* CalDavStore::Item(int n) {
 
 CalendarFolder* CalDavStore::GetFolderFromID(const QString& entryId, const QString& storeId) {
     if (storeId != AccountName() || entryId.isEmpty()) return nullptr;
-    const Reply reply = Request("PROPFIND", entryId, PropfindBody("<d:resourcetype/><d:displayname/>"), {"Depth: 0"});
+    const Reply reply =
+        Request("PROPFIND", entryId, PropfindBody("<d:resourcetype/><d:displayname/>"), {"Depth: 0"});
     if (reply.result != StoreResult::Done) return nullptr;
     const QVector<DavResponse> r = ParseMultistatus(reply.body);
     if (r.isEmpty() || !r[0].calendar) return nullptr;
@@ -321,7 +359,9 @@ CalendarFolder* CalDavStore::GetFolderFromID(const QString& entryId, const QStri
         return nullptr;
     };
     if (CalDavFolder* known = find(account_.get())) return known;
-    const QString name = r[0].displayName.isEmpty() ? QUrl(entryId).path().section(u'/', -2, -2) : r[0].displayName;
-    bound_.push_back(std::make_unique<CalDavFolder>(*this, name, AccountName() + u'\\' + name, entryId, true));
+    const QString name =
+        r[0].displayName.isEmpty() ? QUrl(entryId).path().section(u'/', -2, -2) : r[0].displayName;
+    bound_.push_back(
+        std::make_unique<CalDavFolder>(*this, name, AccountName() + u'\\' + name, entryId, true));
     return bound_.back().get();
 }

@@ -7,10 +7,12 @@ StringList CalendarTableOf(CalendarStore& store) {
         for (int b = 1; account && b <= account->FolderCount(); ++b) {
             CalendarFolder* calendar = account->Item(b);
             if (calendar->IsCalendar())
-                table.Add(QString::asprintf("%s=%2.2i%2.2i--", calendar->FolderPath().toUtf8().constData(), a, b));
+                table.Add(
+                    QString::asprintf("%s=%2.2i%2.2i--", calendar->FolderPath().toUtf8().constData(), a, b));
             for (int c = 1; c <= calendar->FolderCount(); ++c)
                 if (calendar->Item(c)->IsCalendar())
-                    table.Add(QString::asprintf("%s=%2.2i%2.2i%2.2i", calendar->Item(c)->FolderPath().toUtf8().constData(), a, b, c));
+                    table.Add(QString::asprintf(
+                        "%s=%2.2i%2.2i%2.2i", calendar->Item(c)->FolderPath().toUtf8().constData(), a, b, c));
         }
     }
     table.Lines().sort();

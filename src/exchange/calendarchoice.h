@@ -18,7 +18,8 @@ struct BoundCalendar {
 };
 // Finds path in table, walks the positions, and binds the folder by its
 // identities (the server is asked again).
-[[nodiscard]] BoundCalendar OpenChosenCalendar(CalendarStore& store, const StringList& table, const QString& path);
+[[nodiscard]] BoundCalendar OpenChosenCalendar(CalendarStore& store, const StringList& table,
+                                               const QString& path);
 
 // The take-over's check of a selection: the text to show, or empty when it may be bound.
 QString CalendarSelectionProblem(bool rowSelected, const StringList& table, const QString& path);

@@ -1,5 +1,4 @@
 #include "exchange/directexchange.h"
-#include "session/session.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -12,6 +11,7 @@
 #include "core/lockfiles.h"
 #include "exchange/outlookexport.h"
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ QString BodyOf(const QString& marker, const QString& detail) {
 
 // Kind, subject, place and Body of an item; a private description of an
 // employee with a password hides the place and the detail as well.
-CalendarItem ItemTexts(const QString& marker, const ExportInput& in, const QString& kind, const QString& description,
-                       const QString& storedExtended) {
+CalendarItem ItemTexts(const QString& marker, const ExportInput& in, const QString& kind,
+                       const QString& description, const QString& storedExtended) {
     const PlaceAndDetail extended = SplitForItem(storedExtended);
     CalendarItem item;
     item.Categories = KindName(in.kindNames, kind);
@@ -61,14 +61,16 @@ CalendarItem ItemTexts(const QString& marker, const ExportInput& in, const QStri
 
 // Deletes the folder's items chosen by take, last first. A refused deletion
 // is not counted; a failure of the server ends the run.
-void DeleteItems(CalendarFolder& folder, const std::function<bool(const CalendarItem&)>& take, ExchangeCounts& counts) {
+void DeleteItems(CalendarFolder& folder, const std::function<bool(const CalendarItem&)>& take,
+                 ExchangeCounts& counts) {
     QVector<CalendarItem> items;
     counts.result = folder.Items(items);
     if (counts.result != StoreResult::Done) return;
     for (int n = items.size() - 1; n >= 0; --n) {
         if (!take(items[n])) continue;
         const StoreResult r = folder.Delete(items[n]);
-        if (r == StoreResult::Done) ++counts.deleted;
+        if (r == StoreResult::Done)
+            ++counts.deleted;
         else if (r != StoreResult::Changed) {
             counts.result = r;
             return;
@@ -106,7 +108,8 @@ QString DayOf(const QString& line) {
 ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey) {
     ChangeLogListing out;
     const QString path = session.dataFolder.path + ChangeLogName(session, employeeKey);
-    if (!QFileInfo::exists(path) && SaveListToFile(path, StringList()) != 1) out.status = ChangeLogStatus::CannotCreate;
+    if (!QFileInfo::exists(path) && SaveListToFile(path, StringList()) != 1)
+        out.status = ChangeLogStatus::CannotCreate;
     if (!QFileInfo::exists(path)) {
         if (out.status != ChangeLogStatus::CannotCreate) out.status = ChangeLogStatus::Missing;
         return out;
@@ -119,13 +122,16 @@ ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey) {
     out.status = ChangeLogStatus::Read;
     out.lines = lines.Lines();
     for (const QString& line : out.lines) {
-        if (IsRecurringLogLine(line)) out.recurringChanged = true;
-        else out.days << DayOf(line);
+        if (IsRecurringLogLine(line))
+            out.recurringChanged = true;
+        else
+            out.days << DayOf(line);
     }
     return out;
 }
 
-ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey, const QStringList& transferred) {
+ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey,
+                                const QStringList& transferred) {
     ChangeLogPruning out;
     const QString name = ChangeLogName(session, employeeKey);
     LockFileGuard lock(session, u'~' + name);
@@ -136,7 +142,8 @@ ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey, co
     const QString recurringLine = QStringLiteral("wdhterm_") + employeeKey;
     StringList rest;
     for (const QString& line : log.Lines()) {
-        if (transferred.contains(line) || line == recurringLine || line.startsWith(recurringLine + u'=')) continue;
+        if (transferred.contains(line) || line == recurringLine || line.startsWith(recurringLine + u'='))
+            continue;
         rest.Add(line);
     }
     if (QFileInfo::exists(path) && SaveListToFile(path, rest) != 1) return out;
@@ -154,7 +161,8 @@ PlaceAndDetail SplitForItem(const QString& stored) {
     const int section = stored.indexOf(u'§');
     if (section > 0 && (end < 0 || section - 1 < end)) end = section - 1;
     out.place = (end < 0 ? stored : stored.left(end)).left(60);
-    if (mark >= 0) out.detail = stored.mid(mark + 2).left(180).replace(QStringLiteral("$§"), QStringLiteral("\r\n"));
+    if (mark >= 0)
+        out.detail = stored.mid(mark + 2).left(180).replace(QStringLiteral("$§"), QStringLiteral("\r\n"));
     return out;
 }
 
@@ -175,7 +183,8 @@ ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const
         [&](const CalendarItem& item) {
             if (!item.Body.startsWith(QLatin1String("vAE"))) return false;
             for (const QDate& d : days)
-                if (item.Start >= QDateTime(d, QTime(0, 0)) && item.Start <= QDateTime(d, QTime(23, 59))) return true;
+                if (item.Start >= QDateTime(d, QTime(0, 0)) && item.Start <= QDateTime(d, QTime(23, 59)))
+                    return true;
             return false;
         },
         counts);
@@ -189,8 +198,10 @@ ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const
         if (ym != loadedMonth) {
             monthLines.Clear();
             descriptions.Clear();
-            if (LoadDataFile(session, session.dataFolder.path + QString::asprintf("dv%.6i.vld", ym), monthLines) != 1 ||
-                LoadDataFile(session, session.dataFolder.path + QString::asprintf("de%.6i.vld", ym), descriptions) != 1) {
+            if (LoadDataFile(session, session.dataFolder.path + QString::asprintf("dv%.6i.vld", ym),
+                             monthLines) != 1 ||
+                LoadDataFile(session, session.dataFolder.path + QString::asprintf("de%.6i.vld", ym),
+                             descriptions) != 1) {
                 counts.result = StoreResult::Failed;
                 return counts;
             }
@@ -201,16 +212,17 @@ ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const
             const QString& stored = items[n];
             if (stored.size() < 9) continue;
             const QString kind = stored.left(1), from = stored.mid(1, 4), to = stored.mid(5, 4);
-            CalendarItem item = ItemTexts(QStringLiteral("vAE"), in, kind, stored.mid(9),
-                                          descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
+            CalendarItem item =
+                ItemTexts(QStringLiteral("vAE"), in, kind, stored.mid(9),
+                          descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
             item.Start = At(d, from.left(2).toInt(), from.mid(2).toInt());
             item.End = At(d, to.left(2).toInt(), to.mid(2).toInt());
             // A start moved out of the skipped hour takes its end along.
             if (!QDateTime(d, QTime(from.left(2).toInt(), from.mid(2).toInt())).isValid())
                 item.End = item.Start.addSecs(60LL * (to.left(2).toInt() * 60 + to.mid(2).toInt() -
                                                       from.left(2).toInt() * 60 - from.mid(2).toInt()));
-            item.AllDayEvent = IsAbsenceKind(kind[0]) &&
-                               from == QLatin1String("0115") && to == QLatin1String("0130");
+            item.AllDayEvent =
+                IsAbsenceKind(kind[0]) && from == QLatin1String("0115") && to == QLatin1String("0130");
             if (!Write(folder, item, counts)) return counts;
         }
         if (progress) progress(i + 1, int(days.size()));
@@ -221,7 +233,8 @@ ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const
 ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, const StringList& recurringList,
                                const ExportProgress& progress) {
     ExchangeCounts counts;
-    DeleteItems(folder, [](const CalendarItem& item) { return item.Body.startsWith(QLatin1String("vAW")); }, counts);
+    DeleteItems(
+        folder, [](const CalendarItem& item) { return item.Body.startsWith(QLatin1String("vAW")); }, counts);
     if (counts.result != StoreResult::Done) return counts;
     const QVector<RecurringSlot> slotList = ParseRecurringEntries(recurringList.Value(in.employeeKey));
     counts.slotCount = slotList.size();
@@ -236,15 +249,17 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
             ++counts.notWritten;
             continue;
         }
-        const QString extendedKey = in.employeeKey + QStringLiteral("_erw") + slot.FromHour + slot.FromMinute +
-                                    slot.ToHour + slot.ToMinute + slot.RuleLetter + slot.RuleParams + slot.TypeLetter;
-        CalendarItem item =
-            ItemTexts(QStringLiteral("vAW"), in, slot.TypeLetter, slot.Description, recurringList.Value(extendedKey));
+        const QString extendedKey = in.employeeKey + QStringLiteral("_erw") + slot.FromHour +
+                                    slot.FromMinute + slot.ToHour + slot.ToMinute + slot.RuleLetter +
+                                    slot.RuleParams + slot.TypeLetter;
+        CalendarItem item = ItemTexts(QStringLiteral("vAW"), in, slot.TypeLetter, slot.Description,
+                                      recurringList.Value(extendedKey));
         const QDate start = QDate::fromString(slot.StartDate, QStringLiteral("dd.MM.yyyy"));
         const QDate end = QDate::fromString(slot.EndDate, QStringLiteral("dd.MM.yyyy"));
         item.Start = At(start, slot.FromHour.toInt(), slot.FromMinute.toInt());
         item.End = At(end, slot.ToHour.toInt(), slot.ToMinute.toInt());
-        item.Duration = (slot.ToHour.toInt() * 60 + slot.ToMinute.toInt()) - (slot.FromHour.toInt() * 60 + slot.FromMinute.toInt());
+        item.Duration = (slot.ToHour.toInt() * 60 + slot.ToMinute.toInt()) -
+                        (slot.FromHour.toInt() * 60 + slot.FromMinute.toInt());
         RecurrencePattern& p = item.GetRecurrencePattern();
         p.PatternStartDate = start;
         p.PatternEndDate = end;

@@ -41,7 +41,7 @@ struct ChangeLogPruning {
 
 struct ExchangeCounts {
     int deleted = 0, written = 0;
-    int notWritten = 0, slotCount = 0;  // recurring export: slots without an item pattern
+    int notWritten = 0, slotCount = 0;       // recurring export: slots without an item pattern
     StoreResult result = StoreResult::Done;  // the first failure that ended the run
 };
 
@@ -66,7 +66,8 @@ using ExportProgress = std::function<void(int done, int total)>;
 // written with their pattern; monthly slots and those of even or odd weeks
 // are counted as not written.
 [[nodiscard]] ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in,
-                                             const StringList& recurringList, const ExportProgress& progress = {});
+                                             const StringList& recurringList,
+                                             const ExportProgress& progress = {});
 
 // Place and detail of a stored extended description ("place$§detail$§more").
 struct PlaceAndDetail {

@@ -19,11 +19,11 @@ struct OutlookExportChoice {
 // calendar and the transfer table stay while the data folder is open.
 struct DirectExchangeState {
     QString employeeKey, employeeName;
-    std::shared_ptr<CalendarStore> store;  // connected by the calendar chooser
+    std::shared_ptr<CalendarStore> store;      // connected by the calendar chooser
     CalendarFolder* calendarFolder = nullptr;  // owned by store
     QString folderPath;
-    StringList calendarTable;    // "<path>=LLMMNN" with the positions of each offered calendar
-    QStringList transferTable;   // the change log's lines, or "<day key>=<added>" lines
+    StringList calendarTable;   // "<path>=LLMMNN" with the positions of each offered calendar
+    QStringList transferTable;  // the change log's lines, or "<day key>=<added>" lines
 };
 
 // The exchange folder's state for one open data folder, a member of Session.

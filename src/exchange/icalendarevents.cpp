@@ -13,10 +13,10 @@ void AppendPadded(QString& out, QStringView text, int width) {
 }
 
 // The rule parts as property names, in the order of the listing's flags.
-const char* const kRuleParts[] = {"RRULE_FREQ",     "RRULE_UNTIL",     "RRULE_COUNT",    "RRULE_INTERVAL",
-                                  "RRULE_BYSECOND", "RRULE_BYMINUTE",  "RRULE_BYHOUR",   "RRULE_BYDAY",
+const char* const kRuleParts[] = {"RRULE_FREQ",       "RRULE_UNTIL",     "RRULE_COUNT",    "RRULE_INTERVAL",
+                                  "RRULE_BYSECOND",   "RRULE_BYMINUTE",  "RRULE_BYHOUR",   "RRULE_BYDAY",
                                   "RRULE_BYMONTHDAY", "RRULE_BYYEARDAY", "RRULE_BYWEEKNO", "RRULE_BYMONTH",
-                                  "RRULE_BYSETPOS", "RRULE_WKST"};
+                                  "RRULE_BYSETPOS",   "RRULE_WKST"};
 
 QString FrequencyCode(const QString& freq) {
     const QString f = freq.left(30);
@@ -68,7 +68,9 @@ Stamp DisplayDate(QStringView display) {
     return Stamp{number(6, 4), number(3, 2), number(0, 2), 0, 0, 0};
 }
 
-bool FullDisplay(const QString& s) { return s.size() >= 16 && s[2] == u'.' && s[13] == u':'; }
+bool FullDisplay(const QString& s) {
+    return s.size() >= 16 && s[2] == u'.' && s[13] == u':';
+}
 
 }  // namespace
 
@@ -84,11 +86,16 @@ qint64 DurationMinutes(const QString& value) {
             continue;
         }
         qint64 unit = -1;
-        if (c == u'W') unit = 10080;
-        else if (c == u'D') unit = 1440;
-        else if (c == u'H') unit = 60;
-        else if (c == u'M') unit = 1;
-        else if (c == u'S') unit = 0;
+        if (c == u'W')
+            unit = 10080;
+        else if (c == u'D')
+            unit = 1440;
+        else if (c == u'H')
+            unit = 60;
+        else if (c == u'M')
+            unit = 1;
+        else if (c == u'S')
+            unit = 0;
         if (unit < 0) continue;
         total += count * unit;
         if (total > kLimit) return -1;
@@ -217,8 +224,8 @@ IcsZone ZoneOfTzid(const IcsStores& stores, const QString& rawTzid) {
     return ZoneOfName(tzid);
 }
 
-QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue, const IcsZone& pc,
-                         QHash<QString, IcsZone>* zones) {
+QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue,
+                         const IcsZone& pc, QHash<QString, IcsZone>* zones) {
     QString value = rawValue.trimmed();
     // One buffer for the parameter keys of this property.
     QString parameter;
@@ -279,9 +286,10 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                 break;
             }
         if (changed.isEmpty()) changed = QString::asprintf("LNr.%5.5i", k);
-        const QString sortKey = FullDisplay(changed) ? changed.mid(6, 4) + changed.mid(3, 2) + changed.left(2) +
-                                                           changed.mid(11, 2) + changed.mid(14, 2)
-                                                     : QStringLiteral("?");
+        const QString sortKey = FullDisplay(changed)
+                                    ? changed.mid(6, 4) + changed.mid(3, 2) + changed.left(2) +
+                                          changed.mid(11, 2) + changed.mid(14, 2)
+                                    : QStringLiteral("?");
         // Start and end.
         QString start = p.Has(key(u"DTSTART")) ? local(QStringLiteral("DTSTART")) : QStringLiteral("????");
         QString end;
@@ -296,14 +304,15 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
             else if (start.size() < 19)
                 end = QStringLiteral("???*1");
             else
-                end = FormatStamp(AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) +
-                                                               u'T' + start.mid(11, 2) + start.mid(14, 2) +
-                                                               start.mid(17, 2)),
-                                                    minutes),
-                                  StampForm::Display);
+                end = FormatStamp(
+                    AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) + u'T' +
+                                                 start.mid(11, 2) + start.mid(14, 2) + start.mid(17, 2)),
+                                      minutes),
+                    StampForm::Display);
         }
         // Recurrence.
-        QString flags(14, u'0'), kind = QStringLiteral("e"), allDay = QStringLiteral("-"), multi = QStringLiteral("-");
+        QString flags(14, u'0'), kind = QStringLiteral("e"), allDay = QStringLiteral("-"),
+                                 multi = QStringLiteral("-");
         QString freqCode = QStringLiteral(" "), interval = QStringLiteral(" "), weekday = QStringLiteral(" "),
                 position = QStringLiteral(" "), firstDay, lastDay;
         if (p.Has(key(u"RRULE_FREQ"))) {
@@ -312,25 +321,27 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                 if (p.Has(key(QLatin1String(kRuleParts[i])))) flags[i] = u'1';
             const QString freq = p.Value(key(u"RRULE_FREQ"));
             freqCode = FrequencyCode(freq);
-            interval = p.Has(key(u"RRULE_INTERVAL")) ? p.Value(key(u"RRULE_INTERVAL")).left(3)
-                                                                : QStringLiteral("1");
+            interval =
+                p.Has(key(u"RRULE_INTERVAL")) ? p.Value(key(u"RRULE_INTERVAL")).left(3) : QStringLiteral("1");
             weekday = WeekdayDigit(p.Value(key(u"RRULE_BYDAY")));
-            position = p.Has(key(u"RRULE_BYSETPOS")) ? p.Value(key(u"RRULE_BYSETPOS")).left(2)
-                                                                : QStringLiteral("9");
+            position =
+                p.Has(key(u"RRULE_BYSETPOS")) ? p.Value(key(u"RRULE_BYSETPOS")).left(2) : QStringLiteral("9");
             firstDay = start.left(10);
             const Stamp startStamp = DisplayDate(start);
             if (p.Has(key(u"RRULE_UNTIL"))) {
-                lastDay = StampToLocalTime(stores, key(u"RRULE_UNTIL"),
-                                           p.Value(key(u"RRULE_UNTIL")), pc, &zones)
-                              .left(10);
+                lastDay =
+                    StampToLocalTime(stores, key(u"RRULE_UNTIL"), p.Value(key(u"RRULE_UNTIL")), pc, &zones)
+                        .left(10);
             } else if (p.Has(key(u"RRULE_COUNT"))) {
                 const QString countText = p.Value(key(u"RRULE_COUNT"));
                 if (interval.startsWith(u'1') && start.size() >= 19) {
                     const qint64 c = std::clamp<qint64>(countText.toLongLong() - 1, -1, 100000);
                     if (freq == u"YEARLY")
-                        lastDay = firstDay.left(6) + QString::number(std::min<qint64>(startStamp.year + c, 2030));
+                        lastDay =
+                            firstDay.left(6) + QString::number(std::min<qint64>(startStamp.year + c, 2030));
                     else if (freq == u"MONTHLY")
-                        lastDay = FormatStamp(AddMonthsToMonthEnd(startStamp, int(c)), StampForm::Display).left(10);
+                        lastDay =
+                            FormatStamp(AddMonthsToMonthEnd(startStamp, int(c)), StampForm::Display).left(10);
                     else if (freq == u"WEEKLY")
                         lastDay = FormatStamp(AddDaysToStamp(startStamp, 7 * c), StampForm::Display).left(10);
                     else if (freq == u"DAILY")
@@ -388,7 +399,8 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     std::vector<std::pair<QString, qsizetype>> folded;
     folded.reserve(size_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) folded.emplace_back(CaseFolded(records[i]), i);
-    std::stable_sort(folded.begin(), folded.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(folded.begin(), folded.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QStringList sorted;
     sorted.reserve(records.size());
     for (const auto& f : folded) sorted << records[f.second];

@@ -1,7 +1,4 @@
 #include "exchange/icalendarimport.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
-#include "exchange/icalendarevents.h"
 
 #include <QFile>
 #include <algorithm>
@@ -16,10 +13,13 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "exchange/icalendarevents.h"
 #include "planner/navigation.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -48,9 +48,9 @@ QString TwoDigits(const QString& text) {
 }
 
 int WeekdayDigitOf(const QString& text) {
-    static const QStringList days{QStringLiteral(" Montag"),     QStringLiteral(" Dienstag"),
-                                  QStringLiteral(" Mittwoch"),   QStringLiteral(" Donnerstag"),
-                                  QStringLiteral(" Freitag"),    QStringLiteral(" Samstag"),
+    static const QStringList days{QStringLiteral(" Montag"),   QStringLiteral(" Dienstag"),
+                                  QStringLiteral(" Mittwoch"), QStringLiteral(" Donnerstag"),
+                                  QStringLiteral(" Freitag"),  QStringLiteral(" Samstag"),
                                   QStringLiteral(" Sonntag")};
     return int(days.indexOf(text)) + 1;
 }
@@ -102,7 +102,7 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
 
 // The day lock of the import, released on every way out.
 class ImportDayLock {
-public:
+  public:
     explicit ImportDayLock(Session& session) : session_(session) {}
     ~ImportDayLock() {
         if (held_) ReleaseDayLock(session_);
@@ -112,7 +112,7 @@ public:
         return held_;
     }
 
-private:
+  private:
     Session& session_;
     bool held_ = false;
 };
@@ -128,7 +128,8 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
         // The probe reads the month from its file; it moves no window.
         StringList entries;
         const QString path = MonthFilePath(session, year, month);
-        if (QFile::exists(path) && !LoadDataFile(session, path, entries)) return Failed(IcsImportOutcome::Refused);
+        if (QFile::exists(path) && !LoadDataFile(session, path, entries))
+            return Failed(IcsImportOutcome::Refused);
         const int i = entries.IndexOfName(key);
         const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
         if (existing.contains(newEntry)) return Found(req.style.found);
@@ -154,7 +155,8 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
     if (existing.contains(newEntry)) return Found(req.style.found);
     QStringList all{newEntry};
     all += existing;
-    std::stable_sort(all.begin(), all.end(), [](const QString& a, const QString& b) { return a.mid(1, 4) < b.mid(1, 4); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const QString& a, const QString& b) { return a.mid(1, 4) < b.mid(1, 4); });
 
     DayChange change;
     change.key = key;
@@ -167,8 +169,8 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
         change.removedDescriptionKeys << descKey;
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
-    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source, KindNameOf(session, kind), item.from,
-                                            item.to, item.description);
+    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source,
+                                            KindNameOf(session, kind), item.from, item.to, item.description);
     if (SaveDay(session, change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;
@@ -191,7 +193,8 @@ QString ValueOfLine(const QStringList& lines, const QString& name) {
 // Whether entries hold the new entry; with lastDayFree a weekly Monday or a
 // yearly series is compared without its last day (rule characters 12 to 19).
 bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFree) {
-    if (!lastDayFree || !(entry.startsWith(u"W10") || entry.startsWith(u"J00"))) return entries.contains(entry);
+    if (!lastDayFree || !(entry.startsWith(u"W10") || entry.startsWith(u"J00")))
+        return entries.contains(entry);
     auto withoutLastDay = [](QString e) { return e.size() >= 19 ? e.replace(11, 8, QString(8, u'x')) : e; };
     const QString wanted = withoutLastDay(entry);
     for (const QString& e : entries)
@@ -210,7 +213,8 @@ IcsImportResult ImportSeries(Session& session, const IcsImportRequest& req, cons
         return Failed(IcsImportOutcome::New);
     }
     const QString exceptionField = req.exceptionDays.mid(0, 6).join(QString()) + u'#';
-    const QString extKey = QStringLiteral("%1_erw%2%3%4").arg(key, parts.item.mid(1, 8), parts.rule.left(3), parts.item.left(1));
+    const QString extKey =
+        QStringLiteral("%1_erw%2%3%4").arg(key, parts.item.mid(1, 8), parts.rule.left(3), parts.item.left(1));
     std::optional<IcsImportResult> early;
     const RecurringWrite written =
         SaveRecurringFileLocked(session, key, [&](const QStringList& lines) -> std::optional<QStringList> {
@@ -282,8 +286,9 @@ IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& req) 
     }
     if (from.size() != 4 || to.size() != 4) return p;
     QString description = Storable(d.summary.left(MaxDescriptionLength));
-    const bool repeated = req.style.clearsOwnDescriptionOnly ? d.body.startsWith(u"vA") && d.category == d.summary
-                                                             : !d.category.isEmpty() && d.category == d.summary;
+    const bool repeated = req.style.clearsOwnDescriptionOnly
+                              ? d.body.startsWith(u"vA") && d.category == d.summary
+                              : !d.category.isEmpty() && d.category == d.summary;
     if (repeated) description.clear();
     p.item = kind + from + to + description;
 
@@ -302,23 +307,33 @@ IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& req) 
                                         : QStringLiteral("vO") + own.back() + u' ' + detail;
     }
     // A detail without place keeps its separator in front, so it is read back as the detail.
-    if (!place.isEmpty() && !detail.isEmpty()) p.extendedText = place + kSeparator + detail;
-    else if (!place.isEmpty()) p.extendedText = place;
-    else if (!detail.isEmpty()) p.extendedText = kSeparator + detail;
+    if (!place.isEmpty() && !detail.isEmpty())
+        p.extendedText = place + kSeparator + detail;
+    else if (!place.isEmpty())
+        p.extendedText = place;
+    else if (!detail.isEmpty())
+        p.extendedText = kSeparator + detail;
 
     if (d.series) {
         QString rule;
         if (d.recurType == u" Täglich") {
             rule = QStringLiteral("T00");
-            if (d.dayOfWeek == u" auch Sa+So") rule = QStringLiteral("T01");
-            else if (d.dayOfWeek == u" außer So") rule = QStringLiteral("T02");
-            else if (d.dayOfWeek == u" außer Sa") rule = QStringLiteral("T03");
-        } else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" && WeekdayDigitOf(d.dayOfWeek) > 0)
+            if (d.dayOfWeek == u" auch Sa+So")
+                rule = QStringLiteral("T01");
+            else if (d.dayOfWeek == u" außer So")
+                rule = QStringLiteral("T02");
+            else if (d.dayOfWeek == u" außer Sa")
+                rule = QStringLiteral("T03");
+        } else if (d.recurType == u" Wöchentlich" && d.interval == u" jede Woche" &&
+                   WeekdayDigitOf(d.dayOfWeek) > 0)
             rule = QStringLiteral("W%1").arg(WeekdayDigitOf(d.dayOfWeek)) + u'0';
-        else if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" && WeekdayDigitOf(d.dayOfWeek) > 0 &&
-                 PositionDigitOf(d.dayOfWeekMonth) > 0)
-            rule = QStringLiteral("M%1%2").arg(WeekdayDigitOf(d.dayOfWeek)).arg(PositionDigitOf(d.dayOfWeekMonth));
-        else if (d.recurType == u" Jährlich" && d.interval == u" jedes Jahr") rule = QStringLiteral("J00");
+        else if (d.recurType == u" Monatlich" && d.interval == u" jeden Monat" &&
+                 WeekdayDigitOf(d.dayOfWeek) > 0 && PositionDigitOf(d.dayOfWeekMonth) > 0)
+            rule = QStringLiteral("M%1%2")
+                       .arg(WeekdayDigitOf(d.dayOfWeek))
+                       .arg(PositionDigitOf(d.dayOfWeekMonth));
+        else if (d.recurType == u" Jährlich" && d.interval == u" jedes Jahr")
+            rule = QStringLiteral("J00");
         const QString first = RuleDate(d.seriesStart, false), last = RuleDate(d.seriesEnd, true);
         if (!rule.isEmpty() && first.size() == 8 && last.size() == 8) p.rule = rule + first + last;
     }
@@ -350,12 +365,14 @@ QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const Ics
 IcsImportResult ImportIcsEvent(Session& session, const IcsImportRequest& req, IcsImportMode mode) {
     const bool store = mode == IcsImportMode::Store;
     if (req.kindIndex < 0 || req.kindIndex >= 20)
-        return Failed(IcsImportOutcome::NoKind, store ? QStringLiteral(" Keine VELORIN-Terminart zugeordnet") : QString());
+        return Failed(IcsImportOutcome::NoKind,
+                      store ? QStringLiteral(" Keine VELORIN-Terminart zugeordnet") : QString());
     const QChar kind = IcsKindLetter(req.kindIndex);
     if (req.detail.series && IsAbsenceKind(kind))
-        return Failed(IcsImportOutcome::SeriesAbsenceKind,
-                      QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
-                          .arg(KindName(session.folderSettings, req.kindIndex)));
+        return Failed(
+            IcsImportOutcome::SeriesAbsenceKind,
+            QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
+                .arg(KindName(session.folderSettings, req.kindIndex)));
     // The verdict is asked again: a kind choice never makes a refused event storable.
     const IcsVerdict verdict = JudgeIcsEvent(req.detail, req.fiveMinuteGrid);
     const IcsAppointmentParts parts = PartsOfEvent(session, req);

@@ -18,8 +18,8 @@ enum class IcsImportMode { Probe, Store };
 
 enum class IcsImportOutcome {
     Stored,
-    New,                // probe: not stored yet
-    AlreadyStored,      // "Termin in VELORIN vorhanden" / "Wdk.Termin in VELORIN vorhanden"
+    New,            // probe: not stored yet
+    AlreadyStored,  // "Termin in VELORIN vorhanden" / "Wdk.Termin in VELORIN vorhanden"
     NoKind,
     SeriesAbsenceKind,  // G, U, K for a series
     Incompatible,       // the verdict refuses the event
@@ -27,9 +27,9 @@ enum class IcsImportOutcome {
     RecurringFull,
     WeekdayUndefined,
     PositionUndefined,
-    NoRule,             // a series no stored rule can hold
-    NoLastDay,          // a series without its last day
-    Refused,            // right, lock or save refused; the user was told
+    NoRule,     // a series no stored rule can hold
+    NoLastDay,  // a series without its last day
+    Refused,    // right, lock or save refused; the user was told
 };
 
 struct IcsImportResult {
@@ -61,13 +61,15 @@ struct IcsImportStyle {
     QString found = QStringLiteral("Termin in VELORIN vorhanden");
     QString foundSeries = QStringLiteral("Wdk.Termin in VELORIN vorhanden");
     QString stored = QStringLiteral("Termin in VELORIN gespeichert");
-    QString dayFull = QStringLiteral("Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !");
-    QString recurringFull = QStringLiteral("Maximale Anzahl von Wdk.Terminen pro Mitarb.(10) bereits vorhanden");
+    QString dayFull =
+        QStringLiteral("Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !");
+    QString recurringFull =
+        QStringLiteral("Maximale Anzahl von Wdk.Terminen pro Mitarb.(10) bereits vorhanden");
     QString weekdayUndefined = QStringLiteral("Tag der Woche nicht definiert");
     QString positionUndefined = QStringLiteral("Wochentag im Monat nicht definiert");
-    QString noRule;         // empty: the weekday or position text
-    QString noLastDay;      // empty: the verdict refuses such a series before
-    QString incompatible;   // empty: the verdict's own text
+    QString noRule;        // empty: the weekday or position text
+    QString noLastDay;     // empty: the verdict refuses such a series before
+    QString incompatible;  // empty: the verdict's own text
 };
 
 struct IcsImportRequest {
@@ -81,9 +83,9 @@ struct IcsImportRequest {
 
 // The parts the event becomes.
 struct IcsAppointmentParts {
-    QString item;              // kind, from HHMM, to HHMM, description
-    QString extendedText;      // place "$§" detail, place alone, or "$§" detail
-    QString rule;              // series: 19 characters, empty when none fits
+    QString item;          // kind, from HHMM, to HHMM, description
+    QString extendedText;  // place "$§" detail, place alone, or "$§" detail
+    QString rule;          // series: 19 characters, empty when none fits
 };
 IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& request);
 

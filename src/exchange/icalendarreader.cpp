@@ -48,9 +48,12 @@ int PrefixNumber(QStringView name, bool& event) {
     if (name.size() < 9 || name[8] != u'_') return -1;
     const auto lower = [&](int i) { return char16_t(name[i].unicode() | 0x20); };
     if (lower(0) != u'v') return -1;
-    if (lower(1) == u'e' && lower(2) == u'v') event = true;
-    else if (lower(1) == u't' && lower(2) == u'z') event = false;
-    else return -1;
+    if (lower(1) == u'e' && lower(2) == u'v')
+        event = true;
+    else if (lower(1) == u't' && lower(2) == u'z')
+        event = false;
+    else
+        return -1;
     int n = 0;
     for (int i = 3; i < 8; ++i) {
         const char16_t c = name[i].unicode();
@@ -128,7 +131,9 @@ void IcsProperties::Clear() {
     index_.Clear();
 }
 
-bool IcsProperties::Has(QStringView name) const { return index_.Find(name, lines_) >= 0; }
+bool IcsProperties::Has(QStringView name) const {
+    return index_.Find(name, lines_) >= 0;
+}
 
 QString IcsProperties::Value(QStringView name) const {
     const int i = index_.Find(name, lines_);
@@ -193,8 +198,10 @@ qsizetype ParameterEnd(QStringView text, qsizetype from) {
     bool quoted = false;
     for (qsizetype i = from; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'"') quoted = !quoted;
-        else if (!quoted && (c == u';' || c == u':')) return i;
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && (c == u';' || c == u':'))
+            return i;
     }
     return text.size();
 }
@@ -227,7 +234,8 @@ bool IsTextProperty(const QString& key) {
 }  // namespace
 
 QString UnquotedParameter(const QString& value) {
-    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) return value.mid(1, value.size() - 2);
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
     return value;
 }
 
@@ -332,12 +340,15 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         qsizetype end = start;
         while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
         const QStringView line = all.mid(start, end - start);
-        start = end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n' ? end + 2 : end + 1;
+        start = end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n'
+                    ? end + 2
+                    : end + 1;
         if (line.size() > kLineLimit)
             props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen").arg(physical));
         if (!line.isEmpty() && (line[0] == u' ' || line[0] == u'\t')) {
             if (lines.empty()) {
-                props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen und Count=0").arg(physical));
+                props.Add(
+                    QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen und Count=0").arg(physical));
                 continue;
             }
             Logical& last = lines.back();
@@ -402,7 +413,8 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         }
     }
     for (int k = 1; k <= out.eventCount; ++k) {
-        props.Add(QStringLiteral("------------ termin ") + QString::number(k) + QStringLiteral(" -------------"));
+        props.Add(QStringLiteral("------------ termin ") + QString::number(k) +
+                  QStringLiteral(" -------------"));
         const QString e = NumberedPrefix(u"vev", k);
         // One buffer for the event's keys, so that naming a property allocates nothing.
         QString keyBuffer = e;
@@ -452,8 +464,10 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
 
 QString IcsReadMessage(IcsReadStatus status) {
     switch (status) {
-        case IcsReadStatus::Read: return QString();
-        case IcsReadStatus::Unreadable: return QStringLiteral("Die iCal-Datei konnte nicht gelesen werden!");
+        case IcsReadStatus::Read:
+            return QString();
+        case IcsReadStatus::Unreadable:
+            return QStringLiteral("Die iCal-Datei konnte nicht gelesen werden!");
         case IcsReadStatus::NotUtf8:
             return QStringLiteral("Die iCal-Datei ist nicht UTF-8-kodiert und kann nicht eingelesen werden!");
     }
@@ -469,11 +483,13 @@ QString IcsEventCountText(int events) {
 IcsDrop CheckDroppedFiles(const QStringList& paths) {
     if (paths.isEmpty()) return IcsDrop::Nothing;
     if (paths.size() > 1) return IcsDrop::Several;
-    return paths.first().endsWith(QLatin1String(".ics"), Qt::CaseSensitive) ? IcsDrop::Accepted : IcsDrop::NotIcs;
+    return paths.first().endsWith(QLatin1String(".ics"), Qt::CaseSensitive) ? IcsDrop::Accepted
+                                                                            : IcsDrop::NotIcs;
 }
 
 QString IcsDropMessage(IcsDrop drop) {
-    if (drop == IcsDrop::Several) return QStringLiteral("iCal-Dateien (*.ics) können nur einzeln eingelesen werden!");
+    if (drop == IcsDrop::Several)
+        return QStringLiteral("iCal-Dateien (*.ics) können nur einzeln eingelesen werden!");
     if (drop == IcsDrop::NotIcs) return QStringLiteral("Keine iCal-Datei (*.ics)");
     return QString();
 }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-
 #include <vector>
 
 #include "core/stringlist.h"
@@ -29,14 +28,14 @@ size_t qHash(const CaseFreeName& name, size_t seed = 0);
 // are kept per component, found by the prefix's number and a short scan, so
 // that a file of many thousand events needs no hashing of its keys.
 class IcsNameIndex {
-public:
+  public:
     // Indexes lines[number], whose name ends at nameEnd.
     void Insert(const StringList& lines, int number, int nameEnd);
     // The number of the first line named name, -1 when none.
     int Find(QStringView name, const StringList& lines) const;
     void Clear();
 
-private:
+  private:
     struct Entry {
         int line;
         int nameStart;  // after the component prefix
@@ -53,14 +52,14 @@ private:
 // The property store with a lookup by name (ignoring case, first line wins)
 // that stays fast for files of many thousand events.
 class IcsProperties {
-public:
+  public:
     void Add(const QString& line);
     void Clear();
     const StringList& Lines() const { return lines_; }
     bool Has(QStringView name) const;
     QString Value(QStringView name) const;
 
-private:
+  private:
     StringList lines_;
     IcsNameIndex index_;
 };

@@ -154,7 +154,6 @@ QString DateDigits(const Stamp& s) {
     return out;
 }
 
-
 qint64 StampMinutes(const Stamp& s) {
     const qint64 days = JulianOfMonthStart(s.year, s.month) + (s.day - 1) - kEpochJulian;
     return days * 1440 + qint64(s.hour) * 60 + s.minute;
@@ -278,7 +277,8 @@ int IcsZone::OffsetAtUtc(qint64 utc) const {
     const int year = StampOfMinutes(utc + standardMinutes).year;
     const qint64 startUtc = LocalMinutesOfChange(year, toDaylight) - standardMinutes;
     const qint64 endUtc = LocalMinutesOfChange(year, toStandard) - daylightMinutes;
-    const bool summer = startUtc < endUtc ? (utc >= startUtc && utc < endUtc) : (utc >= startUtc || utc < endUtc);
+    const bool summer =
+        startUtc < endUtc ? (utc >= startUtc && utc < endUtc) : (utc >= startUtc || utc < endUtc);
     return summer ? daylightMinutes : standardMinutes;
 }
 
@@ -298,7 +298,8 @@ qint64 IcsZone::LocalToUtc(qint64 local) const {
     return local - offsets.front();
 }
 
-bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart, IcsZone::Change& out) {
+bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart,
+                       IcsZone::Change& out) {
     static const QRegularExpression day(QStringLiteral("^([+-]?\\d)?(SU|MO|TU|WE|TH|FR|SA)$"));
     const QRegularExpressionMatch m = day.match(byDay.trimmed());
     bool ok = false;
@@ -339,7 +340,8 @@ bool IsSystemZoneId(const QByteArray& id) {
     // The id list leaves out the links, and Qt reads any other name as a rule
     // of its own ("IST" as UTC), so a link is known by its file.
     if (id.startsWith('/') || id.contains("..") || !QTimeZone(id).isValid()) return false;
-    const QByteArray folder = qEnvironmentVariableIsSet("TZDIR") ? qgetenv("TZDIR") : QByteArray("/usr/share/zoneinfo");
+    const QByteArray folder =
+        qEnvironmentVariableIsSet("TZDIR") ? qgetenv("TZDIR") : QByteArray("/usr/share/zoneinfo");
     return QFileInfo(QString::fromUtf8(folder + '/' + id)).isFile();
 }
 

@@ -6,12 +6,12 @@
 // Every routine is a pure function of its arguments (the system zone aside,
 // which the caller passes as a QTimeZone), so the recurring-rule dialog may
 // use them as well.
-#include <QString>
 #include <QHash>
+#include <QString>
 #include <QTimeZone>
-#include <memory>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // A stamp's fields; the day may lie outside its month until Normalised().
@@ -56,7 +56,7 @@ int WeekdayOfDate(const QString& dottedDate);
 // A zone a file names or this computer is in: the UTC offset in minutes at a
 // UTC instant, and the offsets it ever uses around a local time.
 class IcsZone {
-public:
+  public:
     // A yearly rule of summer time: month, week (1..5, -1 last), weekday
     // (0 Sunday .. 6 Saturday) and the local wall time of the change.
     struct Change {
@@ -98,7 +98,7 @@ public:
     QTimeZone qt;  // valid for a zone that Qt resolves
     std::vector<Observance> observances;
 
-private:
+  private:
     // A Qt zone's offsets of one year: at its start and after each change.
     struct YearOffsets {
         int atStart = 0;
@@ -109,7 +109,8 @@ private:
 
 // The change rule of "FREQ=YEARLY;BYMONTH=m;BYDAY=nDD" with the wall time of
 // a DTSTART; false when the rule says no such thing.
-bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart, IcsZone::Change& out);
+bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart,
+                       IcsZone::Change& out);
 
 // The IANA id of this computer's zone, or "(UTC+hh:00) BS-Timezone".
 QString PcTimeZoneName(const QTimeZone& system);

@@ -37,8 +37,12 @@ QString Shortened(const QString& text, int limit, bool& cut) {
     return text.left(limit - 1) + u'~';
 }
 
-QColor VerdictRed() { return QColor(185, 0, 0); }
-QColor VerdictGreen() { return QColor(0, 128, 0); }
+QColor VerdictRed() {
+    return QColor(185, 0, 0);
+}
+QColor VerdictGreen() {
+    return QColor(0, 128, 0);
+}
 
 IcsEventDetail DetailOfRecord(const QString& r) {
     IcsEventDetail d;
@@ -65,9 +69,10 @@ IcsEventDetail DetailOfRecord(const QString& r) {
     const int interval = r.mid(105, 3).trimmed().toInt();
     const int weekday = r.mid(108, 1).toInt();
     const int position = r.mid(109, 2).trimmed().toInt();
-    static const char* const kDays[] = {" Sonntag",  " Montag",  " Dienstag", " Mittwoch",
+    static const char* const kDays[] = {" Sonntag",    " Montag",  " Dienstag", " Mittwoch",
                                         " Donnerstag", " Freitag", " Samstag"};
-    const QString day = weekday >= 1 && weekday <= 7 ? QString::fromUtf8(kDays[weekday - 1]) : QStringLiteral(" Tag n.def.");
+    const QString day =
+        weekday >= 1 && weekday <= 7 ? QString::fromUtf8(kDays[weekday - 1]) : QStringLiteral(" Tag n.def.");
     if (code == u"0") {
         d.recurType = interval > 1 ? QString() : QStringLiteral(" Täglich");
         if (interval > 1) d.interval = QStringLiteral(" jeden %1.Tag").arg(interval);
@@ -75,21 +80,25 @@ IcsEventDetail DetailOfRecord(const QString& r) {
     } else if (code == u"1" || code == u"2") {
         const bool weekly = code == u"1";
         d.recurType = weekly ? QStringLiteral(" Wöchentlich") : QStringLiteral(" Monatlich");
-        if (interval == 1) d.interval = weekly ? QStringLiteral(" jede Woche") : QStringLiteral(" jeden Monat");
+        if (interval == 1)
+            d.interval = weekly ? QStringLiteral(" jede Woche") : QStringLiteral(" jeden Monat");
         else if (interval > 1)
-            d.interval = (weekly ? QStringLiteral(" jede %1.Woche") : QStringLiteral(" jeden %1.Monat")).arg(interval);
+            d.interval =
+                (weekly ? QStringLiteral(" jede %1.Woche") : QStringLiteral(" jeden %1.Monat")).arg(interval);
         d.dayOfWeek = day;
         if (!weekly) {
             const QString pos = r.mid(109, 2).trimmed();
-            d.dayOfWeekMonth = pos == u"-1"                  ? QStringLiteral(" letzter i.Mon.")
+            d.dayOfWeekMonth = pos == u"-1" ? QStringLiteral(" letzter i.Mon.")
                                : (position >= 1 && position <= 4 && pos.size() == 1)
                                    ? QStringLiteral(" %1. im Monat").arg(position)
                                    : QStringLiteral(" ?. n.def.");
         }
     } else if (code == u"5") {
         d.recurType = QStringLiteral(" Jährlich");
-        if (interval == 1) d.interval = QStringLiteral(" jedes Jahr");
-        else if (interval > 1) d.interval = QStringLiteral(" jedes %1.Jahr").arg(interval);
+        if (interval == 1)
+            d.interval = QStringLiteral(" jedes Jahr");
+        else if (interval > 1)
+            d.interval = QStringLiteral(" jedes %1.Jahr").arg(interval);
     } else {
         d.recurType = d.interval = QStringLiteral(" n.def.");
     }
@@ -123,20 +132,27 @@ IcsVerdict JudgeIcsEvent(const IcsEventDetail& d, bool fiveMinuteGrid) {
         if (!p.present) return;
         const int clean = IsDigitString(p.text);
         if (p.value >= 0 && p.value <= max && clean == 1) return;
-        if (p.text.startsWith(u'-')) fail(QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 sein").arg(side));
-        else if (clean != 1) fail(QStringLiteral("Uhrzeit %1 : Stunde ist kein Ganzzahlwert").arg(side));
-        else fail(QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 und <= %2 sein").arg(side).arg(max));
+        if (p.text.startsWith(u'-'))
+            fail(QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 sein").arg(side));
+        else if (clean != 1)
+            fail(QStringLiteral("Uhrzeit %1 : Stunde ist kein Ganzzahlwert").arg(side));
+        else
+            fail(QStringLiteral("Uhrzeit %1 : Stunde muss >= 0 und <= %2 sein").arg(side).arg(max));
     };
     auto minuteCheck = [&](const TimePart& p, const QString& side, const QString& gridWord5) {
         if (!p.present) return;
         const int clean = IsDigitString(p.text);
-        if (p.text.startsWith(u'-')) fail(QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 sein").arg(side));
-        else if (clean != 1) fail(QStringLiteral("Uhrzeit %1 : Minuten-Wert ist kein Ganzzahlwert").arg(side));
+        if (p.text.startsWith(u'-'))
+            fail(QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 sein").arg(side));
+        else if (clean != 1)
+            fail(QStringLiteral("Uhrzeit %1 : Minuten-Wert ist kein Ganzzahlwert").arg(side));
         else if (p.value < 0 || p.value > 55)
             fail(QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 und <= 55 sein").arg(side));
         else if (p.value % (fiveMinuteGrid ? 5 : 15) != 0)
-            fail(fiveMinuteGrid ? QStringLiteral("Uhrzeit %1 : Minuten-Wert %2 5 Minuten genau möglich").arg(side, gridWord5)
-                                : QStringLiteral("Uhrzeit %1 : Minuten-Wert nur 15 Minuten genau möglich").arg(side));
+            fail(fiveMinuteGrid
+                     ? QStringLiteral("Uhrzeit %1 : Minuten-Wert %2 5 Minuten genau möglich")
+                           .arg(side, gridWord5)
+                     : QStringLiteral("Uhrzeit %1 : Minuten-Wert nur 15 Minuten genau möglich").arg(side));
     };
     hourCheck(fromH, 23, QStringLiteral("von"));
     hourCheck(toH, 24, QStringLiteral("bis"));
@@ -152,7 +168,8 @@ IcsVerdict JudgeIcsEvent(const IcsEventDetail& d, bool fiveMinuteGrid) {
     // No start at all is no importable time either.
     if (!fromH.present && !toH.present) v.eventCompatible = false;
     // Hour 24 exists only as 24:00.
-    if (toH.present && toH.value == 24 && toM.value != 0) fail(QStringLiteral("Uhrzeit bis : Stunde muss >= 0 und <= 24 sein"));
+    if (toH.present && toH.value == 24 && toM.value != 0)
+        fail(QStringLiteral("Uhrzeit bis : Stunde muss >= 0 und <= 24 sein"));
     // The month files cover 1980 to 2030 only; a series' last day is capped at 2030 when stored.
     const auto outsideYears = [](const QString& date) {
         const int year = date.mid(6, 4).toInt();
@@ -161,11 +178,16 @@ IcsVerdict JudgeIcsEvent(const IcsEventDetail& d, bool fiveMinuteGrid) {
     if (outsideYears(d.startDate) || (!d.series && outsideYears(d.endDate)))
         fail(QStringLiteral("   Termin : Jahr muss >= 1980 und <= 2030 sein !"));
 
-    if (!v.eventCompatible && v.seriesCompatible) v.text = QStringLiteral("Termin ist nicht kompatibel ");
-    else if (v.eventCompatible && !v.seriesCompatible) v.text = QStringLiteral("Serientyp ist nicht kompatibel ");
-    else if (!v.eventCompatible) v.text = QStringLiteral("Termin und Serientyp sind nicht kompatibel ");
-    else if (d.shortened) v.text = QStringLiteral("Termin ist kompatibel, Feldlängen wurden angepasst (~)");
-    else v.text = QStringLiteral("Termin ist kompatibel");
+    if (!v.eventCompatible && v.seriesCompatible)
+        v.text = QStringLiteral("Termin ist nicht kompatibel ");
+    else if (v.eventCompatible && !v.seriesCompatible)
+        v.text = QStringLiteral("Serientyp ist nicht kompatibel ");
+    else if (!v.eventCompatible)
+        v.text = QStringLiteral("Termin und Serientyp sind nicht kompatibel ");
+    else if (d.shortened)
+        v.text = QStringLiteral("Termin ist kompatibel, Feldlängen wurden angepasst (~)");
+    else
+        v.text = QStringLiteral("Termin ist kompatibel");
     v.colour = v.Importable() ? VerdictGreen() : VerdictRed();
     return v;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 
 struct IcsEventDetail {
-    QString category, summary, location;  // trailing blanks removed, at most 60 ("~" marks a cut)
+    QString category, summary, location;             // trailing blanks removed, at most 60 ("~" marks a cut)
     QString startDate, startTime, endDate, endTime;  // DD.MM.YYYY, HH:MM
     QString body;                                    // at most 180, with "\n" line breaks
     QString changed;

@@ -1,5 +1,4 @@
 #include "exchange/icalendarwriter.h"
-#include "session/session.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,10 +10,10 @@
 #include "core/messages.h"
 #include "exchange/icalendarstamps.h"
 #include "platform/clock.h"
-#include "recurring/recurringstore.h"
-#include "staff/passwords.h"
-#include "session/session.h"
 #include "platform/wholefile.h"
+#include "recurring/recurringstore.h"
+#include "session/session.h"
+#include "staff/passwords.h"
 
 namespace {
 
@@ -44,13 +43,13 @@ QString OffsetText(int seconds) {
 QStringList Header() {
     return {QStringLiteral("BEGIN:VCALENDAR"),
             QStringLiteral("PRODID:-//Kornbek Software-Entwicklung UG//Terminplaner VELORIN//DE"),
-            QStringLiteral("VERSION:2.0"), QStringLiteral("CALSCALE:GREGORIAN"), QStringLiteral("METHOD:PUBLISH")};
+            QStringLiteral("VERSION:2.0"), QStringLiteral("CALSCALE:GREGORIAN"),
+            QStringLiteral("METHOD:PUBLISH")};
 }
 
 QString UidDomain(const QString& employeeKey) {
     QString key;
-    for (const QChar c : employeeKey)
-        key += (c.isLetterOrNumber() || c == u'-') ? c : u'_';
+    for (const QChar c : employeeKey) key += (c.isLetterOrNumber() || c == u'-') ? c : u'_';
     return key + QStringLiteral(".velorin.invalid");
 }
 
@@ -69,12 +68,14 @@ void AddTexts(QStringList& out, const QString& kindName, const QString& summary,
     out << QStringLiteral("CATEGORIES:") + EscapedText(kindName);
     if (!summary.isEmpty()) out << QStringLiteral("SUMMARY:") + EscapedText(summary);
     if (!pd.place.isEmpty()) out << QStringLiteral("LOCATION:") + EscapedText(pd.place);
-    if (!pd.detail.isEmpty() || alwaysDescription) out << QStringLiteral("DESCRIPTION:") + EscapedText(pd.detail);
+    if (!pd.detail.isEmpty() || alwaysDescription)
+        out << QStringLiteral("DESCRIPTION:") + EscapedText(pd.detail);
 }
 
 void AddStamps(QStringList& out, const QString& utcStamp) {
-    out << QStringLiteral("BEGIN:VEVENT") << QStringLiteral("CLASS:PUBLIC") << QStringLiteral("CREATED:") + utcStamp
-        << QStringLiteral("DTSTAMP:") + utcStamp << QStringLiteral("LAST-MODIFIED:") + utcStamp;
+    out << QStringLiteral("BEGIN:VEVENT") << QStringLiteral("CLASS:PUBLIC")
+        << QStringLiteral("CREATED:") + utcStamp << QStringLiteral("DTSTAMP:") + utcStamp
+        << QStringLiteral("LAST-MODIFIED:") + utcStamp;
 }
 
 struct MaskedTexts {
@@ -174,7 +175,7 @@ QString RuleParts(const QString& rule) {
 
 Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
     return Stamp{ddmmyyyy.mid(4, 4).toInt(), ddmmyyyy.mid(2, 2).toInt(), ddmmyyyy.left(2).toInt(),
-                 hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt(), 0};
+                 hhmm.left(2).toInt(),       hhmm.mid(2, 2).toInt(),     0};
 }
 
 void AddRecurringEvent(Session& session, QStringList& out, const QString& employeeKey, const Slot& slot,
@@ -188,7 +189,8 @@ void AddRecurringEvent(Session& session, QStringList& out, const QString& employ
     const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
     AddStamps(out, UtcStampOf(ctx.now));
     const QString s = FormatStamp(start, StampForm::DateTime), e = FormatStamp(end, StampForm::DateTime);
-    out << QStringLiteral("DTSTART;TZID=%1:%2").arg(tzid, s) << QStringLiteral("DTEND;TZID=%1:%2").arg(tzid, e);
+    out << QStringLiteral("DTSTART;TZID=%1:%2").arg(tzid, s)
+        << QStringLiteral("DTEND;TZID=%1:%2").arg(tzid, e);
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
     out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UtcOfLocal(until, ctx.zone));
     QStringList exdates;
@@ -224,15 +226,18 @@ QString RecurringExtKey(const QString& key, const Slot& s) {
 
 }  // namespace
 
-IcsWriterContext CurrentIcsContext() { return {QTimeZone::systemTimeZone(), Clock::Now()}; }
+IcsWriterContext CurrentIcsContext() {
+    return {QTimeZone::systemTimeZone(), Clock::Now()};
+}
 
 QString FoldedLine(const QString& line) {
     QString out;
     int octets = 0;
     const int limit = 75;
     for (int i = 0; i < line.size();) {
-        const char32_t cp = line[i].isHighSurrogate() && i + 1 < line.size() ? QChar::surrogateToUcs4(line[i], line[i + 1])
-                                                                               : char32_t(line[i].unicode());
+        const char32_t cp = line[i].isHighSurrogate() && i + 1 < line.size()
+                                ? QChar::surrogateToUcs4(line[i], line[i + 1])
+                                : char32_t(line[i].unicode());
         const int units = cp > 0xFFFF ? 2 : 1;
         const int bytes = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
         if (octets + bytes > limit) {
@@ -250,15 +255,21 @@ QString EscapedText(const QString& text) {
     QString out;
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\\') out += QStringLiteral("\\\\");
-        else if (c == u';') out += QStringLiteral("\\;");
-        else if (c == u',') out += QStringLiteral("\\,");
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u';')
+            out += QStringLiteral("\\;");
+        else if (c == u',')
+            out += QStringLiteral("\\,");
         else if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             out += QStringLiteral("\\n");
             ++i;
-        } else if (c == u'\n' || c == u'\r') out += QStringLiteral("\\n");
-        else if (c.category() == QChar::Other_Control) out += u' ';
-        else out += c;
+        } else if (c == u'\n' || c == u'\r')
+            out += QStringLiteral("\\n");
+        else if (c.category() == QChar::Other_Control)
+            out += u' ';
+        else
+            out += c;
     }
     return out;
 }
@@ -278,12 +289,14 @@ QStringList ZoneBlock(const QTimeZone& zone, int year) {
     QStringList out{QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:") + ZoneId(zone)};
     const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
     const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
-    const QTimeZone::OffsetDataList changes = zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
+    const QTimeZone::OffsetDataList changes =
+        zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
     if (changes.size() < 2 || !zone.hasDaylightTime()) {
         const int offset = zone.standardTimeOffset(from);
         out << QStringLiteral("BEGIN:STANDARD") << QStringLiteral("DTSTART:19700101T000000")
-            << QStringLiteral("TZOFFSETFROM:") + OffsetText(offset) << QStringLiteral("TZOFFSETTO:") + OffsetText(offset)
-            << QStringLiteral("END:STANDARD") << QStringLiteral("END:VTIMEZONE");
+            << QStringLiteral("TZOFFSETFROM:") + OffsetText(offset)
+            << QStringLiteral("TZOFFSETTO:") + OffsetText(offset) << QStringLiteral("END:STANDARD")
+            << QStringLiteral("END:VTIMEZONE");
         return out;
     }
     static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
@@ -353,7 +366,8 @@ IcsExport ExportRecurringAppointments(Session& session, const QString& key, cons
             continue;
         }
         if (ex.events++ == 0) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
-        const QString exceptions = i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
+        const QString exceptions =
+            i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
         AddRecurringEvent(session, ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)),
                           exceptions, ctx, uids);
     }
@@ -366,7 +380,8 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
     SingleIcsResult r;
     const QString description = item.mid(33, 60);
     if (description.startsWith(u'~') && !EmployeeHasNoPassword(session, key)) {
-        ShowMessageDialog(QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
+        ShowMessageDialog(
+            QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
         r.outcome = SingleIcsExport::PrivateRefused;
         return r;
     }
@@ -376,7 +391,8 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
         const Slot s{item.mid(8, 3) + item.mid(13, 10).remove(u'.') + item.mid(23, 10).remove(u'.'), item[11],
                      item.left(4), item.mid(4, 4), description};
         if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
-            ShowMessageDialog(QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
+            ShowMessageDialog(
+                QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
             r.outcome = SingleIcsExport::NotCompatible;
             return r;
         }
@@ -384,7 +400,8 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
         w.RecurringExceptionsEmployee.clear();
         LoadRecurringExceptions(session, key);
         const int slot = item.mid(12, 1).toInt();
-        const QString exceptions = slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
+        const QString exceptions =
+            slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
         ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
         QStringList uids;
         AddRecurringEvent(session, ex.lines, key, s,
@@ -402,7 +419,8 @@ SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, con
     }
     ex.events = 1;
     ex.lines << QStringLiteral("END:VCALENDAR");
-    r.fileName = IcsFileName(r.recurring ? QStringLiteral("wtermin") : QStringLiteral("etermin"), ctx.now, key);
+    r.fileName =
+        IcsFileName(r.recurring ? QStringLiteral("wtermin") : QStringLiteral("etermin"), ctx.now, key);
     return r;
 }
 
@@ -411,15 +429,17 @@ QString IcsFileName(const QString& prefix, const QDateTime& now, const QString& 
     for (const QChar c : key)
         if (c != u'/' && c != u'\\' && c != u':' && c.category() != QChar::Other_Control) safe += c;
     return QStringLiteral("%1_%2_%3h%4_%5.ics")
-        .arg(prefix, now.date().toString(QStringLiteral("yyyyMMdd")), now.time().toString(QStringLiteral("HH")),
-             now.time().toString(QStringLiteral("mm")), safe);
+        .arg(prefix, now.date().toString(QStringLiteral("yyyyMMdd")),
+             now.time().toString(QStringLiteral("HH")), now.time().toString(QStringLiteral("mm")), safe);
 }
 
 bool SaveIcsFile(const QString& path, const QStringList& lines) {
     return WriteWholeFile(path, IcsFileBytes(lines));
 }
 
-QString IcsSaveFailedText() { return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!"); }
+QString IcsSaveFailedText() {
+    return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!");
+}
 
 bool SaveIcsIntoNoticeFolder(Session& session, const QString& fileName, const QStringList& lines,
                              QString& folder) {

@@ -12,8 +12,8 @@
 struct Session;
 
 struct IcsWriterContext {
-    QTimeZone zone;      // this computer's zone
-    QDateTime now;       // local time of the export
+    QTimeZone zone;  // this computer's zone
+    QDateTime now;   // local time of the export
 };
 // The system zone and Clock::Now().
 IcsWriterContext CurrentIcsContext();
@@ -33,7 +33,7 @@ QString ZoneId(const QTimeZone& zone);
 struct IcsExport {
     QStringList lines;  // unfolded content lines
     int events = 0;
-    int skipped = 0;    // recurring: slots the export cannot express
+    int skipped = 0;  // recurring: slots the export cannot express
     int slotCount = 0;
 };
 

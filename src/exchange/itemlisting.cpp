@@ -28,24 +28,29 @@ QString ItemLine(const CalendarItem& item) {
         start = start.left(10) + QStringLiteral(" 00:05");
         multiDay = false;
     }
-    const QString key = changed.mid(6, 4) + changed.mid(3, 2) + changed.left(2) + changed.mid(11, 2) + changed.mid(14, 2);
+    const QString key =
+        changed.mid(6, 4) + changed.mid(3, 2) + changed.left(2) + changed.mid(11, 2) + changed.mid(14, 2);
     const bool recurring = item.IsRecurring;
     const RecurrencePattern& p = item.pattern;
     return Cut(key, 12) + u' ' + Cut(changed, 16) + u' ' + Cut(start, 16) + u' ' + Cut(end, 16) + u' ' +
            Cut(recurring ? DateText(p.PatternStartDate) : QStringLiteral(" "), 10) + u' ' +
            Cut(recurring ? DateText(p.PatternEndDate) : QStringLiteral(" "), 10) + u' ' +
            (recurring ? u's' : u'e') + (item.AllDayEvent ? u'g' : u'-') + (multiDay ? u'm' : u'-') +
-           (recurring ? QString::number(p.RecurrenceType).rightJustified(2).left(2) : QStringLiteral(" ").rightJustified(2)) +
-           (recurring ? QString::number(p.Interval).rightJustified(2).left(2) : QStringLiteral(" ").rightJustified(2)) +
-           (recurring ? QString::number(p.DayOfWeekMask).rightJustified(3).left(3) : QStringLiteral(" ").rightJustified(3)) +
-           u' ' + Cut(item.Categories, 70) + u' ' + Cut(item.Subject, 70) + u' ' + Cut(item.Location, 70) + u' ' +
-           item.Body.left(190);
+           (recurring ? QString::number(p.RecurrenceType).rightJustified(2).left(2)
+                      : QStringLiteral(" ").rightJustified(2)) +
+           (recurring ? QString::number(p.Interval).rightJustified(2).left(2)
+                      : QStringLiteral(" ").rightJustified(2)) +
+           (recurring ? QString::number(p.DayOfWeekMask).rightJustified(3).left(3)
+                      : QStringLiteral(" ").rightJustified(3)) +
+           u' ' + Cut(item.Categories, 70) + u' ' + Cut(item.Subject, 70) + u' ' + Cut(item.Location, 70) +
+           u' ' + item.Body.left(190);
 }
 
 QString DisplayLine(const QString& itemLine) {
     const bool recurring = itemLine.mid(86, 1) == QLatin1String("s");
-    return itemLine.mid(13, 16) + (recurring ? QStringLiteral("  S  ") : QStringLiteral("     ")) + itemLine.mid(30, 16) +
-           QStringLiteral(" - ") + itemLine.mid(47, 16) + QStringLiteral("  ") + itemLine.mid(168, 70);
+    return itemLine.mid(13, 16) + (recurring ? QStringLiteral("  S  ") : QStringLiteral("     ")) +
+           itemLine.mid(30, 16) + QStringLiteral(" - ") + itemLine.mid(47, 16) + QStringLiteral("  ") +
+           itemLine.mid(168, 70);
 }
 
 PeriodCheck CheckPeriod(const QString& employeeKey, const QString& from, const QString& to) {
@@ -58,11 +63,16 @@ PeriodCheck CheckPeriod(const QString& employeeKey, const QString& from, const Q
 
 QString PeriodCheckText(PeriodCheck check) {
     switch (check) {
-    case PeriodCheck::NoEmployee: return QStringLiteral("Bitte Mitarbeiter auswählen !");
-    case PeriodCheck::NoStart: return QStringLiteral("Von - Datum nicht ausgewählt !");
-    case PeriodCheck::NoEnd: return QStringLiteral("Bis - Datum nicht ausgewählt !");
-    case PeriodCheck::Reversed: return QStringLiteral("Bis-Datum muss größer als Von-Datum sein");
-    case PeriodCheck::Ready: break;
+        case PeriodCheck::NoEmployee:
+            return QStringLiteral("Bitte Mitarbeiter auswählen !");
+        case PeriodCheck::NoStart:
+            return QStringLiteral("Von - Datum nicht ausgewählt !");
+        case PeriodCheck::NoEnd:
+            return QStringLiteral("Bis - Datum nicht ausgewählt !");
+        case PeriodCheck::Reversed:
+            return QStringLiteral("Bis-Datum muss größer als Von-Datum sein");
+        case PeriodCheck::Ready:
+            break;
     }
     return {};
 }
@@ -73,13 +83,15 @@ ItemListing ListChangedItems(const QVector<CalendarItem>& items, const QDate& fr
     QVector<std::pair<QString, int>> listed;
     for (int n = items.size() - 1; n >= 0; --n) {
         const QDateTime changed = items[n].LastModificationTime;
-        if (changed > lower && changed < upper) listed.append({ItemLine(items[n]), items[n].pattern.Instance});
+        if (changed > lower && changed < upper)
+            listed.append({ItemLine(items[n]), items[n].pattern.Instance});
     }
     std::sort(listed.begin(), listed.end());
     for (const auto& [line, instance] : listed) {
         out.itemLines << line;
         out.weekInstances << instance;
     }
-    for (auto it = out.itemLines.crbegin(); it != out.itemLines.crend(); ++it) out.displayLines << DisplayLine(*it);
+    for (auto it = out.itemLines.crbegin(); it != out.itemLines.crend(); ++it)
+        out.displayLines << DisplayLine(*it);
     return out;
 }

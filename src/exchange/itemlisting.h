@@ -24,9 +24,9 @@ PeriodCheck CheckPeriod(const QString& employeeKey, const QString& from, const Q
 QString PeriodCheckText(PeriodCheck check);
 
 struct ItemListing {
-    QStringList itemLines;     // sorted ascending, as the hidden sorted list holds them
+    QStringList itemLines;       // sorted ascending, as the hidden sorted list holds them
     QVector<int> weekInstances;  // per item line: a series' n-th weekday, which the line does not hold
-    QStringList displayLines;  // one per row, the latest change first
+    QStringList displayLines;    // one per row, the latest change first
 };
 // The items whose last change lies strictly after from 00:01 and strictly before to 23:59.
 ItemListing ListChangedItems(const QVector<CalendarItem>& items, const QDate& from, const QDate& to);

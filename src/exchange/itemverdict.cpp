@@ -28,47 +28,57 @@ void DescribeSeries(IcsEventDetail& d, int type, int interval, int mask, int wee
         d.seriesFits = fits;
     };
     switch (type) {
-    case 0:
-        if (interval == 1 && mask == 0) set(daily, {}, QStringLiteral(" auch Sa+So"), true);
-        else set(daily, QStringLiteral(" jeden %1.Tag").arg(interval), {}, false);
-        break;
-    case 1:
-        if (interval == 1 || interval == 0) {
-            const QString single = DayOfMask(mask);
-            if (interval == 1 && !single.isEmpty()) set(weekly, QStringLiteral(" jede Woche"), single, true);
-            else if (mask == 62) set(daily, {}, QStringLiteral(" außer Sa+So"), true);
-            else if (interval == 1 && mask == 63) set(daily, {}, QStringLiteral(" außer Sa"), true);
-            else if (interval == 1 && mask == 126) set(daily, {}, QStringLiteral(" außer So"), true);
-            else if (interval == 1 && mask == 127) set(daily, {}, QStringLiteral(" auch Sa+So"), true);
-            else set({}, {}, {}, interval == 0);
-        } else {
-            const QString single = DayOfMask(mask);
-            set(weekly, QStringLiteral(" jede %1.Woche").arg(interval),
-                single.isEmpty() ? QStringLiteral(" n.definiert") : single, false);
-        }
-        break;
-    case 2:
-        set(monthly, QStringLiteral(" jeden %1.Monat").arg(interval), {}, false);
-        break;
-    case 3:
-        if (interval == 1) {
-            // The weekday and its place in the month go into the stored rule.
-            set(monthly, QStringLiteral(" jeden Monat"), DayOfMask(mask), true);
-            d.dayOfWeekMonth = PositionText(weekInstance);
-        } else {
+        case 0:
+            if (interval == 1 && mask == 0)
+                set(daily, {}, QStringLiteral(" auch Sa+So"), true);
+            else
+                set(daily, QStringLiteral(" jeden %1.Tag").arg(interval), {}, false);
+            break;
+        case 1:
+            if (interval == 1 || interval == 0) {
+                const QString single = DayOfMask(mask);
+                if (interval == 1 && !single.isEmpty())
+                    set(weekly, QStringLiteral(" jede Woche"), single, true);
+                else if (mask == 62)
+                    set(daily, {}, QStringLiteral(" außer Sa+So"), true);
+                else if (interval == 1 && mask == 63)
+                    set(daily, {}, QStringLiteral(" außer Sa"), true);
+                else if (interval == 1 && mask == 126)
+                    set(daily, {}, QStringLiteral(" außer So"), true);
+                else if (interval == 1 && mask == 127)
+                    set(daily, {}, QStringLiteral(" auch Sa+So"), true);
+                else
+                    set({}, {}, {}, interval == 0);
+            } else {
+                const QString single = DayOfMask(mask);
+                set(weekly, QStringLiteral(" jede %1.Woche").arg(interval),
+                    single.isEmpty() ? QStringLiteral(" n.definiert") : single, false);
+            }
+            break;
+        case 2:
             set(monthly, QStringLiteral(" jeden %1.Monat").arg(interval), {}, false);
-        }
-        break;
-    case 5:
-        if (interval == 12) set(yearly, QStringLiteral(" jedes Jahr"), {}, true);
-        else set(yearly, QStringLiteral(" jedes %1.Jahr").arg(interval / 12), {}, false);
-        break;
-    case 6:
-        set(yearly, QStringLiteral(" jedes %1.Jahr").arg(interval / 12), {}, false);
-        break;
-    default:
-        set(QStringLiteral(" n.definiert"), QStringLiteral(" n.definiert"), {}, false);
-        break;
+            break;
+        case 3:
+            if (interval == 1) {
+                // The weekday and its place in the month go into the stored rule.
+                set(monthly, QStringLiteral(" jeden Monat"), DayOfMask(mask), true);
+                d.dayOfWeekMonth = PositionText(weekInstance);
+            } else {
+                set(monthly, QStringLiteral(" jeden %1.Monat").arg(interval), {}, false);
+            }
+            break;
+        case 5:
+            if (interval == 12)
+                set(yearly, QStringLiteral(" jedes Jahr"), {}, true);
+            else
+                set(yearly, QStringLiteral(" jedes %1.Jahr").arg(interval / 12), {}, false);
+            break;
+        case 6:
+            set(yearly, QStringLiteral(" jedes %1.Jahr").arg(interval / 12), {}, false);
+            break;
+        default:
+            set(QStringLiteral(" n.definiert"), QStringLiteral(" n.definiert"), {}, false);
+            break;
     }
 }
 

@@ -1,14 +1,14 @@
 #include "exchange/outlookexport.h"
-#include "core/coresession.h"
 
 #include <QDate>
 #include <QFile>
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
+#include "core/coresession.h"
+#include "core/textcut.h"
 #include "office/excel.h"
 #include "platform/wholefile.h"
-#include "core/textcut.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ QString ExtendedText(const QString& value) {
     return value.left(270).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(270);
 }
 
-QString Time(const QString& hhmm) { return hhmm.left(2) + u':' + hhmm.mid(2, 2); }
+QString Time(const QString& hhmm) {
+    return hhmm.left(2) + u':' + hhmm.mid(2, 2);
+}
 
 QString ListLine(const OutlookExportRow& r) {
     const QString head = QStringLiteral("%1  %2  %3  -  %4  ")
@@ -86,8 +88,10 @@ OutlookListing ListOutlookExport(const OutlookExportInput& in) {
             r.from = Time(from);
             r.to = Time(to);
             r.allDay = IsAbsenceKind(kind) && from == QLatin1String("0115") && to == QLatin1String("0130");
-            const QString stored = in.monthDescriptions.Value(
-                QStringLiteral("%1%2%3%4%5---%6").arg(in.year, 4, 10, QChar(u'0')).arg(month, day, in.employeeKey, from + to, kind));
+            const QString stored =
+                in.monthDescriptions.Value(QStringLiteral("%1%2%3%4%5---%6")
+                                               .arg(in.year, 4, 10, QChar(u'0'))
+                                               .arg(month, day, in.employeeKey, from + to, kind));
             if (!stored.isEmpty()) {
                 r.extended = ExtendedText(stored);
                 r.marker = QStringLiteral("+T:");
@@ -105,7 +109,8 @@ OutlookListing ListOutlookExport(const OutlookExportInput& in) {
 }
 
 QString OutlookExportNote(const QString& employeeKey, const QDateTime& now) {
-    return QStringLiteral("VELORIN-Export %1 %2").arg(employeeKey, now.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    return QStringLiteral("VELORIN-Export %1 %2")
+        .arg(employeeKey, now.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
 }
 
 QString OutlookExportFileName(const QString& employeeKey, int year, int month, const QDateTime& now,
@@ -160,14 +165,17 @@ QByteArray OutlookCsvBytes(const QVector<OutlookExportRow>& rows, const QString&
     for (const OutlookExportRow& r : rows) {
         const QString from = r.allDay ? QString() : r.from, to = r.allDay ? QString() : r.to;
         QStringList f;
-        f << Quoted(Subject(r).leftJustified(16)) << Quoted(r.date) << Quoted(from) << Quoted(r.date) << Quoted(to)
-          << Quoted(r.allDay ? QStringLiteral("Ein") : QStringLiteral("Aus")) << Quoted(QStringLiteral("Aus"));
+        f << Quoted(Subject(r).leftJustified(16)) << Quoted(r.date) << Quoted(from) << Quoted(r.date)
+          << Quoted(to) << Quoted(r.allDay ? QStringLiteral("Ein") : QStringLiteral("Aus"))
+          << Quoted(QStringLiteral("Aus"));
         for (int i = 8; i <= 14; ++i) f << QString();
         f << Quoted(FullText(r)) << Quoted(r.kindName) << Quoted(note) << Quoted(QStringLiteral("Normal"))
-          << Quoted(QStringLiteral("Aus")) << QString() << Quoted(QStringLiteral("Normal")) << Quoted(QStringLiteral("2"));
+          << Quoted(QStringLiteral("Aus")) << QString() << Quoted(QStringLiteral("Normal"))
+          << Quoted(QStringLiteral("2"));
         lines << f.join(u',');
     }
-    return QByteArray("\xEF\xBB\xBF") + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    return QByteArray("\xEF\xBB\xBF") +
+           (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
 bool SaveOutlookCsv(const QString& path, const QVector<OutlookExportRow>& rows, const QString& note) {

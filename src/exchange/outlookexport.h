@@ -64,14 +64,15 @@ QStringList OutlookWorkbookHeaders();
 QByteArray OutlookCsvBytes(const QVector<OutlookExportRow>& rows, const QString& note);
 
 // Writes bytes into path, replacing a file there only once the new one is complete.
-[[nodiscard]] bool SaveOutlookCsv(const QString& path, const QVector<OutlookExportRow>& rows, const QString& note);
+[[nodiscard]] bool SaveOutlookCsv(const QString& path, const QVector<OutlookExportRow>& rows,
+                                  const QString& note);
 
 // The workbook through the Excel wrapper: one sheet, the headers in row 1,
 // one row per appointment from row 2 (dates as dates, every text as text,
 // never a formula). False when it was not written; the wrapper has told the
 // user why, and a file already at path stays as it was.
-[[nodiscard]] bool SaveOutlookWorkbook(TExcelRemoteControl& excel, const QString& path, const QString& sheetName,
-                                       const QVector<OutlookExportRow>& rows);
+[[nodiscard]] bool SaveOutlookWorkbook(TExcelRemoteControl& excel, const QString& path,
+                                       const QString& sheetName, const QVector<OutlookExportRow>& rows);
 
 // A private description as the callers show it: returned unchanged (they
 // decide themselves whether to show it or "ausgeblendet").

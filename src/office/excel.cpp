@@ -1,5 +1,7 @@
 #include "office/excel.h"
 
+#include <xlsxwriter.h>
+
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <set>
-#include <xlsxwriter.h>
 
 #include "core/messages.h"
 #include "platform/wholefile.h"
@@ -27,7 +28,9 @@ constexpr std::array<unsigned, 56> kDefaultPalette = {
     0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
-unsigned SwapRedBlue(unsigned c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+unsigned SwapRedBlue(unsigned c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 constexpr double kDefaultColumnWidth = 8.43;
 
@@ -115,7 +118,9 @@ QString OutsideQuotes(const QString& text, F f) {
     return out + f(part);
 }
 
-QString Message(const char* text) { return QString::fromUtf8(text); }
+QString Message(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // text with every match of pattern replaced by what replacement makes of it.
 QString ReplaceMatches(const QString& text, const QRegularExpression& pattern,
@@ -134,29 +139,41 @@ QString ReplaceMatches(const QString& text, const QRegularExpression& pattern,
 // The text a cell shows, for fitting its column.
 QString ShownText(const ExcelCell& c) {
     switch (c.kind) {
-    case ExcelCell::Kind::Text: return c.text;
-    case ExcelCell::Kind::Date: return QStringLiteral("00.00.0000");
-    case ExcelCell::Kind::Number: {
-        const QString format = c.numberFormat.value_or(QString());
-        const int dot = format.indexOf(u'.');
-        const int decimals = dot < 0 ? -1 : int(format.size() - dot - 1);
-        return decimals >= 0 ? QString::number(c.number, 'f', decimals) : QString::number(c.number, 'g', 11);
-    }
-    case ExcelCell::Kind::Formula: return QStringLiteral("0000000");
-    case ExcelCell::Kind::Empty: break;
+        case ExcelCell::Kind::Text:
+            return c.text;
+        case ExcelCell::Kind::Date:
+            return QStringLiteral("00.00.0000");
+        case ExcelCell::Kind::Number: {
+            const QString format = c.numberFormat.value_or(QString());
+            const int dot = format.indexOf(u'.');
+            const int decimals = dot < 0 ? -1 : int(format.size() - dot - 1);
+            return decimals >= 0 ? QString::number(c.number, 'f', decimals)
+                                 : QString::number(c.number, 'g', 11);
+        }
+        case ExcelCell::Kind::Formula:
+            return QStringLiteral("0000000");
+        case ExcelCell::Kind::Empty:
+            break;
     }
     return {};
 }
 
 uint8_t LineStyle(int style) {
     switch (style) {
-    case 1: return LXW_BORDER_THIN;
-    case -4115: return LXW_BORDER_DASHED;
-    case -4118: return LXW_BORDER_DOTTED;
-    case -4119: return LXW_BORDER_DOUBLE;
-    case 4: return LXW_BORDER_DASH_DOT;
-    case 5: return LXW_BORDER_DASH_DOT_DOT;
-    default: return LXW_BORDER_NONE;
+        case 1:
+            return LXW_BORDER_THIN;
+        case -4115:
+            return LXW_BORDER_DASHED;
+        case -4118:
+            return LXW_BORDER_DOTTED;
+        case -4119:
+            return LXW_BORDER_DOUBLE;
+        case 4:
+            return LXW_BORDER_DASH_DOT;
+        case 5:
+            return LXW_BORDER_DASH_DOT_DOT;
+        default:
+            return LXW_BORDER_NONE;
     }
 }
 
@@ -307,10 +324,11 @@ bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
     // One format per distinct look, as the file format wants.
     auto formatOf = [&](const ExcelCell& c, const QString& columnFormat) -> lxw_format* {
         const QString numberFormat =
-            c.numberFormat ? *c.numberFormat
-                           : (!columnFormat.isEmpty() ? columnFormat
-                                                      : (c.kind == ExcelCell::Kind::Date ? QStringLiteral("dd.mm.yyyy")
-                                                                                         : QString()));
+            c.numberFormat
+                ? *c.numberFormat
+                : (!columnFormat.isEmpty()
+                       ? columnFormat
+                       : (c.kind == ExcelCell::Kind::Date ? QStringLiteral("dd.mm.yyyy") : QString()));
         QString key = numberFormat + u'|' + QString::number(c.fillIndex.value_or(0)) + u'|' +
                       QString::number(c.horizontalAlignment) + u'|' + QString::number(c.fontSize) + u'|' +
                       QString::number(c.bold);
@@ -354,11 +372,13 @@ bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
         for (const auto& [column, format] : sheet->columnFormats) {
             ExcelCell look;
             look.numberFormat = format;
-            const double width = sheet->columnWidths.count(column) ? sheet->columnWidths.at(column) : LXW_DEF_COL_WIDTH;
+            const double width =
+                sheet->columnWidths.count(column) ? sheet->columnWidths.at(column) : LXW_DEF_COL_WIDTH;
             worksheet_set_column(ws, column - 1, column - 1, width, formatOf(look, QString()));
         }
         for (const auto& [column, width] : sheet->columnWidths)
-            if (!sheet->columnFormats.count(column)) worksheet_set_column(ws, column - 1, column - 1, width, nullptr);
+            if (!sheet->columnFormats.count(column))
+                worksheet_set_column(ws, column - 1, column - 1, width, nullptr);
         FormulaResult results(*sheet);
         for (const auto& [at, c] : sheet->cells) {
             const lxw_row_t row = at.first - 1;
@@ -367,21 +387,27 @@ bool WriteWorkbook(const ExcelWorkbook& book, const QString& path) {
             lxw_format* f = formatOf(c, cf == sheet->columnFormats.end() ? QString() : cf->second);
             lxw_error e = LXW_NO_ERROR;
             switch (c.kind) {
-            case ExcelCell::Kind::Text: e = worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), f); break;
-            case ExcelCell::Kind::Number: e = worksheet_write_number(ws, row, col, c.number, f); break;
-            case ExcelCell::Kind::Date: {
-                lxw_datetime dt = {c.year, c.month, c.day, 0, 0, 0};
-                e = worksheet_write_datetime(ws, row, col, &dt, f);
-                break;
-            }
-            case ExcelCell::Kind::Formula: {
-                const QByteArray formula = c.text.toUtf8();
-                const std::optional<double> value = results.Of(at.first, at.second);
-                e = value ? worksheet_write_formula_num(ws, row, col, formula.constData(), f, *value)
-                          : worksheet_write_formula(ws, row, col, formula.constData(), f);
-                break;
-            }
-            case ExcelCell::Kind::Empty: e = worksheet_write_blank(ws, row, col, f); break;
+                case ExcelCell::Kind::Text:
+                    e = worksheet_write_string(ws, row, col, c.text.toUtf8().constData(), f);
+                    break;
+                case ExcelCell::Kind::Number:
+                    e = worksheet_write_number(ws, row, col, c.number, f);
+                    break;
+                case ExcelCell::Kind::Date: {
+                    lxw_datetime dt = {c.year, c.month, c.day, 0, 0, 0};
+                    e = worksheet_write_datetime(ws, row, col, &dt, f);
+                    break;
+                }
+                case ExcelCell::Kind::Formula: {
+                    const QByteArray formula = c.text.toUtf8();
+                    const std::optional<double> value = results.Of(at.first, at.second);
+                    e = value ? worksheet_write_formula_num(ws, row, col, formula.constData(), f, *value)
+                              : worksheet_write_formula(ws, row, col, formula.constData(), f);
+                    break;
+                }
+                case ExcelCell::Kind::Empty:
+                    e = worksheet_write_blank(ws, row, col, f);
+                    break;
             }
             if (e != LXW_NO_ERROR) ok = false;
         }
@@ -423,7 +449,8 @@ std::optional<ExcelRange> ParseExcelRange(const QString& text) {
     }
     if (r.firstColumn > r.lastColumn) std::swap(r.firstColumn, r.lastColumn);
     if (r.firstRow > r.lastRow) std::swap(r.firstRow, r.lastRow);
-    if (r.firstRow < 1 || r.firstColumn < 1 || r.lastColumn > 16384 || r.lastRow > 1048576) return std::nullopt;
+    if (r.firstRow < 1 || r.firstColumn < 1 || r.lastColumn > 16384 || r.lastRow > 1048576)
+        return std::nullopt;
     return r;
 }
 
@@ -568,7 +595,8 @@ ExcelSheet* TExcelRemoteControl::ExcelAddSheet(const QString& sheetName, ExcelWo
 
 ExcelSheet* TExcelRemoteControl::ExcelSelectSheet(const QString& sheetName, ExcelWorkbook* workbook) {
     ExcelSheet* sheet = workbook ? workbook->FindSheet(sheetName) : nullptr;
-    if (!sheet) ShowMessageDialog(Message("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes ") + sheetName);
+    if (!sheet)
+        ShowMessageDialog(Message("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes ") + sheetName);
     return sheet;
 }
 
@@ -581,8 +609,9 @@ void TExcelRemoteControl::ExcelSetCell(const QString& sheetName, int row, int co
     }
     ExcelCell& c = sheet->cells[{row, column}];
     const auto columnFormat = sheet->columnFormats.find(column);
-    const bool textFormat = (c.numberFormat && *c.numberFormat == u'@') ||
-                            (!c.numberFormat && columnFormat != sheet->columnFormats.end() && columnFormat->second == u'@');
+    const bool textFormat =
+        (c.numberFormat && *c.numberFormat == u'@') ||
+        (!c.numberFormat && columnFormat != sheet->columnFormats.end() && columnFormat->second == u'@');
     c.kind = ExcelCell::Kind::Text;
     c.text = text;
     if (text.isEmpty()) {
@@ -618,12 +647,13 @@ bool TExcelRemoteControl::ForRange(const QString& sheetName, const QString& rang
         return true;
     }
     for (int row = r->firstRow; row <= r->lastRow; ++row)
-        for (int column = r->firstColumn; column <= r->lastColumn; ++column) change(sheet->cells[{row, column}]);
+        for (int column = r->firstColumn; column <= r->lastColumn; ++column)
+            change(sheet->cells[{row, column}]);
     return true;
 }
 
-void TExcelRemoteControl::ExcelSetFormula(const QString& sheetName, const QString& range, const QString& formula,
-                                          ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelSetFormula(const QString& sheetName, const QString& range,
+                                          const QString& formula, ExcelWorkbook* workbook) {
     const char* failure = "0050: Fehler beim Erzeugen einer Formel über einen Bereich ";
     const std::optional<ExcelRange> r = ParseExcelRange(range);
     if (!r || r->wholeColumns) {
@@ -646,8 +676,9 @@ void TExcelRemoteControl::ExcelSetFormula(const QString& sheetName, const QStrin
 
 void TExcelRemoteControl::ExcelSetRangeColor(const QString& sheetName, const QString& range, int colourIndex,
                                              ExcelWorkbook* workbook) {
-    ForRange(sheetName, range, workbook, "0055: Fehler beim Ändern der Farbe eines Bereiches ",
-             [&](ExcelCell& c) { c.fillIndex = colourIndex; }, colourIndex >= 1 && colourIndex <= 56);
+    ForRange(
+        sheetName, range, workbook, "0055: Fehler beim Ändern der Farbe eines Bereiches ",
+        [&](ExcelCell& c) { c.fillIndex = colourIndex; }, colourIndex >= 1 && colourIndex <= 56);
 }
 
 void TExcelRemoteControl::ExcelSetPaletteColor(unsigned colour) {
@@ -658,8 +689,8 @@ void TExcelRemoteControl::ExcelSetPaletteColor(unsigned colour) {
     application_->activeWorkbook->palette[30 - 1] = colour & 0xFFFFFF;
 }
 
-void TExcelRemoteControl::ExcelFormatColumn(const QString& sheetName, const QString& columns, const QString& format,
-                                            ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelFormatColumn(const QString& sheetName, const QString& columns,
+                                            const QString& format, ExcelWorkbook* workbook) {
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     const std::optional<ExcelRange> r = ParseExcelRange(columns);
     if (!sheet || !r) {
@@ -674,7 +705,8 @@ void TExcelRemoteControl::ExcelFormatColumn(const QString& sheetName, const QStr
     }
 }
 
-void TExcelRemoteControl::ExcelAutoFitColumn(const QString& sheetName, const QString& columns, ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelAutoFitColumn(const QString& sheetName, const QString& columns,
+                                             ExcelWorkbook* workbook) {
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     const std::optional<ExcelRange> r = ParseExcelRange(columns);
     if (!sheet || !r) {
@@ -689,13 +721,15 @@ void TExcelRemoteControl::ExcelAutoFitColumn(const QString& sheetName, const QSt
             const double scale = (cell.fontSize > 0 ? cell.fontSize / 11.0 : 1.0) * (cell.bold ? 1.1 : 1.0);
             width = std::max(width, ShownText(cell).size() * scale + 1.0);
         }
-        if (width > 0) sheet->columnWidths[column] = std::min(width, 255.0);
-        else sheet->columnWidths[column] = kDefaultColumnWidth;
+        if (width > 0)
+            sheet->columnWidths[column] = std::min(width, 255.0);
+        else
+            sheet->columnWidths[column] = kDefaultColumnWidth;
     }
 }
 
-int TExcelRemoteControl::ExcelSetBorders(const QString& sheetName, const QString& range, int colourIndex, int lineStyle,
-                                         int edgeMask, ExcelWorkbook* workbook) {
+int TExcelRemoteControl::ExcelSetBorders(const QString& sheetName, const QString& range, int colourIndex,
+                                         int lineStyle, int edgeMask, ExcelWorkbook* workbook) {
     return ForRange(sheetName, range, workbook, "0075: Fehler beim Ändern eines Zellrahemens ",
                     [&](ExcelCell& c) {
                         for (int edge = 1; edge <= 4; ++edge) {
@@ -708,18 +742,20 @@ int TExcelRemoteControl::ExcelSetBorders(const QString& sheetName, const QString
                : 0;
 }
 
-void TExcelRemoteControl::ExcelAlignCenter(const QString& sheetName, const QString& range, ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelAlignCenter(const QString& sheetName, const QString& range,
+                                           ExcelWorkbook* workbook) {
     ForRange(sheetName, range, workbook, "0080: Fehler beim Ändern der Zellausrichtung 'zentriert' ",
              [](ExcelCell& c) { c.horizontalAlignment = -4108; });
 }
 
-void TExcelRemoteControl::ExcelAlignRight(const QString& sheetName, const QString& range, ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelAlignRight(const QString& sheetName, const QString& range,
+                                          ExcelWorkbook* workbook) {
     ForRange(sheetName, range, workbook, "0085: Fehler beim Ändern der Zellausrichtung 'rechtsbündig' ",
              [](ExcelCell& c) { c.horizontalAlignment = -4152; });
 }
 
-void TExcelRemoteControl::ExcelFormatCell(const QString& sheetName, const QString& range, const QString& format,
-                                          ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelFormatCell(const QString& sheetName, const QString& range,
+                                          const QString& format, ExcelWorkbook* workbook) {
     const QString inFile = NumberFormatInFileNotation(format);
     ForRange(sheetName, range, workbook, "0090: Fehler beim Formatieren einer Zelle ",
              [&](ExcelCell& c) { c.numberFormat = inFile; });
@@ -727,11 +763,13 @@ void TExcelRemoteControl::ExcelFormatCell(const QString& sheetName, const QStrin
 
 void TExcelRemoteControl::ExcelSetFontSize(const QString& sheetName, const QString& range, int size,
                                            ExcelWorkbook* workbook) {
-    ForRange(sheetName, range, workbook, "0095: Fehler beim Ändern der Schriftgröße eines Bereiches ",
-             [&](ExcelCell& c) { c.fontSize = size; }, size >= 1 && size <= 409);
+    ForRange(
+        sheetName, range, workbook, "0095: Fehler beim Ändern der Schriftgröße eines Bereiches ",
+        [&](ExcelCell& c) { c.fontSize = size; }, size >= 1 && size <= 409);
 }
 
-void TExcelRemoteControl::ExcelSetBold(const QString& sheetName, const QString& range, ExcelWorkbook* workbook) {
+void TExcelRemoteControl::ExcelSetBold(const QString& sheetName, const QString& range,
+                                       ExcelWorkbook* workbook) {
     ForRange(sheetName, range, workbook, "0100: Fehler beim Ändern der Schriftart 'fett' ",
              [](ExcelCell& c) { c.bold = true; });
 }

@@ -16,15 +16,15 @@
 struct ExcelCell {
     enum class Kind { Empty, Text, Number, Date, Formula };
     Kind kind = Kind::Empty;
-    QString text;         // text, or the formula as the file stores it ("=SUM(A1:B1)")
-    double number = 0;    // number, or the date's day number
+    QString text;       // text, or the formula as the file stores it ("=SUM(A1:B1)")
+    double number = 0;  // number, or the date's day number
     int year = 0, month = 0, day = 0;
-    std::optional<int> fillIndex;              // palette index of the fill
-    std::array<int, 4> borderStyle{};          // left, right, top, bottom: 0 none, else Excel's line style
+    std::optional<int> fillIndex;      // palette index of the fill
+    std::array<int, 4> borderStyle{};  // left, right, top, bottom: 0 none, else Excel's line style
     std::array<int, 4> borderColourIndex{};
-    int horizontalAlignment = 0;               // 0 general, -4108 centre, -4152 right
-    std::optional<QString> numberFormat;       // in the file's notation
-    double fontSize = 0;                       // 0: the default
+    int horizontalAlignment = 0;          // 0 general, -4108 centre, -4152 right
+    std::optional<QString> numberFormat;  // in the file's notation
+    double fontSize = 0;                  // 0: the default
     bool bold = false;
 };
 
@@ -51,7 +51,7 @@ struct ExcelApplication {
 // The wrapper's state: the application of the last ExcelOpen (empty after
 // ExcelQuit), the last version read, and whether the last open succeeded.
 class TExcelRemoteControl {
-public:
+  public:
     // Hands a saved workbook to the desktop's default application (tests
     // replace it); used when the application was opened visible.
     std::function<void(const QString& path)> showSavedFile;
@@ -67,17 +67,22 @@ public:
     void ExcelQuit();
     ExcelSheet* ExcelAddSheet(const QString& sheetName, ExcelWorkbook* workbook);
     ExcelSheet* ExcelSelectSheet(const QString& sheetName, ExcelWorkbook* workbook);
-    void ExcelSetCell(const QString& sheetName, int row, int column, const QString& text, ExcelWorkbook* workbook);
-    void ExcelSetFormula(const QString& sheetName, const QString& range, const QString& formula, ExcelWorkbook* workbook);
-    void ExcelSetRangeColor(const QString& sheetName, const QString& range, int colourIndex, ExcelWorkbook* workbook);
+    void ExcelSetCell(const QString& sheetName, int row, int column, const QString& text,
+                      ExcelWorkbook* workbook);
+    void ExcelSetFormula(const QString& sheetName, const QString& range, const QString& formula,
+                         ExcelWorkbook* workbook);
+    void ExcelSetRangeColor(const QString& sheetName, const QString& range, int colourIndex,
+                            ExcelWorkbook* workbook);
     void ExcelSetPaletteColor(unsigned colour);
-    void ExcelFormatColumn(const QString& sheetName, const QString& columns, const QString& format, ExcelWorkbook* workbook);
+    void ExcelFormatColumn(const QString& sheetName, const QString& columns, const QString& format,
+                           ExcelWorkbook* workbook);
     void ExcelAutoFitColumn(const QString& sheetName, const QString& columns, ExcelWorkbook* workbook);
-    int ExcelSetBorders(const QString& sheetName, const QString& range, int colourIndex, int lineStyle, int edgeMask,
-                        ExcelWorkbook* workbook);
+    int ExcelSetBorders(const QString& sheetName, const QString& range, int colourIndex, int lineStyle,
+                        int edgeMask, ExcelWorkbook* workbook);
     void ExcelAlignCenter(const QString& sheetName, const QString& range, ExcelWorkbook* workbook);
     void ExcelAlignRight(const QString& sheetName, const QString& range, ExcelWorkbook* workbook);
-    void ExcelFormatCell(const QString& sheetName, const QString& range, const QString& format, ExcelWorkbook* workbook);
+    void ExcelFormatCell(const QString& sheetName, const QString& range, const QString& format,
+                         ExcelWorkbook* workbook);
     void ExcelSetFontSize(const QString& sheetName, const QString& range, int size, ExcelWorkbook* workbook);
     void ExcelSetBold(const QString& sheetName, const QString& range, ExcelWorkbook* workbook);
 
@@ -86,12 +91,13 @@ public:
     ExcelApplication* Application() const { return application_.get(); }
     QString ExcelVersionValue;
 
-private:
+  private:
     // Applies change to every cell of range on the named sheet; false (after
     // the message) when the sheet or the range is not found or the caller's
     // argument is out of range.
-    bool ForRange(const QString& sheetName, const QString& range, ExcelWorkbook* workbook, const char* failure,
-                  const std::function<void(ExcelCell&)>& change, bool argumentAccepted = true);
+    bool ForRange(const QString& sheetName, const QString& range, ExcelWorkbook* workbook,
+                  const char* failure, const std::function<void(ExcelCell&)>& change,
+                  bool argumentAccepted = true);
 
     std::unique_ptr<ExcelApplication> application_;
 };

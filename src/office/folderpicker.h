@@ -9,7 +9,7 @@
 struct Session;
 
 class TSelectDir {
-public:
+  public:
     TSelectDir() = default;
 
     QString GetTitel() const { return titel_; }
@@ -44,7 +44,7 @@ public:
     static constexpr int kBrowseForComputer = 0x1000;
     static constexpr int kBrowseForPrinter = 0x2000;
 
-private:
+  private:
     bool Bit(int bit) const { return (options_ & bit) != 0; }
     void SetBit(int bit, bool on) { options_ = on ? options_ | bit : options_ & ~bit; }
 

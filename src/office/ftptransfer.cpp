@@ -1,16 +1,17 @@
 #include "office/ftptransfer.h"
 
+#include <curl/curl.h>
+
 #include <QFile>
 #include <QUrl>
-#include <curl/curl.h>
 
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
-#include "staff/passwords.h"
-#include "session/session.h"
 #include "platform/wholefile.h"
+#include "session/session.h"
+#include "staff/passwords.h"
 
 namespace {
 size_t CollectReplies(char* data, size_t size, size_t count, void* user) {
@@ -33,8 +34,9 @@ int CancelRequested(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 
 bool ConnectFailure(CURLcode code) {
     return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT ||
-           code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED || code == CURLE_WEIRD_SERVER_REPLY ||
-           code == CURLE_URL_MALFORMAT || code == CURLE_FTP_WEIRD_SERVER_REPLY;
+           code == CURLE_OPERATION_TIMEDOUT || code == CURLE_LOGIN_DENIED ||
+           code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_URL_MALFORMAT ||
+           code == CURLE_FTP_WEIRD_SERVER_REPLY;
 }
 
 // Each segment percent-encoded; "%2F" first makes curl start at the root.
@@ -265,7 +267,8 @@ FtpTestOutcome FtpTestConnection(const UploadFields& fields, const QString& loca
         Add(log, QString(), true);
     } else if (ftp.Commands({QStringLiteral("CWD ") + folderPath})) {
         if (ftp.Commands({QStringLiteral("CWD ") + folderPath})) {
-            Add(log, QStringLiteral("  R41: FTP-Verbindung hergestellt, FTP-Startordner war bereits vorhanden"));
+            Add(log,
+                QStringLiteral("  R41: FTP-Verbindung hergestellt, FTP-Startordner war bereits vorhanden"));
             Add(log, QStringLiteral("  R41: und ist jetzt aktueller Ordner"));
             Add(log, QString());
         } else {
@@ -352,7 +355,8 @@ AddressTestOutcome TestInternetAddress(const UploadFields& fields, const QString
     AddressTestOutcome out;
     Add(out.log, QStringLiteral("  Das Testen der Internet-Adresse wurde gestartet."));
     Add(out.log, QString());
-    const QString address = fields.webAddress.left(120) + u'/' + fields.folder.left(60) + u'/' + kTestFileName;
+    const QString address =
+        fields.webAddress.left(120) + u'/' + fields.folder.left(60) + u'/' + kTestFileName;
     QByteArray body;
     CURLcode code = CURLE_FAILED_INIT;
     if (CURL* h = curl_easy_init()) {

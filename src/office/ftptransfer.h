@@ -48,7 +48,7 @@ enum class FtpOpenCode { Opened, R81, R71, R61, R51, R42, R32, R21 };
 
 // An open FTP connection (logged in, PDF folder in place).
 class FtpConnection {
-public:
+  public:
     FtpConnection(const UploadFields& fields, const TransferBounds& bounds);
     ~FtpConnection();
     FtpConnection(const FtpConnection&) = delete;
@@ -72,7 +72,7 @@ public:
     // Any transfer, connecting included, ends soon after *cancel turns true.
     void SetCancel(const std::atomic_bool* cancel);
 
-private:
+  private:
     void SetLogin();
     // The handle set for one binary transfer of remotePath (upload or download).
     void* BinaryTransfer(const QString& remotePath, bool upload);
@@ -101,8 +101,8 @@ struct FtpOpened {
 [[nodiscard]] FtpOpened FtpOpenPdfFolder(const UploadFields& fields, const TransferBounds& bounds);
 
 // Up to 3 tries with a second's pause after a failed one; sets lastPutOk.
-[[nodiscard]] bool PutWithRetries(FtpConnection& connection, const QString& localPath, const QString& remotePath,
-                                  bool& lastPutOk);
+[[nodiscard]] bool PutWithRetries(FtpConnection& connection, const QString& localPath,
+                                  const QString& remotePath, bool& lastPutOk);
 
 // The PDF senders' upload: opens the folder (a failure shows its R message),
 // puts the file and records lastPutOk. True when the file is on the server.

@@ -3,8 +3,8 @@
 #include "core/foldersettings.h"
 #include "core/presence.h"
 #include "office/officesession.h"
-#include "staff/passwords.h"
 #include "session/session.h"
+#include "staff/passwords.h"
 
 namespace {
 const QString kOn = QStringLiteral("an");
@@ -47,45 +47,48 @@ MailTestResult TestMailAccount(const MailAccountFields& f, const TransferBounds&
                                            "Test Sonderzeichen: ÄÖÜ äüö ß"),
                             QString()};
     switch (SendMail(account, mail, bounds)) {
-    case MailStage::Sent:
-        return MailTestResult::Passed;
-    case MailStage::PortInvalid:
-        return MailTestResult::PortInvalid;
-    case MailStage::Refused:
-    case MailStage::MessageInvalid:  // an address the server could not take
-        return MailTestResult::Refused;
-    case MailStage::NotClosed:
-        return MailTestResult::NotClosed;
-    case MailStage::NotConnected:
-        break;
+        case MailStage::Sent:
+            return MailTestResult::Passed;
+        case MailStage::PortInvalid:
+            return MailTestResult::PortInvalid;
+        case MailStage::Refused:
+        case MailStage::MessageInvalid:  // an address the server could not take
+            return MailTestResult::Refused;
+        case MailStage::NotClosed:
+            return MailTestResult::NotClosed;
+        case MailStage::NotConnected:
+            break;
     }
     return MailTestResult::NotConnected;
 }
 
 QString MailTestMessage(MailTestResult result, const QString& address) {
     switch (result) {
-    case MailTestResult::Passed:
-        return QStringLiteral("Die E-Mail - Verbindung konnte hergestellt werden!\n\n"
-                              "Eine Test-E-Mail wurde an die Absenderadresse '") +
-               address + QStringLiteral("' gesendet.");
-    case MailTestResult::NoSmtpWithTls:
-        return QStringLiteral("Die Programmbibliothek libcurl bietet kein SMTP mit TLS an!\n\n"
-                              "Eine Verbindung zum E-Mail-Konto kann daher nicht hergestellt werden.");
-    case MailTestResult::AddressEmpty:
-        return QStringLiteral("Feld E-Mail - Adresse ist leer!");
-    case MailTestResult::PasswordEmpty:
-        return QStringLiteral("Feld Kennwort ist leer!");
-    case MailTestResult::ServerEmpty:
-        return QStringLiteral("Feld Postausgangsserver ist leer!");
-    case MailTestResult::PortInvalid:
-        return kPortInvalidMessage;
-    case MailTestResult::NotConnected:
-        return QStringLiteral("S0 - Die E-Mail - Verbindung konnte nicht hergestellt werden!");
-    case MailTestResult::Refused:
-        return QStringLiteral("S1 - Die E-Mail - Verbindung konnte hergestellt werden,\n\n"
-                              "das Senden ist jedoch fehlgeschlagen!");
-    case MailTestResult::NotClosed:
-        return QStringLiteral("S2 - Die E-Mail - Verbindung konnte nicht getrennt werden!");
+        case MailTestResult::Passed:
+            return QStringLiteral(
+                       "Die E-Mail - Verbindung konnte hergestellt werden!\n\n"
+                       "Eine Test-E-Mail wurde an die Absenderadresse '") +
+                   address + QStringLiteral("' gesendet.");
+        case MailTestResult::NoSmtpWithTls:
+            return QStringLiteral(
+                "Die Programmbibliothek libcurl bietet kein SMTP mit TLS an!\n\n"
+                "Eine Verbindung zum E-Mail-Konto kann daher nicht hergestellt werden.");
+        case MailTestResult::AddressEmpty:
+            return QStringLiteral("Feld E-Mail - Adresse ist leer!");
+        case MailTestResult::PasswordEmpty:
+            return QStringLiteral("Feld Kennwort ist leer!");
+        case MailTestResult::ServerEmpty:
+            return QStringLiteral("Feld Postausgangsserver ist leer!");
+        case MailTestResult::PortInvalid:
+            return kPortInvalidMessage;
+        case MailTestResult::NotConnected:
+            return QStringLiteral("S0 - Die E-Mail - Verbindung konnte nicht hergestellt werden!");
+        case MailTestResult::Refused:
+            return QStringLiteral(
+                "S1 - Die E-Mail - Verbindung konnte hergestellt werden,\n\n"
+                "das Senden ist jedoch fehlgeschlagen!");
+        case MailTestResult::NotClosed:
+            return QStringLiteral("S2 - Die E-Mail - Verbindung konnte nicht getrennt werden!");
     }
     return QString();
 }
@@ -106,28 +109,28 @@ AccountStore DeleteMailAccount(Session& session, const MailAccountFields& rememb
 
 QString SaveMessage(AccountStore result) {
     switch (result) {
-    case AccountStore::Unchanged:
-        return QStringLiteral("Die Einstellungen wurden nicht geändert !");
-    case AccountStore::NotTested:
-        return QStringLiteral("Die Verbindung muss vorher getestet werden!");
-    case AccountStore::PortInvalid:
-        return kPortInvalidMessage;
-    case AccountStore::Stored:
-        return QStringLiteral("Die Einstellungen wurden gespeichert !");
-    case AccountStore::NotStored:
-        return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden !");
+        case AccountStore::Unchanged:
+            return QStringLiteral("Die Einstellungen wurden nicht geändert !");
+        case AccountStore::NotTested:
+            return QStringLiteral("Die Verbindung muss vorher getestet werden!");
+        case AccountStore::PortInvalid:
+            return kPortInvalidMessage;
+        case AccountStore::Stored:
+            return QStringLiteral("Die Einstellungen wurden gespeichert !");
+        case AccountStore::NotStored:
+            return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden !");
     }
     return QString();
 }
 
 QString DeleteMessage(AccountStore result) {
     switch (result) {
-    case AccountStore::Stored:
-        return QStringLiteral("Die Einstellungen wurden gelöscht !");
-    case AccountStore::NotStored:
-        return QStringLiteral("Die Einstellungen konnten nicht gelöscht werden !");
-    default:
-        return SaveMessage(result);
+        case AccountStore::Stored:
+            return QStringLiteral("Die Einstellungen wurden gelöscht !");
+        case AccountStore::NotStored:
+            return QStringLiteral("Die Einstellungen konnten nicht gelöscht werden !");
+        default:
+            return SaveMessage(result);
     }
 }
 

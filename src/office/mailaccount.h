@@ -53,8 +53,8 @@ struct MailSwitches {
     bool pdfMail = false;
     bool appointmentMail = false;
 };
-[[nodiscard]] SwitchStore StoreMailSwitches(Session& session, const MailSwitches& now, const MailSwitches& shown,
-                                            bool tested);
+[[nodiscard]] SwitchStore StoreMailSwitches(Session& session, const MailSwitches& now,
+                                            const MailSwitches& shown, bool tested);
 
 inline const QString kMailChangeNote = QStringLiteral("Änderung in Verbindungseinstellungen E-Mail");
 inline const QString kPortInvalidMessage = QStringLiteral("Feld Port ist leer oder ungültig!");

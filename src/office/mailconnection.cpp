@@ -9,8 +9,7 @@ void ApplyMail(Session& session, const SettingsReader& r) {
     MailConnectionState& m = session.office.mailConnection;
     m.server = r.Text(QStringLiteral("postausg_server"));
     m.useTls = r.Switch(QStringLiteral("postausg_usetls"), false);
-    m.port =
-        r.Text(QStringLiteral("postausg_port"), m.useTls ? QStringLiteral("587") : QStringLiteral("25"));
+    m.port = r.Text(QStringLiteral("postausg_port"), m.useTls ? QStringLiteral("587") : QStringLiteral("25"));
     m.address = r.Text(QStringLiteral("postausg_adresse"));
     m.storedPassword = r.Text(QStringLiteral("postausg_kennw"));
     m.pdfMailEnabled = r.Switch(QStringLiteral("pdf_email_aktiviert"), false);

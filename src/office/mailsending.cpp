@@ -1,10 +1,11 @@
 #include "office/mailsending.h"
 
+#include <curl/curl.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <curl/curl.h>
 #include <memory>
 
 #include "office/officesession.h"
@@ -89,22 +90,22 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
 
 MailStage StageOf(CURLcode code) {
     switch (code) {
-    case CURLE_OK:
-        return MailStage::Sent;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_USE_SSL_FAILED:
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_GOT_NOTHING:
-        return MailStage::NotConnected;
-    default:
-        return MailStage::Refused;
+        case CURLE_OK:
+            return MailStage::Sent;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_GOT_NOTHING:
+            return MailStage::NotConnected;
+        default:
+            return MailStage::Refused;
     }
 }
 }  // namespace

@@ -33,10 +33,10 @@ struct OutgoingMail {
 
 enum class MailStage {
     Sent,
-    NotConnected,  // S0: server not reached, or TLS refused or not trusted
-    Refused,       // S1: login or sending refused
-    NotClosed,     // S2: the closing failed
-    PortInvalid,   // nothing was tried
+    NotConnected,    // S0: server not reached, or TLS refused or not trusted
+    Refused,         // S1: login or sending refused
+    NotClosed,       // S2: the closing failed
+    PortInvalid,     // nothing was tried
     MessageInvalid,  // a header or address that cannot go out safely; nothing was sent
 };
 
@@ -46,9 +46,11 @@ enum class MailStage {
 
 // The message as it goes over the wire (CR LF line ends); empty when a header
 // value holds CR or LF, an address is invalid, or the attachment cannot be read.
-[[nodiscard]] QByteArray ComposeMail(const MailAccount& account, const OutgoingMail& mail, const QDateTime& now);
+[[nodiscard]] QByteArray ComposeMail(const MailAccount& account, const OutgoingMail& mail,
+                                     const QDateTime& now);
 
-[[nodiscard]] MailStage SendMail(const MailAccount& account, const OutgoingMail& mail, const TransferBounds& bounds);
+[[nodiscard]] MailStage SendMail(const MailAccount& account, const OutgoingMail& mail,
+                                 const TransferBounds& bounds);
 
 // 1 when the server took the mail, 0 otherwise; shows nothing.
 [[nodiscard]] int SendPreparedMail(const OfficeSession& office, const OutgoingMail& mail);

@@ -15,8 +15,9 @@ bool SwitchDeletedLine(QString& body, bool deleted, bool oneTimeAppointment) {
     const int i = FirstLineStartingWith(lines, QStringLiteral("Der folgende "));
     if (i < 0) return false;
     const QString kind = oneTimeAppointment ? QStringLiteral("Termin") : QStringLiteral("wdk.Termin");
-    lines[i] = QStringLiteral("Der folgende ") + kind +
-               (deleted ? QStringLiteral(" wurde gelöscht!") : QStringLiteral(" wurde geändert oder neu erfasst!"));
+    lines[i] =
+        QStringLiteral("Der folgende ") + kind +
+        (deleted ? QStringLiteral(" wurde gelöscht!") : QStringLiteral(" wurde geändert oder neu erfasst!"));
     body = lines.join(u'\n');
     return true;
 }
@@ -49,18 +50,18 @@ MailFormCheck CheckMailForm(bool accountSetUp, const OutgoingMail& mail, bool at
 
 QString MailFormCheckMessage(MailFormCheck check) {
     switch (check) {
-    case MailFormCheck::Ready:
-        return QString();
-    case MailFormCheck::NoAccount:
-        return kNoMailAccount;
-    case MailFormCheck::NoRecipient:
-        return QStringLiteral("E-Mailadresse des Empfängers fehlt !");
-    case MailFormCheck::NoSubject:
-        return QStringLiteral("Es ist kein Betreff eingetragen !");
-    case MailFormCheck::NoAttachment:
-        return QStringLiteral("Es ist keine PDf-Datei angefügt !");
-    case MailFormCheck::NoText:
-        return QStringLiteral("Es ist kein E-Mail-Text eingetragen !");
+        case MailFormCheck::Ready:
+            return QString();
+        case MailFormCheck::NoAccount:
+            return kNoMailAccount;
+        case MailFormCheck::NoRecipient:
+            return QStringLiteral("E-Mailadresse des Empfängers fehlt !");
+        case MailFormCheck::NoSubject:
+            return QStringLiteral("Es ist kein Betreff eingetragen !");
+        case MailFormCheck::NoAttachment:
+            return QStringLiteral("Es ist keine PDf-Datei angefügt !");
+        case MailFormCheck::NoText:
+            return QStringLiteral("Es ist kein E-Mail-Text eingetragen !");
     }
     return QString();
 }

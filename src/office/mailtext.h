@@ -13,7 +13,8 @@ enum class InfoLineChange { Inserted, Removed, AlreadyThere, Unchanged };
 [[nodiscard]] InfoLineChange SwitchInfoLine(QString& body, bool on, const QString& employeeName);
 
 inline const QString kNoMailAccount = QStringLiteral(
-    "Es ist keine E-Mail-Verbindung für den Terminplaner eingerichtet !\n\nInformieren Sie den Administrator.");
+    "Es ist keine E-Mail-Verbindung für den Terminplaner eingerichtet !\n\nInformieren Sie den "
+    "Administrator.");
 inline const QString kNoAddressFound = QStringLiteral("keine Adresse gefunden");
 
 enum class MailFormCheck { Ready, NoAccount, NoRecipient, NoSubject, NoAttachment, NoText };

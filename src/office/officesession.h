@@ -6,7 +6,8 @@
 #include "office/transfer.h"
 #include "office/uploadconnection.h"
 
-// The office folder's state (mail and upload connections, the Excel stand-in) for one open data folder, a member of Session.
+// The office folder's state (mail and upload connections, the Excel stand-in) for one open data folder, a
+// member of Session.
 struct OfficeSession {
     MailConnectionState mailConnection;
     UploadConnectionState uploadConnection;

@@ -52,8 +52,8 @@ QString PdfLinkSecret(Session& session) {
 }
 
 QString PdfRemoteName(const QString& localName, const QString& secretHex) {
-    const QByteArray mac = QMessageAuthenticationCode::hash(localName.toUtf8(), QByteArray::fromHex(secretHex.toLatin1()),
-                                                            QCryptographicHash::Sha256);
+    const QByteArray mac = QMessageAuthenticationCode::hash(
+        localName.toUtf8(), QByteArray::fromHex(secretHex.toLatin1()), QCryptographicHash::Sha256);
     QString stem = localName;
     if (stem.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) stem.chop(4);
     return stem + u'-' + QString::fromLatin1(mac.left(16).toHex()) + QStringLiteral(".pdf");
@@ -65,7 +65,8 @@ PdfUpload SftpUploadPdfAs(Session& session, const QString& localPath, const QStr
     UploadConnectionState& state = office.uploadConnection;
     state.lastPutOk = false;
     const UploadFields fields = FieldsOf(state);
-    SftpPdfOpened opened = SftpOpenPdfFolder(fields, session.dataFolder.path + kKnownHostsFileName, office.transferBounds);
+    SftpPdfOpened opened =
+        SftpOpenPdfFolder(fields, session.dataFolder.path + kKnownHostsFileName, office.transferBounds);
     if (!opened.connection) {
         ShowMessageDialog(opened.message);
         return PdfUpload::NotConnected;
@@ -101,7 +102,8 @@ PdfUpload UploadPdfAs(Session& session, const QString& localPath, const QString&
 QString UploadWrittenPdf(Session& session, const QString& folder, const QString& fileName,
                          const QString& sftpFailureFormat) {
     const QString path = folder + fileName;
-    if (AskUser(QStringLiteral("Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
+    if (AskUser(QStringLiteral(
+                    "Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
                     .arg(fileName),
                 20) != 1)
         return {};

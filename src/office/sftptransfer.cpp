@@ -1,9 +1,10 @@
 #include "office/sftptransfer.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
+
+#include <QFile>
 
 #include "core/messages.h"
 #include "office/officesession.h"
@@ -31,15 +32,15 @@ QString Fingerprint(ssh_key key) {
 // The key's length in bits: the modulus of an RSA key, the curve of the others.
 int KeyBits(ssh_key key) {
     switch (ssh_key_type(key)) {
-    case SSH_KEYTYPE_ED25519:
-    case SSH_KEYTYPE_ECDSA_P256:
-        return 256;
-    case SSH_KEYTYPE_ECDSA_P384:
-        return 384;
-    case SSH_KEYTYPE_ECDSA_P521:
-        return 521;
-    default:
-        break;
+        case SSH_KEYTYPE_ED25519:
+        case SSH_KEYTYPE_ECDSA_P256:
+            return 256;
+        case SSH_KEYTYPE_ECDSA_P384:
+            return 384;
+        case SSH_KEYTYPE_ECDSA_P521:
+            return 521;
+        default:
+            break;
     }
     char* text = nullptr;
     if (ssh_pki_export_pubkey_base64(key, &text) != SSH_OK) return 0;
@@ -66,21 +67,22 @@ int KeyBits(ssh_key key) {
 // once it is stored.
 bool ServerKeyAccepted(ssh_session s, const QString& host, QString& error) {
     switch (ssh_session_is_known_server(s)) {
-    case SSH_KNOWN_HOSTS_OK:
-        return true;
-    case SSH_KNOWN_HOSTS_CHANGED:
-    case SSH_KNOWN_HOSTS_OTHER:
-        error = QStringLiteral("Der SSH-Schlüssel des Servers %1 hat sich geändert !\n\n"
-                               "Die Verbindung wird nicht hergestellt.")
-                    .arg(host);
-        ShowMessageDialog(error);
-        return false;
-    case SSH_KNOWN_HOSTS_NOT_FOUND:
-    case SSH_KNOWN_HOSTS_UNKNOWN:
-        break;
-    case SSH_KNOWN_HOSTS_ERROR:
-        error = QString::fromUtf8(ssh_get_error(s));
-        return false;
+        case SSH_KNOWN_HOSTS_OK:
+            return true;
+        case SSH_KNOWN_HOSTS_CHANGED:
+        case SSH_KNOWN_HOSTS_OTHER:
+            error = QStringLiteral(
+                        "Der SSH-Schlüssel des Servers %1 hat sich geändert !\n\n"
+                        "Die Verbindung wird nicht hergestellt.")
+                        .arg(host);
+            ShowMessageDialog(error);
+            return false;
+        case SSH_KNOWN_HOSTS_NOT_FOUND:
+        case SSH_KNOWN_HOSTS_UNKNOWN:
+            break;
+        case SSH_KNOWN_HOSTS_ERROR:
+            error = QString::fromUtf8(ssh_get_error(s));
+            return false;
     }
     ssh_key key = nullptr;
     if (ssh_get_server_publickey(s, &key) != SSH_OK) {
@@ -88,10 +90,11 @@ bool ServerKeyAccepted(ssh_session s, const QString& host, QString& error) {
         return false;
     }
     const QString question =
-        QStringLiteral("Der Server ist noch nicht authentifiziert !\n\nDer SSH-Schlüssel des Servers lautet:\n%1\n\n"
-                       "Schlüssel-Länge: %2 Bits.\nPrüfen Sie den Schlüssel, wenn Sie Zweifel haben, ob dies der "
-                       "richtige Server ist!\n\nMit 'Ok' wird eine Verbindung zum Server hergestellt und der "
-                       "Schlüssel gespeichert.")
+        QStringLiteral(
+            "Der Server ist noch nicht authentifiziert !\n\nDer SSH-Schlüssel des Servers lautet:\n%1\n\n"
+            "Schlüssel-Länge: %2 Bits.\nPrüfen Sie den Schlüssel, wenn Sie Zweifel haben, ob dies der "
+            "richtige Server ist!\n\nMit 'Ok' wird eine Verbindung zum Server hergestellt und der "
+            "Schlüssel gespeichert.")
             .arg(Fingerprint(key))
             .arg(KeyBits(key));
     ssh_key_free(key);
@@ -120,7 +123,8 @@ SftpConnection::~SftpConnection() {
     }
 }
 
-SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, const TransferBounds& bounds) {
+SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
+                     const TransferBounds& bounds) {
     SftpOpening out;
     const ServerAddress address = ParseServerAddress(fields.server.left(60), 22);
     std::unique_ptr<SftpConnection> c(new SftpConnection);
@@ -153,7 +157,8 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, 
         out.stage = SftpStage::KeyRefused;
         return out;
     }
-    if (ssh_userauth_password(s, nullptr, fields.password.left(20).toUtf8().constData()) != SSH_AUTH_SUCCESS) {
+    if (ssh_userauth_password(s, nullptr, fields.password.left(20).toUtf8().constData()) !=
+        SSH_AUTH_SUCCESS) {
         out.stage = SftpStage::LoginRefused;
         out.error = QString::fromUtf8(ssh_get_error(s));
         return out;
@@ -189,7 +194,8 @@ QString SftpConnection::FindFolder(const QString& folder) {
 }
 
 int SftpConnection::MakeFolder(const QString& path) {
-    return sftp_mkdir(Sftp(sftp_), path.toUtf8().constData(), 0755) == SSH_OK ? 0 : sftp_get_error(Sftp(sftp_));
+    return sftp_mkdir(Sftp(sftp_), path.toUtf8().constData(), 0755) == SSH_OK ? 0
+                                                                              : sftp_get_error(Sftp(sftp_));
 }
 
 int SftpConnection::Upload(const QString& localPath, const QString& remotePath) {
@@ -227,13 +233,15 @@ std::vector<SftpConnection::Entry> SftpConnection::List(const QString& path, int
 }
 
 int SftpConnection::RemoveFile(const QString& path) {
-    return sftp_unlink(Sftp(sftp_), path.toUtf8().constData()) == SSH_OK ? 0
-                                                                          : std::max(1, sftp_get_error(Sftp(sftp_)));
+    return sftp_unlink(Sftp(sftp_), path.toUtf8().constData()) == SSH_OK
+               ? 0
+               : std::max(1, sftp_get_error(Sftp(sftp_)));
 }
 
 int SftpConnection::RemoveFolder(const QString& path) {
-    return sftp_rmdir(Sftp(sftp_), path.toUtf8().constData()) == SSH_OK ? 0
-                                                                         : std::max(1, sftp_get_error(Sftp(sftp_)));
+    return sftp_rmdir(Sftp(sftp_), path.toUtf8().constData()) == SSH_OK
+               ? 0
+               : std::max(1, sftp_get_error(Sftp(sftp_)));
 }
 
 int SftpConnection::Download(const QString& remotePath, const QString& localPath) {
@@ -269,28 +277,30 @@ SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& known
     SftpPdfOpened out;
     SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds);
     switch (opened.stage) {
-    case SftpStage::Open:
-        break;
-    case SftpStage::SftpRefused:
-        out.message = QStringLiteral("  S05: Eine SSH-Verbindung besteht, SFTP kann nicht aktiviert werden!");
-        return out;
-    case SftpStage::LoginRefused:
-        out.message = QStringLiteral("  S06: Keine SSH-Verbindung möglich!");
-        return out;
-    case SftpStage::NotConnected:
-    case SftpStage::KeyRefused:
-        out.message = QStringLiteral("  S00: Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error;
-        return out;
+        case SftpStage::Open:
+            break;
+        case SftpStage::SftpRefused:
+            out.message =
+                QStringLiteral("  S05: Eine SSH-Verbindung besteht, SFTP kann nicht aktiviert werden!");
+            return out;
+        case SftpStage::LoginRefused:
+            out.message = QStringLiteral("  S06: Keine SSH-Verbindung möglich!");
+            return out;
+        case SftpStage::NotConnected:
+        case SftpStage::KeyRefused:
+            out.message = QStringLiteral("  S00: Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error;
+            return out;
     }
     SftpConnection& c = *opened.connection;
     if (c.FindFolder(fields.folder).isEmpty()) {
         const QString relative = QStringLiteral("./") + fields.folder;
         if (const int error = c.MakeFolder(relative); error != 0) {
-            out.message = c.Broken()
-                              ? QStringLiteral("  S02: Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(relative)
-                              : QStringLiteral("  S03: Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
-                                    .arg(error)
-                                    .arg(relative);
+            out.message =
+                c.Broken()
+                    ? QStringLiteral("  S02: Fehler bei Erstellen von Remote-Ordner %1 (exce)").arg(relative)
+                    : QStringLiteral("  S03: Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
+                          .arg(error)
+                          .arg(relative);
             return out;
         }
     }
@@ -311,7 +321,8 @@ bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const Q
     // Into the folder as the server spells it, below the login folder, as the test does.
     QString folder = c.FindFolder(fields.folder);
     if (folder.isEmpty()) folder = fields.folder;
-    state.lastPutOk = c.Upload(localPath, QStringLiteral("./") + folder + u'/' + localPath.section(u'/', -1)) == 0;
+    state.lastPutOk =
+        c.Upload(localPath, QStringLiteral("./") + folder + u'/' + localPath.section(u'/', -1)) == 0;
     return state.lastPutOk;
 }
 
@@ -321,19 +332,19 @@ SftpTestOutcome SftpTestPdf(const UploadFields& fields, const QString& localTest
     TestLog& log = out.log;
     SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds);
     switch (opened.stage) {
-    case SftpStage::Open:
-        break;
-    case SftpStage::SftpRefused:
-        Add(log, QStringLiteral("  S05: Eine SSH-Verbindung besteht."));
-        Add(log, QStringLiteral("  S05: SFTP kann nicht aktiviert werden!"), true);
-        return out;
-    case SftpStage::LoginRefused:
-        Add(log, QStringLiteral("  S06: Keine SSH-Verbindung möglich!"), true);
-        return out;
-    case SftpStage::NotConnected:
-    case SftpStage::KeyRefused:
-        Add(log, QStringLiteral("  Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error, true);
-        return out;
+        case SftpStage::Open:
+            break;
+        case SftpStage::SftpRefused:
+            Add(log, QStringLiteral("  S05: Eine SSH-Verbindung besteht."));
+            Add(log, QStringLiteral("  S05: SFTP kann nicht aktiviert werden!"), true);
+            return out;
+        case SftpStage::LoginRefused:
+            Add(log, QStringLiteral("  S06: Keine SSH-Verbindung möglich!"), true);
+            return out;
+        case SftpStage::NotConnected:
+        case SftpStage::KeyRefused:
+            Add(log, QStringLiteral("  Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error, true);
+            return out;
     }
     SftpConnection& c = *opened.connection;
     const QString relative = QStringLiteral("./") + fields.folder;
@@ -344,7 +355,9 @@ SftpTestOutcome SftpTestPdf(const UploadFields& fields, const QString& localTest
         Add(log, QStringLiteral("  S04: SFTP-Verbindung hergestellt"));
         Add(log, QStringLiteral("  S04: Remote-Ordner %1 war vorhanden").arg(relative));
     } else if (const int error = c.MakeFolder(relative); error != 0) {
-        Add(log, QStringLiteral("  S02: Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)").arg(error).arg(relative));
+        Add(log, QStringLiteral("  S02: Fehler %1 bei Erstellen von Remote-Ordner %2 (fail)")
+                     .arg(error)
+                     .arg(relative));
         return out;
     } else {
         Add(log, QStringLiteral("  S03: SFTP-Verbindung hergestellt"));

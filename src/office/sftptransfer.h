@@ -12,7 +12,7 @@ inline const QString kKnownHostsFileName = QStringLiteral("sftp_known_hosts");
 
 // An open SSH session with SFTP, logged in.
 class SftpConnection {
-public:
+  public:
     ~SftpConnection();
     SftpConnection(const SftpConnection&) = delete;
     SftpConnection& operator=(const SftpConnection&) = delete;
@@ -42,7 +42,7 @@ public:
     bool Broken() const;
     QString SshError() const;
 
-private:
+  private:
     friend struct SftpOpening OpenSftp(const UploadFields&, const QString&, const TransferBounds&);
     SftpConnection() = default;
     void* session_ = nullptr;
@@ -72,7 +72,8 @@ struct SftpPdfOpened {
                                               const TransferBounds& bounds);
 // The PDF senders' upload over SFTP: opens the folder (a failure shows its
 // message), writes the file at "/folder/name" and records lastPutOk.
-[[nodiscard]] bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const QString& localPath);
+[[nodiscard]] bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath,
+                                 const QString& localPath);
 
 struct SftpTestOutcome {
     TestLog log;

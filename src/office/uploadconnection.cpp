@@ -1,21 +1,21 @@
 #include "office/uploadconnection.h"
 
 #include "core/foldersettings.h"
+#include "core/presence.h"
 #include "core/systemsettings.h"
 #include "core/workstationstate.h"
-#include "core/presence.h"
 #include "office/ftptransfer.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "session/session.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 namespace {
 // Runs after the mail connection's step: the PDF choices need both.
 void ApplyPdfUpload(Session& session, const SettingsReader& r) {
     UploadConnectionState& f = session.office.uploadConnection;
-    f.protocol = r.Integer(QStringLiteral("ftptransproto2"), 0) == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
+    f.protocol =
+        r.Integer(QStringLiteral("ftptransproto2"), 0) == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
     f.server = r.Text(QStringLiteral("ftpserver2"));
     f.user = r.Text(QStringLiteral("ftpbenutzer2"));
     f.storedPassword = r.Text(QStringLiteral("ftppasswort2"));
@@ -73,16 +73,16 @@ UploadSave SaveUploadConnection(Session& session, const UploadFields& f, const U
 
 QString UploadSaveMessage(UploadSave result) {
     switch (result) {
-    case UploadSave::Unchanged:
-        return QStringLiteral("Die Einstellungen wurden nicht geändert !");
-    case UploadSave::NotTested:
-        return QStringLiteral("Die Verbindung muss vorher getestet werden!");
-    case UploadSave::AddressNotTested:
-        return QStringLiteral("Die Internet-Adresse muss vorher getestet werden!");
-    case UploadSave::Stored:
-        return QStringLiteral("Die Einstellungen wurden gespeichert !");
-    case UploadSave::NotStored:
-        return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden !");
+        case UploadSave::Unchanged:
+            return QStringLiteral("Die Einstellungen wurden nicht geändert !");
+        case UploadSave::NotTested:
+            return QStringLiteral("Die Verbindung muss vorher getestet werden!");
+        case UploadSave::AddressNotTested:
+            return QStringLiteral("Die Internet-Adresse muss vorher getestet werden!");
+        case UploadSave::Stored:
+            return QStringLiteral("Die Einstellungen wurden gespeichert !");
+        case UploadSave::NotStored:
+            return QStringLiteral("Die Einstellungen konnten nicht gespeichert werden !");
     }
     return QString();
 }
@@ -94,7 +94,8 @@ UploadActivation StoreUploadActivation(Session& session, bool enabled, bool show
     if (enabled && !connectionTested) return UploadActivation::NeedsConnectionTest;
     if (enabled && !addressTested) return UploadActivation::NeedsAddressTest;
     const QString value = enabled ? QStringLiteral("an") : QStringLiteral("aus");
-    if (!StoreConnectionSettings(session, {{QStringLiteral("pdf_upload_aktiviert2"), value}}, kUploadChangeNote))
+    if (!StoreConnectionSettings(session, {{QStringLiteral("pdf_upload_aktiviert2"), value}},
+                                 kUploadChangeNote))
         return UploadActivation::NotStored;
     office.uploadConnection.pdfUploadEnabled = enabled;
     return UploadActivation::Stored;
@@ -102,12 +103,13 @@ UploadActivation StoreUploadActivation(Session& session, bool enabled, bool show
 
 QString UploadActivationMessage(UploadActivation result) {
     switch (result) {
-    case UploadActivation::NeedsConnectionTest:
-        return QStringLiteral("Um den Upload aktivieren zu können, muss die Verbindung vorher getestet werden !");
-    case UploadActivation::NeedsAddressTest:
-        return QStringLiteral(
-            "Um den Upload aktivieren zu können, muss die Internet-Adresse vorher getestet werden !");
-    default:
-        return QString();
+        case UploadActivation::NeedsConnectionTest:
+            return QStringLiteral(
+                "Um den Upload aktivieren zu können, muss die Verbindung vorher getestet werden !");
+        case UploadActivation::NeedsAddressTest:
+            return QStringLiteral(
+                "Um den Upload aktivieren zu können, muss die Internet-Adresse vorher getestet werden !");
+        default:
+            return QString();
     }
 }

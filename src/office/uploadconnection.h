@@ -33,7 +33,8 @@ void OfferPdfChoices(Session& session);
 // was stored.
 #include <QList>
 struct SettingChange;
-[[nodiscard]] bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes, const QString& note);
+[[nodiscard]] bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes,
+                                           const QString& note);
 
 struct OfficeSession;
 struct UploadFields;

@@ -1,48 +1,48 @@
 #include "planner/clickdispatch.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QFileInfo>
 #include <cmath>
 
-#include "appointments/eventlog.h"
-#include "appointments/dayeditgates.h"
-#include "appointments/daydialoglist.h"
-#include "appointments/monthfile.h"
 #include "appointments/appointmentclipboard.h"
+#include "appointments/daydialoglist.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
+#include "appointments/eventlog.h"
+#include "appointments/monthfile.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
-#include "core/mainlayout.h"
-#include "core/publicholidays.h"
+#include "core/employeelists.h"
+#include "core/eventlogswitches.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/noticewindow.h"
+#include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "core/noticewindow.h"
+#include "core/workstationstate.h"
 #include "planner/daybar.h"
 #include "planner/hover.h"
 #include "planner/minicalendar.h"
 #include "planner/navigation.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "core/eventlogswitches.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 #include "vacation/vacationaccounts.h"
-#include "planner/plannersession.h"
-#include "session/session.h"
-#include "core/textcut.h"
 
 ClickActionTable RealClickActions() {
-    return {[](Session& session) { ::QuickFullDayEntry(session); }, [](Session& session) { ::ToggleSickDay(session); },
+    return {[](Session& session) { ::QuickFullDayEntry(session); },
+            [](Session& session) { ::ToggleSickDay(session); },
             [](Session& session, PasteMode mode) { ::PasteClipboardAppointment(session, mode); },
             [](Session& session) { return ::CutSelectedAppointment(session); }};
 }
@@ -50,7 +50,6 @@ ClickActionTable RealClickActions() {
 void ResetClickActions(Session& session) {
     session.planner.clickActions = RealClickActions();
 }
-
 
 namespace {
 
@@ -91,7 +90,8 @@ void ShowDay(Session& session, int day) {
     month.DayWeekday = WeekdayFromTerms(month.JanuaryWeekday, month.MonthShift, day);
 }
 int PreviousMonthDayCount(Session& session) {
-    return session.view.shownMonth == 1 ? DaysInMonth(session.view.shownYear - 1, 12) : DaysInMonth(session.view.shownYear, session.view.shownMonth - 1);
+    return session.view.shownMonth == 1 ? DaysInMonth(session.view.shownYear - 1, 12)
+                                        : DaysInMonth(session.view.shownYear, session.view.shownMonth - 1);
 }
 
 void Modal(Session& session, const std::function<void()>& show) {
@@ -154,7 +154,8 @@ int SpanItemAt(Session& session, int x) {
     const auto& spans = session.planner.tickerHits.ItemSpans;
     int best = -1;
     for (int i = 0; i < static_cast<int>(spans.size()) && spans[i].first != 9999; ++i) {
-        if (spans[i].first <= x && x <= spans[i].second && (best < 0 || x - spans[i].first < x - spans[best].first))
+        if (spans[i].first <= x && x <= spans[i].second &&
+            (best < 0 || x - spans[i].first < x - spans[best].first))
             best = i;
     }
     return best;
@@ -175,18 +176,26 @@ int SlotItemAt(Session& session, const Box& cell, int x, int y) {
 void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     Session& session = c.session;
     if (cell.lookup != ItemLookup::AbsoluteSpans &&
-        !(cell.hasBox && Within(cell.box.left, c.x, cell.box.right) && Within(cell.box.top, c.y, cell.box.bottom)))
+        !(cell.hasBox && Within(cell.box.left, c.x, cell.box.right) &&
+          Within(cell.box.top, c.y, cell.box.bottom)))
         return;
     int item = -1;
     switch (cell.lookup) {
-        case ItemLookup::AbsoluteSpans: item = SpanItemAt(session, c.x); break;
-        case ItemLookup::CellSpans: item = SpanItemAt(session, c.x - cell.box.left); break;
-        case ItemLookup::HalfDaySlots: item = SlotItemAt(session, cell.box, c.x, c.y); break;
+        case ItemLookup::AbsoluteSpans:
+            item = SpanItemAt(session, c.x);
+            break;
+        case ItemLookup::CellSpans:
+            item = SpanItemAt(session, c.x - cell.box.left);
+            break;
+        case ItemLookup::HalfDaySlots:
+            item = SlotItemAt(session, cell.box, c.x, c.y);
+            break;
     }
     // The hit tables are the ticker's record of one employee-day; with the strip
     // hidden they may belong to another one, and then they name nothing here.
     const TickerHitTables& hits = session.planner.tickerHits;
-    const bool recordFits = hits.Key == session.view.currentEmployeeKey && hits.Year == session.view.shownYear && hits.Month == session.view.shownMonth &&
+    const bool recordFits = hits.Key == session.view.currentEmployeeKey &&
+                            hits.Year == session.view.shownYear && hits.Month == session.view.shownMonth &&
                             hits.Day == session.view.shownDay;
     if (item < 0 || !recordFits) {
         ShowNotice(kNoAppointmentHere);
@@ -200,7 +209,9 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         return;
     }
     session.appointments.dayEditGates.DayDescriptionKeys = StringList{session.planner.tickerItems[item]};
-    session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, session.view.currentEmployeeKey);
+    session.appointments.dayStore.dayEntryKey =
+        DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay,
+               session.view.currentEmployeeKey);
 
     bool& overwriteAllowed = session.appointments.clipboardOverwriteAllowed;
     const bool allowedBefore = overwriteAllowed;
@@ -208,14 +219,16 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         if (session.workstation.noCopyCutQuestion) {
             overwriteAllowed = true;
         } else {
-            if (session.planner.clickWindows.PrepareOverwriteQuestion) session.planner.clickWindows.PrepareOverwriteQuestion();
+            if (session.planner.clickWindows.PrepareOverwriteQuestion)
+                session.planner.clickWindows.PrepareOverwriteQuestion();
             ShowNotice(kOverwriteClipboardQuestion);  // its OK allows overwriting
         }
     }
     if (!overwriteAllowed) return;
     if (!session.planner.clickActions.CutSelectedAppointment(session)) {
         // A refused copy leaves the clipboard as it was.
-        overwriteAllowed = session.appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
+        overwriteAllowed =
+            session.appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
         return;
     }
     if (cut) {
@@ -244,14 +257,24 @@ const GestureRule kGestures[] = {
 void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
     Session& session = c.session;
     switch (g) {
-        case Gesture::DayDialog: OpenDayDialog(session, cell); break;
-        case Gesture::FullDay: QuickEntry(session, cell, session.planner.clickActions.QuickFullDayEntry); break;
-        case Gesture::SickDay: QuickEntry(session, cell, session.planner.clickActions.ToggleSickDay); break;
+        case Gesture::DayDialog:
+            OpenDayDialog(session, cell);
+            break;
+        case Gesture::FullDay:
+            QuickEntry(session, cell, session.planner.clickActions.QuickFullDayEntry);
+            break;
+        case Gesture::SickDay:
+            QuickEntry(session, cell, session.planner.clickActions.ToggleSickDay);
+            break;
         case Gesture::Paste:
-            QuickEntry(session, cell, [](Session& session) { session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Insert); });
+            QuickEntry(session, cell, [](Session& session) {
+                session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Insert);
+            });
             session.appointments.clipboardOverwriteAllowed = true;
             break;
-        case Gesture::CopyCut: CopyOrCut(cell, c, c.flags.left && !c.flags.ctrl); break;
+        case Gesture::CopyCut:
+            CopyOrCut(cell, c, c.flags.left && !c.flags.ctrl);
+            break;
     }
 }
 
@@ -282,13 +305,13 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     session.view.currentEmployeeKey = EmployeeKeyOfRow(session, e.cell.row);
     const bool previous = e.context == 1;
     void (*show)(Session&) = e.weekView ? (previous ? ShowPreviousWeek : ShowNextWeek)
-                                : (previous ? ShowPreviousMonth : ShowNextMonth);
+                                        : (previous ? ShowPreviousMonth : ShowNextMonth);
     void (*showBack)(Session&) = e.weekView ? (previous ? ShowNextWeek : ShowPreviousWeek)
-                                    : (previous ? ShowNextMonth : ShowPreviousMonth);
+                                            : (previous ? ShowNextMonth : ShowPreviousMonth);
     void (*step)(Session&) = e.weekView ? (previous ? StepMonthBack : StepMonthForward)
-                                : (previous ? StepMonthBackToFirst : StepMonthForwardToFirst);
+                                        : (previous ? StepMonthBackToFirst : StepMonthForwardToFirst);
     void (*stepBack)(Session&) = e.weekView ? (previous ? StepMonthForward : StepMonthBack)
-                                    : (previous ? StepMonthForwardToFirst : StepMonthBackToFirst);
+                                            : (previous ? StepMonthForwardToFirst : StepMonthBackToFirst);
     for (const GestureRule& rule : kGestures) {
         if (!rule.matches(c.flags)) continue;
         if (rule.gesture == Gesture::DayDialog) {
@@ -316,10 +339,10 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
 // The days of one neighbour month at the edge of the month or week view.
 struct EdgeColumns {
     bool shown;
-    int from, to;                    // x bounds (exclusive)
-    int firstColumn, lastColumn;     // columns examined
-    int context;                     // 1 previous, 2 next month
-    void (*show)(Session&);          // the step that shows that month
+    int from, to;                 // x bounds (exclusive)
+    int firstColumn, lastColumn;  // columns examined
+    int context;                  // 1 previous, 2 next month
+    void (*show)(Session&);       // the step that shows that month
 };
 
 // A header click on a neighbour month's day: that day in the day view.
@@ -334,7 +357,8 @@ void ShowNeighbourDay(Session& session, int tickerDay, void (*step)(Session&)) {
 }
 
 // The "+" / "-" beside the header shows or hides a neighbour month's days.
-void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next, void (*repaint)(CoreSession&)) {
+void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next,
+                 void (*repaint)(CoreSession&)) {
     Session& session = c.session;
     if (!Inside(session.windowLayout.gridRowsTop - 21, c.y, session.windowLayout.gridRowsTop - 3)) return;
     auto flip = [&](int& shown) {
@@ -352,7 +376,8 @@ void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previo
 void PaintPresenceLamp(Session& session, int r, TColor colour) {
     Canvas& cv = session.planner.canvas;
     cv.SetColour(colour);
-    cv.Ellipse(session.windowLayout.gridLeft - 10, Yr(session, r) + 1, session.windowLayout.gridLeft - 2, Yr(session, r) + 9);
+    cv.Ellipse(session.windowLayout.gridLeft - 10, Yr(session, r) + 1, session.windowLayout.gridLeft - 2,
+               Yr(session, r) + 9);
     SurfaceChanged(session);
 }
 
@@ -394,7 +419,8 @@ void OpenMonthOverview(Session& session, int) {
 }
 
 void OpenVacationAccount(Session& session, int) {
-    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, PasswordPromptMode::EmployeeOrVacationAdmin))
+    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
+                                   PasswordPromptMode::EmployeeOrVacationAdmin))
         return;
     ShowVacationAccount(session, session.view.currentEmployeeKey, VacationAccountShow::Notice);
 }
@@ -430,10 +456,14 @@ void NameField(const Click& c, int r) {
         void (*action)(Session& session, int row);
     };
     const Part parts[] = {
-        {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third, [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
-        {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third, [](const MouseFlags& f) { return f.right && !f.ctrl; }, OpenVacationAccount},
-        {session.windowLayout.gridLeft + third, session.windowLayout.gridLeft + twoThirds, AnyButton, OpenWeekOverview},
-        {session.windowLayout.gridLeft + twoThirds, session.windowLayout.gridLeft + NameColumnWidth - 16, AnyButton, OpenContact},
+        {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third,
+         [](const MouseFlags& f) { return f.left && !f.ctrl; }, OpenMonthOverview},
+        {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third,
+         [](const MouseFlags& f) { return f.right && !f.ctrl; }, OpenVacationAccount},
+        {session.windowLayout.gridLeft + third, session.windowLayout.gridLeft + twoThirds, AnyButton,
+         OpenWeekOverview},
+        {session.windowLayout.gridLeft + twoThirds, session.windowLayout.gridLeft + NameColumnWidth - 16,
+         AnyButton, OpenContact},
     };
     for (const Part& p : parts) {
         if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(session, r)) continue;
@@ -445,7 +475,10 @@ void NameField(const Click& c, int r) {
 // Presence lamp and name field of row r; true when the handler ends.
 bool RowTail(const Click& c, int r) {
     Session& session = c.session;
-    if (RowHasEmployee(session, r) && Inside(session.windowLayout.gridLeft - 11, c.x, session.windowLayout.gridLeft - 1) && TogglePresence(session, r)) return true;
+    if (RowHasEmployee(session, r) &&
+        Inside(session.windowLayout.gridLeft - 11, c.x, session.windowLayout.gridLeft - 1) &&
+        TogglePresence(session, r))
+        return true;
     NameField(c, r);
     return false;
 }
@@ -454,7 +487,8 @@ bool RowTail(const Click& c, int r) {
 
 bool MiniCalendarWeekNumbers(const Click& c) {
     Session& session = c.session;
-    const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop, CH = MiniCalendarCellHeight;
+    const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop,
+              CH = MiniCalendarCellHeight;
     if (!(Inside(L0 - 30, c.x, L0 - 8) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
     const int rows = session.shownMonth.grid.DayCount + session.shownMonth.grid.FirstWeekday - 1 > 35 ? 6 : 5;
     for (int a = 0; a < rows; ++a) {
@@ -472,14 +506,17 @@ bool MiniCalendarWeekNumbers(const Click& c) {
 
 bool MiniCalendarDays(const Click& c) {
     Session& session = c.session;
-    const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop, CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
+    const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop,
+              CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
     if (!(Inside(L0, c.x, L0 + 7 * CW) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
     const int start = session.shownMonth.grid.FirstWeekday;
     for (int q = 0; q < 6; ++q) {
         for (int i = 0; i < 7; ++i) {
             const int n = 7 * q + i + 1;
-            if (!(start <= n && n < session.shownMonth.grid.FirstWeekday + session.shownMonth.grid.DayCount)) continue;
-            if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) && Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
+            if (!(start <= n && n < session.shownMonth.grid.FirstWeekday + session.shownMonth.grid.DayCount))
+                continue;
+            if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) &&
+                  Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
                 continue;
             session.view.viewMode = 0;
             ShowDay(session, n - start + 1);
@@ -527,7 +564,9 @@ bool DayViewRows(const Click& c) {
     if (c.y < BevelTop(session) || session.view.viewMode != 0) return false;
     const PlannerGeometry g = session.planner.geometry;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
-        if (!RowHasEmployee(session, r) || !Inside(session.windowLayout.gridLeft - 11, c.x, x0(session) + g.DayAreaWidth) || !Inside(Yr(session, r) - 6, c.y, Yr(session, r) + 16))
+        if (!RowHasEmployee(session, r) ||
+            !Inside(session.windowLayout.gridLeft - 11, c.x, x0(session) + g.DayAreaWidth) ||
+            !Inside(Yr(session, r) - 6, c.y, Yr(session, r) + 16))
             continue;
         if (c.x > x0(session)) {
             session.view.currentEmployeeKey = EmployeeKeyOfRow(session, r);
@@ -582,7 +621,8 @@ bool MonthView(const Click& c) {
         if (band && Inside(session.windowLayout.gridLeft - 11, c.x, columnLeft(p + days))) {
             if (c.x >= columnLeft(p) - 1) {
                 const int j = c.x >= x0(session) ? (c.x - x0(session)) / cw + 1 : 0;
-                if (Within(1, j - p + 1, days)) session.view.shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
+                if (Within(1, j - p + 1, days))
+                    session.view.shownDay = j - p + 1;  // the pixel left of the 1st keeps the day
                 session.planner.view.MiniCalendarDaysOnly = 1;
                 PaintMiniCalendar(session);
                 SetDayMonthNames(session);
@@ -592,21 +632,23 @@ bool MonthView(const Click& c) {
             if (RowTail(c, r)) return true;
         }
         const EdgeColumns edges[] = {
-            {session.view.showPreviousMonthDays == 1, x0(session), g.MonthFirstDayLeft, 1, p, 1, ShowPreviousMonth},
-            {session.view.showNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1, g.MonthNextDayPosition,
-             g.MonthColumnCount, 2, ShowNextMonth}};
+            {session.view.showPreviousMonthDays == 1, x0(session), g.MonthFirstDayLeft, 1, p, 1,
+             ShowPreviousMonth},
+            {session.view.showNextMonthDays == 1, g.MonthLastDayRight + 1, g.MonthColumnsRight - 1,
+             g.MonthNextDayPosition, g.MonthColumnCount, 2, ShowNextMonth}};
         for (const EdgeColumns& e : edges) {
             if (!e.shown || !Inside(e.from, c.x, e.to)) continue;
             for (int j = e.firstColumn; j <= e.lastColumn; ++j) {
                 if (!inColumn(j)) continue;
-                const int tickerDay =
-                    e.context == 1 ? PreviousMonthDayCount(session) - p + j + 1 : j - g.MonthNextDayPosition + 1;
+                const int tickerDay = e.context == 1 ? PreviousMonthDayCount(session) - p + j + 1
+                                                     : j - g.MonthNextDayPosition + 1;
                 if (header) {
                     ShowNeighbourDay(session, tickerDay, e.show);
                     return true;
                 }
                 if (edgeCellBand && band) {
-                    EdgeDayActions({e.context, false, tickerDay, MonthCell(session, r, columnLeft(j), cw)}, c);
+                    EdgeDayActions({e.context, false, tickerDay, MonthCell(session, r, columnLeft(j), cw)},
+                                   c);
                     return true;
                 }
             }
@@ -650,20 +692,24 @@ bool WeekView(const Click& c) {
         const int d = B + j + 1 - A;
         return j >= A - 1 && j < 7 && d <= days ? d : 0;
     };
-    auto inColumn = [&](int j) { return Inside(x0(session) + j * wcw - 1, c.x, x0(session) + (j + 1) * wcw - 4); };
-    const EdgeColumns edges[] = {
-        {session.view.weekShowsPreviousMonth == 1, x0(session) + 1, g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, ShowPreviousWeek},
-        {session.view.weekShowsNextMonth == 1, g.MonthLastDayRight + 4, g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2,
-         ShowNextWeek}};
+    auto inColumn = [&](int j) {
+        return Inside(x0(session) + j * wcw - 1, c.x, x0(session) + (j + 1) * wcw - 4);
+    };
+    const EdgeColumns edges[] = {{session.view.weekShowsPreviousMonth == 1, x0(session) + 1,
+                                  g.MonthFirstDayLeft + 1, 0, g.WeekFirstColumn - 1, 1, ShowPreviousWeek},
+                                 {session.view.weekShowsNextMonth == 1, g.MonthLastDayRight + 4,
+                                  g.MonthColumnsRight - 2, g.WeekEndColumn, 6, 2, ShowNextWeek}};
     // The neighbour day in column j of edge e.
     auto edgeDay = [&](const EdgeColumns& e, int j) {
-        return e.context == 1 ? PreviousMonthDayCount(session) - g.WeekFirstColumn + j + 2 : j - g.WeekEndColumn + 1;
+        return e.context == 1 ? PreviousMonthDayCount(session) - g.WeekFirstColumn + j + 2
+                              : j - g.WeekEndColumn + 1;
     };
 
     if (Within(g.MonthFrameTop + 17, c.y, g.MonthFrameTop + 34)) {
         if (c.x > g.MonthFirstDayLeft) {
             for (int j = 0; j < 7; ++j) {
-                if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 8)) continue;
+                if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 8))
+                    continue;
                 session.view.viewMode = 0;
                 ShowDay(session, dayOfColumn(j));
                 SetDayMonthNames(session);
@@ -698,9 +744,11 @@ bool WeekView(const Click& c) {
             DayCell cell = weekCell(r, 0, 0, kWeekCountError);
             cell.hasBox = false;  // in the gap at a column's end the day stays and no cell is hit
             for (int j = 0; j < 7; ++j) {
-                if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 4)) continue;
+                if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 4))
+                    continue;
                 session.view.shownDay = dayOfColumn(j);
-                cell = weekCell(r, x0(session) + j * wcw - 1, x0(session) + (j + 1) * wcw - 8, kWeekCountError);
+                cell =
+                    weekCell(r, x0(session) + j * wcw - 1, x0(session) + (j + 1) * wcw - 8, kWeekCountError);
             }
             session.planner.view.MiniCalendarDaysOnly = 1;
             PaintMiniCalendar(session);
@@ -722,9 +770,8 @@ bool WeekView(const Click& c) {
             }
         }
     }
-    EdgeToggles(c, session.workstation.weekShowsPreviousMonthDays,
-                session.workstation.weekShowsNextMonthDays, session.view.weekShowsPreviousMonth,
-                session.view.weekShowsNextMonth, PaintWeekView);
+    EdgeToggles(c, session.workstation.weekShowsPreviousMonthDays, session.workstation.weekShowsNextMonthDays,
+                session.view.weekShowsPreviousMonth, session.view.weekShowsNextMonth, PaintWeekView);
     return false;
 }
 
@@ -732,8 +779,8 @@ bool WeekView(const Click& c) {
 // A view's block runs while the view mode has its value, also when an earlier
 // area just switched to it.
 using AreaTest = bool (*)(const Click&);
-const AreaTest kAreas[] = {MiniCalendarWeekNumbers, MiniCalendarDays, LegendQuickKinds,
-                           DayViewRows,             MonthView,        WeekView};
+const AreaTest kAreas[] = {
+    MiniCalendarWeekNumbers, MiniCalendarDays, LegendQuickKinds, DayViewRows, MonthView, WeekView};
 
 }  // namespace
 

@@ -23,10 +23,10 @@ void FormMouseDown(Session& session, int x, int y, MouseFlags flags);
 // What the dispatch opens; each returns when its window closed. The windows
 // install them into PlannerSession::clickWindows; a missing one does nothing.
 struct ClickWindowHooks {
-    std::function<void()> ShowDayDialog;         // TMaTerminForm for the view's currentEmployeeKey
-    std::function<void()> ShowMonthOverview;     // TMonatDruckForm
-    std::function<void()> ShowWeekOverview;      // TMaWocheForm, given session.planner.weekOverview
-    std::function<QPoint()> CursorPosition;      // screen position of the pointer
+    std::function<void()> ShowDayDialog;      // TMaTerminForm for the view's currentEmployeeKey
+    std::function<void()> ShowMonthOverview;  // TMonatDruckForm
+    std::function<void()> ShowWeekOverview;   // TMaWocheForm, given session.planner.weekOverview
+    std::function<QPoint()> CursorPosition;   // screen position of the pointer
     std::function<void(QPoint)> SetCursorPosition;
     // Readies the notice window for the overwrite question: its purpose,
     // "&Ja" and a visible "&Nein", so that its OK allows the overwrite.
@@ -55,6 +55,7 @@ struct WeekOverviewRequest {
 };
 
 // Texts of the dispatch.
-inline const QString kNoAppointmentHere = QStringLiteral("Kein Termin in diesem Bereich des Tages vorhanden !");
-inline const QString kOverwriteClipboardQuestion =
-    QStringLiteral("Termin in Zwischenablage wurde noch nicht eingefügt !\nTermin unwiderruflich überschreiben ?");
+inline const QString kNoAppointmentHere =
+    QStringLiteral("Kein Termin in diesem Bereich des Tages vorhanden !");
+inline const QString kOverwriteClipboardQuestion = QStringLiteral(
+    "Termin in Zwischenablage wurde noch nicht eingefügt !\nTermin unwiderruflich überschreiben ?");

@@ -1,7 +1,4 @@
 #include "planner/daybar.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <QDate>
 #include <array>
@@ -9,20 +6,23 @@
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
 #include "core/mainlayout.h"
-#include "core/publicholidays.h"
 #include "core/mainstate.h"
+#include "core/publicholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
+#include "core/workstationstate.h"
 #include "planner/dayview.h"
 #include "planner/fonts.h"
-#include "planner/neighbourmonths.h"
 #include "planner/navigation.h"
+#include "planner/neighbourmonths.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
@@ -46,7 +46,8 @@ void CollectDayItems(Session& session, SortedItemList& list, const QString& key,
         for (const DayItem& entry : SplitDayValue(value)) {
             if (count == MaxRecurringPerEmployee) break;
             ++count;
-            list.Add(entry.from + entry.to + u'T' + entry.kind + entry.description.left(MaxDescriptionLength));
+            list.Add(entry.from + entry.to + u'T' + entry.kind +
+                     entry.description.left(MaxDescriptionLength));
         }
     }
     session.planner.view.DayItemCount = count;
@@ -76,7 +77,6 @@ BarGeometry ComputeBarGeometry(Session& session) {
     b.WE = SlotOf(session.systemSettings.workHoursTo) - SlotOf(session.systemSettings.viewHoursFrom);
     return b;
 }
-
 
 QChar PlanCharOfTickerDay(Session& session) {
     const int wd = std::clamp(session.shownMonth.grid.DayWeekday, 1, 7);
@@ -145,7 +145,8 @@ void PaintScale(Session& session, int mode) {
         c.Polyline({{x + 3 * b.I, b.G + 44}, {x + 3 * b.I, b.G + 52}});
         c.Polyline({{x + 9 * b.I, b.G + 42}, {x + 9 * b.I, b.G + 52}});
         if (session.workstation.fiveMinuteTimeAxes)
-            for (int j : {1, 2, 4, 5, 7, 8, 10, 11}) c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
+            for (int j : {1, 2, 4, 5, 7, 8, 10, 11})
+                c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
     s.DayIsFree = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
@@ -219,7 +220,8 @@ void PaintEntries(Session& session, int dayViewFlag) {
         int s = item.left(4).toInt(), e = item.mid(4, 4).toInt();
         const QChar type = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 9 ? item[9] : QChar();
-        const QString description = ShownDescription(session, session.view.currentEmployeeKey, item.mid(10, 70));
+        const QString description =
+            ShownDescription(session, session.view.currentEmployeeKey, item.mid(10, 70));
         bool allDay = false;
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             allDay = s == 115 && e == 130;
@@ -227,7 +229,8 @@ void PaintEntries(Session& session, int dayViewFlag) {
             if (e == 130) e = session.systemSettings.workHoursTo;
         }
         const KindColours colours = KindColoursOf(session, kind);
-        const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
+        const int range =
+            std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
         if (dayViewFlag == 0) {
             if (session.view.viewMode == 1) {
                 if (s <= 1000 && e >= 1500) {
@@ -258,7 +261,8 @@ void PaintEntries(Session& session, int dayViewFlag) {
                 s = session.systemSettings.viewHoursFrom;
             if (s < session.systemSettings.viewHoursTo && session.systemSettings.viewHoursTo < e)
                 e = session.systemSettings.viewHoursTo;
-            if (!(s >= session.systemSettings.viewHoursFrom && e <= session.systemSettings.viewHoursTo)) continue;
+            if (!(s >= session.systemSettings.viewHoursFrom && e <= session.systemSettings.viewHoursTo))
+                continue;
             const int h = description.isEmpty() ? 8 : 14;
             const int x1 = xOf(s), x2 = xOf(e), y2 = b.G + 52 - p, y1 = y2 - h;
             c.SetColour(colours.fill);

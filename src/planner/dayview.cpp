@@ -1,7 +1,4 @@
 #include "planner/dayview.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <algorithm>
 
@@ -9,8 +6,10 @@
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/daybar.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
@@ -22,6 +21,7 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
@@ -59,10 +59,12 @@ void PaintHourCaptions(Session& session, const DayGeometry& d) {
         c.BrushClear = true;
         c.Font = NormalFont(FrameColour(session));
         c.TextOut(x - 6, session.windowLayout.gridRowsTop - 16, text);
-        RecordStep(session, 'b', x - 6, session.windowLayout.gridRowsTop - 16, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        RecordStep(session, 'b', x - 6, session.windowLayout.gridRowsTop - 16, kUnusedField, kUnusedField,
+                   kUnusedField, kUnusedField, text);
         c.PenColor = FrameColour(session);
         c.Polyline({{x, session.windowLayout.gridRowsTop + 2}, {x, session.windowLayout.gridRowsTop + 8}});
-        RecordStep(session, 'c', x, session.windowLayout.gridRowsTop + 2, x, session.windowLayout.gridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'c', x, session.windowLayout.gridRowsTop + 2, x,
+                   session.windowLayout.gridRowsTop + 8, kUnusedField, kUnusedField, kNoText);
     }
 }
 
@@ -78,8 +80,8 @@ void PaintNextWeekdayCaption(Session& session) {
 
 }  // namespace
 
-void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour, const DayGeometry& d,
-                     DayRowPass pass) {
+void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour,
+                     const DayGeometry& d, DayRowPass pass) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     const PlannerGeometry& g = session.planner.geometry;
@@ -93,8 +95,8 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
     c.Polyline({{x, y + 16}, {x + w + 1, y + 16}});
     RecordStep(session, 'e', x, y + 16, x + w + 1, y + 16, kUnusedField, kUnusedField, kNoText);
 
-    const FreeSpan span =
-        FreeSpanOf(session, WeekPlanOf(session, key).at(std::clamp(session.shownMonth.grid.DayWeekday, 1, 7) - 1), d.w5);
+    const FreeSpan span = FreeSpanOf(
+        session, WeekPlanOf(session, key).at(std::clamp(session.shownMonth.grid.DayWeekday, 1, 7) - 1), d.w5);
     const int a = span.from, b = span.to;
     const bool wholeDay = span.wholeDay;
 
@@ -168,7 +170,8 @@ void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry
     c.PenColor = kCaptionColour;
     c.Polyline({{x + d.ws * d.w5, top}, {x + d.ws * d.w5, bottom}});
     c.Polyline({{x + d.we * d.w5, top}, {x + d.we * d.w5, bottom}});
-    RecordStep(session, 'o', x + d.ws * d.w5, top, x + d.we * d.w5, bottom, kUnusedField, kUnusedField, kNoText);
+    RecordStep(session, 'o', x + d.ws * d.w5, top, x + d.we * d.w5, bottom, kUnusedField, kUnusedField,
+               kNoText);
 }
 
 void PaintNextDayColumn(Session& session, int y, const QString& key, bool roundedWorkingPart) {
@@ -178,13 +181,16 @@ void PaintNextDayColumn(Session& session, int y, const QString& key, bool rounde
     const int nx = session.planner.geometry.NextDayColumnLeft;
     const bool lastOfMonth = session.view.shownDay >= session.shownMonth.grid.DayCount;
     t.TickerDay = lastOfMonth ? 1 : session.view.shownDay + 1;
-    t.TickerMonth = lastOfMonth ? (session.view.shownMonth == 12 ? 1 : session.view.shownMonth + 1) : session.view.shownMonth;
-    t.TickerYear = lastOfMonth && session.view.shownMonth == 12 ? session.view.shownYear + 1 : session.view.shownYear;
+    t.TickerMonth = lastOfMonth ? (session.view.shownMonth == 12 ? 1 : session.view.shownMonth + 1)
+                                : session.view.shownMonth;
+    t.TickerYear =
+        lastOfMonth && session.view.shownMonth == 12 ? session.view.shownYear + 1 : session.view.shownYear;
     const int nextWeekday = session.shownMonth.grid.DayWeekday % 7 + 1;
 
     c.PenColor = clGray;
     c.Polyline({{nx, y - 4}, {nx, y + 16}, {nx + 14, y + 16}});
-    if ((session.view.shownDay == 31 && session.view.shownMonth == 12) || IsHoliday(session, t.TickerDay, t.TickerMonth) == 1) {
+    if ((session.view.shownDay == 31 && session.view.shownMonth == 12) ||
+        IsHoliday(session, t.TickerDay, t.TickerMonth) == 1) {
         c.PenColor = clYellow;
         c.Polyline({{nx - 2, y - 4}, {nx - 2, y + 18}, {nx + 4, y + 18}});
         s.DayIsHoliday = 1;
@@ -213,23 +219,29 @@ void PaintNextDayColumn(Session& session, int y, const QString& key, bool rounde
 void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w5) {
     PlannerState& s = session.planner.view;
     s.RowEmployeeKey = key;
-    CollectDayItems(session, s.appointmentItems, key, session.view.shownYear, session.view.shownMonth, session.view.shownDay, &session.shownMonth.monthEntries);
+    CollectDayItems(session, s.appointmentItems, key, session.view.shownYear, session.view.shownMonth,
+                    session.view.shownDay, &session.shownMonth.monthEntries);
     PaintDayRow(session, rowOffset, w5, key);
 }
 
 int TimeMarkerX(Session& session) {
-    return static_cast<int>(static_cast<double>(session.planner.view.NowHundredths - session.systemSettings.viewHoursFrom) /
-                                (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) *
-                                session.planner.geometry.DayAreaWidth +
-                            x0(session));
+    return static_cast<int>(
+        static_cast<double>(session.planner.view.NowHundredths - session.systemSettings.viewHoursFrom) /
+            (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) *
+            session.planner.geometry.DayAreaWidth +
+        x0(session));
 }
 
 void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
-    if (!(session.view.shownYear == session.view.todayYear && session.view.shownMonth == session.view.todayMonth && session.view.shownDay == session.view.todayDay)) return;
+    if (!(session.view.shownYear == session.view.todayYear &&
+          session.view.shownMonth == session.view.todayMonth &&
+          session.view.shownDay == session.view.todayDay))
+        return;
     const QTime now = Clock::Now().time();
     PlannerState& s = session.planner.view;
     s.NowHundredths = now.hour() * 100 + now.minute() * 100 / 60;
-    if (s.NowHundredths < session.systemSettings.viewHoursFrom || s.NowHundredths > session.systemSettings.viewHoursTo)
+    if (s.NowHundredths < session.systemSettings.viewHoursFrom ||
+        s.NowHundredths > session.systemSettings.viewHoursTo)
         return;
     const int xn = TimeMarkerX(session);
     const int yb = session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows;
@@ -251,8 +263,10 @@ void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
 
 FreeSpan FreeSpanOf(Session& session, QChar plan, int w) {
     const int noon = (12 - session.systemSettings.viewHoursFrom / 100) * 12 * w;
-    const int ws = (SlotOf(session.systemSettings.workHoursFrom) - SlotOf(session.systemSettings.viewHoursFrom)) * w;
-    const int we = (SlotOf(session.systemSettings.workHoursTo) - SlotOf(session.systemSettings.viewHoursFrom)) * w;
+    const int ws =
+        (SlotOf(session.systemSettings.workHoursFrom) - SlotOf(session.systemSettings.viewHoursFrom)) * w;
+    const int we =
+        (SlotOf(session.systemSettings.workHoursTo) - SlotOf(session.systemSettings.viewHoursFrom)) * w;
     if (plan == u'2') return {noon + 3, we + 1, false};
     if (plan == u'3') return {ws, noon, false};
     if (plan == u'4') return {ws, we + 1, true};
@@ -288,13 +302,13 @@ void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
         if (e <= session.systemSettings.viewHoursFrom ||
             (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)) {
             c.TextOut(x0(session) - 8, y + 3, QStringLiteral("<"));
-            RecordStep(session, 'j', x0(session) - 8, y + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
-                       QStringLiteral("<"));
+            RecordStep(session, 'j', x0(session) - 8, y + 3, kUnusedField, kUnusedField, kUnusedField,
+                       kUnusedField, QStringLiteral("<"));
         }
         if (v >= session.systemSettings.viewHoursTo || e > session.systemSettings.viewHoursTo) {
             c.TextOut(x0(session) + g.DayAreaWidth + 2, y + 3, QStringLiteral(">"));
-            RecordStep(session, 'j', x0(session) + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField, kUnusedField,
-                       kUnusedField, QStringLiteral(">"));
+            RecordStep(session, 'j', x0(session) + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField,
+                       kUnusedField, kUnusedField, QStringLiteral(">"));
         }
         if (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)
             v = session.systemSettings.viewHoursFrom;
@@ -314,14 +328,15 @@ void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
             c.SetBrush(colours.fill);
             c.Font = BarFont(colours.text);
             c.TextRect(Box{xs + 3, y + t - s, xe - 2, y + 16 - s}, tx, y + t - s, shown);
-            RecordStep(session, type == u'W' ? 'm' : 'l', tx, y + t - s, xe - 2, y + 16 - s, colours.fill, colours.text,
-                       shown);
+            RecordStep(session, type == u'W' ? 'm' : 'l', tx, y + t - s, xe - 2, y + 16 - s, colours.fill,
+                       colours.text, shown);
         }
         if (type == u'W') {
             const int m = descriptions ? 4 : 2;
             c.SetColour(colours.text);
             c.FillRect(xs + 2, y + t - s + m, xs + 6, y + 16 - s - m);
-            RecordStep(session, 'n', xs + 2, y + t - s + m, xs + 6, y + 16 - s - m, colours.text, kUnusedField, kNoText);
+            RecordStep(session, 'n', xs + 2, y + t - s + m, xs + 6, y + 16 - s - m, colours.text,
+                       kUnusedField, kNoText);
             c.SetColour(clSilver);
         }
         c.SetBrush(clSilver);
@@ -342,8 +357,8 @@ void PaintDayViewOnCanvas(Session& session) {
     c.SetColour(blue ? clBlue : clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     if (blue)
-        RecordStep(session, 'a', caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height(),
-                   kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'a', caption.left() - 2, caption.top(), caption.left(),
+                   caption.top() + caption.height(), kUnusedField, kUnusedField, kNoText);
     PollSharedFiles(session);
 
     const DayGeometry d = ComputeDayGeometry(session);
@@ -372,7 +387,8 @@ void PaintDayViewOnCanvas(Session& session) {
         const QString name = PaintNameField(session, r, key, rowColour, 'd');
         PaintDayRowAxis(session, RowBaseLine(session, r), r == 0, key, rowColour, d, DayRowPass::View);
         RecordRowEnd(session, r, name);
-        if (session.workstation.nextDayInTicker) PaintNextDayColumn(session, RowBaseLine(session, r), key, true);
+        if (session.workstation.nextDayInTicker)
+            PaintNextDayColumn(session, RowBaseLine(session, r), key, true);
         PaintDayRowItems(session, key, session.windowLayout.rowHeight * (r + 1), d.w5);
     }
     PaintTimeMarker(session, rows, DayRowPass::View);

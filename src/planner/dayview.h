@@ -39,8 +39,8 @@ enum class DayRowPass { View, AllRows, OneRow };
 // The time axis of the row with base line y: department colour, row line,
 // holiday corner, hour grid, the week plan's free block, core time (not in the
 // OneRow pass, which draws it after the bars) and noon. Sets DayIsHoliday and DayIsFree.
-void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour, const DayGeometry& d,
-                     DayRowPass pass);
+void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour,
+                     const DayGeometry& d, DayRowPass pass);
 // The core working time's two lines while the week plan applies (DayIsFree).
 void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry& d);
 // The narrow column of the following day; sets the ticker date to that day.

@@ -1,8 +1,7 @@
 #include "planner/displaylist.h"
+
 #include "planner/plannersession.h"
 #include "session/session.h"
-
-
 
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                         const QString& text) {
@@ -10,7 +9,8 @@ QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1,
            text;
 }
 
-void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text) {
+void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,
+                const QString& text) {
     if (session.planner.displayList.recording != 1) return;
     session.planner.displayListLines.Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
 }

@@ -29,7 +29,8 @@ constexpr int kWeekMonthTextLength = 43;
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                         const QString& text);
 // Appends the line while recording; does nothing otherwise.
-void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2, const QString& text);
+void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,
+                const QString& text);
 
 // A recording run: clears the list, paints with recording on, switches it off.
 void RecordDisplayList(Session& session, const std::function<void()>& paintCurrentView);

@@ -1,22 +1,22 @@
 #include "planner/hover.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <QRect>
 #include <cmath>
 
 #include "core/calendar.h"
 #include "core/mainlayout.h"
-#include "core/publicholidays.h"
 #include "core/messages.h"
+#include "core/publicholidays.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/daybar.h"
 #include "planner/navigation.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/workstationsettings.h"
-#include "planner/plannersession.h"
-#include "session/session.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ void FollowColour(Session& session, bool ctrl, TColor pixel) {
 }
 
 // Procedure F: the hovered day of row r goes to the ticker.
-void Fill(Session& session, int r, int day, int month, int year, int weekday, int mode, bool ctrl, TColor pixel) {
+void Fill(Session& session, int r, int day, int month, int year, int weekday, int mode, bool ctrl,
+          TColor pixel) {
     FollowColour(session, ctrl, pixel);
     TickerState& t = session.planner.ticker;
     if (day == t.LastHoveredDay && r == t.LastHoveredRow) return;
@@ -112,20 +113,23 @@ void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
         if (!(RowY(session, r) - 4 < y && y < RowY(session, r) + 16) || !RowHasEmployee(session, r)) continue;
         if (g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom && g.MonthFirstDayLeft < x &&
-            x < g.MonthLastDayRight && session.windowLayout.gridLeft < x && x < x0(session) + (p + days - 1) * cw && x >= x0(session) + (p - 1) * cw - 1) {
+            x < g.MonthLastDayRight && session.windowLayout.gridLeft < x &&
+            x < x0(session) + (p + days - 1) * cw && x >= x0(session) + (p - 1) * cw - 1) {
             int day = session.planner.ticker.TickerDay;
             for (int d = 1; d <= days; ++d)
                 if (x0(session) + (p + d - 2) * cw <= x && x < x0(session) + (p + d - 1) * cw) day = d;
-            Fill(session, r, day, session.view.shownMonth, session.view.shownYear, WeekdayOfShownMonthDay(session, day), 1, ctrl, pixel);
+            Fill(session, r, day, session.view.shownMonth, session.view.shownYear,
+                 WeekdayOfShownMonthDay(session, day), 1, ctrl, pixel);
         }
-        if (session.view.showPreviousMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 && x0(session) < x &&
-            x < g.MonthFirstDayLeft) {
+        if (session.view.showPreviousMonthDays == 1 && g.MonthFrameTop + 16 <= y &&
+            y <= g.MonthFrameBottom + 1 && x0(session) < x && x < g.MonthFirstDayLeft) {
             for (int j = 1; j <= p; ++j) {
                 if (!(x0(session) + (j - 1) * cw <= x && x < x0(session) + j * cw)) continue;
                 const int day = DaysBefore(session) - p + j + 1;
                 int month = 0, year = 0;
                 Neighbour(session, -1, month, year);
-                Fill(session, r, day, month, year, Reduce7(std::max(1, day + p - DaysBefore(session) - 1)), 0, ctrl, pixel);
+                Fill(session, r, day, month, year, Reduce7(std::max(1, day + p - DaysBefore(session) - 1)), 0,
+                     ctrl, pixel);
             }
         }
         if (session.view.showNextMonthDays == 1 && g.MonthFrameTop + 16 <= y && y <= g.MonthFrameBottom + 1 &&
@@ -135,12 +139,14 @@ void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
                 const int day = j - g.MonthNextDayPosition + 1;
                 int month = 0, year = 0;
                 Neighbour(session, 1, month, year);
-                Fill(session, r, day, month, year, Reduce7(day + NextMonthStartWeekday(session) - 1), 2, ctrl, pixel);
+                Fill(session, r, day, month, year, Reduce7(day + NextMonthStartWeekday(session) - 1), 2, ctrl,
+                     pixel);
             }
         }
     }
     const int leftBound = session.view.showPreviousMonthDays == 1 ? x0(session) : g.MonthFirstDayLeft;
-    const int rightBound = session.view.showNextMonthDays == 1 ? g.MonthColumnsRight - 1 : g.MonthLastDayRight;
+    const int rightBound =
+        session.view.showNextMonthDays == 1 ? g.MonthColumnsRight - 1 : g.MonthLastDayRight;
     if (y < g.MonthFrameTop + 16 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear(session);
 }
 
@@ -148,15 +154,20 @@ void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = session.planner.geometry;
     const int wcw = g.WeekDayColumnWidth;
     const int first = session.shownMonth.grid.Rows[g.WeekRow][1];
-    auto columnAt = [&](int j) { return x0(session) + j * wcw - 1 < x && x < x0(session) + (j + 1) * wcw - 4; };
+    auto columnAt = [&](int j) {
+        return x0(session) + j * wcw - 1 < x && x < x0(session) + (j + 1) * wcw - 4;
+    };
     const bool rowsBand = g.MonthFrameTop + 33 <= y && y <= g.MonthFrameBottom;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
-        if (!rowsBand || !(RowY(session, r) - 4 < y && y < RowY(session, r) + 16) || !RowHasEmployee(session, r)) continue;
+        if (!rowsBand || !(RowY(session, r) - 4 < y && y < RowY(session, r) + 16) ||
+            !RowHasEmployee(session, r))
+            continue;
         if (g.MonthFirstDayLeft + 1 < x && x < g.MonthLastDayRight + 3) {
             for (int j = g.WeekFirstColumn - 1; j < g.WeekEndColumn; ++j) {
                 if (!columnAt(j)) continue;
                 const int day = j + first - g.WeekFirstColumn + 1;
-                Fill(session, r, day, session.view.shownMonth, session.view.shownYear, WeekdayOfShownMonthDay(session, day), 1, ctrl, pixel);
+                Fill(session, r, day, session.view.shownMonth, session.view.shownYear,
+                     WeekdayOfShownMonthDay(session, day), 1, ctrl, pixel);
             }
         }
         if (session.view.weekShowsPreviousMonth == 1 && x0(session) + 1 < x && x < g.MonthFirstDayLeft + 1) {
@@ -165,17 +176,19 @@ void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
                 const int day = DaysBefore(session) - g.WeekFirstColumn + j + 2;
                 int month = 0, year = 0;
                 Neighbour(session, -1, month, year);
-                Fill(session, r, day, month, year, Reduce7(std::max(1, day + g.WeekFirstColumn - DaysBefore(session) - 1)), 0, ctrl,
-                     pixel);
+                Fill(session, r, day, month, year,
+                     Reduce7(std::max(1, day + g.WeekFirstColumn - DaysBefore(session) - 1)), 0, ctrl, pixel);
             }
         }
-        if (session.view.weekShowsNextMonth == 1 && g.MonthLastDayRight + 4 < x && x < g.MonthColumnsRight - 2) {
+        if (session.view.weekShowsNextMonth == 1 && g.MonthLastDayRight + 4 < x &&
+            x < g.MonthColumnsRight - 2) {
             for (int j = g.WeekEndColumn; j <= 6; ++j) {
                 if (!columnAt(j)) continue;
                 const int day = j - g.WeekEndColumn + 1;
                 int month = 0, year = 0;
                 Neighbour(session, 1, month, year);
-                Fill(session, r, day, month, year, Reduce7(day + NextMonthStartWeekday(session) - 1), 2, ctrl, pixel);
+                Fill(session, r, day, month, year, Reduce7(day + NextMonthStartWeekday(session) - 1), 2, ctrl,
+                     pixel);
             }
         }
     }
@@ -198,11 +211,13 @@ void ClearDayStrip(Session& session, bool resetDay) {
 
 void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = session.planner.geometry;
-    const bool inside = x0(session) < x && x < x0(session) + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
+    const bool inside =
+        x0(session) < x && x < x0(session) + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
     if (inside) {
         for (int r = 0; r < session.view.rowsPerPage; ++r)
             if (RowY(session, r) - 10 < y && y < RowY(session, r) + 16 && RowHasEmployee(session, r))
-                Fill(session, r, session.view.shownDay, session.view.shownMonth, session.view.shownYear, WeekdayOfShownMonthDay(session, session.view.shownDay), 1, ctrl, pixel);
+                Fill(session, r, session.view.shownDay, session.view.shownMonth, session.view.shownYear,
+                     WeekdayOfShownMonthDay(session, session.view.shownDay), 1, ctrl, pixel);
     } else if (x <= g.NextDayColumnLeft && !session.planner.ticker.tickerDateCaption.isEmpty()) {
         ClearDayStrip(session, true);
     }
@@ -212,7 +227,9 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
     TickerState& t = session.planner.ticker;
     if (column) {
         for (int r = 0; r < session.view.rowsPerPage; ++r) {
-            if (!(RowY(session, r) - 7 < y && y < RowY(session, r) + 15) || !RowHasEmployee(session, r) || r == t.LastHoveredRow) continue;
+            if (!(RowY(session, r) - 7 < y && y < RowY(session, r) + 15) || !RowHasEmployee(session, r) ||
+                r == t.LastHoveredRow)
+                continue;
             const bool last = session.view.shownDay >= session.shownMonth.grid.DayCount;
             if (!last) {
                 t.TickerDay = session.view.shownDay + 1;
@@ -243,7 +260,8 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
                     QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qPrintable(session.shownMonth.weekdayName),
                                       t.TickerDay, t.TickerMonth, t.TickerYear);
                 t.tickerEmployeeKey = key;
-                const bool later = t.TickerMonth > session.view.shownMonth || t.TickerYear > session.view.shownYear;
+                const bool later =
+                    t.TickerMonth > session.view.shownMonth || t.TickerYear > session.view.shownYear;
                 PaintDayBar(session, later ? 2 : 1, 0);
                 int& weekday = session.shownMonth.grid.DayWeekday;
                 weekday = weekday <= 1 ? 7 : weekday - 1;
@@ -264,8 +282,12 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
 // The hand cursor over the name column and the day area of the grid.
 bool OverGridTarget(Session& session, int x, int y) {
     const PlannerGeometry& g = session.planner.geometry;
-    const int nameTop = session.view.viewMode == 0 ? g.MonthFrameTop : session.view.viewMode == 2 ? g.MonthFrameTop + 34 : g.MonthFrameTop + 17;
-    if (session.windowLayout.gridLeft - 11 < x && x < session.windowLayout.gridLeft + NameColumnWidth - 16 && y < g.MonthFrameBottom && y > nameTop) return true;
+    const int nameTop = session.view.viewMode == 0   ? g.MonthFrameTop
+                        : session.view.viewMode == 2 ? g.MonthFrameTop + 34
+                                                     : g.MonthFrameTop + 17;
+    if (session.windowLayout.gridLeft - 11 < x && x < session.windowLayout.gridLeft + NameColumnWidth - 16 &&
+        y < g.MonthFrameBottom && y > nameTop)
+        return true;
     const int areaTop = session.view.viewMode == 2 ? g.MonthFrameTop + 17 : g.MonthFrameTop;
     return g.MonthFirstDayLeft <= x && x <= g.MonthLastDayRight && y < g.MonthFrameBottom && y > areaTop;
 }

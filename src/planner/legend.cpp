@@ -7,11 +7,11 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
+#include "session/session.h"
+#include "staff/contacts.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
-#include "staff/contacts.h"
 #include "staff/namedfilters.h"
-#include "session/session.h"
 
 namespace {
 constexpr int kGroups[4][3] = {{10, 11, 12}, {7, 8, 9}, {1, 2, 3}, {4, 5, 6}};
@@ -115,7 +115,7 @@ bool OfferDepartmentColours(Session& session) {
 namespace {
 const StringList& QuickChoiceLines(Session& session, QuickChoiceKind choice) {
     return choice == QuickChoiceKind::Departments ? session.staff.contacts.DepartmentColours
-                                              : session.staff.namedFilters.filterLines;
+                                                  : session.staff.namedFilters.filterLines;
 }
 }  // namespace
 
@@ -155,7 +155,8 @@ QuickChoiceLayout QuickChoiceGeometry(int lineCount, int listTop, int width, con
     QuickChoiceLayout l;
     l.listHeight = qMin(18 * lineCount + 18, 400);
     const int height = listTop + l.listHeight + 70;
-    l.frame = QRect(mainWindow.left() + 500, mainWindow.top() + mainWindow.height() - height - 80, width, height);
+    l.frame =
+        QRect(mainWindow.left() + 500, mainWindow.top() + mainWindow.height() - height - 80, width, height);
     if (!screen.isEmpty()) {
         l.frame.moveRight(qMin(l.frame.right(), screen.right()));
         l.frame.moveBottom(qMin(l.frame.bottom(), screen.bottom()));

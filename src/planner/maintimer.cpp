@@ -1,6 +1,4 @@
 #include "planner/maintimer.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -10,22 +8,23 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
-#include "core/mainlayout.h"
-#include "core/publicholidays.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"
-#include "planner/minicalendar.h"
+#include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
+#include "core/workstationstate.h"
+#include "planner/minicalendar.h"
+#include "planner/plannersession.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "planner/plannersession.h"
 #include "session/session.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 
@@ -65,7 +64,9 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
     // The planner jumps to today; a month (or year) other than the shown one
     // makes the next poll load its files.
     session.view.shownDay = session.view.todayDay;
-    if (session.view.todayMonth != session.view.shownMonth || session.view.todayYear != session.view.shownYear) session.poll.monthFileSeenTime = QStringLiteral("0");
+    if (session.view.todayMonth != session.view.shownMonth ||
+        session.view.todayYear != session.view.shownYear)
+        session.poll.monthFileSeenTime = QStringLiteral("0");
     session.view.shownMonth = session.view.todayMonth;
     session.view.shownYear = session.view.todayYear;
 
@@ -103,7 +104,8 @@ void CountBackupTick(Session& session) {
     if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer())) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
-        if (session.planner.timerHooks.CheckBackupDue) session.planner.timerHooks.CheckBackupDue(BackupCheck::RunWhenDue);
+        if (session.planner.timerHooks.CheckBackupDue)
+            session.planner.timerHooks.CheckBackupDue(BackupCheck::RunWhenDue);
     }
 }
 
@@ -140,7 +142,8 @@ void RunMainTimerTick(Session& session) {
     if (now.date() != today) MoveToNewDay(session, now);
 
     ++t.RefreshTickCount;
-    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && Dialogs().noModalDialogOpen == 1) PeriodicRefresh(session);
+    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && Dialogs().noModalDialogOpen == 1)
+        PeriodicRefresh(session);
 
     CountBackupTick(session);
     CountReminderTick(session);

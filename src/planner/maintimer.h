@@ -35,7 +35,8 @@ struct MainTimerHooks {
     Hook<void(const QString& text)> ShowOutlookList{"session.planner.timerHooks.ShowOutlookList"};
     // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
     Hook<void()> ResetTickerLine{"session.planner.timerHooks.ResetTickerLine"};
-    // The window applies session.main.mainTimerRunning and session.planner.mainTimer.Timer1Interval to its timer.
+    // The window applies session.main.mainTimerRunning and session.planner.mainTimer.Timer1Interval to its
+    // timer.
     Hook<void()> Timer1Changed{"session.planner.timerHooks.Timer1Changed"};
 };
 

@@ -1,11 +1,13 @@
 #include "planner/minicalendar.h"
-#include "core/shownmonth.h"
+
+#include <QDate>
 
 #include "core/calendar.h"
 #include "core/mainlayout.h"
+#include "core/mainstate.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
-#include "core/mainstate.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/fonts.h"
 #include "planner/legend.h"
@@ -14,8 +16,6 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "session/session.h"
-
-#include <QDate>
 
 namespace {
 
@@ -49,7 +49,8 @@ void PaintFrame(Session& session) {
     for (int i = 0; i < 7; ++i) c.TextOut(L + 25 * i + 6, T - 21, QString::fromLatin1(kDays[i]));
 
     for (int q = 0; q < 6; ++q) {
-        c.Font = NormalFont(session.shownMonth.grid.Rows[q][1] == kUnusedRowDay ? kLightGrey : FrameColour(session));
+        c.Font = NormalFont(session.shownMonth.grid.Rows[q][1] == kUnusedRowDay ? kLightGrey
+                                                                                : FrameColour(session));
         c.TextOut(L - 26, T + 20 * q, session.shownMonth.grid.WeekNumbers[q]);
     }
 }
@@ -70,7 +71,8 @@ void PaintDay(Session& session, int q, int i, int d) {
         if (holiday && session.view.viewMode == 0) SetHolidayName(session, d, session.view.shownMonth);
         session.planner.geometry.MiniCalendarSelectedLeft = x;
     }
-    if (d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear) {
+    if (d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth &&
+        session.view.shownYear == session.view.todayYear) {
         c.PenColor = clGray;
         c.BrushClear = true;
         c.RoundRect(x, y - 1, x + 24, y + 17, 3);
@@ -117,10 +119,12 @@ void PaintMiniCalendar(Session& session) {
 QString DateCaptionText(Session& session) {
     switch (session.view.viewMode) {
         case 0:
-            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i", qUtf8Printable(session.shownMonth.weekdayName), " ",
+            return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i",
+                                     qUtf8Printable(session.shownMonth.weekdayName), " ",
                                      session.view.shownDay, session.view.shownMonth, session.view.shownYear);
         case 1:
-            return QString::asprintf(" %s %4.4i", qUtf8Printable(session.shownMonth.monthName), session.view.shownYear);
+            return QString::asprintf(" %s %4.4i", qUtf8Printable(session.shownMonth.monthName),
+                                     session.view.shownYear);
         case 2: {
             // The year the shown week's number belongs to: 30.12.2024 lies in 2025's week 1.
             int weekYear = session.view.shownYear;

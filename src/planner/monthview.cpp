@@ -13,6 +13,7 @@
 #include "core/schoolholidays.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/displaylist.h"
@@ -28,7 +29,6 @@
 #include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
-#include "core/textcut.h"
 
 namespace {
 

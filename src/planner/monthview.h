@@ -28,8 +28,8 @@ void PaintNextMonthDays(Session& session, const QString& key, int limit, int row
 // Walks key's lines of a month list for the days firstDay..lastDay in list
 // order, then the days without a line; for each day TermineListBox gets its
 // one-time and recurring items (month layout) and paintCell paints them.
-void PaintDaysOfMonthList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay,
-                          const std::function<void(int day)>& paintCell);
+void PaintDaysOfMonthList(Session& session, const StringList& monthList, const QString& key, int firstDay,
+                          int lastDay, const std::function<void(int day)>& paintCell);
 // The one-time entries of a day line's value as month-layout items
 // ("HHMMHHMM---<kind><description>"), at most ten, descriptions cut to 60.
 QStringList MonthItemsOfDayEntries(const QString& value);

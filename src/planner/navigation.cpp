@@ -1,25 +1,23 @@
 #include "planner/navigation.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
-
-#include <algorithm>
 
 #include <QRect>
+#include <algorithm>
 
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
-#include "core/publicholidays.h"
 #include "core/mainstate.h"
+#include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/daybar.h"
 #include "planner/minicalendar.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
-#include "planner/plannersession.h"
 #include "session/session.h"
-
 
 namespace {
 
@@ -260,7 +258,8 @@ void ShowPreviousPage(Session& session) {
 
 void ShowNextPage(Session& session) {
     MainState& m = session.main;
-    if (session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count()) ++session.view.currentPage;
+    if (session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count())
+        ++session.view.currentPage;
     m.status.firstPageEnabled = m.status.previousPageEnabled = true;
     RepaintPage(session);
 }
@@ -281,7 +280,8 @@ bool GotoPage(Session& session, const QString& input) {
     MainState& m = session.main;
     session.view.currentPage = page;
     RepaintByViewMode(session);
-    m.status.nextPageEnabled = m.status.lastPageEnabled = session.view.currentPage < session.planner.view.PageCount;
+    m.status.nextPageEnabled = m.status.lastPageEnabled =
+        session.view.currentPage < session.planner.view.PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = session.view.currentPage != 1;
     ShowMainStatus(session);
     return true;

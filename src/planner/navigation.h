@@ -12,10 +12,10 @@ struct TickerState {
     int TickerDay = 0, TickerMonth = 0, TickerYear = 0;  // day the strip shows
     int LastHoveredDay = 0;                              // 0: none
     int LastHoveredRow = 99;                             // 99: none
-    QString tickerDateCaption;   // the strip's caption
-    QString tickerEmployeeKey;   // key of the employee the strip shows
-    QString tickerEmployeeName;  // day view: hovered employee
-    int PaintDayBarMode = 99;  // last mode handed to the day bar
+    QString tickerDateCaption;                           // the strip's caption
+    QString tickerEmployeeKey;                           // key of the employee the strip shows
+    QString tickerEmployeeName;                          // day view: hovered employee
+    int PaintDayBarMode = 99;                            // last mode handed to the day bar
     // 1 while a paging operation repaints, so that the window's paint handler
     // does not paint the view a second time.
     int mainPaintSuppressed = 0;

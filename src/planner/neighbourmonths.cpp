@@ -1,7 +1,7 @@
 #include "planner/neighbourmonths.h"
-#include "core/shownmonth.h"
 
 #include <QFileInfo>
+#include <optional>
 
 #include "core/catalogue.h"
 #include "core/changemerge.h"
@@ -9,9 +9,8 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
-
-#include <optional>
 #include "planner/plannersession.h"
 #include "session/session.h"
 
@@ -20,7 +19,8 @@ namespace {
 // the calendar's ends.
 std::optional<MonthGrid> LayOutNeighbourMonth(Session& session, int step) {
     const bool crossesYear = step < 0 ? session.view.shownMonth == 1 : session.view.shownMonth == 12;
-    if (crossesYear && (step < 0 ? session.view.shownYear <= 1980 : session.view.shownYear >= 2030)) return std::nullopt;
+    if (crossesYear && (step < 0 ? session.view.shownYear <= 1980 : session.view.shownYear >= 2030))
+        return std::nullopt;
     const int year = crossesYear ? session.view.shownYear + step : session.view.shownYear;
     const int month = crossesYear ? (step < 0 ? 12 : 1) : session.view.shownMonth + step;
     return LayOutMonth(year, month, session.view.shownDay, ShortFebruaryRow::KeepEmpty);
@@ -81,10 +81,12 @@ void LoadNeighbourMonthFile(Session& session, int step) {
         month = previous ? 12 : 1;
         if (exists) LoadFreeDayNamesOf(session, year);
     }
-    QString& polledPath = previous ? session.catalogue.PreviousMonthFilePath : session.catalogue.NextMonthFilePath;
+    QString& polledPath =
+        previous ? session.catalogue.PreviousMonthFilePath : session.catalogue.NextMonthFilePath;
     QString& fileTimeText = previous ? p.PrevMonthFileTimeText : p.NextMonthFileTimeText;
     QString& seenTimeText = previous ? p.PrevMonthSeenTimeText : p.NextMonthSeenTimeText;
-    StringList& list = previous ? session.planner.neighbourMonths.PreviousMonthList : session.planner.neighbourMonths.NextMonthList;
+    StringList& list = previous ? session.planner.neighbourMonths.PreviousMonthList
+                                : session.planner.neighbourMonths.NextMonthList;
 
     const QString path = exists ? MonthFilePath(session, year, month) : QString();
     if (path != polledPath) {
@@ -121,13 +123,16 @@ void LoadNextMonthFile(Session& session) {
 void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
     switch (target) {
         case 0:
-            MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.PreviousMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.PreviousMonthList, nullptr,
+                                      year, month);
             break;
         case 1:
-            MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries, &session.shownMonth.monthDescriptions, year, month);
+            MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries,
+                                      &session.shownMonth.monthDescriptions, year, month);
             break;
         case 2:
-            MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.NextMonthList, nullptr, year, month);
+            MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.NextMonthList, nullptr, year,
+                                      month);
             break;
         default:
             break;
@@ -135,6 +140,6 @@ void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
 }
 
 void InstallNeighbourMonthOwner(Session& session) {
-    InstallPolledNeighbourMonths(session, [&session] { LoadPreviousMonthFile(session); },
-                                 [&session] { LoadNextMonthFile(session); });
+    InstallPolledNeighbourMonths(
+        session, [&session] { LoadPreviousMonthFile(session); }, [&session] { LoadNextMonthFile(session); });
 }

@@ -1,22 +1,21 @@
 #include "planner/nextdaymarks.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include <algorithm>
 
+#include "core/foldersettings.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/daybar.h"
-#include "planner/neighbourmonths.h"
 #include "planner/navigation.h"
+#include "planner/neighbourmonths.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "core/foldersettings.h"
-#include "planner/plannersession.h"
-
+#include "session/session.h"
 
 namespace {
 
@@ -43,9 +42,12 @@ void ReloadFollowingMonthOnce(Session& session) {
 void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y) {
     const TickerState& t = session.planner.ticker;
     if (session.view.viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce(session);
-    const StringList* list = mode == 1 ? &session.shownMonth.monthEntries : mode == 2 ? &session.planner.neighbourMonths.NextMonthList : nullptr;
+    const StringList* list = mode == 1   ? &session.shownMonth.monthEntries
+                             : mode == 2 ? &session.planner.neighbourMonths.NextMonthList
+                                         : nullptr;
     SortedItemList& items = session.planner.dayMarkItems;
-    CollectDayItems(session, items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list, mode != 1 && mode != 2);
+    CollectDayItems(session, items, key, t.TickerYear, t.TickerMonth, t.TickerDay, list,
+                    mode != 1 && mode != 2);
 
     Canvas& c = session.planner.canvas;
     int fm = -4, fa = -4, i = 0, j = 0;
@@ -96,7 +98,8 @@ void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y)
 
 void FillDayList(Session& session, int layout, int day) {
     SortedItemList& list = session.planner.view.appointmentItems;
-    CollectDayItems(session, list, session.view.currentEmployeeKey, session.view.shownYear, session.view.shownMonth, day, &session.shownMonth.monthEntries);
+    CollectDayItems(session, list, session.view.currentEmployeeKey, session.view.shownYear,
+                    session.view.shownMonth, day, &session.shownMonth.monthEntries);
     if (layout == 0) return;
     // The month and week layout: the one-time marker "---" and the rule of a recurring item.
     QStringList items;

@@ -1,13 +1,13 @@
 #include "planner/plannerstate.h"
-#include "core/coresession.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <algorithm>
 
 #include "core/calendar.h"
+#include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/plannersession.h"
 #include "session/session.h"
@@ -45,14 +45,16 @@ int MonthColumnLeft(Session& session, int c) {
 }
 
 QPoint MiniCalendarCellOrigin(Session& session, int q, int i) {
-    return QPoint(session.windowLayout.miniCalendarLeft + MiniCalendarCellWidth * i, session.windowLayout.miniCalendarTop + MiniCalendarCellHeight * q);
+    return QPoint(session.windowLayout.miniCalendarLeft + MiniCalendarCellWidth * i,
+                  session.windowLayout.miniCalendarTop + MiniCalendarCellHeight * q);
 }
 
 QPoint LegendGroupOrigin(Session& session, int g) {
     // Group g stands in column g - 1 and row 4 - g; the steps put the columns
     // side by side (layout 0) or the rows one below the other (layout 1).
     const auto& o = session.main.drawingOffsets;  // offset x, offset y, column step, row step
-    return QPoint(session.windowLayout.legendLeft + o[0] + (g - 1) * o[2], session.windowLayout.legendTop + o[1] + (4 - g) * o[3]);
+    return QPoint(session.windowLayout.legendLeft + o[0] + (g - 1) * o[2],
+                  session.windowLayout.legendTop + o[1] + (4 - g) * o[3]);
 }
 
 int PageRowAt(Session& session, int y) {
@@ -89,12 +91,16 @@ void SortedItemList::Add(const QString& item) {
 
 int RowsOnPage(Session& session) {
     const int count = session.employeeLists.shownEmployees.Count();
-    return std::clamp(count - (session.view.currentPage - 1) * session.view.rowsPerPage, 0, session.view.rowsPerPage);
+    return std::clamp(count - (session.view.currentPage - 1) * session.view.rowsPerPage, 0,
+                      session.view.rowsPerPage);
 }
 
 int EmployeeIndexOfRow(Session& session, int r) {
     const int i = (session.view.currentPage - 1) * session.view.rowsPerPage + r;
-    return r >= 0 && r < session.view.rowsPerPage && i >= 0 && i < session.employeeLists.shownEmployees.Count() ? i : -1;
+    return r >= 0 && r < session.view.rowsPerPage && i >= 0 &&
+                   i < session.employeeLists.shownEmployees.Count()
+               ? i
+               : -1;
 }
 
 QString EmployeeKeyOfRow(Session& session, int r) {
@@ -108,7 +114,8 @@ bool RowHasEmployee(Session& session, int r) {
 
 QString PageCaption(Session& session) {
     const int count = session.employeeLists.shownEmployees.Count();
-    session.planner.view.PageCount = session.view.rowsPerPage > 0 ? (count + session.view.rowsPerPage - 1) / session.view.rowsPerPage : 1;
+    session.planner.view.PageCount =
+        session.view.rowsPerPage > 0 ? (count + session.view.rowsPerPage - 1) / session.view.rowsPerPage : 1;
     return QString::asprintf(" %i von %i ", session.view.currentPage, session.planner.view.PageCount);
 }
 

@@ -97,9 +97,9 @@ struct PlannerState {
     int PageCount = 1;
     QString RowEmployeeKey;  // employee of the row being painted
     int DayIsHoliday = 0;
-    int DayIsFree = 1;  // last result of WeekPlanApplies
-    int DayItemCount = 0;  // one-time entries of the last collected day
-    int NowHundredths = 0; // time of the day view's marker, hour × 100
+    int DayIsFree = 1;      // last result of WeekPlanApplies
+    int DayItemCount = 0;   // one-time entries of the last collected day
+    int NowHundredths = 0;  // time of the day view's marker, hour × 100
     SortedItemList appointmentItems;
 
     // Quick kind of the legend (G, U or K) and the row its dot marks.
@@ -120,7 +120,7 @@ struct PlannerState {
     QString dateCaption;                            // the shown day, week or month above the grid
     QString dayCaption, monthCaption, yearCaption;  // the date steps' captions
     QString previousMonthHint, nextMonthHint;       // names of the neighbour months shown
-    bool weekStepsVisible = false;  // the week steps beside the date caption (week view)
+    bool weekStepsVisible = false;                  // the week steps beside the date caption (week view)
 };
 
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.

@@ -1,29 +1,29 @@
 #include "planner/quickentry.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <optional>
 
-#include "appointments/extendeddescriptions.h"
-#include "appointments/dayeditgates.h"
-#include "appointments/monthfile.h"
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daystore.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/dayeditorsave.h"
+#include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/monthfile.h"
+#include "core/changehistory.h"
+#include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/plannerstate.h"
 #include "planner/quickrefresh.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "core/changehistory.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 
 namespace {
 
@@ -116,13 +116,18 @@ std::optional<QString> OpenQuickAction(Session& session) {
         session.workstation.monthShowsOnlyVacation = false;
         Canvas& c = session.planner.canvas;
         c.SetColour(clSilver);
-        c.Rectangle(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, session.windowLayout.gridLeft + NameColumnWidth - 16, session.windowLayout.gridRowsTop + 16);
-        c.Draw(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3, session.planner.tiles.QuickEntryBandBitmap);
+        c.Rectangle(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3,
+                    session.windowLayout.gridLeft + NameColumnWidth - 16,
+                    session.windowLayout.gridRowsTop + 16);
+        c.Draw(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3,
+               session.planner.tiles.QuickEntryBandBitmap);
         SurfaceChanged(session);
         RefreshMonthViewRows(session);
         Notify(session, QuickRepaint::VacationOnlyOff);
     }
-    session.appointments.dayStore.dayEntryKey = DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay, session.view.currentEmployeeKey);
+    session.appointments.dayStore.dayEntryKey =
+        DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay,
+               session.view.currentEmployeeKey);
     return DayLine(session);
 }
 
@@ -158,12 +163,14 @@ bool DayUnchangedUnderLock(Session& session, const std::optional<QString>& remem
 }
 
 // The change of one action on the day dialog's day, with its change record.
-DayChange OwnChange(Session& session, DayWriter writer, const QString& code, const QString& sourceCode, const QString& kindText,
-                    const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+DayChange OwnChange(Session& session, DayWriter writer, const QString& code, const QString& sourceCode,
+                    const QString& kindText, const QString& fromHHMM, const QString& toHHMM,
+                    const QString& description) {
     DayChange change;
     change.key = session.appointments.dayStore.dayEntryKey;
     change.writer = writer;
-    change.changeRecords << DayChangeRecord(session, change.key, code, sourceCode, kindText, fromHHMM, toHHMM, description);
+    change.changeRecords << DayChangeRecord(session, change.key, code, sourceCode, kindText, fromHHMM, toHHMM,
+                                            description);
     return change;
 }
 
@@ -199,8 +206,9 @@ void QuickFullDayEntry(Session& session) {
     const QString value = ValueOf(before);
     int shape = kDayWithoutLine;
     if (before)
-        shape = !value.isEmpty() && IsAbsenceKind(value[0]) && value.mid(1, 4) == kAllDayFrom ? EntryCount(before)
-                                                                                               : 0;
+        shape = !value.isEmpty() && IsAbsenceKind(value[0]) && value.mid(1, 4) == kAllDayFrom
+                    ? EntryCount(before)
+                    : 0;
     if (shape != 1 && shape != kDayWithoutLine) {
         ShowNotice(kOtherEntries);
         FinishQuickAction(session, false);
@@ -210,11 +218,13 @@ void QuickFullDayEntry(Session& session) {
     const QString& quickKind = session.planner.view.QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::QuickFullDay, PasswordModeForKind(session, kind))) return FinishQuickAction(session, false);
+    if (!lock.Take(DayWriter::QuickFullDay, PasswordModeForKind(session, kind)))
+        return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
-    DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
-                                 QStringLiteral("SE"), KindTextOf(session, kind), kAllDayFrom, kAllDayTo, QString());
+    DayChange change =
+        OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
+                  QStringLiteral("SE"), KindTextOf(session, kind), kAllDayFrom, kAllDayTo, QString());
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
@@ -232,7 +242,8 @@ void ToggleSickDay(Session& session) {
         return;
     }
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::Paste, PasswordPromptMode::SickLeaveAdmin)) return FinishQuickAction(session, false);
+    if (!lock.Take(DayWriter::Paste, PasswordPromptMode::SickLeaveAdmin))
+        return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
@@ -241,8 +252,9 @@ void ToggleSickDay(Session& session) {
         entries.removeAt(same);
     else
         entries = WithEntry(entries, kSickEntry);
-    DayChange change = OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
-                                 QStringLiteral("KT"), KindTextOf(session, u'K'), kAllDayFrom, kAllDayTo, QString());
+    DayChange change =
+        OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+                  QStringLiteral("KT"), KindTextOf(session, u'K'), kAllDayFrom, kAllDayTo, QString());
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }
 
@@ -265,13 +277,15 @@ void PasteClipboardAppointment(Session& session, PasteMode mode) {
     // Whatever filled the clipboard (the online intake too), the entry must
     // fit into a day line as a typed one does: kind and times included.
     const DayItem item{entry[0], entry.mid(1, 4), entry.mid(5, 4), entry.mid(9)};
-    if (entry.size() < 9 || !IsStorableDescription(item.description) || !IsStorableDescription(entry.left(9))) {
+    if (entry.size() < 9 || !IsStorableDescription(item.description) ||
+        !IsStorableDescription(entry.left(9))) {
         ShowNotice(kBadDescription);
         FinishQuickAction(session, false);
         return;
     }
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, item.kind))) return FinishQuickAction(session, false);
+    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, item.kind)))
+        return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
@@ -295,9 +309,9 @@ void PasteClipboardAppointment(Session& session, PasteMode mode) {
 
     ChangeHistoryState& g = session.changeHistory;
     if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
-    DayChange change =
-        OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
-                  g.ChangeFunctionCode.left(2), KindTextOf(session, item.kind), item.from, item.to, item.description);
+    DayChange change = OwnChange(
+        session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+        g.ChangeFunctionCode.left(2), KindTextOf(session, item.kind), item.from, item.to, item.description);
     if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
         const QString key = DescriptionKey(change.key, item);
         change.removedDescriptionKeys << key;

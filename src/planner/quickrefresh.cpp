@@ -1,6 +1,4 @@
 #include "planner/quickrefresh.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +6,10 @@
 #include "core/calendar.h"
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/dayview.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
@@ -20,8 +20,8 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
-#include "staff/workstationsettings.h"
 #include "session/session.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 
@@ -117,7 +117,9 @@ void PaintDayCell(Session& session) {
     PaintDayRow(session, s.ClickedRowOffset, d.w5, key);
     PaintCoreTimeLines(session, y - 9, y + 18, d);
 
-    const bool today = session.view.shownYear == session.view.todayYear && session.view.shownMonth == session.view.todayMonth && session.view.shownDay == session.view.todayDay;
+    const bool today = session.view.shownYear == session.view.todayYear &&
+                       session.view.shownMonth == session.view.todayMonth &&
+                       session.view.shownDay == session.view.todayDay;
     if (today && session.systemSettings.viewHoursFrom <= s.NowHundredths &&
         s.NowHundredths <= session.systemSettings.viewHoursTo) {
         const int xn = TimeMarkerX(session);
@@ -140,8 +142,8 @@ void PaintMonthCell(Session& session) {
     w = std::max(w, 1);
     const TColor base = context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
     const bool holiday = IsHoliday(session, session.view.shownDay, session.view.shownMonth) == 1;
-    const MonthCellLook look = LookOfMonthCell(session, base, WeekPlanOf(session, key).at(w - 1), w - 1, holiday,
-                                               context == 0 ? clYellow : kNeighbourHolidayColour);
+    const MonthCellLook look = LookOfMonthCell(session, base, WeekPlanOf(session, key).at(w - 1), w - 1,
+                                               holiday, context == 0 ? clYellow : kNeighbourHolidayColour);
     const int positionBase = context == 1   ? g.MonthFirstDayPosition - session.shownMonth.grid.DayCount
                              : context == 2 ? g.MonthNextDayPosition
                                             : g.MonthFirstDayPosition;
@@ -182,8 +184,9 @@ void PaintWeekCell(Session& session) {
     WeekCellStyle style;
     style.afterQuickEntry = true;
     style.neighbour = context != 0;
-    style.fill =
-        context == 0 && RowsInDepartmentColours(session) ? DepartmentColourOf(session, key).value_or(clSilver) : clSilver;
+    style.fill = context == 0 && RowsInDepartmentColours(session)
+                     ? DepartmentColourOf(session, key).value_or(clSilver)
+                     : clSilver;
     style.holidayColour = context == 0 ? clYellow : kNeighbourHolidayColour;
     PaintWeekCellBackground(session, k, session.view.shownDay, y, WeekPlanOf(session, key).at(k), style);
     PaintWeekRow(session, s.ClickedRowOffset, session.view.shownDay, key);
@@ -241,7 +244,8 @@ void RefreshMonthViewRows(Session& session) {
         const QString key = EmployeeKeyOfRow(session, r);
         const int y = RowBaseLine(session, r);
         session.planner.view.RowEmployeeKey = key;
-        const TColor base = context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
+        const TColor base =
+            context == 0 ? WorkingDayColourOf(session, RowColourOf(session, key)) : kLightGrey;
         const QString plan = WeekPlanOf(session, key);
         for (int p = first; p <= last; ++p) {
             const int d = firstDay + p - first;
@@ -250,14 +254,16 @@ void RefreshMonthViewRows(Session& session) {
             while (w > 7) w -= 7;
             w = std::max(w, 1);
             const bool holiday = IsHoliday(session, d, session.view.shownMonth) == 1;
-            const MonthCellLook look = LookOfMonthCell(session, base, plan.at(w - 1), w - 1, holiday, holidayColour);
+            const MonthCellLook look =
+                LookOfMonthCell(session, base, plan.at(w - 1), w - 1, holiday, holidayColour);
             DrawMonthCell(session, p - 1, y, look, look.pen);
             EraseFreeHalf(session, p - 1, y, look);
             if (IsPlanFreeWorkday(session, w - 1, look, holiday)) PaintPlanFreeMark(session, p - 1, y);
             if (w == 7 && session.workstation.weekSeparatorLines) PaintWeekSeparatorAfter(session, p - 1, y);
         }
-        PaintDaysOfMonthList(session, session.shownMonth.monthEntries, key, firstDay, lastDay,
-                             [&](int d) { PaintMonthRow(session, session.windowLayout.rowHeight * (r + 1), first, d - firstDay + 1); });
+        PaintDaysOfMonthList(session, session.shownMonth.monthEntries, key, firstDay, lastDay, [&](int d) {
+            PaintMonthRow(session, session.windowLayout.rowHeight * (r + 1), first, d - firstDay + 1);
+        });
         if (context == 0) PaintTodayFrame(session, y, y + 16);
         PaintMonthFrameSidesOfRow(session, r, rows);
     }

@@ -1,6 +1,6 @@
 #include "planner/rowframe.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
@@ -10,8 +10,8 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "staff/employees.h"
 #include "session/session.h"
+#include "staff/employees.h"
 
 QString PaintNameField(Session& session, int r, const QString& key, TColor rowColour, char stepLetter) {
     Canvas& c = session.planner.canvas;
@@ -32,9 +32,12 @@ QString PaintNameField(Session& session, int r, const QString& key, TColor rowCo
     } else {
         const int right = session.windowLayout.gridLeft + NameColumnWidth - 17;
         c.SetColour(rowColour);
-        c.FillRect(session.windowLayout.gridLeft, yr - 5, session.windowLayout.gridLeft + NameColumnWidth - 16, yr + 15);
+        c.FillRect(session.windowLayout.gridLeft, yr - 5,
+                   session.windowLayout.gridLeft + NameColumnWidth - 16, yr + 15);
         c.PenColor = clWhite;
-        c.Polyline({{session.windowLayout.gridLeft, yr + 14}, {session.windowLayout.gridLeft, yr - 5}, {session.windowLayout.gridLeft + NameColumnWidth - 16, yr - 5}});
+        c.Polyline({{session.windowLayout.gridLeft, yr + 14},
+                    {session.windowLayout.gridLeft, yr - 5},
+                    {session.windowLayout.gridLeft + NameColumnWidth - 16, yr - 5}});
         c.PenColor = kNameEdgeColour;
         c.Polyline({{right, yr - 4}, {right, yr + 15}, {session.windowLayout.gridLeft - 1, yr + 15}});
     }
@@ -43,7 +46,8 @@ QString PaintNameField(Session& session, int r, const QString& key, TColor rowCo
     c.BrushClear = true;
     c.Font = NormalFont(clBlack);
     c.TextRect(name, name.left, name.top, text);
-    RecordStep(session, stepLetter, name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField, text);
+    RecordStep(session, stepLetter, name.left, name.top, name.right, name.bottom, kUnusedField, kUnusedField,
+               text);
     return text;
 }
 
@@ -55,10 +59,12 @@ void RecordRowEnd(Session& session, int r, const QString& name) {
 void PaintViewFrame(Session& session, const Tile& header) {
     Canvas& c = session.planner.canvas;
     const PlannerGeometry& g = session.planner.geometry;
-    const int bottom = session.windowLayout.gridRowsTop + session.view.rowsPerPage * session.windowLayout.rowHeight + 42;
+    const int bottom =
+        session.windowLayout.gridRowsTop + session.view.rowsPerPage * session.windowLayout.rowHeight + 42;
     c.PenColor = clWhite;
     c.SetBrush(clSilver);
-    c.Rectangle(session.windowLayout.gridLeft - 14, session.windowLayout.gridRowsTop - 24, g.GridRight + 8, bottom);
+    c.Rectangle(session.windowLayout.gridLeft - 14, session.windowLayout.gridRowsTop - 24, g.GridRight + 8,
+                bottom);
     c.SetColour(kShadowColour);
     c.Rectangle(session.windowLayout.gridLeft - 12, bottom, g.GridRight + 10, bottom + 2);
     c.Rectangle(g.GridRight + 8, session.windowLayout.gridRowsTop - 22, g.GridRight + 10, bottom);
@@ -69,8 +75,10 @@ void EraseNeighbourNames(Session& session, int leftFrom) {
     Canvas& c = session.planner.canvas;
     const int x0 = DayAreaLeft(session), cw = session.planner.geometry.MonthCellWidth;
     c.SetColour(clSilver);
-    c.Rectangle(x0 - leftFrom, session.windowLayout.gridRowsTop - 42, x0 + 72, session.windowLayout.gridRowsTop - 26);
-    c.Rectangle(x0 + 28 * cw, session.windowLayout.gridRowsTop - 42, x0 + 44 * cw, session.windowLayout.gridRowsTop - 26);
+    c.Rectangle(x0 - leftFrom, session.windowLayout.gridRowsTop - 42, x0 + 72,
+                session.windowLayout.gridRowsTop - 26);
+    c.Rectangle(x0 + 28 * cw, session.windowLayout.gridRowsTop - 42, x0 + 44 * cw,
+                session.windowLayout.gridRowsTop - 26);
 }
 
 void PaintViewTitle(Session& session, const QString& title) {
@@ -92,12 +100,15 @@ void PaintPageRange(Session& session, int rows) {
     Canvas& c = session.planner.canvas;
     c.BrushClear = true;
     c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour(session)};
-    c.TextOut(session.windowLayout.gridLeft + 4, session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 24, PageRangeText(session));
+    c.TextOut(session.windowLayout.gridLeft + 4,
+              session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * rows + 24,
+              PageRangeText(session));
 }
 
 void PaintNeighbourToggle(Session& session, int x, bool shown) {
     Canvas& c = session.planner.canvas;
     c.BrushClear = true;
     c.Font = NormalFont(clGray);
-    c.TextOut(shown ? x + 1 : x, session.windowLayout.gridRowsTop - 20, shown ? QStringLiteral("-") : QStringLiteral("+"));
+    c.TextOut(shown ? x + 1 : x, session.windowLayout.gridRowsTop - 20,
+              shown ? QStringLiteral("-") : QStringLiteral("+"));
 }

@@ -133,7 +133,8 @@ void BuildGradientBitmaps(Session& session) {
     t.TickerEdgeBitmap = Make("TickerEdgeBitmap", GradientImage(12, bevel.height() - 4, top, clSilver));
 
     // Whole five-minute slots of the displayed period.
-    const int slotCount = (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100 * 12;
+    const int slotCount =
+        (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100 * 12;
     int barWidth = g.GridRight - session.windowLayout.gridLeft - NameColumnWidth - 8;
     if (slotCount > 0) barWidth -= barWidth % slotCount;
     t.DayBarBitmap =
@@ -161,9 +162,9 @@ void BuildButtonBitmaps(Session& session) {
 
 void BuildWeekHeaderBitmap(Session& session) {
     SetWeekDayColumnWidth(session);
-    session.planner.tiles.WeekTodayHeaderBitmap =
-        Make("WeekTodayHeaderBitmap",
-             GradientImage(session.planner.geometry.WeekDayColumnWidth - 7, 17, clSilver, FrameColour(session)));
+    session.planner.tiles.WeekTodayHeaderBitmap = Make(
+        "WeekTodayHeaderBitmap",
+        GradientImage(session.planner.geometry.WeekDayColumnWidth - 7, 17, clSilver, FrameColour(session)));
 }
 
 void BuildHeaderBitmap(Session& session, int width) {

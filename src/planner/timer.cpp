@@ -1,6 +1,4 @@
 #include "planner/timer.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
 
 #include <QFile>
 #include <algorithm>
@@ -9,14 +7,15 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "planner/plannersession.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "planner/plannersession.h"
 #include "session/session.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 
@@ -33,10 +32,11 @@ bool Wanted(Session& session, QChar kindLetter) {
 }
 
 // "%s%s:%s - %s:%s  %s  %s": kind letter, times, kind name, description.
-QString ReminderLine(Session& session, QChar kind, const QString& fromHour, const QString& fromMinute, const QString& toHour,
-                     const QString& toMinute, const QString& description) {
+QString ReminderLine(Session& session, QChar kind, const QString& fromHour, const QString& fromMinute,
+                     const QString& toHour, const QString& toMinute, const QString& description) {
     return QStringLiteral("%1%2:%3 - %4:%5  %6  %7")
-        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute, KindName(session.folderSettings, ReminderKindIndex(kind)),
+        .arg(QString(kind), fromHour, fromMinute, toHour, toMinute,
+             KindName(session.folderSettings, ReminderKindIndex(kind)),
              description.left(MaxDescriptionLength));
 }
 
@@ -47,8 +47,8 @@ void AddRecurringLines(Session& session, const QString& employee, const QDate& t
     for (const QString& item : items) {
         const QChar kind = item.size() > 11 ? item[11] : QChar();
         if (!Wanted(session, kind)) continue;
-        lines.Add(
-            ReminderLine(session, kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2), item.mid(12)));
+        lines.Add(ReminderLine(session, kind, item.mid(0, 2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2),
+                               item.mid(12)));
     }
 }
 
@@ -69,8 +69,8 @@ int AddOneTimeLines(Session& session, const QString& employee, const QDate& toda
                                    QStringLiteral("00"), TwoDigits(session.systemSettings.viewHoursTo / 100),
                                    QStringLiteral("00"), item.description));
         } else {
-            lines.Add(ReminderLine(session, item.kind, item.from.mid(0, 2), item.from.mid(2, 2), item.to.mid(0, 2),
-                                   item.to.mid(2, 2), item.description));
+            lines.Add(ReminderLine(session, item.kind, item.from.mid(0, 2), item.from.mid(2, 2),
+                                   item.to.mid(0, 2), item.to.mid(2, 2), item.description));
         }
     }
     return 1;
@@ -104,7 +104,8 @@ void FillLabels(Session& session, const QString& line) {
 // A start raised before, closed without dismissing and not yet begun: of
 // several, the one shown longest ago. Its first line in list order; -1 for none.
 int RepeatedLine(TimerState& t, int nowMinute) {
-    t.RaisedStarts.removeIf([&](int start) { return start <= nowMinute || start == t.ReminderDismissedStart; });
+    t.RaisedStarts.removeIf(
+        [&](int start) { return start <= nowMinute || start == t.ReminderDismissedStart; });
     for (const int start : t.RaisedStarts) {
         for (int i = 0; i < t.todaysReminders.Count(); ++i)
             if (StartOfLine(t.todaysReminders[i]) == start) return i;
@@ -113,8 +114,6 @@ int RepeatedLine(TimerState& t, int nowMinute) {
 }
 
 }  // namespace
-
-
 
 int CheckReminders(Session& session) {
     TimerState& t = session.planner.reminders;

@@ -21,7 +21,7 @@ struct Session;
 constexpr int kNoDismissedStart = -1;
 
 struct TimerState {
-    StringList todaysReminders;                         // today's wanted appointments, sorted as text
+    StringList todaysReminders;                      // today's wanted appointments, sorted as text
     StringList MonthFileLines;                       // today's month file as last read
     int ReminderDismissedStart = kNoDismissedStart;  // minutes after midnight
     int ReminderCandidateStart = 0;                  // start of the appointment last found due
@@ -38,7 +38,6 @@ struct TimerState {
     QString timeCaption = QStringLiteral("<  Termin !! >");
     QString descriptionCaption = QStringLiteral("  Terminbeschreibung nicht vorhanden");
 };
-
 
 // TTimerForm::CheckReminders: 1 when an appointment is due (the labels are
 // filled), else 0. A month file that cannot be read counts as no check, so its

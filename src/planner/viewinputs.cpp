@@ -1,16 +1,16 @@
 #include "planner/viewinputs.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
 #include "appointments/monthfile.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
-#include "staff/weekplans.h"
-#include "staff/passwords.h"
-#include "staff/contacts.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
+#include "core/workstationstate.h"
 #include "session/session.h"
+#include "staff/contacts.h"
+#include "staff/passwords.h"
+#include "staff/weekplans.h"
+#include "staff/workstationsettings.h"
 
 KindColours KindColoursOf(Session& session, QChar letter) {
     const int i = kKindLetters.indexOf(letter);
@@ -43,8 +43,7 @@ TColor WorkingDayColourOf(Session& session, TColor rowColour) {
 }
 
 bool RowsInDepartmentColours(Session& session) {
-    return session.workstation.departmentColours &&
-           session.workstation.departmentColoursInAppointmentArea;
+    return session.workstation.departmentColours && session.workstation.departmentColoursInAppointmentArea;
 }
 
 QString WeekPlanOf(Session& session, const QString& key) {
@@ -65,7 +64,8 @@ QString WorkstationEmployee(Session& session) {
 
 int WeekPlanApplies(Session& session, int d, int h) {
     auto off = [&session](int i) {
-        return i < session.systemSettings.weekPlanFlags.size() && session.systemSettings.weekPlanFlags[i] == u'0';
+        return i < session.systemSettings.weekPlanFlags.size() &&
+               session.systemSettings.weekPlanFlags[i] == u'0';
     };
     if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
     return 1;

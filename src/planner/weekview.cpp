@@ -1,7 +1,4 @@
 #include "planner/weekview.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -9,27 +6,33 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
-#include "planner/neighbourmonths.h"
 #include "planner/monthview.h"
 #include "planner/navigation.h"
+#include "planner/neighbourmonths.h"
 #include "planner/plannerstate.h"
 #include "planner/rowframe.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "staff/workstationsettings.h"
 #include "session/session.h"
+#include "staff/workstationsettings.h"
 
 ShownMonthScope::ShownMonthScope(Session& session, int direction)
-    : session_(session), year_(session.view.shownYear), month_(session.view.shownMonth), day_(session.view.shownDay) {
+    : session_(session),
+      year_(session.view.shownYear),
+      month_(session.view.shownMonth),
+      day_(session.view.shownDay) {
     StepShownMonthBy(session, direction);
     ComputeMonthLayout(session, DateCaptions::Keep);
     LoadYearCalendar(session);
@@ -76,9 +79,9 @@ int TextWidthOf(const CanvasFont& font, const QString& text) {
     return QFontMetrics(QtFontOf(font)).horizontalAdvance(text);
 }
 
-
 // Cells of key's days firstDay..lastDay from a month list.
-void PaintDaysFromList(Session& session, const StringList& monthList, const QString& key, int firstDay, int lastDay, int rowOffset) {
+void PaintDaysFromList(Session& session, const StringList& monthList, const QString& key, int firstDay,
+                       int lastDay, int rowOffset) {
     PaintDaysOfMonthList(session, monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
                          [&](int d) { PaintWeekRow(session, rowOffset, d, key); });
 }
@@ -87,38 +90,44 @@ void PaintWeekHeader(Session& session) {
     Canvas& c = session.planner.canvas;
     PlannerGeometry& g = session.planner.geometry;
     const int cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
-    static const char* const kNames[] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
-                                         "Freitag", "Samstag", "Sonntag"};
+    static const char* const kNames[] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                         "Freitag", "Samstag",  "Sonntag"};
     for (int k = 0; k < 7; ++k) {
         const QString name = QString::fromLatin1(kNames[k]);
         c.BrushClear = true;
         c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
         c.TextOut(x0(session) + k * cw + 2, T - 15, name);
-        RecordStep(session, 'a', x0(session) + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, name);
+        RecordStep(session, 'a', x0(session) + k * cw + 2, T - 15, kUnusedField, kUnusedField, kUnusedField,
+                   kUnusedField, name);
     }
     g.WeekRow = WeekRowOfDay(session, session.view.shownDay);
     session.planner.view.ShownWeekNumber = session.shownMonth.grid.WeekNumbers[g.WeekRow];
     g.WeekFirstColumn = std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]);
-    const bool todaysMonth = session.view.shownMonth == session.view.todayMonth && session.view.shownYear == session.view.todayYear;
+    const bool todaysMonth = session.view.shownMonth == session.view.todayMonth &&
+                             session.view.shownYear == session.view.todayYear;
     for (int k = 0; k < 7; ++k) {
         const bool today = todaysMonth && DayOfColumn(session, k) == session.view.todayDay;
-        c.Draw(x0(session) + k * cw, T, today ? session.planner.tiles.WeekTodayHeaderBitmap : session.planner.tiles.WeekDayHeaderBitmap);
+        c.Draw(
+            x0(session) + k * cw, T,
+            today ? session.planner.tiles.WeekTodayHeaderBitmap : session.planner.tiles.WeekDayHeaderBitmap);
     }
     int j = g.WeekFirstColumn - 1;
     for (; j <= 6 && DayOfColumn(session, j) <= session.shownMonth.grid.DayCount; ++j) {
         const int d = DayOfColumn(session, j);
         const bool today = todaysMonth && d == session.view.todayDay;
-        RecordStep(session, 'b', x0(session) + j * cw, T, x0(session) + (j + 1) * cw - 7, T + 17, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'b', x0(session) + j * cw, T, x0(session) + (j + 1) * cw - 7, T + 17,
+                   kUnusedField, kUnusedField, kNoText);
         const QString text = QString::asprintf("%i.%2i.", d, session.view.shownMonth);
         c.BrushClear = true;
         c.Font = CanvasFont{SmallFont().Name, 8, false, today ? clWhite : FrameColour(session)};
         c.TextOut(x0(session) + j * cw + 4, T + 2, text);
-        RecordStep(session, 'c', x0(session) + j * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+        RecordStep(session, 'c', x0(session) + j * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField,
+                   kUnusedField, text);
         if (IsInSchoolHolidays(session, d) == 1 && j < 5) {
             c.SetColour(clBlue);
             c.FillRect(x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1);
-            RecordStep(session, 'd', x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1, kUnusedField, kUnusedField,
-                       kNoText);
+            RecordStep(session, 'd', x0(session) + j * cw, T - 1, x0(session) + (j + 1) * cw - 7, T + 1,
+                       kUnusedField, kUnusedField, kNoText);
         }
     }
     g.WeekEndColumn = j;
@@ -126,10 +135,12 @@ void PaintWeekHeader(Session& session) {
 
 }  // namespace
 
-void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar, const WeekCellStyle& style) {
+void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar,
+                             const WeekCellStyle& style) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
-    const int cw = ColumnWidth(session), cb = BarWidth(session), cx = x0(session) + k * cw, nx = NoonOffset(session);
+    const int cw = ColumnWidth(session), cb = BarWidth(session), cx = x0(session) + k * cw,
+              nx = NoonOffset(session);
     const int d = day;
     const bool quick = style.afterQuickEntry;
     if (style.fill) {
@@ -162,7 +173,8 @@ void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar plan
             c.TextOut(tx, labelY, label);
             RecordStep(session, 'i', left, y + 2, right, y + 17, kUnusedField, kUnusedField, label);
         };
-        const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
+        const int range =
+            std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
         if (planChar == u'2') {
             const bool wide = TextWidthOf(c.Font, QStringLiteral("frei")) <
                               (9 - (1200 - session.systemSettings.viewHoursFrom) / range) * cb;
@@ -182,7 +194,8 @@ void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar plan
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx, y}, {cx + nx, y + 16}});
         } else if (!quick && weekday &&
-                   ((before && session.view.weekShowsPreviousMonth == 1) || (after && session.view.weekShowsNextMonth == 1))) {
+                   ((before && session.view.weekShowsPreviousMonth == 1) ||
+                    (after && session.view.weekShowsNextMonth == 1))) {
             c.PenColor = kLightGrey;
             c.Polyline({{cx + nx + 1, y + 1}, {cx + nx + 1, y + 16}});
         } else {
@@ -210,20 +223,24 @@ void PaintNeighbourDay(Session& session, int k, int d) {
     if (IsInSchoolHolidays(session, d) == 1 && k < 5) {
         c.SetColour(kNeighbourSchoolHolidayColour);
         c.FillRect(x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1);
-        RecordStep(session, 'd', x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1, kUnusedField, kUnusedField, kNoText);
+        RecordStep(session, 'd', x0(session) + k * cw, T - 1, x0(session) + (k + 1) * cw - 7, T + 1,
+                   kUnusedField, kUnusedField, kNoText);
     }
     const QString text = QString::asprintf("%i.%2i.", d, session.view.shownMonth);
     c.BrushClear = true;
     c.Font = CanvasFont{SmallFont().Name, 8, false, kCaptionColour};
     c.TextOut(x0(session) + k * cw + 4, T + 2, text);
-    RecordStep(session, 'c', x0(session) + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField, kUnusedField, text);
+    RecordStep(session, 'c', x0(session) + k * cw + 4, T + 2, kUnusedField, kUnusedField, kUnusedField,
+               kUnusedField, text);
     if (IsHoliday(session, d, session.view.shownMonth) == 1) {
         for (int r = 0; r < RowsOnPage(session); ++r) {
             const int y = RowBaseLine(session, r);
             c.PenColor = kNeighbourHolidayColour;
-            c.Polyline({{x0(session) + k * cw - 2, y - 4}, {x0(session) + k * cw - 2, y + 17}, {x0(session) + k * cw + 4, y + 17}});
-            RecordStep(session, 'h', x0(session) + k * cw - 2, y - 4, x0(session) + k * cw + 4, y + 17, kNeighbourHolidayColour,
-                       kUnusedField, kNoText);
+            c.Polyline({{x0(session) + k * cw - 2, y - 4},
+                        {x0(session) + k * cw - 2, y + 17},
+                        {x0(session) + k * cw + 4, y + 17}});
+            RecordStep(session, 'h', x0(session) + k * cw - 2, y - 4, x0(session) + k * cw + 4, y + 17,
+                       kNeighbourHolidayColour, kUnusedField, kNoText);
         }
     }
 }
@@ -235,13 +252,15 @@ void PaintPreviousMonthPart(Session& session) {
     ShownMonthScope previous(session, -1);
     const int left = g.MonthFirstDayLeft, top = g.MonthFrameTop, bottom = g.MonthFrameBottom;
     c.PenColor = clGray;
-    c.Polyline({{left - 4, top}, {x0(session) - 4, top}, {x0(session) - 4, bottom + 1}, {left - 4, bottom + 1}});
+    c.Polyline(
+        {{left - 4, top}, {x0(session) - 4, top}, {x0(session) - 4, bottom + 1}, {left - 4, bottom + 1}});
     RecordStep(session, 'o', x0(session) - 4, top, left - 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
     const int d0 = session.shownMonth.grid.DayCount - firstColumn + 2;
     for (int k = 0; k <= firstColumn - 2; ++k) PaintNeighbourDay(session, k, d0 + k);
     session.planner.geometry.WeekRow = WeekRowOfDay(session, d0);
     for (int r = 0; r < RowsOnPage(session); ++r)
-        PaintPreviousMonthWeekDays(session, EmployeeKeyOfRow(session, r), d0, session.windowLayout.rowHeight * (r + 1));
+        PaintPreviousMonthWeekDays(session, EmployeeKeyOfRow(session, r), d0,
+                                   session.windowLayout.rowHeight * (r + 1));
 }
 
 void PaintNextMonthPart(Session& session) {
@@ -252,13 +271,18 @@ void PaintNextMonthPart(Session& session) {
     const int right = g.MonthLastDayRight, top = g.MonthFrameTop, bottom = g.MonthFrameBottom;
     g.MonthColumnsRight = x0(session) + 7 * ColumnWidth(session) - 5;
     c.PenColor = clGray;
-    c.Polyline({{right + 4, top}, {g.MonthColumnsRight, top}, {g.MonthColumnsRight, bottom + 1}, {right + 4, bottom + 1}});
-    RecordStep(session, 'o', g.MonthColumnsRight, top, right + 4, bottom + 1, kUnusedField, kUnusedField, kNoText);
+    c.Polyline({{right + 4, top},
+                {g.MonthColumnsRight, top},
+                {g.MonthColumnsRight, bottom + 1},
+                {right + 4, bottom + 1}});
+    RecordStep(session, 'o', g.MonthColumnsRight, top, right + 4, bottom + 1, kUnusedField, kUnusedField,
+               kNoText);
     for (int k = endColumn; k <= 6; ++k) PaintNeighbourDay(session, k, k - endColumn + 1);
     const int last = 7 - endColumn;
     g.WeekRow = WeekRowOfDay(session, last);
     for (int r = 0; r < RowsOnPage(session); ++r)
-        PaintNextMonthWeekDays(session, EmployeeKeyOfRow(session, r), last, session.windowLayout.rowHeight * (r + 1));
+        PaintNextMonthWeekDays(session, EmployeeKeyOfRow(session, r), last,
+                               session.windowLayout.rowHeight * (r + 1));
 }
 
 }  // namespace
@@ -268,8 +292,8 @@ void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) 
     const PlannerGeometry& g = session.planner.geometry;
     const int y = session.windowLayout.gridRowsTop + rowOffset;
     const int cb = BarWidth(session);
-    const int column =
-        day - session.shownMonth.grid.Rows[g.WeekRow][1] + std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
+    const int column = day - session.shownMonth.grid.Rows[g.WeekRow][1] +
+                       std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
     const int cx = x0(session) + column * ColumnWidth(session);
     const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
     auto xOf = [&](int t) { return cx + (t - session.systemSettings.viewHoursFrom) * cb / range; };
@@ -291,11 +315,13 @@ void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) 
         if (e <= session.systemSettings.viewHoursFrom ||
             (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)) {
             c.Ellipse(cx - 2, y + 15, cx + 1, y + 18);
-            RecordStep(session, 'l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            RecordStep(session, 'l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                       kNoText);
         }
         if (v >= session.systemSettings.viewHoursTo || e > session.systemSettings.viewHoursTo) {
             c.Ellipse(cx + cb - 2, y + 15, cx + cb + 1, y + 18);
-            RecordStep(session, 'l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField, kNoText);
+            RecordStep(session, 'l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField,
+                       kUnusedField, kNoText);
         }
         if (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)
             v = session.systemSettings.viewHoursFrom;
@@ -315,8 +341,8 @@ void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) 
             c.SetBrush(colours.fill);
             c.Font = BarFont(colours.text);
             c.TextRect(Box{xs + 3, y + t - s, xe - 3, y + 16 - s}, tx, y + t - s, shown);
-            RecordStep(session, rule == u'-' ? 'q' : 'r', tx, y + t - s, xe - 3, y + 16 - s, colours.fill, colours.text,
-                       shown);
+            RecordStep(session, rule == u'-' ? 'q' : 'r', tx, y + t - s, xe - 3, y + 16 - s, colours.fill,
+                       colours.text, shown);
             c.Font = NormalFont(clBlack);
         }
         if (rule != u'-' && v != e) {
@@ -325,7 +351,8 @@ void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) 
             Box mark = e - v < 100 ? Box{xs + 1, y + m - s + 10, xs + 3, y + 16 - s - m}
                                    : Box{xs + 2, y + t + m - s, xs + 5, y + 16 - s - m};
             c.Rectangle(mark.left, mark.top, mark.right, mark.bottom);
-            RecordStep(session, 'n', mark.left, mark.top, mark.right, mark.bottom, colours.text, kUnusedField, kNoText);
+            RecordStep(session, 'n', mark.left, mark.top, mark.right, mark.bottom, colours.text, kUnusedField,
+                       kNoText);
             c.SetColour(clSilver);
         }
         c.SetBrush(clSilver);
@@ -341,7 +368,8 @@ void PaintWeekRowDays(Session& session, const QString& key, int rowOffset) {
 }
 
 void PaintPreviousMonthWeekDays(Session& session, const QString& key, int firstDay, int rowOffset) {
-    PaintDaysFromList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay, session.shownMonth.grid.DayCount, rowOffset);
+    PaintDaysFromList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay,
+                      session.shownMonth.grid.DayCount, rowOffset);
 }
 
 void PaintNextMonthWeekDays(Session& session, const QString& key, int lastDay, int rowOffset) {
@@ -358,7 +386,8 @@ void PaintWeekViewOnCanvas(Session& session) {
     c.SetColour(clSilver);
     c.FillRect(caption.left(), caption.top(), caption.left() + 2, caption.top() + caption.height());
     PollSharedFiles(session);
-    if (session.employeeLists.shownEmployees.IsEmpty()) session.employeeLists.shownEmployees.Add(QStringLiteral(" "));
+    if (session.employeeLists.shownEmployees.IsEmpty())
+        session.employeeLists.shownEmployees.Add(QStringLiteral(" "));
     UpdatePageState(session);
 
     g.WeekDayColumnWidth = (g.GridRight - session.windowLayout.gridLeft - NameColumnWidth) / 7;
@@ -378,15 +407,21 @@ void PaintWeekViewOnCanvas(Session& session) {
     const int left = g.MonthFirstDayLeft, right = g.MonthLastDayRight, top = g.MonthFrameTop,
               bottom = g.MonthFrameBottom;
     c.PenColor = FrameColour(session);
-    c.Polyline({{left - 2, top}, {right + 2, top}, {right + 2, bottom + 1}, {left - 2, bottom + 1}, {left - 2, top}});
+    c.Polyline({{left - 2, top},
+                {right + 2, top},
+                {right + 2, bottom + 1},
+                {left - 2, bottom + 1},
+                {left - 2, top}});
     RecordStep(session, 'e', left - 2, top, right + 2, bottom + 1, kUnusedField, kUnusedField, kNoText);
 
-    const QString period = QString::asprintf("Zeitraum : %i - %i Uhr ", session.systemSettings.viewHoursFrom / 100,
-                                             session.systemSettings.viewHoursTo / 100);
+    const QString period =
+        QString::asprintf("Zeitraum : %i - %i Uhr ", session.systemSettings.viewHoursFrom / 100,
+                          session.systemSettings.viewHoursTo / 100);
     c.SetBrush(clSilver);
     c.Font = CanvasFont{SmallFont().Name, 8, false, clGray};
     c.TextOut(x0(session) + 8, bottom + 3, period);
-    RecordStep(session, 'f', x0(session) + 8, bottom + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField, period);
+    RecordStep(session, 'f', x0(session) + 8, bottom + 3, kUnusedField, kUnusedField, kUnusedField,
+               kUnusedField, period);
     PaintPageRange(session, rows);
 
     for (int r = 0; r < rows; ++r) {
@@ -398,7 +433,8 @@ void PaintWeekViewOnCanvas(Session& session) {
             WeekCellStyle style;
             style.neighbour = !Inside(session, k);
             if (Inside(session, k) && RowsInDepartmentColours(session)) style.fill = rowColour;
-            PaintWeekCellBackground(session, k, DayOfColumn(session, k), RowBaseLine(session, r), plan.at(k), style);
+            PaintWeekCellBackground(session, k, DayOfColumn(session, k), RowBaseLine(session, r), plan.at(k),
+                                    style);
         }
         PaintWeekRowDays(session, key, session.windowLayout.rowHeight * (r + 1));
         RecordRowEnd(session, r, name);

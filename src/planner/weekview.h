@@ -31,7 +31,8 @@ struct WeekCellStyle {
 };
 // Holiday corner, cell lines, the week plan's free parts and noon of column k
 // (0 Monday) holding day of the shown month; sets DayIsHoliday and DayIsFree.
-void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar, const WeekCellStyle& style);
+void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar,
+                             const WeekCellStyle& style);
 
 // Makes the month before (-1) or after (+1) the shown month for its lifetime;
 // the shown date, calendar layout and holidays come back on every path out.

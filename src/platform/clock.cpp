@@ -17,7 +17,9 @@ QDateTime Now() {
     return fixed ? fixedNow : QDateTime::currentDateTime();
 }
 
-QDate Today() { return Now().date(); }
+QDate Today() {
+    return Now().date();
+}
 
 void Wait(int milliseconds) {
     if (milliseconds <= 0) return;
@@ -49,5 +51,7 @@ bool IsFixed() {
     return fixed;
 }
 
-void SetInstantWaits(bool instant) { instantWaits = instant; }
+void SetInstantWaits(bool instant) {
+    instantWaits = instant;
+}
 }  // namespace Clock

@@ -9,7 +9,9 @@ QDateTime Now();
 QDate Today();
 // Blocks for the given milliseconds (or advances a fixed clock instead).
 void Wait(int milliseconds);
-inline void WaitOneSecond() { Wait(1000); }
+inline void WaitOneSecond() {
+    Wait(1000);
+}
 
 void SetFixed(const QDateTime& now);
 void Advance(qint64 milliseconds);

@@ -9,7 +9,9 @@ CommandRunner& runner() {
 }
 }  // namespace
 
-void SetCommandRunner(CommandRunner r) { runner() = std::move(r); }
+void SetCommandRunner(CommandRunner r) {
+    runner() = std::move(r);
+}
 
 int RunCommandAndWait(const QString& program, const QStringList& arguments) {
     if (runner()) return runner()(program, arguments);

@@ -1,10 +1,10 @@
 #include "platform/identity.h"
 
-#include <QSysInfo>
 #include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QSysInfo>
 #include <vector>
 
 namespace {
@@ -19,8 +19,12 @@ QString& computerOverride() {
 }  // namespace
 
 namespace Identity {
-void SetUserNameOverride(const QString& name) { userOverride() = name; }
-void SetComputerNameOverride(const QString& name) { computerOverride() = name; }
+void SetUserNameOverride(const QString& name) {
+    userOverride() = name;
+}
+void SetComputerNameOverride(const QString& name) {
+    computerOverride() = name;
+}
 
 QString UserName() {
     if (!userOverride().isEmpty()) return userOverride();

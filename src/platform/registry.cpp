@@ -13,7 +13,9 @@ QString& configFolderOverride() {
 }
 }  // namespace
 
-void Registry::SetConfigFolder(const QString& folder) { configFolderOverride() = folder; }
+void Registry::SetConfigFolder(const QString& folder) {
+    configFolderOverride() = folder;
+}
 
 QString Registry::ConfigFolder() {
     if (!configFolderOverride().isEmpty()) return configFolderOverride();
@@ -23,8 +25,8 @@ QString Registry::ConfigFolder() {
 Registry::Registry(Key key) {
     const QString file = key == Key::Velorin ? QStringLiteral("velorin.ini") : QStringLiteral("style.ini");
     QDir().mkpath(ConfigFolder() + QStringLiteral("/orvu"));
-    settings_ = std::make_unique<QSettings>(ConfigFolder() + QStringLiteral("/orvu/") + file,
-                                            QSettings::IniFormat);
+    settings_ =
+        std::make_unique<QSettings>(ConfigFolder() + QStringLiteral("/orvu/") + file, QSettings::IniFormat);
 }
 
 Registry::Registry(const QString& fileName) {
@@ -42,16 +44,22 @@ bool Registry::RemoveFile() {
 
 Registry::~Registry() = default;
 
-QString Registry::FilePath() const { return settings_->fileName(); }
+QString Registry::FilePath() const {
+    return settings_->fileName();
+}
 
 bool Registry::IsReadable() const {
     QFileInfo fi(settings_->fileName());
     return !fi.exists() || (fi.isFile() && fi.isReadable() && settings_->status() == QSettings::NoError);
 }
 
-bool Registry::ValueExists(const QString& name) const { return settings_->contains(name); }
+bool Registry::ValueExists(const QString& name) const {
+    return settings_->contains(name);
+}
 
-QString Registry::ReadString(const QString& name) const { return settings_->value(name).toString(); }
+QString Registry::ReadString(const QString& name) const {
+    return settings_->value(name).toString();
+}
 
 int Registry::WriteString(const QString& name, const QString& value) {
     settings_->setValue(name, value);

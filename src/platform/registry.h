@@ -8,7 +8,7 @@
 class QSettings;
 
 class Registry {
-public:
+  public:
     enum class Key { Velorin, Style };
     explicit Registry(Key key = Key::Velorin);
     // A settings file of its own in orvu/ (a name without folder), as a
@@ -33,7 +33,7 @@ public:
     static void SetConfigFolder(const QString& folder);
     static QString ConfigFolder();
 
-private:
+  private:
     std::unique_ptr<QSettings> settings_;
     bool opened_ = true;
 };

@@ -13,12 +13,18 @@ SingleInstanceGuard::SingleInstanceGuard(const QString& name) {
     lock_->setStaleLockTime(0);  // only a dead owner makes the lock stale
 }
 
-SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
+SingleInstanceGuard::~SingleInstanceGuard() {
+    Release();
+}
 
-bool SingleInstanceGuard::TryAcquire() { return lock_->tryLock(0); }
+bool SingleInstanceGuard::TryAcquire() {
+    return lock_->tryLock(0);
+}
 
 void SingleInstanceGuard::Release() {
     if (lock_ && lock_->isLocked()) lock_->unlock();
 }
 
-QString SingleInstanceGuard::LockPath() const { return path_; }
+QString SingleInstanceGuard::LockPath() const {
+    return path_;
+}

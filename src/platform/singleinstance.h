@@ -7,7 +7,7 @@
 class QLockFile;
 
 class SingleInstanceGuard {
-public:
+  public:
     explicit SingleInstanceGuard(const QString& name = QStringLiteral("viraruvevo"));
     ~SingleInstanceGuard();
     // true when this process now holds the guard; false when another instance does.
@@ -15,7 +15,7 @@ public:
     void Release();
     QString LockPath() const;
 
-private:
+  private:
     std::unique_ptr<QLockFile> lock_;
     QString path_;
 };

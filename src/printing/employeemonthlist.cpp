@@ -1,5 +1,4 @@
 #include "printing/employeemonthlist.h"
-#include "session/session.h"
 
 #include <QDate>
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "appointments/monthfile.h"
 #include "core/textcut.h"
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ QString WeekdayName(const QDate& date) {
     return d >= 1 && d <= 7 ? QString::fromLatin1(names[d - 1]) : QStringLiteral("??");
 }
 
-QString HourMinute(QStringView hhmm) { return hhmm.left(2).toString() + u':' + hhmm.mid(2, 2).toString(); }
+QString HourMinute(QStringView hhmm) {
+    return hhmm.left(2).toString() + u':' + hhmm.mid(2, 2).toString();
+}
 
 int Number(QStringView s) {
     int v = 0;
@@ -40,7 +42,7 @@ MonthListLine ParseMonthListLine(const QString& raw) {
         m.from = 115;
         m.to = 130;
     } else {
-        m.kind = l[ExtendedMark] == u'e'     ? MonthListLine::Kind::Extended
+        m.kind = l[ExtendedMark] == u'e'    ? MonthListLine::Kind::Extended
                  : l[RecurringMark] == u'W' ? MonthListLine::Kind::Recurring
                                             : MonthListLine::Kind::OneTime;
         m.from = Number(QStringView(l).mid(From, 2)) * 100 + Number(QStringView(l).mid(From + 3, 2));
@@ -65,8 +67,8 @@ QStringList BuildEmployeeMonthList(Session& session, const QString& employee, in
             const RecurringSlot& s = entries[i];
             if (!SlotFallsOn(session, s, i, employee, day)) continue;
             lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayName(date) + QStringLiteral(" u") +
-                         s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") + s.ToHour + u':' + s.ToMinute +
-                         u'W' + s.TypeLetter + u' ' + s.Description;
+                         s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") + s.ToHour + u':' +
+                         s.ToMinute + u'W' + s.TypeLetter + u' ' + s.Description;
         }
     }
 
@@ -85,8 +87,8 @@ QStringList BuildEmployeeMonthList(Session& session, const QString& employee, in
             if ((kind == u'G' || kind == u'U' || kind == u'K') && IsAllDayItem(item))
                 lines << head + QStringLiteral("  ganztags     -") + kind + u' ' + item.description;
             else
-                lines << head + QStringLiteral(" u") + from + QStringLiteral(" - ") + to + u'-' + kind + u' ' +
-                             item.description;
+                lines << head + QStringLiteral(" u") + from + QStringLiteral(" - ") + to + u'-' + kind +
+                             u' ' + item.description;
         }
     }
 
@@ -95,10 +97,12 @@ QStringList BuildEmployeeMonthList(Session& session, const QString& employee, in
         for (int d = 1; d <= first.daysInMonth(); ++d) {
             const QDate date(year, month, d);
             if (d != 1 && date.dayOfWeek() != 1) continue;
-            lines << QString::asprintf("%2.2i.%2.2i.  KW %.2i", d, month, date.weekNumber()) + QString(38, u' ');
+            lines << QString::asprintf("%2.2i.%2.2i.  KW %.2i", d, month, date.weekNumber()) +
+                         QString(38, u' ');
         }
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     return lines;
 }

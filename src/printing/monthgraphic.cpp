@@ -1,10 +1,10 @@
 #include "printing/monthgraphic.h"
-#include "core/coresession.h"
 
 #include <QDate>
 #include <algorithm>
 
 #include "core/calendar.h"
+#include "core/coresession.h"
 #include "core/publicholidays.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
@@ -84,7 +84,8 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
                 c.SetColour(clGray);
                 c.Rectangle(8, y - 3, 56, y + 17);
                 c.Font.Color = clWhite;
-                c.TextOut(11, y, QStringLiteral("KW %1").arg(grid.WeekNumbers[std::max(0, WeekRowsIndex(grid, d))]));
+                c.TextOut(11, y,
+                          QStringLiteral("KW %1").arg(grid.WeekNumbers[std::max(0, WeekRowsIndex(grid, d))]));
                 bandYs << y;
             }
             c.PenColor = clGray;
@@ -157,7 +158,7 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
         if (line.mid(WeekMark, 2) == QLatin1String("KW") || line[ExtendedMark] == u'e') continue;
         const int day = Number(line.left(2));
         const int k = (day - 1) + static_cast<int>(std::count_if(mondays.begin(), mondays.end(),
-                                                                  [day](int m) { return m <= day; }));
+                                                                 [day](int m) { return m <= day; }));
         if (day != lastDay) {
             lastDay = day;
             offset = -4;
@@ -177,7 +178,8 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
         const int y = kGraphicTop + k * kGraphicRowHeight;
         c.Font = CanvasFont{QStringLiteral("MS SANS SERIF"), in.fontSize, false, clBlack};
         c.BrushClear = true;
-        if (g.viewFrom >= end || (start < g.viewFrom && g.viewFrom < end)) c.TextOut(58, y + 3, QStringLiteral("<"));
+        if (g.viewFrom >= end || (start < g.viewFrom && g.viewFrom < end))
+            c.TextOut(58, y + 3, QStringLiteral("<"));
         if (start >= g.viewTo || (end > g.viewTo && start <= g.viewTo))
             c.TextOut(A + g.axisWidth + 2, y + 3, QStringLiteral(">"));
         c.BrushClear = false;
@@ -240,7 +242,9 @@ void PaintGraphicLegend(Session& session, Canvas& c) {
     c.Rectangle(kLegendLeft + 47, kLegendTop, kLegendLeft + 299, kLegendTop + 36);
     c.BrushClear = false;
     c.PenColor = clGray;
-    c.Polyline({{kLegendLeft + 48, kLegendTop + 36}, {kLegendLeft + 299, kLegendTop + 36}, {kLegendLeft + 299, kLegendTop}});
+    c.Polyline({{kLegendLeft + 48, kLegendTop + 36},
+                {kLegendLeft + 299, kLegendTop + 36},
+                {kLegendLeft + 299, kLegendTop}});
 }
 
 int LegendBoxAt(int x, int y) {

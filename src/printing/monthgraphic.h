@@ -48,4 +48,5 @@ void PaintGraphicLegend(Session& session, Canvas& c);
 [[nodiscard]] QString LegendKindName(Session& session, int box);
 
 inline const QString kGraphicInfoText = QStringLiteral(
-    "Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der Terminarten angezeigt zu bekommen.");
+    "Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der Terminarten angezeigt zu "
+    "bekommen.");

@@ -1,8 +1,4 @@
 #include "printing/monthoverview.h"
-#include "session/session.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
-#include "printing/printpage.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
@@ -12,12 +8,15 @@
 #include <cmath>
 
 #include "core/colours.h"
+#include "core/employeelists.h"
+#include "core/shownmonth.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
-#include "session/session.h"
+#include "printing/printpage.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {

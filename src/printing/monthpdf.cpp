@@ -51,14 +51,17 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
     // Texts of the month's template may wrap inside their boxes.
     const int left = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
     const int bottom = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
-    ReportTemplate report{header.k_monatjahr + QStringLiteral(" - ") + header.k_mitarbeiter, header.k_firmenbez,
-                          header.k_progname, header.k_datumzeit};
-    report.header = {.height = 20, .frameHeight = 13, .texts = {
-        {{2.5, 12, 23, 5}, QStringLiteral("Termine im"), DefaultReportFont(), bottom},
-        {{75, 12, 32, 5}, QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
-        {{25, 9, 49, 8}, header.k_monatjahr, ReportFont(19, true), bottom},
-        {{112, 9, 74, 8}, header.k_mitarbeiter, ReportFont(19, true), bottom},
-    }};
+    ReportTemplate report{header.k_monatjahr + QStringLiteral(" - ") + header.k_mitarbeiter,
+                          header.k_firmenbez, header.k_progname, header.k_datumzeit};
+    report.header = {
+        .height = 20,
+        .frameHeight = 13,
+        .texts = {
+            {{2.5, 12, 23, 5}, QStringLiteral("Termine im"), DefaultReportFont(), bottom},
+            {{75, 12, 32, 5}, QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
+            {{25, 9, 49, 8}, header.k_monatjahr, ReportFont(19, true), bottom},
+            {{112, 9, 74, 8}, header.k_mitarbeiter, ReportFont(19, true), bottom},
+        }};
     report.group = ReportGroupBand{14, {0, 4, 190, 7}, GroupBandLine::Frame, 2.6, ReportFont(19)};
     report.columns = {
         {{2, 0, 8, 5}, left, true},      // c_tagname
@@ -71,7 +74,9 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
     report.kindSquare = ReportKindSquare{{23, 0, 3, 5}, QRect(2, 4, 4, 4)};
     QVector<ReportRow> table;
     for (const MonthReportRow& r : rows)
-        table << ReportRow{r.c_kw, {r.c_tagname, r.c_tagnr, r.c_tzeit, r.c_arttext, r.c_bes}, ToQColor(r.colour),
+        table << ReportRow{r.c_kw,
+                           {r.c_tagname, r.c_tagnr, r.c_tzeit, r.c_arttext, r.c_bes},
+                           ToQColor(r.colour),
                            r.recurring};
     return RenderReport(report, table, pageCount);
 }
@@ -100,4 +105,3 @@ ReportPdfResult ExportMonthPdf(Session& session, const MonthPdfRequest& request,
         return RenderMonthPdf(header, MonthReportRows(session, request.monthList, request.employee), pages);
     });
 }
-

@@ -2,8 +2,8 @@
 // The month PDF's data: its file name and the header and row tables its band
 // report is filled from.
 #include <QByteArray>
-#include <QFont>
 #include <QDateTime>
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -27,8 +27,9 @@ void PrintPageFooter(QPainter& p, const PrintFooter& f, const QString& programTi
     p.setFont(PrintArial(8));
     const int ty = static_cast<int>(f.bottom - 0.5 * f.u);
     PrintTextAt(p, static_cast<int>(f.left + 0.5 * f.v), ty, QStringLiteral("Programm %1").arg(programTitle));
-    PrintTextAt(p, static_cast<int>(f.left + 8 * f.v), ty, QString::asprintf("%i / %.0f", page, double(total)));
+    PrintTextAt(p, static_cast<int>(f.left + 8 * f.v), ty,
+                QString::asprintf("%i / %.0f", page, double(total)));
     PrintTextAt(p, static_cast<int>(f.right - 4 * f.v), ty,
-                QString::asprintf("%2.2d.%2.2d.%4.4d %.2i:%.2i", t.date().day(), t.date().month(), t.date().year(),
-                                  t.time().hour(), t.time().minute()));
+                QString::asprintf("%2.2d.%2.2d.%4.4d %.2i:%.2i", t.date().day(), t.date().month(),
+                                  t.date().year(), t.time().hour(), t.time().minute()));
 }

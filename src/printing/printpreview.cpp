@@ -110,7 +110,8 @@ struct Painter {
     void Header() {
         const int w = page.webPicture ? page.previewWidth : page.width, h = page.height;
         White();
-        c.Font = Font(page.webPicture ? QStringLiteral("Arial") : page.fonts.PrintFontName, page.fonts.PrintMediumFontSize);
+        c.Font = Font(page.webPicture ? QStringLiteral("Arial") : page.fonts.PrintFontName,
+                      page.fonts.PrintMediumFontSize);
         c.TextOut(232, 40, page.programTitle);
         Pen(clBlack);
         Line(24, 58, w - 24, 58);
@@ -146,9 +147,15 @@ struct Painter {
             WebFooter();
             return;
         }
-        Footer(w - 24, h - 66, {{{32, page.programTitle}, {210, QStringLiteral("Seite")}, {240, page.pageCaption},
-                                 {310, page.companyCaption}, {450, page.departmentCaption},
-                                 {570, page.employeeCountCaption}, {680, page.todayCaption}, {750, page.clockCaption}}});
+        Footer(w - 24, h - 66,
+               {{{32, page.programTitle},
+                 {210, QStringLiteral("Seite")},
+                 {240, page.pageCaption},
+                 {310, page.companyCaption},
+                 {450, page.departmentCaption},
+                 {570, page.employeeCountCaption},
+                 {680, page.todayCaption},
+                 {750, page.clockCaption}}});
     }
 
     // The footer line and, two pixels below it, its captions at their x.
@@ -162,13 +169,19 @@ struct Painter {
     // The web picture's footer: its line and captions sit lower than the printout's.
     void WebFooter() {
         Footer(page.width - 24, page.height - 36,
-               {{{32, page.todayCaption}, {102, page.clockCaption}, {210, QStringLiteral("Seite")}, {240, page.pageCaption},
-                 {310, page.companyCaption}, {450, page.departmentCaption}, {570, page.employeeCountCaption},
+               {{{32, page.todayCaption},
+                 {102, page.clockCaption},
+                 {210, QStringLiteral("Seite")},
+                 {240, page.pageCaption},
+                 {310, page.companyCaption},
+                 {450, page.departmentCaption},
+                 {570, page.employeeCountCaption},
                  {680, page.programTitle}}});
     }
     QString WeekViewMonthText() const {
-        static const char* const kMonths[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+        static const char* const kMonths[12] = {"Januar",    "Februar", "März",     "April",
+                                                "Mai",       "Juni",    "Juli",     "August",
+                                                "September", "Oktober", "November", "Dezember"};
         return page.shownMonth >= 1 && page.shownMonth <= 12
                    ? QStringLiteral("im ") + QString::fromUtf8(kMonths[page.shownMonth - 1])
                    : QStringLiteral("im Monat???");
@@ -470,7 +483,9 @@ ReplayedNameButtons ReplayDisplayList(Canvas& canvas, const StringList& lines, c
                 p.RepeatedRowName(d, L, T);
                 continue;
             }
-            const char button = page.view == PreviewView::Month ? 'f' : page.view == PreviewView::Week ? 'g' : 'd';
+            const char button = page.view == PreviewView::Month  ? 'f'
+                                : page.view == PreviewView::Week ? 'g'
+                                                                 : 'd';
             if (letter == button) {
                 p.NameButton(L, T, R, B, page.view == PreviewView::Day ? 2 : 1, d.text);
                 continue;

@@ -1,5 +1,4 @@
 #include "printing/weekoverview.h"
-#include "session/session.h"
 
 #include <QDate>
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 
 namespace {
 
@@ -32,10 +32,12 @@ QString ItemLine(const QDate& date, const WeekItem& it) {
     if (it.recurring) {
         const QString rule = it.rule.leftJustified(3, u' ');
         if (it.allDay) return head + QStringLiteral("  ganztags     W") + it.kind + u' ' + rule + u' ' + desc;
-        return head + QStringLiteral(" u%1:%2 - %3:%4W").arg(it.fromHour, it.fromMinute, it.toHour, it.toMinute) +
+        return head +
+               QStringLiteral(" u%1:%2 - %3:%4W").arg(it.fromHour, it.fromMinute, it.toHour, it.toMinute) +
                it.kind + u' ' + rule + u' ' + desc;
     }
-    if (it.allDay) return head + QStringLiteral("  ganztags      ") + it.kind + QStringLiteral("     ") + desc;
+    if (it.allDay)
+        return head + QStringLiteral("  ganztags      ") + it.kind + QStringLiteral("     ") + desc;
     return head + QStringLiteral(" u%1:%2 - %3:%4 ").arg(it.fromHour, it.fromMinute, it.toHour, it.toMinute) +
            it.kind + QStringLiteral("     ") + desc;
 }
@@ -97,7 +99,7 @@ WeekBuild BuildWeek(Session& session, const WeekSource& s) {
         r.year = date.year();
         r.origin = date.year() * 12 + date.month() < s.year * 12 + s.month   ? -1
                    : date.year() * 12 + date.month() > s.year * 12 + s.month ? 1
-                                                                              : 0;
+                                                                             : 0;
         r.inCalendar = date.year() >= kFirstYear && date.year() <= kLastYear;
         if (!r.inCalendar) continue;
         auto h = holidays.find(r.year);
@@ -208,8 +210,7 @@ void PaintBox(Session& session, Canvas& c, const WeekDay& day, int d, const Week
     c.Font =
         CanvasFont{QStringLiteral("Arial"), in.fontSize, false, elsewhere ? clGray : FrameColour(session)};
     c.SetBrush(clWhite);
-    c.TextOut(x + 8, y + 2,
-              QString::asprintf(" %s, %02i.%02i. ", kWeekdayNames[d], r.day, r.month));
+    c.TextOut(x + 8, y + 2, QString::asprintf(" %s, %02i.%02i. ", kWeekdayNames[d], r.day, r.month));
     if (r.holiday) {
         c.SetColour(clYellow);
         c.Rectangle(x + 2 * W / 3, y, x + W - 2, y + H / 7);

@@ -17,7 +17,7 @@ constexpr int kWeekBoxWidth = 528;
 constexpr int kWeekBoxRow = kWeekBoxHeight / 7;
 constexpr int kWeekItemsPerPage = 5;
 // The window cannot be resized: 2 boxes wide, 4 high.
-constexpr int kWeekOverviewWidth = 2 * kWeekBoxWidth + 44;    // 1100
+constexpr int kWeekOverviewWidth = 2 * kWeekBoxWidth + 44;     // 1100
 constexpr int kWeekOverviewHeight = 4 * kWeekBoxHeight + 132;  // 692
 
 struct WeekDayRecord {
@@ -96,6 +96,6 @@ void PaintWeek(Session& session, Canvas& canvas, const WeekBuild& week, const We
 void PaintWeekDay(Session& session, Canvas& canvas, const WeekBuild& week, int d,
                   const WeekPaintInput& input);
 
-inline const char* const kWeekdayNames[7] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag",
-                                             "Freitag", "Samstag", "Sonntag"};
+inline const char* const kWeekdayNames[7] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                             "Freitag", "Samstag",  "Sonntag"};
 inline const char* const kWeekdayShort[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};

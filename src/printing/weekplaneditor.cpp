@@ -1,7 +1,7 @@
 #include "printing/weekplaneditor.h"
 
-#include "core/foldersettings.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/presence.h"
 #include "core/systemsettings.h"
 #include "session/session.h"

@@ -42,4 +42,5 @@ enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
 // file could not be saved.
 [[nodiscard]] bool ResetWeekPlans(Session& session, StringList& plans, const QString& path);
 
-inline const QString kWeekPlanResetQuestion = QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");
+inline const QString kWeekPlanResetQuestion =
+    QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");

@@ -49,11 +49,12 @@ QString WeekLineTimes(const QString& line) {
     return IsAllDay(l) ? l.mid(Times, 8) : l.mid(Times, 13);
 }
 
-QStringList WeekExtendedLines(const QString& line, const QString& employee, const StringList& monthDescriptions,
-                              const StringList& recurringList) {
+QStringList WeekExtendedLines(const QString& line, const QString& employee,
+                              const StringList& monthDescriptions, const StringList& recurringList) {
     const QString l = Padded(line);
-    const QString times = IsAllDay(l) ? QStringLiteral("01150130")
-                                      : QString(l[16]) + l[17] + l[19] + l[20] + l[24] + l[25] + l[27] + l[28];
+    const QString times = IsAllDay(l)
+                              ? QStringLiteral("01150130")
+                              : QString(l[16]) + l[17] + l[19] + l[20] + l[24] + l[25] + l[27] + l[28];
     QString value;
     if (l[Recurring] == u'W') {
         value = recurringList.Value(employee + QStringLiteral("_erw") + times + l.mid(Rule, 3) + l[Kind]);
@@ -94,7 +95,8 @@ WeekGeometry WeekGeometryOf(const QPagedPaintDevice& device) {
     const int left = static_cast<int>(g.v), right = static_cast<int>(PW - g.v * 0.5);
     const int top = static_cast<int>(g.u);
     g.header = QRect(QPoint(left, top), QPoint(right, static_cast<int>(top + g.u * 3)));
-    g.body = QRect(QPoint(left, static_cast<int>(top + g.u * 3.5)), QPoint(right, static_cast<int>(g.B - g.u * 0.7)));
+    g.body = QRect(QPoint(left, static_cast<int>(top + g.u * 3.5)),
+                   QPoint(right, static_cast<int>(g.B - g.u * 0.7)));
     g.footer = QRect(QPoint(left, static_cast<int>(g.B - g.u)), QPoint(right, g.B));
     return g;
 }
@@ -133,7 +135,8 @@ class WeekPrinter {
             const bool hidden = shown != description;
             const int y = g_.Y(n_);
             const int k = X(left() + 4.7 * g_.v), kr = X(k + 2.7 * g_.v);
-            const QRect descriptionClip(QPoint(X(kr + 0.5 * g_.v), y), QPoint(X(right() - 0.2 * g_.v), X(y + 0.7 * g_.u)));
+            const QRect descriptionClip(QPoint(X(kr + 0.5 * g_.v), y),
+                                        QPoint(X(right() - 0.2 * g_.v), X(y + 0.7 * g_.u)));
             if (p_) {
                 p_->setPen(Qt::black);
                 PrintTextAt(*p_, X(left() + 2.4 * g_.v), y, WeekLineTimes(line));
@@ -150,7 +153,8 @@ class WeekPrinter {
                 }
                 p_->setBrush(Qt::white);
                 p_->setPen(Qt::black);
-                PrintTextAt(*p_, k, y, KindNameOf(session_, line[Kind]), QRect(QPoint(k, y), QPoint(kr, X(y + 0.7 * g_.u))));
+                PrintTextAt(*p_, k, y, KindNameOf(session_, line[Kind]),
+                            QRect(QPoint(k, y), QPoint(kr, X(y + 0.7 * g_.u))));
                 PrintTextAt(*p_, descriptionClip.left(), y, shown, descriptionClip);
             }
             if (hidden) continue;
@@ -201,7 +205,8 @@ class WeekPrinter {
         p_->setFont(PrintArial(9));
         PrintTextAt(*p_, X(h.left() + 0.5 * g_.v), X(h.top() + 0.5 * g_.u), t.programTitle);
         p_->drawLine(h.left(), X(h.top() + g_.u), h.right(), X(h.top() + g_.u));
-        p_->drawRect(QRect(QPoint(h.left(), X(h.top() + 1.8 * g_.u)), QPoint(h.right(), X(h.top() + 3.4 * g_.u))));
+        p_->drawRect(
+            QRect(QPoint(h.left(), X(h.top() + 1.8 * g_.u)), QPoint(h.right(), X(h.top() + 3.4 * g_.u))));
         const auto at = [&](double x, double y, int size, const QString& text) {
             p_->setFont(PrintArial(size));
             PrintTextAt(*p_, X(h.left() + x * g_.v), X(h.top() + y * g_.u), text);
@@ -218,8 +223,8 @@ class WeekPrinter {
     void Footer() {
         if (!p_) return;
         const QRect& f = g_.footer;
-        PrintPageFooter(*p_, {f.left(), f.right(), f.bottom(), g_.u, g_.v}, out_.titles.programTitle, page_, total_,
-                        out_.printedAt);
+        PrintPageFooter(*p_, {f.left(), f.right(), f.bottom(), g_.u, g_.v}, out_.titles.programTitle, page_,
+                        total_, out_.printedAt);
         p_->setFont(PrintArial(9));
     }
 
@@ -289,13 +294,14 @@ QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& sour
             rows << e;
         }
     }
-    if (!source.lines.isEmpty() && IsWeekHeaderLine(source.lines.last()) && source.lines.size() > 1 && !dayHasRow)
+    if (!source.lines.isEmpty() && IsWeekHeaderLine(source.lines.last()) && source.lines.size() > 1 &&
+        !dayHasRow)
         emptyDay();
     return rows;
 }
 
-QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime, const QVector<WeekReportRow>& rows,
-                         int* pageCount) {
+QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime,
+                         const QVector<WeekReportRow>& rows, int* pageCount) {
     // The week's template is drawn in pixels of 96 dpi.
     const auto box = [](double left, double top, double width, double height) {
         return ReportBox{PixelsAt96(left), PixelsAt96(top), PixelsAt96(width), PixelsAt96(height)};
@@ -303,33 +309,38 @@ QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime
     const int left = Qt::AlignLeft | Qt::AlignVCenter, bottom = Qt::AlignLeft | Qt::AlignBottom;
     ReportTemplate report{titles.week + QStringLiteral(" - ") + titles.longName, titles.programTitle.left(40),
                           titles.programTitle.left(20), dateTime};
-    report.header = {.height = PixelsAt96(98.27), .frameHeight = PixelsAt96(60.47), .texts = {
-        {box(10, 41.57, 73.15, 18.9), QStringLiteral("Termine in"), DefaultReportFont(), bottom},
-        {box(166.30, 41.57, 136.06, 18.9), titles.monthYear.left(30), DefaultReportFont(), bottom},
-        {box(306.14, 41.57, 117.17, 18.9), QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(), bottom},
-        {box(83.15, 64.25, 241.89, 18.9), titles.range.left(30), DefaultReportFont(), bottom},
-        {box(83.15, 30.24, 79.37, 30.24), titles.week.left(20), ReportFont(19, true), bottom},
-        {box(427.09, 30.24, 291.02, 30.24), titles.longName.left(20), ReportFont(19, true), bottom},
-    }};
+    report.header = {
+        .height = PixelsAt96(98.27),
+        .frameHeight = PixelsAt96(60.47),
+        .texts = {
+            {box(10, 41.57, 73.15, 18.9), QStringLiteral("Termine in"), DefaultReportFont(), bottom},
+            {box(166.30, 41.57, 136.06, 18.9), titles.monthYear.left(30), DefaultReportFont(), bottom},
+            {box(306.14, 41.57, 117.17, 18.9), QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(),
+             bottom},
+            {box(83.15, 64.25, 241.89, 18.9), titles.range.left(30), DefaultReportFont(), bottom},
+            {box(83.15, 30.24, 79.37, 30.24), titles.week.left(20), ReportFont(19, true), bottom},
+            {box(427.09, 30.24, 291.02, 30.24), titles.longName.left(20), ReportFont(19, true), bottom},
+        }};
     report.group = ReportGroupBand{PixelsAt96(52.91), box(0, 18.9, 718.11, 34.02), GroupBandLine::TopLine,
                                    PixelsAt96(10), ReportFont(19)};
     report.rowHeight = PixelsAt96(26.46);
     report.columns = {
-        {box(22.68, 0, 45.35, 18.9), left, true},                              // c_tagnr
-        {box(98.27, 0, 102.05, 18.9), left, false},                            // c_tzeit
-        {box(204.09, 0, 113.39, 18.9), left, false},                           // c_arttext
+        {box(22.68, 0, 45.35, 18.9), left, true},                             // c_tagnr
+        {box(98.27, 0, 102.05, 18.9), left, false},                           // c_tzeit
+        {box(204.09, 0, 113.39, 18.9), left, false},                          // c_arttext
         {box(321.26, 0, 396.85, 18.9), Qt::AlignLeft | Qt::AlignTop, false},  // c_bes
     };
     report.growingColumn = 3;
     report.kindSquare = ReportKindSquare{box(75.59, 0, 11.34, 18.9), QRect(2, 4, 6, 2)};
     QVector<ReportRow> table;
     for (const WeekReportRow& r : rows)
-        table << ReportRow{r.c_tagnamelang, {r.c_tagnr, r.c_tzeit, r.c_arttext, r.c_bes}, ToQColor(r.colour),
-                           r.recurring};
+        table << ReportRow{
+            r.c_tagnamelang, {r.c_tagnr, r.c_tzeit, r.c_arttext, r.c_bes}, ToQColor(r.colour), r.recurring};
     return RenderReport(report, table, pageCount);
 }
 
-QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool withStamp, const QDateTime& t) {
+QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool withStamp,
+                        const QDateTime& t) {
     QString name = QStringLiteral("wochentermine-") + FileNamePart(weekTitle) + u'-' + FileNamePart(longName);
     if (withStamp)
         name += QString::asprintf("-%.2i%.2i%.4i-%.2i%.2i", t.date().day(), t.date().month(), t.date().year(),
@@ -341,8 +352,8 @@ QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool 
 ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request, const PdfFileWriter& write) {
     const QString fileName = !request.fileName.isEmpty()
                                  ? FileNamePart(request.fileName)
-                                 : WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
-                                                   request.clickTime);
+                                 : WeekPdfFileName(request.weekTitle, request.week.titles.longName,
+                                                   request.withStamp, request.clickTime);
     if (request.week.lines.isEmpty()) {
         ReportPdfResult result;
         result.folder = request.folder;
@@ -356,6 +367,7 @@ ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request, c
                                                t.date().year(), t.time().hour(), t.time().minute());
     const QVector<WeekReportRow> rows = WeekReportRows(session, request.week);
     const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
-    return SaveReportPdf(request.folder, kind, fileName, write,
-                         [&](int* pages) { return RenderWeekPdf(request.week.titles, dateTime, rows, pages); });
+    return SaveReportPdf(request.folder, kind, fileName, write, [&](int* pages) {
+        return RenderWeekPdf(request.week.titles, dateTime, rows, pages);
+    });
 }

@@ -35,7 +35,8 @@ constexpr int Text = 36;  // description, or the weekday name on a header
 // shown month's descriptions (by the day's date), a recurring one from the
 // "_erw" lines; cut to 270, "$§" as line breaks; nothing for 2 characters or fewer.
 [[nodiscard]] QStringList WeekExtendedLines(const QString& line, const QString& employee,
-                                            const StringList& monthDescriptions, const StringList& recurringList);
+                                            const StringList& monthDescriptions,
+                                            const StringList& recurringList);
 
 // What the header of the printout and the PDF shows.
 struct WeekReportTitles {
@@ -82,10 +83,10 @@ struct WeekPdfRequest {
     WeekPrintout week;
     QString weekTitle;  // "%.4i %s" of the year and the week caption
     bool withStamp = false;
-    QDateTime clickTime;    // the file name's stamp
-    QDateTime headerTime;   // the header's date and time: of the week's first build
-    QString folder;         // ends with "/"
-    QString fileName;       // chosen; empty: by the rule
+    QDateTime clickTime;   // the file name's stamp
+    QDateTime headerTime;  // the header's date and time: of the week's first build
+    QString folder;        // ends with "/"
+    QString fileName;      // chosen; empty: by the rule
 };
 // Writes the PDF through write and tells the outcome (the month PDF's texts).
 [[nodiscard]] ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request,

@@ -1,10 +1,10 @@
 #include "recurring/appointmentdeletion.h"
-#include "core/coresession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "core/stringlist.h"
@@ -47,13 +47,16 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
     const DataFileLock lock(run.dataFolder, dvName);
     if (!lock.Held()) {
-        log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.").arg(e.six);
+        log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.")
+                   .arg(e.six);
         return;
     }
     StringList days, descriptions;
     const bool haveDescriptions = QFileInfo::exists(dePath);
-    if (LoadDataFile(run.session, dvPath, days) != 1 || (haveDescriptions && LoadDataFile(run.session, dePath, descriptions) != 1)) {
-        log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.").arg(e.six);
+    if (LoadDataFile(run.session, dvPath, days) != 1 ||
+        (haveDescriptions && LoadDataFile(run.session, dePath, descriptions) != 1)) {
+        log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.")
+                   .arg(e.six);
         return;
     }
     const QString& key = run.request.employeeKey;
@@ -91,7 +94,8 @@ void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntr
     if (!QFileInfo::exists(folder + dvName)) return;
     const DataFileLock lock(run.dataFolder, dvName);
     if (!lock.Held()) {
-        log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.").arg(e.six);
+        log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.")
+                   .arg(e.six);
         return;
     }
     if (!QFile::remove(folder + dvName)) {
@@ -133,12 +137,12 @@ DeletionCheck CheckDeletion(const DeletionRequest& r) {
 
 QString DeletionCheckText(DeletionCheck check) {
     switch (check) {
-    case DeletionCheck::ReversedRange:
-        return QStringLiteral("'bis Monat/Jahr' muss größer oder gleich 'von Monat/Jahr' sein !");
-    case DeletionCheck::NoEmployee:
-        return QStringLiteral("Es ist kein Mitarbeiter ausgewählt!");
-    case DeletionCheck::Ready:
-        break;
+        case DeletionCheck::ReversedRange:
+            return QStringLiteral("'bis Monat/Jahr' muss größer oder gleich 'von Monat/Jahr' sein !");
+        case DeletionCheck::NoEmployee:
+            return QStringLiteral("Es ist kein Mitarbeiter ausgewählt!");
+        case DeletionCheck::Ready:
+            break;
     }
     return QString();
 }
@@ -169,7 +173,8 @@ QStringList ExistingBackupFolders(CoreSession& session, const QString& dataFolde
     return folders;
 }
 
-DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder, const DeletionRequest& request) {
+DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder,
+                                     const DeletionRequest& request) {
     DeletionResult result;
     FolderRun run{session, dataFolder, request, result};
     DeleteInFolder(run, dataFolder, 0);
@@ -178,12 +183,13 @@ DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFo
         for (int i = 0; i < backups.size(); ++i) DeleteInFolder(run, backups[i], i + 1);
     }
     result.protocol << QStringLiteral("--- Löschen beendet -------------------------");
-    const QString summary =
-        request.scope == DeletionScope::AllEmployees
-            ? QStringLiteral("  %1 Monat(e) in %2 Ordnern gelöscht").arg(result.monthsDeleted).arg(result.folders)
-            : QStringLiteral("  %1 Tag(e) mit Mitarbeiterterminen in %2 Ordnern gelöscht")
-                  .arg(result.dayLinesDeleted)
-                  .arg(result.folders);
+    const QString summary = request.scope == DeletionScope::AllEmployees
+                                ? QStringLiteral("  %1 Monat(e) in %2 Ordnern gelöscht")
+                                      .arg(result.monthsDeleted)
+                                      .arg(result.folders)
+                                : QStringLiteral("  %1 Tag(e) mit Mitarbeiterterminen in %2 Ordnern gelöscht")
+                                      .arg(result.dayLinesDeleted)
+                                      .arg(result.folders);
     result.protocol = QStringList{QString(), summary, QString()} + result.protocol;
     return result;
 }
@@ -202,13 +208,15 @@ DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder, const
 
 void StepDeletionMonth(int& year, int& month, int delta) {
     if (delta < 0) {
-        if (month > 1) --month;
+        if (month > 1)
+            --month;
         else if (year > kFirstYear) {
             month = 12;
             --year;
         }
     } else {
-        if (month < 12) ++month;
+        if (month < 12)
+            ++month;
         else if (year < kLastYear) {
             month = 1;
             ++year;
@@ -222,7 +230,7 @@ void StepDeletionYear(int& year, int delta) {
 }
 
 QString GermanMonthName(int month) {
-    static const char* const kNames[] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+    static const char* const kNames[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                          "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
     return month >= 1 && month <= 12 ? QString::fromUtf8(kNames[month - 1]) : QString();
 }

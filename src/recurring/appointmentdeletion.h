@@ -39,7 +39,8 @@ QStringList ExistingBackupFolders(CoreSession& session, const QString& dataFolde
 
 // Deletes in the data folder and, when asked, in every existing backup folder.
 // Every month handled is held under the data folder's "~dvYYYYMM.vld".
-[[nodiscard]] DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder, const DeletionRequest& request);
+[[nodiscard]] DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder,
+                                                   const DeletionRequest& request);
 
 // "Ausführen": checks, asks (AskUser kind 10) and deletes. A refused check
 // leaves the protocol empty; "Nein" gives the cancel line only.
@@ -47,7 +48,8 @@ struct DeletionRun {
     DeletionCheck check = DeletionCheck::Ready;
     DeletionResult result;
 };
-[[nodiscard]] DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder, const DeletionRequest& request);
+[[nodiscard]] DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder,
+                                        const DeletionRequest& request);
 
 // The range buttons' steps, kept within 01/1980 and 12/2030.
 void StepDeletionMonth(int& year, int& month, int delta);

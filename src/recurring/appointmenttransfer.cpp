@@ -1,5 +1,4 @@
 #include "recurring/appointmenttransfer.h"
-#include "core/coresession.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,22 +6,27 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
+#include "platform/wholefile.h"
 #include "recurring/monthfilescan.h"
 #include "staff/employeelist.h"
-#include "platform/wholefile.h"
-#include "core/textcut.h"
 
 namespace {
 
 constexpr int kAllFrom = 198001;
 constexpr int kAllTo = 203012;
 
-QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
+QString Two(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0'));
+}
 
-int FullYear(int twoDigits) { return twoDigits < 60 ? 2000 + twoDigits : 1900 + twoDigits; }
+int FullYear(int twoDigits) {
+    return twoDigits < 60 ? 2000 + twoDigits : 1900 + twoDigits;
+}
 
 TransferCheck Refuse(TransferField field, const QString& text, bool asMessage = false) {
     TransferCheck c;
@@ -63,8 +67,8 @@ bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
 // The copies of the old employee's lines of one month file; name(line) gives
 // the copy's name, or an empty text for a line of another employee.
 template <typename NameOfCopy>
-QStringList CopiesOf(const StringList& lines, NameOfCopy nameOfCopy, int valueLength, const QString& refusedText,
-                     QStringList& protocol) {
+QStringList CopiesOf(const StringList& lines, NameOfCopy nameOfCopy, int valueLength,
+                     const QString& refusedText, QStringList& protocol) {
     QSet<QString> names;
     names.reserve(lines.Count());
     for (const QString& line : lines.Lines()) names.insert(line.left(line.indexOf(u'=')));
@@ -88,7 +92,8 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
     const QString deName = QStringLiteral("de") + e.six + QStringLiteral(".vld");
     const DataFileLock lock(run.dataFolder, dvName);
     if (!lock.Held()) {
-        run.result.protocol << QStringLiteral("dv%1.vld war in Benutzung und konnte nicht bearbeitet werden").arg(e.six);
+        run.result.protocol
+            << QStringLiteral("dv%1.vld war in Benutzung und konnte nicht bearbeitet werden").arg(e.six);
         return true;
     }
     StringList days, descriptions;
@@ -112,10 +117,12 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
         descriptions,
         [&](const QString& line) {
             const QString name = line.left(line.indexOf(u'='));
-            return DescriptionLineEmployee(line) == oldKey ? name.left(8) + newKey + name.right(12) : QString();
+            return DescriptionLineEmployee(line) == oldKey ? name.left(8) + newKey + name.right(12)
+                                                           : QString();
         },
         870,
-        QStringLiteral("%1 : Kein Übertrag da erw.Beschreibung f. einmalige Termine bei neuem Mitarbeiter vorhanden"),
+        QStringLiteral(
+            "%1 : Kein Übertrag da erw.Beschreibung f. einmalige Termine bei neuem Mitarbeiter vorhanden"),
         run.result.protocol);
     if (!dayCopies.isEmpty()) {
         days.Lines() += dayCopies;
@@ -168,7 +175,8 @@ bool TransferRecurring(Run& run) {
     }
     if (oldMain < 0) return true;
     if (newHasMain) {
-        run.result.protocol << QStringLiteral("Kein Übertrag, da Wdk.Termine bei neuem Mitarbeiter vorhanden!");
+        run.result.protocol << QStringLiteral(
+            "Kein Übertrag, da Wdk.Termine bei neuem Mitarbeiter vorhanden!");
         return true;
     }
     QStringList newLines{newKey + u'=' + valueOf(lines[oldMain]).left(890)};
@@ -176,9 +184,11 @@ bool TransferRecurring(Run& run) {
     const StringList before = lines;
     for (const QString& line : before.Lines()) {
         const QString n = nameOf(line);
-        if (n == u'_' + oldKey) PutLine(lines, newLines, u'_' + newKey, valueOf(line).left(890));
+        if (n == u'_' + oldKey)
+            PutLine(lines, newLines, u'_' + newKey, valueOf(line).left(890));
         else if (n.size() == erw.size() + 12 && n.startsWith(erw))
-            PutLine(lines, newLines, (newKey + QStringLiteral("_erw") + n.right(12)).left(30), valueOf(line).left(880));
+            PutLine(lines, newLines, (newKey + QStringLiteral("_erw") + n.right(12)).left(30),
+                    valueOf(line).left(880));
     }
     lines.Lines() += newLines;
     return CopyAndSave(run, name, lines);
@@ -190,7 +200,8 @@ TransferCheck CheckTransfer(const TransferRequest& r, const StringList& employee
     if (r.newKey.isEmpty())
         return Refuse(TransferField::NewKey, QStringLiteral("Eingabefeld Mitarbeiter ist leer!"), true);
     if (r.newKey == r.oldKey)
-        return Refuse(TransferField::NewKey, QStringLiteral("Alter und neuer Mitarbeiter sind gleich !"), true);
+        return Refuse(TransferField::NewKey, QStringLiteral("Alter und neuer Mitarbeiter sind gleich !"),
+                      true);
     if (!employeeKeys.Lines().contains(r.newKey)) {
         const QString why = CheckNewEmployeeKey(r.newKey, employeeKeys);
         if (!why.isEmpty()) return Refuse(TransferField::NewKey, why, true);
@@ -212,19 +223,27 @@ TransferCheck CheckTransfer(const TransferRequest& r, const StringList& employee
                           {r.toYear, TransferField::ToYear, "bis Jahr"}};
     for (const Edit& e : edits) {
         if (e.text.isEmpty())
-            return Refuse(e.field, QStringLiteral("Der Wert '%1' darf nicht leer sein !").arg(QLatin1String(e.name)));
-        if (IsDigitString(e.text) < 1)
             return Refuse(e.field,
-                          QStringLiteral("Der Wert '%1' ist nicht positiv nummerisch !").arg(QLatin1String(e.name)));
+                          QStringLiteral("Der Wert '%1' darf nicht leer sein !").arg(QLatin1String(e.name)));
+        if (IsDigitString(e.text) < 1)
+            return Refuse(
+                e.field,
+                QStringLiteral("Der Wert '%1' ist nicht positiv nummerisch !").arg(QLatin1String(e.name)));
     }
     const int fromMonth = r.fromMonth.toInt(), toMonth = r.toMonth.toInt();
     const int fromYear = FullYear(r.fromYear.toInt()), toYear = FullYear(r.toYear.toInt());
-    if (fromMonth > 12) return Refuse(TransferField::FromMonth, QStringLiteral("'von Monat' muss kleiner oder gleich 12 sein !"));
-    if (toMonth > 12) return Refuse(TransferField::ToMonth, QStringLiteral("'bis Monat' muss kleiner oder gleich 12 sein !"));
+    if (fromMonth > 12)
+        return Refuse(TransferField::FromMonth,
+                      QStringLiteral("'von Monat' muss kleiner oder gleich 12 sein !"));
+    if (toMonth > 12)
+        return Refuse(TransferField::ToMonth,
+                      QStringLiteral("'bis Monat' muss kleiner oder gleich 12 sein !"));
     if (toYear < fromYear)
-        return Refuse(TransferField::ToYear, QStringLiteral("'bis Jahr' muss größer als oder gleich 'von Jahr' sein !"));
+        return Refuse(TransferField::ToYear,
+                      QStringLiteral("'bis Jahr' muss größer als oder gleich 'von Jahr' sein !"));
     if (toYear == fromYear && toMonth < fromMonth)
-        return Refuse(TransferField::ToMonth, QStringLiteral("'bis Monat' muss größer oder gleich 'von Monat' sein !"));
+        return Refuse(TransferField::ToMonth,
+                      QStringLiteral("'bis Monat' muss größer oder gleich 'von Monat' sein !"));
     ok.fromMonth = Two(fromMonth);
     ok.toMonth = Two(toMonth);
     ok.fromYear = Two(fromYear % 100);
@@ -242,8 +261,8 @@ QString TransferRangeText(int fromNumber, int toNumber) {
         .arg(toNumber / 100, 4, 10, QChar(u'0'));
 }
 
-TransferResult TransferAppointments(CoreSession& session, const QString& dataFolder, const TransferRequest& request,
-                                    const TransferCheck& check) {
+TransferResult TransferAppointments(CoreSession& session, const QString& dataFolder,
+                                    const TransferRequest& request, const TransferCheck& check) {
     TransferResult result;
     if (!check.Ready()) return result;
     const QString stamp = Clock::Now().toString(QStringLiteral("yyMMddHHmmss"));
@@ -252,7 +271,8 @@ TransferResult TransferAppointments(CoreSession& session, const QString& dataFol
     const bool existed = QFileInfo(folder).isDir();
     if (!existed && !QDir().mkdir(folder)) {
         result.backupFolderFailed = true;
-        ShowMessageDialog(QStringLiteral("Sicherungsorder\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder.left(180)));
+        ShowMessageDialog(
+            QStringLiteral("Sicherungsorder\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder.left(180)));
         return result;
     }
     if (!existed) result.protocol << QStringLiteral("Sicherungsordner %1 wurde erstellt").arg(folderName);
@@ -272,10 +292,10 @@ TransferResult TransferAppointments(CoreSession& session, const QString& dataFol
         if (!(ok = TransferMonth(run, e))) break;
     }
     if (ok) TransferRecurring(run);
-    const QString range = request.months == TransferMonths::All
-                              ? TransferRangeText(smallest ? smallest : check.fromNumber,
-                                                  largest ? largest : check.toNumber)
-                              : TransferRangeText(check.fromNumber, check.toNumber);
+    const QString range =
+        request.months == TransferMonths::All
+            ? TransferRangeText(smallest ? smallest : check.fromNumber, largest ? largest : check.toNumber)
+            : TransferRangeText(check.fromNumber, check.toNumber);
     result.rangeText = range;
     result.protocol << range << QStringLiteral("%1 Datei(en) durchsucht").arg(result.filesSearched)
                     << QStringLiteral("Termine in %1 Datei(en) gefunden").arg(result.filesChanged)

@@ -26,8 +26,8 @@ enum class TransferField { None, NewKey, FromMonth, ToMonth, FromYear, ToYear };
 
 struct TransferCheck {
     TransferField field = TransferField::None;
-    QString text;       // ErrLabel text (range) or message (key); empty when ready
-    bool asMessage = false;  // the key's texts are shown as a message
+    QString text;                      // ErrLabel text (range) or message (key); empty when ready
+    bool asMessage = false;            // the key's texts are shown as a message
     int fromNumber = 0, toNumber = 0;  // YYYYMM of the range once ready
     // The range edits rewritten as "%2.2i" once ready.
     QString fromMonth, fromYear, toMonth, toYear;
@@ -43,14 +43,14 @@ QString TransferRangeText(int fromNumber, int toNumber);
 
 struct TransferResult {
     QStringList protocol;
-    QString backupFolder;    // empty when it could not be created
-    QString rangeText;       // "Zeitraum von ... bis ..."
+    QString backupFolder;  // empty when it could not be created
+    QString rangeText;     // "Zeitraum von ... bis ..."
     int filesSearched = 0;
     int filesChanged = 0;
-    bool aborted = false;    // stopped at a file that could not be read, copied or written
+    bool aborted = false;  // stopped at a file that could not be read, copied or written
     bool backupFolderFailed = false;
 };
 
 // Runs a checked transfer in dataFolder; check is CheckTransfer's answer.
-[[nodiscard]] TransferResult TransferAppointments(CoreSession& session, const QString& dataFolder, const TransferRequest& request,
-                                                  const TransferCheck& check);
+[[nodiscard]] TransferResult TransferAppointments(CoreSession& session, const QString& dataFolder,
+                                                  const TransferRequest& request, const TransferCheck& check);

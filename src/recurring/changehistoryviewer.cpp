@@ -1,13 +1,13 @@
 #include "recurring/changehistoryviewer.h"
-#include "session/session.h"
 
 #include <QFile>
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "recurring/monthexport.h"
 #include "core/textcut.h"
+#include "recurring/monthexport.h"
+#include "session/session.h"
 
 namespace {
 
@@ -116,10 +116,11 @@ ChangeHistoryRow ChangeRowOf(const QString& record) {
     row.cells[13] = extended ? QStringLiteral(">") : QStringLiteral(" ");
     markers[4] = extended ? u'>' : u' ';
     auto pad = [](const QString& s, int n) { return s.left(n).leftJustified(n); };
-    row.textLine = QString(first) + u' ' + pad(f[1], 12) + u' ' + pad(f[2], 10) + u' ' + pad(row.cells[2], 3) +
-                   u' ' + pad(f[4], 2) + QStringLiteral("  ") + pad(f[5], 10) + u' ' + markers[0] + u' ' +
-                   pad(f[6], 10) + u' ' + markers[1] + u' ' + pad(f[7], 16) + u' ' + markers[2] + u' ' +
-                   pad(f[8], 14) + u' ' + markers[3] + u' ' + pad(f[9], 60) + u' ' + markers[4];
+    row.textLine = QString(first) + u' ' + pad(f[1], 12) + u' ' + pad(f[2], 10) + u' ' +
+                   pad(row.cells[2], 3) + u' ' + pad(f[4], 2) + QStringLiteral("  ") + pad(f[5], 10) + u' ' +
+                   markers[0] + u' ' + pad(f[6], 10) + u' ' + markers[1] + u' ' + pad(f[7], 16) + u' ' +
+                   markers[2] + u' ' + pad(f[8], 14) + u' ' + markers[3] + u' ' + pad(f[9], 60) + u' ' +
+                   markers[4];
     return row;
 }
 
@@ -137,11 +138,13 @@ QStringList ChangeHistoryText(const QString& monthCaption, const QString& search
                               const QStringList& filteredRecords) {
     QStringList text;
     if (filteredRecords.isEmpty()) return text;
-    text << QString() << QString() << QStringLiteral("Termine mit Änderungs-Datum in Monat  %1").arg(monthCaption)
-         << QString() << Dashes() << QString();
+    text << QString() << QString()
+         << QStringLiteral("Termine mit Änderungs-Datum in Monat  %1").arg(monthCaption) << QString()
+         << Dashes() << QString();
     if (!searchText.isEmpty()) text << QStringLiteral("Suchbegriff :  %1").arg(searchText) << QString();
     text << QStringLiteral(
-                "Geändert am    von        PW Fkt. Geänderter Termin                            von-bis          "
+                "Geändert am    von        PW Fkt. Geänderter Termin                            von-bis      "
+                "    "
                 "Beschreibung                                                +T")
          << QString();
     for (const QString& record : filteredRecords) text << ChangeRowOf(record).textLine;
@@ -156,10 +159,12 @@ QStringList ChangeHistoryText(const QString& monthCaption, const QString& search
          << QStringLiteral("KAd = Krank-Administrator") << QStringLiteral("UAd = Urlaubsadministrator")
          << QStringLiteral("SAd = System-Administrator") << QStringLiteral("--- = Ohne Passwort möglich")
          << QString()
-         << QStringLiteral("Spalte Fkt. : Die Abkürzungen für die Art der Terminbearbeitung bedeuten:") << QString()
-         << QStringLiteral("SE = mit Fkt. Schnelleingabe") << QStringLiteral("KT = mit Fkt. Kranktermin")
+         << QStringLiteral("Spalte Fkt. : Die Abkürzungen für die Art der Terminbearbeitung bedeuten:")
+         << QString() << QStringLiteral("SE = mit Fkt. Schnelleingabe")
+         << QStringLiteral("KT = mit Fkt. Kranktermin")
          << QStringLiteral("TA = mit Fkt. 'Termin kopieren/ausschneiden/einfügen'")
-         << QStringLiteral("FE = im Formular 'Einmalige Termine'") << QStringLiteral("FW = im Formular 'Wdk.Termine'")
+         << QStringLiteral("FE = im Formular 'Einmalige Termine'")
+         << QStringLiteral("FW = im Formular 'Wdk.Termine'")
          << QStringLiteral("IC = mit Fkt. 'ics-Datei importieren' eingelesen ( iCal )") << QString()
          << QStringLiteral("OD = mit Erweiterung Outlook-Datenaustausch eingelesen")
          << QStringLiteral("WE = mit Erweiterung WEB eingelesen") << QString();
@@ -169,15 +174,15 @@ QStringList ChangeHistoryText(const QString& monthCaption, const QString& search
 QString ChangeHistoryFileName(const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("Liste_TerminAenderungen_Stand_%2.2i%2.2i%4.4i_%2.2ih%2.2i.txt", d.day(), d.month(),
-                             d.year(), t.hour(), t.minute());
+    return QString::asprintf("Liste_TerminAenderungen_Stand_%2.2i%2.2i%4.4i_%2.2ih%2.2i.txt", d.day(),
+                             d.month(), d.year(), t.hour(), t.minute());
 }
 
 bool SaveChangeHistoryText(const QString& path, QStringList text, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    const QString stamp = QString::asprintf("VELORIN PRO - Stand %2.2i.%2.2i.%4.4i %2.2i:%2.2i", d.day(), d.month(),
-                                            d.year(), t.hour(), t.minute());
+    const QString stamp = QString::asprintf("VELORIN PRO - Stand %2.2i.%2.2i.%4.4i %2.2i:%2.2i", d.day(),
+                                            d.month(), d.year(), t.hour(), t.minute());
     if (!text.isEmpty()) text.insert(qMin(1, int(text.size())), stamp);
     return SaveExportText(path, text);
 }

@@ -18,7 +18,7 @@ enum class ChangeSymbol { None = -1, Deleted = 0, New = 1, Changed = 2, Property
 
 constexpr int kChangeColumns = 14;
 struct ChangeHistoryRow {
-    ChangeSymbol symbol = ChangeSymbol::None;  // of the row (column 0)
+    ChangeSymbol symbol = ChangeSymbol::None;   // of the row (column 0)
     std::array<QString, kChangeColumns> cells;  // column 0 is the change time
     std::array<ChangeSymbol, kChangeColumns> cellSymbols{};
     QString textLine;  // the row in the text version

@@ -1,5 +1,4 @@
 #include "recurring/monthexport.h"
-#include "session/session.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -7,12 +6,13 @@
 
 #include "appointments/eventlog.h"
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
+#include "platform/wholefile.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "platform/wholefile.h"
-#include "core/textcut.h"
+#include "session/session.h"
 
 namespace {
 
@@ -39,7 +39,9 @@ QString Tail(const QString& description, const QString& extended) {
     return description + u' ' + (extended.isEmpty() ? QString() : QStringLiteral("+T:")) + u' ' + extended;
 }
 
-QString Time(const QString& hhmm) { return hhmm.left(2) + u':' + hhmm.mid(2, 2); }
+QString Time(const QString& hhmm) {
+    return hhmm.left(2) + u':' + hhmm.mid(2, 2);
+}
 
 void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringList& out) {
     const int eq = line.indexOf(u'=');
@@ -71,18 +73,22 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
             extended = kHidden;
         }
         const QString kindName = KindName(in, kind).leftJustified(16);
-        const bool allDay = (kind == QLatin1String("G") || kind == QLatin1String("U") || kind == QLatin1String("K")) && from == QLatin1String("0115") && to == QLatin1String("0130");
+        const bool allDay =
+            (kind == QLatin1String("G") || kind == QLatin1String("U") || kind == QLatin1String("K")) &&
+            from == QLatin1String("0115") && to == QLatin1String("0130");
         if (allDay)
             out << head + kindName + QStringLiteral("  ganztags         ") + Tail(description, extended);
         else
-            out << head + kindName + QStringLiteral("  ") + Time(from).rightJustified(5) + QStringLiteral("     ") + Time(to).rightJustified(5) +
-                       QStringLiteral("  ") + Tail(description, extended);
+            out << head + kindName + QStringLiteral("  ") + Time(from).rightJustified(5) +
+                       QStringLiteral("     ") + Time(to).rightJustified(5) + QStringLiteral("  ") +
+                       Tail(description, extended);
     }
 }
 
 }  // namespace
 
-void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey, QStringList& lines) {
+void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey,
+                           QStringList& lines) {
     LoadRecurringSlots(session, employeeKey);
     const QVector<RecurringSlot> entries = session.recurring.loadedSlots.entries;
     const bool clear = !in.showsPrivate || in.showsPrivate(employeeKey);
@@ -93,9 +99,9 @@ void ListRecurringForMonth(Session& session, const MonthExportInput& in, const Q
         for (int s = 0; s < entries.size(); ++s) {
             const RecurringSlot& slot = entries[s];
             if (!SlotFallsOn(session, slot, s, employeeKey, day)) continue;
-            const QString extendedKey = employeeKey + QStringLiteral("_erw") + slot.FromHour + slot.FromMinute +
-                                        slot.ToHour + slot.ToMinute + slot.RuleLetter + slot.RuleParams +
-                                        slot.TypeLetter;
+            const QString extendedKey = employeeKey + QStringLiteral("_erw") + slot.FromHour +
+                                        slot.FromMinute + slot.ToHour + slot.ToMinute + slot.RuleLetter +
+                                        slot.RuleParams + slot.TypeLetter;
             QString extended = Extended(session.recurring.store.RecurringList.Value(extendedKey));
             QString description = slot.Description;
             if (description.startsWith(u'~') && !clear) {
@@ -108,10 +114,10 @@ void ListRecurringForMonth(Session& session, const MonthExportInput& in, const Q
                              .arg(in.month, 2, 10, QChar(u'0'))
                              .arg(in.year, 4)
                              .arg(WeekdayName(date).rightJustified(2), slot.RuleLetter.left(1),
-                                  KindName(in, slot.TypeLetter).leftJustified(16), slot.FromHour.rightJustified(2),
-                                  slot.FromMinute.rightJustified(2)) +
-                         slot.ToHour.rightJustified(2) + u':' + slot.ToMinute.rightJustified(2) + QStringLiteral("  ") +
-                         Tail(description, extended);
+                                  KindName(in, slot.TypeLetter).leftJustified(16),
+                                  slot.FromHour.rightJustified(2), slot.FromMinute.rightJustified(2)) +
+                         slot.ToHour.rightJustified(2) + u':' + slot.ToMinute.rightJustified(2) +
+                         QStringLiteral("  ") + Tail(description, extended);
         }
     }
 }
@@ -139,11 +145,14 @@ bool ReadExportMonth(Session& session, int year, int month, StringList& lines, S
         if (LoadDataFile(session, dataFolder + name, lines) != 1) return false;
         LogEvent(session, QStringLiteral("termaus einlesen %1").arg(name));
     }
-    return LoadDataFile(session, dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions) == 1;
+    return LoadDataFile(session, dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"),
+                        descriptions) == 1;
 }
 
 namespace {
-QString Stamp(const QDateTime& now) { return now.toString(QStringLiteral("ddMMyyyy_HH'h'mm")); }
+QString Stamp(const QDateTime& now) {
+    return now.toString(QStringLiteral("ddMMyyyy_HH'h'mm"));
+}
 QString MonthYear(int year, int month) {
     return QStringLiteral("%1_%2").arg(month, 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
 }
@@ -169,5 +178,6 @@ ExportRow CutExportLine(const QString& line) {
         while (s.endsWith(u' ')) s.chop(1);
         return s;
     };
-    return {cut(0, 21), cut(22, 11), cut(34, 2), cut(38, 1), cut(41, 17), cut(59, 9), cut(69, 6), cut(76, -1)};
+    return {cut(0, 21),  cut(22, 11), cut(34, 2), cut(38, 1),
+            cut(41, 17), cut(59, 9),  cut(69, 6), cut(76, -1)};
 }

@@ -15,12 +15,12 @@ struct Session;
 
 struct MonthExportInput {
     int year = 0, month = 0;
-    bool allEmployees = true;     // one-time lines of every employee
-    QSet<QString> selection;      // the shown employees; recurring lines only for these
-    StringList monthLines;        // the month file
-    StringList monthDescriptions; // the month's extended descriptions
-    StringList longNames;         // "<key>=<long name>"
-    StringList kindNames;         // one-time kind names, item i for letter i of "EISGUKOFTPARLMNXYZVW"
+    bool allEmployees = true;      // one-time lines of every employee
+    QSet<QString> selection;       // the shown employees; recurring lines only for these
+    StringList monthLines;         // the month file
+    StringList monthDescriptions;  // the month's extended descriptions
+    StringList longNames;          // "<key>=<long name>"
+    StringList kindNames;          // one-time kind names, item i for letter i of "EISGUKOFTPARLMNXYZVW"
     // Whether the employee's private descriptions are shown in clear.
     std::function<bool(const QString& key)> showsPrivate;
 };
@@ -32,7 +32,8 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in);
 // The recurring occurrences of one employee in the month, appended to lines.
 // The slots, exception days and extended descriptions are those of the
 // recurring store's list (session.recurring.store.RecurringList).
-void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey, QStringList& lines);
+void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey,
+                           QStringList& lines);
 
 // Reads the month file of session's data folder: waits while its lock file exists, at most twice 1 s,
 // then reads it and the month's extended descriptions through the file store

@@ -1,11 +1,11 @@
 #include "recurring/monthexportworkbook.h"
 
+#include <xlsxwriter.h>
+
 #include <QDate>
 #include <QFile>
 #include <QTime>
 #include <cstdio>
-
-#include <xlsxwriter.h>
 
 #include "platform/wholefile.h"
 #include "recurring/monthexport.h"
@@ -29,12 +29,14 @@ double DayFraction(const QString& hhmm) {
 
 }  // namespace
 
-bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTime& now, const QStringList& lines) {
+bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTime& now,
+                        const QStringList& lines) {
     const QString partial = path + QStringLiteral(".part");
     QFile::remove(partial);
     lxw_workbook* wb = workbook_new(partial.toUtf8().constData());
     if (!wb) return false;
-    const QString sheetName = QStringLiteral("Termine_%1_%2").arg(month, 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
+    const QString sheetName =
+        QStringLiteral("Termine_%1_%2").arg(month, 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0'));
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName.toUtf8().constData());
 
     lxw_format* head = workbook_add_format(wb);
@@ -58,14 +60,17 @@ bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTim
     format_set_border(time, LXW_BORDER_THIN);
     format_set_num_format(time, "[hh]:mm");
 
-    Text(ws, 1, 2, QStringLiteral("Termin - Export  %1 / %2").arg(month, 2, 10, QChar(u'0')).arg(year, 4, 10, QChar(u'0')),
+    Text(ws, 1, 2,
+         QStringLiteral("Termin - Export  %1 / %2")
+             .arg(month, 2, 10, QChar(u'0'))
+             .arg(year, 4, 10, QChar(u'0')),
          title);
     Text(ws, 1, 7, QStringLiteral("Stand: ") + now.toString(QStringLiteral("dd.MM.yyyy HH:mm")), nullptr);
     Text(ws, 1, 8, QString(), right);
     Text(ws, 3, 0, QStringLiteral("   "), nullptr);
     Text(ws, 3, 1, QStringLiteral("   "), nullptr);
-    const QStringList headers = {"Mitarbeiter", "Datum", "Tag", "Wdk.Termin", "Terminart", "Zeit von", "Zeit bis",
-                                 " Beschreibung"};
+    const QStringList headers = {"Mitarbeiter", "Datum",    "Tag",      "Wdk.Termin",
+                                 "Terminart",   "Zeit von", "Zeit bis", " Beschreibung"};
     for (int c = 0; c < headers.size(); ++c) {
         Text(ws, 3, 2 + c, headers[c], head);
         Text(ws, 4, 2 + c, c < 7 ? QString::number(c + 1) : QStringLiteral(" 8"), head);
@@ -88,8 +93,10 @@ bool SaveExportWorkbook(const QString& path, int year, int month, const QDateTim
         Text(ws, row, 6, r.kind, text);
         for (const auto& [col, value] : {std::pair{7, r.from}, std::pair{8, r.to}}) {
             const double fraction = DayFraction(value);
-            if (fraction >= 0) worksheet_write_number(ws, row, col, fraction, time);
-            else Text(ws, row, col, value, text);
+            if (fraction >= 0)
+                worksheet_write_number(ws, row, col, fraction, time);
+            else
+                Text(ws, row, col, value, text);
         }
         Text(ws, row, 9, r.description, text);
         ++row;

@@ -8,10 +8,10 @@
 QVector<MonthFileEntry> ListMonthFiles(const QString& folder) {
     QVector<MonthFileEntry> found;
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("dv??????.vld")},
-                                            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden |
-                                                QDir::System | QDir::CaseSensitive,
-                                            QDir::Unsorted);
+    const QStringList names = dir.entryList(
+        {QStringLiteral("dv??????.vld")},
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::CaseSensitive,
+        QDir::Unsorted);
     for (const QString& name : names) {
         if (name.size() != 12 || !name.startsWith(u"dv") || !name.endsWith(u".vld")) continue;
         MonthFileEntry e;

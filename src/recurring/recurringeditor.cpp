@@ -1,9 +1,7 @@
 #include "recurring/recurringeditor.h"
-#include "session/session.h"
-#include "core/workstationstate.h"
 
-#include "appointments/dayeditgates.h"
 #include "appointments/daydialoglist.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/dayeditorsave.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/timerangepicker.h"
@@ -12,12 +10,14 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/textcut.h"
 #include "core/viewhooks.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "recurring/recurringstore.h"
 #include "recurring/ruledialog.h"
+#include "session/session.h"
 #include "staff/employees.h"
-#include "core/textcut.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {
     }
     if (from && !to) return {Row(u"  %1. Termin : Uhrzeit bis fehlt !", n), row};
     if (!from && to) return {Row(u"  %1. Termin : Uhrzeit von fehlt !", n), row};
-    if (from && r.fromMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit von nicht vollständig !", n), row};
+    if (from && r.fromMinute.isEmpty())
+        return {Row(u"  %1. Termin : Uhrzeit von nicht vollständig !", n), row};
     if (to && r.toMinute.isEmpty()) return {Row(u"  %1. Termin : Uhrzeit bis nicht vollständig !", n), row};
     if (r.kindIndex >= 0 && !from)
         return {Row(u"  %1. Termin : Terminart vorhanden, aber Uhrzeit von fehlt !", n), row};
@@ -103,8 +104,8 @@ QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
 
-void AddRecord(Session& session, const QString& key, const QString& code, const QString& kindName, const QString& from,
-               const QString& to, const QString& description) {
+void AddRecord(Session& session, const QString& key, const QString& code, const QString& kindName,
+               const QString& from, const QString& to, const QString& description) {
     ChangeHistoryState& g = session.changeHistory;
     g.ChangeEmployeeDate = CutEmployeeKey(key) + QStringLiteral("#wdk.Ter");
     g.ChangeKindText = kindName;
@@ -122,12 +123,13 @@ void RecordChanges(Session& session, const QString& key) {
         const QString code = RowChange(session, row, r);
         if (code.isEmpty()) continue;
         if (code == kRecordNew) {
-            AddRecord(session, key, code, RecurringKindName(session, r.kindIndex), TwoDigits(r.fromHour) + TwoDigits(r.fromMinute),
+            AddRecord(session, key, code, RecurringKindName(session, r.kindIndex),
+                      TwoDigits(r.fromHour) + TwoDigits(r.fromMinute),
                       TwoDigits(r.toHour) + TwoDigits(r.toMinute), r.description);
         } else {
             const RecurringRowText& l = d.RecurringRowTexts[row];
-            AddRecord(session, key, code, RecurringKindName(session, d.RecurringTypeIndexes[row]), l.fromHour + l.fromMinute,
-                      l.toHour + l.toMinute, l.description);
+            AddRecord(session, key, code, RecurringKindName(session, d.RecurringTypeIndexes[row]),
+                      l.fromHour + l.fromMinute, l.toHour + l.toMinute, l.description);
         }
     }
 }
@@ -150,7 +152,7 @@ void RecurringEditorShow(Session& session) {
                 row < store.RecurringExceptionDays.size() ? store.RecurringExceptionDays[row] : QString();
     }
     w.timeGridCaption = session.folderSettings.fiveMinuteGrid ? QStringLiteral("Termine 5min genau")
-                                                     : QStringLiteral("Termine 15min genau");
+                                                              : QStringLiteral("Termine 15min genau");
     w.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     w.RecurringRuleConfirmed.fill(0);
     session.changeHistory.RowDeletedFlags.fill(0);
@@ -186,8 +188,8 @@ bool RecurringRuleButton(Session& session, int row) {
     w.RuleDialogRow = row;
     const RecurringEditorRow& r = w.Rows[row];
     if (r.kindIndex < 0 || r.fromHour.isEmpty() || r.toHour.isEmpty() || r.description.isEmpty()) {
-        ShowMessageDialog(QStringLiteral(
-            "Alle Felder eines Termines müssen vor Eingabe des Rhythmus ausgefüllt sein !"));
+        ShowMessageDialog(
+            QStringLiteral("Alle Felder eines Termines müssen vor Eingabe des Rhythmus ausgefüllt sein !"));
         return false;
     }
     return true;
@@ -196,12 +198,14 @@ bool RecurringRuleButton(Session& session, int row) {
 QString RecurringRowSummary(Session& session, int row) {
     const RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     return QStringLiteral(" %1   %2:%3 - %4:%5   %6")
-        .arg(RecurringKindName(session, r.kindIndex), r.fromHour, r.fromMinute, r.toHour, r.toMinute, r.description);
+        .arg(RecurringKindName(session, r.kindIndex), r.fromHour, r.fromMinute, r.toHour, r.toMinute,
+             r.description);
 }
 
 bool RecurringTextButton(Session& session, int row) {
     if (session.recurring.editorRows.Rows[row].description.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
+        ShowMessageDialog(
+            QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
         return false;
     }
     session.appointments.extendedDescriptions.openRow = row;
@@ -297,7 +301,8 @@ RecurringSave SaveRecurringEditor(Session& session) {
         if (r.fromHour.isEmpty()) continue;
         ++count;
         entries += w.RecurringEditorRules[row] + RecurringKindLetter(r.kindIndex) + TwoDigits(r.fromHour) +
-                   TwoDigits(r.fromMinute) + TwoDigits(r.toHour) + TwoDigits(r.toMinute) + r.description + u'#';
+                   TwoDigits(r.fromMinute) + TwoDigits(r.toHour) + TwoDigits(r.toMinute) + r.description +
+                   u'#';
         exceptions += w.RecurringEditorExceptions[row] + u'#';
     }
     store.NewEntryCount = count;

@@ -1,8 +1,8 @@
 #include "recurring/recurringeditorrows.h"
-#include "session/session.h"
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kRecurringItems = kKindSlots - 3;  // the absences G, U, K never recur

@@ -19,10 +19,10 @@ struct RecurringEditorRow {
 
 struct RecurringEditorState {
     std::array<RecurringEditorRow, 10> Rows;
-    std::array<QString, 10> RecurringEditorRules;     // each row's 19-character rule
-    std::array<QString, 10> RecurringRowTypeLetters;  // each row's kind letter as loaded
-    int RecurringEditorInitialised = 0;               // 0: the next showing loads the exception days
-    bool pasteAvailable = false;                      // a copied recurring appointment can be inserted
+    std::array<QString, 10> RecurringEditorRules;       // each row's 19-character rule
+    std::array<QString, 10> RecurringRowTypeLetters;    // each row's kind letter as loaded
+    int RecurringEditorInitialised = 0;                 // 0: the next showing loads the exception days
+    bool pasteAvailable = false;                        // a copied recurring appointment can be inserted
     std::array<QString, 10> RecurringEditorExceptions;  // each row's exception days, DDMMYYYY each
     std::array<int, 10> RecurringRuleConfirmed{};       // the rule dialog was confirmed for the row
     int RuleDialogRow = 0;                              // row the rule dialog edits

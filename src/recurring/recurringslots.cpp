@@ -1,8 +1,8 @@
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 
-#include "recurring/recurringstore.h"
 #include "core/foldersettings.h"
+#include "recurring/recurringstore.h"
+#include "session/session.h"
 
 namespace {
 
@@ -51,14 +51,16 @@ void LoadRecurringSlots(Session& session, const QString& employeeKey) {
     session.recurring.loadedSlots.count = static_cast<int>(session.recurring.loadedSlots.entries.size());
 }
 
-bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day) {
+bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey,
+                 const RecurrenceDay& day) {
     if (!RuleFallsOn(slot.Rule, day)) return false;
     LoadRecurringExceptions(session, employeeKey);
     const auto& exceptions = session.recurring.store.RecurringExceptionDayNumbers;
     return index >= exceptions.size() || !IsExceptionDay(exceptions[index], day.ymd);
 }
 
-void MatchRecurringOnDay(Session& session, const QString& employeeKey, const QDate& date, QStringList& items) {
+void MatchRecurringOnDay(Session& session, const QString& employeeKey, const QDate& date,
+                         QStringList& items) {
     if (session.recurring.loadedSlots.entries.isEmpty()) return;
     const RecurrenceDay day = DescribeRecurrenceDay(date);
     for (int i = 0; i < session.recurring.loadedSlots.entries.size(); ++i) {

@@ -38,7 +38,8 @@ void LoadRecurringSlots(Session& session, const QString& employeeKey);
 
 // Whether entry number index of employeeKey's entries falls on the day:
 // period, rhythm and the entry's own exception days.
-bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey, const RecurrenceDay& day);
+bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey,
+                 const RecurrenceDay& day);
 
 // Appends one item per loaded slot that falls on date, in the month and week
 // layout: from HHMM, to HHMM, rule letter and parameters, kind letter,

@@ -1,25 +1,23 @@
 #include "recurring/recurringstore.h"
-#include "session/session.h"
-#include "appointments/daystore.h"
-
-#include "core/changejournal.h"
 
 #include <QFile>
 
-#include "appointments/locklists.h"
+#include "appointments/daystore.h"
 #include "appointments/eventlog.h"
+#include "appointments/locklists.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changehistory.h"
+#include "core/changejournal.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
-#include "core/changehistory.h"
 #include "recurring/recurrencematch.h"
-#include "core/foldersettings.h"
 #include "recurring/recurringsession.h"
-
+#include "session/session.h"
 
 void LoadRecurringExceptions(Session& session, const QString& employeeKey) {
     RecurringAppointmentsState& w = session.recurring.store;
@@ -122,7 +120,8 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
 
 bool ReloadRecurringList(Session& session) {
     const QString& path = session.catalogue.RecurringFilePath;
-    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"))) return false;
+    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden")))
+        return false;
     StringList fresh;
     if (!LoadDataFile(session, path, fresh)) return false;
     session.recurring.store.RecurringList = fresh;
@@ -172,14 +171,16 @@ StringList WithEmployeeLines(const StringList& list, const QString& key, const Q
 int EntryCountOf(const QStringList& lines, const QString& key) {
     for (const QString& line : lines) {
         const int eq = line.indexOf(u'=');
-        if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0) return int(line.mid(eq + 1).count(u'#'));
+        if (eq >= 0 && line.left(eq).compare(key, Qt::CaseInsensitive) == 0)
+            return int(line.mid(eq + 1).count(u'#'));
     }
     return 0;
 }
 
 // Cloud mode: no lock and no rewrite of the shared file; the change travels as
 // a kind-6 change file, and the list in memory takes it at once.
-RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key, const RecurringLinesChange& change) {
+RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key,
+                                         const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = session.recurring.store;
     if (!SynchronisationActive(session)) {
         ShowNotice(NoSyncNotice().text);
@@ -195,7 +196,8 @@ RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key, c
     if (!newLines) return RecurringWrite::NothingToWrite;
     w.DeltaLines = RecurringChangeLines(key, before, *newLines);
     if (!TakeChangeFileNumber(session) ||
-        !WriteChangeFile(session, RecurringChangeFile(session, EntryCountOf(*newLines, key), key), w.DeltaLines))
+        !WriteChangeFile(session, RecurringChangeFile(session, EntryCountOf(*newLines, key), key),
+                         w.DeltaLines))
         return RecurringWrite::Refused;
     // What others changed in the file shows, and so do this user's changes
     // the synchronisation has not folded in yet.
@@ -206,7 +208,8 @@ RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key, c
 }
 }  // namespace
 
-RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key, const RecurringLinesChange& change) {
+RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key,
+                                       const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = session.recurring.store;
     const DataFolderCatalogue& cat = session.catalogue;
     EnsureFileExists(cat.RecurringFilePath,
@@ -245,15 +248,18 @@ bool SaveRecurringAppointments(Session& session) {
     RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
     const QStringList newLines = NewLinesOfSave(w);
-    if (SaveRecurringFileLocked(session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); }) !=
-        RecurringWrite::Written)
+    if (SaveRecurringFileLocked(session, key, [&](const QStringList&) {
+            return std::optional<QStringList>(newLines);
+        }) != RecurringWrite::Written)
         return false;
-    session.appointments.dayStore.lastChangedEntry = QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
+    session.appointments.dayStore.lastChangedEntry =
+        QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
     (void)RecordChangedRecurring(session, key);
     if (!session.changeHistory.PendingChangeLines.IsEmpty()) {
         if (session.folderSettings.cloudMode) {
             AdvanceChangeFileNumber(session);
-            if (WriteChangeFile(session, RecurringRecordsChangeFile(session, key), session.changeHistory.PendingChangeLines, true))
+            if (WriteChangeFile(session, RecurringRecordsChangeFile(session, key),
+                                session.changeHistory.PendingChangeLines, true))
                 session.changeHistory.PendingChangeLines.Clear();
         } else {
             AppendPendingChangeLines(session);
@@ -286,14 +292,14 @@ bool EnterRecurringEditLock(Session& session, const QString& employeeKey, const 
         return false;
     switch (EnterLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
                           QStringLiteral("wdh"), RecurringLockTexts(false))) {
-    case LockListEntry::Entered:
-        return true;
-    case LockListEntry::AlreadyListed:
-        ShowMessageDialog(
-            QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !").arg(displayName));
-        return false;
-    case LockListEntry::Failed:
-        break;
+        case LockListEntry::Entered:
+            return true;
+        case LockListEntry::AlreadyListed:
+            ShowMessageDialog(QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !")
+                                  .arg(displayName));
+            return false;
+        case LockListEntry::Failed:
+            break;
     }
     return false;
 }
@@ -307,8 +313,9 @@ void ReleaseRecurringLock(Session& session) {
 }
 
 void InstallRecurringListOwner(Session& session) {
-    InstallPolledRecurringList(session,
-        [&session] { return ReloadRecurringList(session); }, [&session] {
+    InstallPolledRecurringList(
+        session, [&session] { return ReloadRecurringList(session); },
+        [&session] {
             MergeRecurringChangeFiles(session, session.recurring.store.RecurringList);
             // The merge may have changed exception days: no reader keeps the old ones.
             session.recurring.store.RecurringExceptionsEmployee.clear();

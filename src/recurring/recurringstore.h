@@ -25,7 +25,7 @@ struct RecurringAppointmentsState {
     StringList RecurringList;        // every line of dvwtermin.vld
     StringList ExtDescriptionLines;  // new extended-description lines of the employee being saved
 
-    QString editedEmployeeKey;  // key of the employee in the editor
+    QString editedEmployeeKey;   // key of the employee in the editor
     QString editedEmployeeName;  // that employee's long name
 
     // The employee's new state, built by the editor and consumed by the save.
@@ -71,14 +71,16 @@ enum class RecurringWrite { Written, NothingToWrite, Refused };
 // exception line, extended descriptions) by what change makes of them, saves
 // and releases the lock on every path. In cloud mode it writes a change file
 // of kind 6 instead. Empties the exception cache. Refused: the user was told.
-[[nodiscard]] RecurringWrite SaveRecurringFileLocked(Session& session, const QString& employeeKey, const RecurringLinesChange& change);
+[[nodiscard]] RecurringWrite SaveRecurringFileLocked(Session& session, const QString& employeeKey,
+                                                     const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
 // the edit right first and opens the editor when entered): enters "<key>=wdh"
 // into wlockterm.vld under "~wlockterm.vld". False when another editor has the
 // employee or the list could not be changed (the user was told); true at once
 // in cloud mode, which keeps no such entries. displayName is the long name, else the key.
-[[nodiscard]] bool EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName);
+[[nodiscard]] bool EnterRecurringEditLock(Session& session, const QString& employeeKey,
+                                          const QString& displayName);
 // Removes the editor's employee (editedEmployeeKey) from wlockterm.vld.
 void ReleaseRecurringLock(Session& session);
 

@@ -114,7 +114,8 @@ ConfirmedRule ConfirmRuleChoices(const RuleChoices& c) {
                 return {QStringLiteral("Zeitraum-Feld : Das %1.Zeichen muss ein Punkt sein").arg(position)};
         } else if (position == 11) {
             if (ch != u'-')
-                return {QStringLiteral("Zeitraum-Feld : Das %1.Zeichen muss ein Bindestrich sein").arg(position)};
+                return {
+                    QStringLiteral("Zeitraum-Feld : Das %1.Zeichen muss ein Bindestrich sein").arg(position)};
         } else if (ch < u'0' || ch > u'9') {
             return {QStringLiteral("Zeitraumfeld : Das %1.Zeichen ist nicht nummerisch").arg(position)};
         }

@@ -13,10 +13,10 @@ enum class Rhythm { None = -1, Daily = 0, Weekly = 1, Monthly = 2, Yearly = 3, E
 
 struct RuleChoices {
     Rhythm rhythm = Rhythm::None;
-    int weekend = -1;  // SaSo_CBox item, -1 none
-    int weekday = -1;  // Woche_CBox item (0 Monday), -1 none
-    int nth = -1;      // Jeden_CBox item (4 "last"), -1 none
-    QString start, end;  // DD.MM.YYYY
+    int weekend = -1;                      // SaSo_CBox item, -1 none
+    int weekday = -1;                      // Woche_CBox item (0 Monday), -1 none
+    int nth = -1;                          // Jeden_CBox item (4 "last"), -1 none
+    QString start, end;                    // DD.MM.YYYY
     std::array<QString, 6> exceptionDays;  // DD.MM.YYYY or empty
 };
 
@@ -34,10 +34,10 @@ RuleChoices ChoicesOfRule(const QString& rule, const QString& exceptionField, co
 QString RuleSummary(const QString& rule);
 
 struct ConfirmedRule {
-    QString error;          // empty when the choices were taken
-    QString rule;           // the 19 characters
-    QString exceptionField; // at most 50 characters, eight digits a day, packed
-    QString buttonCaption;  // the letter, "G" for even and "U" for odd weeks
+    QString error;           // empty when the choices were taken
+    QString rule;            // the 19 characters
+    QString exceptionField;  // at most 50 characters, eight digits a day, packed
+    QString buttonCaption;   // the letter, "G" for even and "U" for odd weeks
 };
 [[nodiscard]] ConfirmedRule ConfirmRuleChoices(const RuleChoices& choices);
 

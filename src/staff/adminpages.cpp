@@ -4,10 +4,10 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "staff/passwords.h"
 #include "core/foldersettings.h"
-#include "staff/staffsession.h"
 #include "session/session.h"
+#include "staff/passwords.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -48,7 +48,9 @@ constexpr ButtonText kButtons[kAdminButtonCount] = {
 const QString kCheckCaption = QStringLiteral("Passwort prüfen");
 const QString kResetCaption = QStringLiteral("Passwort reset");
 
-constexpr int Index(AdminButton b) { return static_cast<int>(b); }
+constexpr int Index(AdminButton b) {
+    return static_cast<int>(b);
+}
 
 // Only button b usable (none for a negative index).
 void UnlockOnly(Session& session, int button) {
@@ -67,7 +69,9 @@ QString SystemAdminPassword(Session& session) {
 
 }  // namespace
 
-QString AdminButtonName(AdminButton b) { return QString::fromLatin1(kButtons[Index(b)].name); }
+QString AdminButtonName(AdminButton b) {
+    return QString::fromLatin1(kButtons[Index(b)].name);
+}
 
 QString AdminButtonCaption(Session& session, AdminButton b) {
     QString caption = QString::fromUtf8(kButtons[Index(b)].caption);
@@ -76,8 +80,6 @@ QString AdminButtonCaption(Session& session, AdminButton b) {
     if (b == AdminButton::SickLeaveYearOverview && kinds.Count() > 5) caption += kinds[5];
     return caption;
 }
-
-
 
 void LockSystemPages(Session& session) {
     SystemPagesState& s = session.staff.adminPages;

@@ -12,11 +12,31 @@ struct Session;
 // The locked buttons, each named for the window or action it opens: page 1
 // (the first sixteen) then page 2.
 enum class AdminButton {
-    EmployeeList, EmployeeLongNames, EmployeeContacts, EmployeeWeekPlans, EmployeePasswords, NewEmployeeList,
-    SharedFilters, InternalDefaults, SystemOptions, SchoolHolidays, AppointmentExport, ReleaseFileLocks,
-    AdminPasswords, VacationAccounts, PublicHolidays, SickLeaveYearOverview,
-    TimeRecording, WebSettings, Backup, EventLog, DayWeekStatistics, MonthYearStatistics, EmailConnection,
-    FtpConnection, AppointmentChangeHistory
+    EmployeeList,
+    EmployeeLongNames,
+    EmployeeContacts,
+    EmployeeWeekPlans,
+    EmployeePasswords,
+    NewEmployeeList,
+    SharedFilters,
+    InternalDefaults,
+    SystemOptions,
+    SchoolHolidays,
+    AppointmentExport,
+    ReleaseFileLocks,
+    AdminPasswords,
+    VacationAccounts,
+    PublicHolidays,
+    SickLeaveYearOverview,
+    TimeRecording,
+    WebSettings,
+    Backup,
+    EventLog,
+    DayWeekStatistics,
+    MonthYearStatistics,
+    EmailConnection,
+    FtpConnection,
+    AppointmentChangeHistory
 };
 constexpr int kAdminButtonCount = 25;
 constexpr int kFirstPageButtons = 16;
@@ -31,10 +51,9 @@ struct SystemPagesState {
     QString checkButtonCaption = QStringLiteral("&Passwort prüfen");  // both check buttons
     QString errorText;
     std::array<bool, kAdminButtonCount> Unlocked{};  // by the unlock, per button
-    int focusedPasswordField = 0;  // 1 or 2: the edit that takes the focus after a check; 0 none
+    int focusedPasswordField = 0;   // 1 or 2: the edit that takes the focus after a check; 0 none
     StringList AdminPasswordLines;  // dvadpass.vld as the unlock read it
 };
-
 
 inline bool AdminButtonUnlocked(const SystemPagesState& pages, AdminButton b) {
     return pages.Unlocked[static_cast<int>(b)];

@@ -5,27 +5,32 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "session/session.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 namespace {
 
 // The role line of a row of dvmapass.vld (the system row has none).
 QString RoleLine(int row) {
     switch (static_cast<AdminRole>(row)) {
-        case AdminRole::Appointment: return kAppointmentAdminRole;
-        case AdminRole::SickLeave: return kSickAdminRole;
-        case AdminRole::Vacation: return kVacationAdminRole;
-        case AdminRole::Time: return kTimeAdminRole;
-        case AdminRole::System: break;
+        case AdminRole::Appointment:
+            return kAppointmentAdminRole;
+        case AdminRole::SickLeave:
+            return kSickAdminRole;
+        case AdminRole::Vacation:
+            return kVacationAdminRole;
+        case AdminRole::Time:
+            return kTimeAdminRole;
+        case AdminRole::System:
+            break;
     }
     return QString();
 }
 
 QString SetOrNot(const QString& stored) {
     return stored.isEmpty() || stored == kNoPasswordMarker ? QStringLiteral("nicht gesetzt")
-                                                            : QStringLiteral("gesetzt");
+                                                           : QStringLiteral("gesetzt");
 }
 
 }  // namespace
@@ -37,7 +42,8 @@ std::array<QString, kAdminRoleCount> AdminRoleCaptions(const StringList& kindNam
             QStringLiteral("Zeit-Administrator")};
 }
 
-AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries, const StringList& kindNames) {
+AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries,
+                                       const StringList& kindNames) {
     const auto captions = AdminRoleCaptions(kindNames);
     for (int row = 0; row < kAdminRoleCount; ++row) {
         const AdminPasswordEntry& e = entries[row];
@@ -58,7 +64,8 @@ AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntr
             return refused;
         }
         if (e.password != e.confirmation) {
-            refused.error = captions[row] + QStringLiteral(" : Neues Passwort und Bestätigung sind nicht gleich");
+            refused.error =
+                captions[row] + QStringLiteral(" : Neues Passwort und Bestätigung sind nicht gleich");
             return refused;
         }
     }
@@ -69,15 +76,19 @@ AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntr
         return {AdminPasswordSave::NotWritten};
     }
     bool adminFileWritten = true;
-    const PasswordFileWrite written = ChangePasswordFile(session, QStringLiteral("AdminP"), [&](StringList& lines) {
-        for (int row = 1; row < kAdminRoleCount; ++row)
-            if (!entries[row].password.isEmpty()) WriteStoredPassword(lines, RoleLine(row), entries[row].password);
-        // Written while the password file's lock is held and its read succeeded,
-        // so a refused lock or read leaves both files as they were.
-        if (!entries[0].password.isEmpty())
-            adminFileWritten = SaveListToFile(c.AdminPasswordFilePath,
-                                              StringList{InvertWideChars(entries[0].password.left(kPasswordLength))}) == 1;
-    });
+    const PasswordFileWrite written =
+        ChangePasswordFile(session, QStringLiteral("AdminP"), [&](StringList& lines) {
+            for (int row = 1; row < kAdminRoleCount; ++row)
+                if (!entries[row].password.isEmpty())
+                    WriteStoredPassword(lines, RoleLine(row), entries[row].password);
+            // Written while the password file's lock is held and its read succeeded,
+            // so a refused lock or read leaves both files as they were.
+            if (!entries[0].password.isEmpty())
+                adminFileWritten =
+                    SaveListToFile(c.AdminPasswordFilePath,
+                                   StringList{InvertWideChars(entries[0].password.left(kPasswordLength))}) ==
+                    1;
+        });
     if (written != PasswordFileWrite::Written || !adminFileWritten) return {AdminPasswordSave::NotWritten};
     return {AdminPasswordSave::Saved};
 }
@@ -85,9 +96,12 @@ AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntr
 QString AdminPasswordInfoText(Session& session) {
     const DataFolderCatalogue& c = session.catalogue;
     StringList admin, roles;
-    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(session, c.AdminPasswordFilePath, admin)) admin.Clear();
+    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(session, c.AdminPasswordFilePath, admin))
+        admin.Clear();
     if (LoadPasswordLines(session, roles) != PasswordFileWrite::Written) roles.Clear();
     QStringList parts{SetOrNot(ReadSystemAdminPassword(admin))};
-    for (int row = 1; row < kAdminRoleCount; ++row) parts << SetOrNot(ReadStoredPassword(roles, RoleLine(row)));
-    return QStringLiteral("  s=%1 | t=%2 | k=%3 | u=%4 | z=%5").arg(parts[0], parts[1], parts[2], parts[3], parts[4]);
+    for (int row = 1; row < kAdminRoleCount; ++row)
+        parts << SetOrNot(ReadStoredPassword(roles, RoleLine(row)));
+    return QStringLiteral("  s=%1 | t=%2 | k=%3 | u=%4 | z=%5")
+        .arg(parts[0], parts[1], parts[2], parts[3], parts[4]);
 }

@@ -22,9 +22,9 @@ using AdminPasswordEntries = std::array<AdminPasswordEntry, kAdminRoleCount>;
 std::array<QString, kAdminRoleCount> AdminRoleCaptions(const StringList& kindNames);
 
 enum class AdminPasswordSave {
-    Saved,        // written; the dialog closes
-    InputRefused, // a row failed its checks: nothing written, error names the row
-    NotWritten,   // a file could not be taken, read or written: nothing further written
+    Saved,         // written; the dialog closes
+    InputRefused,  // a row failed its checks: nothing written, error names the row
+    NotWritten,    // a file could not be taken, read or written: nothing further written
 };
 struct AdminPasswordResult {
     AdminPasswordSave status = AdminPasswordSave::Saved;
@@ -37,7 +37,8 @@ struct AdminPasswordResult {
 // Checks every row before anything is written, then stores the entered
 // passwords: dvmapass.vld is taken and read afresh, and only when its save
 // can go ahead is dvadpass.vld written too.
-[[nodiscard]] AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries, const StringList& kindNames);
+[[nodiscard]] AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries,
+                                                     const StringList& kindNames);
 
 // "  s=… | t=… | k=… | u=… | z=…" with "gesetzt" / "nicht gesetzt" per role.
 QString AdminPasswordInfoText(Session& session);

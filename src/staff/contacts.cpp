@@ -1,12 +1,13 @@
 #include "staff/contacts.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <QHash>
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
@@ -14,16 +15,16 @@
 #include "session/session.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
-#include "core/foldersettings.h"
-#include "timerec/contactcaptions.h"
 #include "staff/staffsession.h"
-#include "session/session.h"
+#include "timerec/contactcaptions.h"
 
 namespace {
 
 const QString kWhiteName = QStringLiteral("clWhite");
 
-QStringList SortedNames(const StringList& list) { return SortedAlphabetically(NamesOf(list)); }
+QStringList SortedNames(const StringList& list) {
+    return SortedAlphabetically(NamesOf(list));
+}
 
 // Loads path into list, creating the file empty when it is missing.
 bool LoadOrCreate(Session& session, const QString& path, StringList& list) {
@@ -65,7 +66,6 @@ void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
 
 }  // namespace
 
-
 void BuildEmployeeColours(Session& session) {
     EmployeeContactsState& s = session.staff.contacts;
     s.EmployeeColours.Clear();
@@ -92,7 +92,8 @@ QColor ColourFromText(const QString& text) {
 
 bool AcquireContactLocks(Session& session) {
     return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
-                              session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
+                              session.catalogue.ContactLockName,
+                              session.catalogue.EmployeeDepartmentLockName);
 }
 
 void ReleaseContactLocks(Session& session) {
@@ -187,7 +188,8 @@ bool DeleteDepartment(Session& session, const QString& name) {
     s.departmentItems = SortedNames(s.EditColours);
     for (const QString& key : s.Employees.Lines()) {
         const int d = s.EditDepartments.IndexOfName(key);
-        if (d >= 0 && s.EditDepartments.ValueFromIndex(d) == name) s.EditDepartments[d] = key + u'=' + kNoDepartment;
+        if (d >= 0 && s.EditDepartments.ValueFromIndex(d) == name)
+            s.EditDepartments[d] = key + u'=' + kNoDepartment;
     }
     if (s.departmentText == name) s.departmentText = kNoDepartment;
     return true;
@@ -245,8 +247,8 @@ ContactsSaveResult SaveContacts(Session& session) {
     BuildEmployeeColours(session);
 
     if (s.CaptionChanged && WriteSettings(session, {{QStringLiteral("mainfo1"), s.phoneCaptionText},
-                                           {QStringLiteral("mainfo2"), s.mobileCaptionText},
-                                           {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
+                                                    {QStringLiteral("mainfo2"), s.mobileCaptionText},
+                                                    {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
         ContactCaptionsState& card = session.timeRecording.contactCaptions;
         card.phoneCaption = s.phoneCaptionText;
         card.mobileCaption = s.mobileCaptionText;
@@ -286,7 +288,8 @@ void ReloadDepartmentLists(Session& session) {
     if (s.DialogOpen || !QFileInfo::exists(c.EmployeeDepartmentFilePath)) return;
     PlainReadIfExists(c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
     for (int i = 0; i < s.EmployeeDepartments.Count(); ++i) {
-        if (s.EmployeeDepartments[i].contains(u'=') && s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
+        if (s.EmployeeDepartments[i].contains(u'=') &&
+            s.EmployeeDepartments.ValueFromIndex(i) == kNoDepartment) {
             session.staff.contacts.departmentsExist = 1;
             break;
         }

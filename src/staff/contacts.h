@@ -22,14 +22,14 @@ struct EmployeeContactsState {
     // The dialog.
     bool DialogOpen = false;
     bool LocksHeld = false;
-    StringList Employees;     // its copy of dvma3.vld
-    QStringList contactKeys;  // keys, sorted
-    QStringList departmentItems;      // department names, sorted
+    StringList Employees;         // its copy of dvma3.vld
+    QStringList contactKeys;      // keys, sorted
+    QStringList departmentItems;  // department names, sorted
     StringList EditContacts, EditDepartments, EditColours;
     StringList LoadedColours;  // dvabt.vld as shown, to find the dialog's own colour changes
     bool ContactsRead = false, DepartmentsRead = false, ColoursRead = false;
-    QString chosenKey;  // the chosen key
-    QString chosenLongName;   // its long name
+    QString chosenKey;       // the chosen key
+    QString chosenLongName;  // its long name
     QString phoneText, mobileText, mailText, personnelNumberText, departmentText;
     QString phoneCaptionText, mobileCaptionText, mailCaptionText;
     bool EmployeeChosen = false;
@@ -39,7 +39,6 @@ struct EmployeeContactsState {
     // 1 when at least one employee belongs to "keine".
     int departmentsExist = 0;
 };
-
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
 void BuildEmployeeColours(Session& session);

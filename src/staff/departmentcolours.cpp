@@ -1,9 +1,9 @@
 #include "staff/departmentcolours.h"
 
 #include "core/colours.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
-#include "session/session.h"
 
 namespace {
 
@@ -29,9 +29,15 @@ QString DepartmentColourTitle(int count) {
     return QStringLiteral("Übersicht  ") + QString::number(count) + QStringLiteral(" Abteilungen");
 }
 
-bool PagingShown(const DepartmentColourPage& p) { return p.departments.size() > kColourRows; }
-bool CanPageUp(const DepartmentColourPage& p) { return p.first > 0; }
-bool CanPageDown(const DepartmentColourPage& p) { return p.first + kColourRows < p.departments.size(); }
+bool PagingShown(const DepartmentColourPage& p) {
+    return p.departments.size() > kColourRows;
+}
+bool CanPageUp(const DepartmentColourPage& p) {
+    return p.first > 0;
+}
+bool CanPageDown(const DepartmentColourPage& p) {
+    return p.first + kColourRows < p.departments.size();
+}
 
 void PageDown(DepartmentColourPage& p) {
     if (CanPageDown(p)) ++p.first;
@@ -41,7 +47,9 @@ void PageUp(DepartmentColourPage& p) {
     if (CanPageUp(p)) --p.first;
 }
 
-QRect ColourBox(int row) { return QRect(kBoxLeft, kBoxTop + row * kRowPitch, kBoxWidth, kBoxHeight); }
+QRect ColourBox(int row) {
+    return QRect(kBoxLeft, kBoxTop + row * kRowPitch, kBoxWidth, kBoxHeight);
+}
 
 int DepartmentAt(const DepartmentColourPage& p, const QPoint& point) {
     for (int row = 0; row < kColourRows; ++row) {

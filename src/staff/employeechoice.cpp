@@ -1,17 +1,16 @@
 #include "staff/employeechoice.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
 #include <map>
 
-#include "core/messages.h"
-#include "staff/passwords.h"
-#include "staff/employees.h"
-#include "staff/workstationsettings.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "staff/staffsession.h"
+#include "core/messages.h"
+#include "core/workstationstate.h"
 #include "session/session.h"
-
+#include "staff/employees.h"
+#include "staff/passwords.h"
+#include "staff/staffsession.h"
+#include "staff/workstationsettings.h"
 
 void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver) {
     auto& receivers = session.staff.employeeChoice.receivers;
@@ -47,7 +46,8 @@ void FillEmployeeChoice(Session& session) {
 bool TakeEmployeeChoice(Session& session, int row) {
     const EmployeeChoiceState& s = session.staff.employeeChoice;
     if (row < 0 || row >= s.choiceKeys.Count()) {
-        ShowMessageDialog(QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
+        ShowMessageDialog(
+            QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
         return false;
     }
     const QString key = s.choiceKeys[row];
@@ -85,5 +85,6 @@ void ChooseWorkstationEmployee(Session& session, const QString& key, const QStri
     st.workstationEmployee = key;
     st.workstationEmployeeName = displayName;
     if (session.employeeLists.longNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
-        ShowMessageDialog(QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
+        ShowMessageDialog(
+            QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
 }

@@ -31,7 +31,7 @@ using EmployeeChoiceReceiver = std::function<void(const QString& key, const QStr
 struct EmployeeChoiceState {
     EmployeeChoiceFor purpose = EmployeeChoiceFor::WorkstationEmployee;
     QString Caption = QStringLiteral("  Mitarbeiter auswählen");
-    StringList choiceKeys;       // the keys of the employee list
+    StringList choiceKeys;    // the keys of the employee list
     QStringList choiceNames;  // their display names, same rows
     // The dialogs waiting for a choice, set while they are open.
     std::map<EmployeeChoiceFor, EmployeeChoiceReceiver> receivers;

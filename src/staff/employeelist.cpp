@@ -1,6 +1,4 @@
 #include "staff/employeelist.h"
-#include "core/textcut.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -8,26 +6,29 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
+#include "core/textcut.h"
 #include "core/viewhooks.h"
-#include "staff/passwords.h"
+#include "session/session.h"
+#include "staff/contacts.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
-#include "staff/contacts.h"
-#include "core/foldersettings.h"
+#include "staff/passwords.h"
 #include "staff/staffsession.h"
-#include "session/session.h"
 
 namespace {
 
-
-QString EmployeeFile(Session& session) { return DataFilePath(session, session.catalogue.EmployeeFileName); }
+QString EmployeeFile(Session& session) {
+    return DataFilePath(session, session.catalogue.EmployeeFileName);
+}
 
 // The side file's lines in the new list order: key=old value, or key=fallback
 // for an employee without a line (no line when fallback is empty).
@@ -73,7 +74,8 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     const ListLoad passwordRead = LoadExistingList(session, c.PasswordFilePath, s.PasswordLines);
     const ListLoad weekRead = LoadExistingList(session, c.WeekPlanFilePath, weeks);
     const ListLoad departmentRead = LoadExistingList(session, c.EmployeeDepartmentFilePath, departments);
-    if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed || departmentRead == ListLoad::Failed)
+    if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed ||
+        departmentRead == ListLoad::Failed)
         return 0;
     if (cloud) {
         MergePasswordChangeFiles(session, s.PasswordLines);
@@ -92,12 +94,15 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     if (weekRead == ListLoad::Loaded) {
         if (!SaveListToFile(c.WeekPlanFilePath, InListOrder(keys, weeks, QString()))) return 0;
     } else {
-        ShowMessageDialog(QStringLiteral("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
+        ShowMessageDialog(
+            QStringLiteral("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
     }
     if (departmentRead == ListLoad::Loaded) {
-        if (!SaveListToFile(c.EmployeeDepartmentFilePath, InListOrder(keys, departments, kNoDepartment))) return 0;
+        if (!SaveListToFile(c.EmployeeDepartmentFilePath, InListOrder(keys, departments, kNoDepartment)))
+            return 0;
     } else {
-        ShowMessageDialog(QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
+        ShowMessageDialog(
+            QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
     }
     if (!cloud) WriteChangeMarker(session);
     s.ListChanged = 0;
@@ -116,14 +121,15 @@ int SaveListTitle(Session& session, EmployeeListEditorState& s) {
 
 }  // namespace
 
-
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     if (key.isEmpty()) return QStringLiteral("Eingabefeld  'Neuer Mitarbeiter'  ist leer");
-    if (keys.Lines().contains(key)) return QStringLiteral(" Mitarbeiter  %1  ist bereits vorhanden !").arg(key);
+    if (keys.Lines().contains(key))
+        return QStringLiteral(" Mitarbeiter  %1  ist bereits vorhanden !").arg(key);
     for (QChar c : key) {
         if (c == u'#' || c == u'=' || c == u'/' || c == u'\\')
             return QStringLiteral("Das Zeichen '%1' darf nicht verwendet werden!").arg(c);
-        if (c.category() == QChar::Other_Control) return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
     }
     // Counted in characters, as every place that cuts a key counts them.
     if (CutEmployeeKey(key) != key) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
@@ -136,7 +142,8 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
         return QStringLiteral("Der Name '%1' ist für das Programm reserviert!").arg(key);
     for (const QString& other : keys.Lines())
         if (other.compare(key, Qt::CaseInsensitive) == 0)
-            return QStringLiteral(" Mitarbeiter  %1  unterscheidet sich von  %2  nur durch Groß-/Kleinschreibung !")
+            return QStringLiteral(
+                       " Mitarbeiter  %1  unterscheidet sich von  %2  nur durch Groß-/Kleinschreibung !")
                 .arg(key, other);
     return QString();
 }
@@ -245,7 +252,8 @@ EditorResult SaveEmployeeListEdits(Session& session) {
         ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen"));
         return EditorResult::Close;
     }
-    if (s.ListChanged == 1 && AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?"), 10) == 1 &&
+    if (s.ListChanged == 1 &&
+        AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?"), 10) == 1 &&
         !SaveEmployeeList(session, s))
         return EditorResult::StayOpen;
     if (s.FirmaModified && !SaveListTitle(session, s)) return EditorResult::StayOpen;
@@ -258,4 +266,6 @@ bool EmployeeListMayCancel(Session& session) {
     return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
 }
 
-void CloseEmployeeListEditor(Session& session) { ReleaseEmployeeListLocks(session); }
+void CloseEmployeeListEditor(Session& session) {
+    ReleaseEmployeeListLocks(session);
+}

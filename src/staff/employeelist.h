@@ -9,19 +9,18 @@
 struct Session;
 
 struct EmployeeListEditorState {
-    StringList listKeys;  // the keys being edited, in list order
+    StringList listKeys;     // the keys being edited, in list order
     int Selected = -1;       // selected row, -1 when none
-    StringList storedLines; // dvma3.vld as loaded, and as written
+    StringList storedLines;  // dvma3.vld as loaded, and as written
     int ListChanged = 0;
-    QString newKeyText;       // the key to add
-    QString companyTitle;       // the list title
+    QString newKeyText;    // the key to add
+    QString companyTitle;  // the list title
     bool FirmaModified = false;
     QString errorText;
     StringList PasswordLines;  // dvmapass.vld as the save read it
     bool LocksHeld = false;
     bool ReadFailed = false;  // dvma3.vld could not be read when shown
 };
-
 
 // Why key cannot be added to keys; empty when it can.
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);

@@ -1,19 +1,20 @@
 #include "staff/employees.h"
-#include "core/employeelists.h"
 
 #include <algorithm>
 #include <numeric>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "core/foldersettings.h"
 #include "session/session.h"
 
 ListLoad ReadEmployeeFile(Session& session, StringList& keys) {
-    const ListLoad read = LoadExistingList(session, DataFilePath(session, session.catalogue.EmployeeFileName), keys);
+    const ListLoad read =
+        LoadExistingList(session, DataFilePath(session, session.catalogue.EmployeeFileName), keys);
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
     return read;
 }

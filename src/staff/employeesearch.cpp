@@ -1,6 +1,4 @@
 #include "staff/employeesearch.h"
-#include "session/session.h"
-#include "core/employeelists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -12,22 +10,23 @@
 #include <string>
 
 #include "appointments/monthfile.h"
-#include "core/catalogue.h"
-#include "core/filestore.h"
 #include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/employeelists.h"
+#include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/publicholidays.h"
-#include "staff/employeeselection.h"
 #include "core/mainlayout.h"
+#include "core/publicholidays.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "planner/viewinputs.h"
+#include "platform/wholefile.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "staff/employees.h"
 #include "session/session.h"
-#include "platform/wholefile.h"
-#include "core/textcut.h"
+#include "staff/employees.h"
+#include "staff/employeeselection.h"
 
 namespace {
 constexpr int kMaxRecurringPerEmployee = 10;
@@ -39,7 +38,9 @@ QString WeekdayAbbreviation(const QDate& date) {
     return w >= 1 && w <= 7 ? QString::fromLatin1(kDays[w - 1]) : QStringLiteral("??");
 }
 
-QString TwoDigits(int v) { return QString::asprintf("%2.2i", v); }
+QString TwoDigits(int v) {
+    return QString::asprintf("%2.2i", v);
+}
 
 // A hit while collected: year first, so that the text order is the date order.
 QString CollectedLine(const QDate& date, const QString& key, bool recurring, const QString& fromHour,
@@ -48,8 +49,8 @@ QString CollectedLine(const QDate& date, const QString& key, bool recurring, con
     return QStringLiteral("%1/%2/%3 %4 %5%6%7:%8-%9:%10 %11 %12")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(TwoDigits(date.month()), TwoDigits(date.day()))
-        .arg(QString(key + u'=').leftJustified(20), WeekdayAbbreviation(date), recurring ? QStringLiteral("~") : QStringLiteral(" "),
-             fromHour, fromMinute, toHour)
+        .arg(QString(key + u'=').leftJustified(20), WeekdayAbbreviation(date),
+             recurring ? QStringLiteral("~") : QStringLiteral(" "), fromHour, fromMinute, toHour)
         .arg(toMinute, kindName.left(16).leftJustified(16), description.left(60));
 }
 
@@ -82,14 +83,15 @@ void CollectRecurringHits(Session& session, const AppointmentSearchRequest& requ
             LoadRecurringExceptions(session, key);
             const auto& numbers = session.recurring.store.RecurringExceptionDayNumbers;
             const QVector<int> exceptions = j < numbers.size() ? numbers[j] : QVector<int>();
-            const QString kind = SearchKindName(session, entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);
+            const QString kind =
+                SearchKindName(session, entry.TypeLetter.isEmpty() ? QChar() : entry.TypeLetter[0], true);
             ForEachMonth(request.period, [&](int year, int month) {
                 const int days = QDate(year, month, 1).daysInMonth();
                 for (int d = 1; d <= days; ++d) {
                     const QDate date(year, month, d);
                     if (!RecurringFallsOn(entry.Rule, exceptions, date)) continue;
-                    collected.append(CollectedLine(date, key, true, entry.FromHour, entry.FromMinute, entry.ToHour,
-                                                   entry.ToMinute, kind, description));
+                    collected.append(CollectedLine(date, key, true, entry.FromHour, entry.FromMinute,
+                                                   entry.ToHour, entry.ToMinute, kind, description));
                 }
             });
         }
@@ -132,7 +134,8 @@ class FoldedNeedle {
     std::u16string folded_;
 };
 
-void CollectMonthHits(Session& session, const AppointmentSearchRequest& request, int year, int month, QStringList& collected) {
+void CollectMonthHits(Session& session, const AppointmentSearchRequest& request, int year, int month,
+                      QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
     const QString path = MonthFilePath(session, year, month);
     if (!QFile::exists(path)) return;
@@ -153,7 +156,8 @@ void CollectMonthHits(Session& session, const AppointmentSearchRequest& request,
             const QString description = ShownDescription(session, key, item.mid(9));
             if (!ContainsFolded(description, request.text)) continue;
             collected.append(CollectedLine(date, key, false, item.mid(1, 2), item.mid(3, 2), item.mid(5, 2),
-                                           item.mid(7, 2), SearchKindName(session, item[0], false), description));
+                                           item.mid(7, 2), SearchKindName(session, item[0], false),
+                                           description));
         }
     }
 }
@@ -168,7 +172,8 @@ QString ShownLine(Session& session, const QString& working) {
     QString line = working;
     line.replace(11, 20, DisplayNameOf(session, found.employeeKey).left(20).leftJustified(20));
     line[31] = u' ';
-    if (line.mid(35, 11) == QStringLiteral("01:15-01:30")) line.replace(35, 11, QStringLiteral("ganztags   "));
+    if (line.mid(35, 11) == QStringLiteral("01:15-01:30"))
+        line.replace(35, 11, QStringLiteral("ganztags   "));
     return line;
 }
 }  // namespace
@@ -177,7 +182,8 @@ bool ContainsFolded(const QString& text, const QString& part) {
     return !part.isEmpty() && text.size() >= part.size() && text.contains(part, Qt::CaseInsensitive);
 }
 
-EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text, int rowsPerPage) {
+EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text,
+                               int rowsPerPage) {
     EmployeeSearchHit hit;
     for (int i = std::max(0, from); i < rows.Count(); ++i) {
         const QString name = DisplayNameOf(session, rows[i]);
@@ -222,7 +228,8 @@ PeriodCheck CheckSearchPeriod(const QString& fromMonth, const QString& fromYear,
         if (f.text.isEmpty()) {
             check.error = QStringLiteral("Der Wert '%1' darf nicht leer sein !").arg(name);
         } else {
-            const bool digits = std::all_of(f.text.begin(), f.text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            const bool digits =
+                std::all_of(f.text.begin(), f.text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
             values[i] = digits ? f.text.toInt() : -1;
             if (!digits || (f.month && values[i] == 0))
                 check.error = QStringLiteral("Der Wert '%1' ist nicht positiv nummerisch !").arg(name);
@@ -255,7 +262,9 @@ PeriodCheck CheckSearchPeriod(const QString& fromMonth, const QString& fromYear,
     return check;
 }
 
-QString PeriodLabel(int month, int year) { return QString::asprintf("%2.2i / %4.4i", month, year); }
+QString PeriodLabel(int month, int year) {
+    return QString::asprintf("%2.2i / %4.4i", month, year);
+}
 
 QString SearchKindName(Session& session, QChar letter, bool recurring) {
     const int index = kKindLetters.indexOf(letter);
@@ -264,14 +273,16 @@ QString SearchKindName(Session& session, QChar letter, bool recurring) {
     return KindName(session.folderSettings, index).left(16);
 }
 
-AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request, bool monthMode) {
+AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request,
+                                           bool monthMode) {
     AppointmentSearchResult result;
     QStringList collected;
     CollectRecurringHits(session, request, collected);
     ForEachMonth(request.period,
                  [&](int year, int month) { CollectMonthHits(session, request, year, month, collected); });
-    std::stable_sort(collected.begin(), collected.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(collected.begin(), collected.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     result.hitCount = collected.size();
     for (auto it = collected.crbegin(); it != collected.crend(); ++it) {
         result.workingLines.append(WorkingLine(*it));
@@ -283,11 +294,14 @@ AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSe
     else
         result.resultText = monthMode ? QStringLiteral("Keinen entsprechenden Termin im Monat gefunden")
                                       : QStringLiteral("Keinen entsprechenden Termin im Zeitraum gefunden");
-    const QString word = result.hitCount < 2 ? QStringLiteral("gefundener Termin") : QStringLiteral("gefundene Termine");
-    const QString range = QString::asprintf("%2.2i/%4.4i - %2.2i/%4.4i", p.fromMonth, p.fromYear, p.toMonth, p.toYear);
+    const QString word =
+        result.hitCount < 2 ? QStringLiteral("gefundener Termin") : QStringLiteral("gefundene Termine");
+    const QString range =
+        QString::asprintf("%2.2i/%4.4i - %2.2i/%4.4i", p.fromMonth, p.fromYear, p.toMonth, p.toYear);
     if (!request.employeeKey.isEmpty())
-        result.summaryText = QStringLiteral("%1 %2 für  %3  mit  '%4'  im Zeitraum von %5")
-                                 .arg(QString::number(result.hitCount), word, request.employeeLabel, request.text, range);
+        result.summaryText =
+            QStringLiteral("%1 %2 für  %3  mit  '%4'  im Zeitraum von %5")
+                .arg(QString::number(result.hitCount), word, request.employeeLabel, request.text, range);
     else
         result.summaryText = QStringLiteral("%1 %2 mit  '%3'  im Zeitraum von %4")
                                  .arg(QString::number(result.hitCount), word, request.text, range);
@@ -311,10 +325,11 @@ FoundDay FoundDayOf(const QString& workingLine) {
 QString SearchHitsFileName(const QString& text, const QDateTime& now) {
     QString cleaned;
     for (const QChar c : text)
-        if (c.category() != QChar::Other_Control && !QStringLiteral("/\\:*?\"<>|").contains(c)) cleaned.append(c);
+        if (c.category() != QChar::Other_Control && !QStringLiteral("/\\:*?\"<>|").contains(c))
+            cleaned.append(c);
     const QDate d = now.date();
-    return QString::asprintf("gef_%s_%.2i%.2i%.4i_%.2ih%.2i.txt", cleaned.toUtf8().constData(), d.day(), d.month(),
-                             d.year(), now.time().hour(), now.time().minute());
+    return QString::asprintf("gef_%s_%.2i%.2i%.4i_%.2ih%.2i.txt", cleaned.toUtf8().constData(), d.day(),
+                             d.month(), d.year(), now.time().hour(), now.time().minute());
 }
 
 QStringList SearchHitsFileLines(const AppointmentSearchRequest&, const AppointmentSearchResult& result,
@@ -324,9 +339,10 @@ QStringList SearchHitsFileLines(const AppointmentSearchRequest&, const Appointme
     for (const QString& line : result.shownLines) lines << line << QString();
     const QDate d = now.date();
     lines << dashes
-          << QStringLiteral("%1 %2 %3").arg(ApplicationTitle(),
-                                            QString::asprintf("%2.2i.%2.2i.%4.4i", d.day(), d.month(), d.year()),
-                                            QString::asprintf("%2.2i:%2.2i", now.time().hour(), now.time().minute()))
+          << QStringLiteral("%1 %2 %3")
+                 .arg(ApplicationTitle(),
+                      QString::asprintf("%2.2i.%2.2i.%4.4i", d.day(), d.month(), d.year()),
+                      QString::asprintf("%2.2i:%2.2i", now.time().hour(), now.time().minute()))
           << QString();
     return lines;
 }
@@ -338,7 +354,8 @@ bool WriteSearchHitsFile(const QString& path, const QStringList& lines) {
 }
 
 bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
-    if (found.year < kFirstFileYear || found.year > kLastFileYear || !QDate(found.year, found.month, found.day).isValid())
+    if (found.year < kFirstFileYear || found.year > kLastFileYear ||
+        !QDate(found.year, found.month, found.day).isValid())
         return false;
     session.view.shownYear = found.year;
     session.view.shownMonth = found.month;

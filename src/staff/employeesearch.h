@@ -22,7 +22,8 @@ struct EmployeeSearchHit {
     QString displayName;
 };
 // The first of rows from position `from` on whose display name holds text.
-[[nodiscard]] EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text, int rowsPerPage);
+[[nodiscard]] EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from,
+                                             const QString& text, int rowsPerPage);
 // Turns the planner to the hit's page by its paging steps.
 void TurnToEmployeePage(Session& session, int page);
 
@@ -38,8 +39,8 @@ struct PeriodCheck {
     SearchPeriod period;
 };
 // The four two-digit fields of the period; years below 60 are 20yy, else 19yy.
-[[nodiscard]] PeriodCheck CheckSearchPeriod(const QString& fromMonth, const QString& fromYear, const QString& toMonth,
-                                            const QString& toYear);
+[[nodiscard]] PeriodCheck CheckSearchPeriod(const QString& fromMonth, const QString& fromYear,
+                                            const QString& toMonth, const QString& toYear);
 // "01 / 2024"
 QString PeriodLabel(int month, int year);
 
@@ -59,7 +60,8 @@ struct AppointmentSearchResult {
 };
 // Reads the month files one at a time and the recurring list of the open data
 // folder. Private descriptions are searched and listed as the views show them.
-[[nodiscard]] AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request,
+[[nodiscard]] AppointmentSearchResult SearchAppointments(Session& session,
+                                                         const AppointmentSearchRequest& request,
                                                          bool monthMode);
 
 // The kind name of a one-time item, and of a recurring entry (absence kinds G, U, K unnamed).
@@ -77,8 +79,8 @@ struct FoundDay {
 // "gef_<text>_DDMMYYYY_HHhMM.txt" with the text cleaned of path and control characters.
 QString SearchHitsFileName(const QString& text, const QDateTime& now);
 // The file's lines: heading, period, employee, hits.
-QStringList SearchHitsFileLines(const AppointmentSearchRequest& request, const AppointmentSearchResult& result,
-                                const QDateTime& now);
+QStringList SearchHitsFileLines(const AppointmentSearchRequest& request,
+                                const AppointmentSearchResult& result, const QDateTime& now);
 // Writes the lines as a whole: an existing file is replaced only once the new
 // one is complete. False when it could not be written.
 [[nodiscard]] bool WriteSearchHitsFile(const QString& path, const QStringList& lines);

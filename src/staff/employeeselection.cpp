@@ -1,17 +1,17 @@
 #include "staff/employeeselection.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/waysout.h"
-#include "staff/employees.h"
+#include "session/session.h"
 #include "staff/contacts.h"
+#include "staff/employees.h"
 #include "staff/namedfilters.h"
 #include "staff/staffsession.h"
-#include "session/session.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ void WriteCounters(EmployeeFilterState& s) {
 
 // Every selected employee goes back to the end of the unselected lists.
 void ReturnSelection(EmployeeFilterState& s) {
-    while (!s.selectedNames.IsEmpty()) Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, 0);
+    while (!s.selectedNames.IsEmpty())
+        Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, 0);
 }
 
 // Selects key when it stands unselected (exact comparison).
@@ -64,7 +65,6 @@ void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, 
 }
 
 }  // namespace
-
 
 void RebuildEmployeeSelection(Session& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;

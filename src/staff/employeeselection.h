@@ -10,20 +10,19 @@
 struct Session;
 
 struct EmployeeFilterState {
-    StringList unselectedKeys;        // keys not selected
-    StringList unselectedNames;    // their display names
+    StringList unselectedKeys;    // keys not selected
+    StringList unselectedNames;   // their display names
     StringList selectedKeys;      // keys selected, in row order; empty means all
-    StringList selectedNames;  // their display names
-    QStringList departmentItems;          // department names, sorted
-    int departmentIndex = -1;  // chosen department item; -1 none
-    QStringList filterItems;       // named filters, sorted
-    int filterIndex = -1;      // chosen filter item; -1 none
+    StringList selectedNames;     // their display names
+    QStringList departmentItems;  // department names, sorted
+    int departmentIndex = -1;     // chosen department item; -1 none
+    QStringList filterItems;      // named filters, sorted
+    int filterIndex = -1;         // chosen filter item; -1 none
     QString unselectedCountCaption = QStringLiteral("0");
     QString selectedCountCaption = QStringLiteral("0");
-    QString selectionCaption;  // "Alle Mitarbeiter anzeigen" / "Ausgewählte Mitarbeiter anzeigen"
+    QString selectionCaption;            // "Alle Mitarbeiter anzeigen" / "Ausgewählte Mitarbeiter anzeigen"
     StringList EmployeeDepartmentLines;  // copy of the departments taken at each rebuild
 };
-
 
 // Rebuilds every list from the current data, unless a selection is active.
 void RebuildEmployeeSelection(Session& session);

@@ -1,20 +1,20 @@
 #include "staff/filtereditor.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
 #include "staff/staffsession.h"
 #include "staff/workstationsettings.h"
-#include "session/session.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ void Move(StringList& fromKeys, StringList& fromNames, int row, StringList& toKe
 }
 
 void ReturnAllMembers(FilterEditorState& s) {
-    while (s.selectedKeys.Count() > 0) Move(s.selectedKeys, s.selectedNames, 0, s.unselectedKeys, s.unselectedNames);
+    while (s.selectedKeys.Count() > 0)
+        Move(s.selectedKeys, s.selectedNames, 0, s.unselectedKeys, s.unselectedNames);
 }
 
 // The lists that show the file's filters, after a save or a deletion.
@@ -49,7 +50,6 @@ int WriteFilterLines(Session& session, FilterEditorState& s, const StringList& l
 }
 
 }  // namespace
-
 
 QStringList FilterMembers(const QString& value) {
     QStringList members = value.split(u'#');

@@ -17,15 +17,14 @@ struct FilterEditorState {
     QString path, lockName;
     bool lockHeld = false;
     StringList EditedFilterLines;  // the file's lines
-    QStringList filterNames;        // their names, sorted
+    QStringList filterNames;       // their names, sorted
     QString filterNameText;
-    bool nameEditable = false;     // after "Filter neu"
-    StringList selectedKeys, selectedNames;  // members: keys and display names
-    StringList unselectedKeys, unselectedNames;      // the other employees
+    bool nameEditable = false;                   // after "Filter neu"
+    StringList selectedKeys, selectedNames;      // members: keys and display names
+    StringList unselectedKeys, unselectedNames;  // the other employees
     bool saveEnabled = false;
     QString errorText;
 };
-
 
 // The file, its lock and its path for the editor of that kind (the personal
 // one of the employee at this PC); 1 when the lock was taken.

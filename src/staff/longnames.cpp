@@ -1,17 +1,17 @@
 #include "staff/longnames.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/viewhooks.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
-#include "session/session.h"
 
 int WriteLongNames(Session& session, const StringList& before, const StringList& after) {
     const DataFolderCatalogue& c = session.catalogue;
@@ -37,7 +37,6 @@ int WriteLongNames(Session& session, LongNameEditorState& s) {
 }
 
 }  // namespace
-
 
 void MaLBezFormShow(Session& session) {
     LongNameEditorState& s = session.staff.longNames;

@@ -13,7 +13,7 @@ constexpr int kLongNameLength = 20;
 
 struct LongNameEditorState {
     QStringList longNameKeys;  // the keys, sorted
-    QString editedKey;     // the key being edited
+    QString editedKey;         // the key being edited
     QString longNameText;      // its long name
     bool Selected = false;
     int Changed = 0;
@@ -25,7 +25,6 @@ struct LongNameEditorState {
 // its lock, saves it, takes it into session.employeeLists.longNames and writes the change
 // marker; 0 with nothing written when the lock, the read or the save failed.
 [[nodiscard]] int WriteLongNames(Session& session, const StringList& before, const StringList& after);
-
 
 void MaLBezFormShow(Session& session);
 void MaLBezChoose(Session& session, const QString& key);

@@ -1,12 +1,11 @@
 #include "staff/namedfilters.h"
-#include "core/workstationstate.h"
 
 #include "core/catalogue.h"
 #include "core/refresh.h"
-#include "staff/workstationsettings.h"
-#include "staff/staffsession.h"
+#include "core/workstationstate.h"
 #include "session/session.h"
-
+#include "staff/staffsession.h"
+#include "staff/workstationsettings.h"
 
 void JoinFilterLines(Session& session) {
     NamedFiltersState& z = session.staff.namedFilters;

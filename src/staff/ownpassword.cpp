@@ -3,11 +3,10 @@
 #include "core/changefiles.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "session/session.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
-#include "session/session.h"
-
 
 void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QString& name) {
     s = OwnPasswordState{};
@@ -62,12 +61,14 @@ OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, con
     WriteStoredPassword(changed, key, password);
     if (session.folderSettings.cloudMode) {
         const StringList line{key + u'=' + changed.Value(key)};
-        if (!TakeChangeFileNumber(session) || !WriteChangeFile(session, PasswordChangeFile(session, key), line))
+        if (!TakeChangeFileNumber(session) ||
+            !WriteChangeFile(session, PasswordChangeFile(session, key), line))
             return {OwnPasswordSave::NotWritten};
     } else {
         // The opener holds the lock, so the lines the proof read are still the file's.
-        const PasswordFileWrite written = ChangePasswordFile(session, 
-            QString(), [&](StringList& lines) { WriteStoredPassword(lines, key, password); }, true, &changed);
+        const PasswordFileWrite written = ChangePasswordFile(
+            session, QString(), [&](StringList& lines) { WriteStoredPassword(lines, key, password); }, true,
+            &changed);
         if (written != PasswordFileWrite::Written) return {OwnPasswordSave::NotWritten};
     }
     s.passwordLines = changed;

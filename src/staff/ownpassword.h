@@ -16,14 +16,15 @@ struct OwnPasswordState {
     QString errorText;
 };
 
-
 // Every showing, and every choice of an employee (empty key: none chosen),
 // starts from the first state, so a proof never carries over.
-void StartOwnPasswordChange(OwnPasswordState& s, const QString& key = QString(), const QString& name = QString());
+void StartOwnPasswordChange(OwnPasswordState& s, const QString& key = QString(),
+                            const QString& name = QString());
 
 enum class OwnPasswordProof { Refused, NoFile, NoLine, Wrong, Proved };
 // "&Prüfen": an employee without a password proves himself with "mivo".
-[[nodiscard]] OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s, const QString& typed);
+[[nodiscard]] OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s,
+                                                    const QString& typed);
 
 enum class OwnPasswordSave { Refused, Saved, NotWritten };
 struct OwnPasswordSaveResult {

@@ -1,5 +1,4 @@
 #include "staff/passwordadmin.h"
-#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,23 +7,26 @@
 #include <cstdio>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "platform/wholefile.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/longnames.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
-#include "session/session.h"
-#include "platform/wholefile.h"
 
 namespace {
 
 const QString kNoSelection = QStringLiteral("Es ist kein Mitarbeiter ausgewählt");
 const QString kEnterPassword = QStringLiteral("Geben Sie ein Passwort ein.");
 
-QString ReadOnlyLine(const QString& key) { return key + QStringLiteral("_lbez"); }
+QString ReadOnlyLine(const QString& key) {
+    return key + QStringLiteral("_lbez");
+}
 
 // The stored value of a typed password: the marker plain, anything else scrambled.
 QString StoredForm(const QString& password) {
@@ -61,11 +63,11 @@ bool InsideFolder(const QString& path, const QString& folder) {
 
 }  // namespace
 
-
 void PasswordAdminShow(Session& session, PasswordAdminState& s) {
     s = PasswordAdminState{};
     StringList keys;
-    if (ReadEmployeeFile(session, keys) == ListLoad::Loaded) s.employeeKeys = SortedAlphabetically(keys.Lines());
+    if (ReadEmployeeFile(session, keys) == ListLoad::Loaded)
+        s.employeeKeys = SortedAlphabetically(keys.Lines());
     if (LoadPasswordLines(session, s.loadedPasswords) == PasswordFileWrite::Missing) {
         ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Passwort-Datei gefunden !"));
         return;
@@ -126,7 +128,8 @@ PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget ta
         s.passwordsChanged = true;
         ShowPasswordState(s);
         ShowMessageDialog(QStringLiteral(
-            "Allen Mitarbeitern ist jetzt ein automatisch erstelltes Passwort zugeordnet.\nAls Nächstes können die "
+            "Allen Mitarbeitern ist jetzt ein automatisch erstelltes Passwort zugeordnet.\nAls Nächstes "
+            "können die "
             "Passworte in einer Textdatei gespeichert werden.\n\nWählen Sie 'Abbrechen' um die Änderungen "
             "rückgängig zu machen."));
         return PasswordExecute::OfferFile;
@@ -149,16 +152,18 @@ PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget ta
         s.passwordStateCaption = QStringLiteral("verschlüsselt");
         s.resetVisible = true;
         s.passwordsChanged = true;
-        ShowMessageDialog(QStringLiteral("Dem gewählten Mitarbeiter ist jetzt dieses Passwort zugeordnet.\n\nWählen "
-                                         "Sie 'Abbrechen' um die Änderung rückgängig zu machen."));
+        ShowMessageDialog(
+            QStringLiteral("Dem gewählten Mitarbeiter ist jetzt dieses Passwort zugeordnet.\n\nWählen "
+                           "Sie 'Abbrechen' um die Änderung rückgängig zu machen."));
         return PasswordExecute::Done;
     }
     for (int i = 0; i < s.passwordLines.Count(); ++i)
         s.passwordLines[i] = s.passwordLines.Name(i) + u'=' + StoredForm(text);
     s.passwordsChanged = true;
     ShowPasswordState(s);
-    ShowMessageDialog(QStringLiteral("Allen Mitarbeitern ist jetzt dieses Passwort zugeordnet.\n\nWählen Sie "
-                                     "'Abbrechen' um die Änderung rückgängig zu machen."));
+    ShowMessageDialog(
+        QStringLiteral("Allen Mitarbeitern ist jetzt dieses Passwort zugeordnet.\n\nWählen Sie "
+                       "'Abbrechen' um die Änderung rückgängig zu machen."));
     return PasswordExecute::Done;
 }
 
@@ -168,9 +173,11 @@ QString PasswordFileName(const QDateTime& now) {
              now.toString(QStringLiteral("mm")));
 }
 
-PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s, const QString& path, const QDateTime& now) {
+PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s, const QString& path,
+                                   const QDateTime& now) {
     if (InsideFolder(path, session.dataFolder.path)) {
-        ShowMessageDialog(QStringLiteral("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
+        ShowMessageDialog(
+            QStringLiteral("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
         return PasswordFileSave::InsideDataFolder;
     }
     QStringList lines{QString(), QStringLiteral("Passworte automatisch erstellt am %1")
@@ -190,9 +197,9 @@ PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s
 
 bool PasswordAdminSave(Session& session, PasswordAdminState& s) {
     if (s.passwordsRead && s.passwordsChanged) {
-        const PasswordFileWrite written = ChangePasswordFile(session, QStringLiteral("PwReset"), [&](StringList& fresh) {
-            ApplyOwnChanges(s.loadedPasswords, s.passwordLines, fresh);
-        });
+        const PasswordFileWrite written = ChangePasswordFile(
+            session, QStringLiteral("PwReset"),
+            [&](StringList& fresh) { ApplyOwnChanges(s.loadedPasswords, s.passwordLines, fresh); });
         if (written != PasswordFileWrite::Written) return false;
         s.loadedPasswords = s.passwordLines;
         s.passwordsChanged = false;

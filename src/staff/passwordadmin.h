@@ -12,7 +12,7 @@ struct Session;
 enum class NewPasswordTarget { SelectedEmployee, Everyone, Generated };
 
 struct PasswordAdminState {
-    QStringList employeeKeys;     // the employee keys, sorted
+    QStringList employeeKeys;      // the employee keys, sorted
     StringList loadedPasswords;    // dvmapass.vld as shown
     StringList passwordLines;      // the edited copy
     StringList loadedLongNames;    // dvlbez.vld as shown
@@ -22,13 +22,12 @@ struct PasswordAdminState {
     bool passwordsChanged = false;
     bool readOnlyFlagsChanged = false;
     QString selectedKey;
-    QString chosenLongName;  // his long name
+    QString chosenLongName;        // his long name
     QString passwordStateCaption;  // "nicht gef.", "mivo" or "verschlüsselt"
     bool resetVisible = false;
     bool readOnly = false;
     QString readOnlyRuleCaption;  // "ist deaktiviert" / "ist aktiviert"
 };
-
 
 void PasswordAdminShow(Session& session, PasswordAdminState& s);
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key);
@@ -47,8 +46,8 @@ enum class PasswordFileSave { Written, InsideDataFolder, Failed };
 // Writes the generated passwords to path: never inside the data folder, the
 // file owner-only from its creation, an existing file replaced only by a
 // complete one.
-[[nodiscard]] PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s, const QString& path,
-                                                 const QDateTime& now);
+[[nodiscard]] PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s,
+                                                 const QString& path, const QDateTime& now);
 
 // "&Speichern": the own changes laid over fresh reads; true when the dialog closes.
 [[nodiscard]] bool PasswordAdminSave(Session& session, PasswordAdminState& s);

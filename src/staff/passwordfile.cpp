@@ -23,8 +23,9 @@ PasswordFileWrite LoadPasswordLines(Session& session, StringList& lines) {
     return PasswordFileWrite::Written;
 }
 
-PasswordFileWrite ChangePasswordFile(Session& session, const QString& source, const std::function<void(StringList&)>& change,
-                                     bool lockHeldByCaller, StringList* stored) {
+PasswordFileWrite ChangePasswordFile(Session& session, const QString& source,
+                                     const std::function<void(StringList&)>& change, bool lockHeldByCaller,
+                                     StringList* stored) {
     const bool cloud = session.folderSettings.cloudMode;
     std::optional<LockFileGuard> lock;
     if (!cloud && !lockHeldByCaller && !lock.emplace(session, session.catalogue.PasswordLockName).Held()) {
@@ -32,10 +33,12 @@ PasswordFileWrite ChangePasswordFile(Session& session, const QString& source, co
         return PasswordFileWrite::Locked;
     }
     StringList lines;
-    if (const PasswordFileWrite read = LoadPasswordLines(session, lines); read != PasswordFileWrite::Written) return read;
+    if (const PasswordFileWrite read = LoadPasswordLines(session, lines); read != PasswordFileWrite::Written)
+        return read;
     change(lines);
     if (cloud) {
-        if (!TakeChangeFileNumber(session) || !WriteChangeFile(session, PasswordChangeFile(session, source), lines))
+        if (!TakeChangeFileNumber(session) ||
+            !WriteChangeFile(session, PasswordChangeFile(session, source), lines))
             return PasswordFileWrite::Failed;
     } else {
         if (!SaveListToFile(session.catalogue.PasswordFilePath, lines)) return PasswordFileWrite::Failed;

@@ -21,5 +21,7 @@ enum class PasswordFileWrite { Written, Missing, Locked, Failed };
 // marker, under ~dvmapass.vld unless the caller holds it. A refused lock tells
 // "Passwortdatei kann nicht geöffnet werden !". Nothing is written unless the
 // lock, the read and the save all succeed; stored receives what was written.
-[[nodiscard]] PasswordFileWrite ChangePasswordFile(Session& session, const QString& source, const std::function<void(StringList&)>& change,
-                                                   bool lockHeldByCaller = false, StringList* stored = nullptr);
+[[nodiscard]] PasswordFileWrite ChangePasswordFile(Session& session, const QString& source,
+                                                   const std::function<void(StringList&)>& change,
+                                                   bool lockHeldByCaller = false,
+                                                   StringList* stored = nullptr);

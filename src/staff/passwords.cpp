@@ -5,12 +5,12 @@
 #include "core/catalogue.h"
 #include "core/changemerge.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "staff/employees.h"
-#include "core/foldersettings.h"
-#include "staff/staffsession.h"
 #include "session/session.h"
+#include "staff/employees.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -21,16 +21,20 @@ bool UnstorableUnit(char16_t u) {
     return QChar::isSurrogate(complement) || complement < 0x20 || complement == 0x7F || u < 0x20 || u == 0x7F;
 }
 
-bool Equal(const QString& buffer, const QString& text) { return !buffer.isEmpty() && buffer == text; }
+bool Equal(const QString& buffer, const QString& text) {
+    return !buffer.isEmpty() && buffer == text;
+}
 
 bool AsksTheEmployee(PasswordPromptMode mode) {
-    return mode == PasswordPromptMode::EmployeeOrAppointmentAdmin || mode == PasswordPromptMode::EmployeeOrVacationAdmin;
+    return mode == PasswordPromptMode::EmployeeOrAppointmentAdmin ||
+           mode == PasswordPromptMode::EmployeeOrVacationAdmin;
 }
 
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
 bool AcceptedWithoutPrompt(Session& session, PasswordPromptMode mode) {
-    const bool employeeFree = AsksTheEmployee(mode) && session.staff.passwords.employeePassword == kNoPasswordMarker;
+    const bool employeeFree =
+        AsksTheEmployee(mode) && session.staff.passwords.employeePassword == kNoPasswordMarker;
     return employeeFree || PromptModeAccepts(session, mode, session.staff.passwords.enteredPassword);
 }
 
@@ -110,8 +114,9 @@ bool WriteStoredPassword(StringList& lines, const QString& name, const QString& 
     return true;
 }
 
-void ClearStoredPassword(StringList& lines, const QString& name) { lines.SetValue(name, kNoPasswordMarker); }
-
+void ClearStoredPassword(StringList& lines, const QString& name) {
+    lines.SetValue(name, kNoPasswordMarker);
+}
 
 void FillPasswordBuffers(Session& session, const QString& employeeKey) {
     const StringList& lines = session.staff.passwords.passwordLines;
@@ -210,7 +215,8 @@ bool AskForRolePassword(Session& session, const QString& employeeKey, PasswordPr
         return true;
     }
     // A probe refuses silently in these two modes; in the others it goes on to the prompt.
-    if ((mode == PasswordPromptMode::EmployeeOrAppointmentAdmin || mode == PasswordPromptMode::VacationAdmin) &&
+    if ((mode == PasswordPromptMode::EmployeeOrAppointmentAdmin ||
+         mode == PasswordPromptMode::VacationAdmin) &&
         s.purpose == PasswordPromptPurpose::Probe)
         return false;
 
@@ -220,8 +226,10 @@ bool AskForRolePassword(Session& session, const QString& employeeKey, PasswordPr
         s.promptCaption = QStringLiteral("Passwort für  %1-Administrator eingeben").arg(kindName);
         s.adminAlternativeHintVisible = false;
     } else {
-        s.promptCaption = QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(session, employeeKey));
-        if (orVacationAdmin) s.adminAlternativeHint = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
+        s.promptCaption =
+            QStringLiteral("Passwort für  %1  eingeben").arg(DisplayNameOf(session, employeeKey));
+        if (orVacationAdmin)
+            s.adminAlternativeHint = QStringLiteral("( oder Urlaub-Administrator-Passwort )");
     }
     s.errorText.clear();
     s.purpose = PasswordPromptPurpose::RoleCheck;
@@ -239,5 +247,6 @@ void ReloadPasswordLines(Session& session) {
     StringList scratch;
     if (!LoadTextFileOnce(path, scratch)) return;
     session.staff.passwords.passwordLines = scratch;
-    if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session, session.staff.passwords.passwordLines);
+    if (session.folderSettings.cloudMode)
+        MergePasswordChangeFiles(session, session.staff.passwords.passwordLines);
 }

@@ -108,6 +108,7 @@ void InstallPasswordPrompt(Session& session, std::function<void()> show);
 // buffers, grants without asking when mode needs no password or the one
 // entered last fits, else shows the prompt (kindName names the administrator
 // of the two administrator-only modes). Returns session.staff.passwords.editRightGranted.
-[[nodiscard]] bool AskForRolePassword(Session& session, const QString& employeeKey,
-                                      PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin,
-                                      const QString& kindName = QString());
+[[nodiscard]] bool AskForRolePassword(
+    Session& session, const QString& employeeKey,
+    PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin,
+    const QString& kindName = QString());

@@ -3,9 +3,8 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "staff/staffsession.h"
 #include "session/session.h"
-
+#include "staff/staffsession.h"
 
 StringList DefaultPresetLines() {
     return StringList{QString(), QStringLiteral("        Es gibt keine internen Vorgaben "), QString()};

@@ -14,7 +14,6 @@ struct PlanningPresetsState {
     bool lockHeld = false;
 };
 
-
 // What a data folder without presets gets.
 StringList DefaultPresetLines();
 

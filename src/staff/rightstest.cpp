@@ -9,7 +9,9 @@
 
 namespace {
 
-int ErrorCode(const RightsStepCodes& s) { return s[0] * 1000 + s[1] * 100 + s[2] * 10 + s[3]; }
+int ErrorCode(const RightsStepCodes& s) {
+    return s[0] * 1000 + s[1] * 100 + s[2] * 10 + s[3];
+}
 
 RightsPanelResult Finished(const RightsStepCodes& steps) {
     RightsPanelResult r;
@@ -18,22 +20,24 @@ RightsPanelResult Finished(const RightsStepCodes& steps) {
     return r;
 }
 
-QString Filtered(const ReadBackFilter& f, const QString& text) { return f ? f(text) : text; }
+QString Filtered(const ReadBackFilter& f, const QString& text) {
+    return f ? f(text) : text;
+}
 
 }  // namespace
 
 QString RightsTestFileName(const QString& folder, const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    return folder + QString::asprintf("test_%2.2i%2.2i%4.4i_%2.2ih%2.2im%2.2is.txt", d.day(), d.month(), d.year(),
-                                      t.hour(), t.minute(), t.second());
+    return folder + QString::asprintf("test_%2.2i%2.2i%4.4i_%2.2ih%2.2im%2.2is.txt", d.day(), d.month(),
+                                      d.year(), t.hour(), t.minute(), t.second());
 }
 
 QString RightsTestSettingsFileName(const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("rechtetest_%2.2i%2.2i%4.4i_%2.2i%2.2i%2.2i.ini", d.day(), d.month(), d.year(), t.hour(),
-                             t.minute(), t.second());
+    return QString::asprintf("rechtetest_%2.2i%2.2i%4.4i_%2.2i%2.2i%2.2i.ini", d.day(), d.month(), d.year(),
+                             t.hour(), t.minute(), t.second());
 }
 
 RightsPanelResult RunFileTest(const QString& folder, const ReadBackFilter& readBack) {
@@ -46,7 +50,8 @@ RightsPanelResult RunFileTest(const QString& folder, const ReadBackFilter& readB
         } else {
             s[0] = 1;
             QFile file(path);
-            s[1] = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write("Testdaten") >= 1 ? 1 : 9;
+            s[1] =
+                file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write("Testdaten") >= 1 ? 1 : 9;
             file.close();
         }
     }
@@ -61,7 +66,8 @@ RightsPanelResult RunFileTest(const QString& folder, const ReadBackFilter& readB
     return Finished(s);
 }
 
-RightsPanelResult RunRegistryTest(const QString& userName, const QString& computerName, const ReadBackFilter& readBack) {
+RightsPanelResult RunRegistryTest(const QString& userName, const QString& computerName,
+                                  const ReadBackFilter& readBack) {
     RightsStepCodes s{};
     const QString name = QStringLiteral("testwert");
     {
@@ -89,24 +95,33 @@ RightsPanelResult RunRegistryTest(const QString& userName, const QString& comput
 
 QString AccountTypeText(int privilege) {
     switch (privilege) {
-    case 0: return QStringLiteral(" Gast");
-    case 1: return QStringLiteral(" Standardbenutzer");
-    case 2: return QStringLiteral(" Administrator");
-    case 8: return QStringLiteral(" --- (8)");
-    case 9: return QStringLiteral(" --- (9)");
-    default: return QString::asprintf(" --- (%.4i)", privilege);
+        case 0:
+            return QStringLiteral(" Gast");
+        case 1:
+            return QStringLiteral(" Standardbenutzer");
+        case 2:
+            return QStringLiteral(" Administrator");
+        case 8:
+            return QStringLiteral(" --- (8)");
+        case 9:
+            return QStringLiteral(" --- (9)");
+        default:
+            return QString::asprintf(" --- (%.4i)", privilege);
     }
 }
 
 QString RightsResultText(const RightsPanelResult& r) {
-    return r.sufficient() ? QStringLiteral(" Benutzer-Rechte sind ausreichend")
-                          : QStringLiteral(" Benutzer-Rechte sind nicht ausreichend - Fehlercode %1").arg(r.errorCode);
+    return r.sufficient()
+               ? QStringLiteral(" Benutzer-Rechte sind ausreichend")
+               : QStringLiteral(" Benutzer-Rechte sind nicht ausreichend - Fehlercode %1").arg(r.errorCode);
 }
 
 QString FileRightsExplanation(const QString& user, int code) {
     return QStringLiteral(
-               "  Anwender %1 hat zu wenig Rechte im VELORIN-Ordner\n\n  Fehlercode %2\n\n  1.Stelle Fehlercode = 9 : "
-               "Datei kann nicht erstellt werden\n  2.Stelle Fehlercode = 9 : keine Schreibrechte\n  3.Stelle "
+               "  Anwender %1 hat zu wenig Rechte im VELORIN-Ordner\n\n  Fehlercode %2\n\n  1.Stelle "
+               "Fehlercode = 9 : "
+               "Datei kann nicht erstellt werden\n  2.Stelle Fehlercode = 9 : keine Schreibrechte\n  "
+               "3.Stelle "
                "Fehlercode = 9 : keine Leserechte\n  4.Stelle Fehlercode = 9 : keine Löschrechte\n")
         .arg(user)
         .arg(code);
@@ -114,9 +129,12 @@ QString FileRightsExplanation(const QString& user, int code) {
 
 QString SettingsRightsExplanation(const QString& user, int code) {
     return QStringLiteral(
-               "  Anwender %1 hat zu wenig Rechte in den Arbeitsplatz-Einstellungen\n\n  Fehlercode %2\n\n  1.Stelle "
-               "Fehlercode = 9 : Einstellungsdatei kann nicht erstellt werden\n  2.Stelle Fehlercode = 9 : Datenwert "
-               "kann nicht geschrieben werden\n  3.Stelle Fehlercode = 9 : Datenwert kann nicht gelesen werden\n  "
+               "  Anwender %1 hat zu wenig Rechte in den Arbeitsplatz-Einstellungen\n\n  Fehlercode %2\n\n  "
+               "1.Stelle "
+               "Fehlercode = 9 : Einstellungsdatei kann nicht erstellt werden\n  2.Stelle Fehlercode = 9 : "
+               "Datenwert "
+               "kann nicht geschrieben werden\n  3.Stelle Fehlercode = 9 : Datenwert kann nicht gelesen "
+               "werden\n  "
                "4.Stelle Fehlercode = 9 : Datenwert kann nicht geändert werden\n")
         .arg(user)
         .arg(code);
@@ -124,8 +142,11 @@ QString SettingsRightsExplanation(const QString& user, int code) {
 
 QString StepStatusText(int code) {
     switch (code) {
-    case 0: return QStringLiteral("  nicht ausgeführt");
-    case 1: return QStringLiteral("  in Ordnung");
-    default: return QStringLiteral("  Fehler");
+        case 0:
+            return QStringLiteral("  nicht ausgeführt");
+        case 1:
+            return QStringLiteral("  in Ordnung");
+        default:
+            return QStringLiteral("  Fehler");
     }
 }

@@ -1,21 +1,21 @@
 #pragma once
 
+#include <functional>
+
 #include "staff/adminpages.h"
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/employeelist.h"
 #include "staff/employeeselection.h"
+#include "staff/filtereditor.h"
 #include "staff/longnames.h"
 #include "staff/namedfilters.h"
-#include "staff/passwords.h"
-#include "staff/weekplans.h"
-#include "staff/filtereditor.h"
 #include "staff/ownpassword.h"
 #include "staff/passwordadmin.h"
+#include "staff/passwords.h"
 #include "staff/planningpresets.h"
+#include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
-
-#include <functional>
 
 // The staff folder's state for one open data folder, a member of Session.
 struct StaffSession {

@@ -1,11 +1,11 @@
 #include "staff/staffstate.h"
 
 #include "core/refresh.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 void InstallStaffPollSteps(Session& session) {
     PollHooks& h = session.pollHooks;
@@ -17,4 +17,3 @@ void InstallStaffPollSteps(Session& session) {
     h.RestoreDepartment = [&session](int index) { RestoreDepartment(session, index); };
     h.RestoreFilter = [&session](int index) { RestoreFilter(session, index); };
 }
-

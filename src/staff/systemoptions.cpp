@@ -4,14 +4,18 @@
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
-#include "core/messages.h"
 #include "core/filestore.h"
-#include "staff/employees.h"
+#include "core/messages.h"
 #include "session/session.h"
+#include "staff/employees.h"
 
 namespace {
-QString Key(const char* stem, int n) { return QString::fromLatin1(stem) + QString::number(n); }
-QString OnOff(bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); }
+QString Key(const char* stem, int n) {
+    return QString::fromLatin1(stem) + QString::number(n);
+}
+QString OnOff(bool on) {
+    return on ? QStringLiteral("an") : QStringLiteral("aus");
+}
 
 OptionsSaveResult Refused(const QString& text, OptionsField focus) {
     return {OptionsSaveOutcome::Invalid, text, focus, 0};
@@ -39,9 +43,12 @@ int LeadingNumber(const QString& text) {
 ShownWorkTime ShowWorkTime(int hhmm, const QString& fallbackHour) {
     const QString digits = QString::number(hhmm);
     int hourDigits = 0;
-    if (digits.size() == 3) hourDigits = 1;
-    else if (digits.size() == 4) hourDigits = 2;
-    else return {fallbackHour, 0};
+    if (digits.size() == 3)
+        hourDigits = 1;
+    else if (digits.size() == 4)
+        hourDigits = 2;
+    else
+        return {fallbackHour, 0};
     const QChar minute = digits[hourDigits];
     const int item = minute == u'1' ? 1 : minute == u'3' ? 2 : minute == u'4' ? 3 : 0;
     return {digits.left(hourDigits), item};
@@ -57,7 +64,8 @@ DecimalText CheckDecimalText(QString& text) {
     text.replace(u',', u'.');
     int points = 0;
     for (QChar c : text) {
-        if (c == u'.') ++points;
+        if (c == u'.')
+            ++points;
         else if (!c.isDigit())
             return DecimalText::NotDecimal;
     }
@@ -90,8 +98,8 @@ void SetSwitches(FolderSettings& s, const OptionSwitches& on) {
 SystemOptionsSnapshot TakeOptionsSnapshot(const CoreSession& core) {
     const FolderSettings& f = core.folderSettings;
     const SystemSettingsState& s = core.systemSettings;
-    return {f.KindColour, f.KindTextColour, f.frameColour, s.viewHoursFrom, s.viewHoursTo,
-            s.workHoursFrom, s.workHoursTo, CurrentSwitches(f)};
+    return {f.KindColour,  f.KindTextColour, f.frameColour, s.viewHoursFrom,
+            s.viewHoursTo, s.workHoursFrom,  s.workHoursTo, CurrentSwitches(f)};
 }
 
 void RestoreOptionsSnapshot(CoreSession& core, const SystemOptionsSnapshot& snap) {
@@ -130,7 +138,8 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     // A kind name ends up in a name=value line: no "#", "=" or control characters.
     for (int n = 1; n <= kKindSlots; ++n) {
         const QChar bad = FirstRefusedNameCharacter(in.kindNames[n - 1]);
-        if (!bad.isNull()) return {OptionsSaveOutcome::Invalid, RefusedCharacterText(bad), OptionsField::KindName, n};
+        if (!bad.isNull())
+            return {OptionsSaveOutcome::Invalid, RefusedCharacterText(bad), OptionsField::KindName, n};
     }
 
     if (in.viewFrom.isEmpty() || in.viewTo.isEmpty())
@@ -148,24 +157,28 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     if (in.workFrom.isEmpty() || in.workTo.isEmpty())
         return Refused(QStringLiteral("Arbeitszeit: Bitte in alle Felder Werte eingeben !"),
                        OptionsField::WorkHoursFrom);
-    const QString workFromText = in.workFrom + (in.workFromMinutes.isEmpty() ? QStringLiteral("00") : in.workFromMinutes);
+    const QString workFromText =
+        in.workFrom + (in.workFromMinutes.isEmpty() ? QStringLiteral("00") : in.workFromMinutes);
     const int workFrom = LeadingNumber(workFromText);
     const int fromTest = IsDigitString(in.workFrom);
     if (!(fromTest == 1 && workFrom >= s.viewHoursFrom && workFrom < 1200)) {
-        const QString m = fromTest == -1 ? QStringLiteral("'Arbeitszeit von' muss >= L'Anzeigezeitraum von' sein")
-                          : fromTest == 0
-                              ? QStringLiteral("'Arbeitszeit von' ist kein Ganzzahlwert")
-                              : QStringLiteral("'Arbeitszeit von' muss >= L'Anzeigezeitraum von' und < 12:00 sein");
+        const QString m =
+            fromTest == -1 ? QStringLiteral("'Arbeitszeit von' muss >= L'Anzeigezeitraum von' sein")
+            : fromTest == 0
+                ? QStringLiteral("'Arbeitszeit von' ist kein Ganzzahlwert")
+                : QStringLiteral("'Arbeitszeit von' muss >= L'Anzeigezeitraum von' und < 12:00 sein");
         return Refused(m, OptionsField::WorkHoursFrom);
     }
-    const QString workToText = in.workTo + (in.workToMinutes.isEmpty() ? QStringLiteral("00") : in.workToMinutes);
+    const QString workToText =
+        in.workTo + (in.workToMinutes.isEmpty() ? QStringLiteral("00") : in.workToMinutes);
     const int workTo = LeadingNumber(workToText);
     const int toTest = IsDigitString(in.workTo);
     if (!(toTest == 1 && workTo > 1200 && workTo <= s.viewHoursTo)) {
-        const QString m = toTest == -1 ? QStringLiteral("'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' sein")
-                          : toTest == 0
-                              ? QStringLiteral("'Arbeitszeit bis' ist kein Ganzzahlwert")
-                              : QStringLiteral("'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' und > 12:00 sein");
+        const QString m =
+            toTest == -1 ? QStringLiteral("'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' sein")
+            : toTest == 0
+                ? QStringLiteral("'Arbeitszeit bis' ist kein Ganzzahlwert")
+                : QStringLiteral("'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' und > 12:00 sein");
         return Refused(m, OptionsField::WorkHoursTo);
     }
     SetSettingLine(list, QStringLiteral("arbzeit_von"), workFromText);
@@ -182,15 +195,18 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     if (CheckDecimalText(hours) != DecimalText::Decimal)
         return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag ist nicht nummerisch!"));
     const double fullDay = hours.toDouble();
-    if (fullDay == 0.0) return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag darf nicht 0.0 sein!"));
+    if (fullDay == 0.0)
+        return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag darf nicht 0.0 sein!"));
     const int point = hours.lastIndexOf(u'.');
     const int decimals = point < 0 ? 0 : int(hours.size()) - point - 1;
     if (decimals > 2)
         return hoursRefused(QStringLiteral("Maximal 2 Nachkommastellen sind möglich!\n( z.B. Bsp. 7,75 )"));
-    const qint64 hundredths = QString(hours).remove(u'.').toLongLong() * (decimals == 0 ? 100 : decimals == 1 ? 10 : 1);
+    const qint64 hundredths = QString(hours).remove(u'.').toLongLong() * (decimals == 0   ? 100
+                                                                          : decimals == 1 ? 10
+                                                                                          : 1);
     if (hundredths % 5 != 0)
-        return hoursRefused(
-            QStringLiteral("Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"));
+        return hoursRefused(QStringLiteral(
+            "Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"));
     s.fullDayHours = fullDay;
     SetSettingLine(list, QStringLiteral("ganztags_std"), hours);
 
@@ -220,6 +236,7 @@ OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& 
     }
     SetSettingLine(list, QStringLiteral("rahmenfarbe"), QString::number(in.frameColour));
     f.frameColour = in.frameColour;
-    if (!StoreSettingChanges(session, {})) return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
+    if (!StoreSettingChanges(session, {}))
+        return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
     return {OptionsSaveOutcome::Saved, {}, OptionsField::None, 0};
 }

@@ -65,7 +65,15 @@ struct SystemOptionsInput {
 };
 
 // The setting a refused save points at; the window puts the focus into its field.
-enum class OptionsField { None, ViewHoursFrom, ViewHoursTo, WorkHoursFrom, WorkHoursTo, FullDayHours, KindName };
+enum class OptionsField {
+    None,
+    ViewHoursFrom,
+    ViewHoursTo,
+    WorkHoursFrom,
+    WorkHoursTo,
+    FullDayHours,
+    KindName
+};
 enum class OptionsSaveOutcome {
     Invalid,             // message shown or put into the error line; the window stays open
     CloudCounterFailed,  // dxnum.vld not creatable: nothing written, the window closes
@@ -76,7 +84,7 @@ struct OptionsSaveResult {
     OptionsSaveOutcome outcome = OptionsSaveOutcome::Invalid;
     QString checkMessage;  // a check's message for the window's error line
     OptionsField focus = OptionsField::None;
-    int kindNumber = 0;    // with OptionsField::KindName
+    int kindNumber = 0;  // with OptionsField::KindName
 };
 // Checks and saves (the caller holds "~dvconfig.vld"); the hours-per-day
 // messages and the cloud-counter message go through ShowMessageDialog.

@@ -6,10 +6,8 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
-#include "staff/staffsession.h"
 #include "session/session.h"
-
-
+#include "staff/staffsession.h"
 
 namespace {
 // The five-day form of the week plans is stored in the seven-day form once

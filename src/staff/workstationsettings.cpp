@@ -1,34 +1,36 @@
 #include "staff/workstationsettings.h"
-#include "core/workstationstate.h"
 
 #include "core/backup.h"
-
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/noticewindow.h"
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
-#include "core/noticewindow.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
-#include "staff/passwords.h"
-#include "staff/employeeselection.h"
-#include "core/foldersettings.h"
-#include "staff/namedfilters.h"
 #include "session/session.h"
+#include "staff/employeeselection.h"
+#include "staff/namedfilters.h"
+#include "staff/passwords.h"
 
 // ---- The settings window's workstation pages ------------------------------------
 
 namespace {
 
-const QString kRestartNotice = QStringLiteral("Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !");
+const QString kRestartNotice =
+    QStringLiteral("Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !");
 
-QString OnOff(bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); }
+QString OnOff(bool on) {
+    return on ? QStringLiteral("an") : QStringLiteral("aus");
+}
 
 // A choice as stored: its item index, or the fallback when none is chosen.
 QString ItemIndex(int index, const char* none) {
@@ -62,8 +64,9 @@ void ChooseLayout(Session& session, int index) {
     s.layoutItem = index;
     if (index == s.layoutItemAtShow) return;
     if (s.rowsPerPageItem >= 20)
-        ShowMessageDialog(kRestartNotice +
-                          QStringLiteral("\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !"));
+        ShowMessageDialog(
+            kRestartNotice +
+            QStringLiteral("\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !"));
     else
         ShowMessageDialog(kRestartNotice);
 }
@@ -145,7 +148,8 @@ bool OpenOwnPasswordChange(Session& session, const std::function<void()>& showOw
     }
     LockFileGuard lock(session, session.catalogue.PasswordLockName);
     if (!lock.Held()) {
-        ShowMessageDialog(QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
+        ShowMessageDialog(
+            QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
         return false;
     }
     showOwnPassword();
@@ -164,8 +168,9 @@ bool OpenPersonalFilters(Session& session, const std::function<bool()>& takeLock
 bool OpenVacationRequest(Session& session, const std::function<void()>& showRequest) {
     const QString key = session.workstation.workstationEmployee;
     if (key.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
-                          kChooseEmployeeFirst);
+        ShowMessageDialog(
+            QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
+            kChooseEmployeeFirst);
         return false;
     }
     if (!AskForRolePassword(session, key)) return false;
@@ -177,13 +182,15 @@ bool SettingsMayClose(Session& session) {
     const WorkstationSettings& s = session.workstation;
     if (!s.workstationEmployee.isEmpty()) return true;
     if (s.remindersOn) {
-        ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?") +
-                          kChooseEmployeeFirst);
+        ShowMessageDialog(
+            QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?") +
+            kChooseEmployeeFirst);
         return false;
     }
     if (s.showPresenceLamp) {
-        ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?") +
-                          kChooseEmployeeFirst);
+        ShowMessageDialog(
+            QStringLiteral("Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?") +
+            kChooseEmployeeFirst);
         return false;
     }
     return true;
@@ -244,7 +251,7 @@ bool WriteWorkstationSettings(Session& session) {
     m.status.reminderMarkVisible = s.remindersOn;
     if (s.remindersOn)
         m.status.reminderMarkHint = QStringLiteral(" Terminerinnerung aktiviert für %1  %2 min. vorher")
-                                 .arg(s.workstationEmployeeName, WarnzeitText(s));
+                                        .arg(s.workstationEmployeeName, WarnzeitText(s));
     // Only the twelve kinds in use are offered; the rest are written off.
     QString flags(20, u'0');
     for (int i = 0; i < 12; ++i)

@@ -1,8 +1,8 @@
 #pragma once
 // The settings window's workstation pages: what the window does besides
 // showing its controls. The values it shows are core's workstation state.
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include <QVarLengthArray>
 #include <charconv>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #if defined(__SSE2__)
@@ -14,7 +14,6 @@
 #include "core/filestore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 namespace {
 
@@ -46,12 +45,18 @@ inline ItemTimes ReadItemTimes(QStringView times) {
             allDigits && packed == 0x01150130u};
 }
 
-QString Separator(int width) { return u' ' + QString(width, u'-'); }
+QString Separator(int width) {
+    return u' ' + QString(width, u'-');
+}
 
-QString NumberedText(int n) { return QString::number(n); }
+QString NumberedText(int n) {
+    return QString::number(n);
+}
 
 // The name field of a table line: position 0 a blank, 1 … 20 the name.
-QString NameField(const QString& name) { return u' ' + name.left(20).leftJustified(20); }
+QString NameField(const QString& name) {
+    return u' ' + name.left(20).leftJustified(20);
+}
 
 // A list cell: the value with two decimals when it is above zero, else "---".
 QString PositiveOrDashes(const char* format, double value) {
@@ -81,12 +86,13 @@ inline double HoursOfHundredths(int h) {
 // What an item counts under a choice, with the kind boxes read once for a
 // whole table rather than once per item.
 class ItemValuer {
-public:
+  public:
     explicit ItemValuer(const StatisticsChoice& choice)
         : count_(choice.measure == StatisticsMeasure::Count), fullDayHours_(choice.fullDayHours) {
         tickedPosition_.fill(-1);
         for (int p = 0; p < kKindBoxLetters.size() && p < choice.kindFlags.size(); ++p)
-            if (choice.kindFlags[p] == u'1') tickedPosition_[kKindBoxLetters[p].unicode()] = static_cast<qint8>(p);
+            if (choice.kindFlags[p] == u'1')
+                tickedPosition_[kKindBoxLetters[p].unicode()] = static_cast<qint8>(p);
     }
     double operator()(QChar kind, QStringView times) const {
         const char16_t c = kind.unicode();
@@ -102,7 +108,7 @@ public:
         return (p >= 9) & (p <= 11) & t.allDay ? fullDayHours_ : HoursOfHundredths(hundredths);
     }
 
-private:
+  private:
     std::array<qint8, 128> tickedPosition_;  // by kind letter: its box position when ticked, else -1
     bool count_;
     double fullDayHours_;
@@ -112,24 +118,25 @@ private:
 // their rules, so the days a rule falls on are worked out once per month and
 // distinct rule.
 class DistinctRules {
-public:
+  public:
     int IdOf(const RecurrenceRule& rule) {
-        const auto [known, added] = ids_.try_emplace({rule.startYmd, rule.endYmd, static_cast<int>(rule.weekdayMask),
-                                                      static_cast<int>(rule.requiredBits), rule.monthDay},
-                                                     static_cast<int>(rules_.size()));
+        const auto [known, added] =
+            ids_.try_emplace({rule.startYmd, rule.endYmd, static_cast<int>(rule.weekdayMask),
+                              static_cast<int>(rule.requiredBits), rule.monthDay},
+                             static_cast<int>(rules_.size()));
         if (added) rules_.push_back(rule);
         return known->second;
     }
     const std::vector<RecurrenceRule>& Rules() const { return rules_; }
 
-private:
+  private:
     std::map<std::array<int, 5>, int> ids_;
     std::vector<RecurrenceRule> rules_;
 };
 
 // The days of one month each distinct rule falls on, as bit d for day d.
 class MonthRuleDays {
-public:
+  public:
     MonthRuleDays(int year, int month, const DistinctRules& rules)
         : yearMonth_(year * 100 + month), dayCount_(DaysInMonth(year, month)) {
         QVarLengthArray<RecurrenceDay, 31> days;
@@ -146,7 +153,7 @@ public:
     int DayCount() const { return dayCount_; }
     quint32 DaysOf(int ruleId) const { return masks_[ruleId]; }
 
-private:
+  private:
     int yearMonth_;
     int dayCount_;
     std::vector<quint32> masks_;  // by rule id
@@ -156,7 +163,7 @@ private:
 // per distinct key, in a flat table built once per table, so that a month
 // file's lines are matched without a lookup structure of their own.
 class EmployeeSlots {
-public:
+  public:
     explicit EmployeeSlots(const QStringList& keys) {
         int bits = 4;
         while ((qsizetype(1) << bits) < keys.size() * 2) ++bits;
@@ -189,7 +196,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     static quint64 Mixed(QStringView key) { return quint64(CaselessKeyHash()(key)) * 0x9E3779B97F4A7C15ull; }
     struct Cell {
         quint32 check;  // the low half of the key's mixed hash
@@ -207,9 +214,12 @@ private:
 // counts, as a lookup by name in the file would find it; lines of other
 // months and of employees not chosen are passed over unread.
 class MonthOneTimeItems {
-public:
+  public:
     MonthOneTimeItems(const EmployeeSlots& employees, const QString& search, const ItemValuer& value)
-        : employees_(employees), plain_{search, false}, masked_{search, true}, value_(value),
+        : employees_(employees),
+          plain_{search, false},
+          masked_{search, true},
+          value_(value),
           days_(size_t(employees.Count()) * 32) {}
     // Reads the lines of the month's file (empty when it has none).
     void Read(const StringList& lines, int year, int month, int dayCount) {
@@ -251,7 +261,7 @@ public:
             if (items_[i].passes[maskPrivate]) total += items_[i].value;
     }
 
-private:
+  private:
     // Items: kind letter, from HHMM, to HHMM, description, "#"; the text
     // after the last "#" is none.
     void AddItems(QStringView dayValue) {
@@ -289,8 +299,9 @@ private:
         if (v == 0) return;
         const bool everyPasses = plain_.search.isEmpty();
         const QStringView description = size > 9 ? QStringView(entry.data() + 9, size - 9) : QStringView();
-        items_.push_back(Item{v, {everyPasses || DescriptionPasses(description, plain_),
-                                  everyPasses || DescriptionPasses(description, masked_)}});
+        items_.push_back(Item{v,
+                              {everyPasses || DescriptionPasses(description, plain_),
+                               everyPasses || DescriptionPasses(description, masked_)}});
     }
     struct Item {
         double value;
@@ -309,7 +320,7 @@ private:
 
 // An employee's recurring entries that can add to a table, each valued once.
 class CountedRecurring {
-public:
+  public:
     CountedRecurring(const EmployeeRecurring& recurring, const DayItemFilter& filter, const ItemValuer& value,
                      DistinctRules& rules) {
         for (qsizetype i = 0; i < recurring.entries.size(); ++i) {
@@ -327,8 +338,10 @@ public:
     void AddDay(double& total, const RecurrenceDay& day, QStringView dayValue, const DayItemFilter& filter,
                 const ItemValuer& value) const {
         for (const Entry& e : entries_)
-            if (RuleFallsOn(e.rule, day) && !(e.exceptions && IsExceptionDay(*e.exceptions, day.ymd))) total += e.value;
-        ForEachOneTimeItem(dayValue, filter, [&](const StatisticsItem& item) { total += value(item.kind, item.times); });
+            if (RuleFallsOn(e.rule, day) && !(e.exceptions && IsExceptionDay(*e.exceptions, day.ymd)))
+                total += e.value;
+        ForEachOneTimeItem(dayValue, filter,
+                           [&](const StatisticsItem& item) { total += value(item.kind, item.times); });
     }
     // The same for every day of a month, day by day.
     void AddMonth(double& total, const MonthRuleDays& rules, const MonthOneTimeItems& oneTime, int slot,
@@ -345,7 +358,8 @@ public:
             quint32 days = rules.DaysOf(e.ruleId);
             if (e.exceptions)
                 for (int ex : *e.exceptions)
-                    if (ex / 100 == rules.YearMonth() && ex % 100 >= 1 && ex % 100 <= 31) days &= ~(1u << (ex % 100));
+                    if (ex / 100 == rules.YearMonth() && ex % 100 >= 1 && ex % 100 <= 31)
+                        days &= ~(1u << (ex % 100));
             if (days == 0) continue;
             falling.append({days, e.value});
             anyDay |= days;
@@ -361,7 +375,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         RecurrenceRule rule;
         int ruleId;
@@ -377,7 +391,8 @@ int KindBoxPosition(QChar kind) {
     // Indexed by the letter: the box position plus one, 0 for none.
     static const std::array<qint8, 128> kPositions = [] {
         std::array<qint8, 128> t{};
-        for (int p = 0; p < kKindBoxLetters.size(); ++p) t[kKindBoxLetters[p].unicode()] = static_cast<qint8>(p + 1);
+        for (int p = 0; p < kKindBoxLetters.size(); ++p)
+            t[kKindBoxLetters[p].unicode()] = static_cast<qint8>(p + 1);
         return t;
     }();
     const char16_t c = kind.unicode();
@@ -482,15 +497,16 @@ QString StatisticsWeek::RangeText() const {
 
 std::array<QString, 7> StatisticsWeek::DayCaptions() const {
     std::array<QString, 7> captions;
-    for (int k = 0; k < 7; ++k) captions[k] = QString::asprintf("%2.2i.%2.2i.", days[k].day(), days[k].month());
+    for (int k = 0; k < 7; ++k)
+        captions[k] = QString::asprintf("%2.2i.%2.2i.", days[k].day(), days[k].month());
     return captions;
 }
 
 QString WeekInfoLine(const StatisticsWeek& week, const QDate& today, int employees, const QString& search) {
-    QString line = QString::asprintf("  KW %2.2i  %2.2i.%2.2i.-%2.2i.%2.2i.%4.4i       Stand: %2.2i.%2.2i.%4.4i      %i Mitarbeiter",
-                                     week.number, week.days[0].day(), week.days[0].month(), week.days[6].day(),
-                                     week.days[6].month(), week.days[6].year(), today.day(), today.month(),
-                                     today.year(), employees);
+    QString line = QString::asprintf(
+        "  KW %2.2i  %2.2i.%2.2i.-%2.2i.%2.2i.%4.4i       Stand: %2.2i.%2.2i.%4.4i      %i Mitarbeiter",
+        week.number, week.days[0].day(), week.days[0].month(), week.days[6].day(), week.days[6].month(),
+        week.days[6].year(), today.day(), today.month(), today.year(), employees);
     if (!search.isEmpty()) line += QStringLiteral("     Suchbegriff: ") + search;
     return line;
 }
@@ -520,7 +536,8 @@ StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice, const Stat
     for (int k = 0; k < 7; ++k) {
         days[k] = DescribeRecurrenceDay(week.days[k]);
         lines[k] = sources.For(week.days[k]);
-        dates[k] = QString::asprintf("%4i%2.2i%2.2i", week.days[k].year(), week.days[k].month(), week.days[k].day());
+        dates[k] =
+            QString::asprintf("%4i%2.2i%2.2i", week.days[k].year(), week.days[k].month(), week.days[k].day());
     }
     std::array<double, 7> sums{};
     double total = 0;
@@ -533,7 +550,8 @@ StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice, const Stat
         const CountedRecurring counted(recurring[i], filter, value, rules);
         std::array<double, 7> v{};
         for (int k = 0; k < 7; ++k)
-            counted.AddDay(v[k], days[k], lines[k] ? lines[k]->Find(dates[k] + key) : QStringView(), filter, value);
+            counted.AddDay(v[k], days[k], lines[k] ? lines[k]->Find(dates[k] + key) : QStringView(), filter,
+                           value);
         double w = 0;
         for (double d : v) w += d;
         const QString name = choice.names.value(i, key);
@@ -556,8 +574,8 @@ StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice, const Stat
 // ---- Months of a year ---------------------------------------------------------------
 
 QString YearInfoLine(int year, const QDate& today, int employees, const QString& search) {
-    QString line = QString::asprintf("  Jahr %4i   Stand: %2.2i.%2.2i.%4.4i      %i Mitarbeiter", year, today.day(),
-                                     today.month(), today.year(), employees);
+    QString line = QString::asprintf("  Jahr %4i   Stand: %2.2i.%2.2i.%4.4i      %i Mitarbeiter", year,
+                                     today.day(), today.month(), today.year(), employees);
     if (!search.isEmpty()) line += QStringLiteral("     Suchbegriff: ") + search;
     return line;
 }
@@ -577,14 +595,19 @@ QString TwoDecimals(double v, int width) {
     for (int i = 0; i < length; ++i) out[i] = QLatin1Char(digits[i]);
     return cell;
 }
-QString YearMonthCell(double v) { return v == 0 ? QStringLiteral("      ---") : TwoDecimals(v, 7); }
-QString YearTotalCell(double v) { return v == 0 ? QStringLiteral("---") : TwoDecimals(v, 9); }
+QString YearMonthCell(double v) {
+    return v == 0 ? QStringLiteral("      ---") : TwoDecimals(v, 7);
+}
+QString YearTotalCell(double v) {
+    return v == 0 ? QStringLiteral("---") : TwoDecimals(v, 9);
+}
 
 // A line of the year's text table from the list row's cells, which hold the
 // same numbers: each is formatted once for both.
-QString YearTableLineOfCells(const QString& name, const std::array<double, 12>& months, const QStringList& monthCells,
-                             double year, const QString& yearCell) {
-    QString line = NameField(name) + QStringLiteral(" | ") + QString(96, u' ') + QStringLiteral(" =") + QString(9, u' ');
+QString YearTableLineOfCells(const QString& name, const std::array<double, 12>& months,
+                             const QStringList& monthCells, double year, const QString& yearCell) {
+    QString line =
+        NameField(name) + QStringLiteral(" | ") + QString(96, u' ') + QStringLiteral(" =") + QString(9, u' ');
     for (int k = 0; k < 12; ++k) {
         if (months[k] > 0)
             line.replace(24 + 8 * k, 7, monthCells[k].left(7));
@@ -610,7 +633,8 @@ QString YearTableLine(const QString& name, const std::array<double, 12>& months,
     return YearTableLineOfCells(name, months, YearMonthCells(months), year, YearTotalCell(year));
 }
 
-StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice, int year, const StringList& recurringList) {
+StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice, int year,
+                                      const StringList& recurringList) {
     const qsizetype n = choice.employees.size();
     const ItemValuer value(choice);
     const QVector<EmployeeRecurring> recurring = RecurringOfEmployees(recurringList, choice.employees);
@@ -638,7 +662,8 @@ StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& 
         }
         for (qsizetype i = 0; i < n; ++i) {
             double total = 0;
-            counted[i].AddMonth(total, monthRules, oneTime, slotsOfKeys.SlotOfEmployee(i), filters[i].maskPrivate);
+            counted[i].AddMonth(total, monthRules, oneTime, slotsOfKeys.SlotOfEmployee(i),
+                                filters[i].maskPrivate);
             values[i][m - 1] = total;
             sums[m - 1] += total;
         }

@@ -18,7 +18,8 @@ struct Session;
 
 // The appointment kind each kind box position shows (0 = kind 1 "E" …):
 // P A R | O F T | E I S | G U K, then the unused positions.
-constexpr std::array<int, 20> KindBoxOrder = {9, 10, 11, 6, 7, 8, 0, 1, 2, 3, 4, 5, 19, 18, 17, 16, 15, 14, 13, 12};
+constexpr std::array<int, 20> KindBoxOrder = {9, 10, 11, 6,  7,  8,  0,  1,  2,  3,
+                                              4, 5,  19, 18, 17, 16, 15, 14, 13, 12};
 constexpr int kShownKindBoxes = 12;
 // The kind box position of a kind letter, -1 for a letter without one.
 int KindBoxPosition(QChar kind);
@@ -27,14 +28,14 @@ enum class StatisticsMeasure { Hours, Count };
 
 // What the user chose in a statistics window.
 struct StatisticsChoice {
-    QStringList employees;   // keys, in row order
-    QStringList names;       // what each row shows: the long name (at most 20 characters) or the key
+    QStringList employees;        // keys, in row order
+    QStringList names;            // what each row shows: the long name (at most 20 characters) or the key
     QVector<bool> privateMasked;  // per employee: has a password, so private texts are not searched
-    QString search;          // empty or 2 … 10 characters
-    QString kindFlags;       // "0"/"1" per kind box position
+    QString search;               // empty or 2 … 10 characters
+    QString kindFlags;            // "0"/"1" per kind box position
     StatisticsMeasure measure = StatisticsMeasure::Hours;
     double fullDayHours = 8.0;
-    QStringList kindNames;   // name of kind 1, 2, …
+    QStringList kindNames;  // name of kind 1, 2, …
 };
 
 // What one gathered item counts: 1 in counts; in hours the all-day marker of
@@ -79,7 +80,7 @@ bool IsStatisticsSeparatorLine(const QString& line);
 struct StatisticsMonthWeeks {
     int year = 0, month = 0;
     MonthGrid grid;
-    int lastWeekIndex = 3;  // index of the month's last row
+    int lastWeekIndex = 3;        // index of the month's last row
     int RowOfDay(int day) const;  // -1 when none
 };
 StatisticsMonthWeeks LayOutStatisticsWeeks(int year, int month);
@@ -106,8 +107,9 @@ struct WeekDaySources {
     const MonthDayLines* For(const QDate& day) const;
 };
 
-[[nodiscard]] StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice, const StatisticsWeek& week,
-                                                    const WeekDaySources& sources, const StringList& recurringList);
+[[nodiscard]] StatisticsTable ComputeWeekStatistics(const StatisticsChoice& choice,
+                                                    const StatisticsWeek& week, const WeekDaySources& sources,
+                                                    const StringList& recurringList);
 // One line of the week's text table (127 characters, zero values as "---").
 QString WeekTableLine(const QString& name, const std::array<double, 7>& days, double week);
 
@@ -117,7 +119,7 @@ QString YearInfoLine(int year, const QDate& today, int employees, const QString&
 // Reads the twelve month files of the year one after the other through the
 // file store (a missing one counts as empty, an unreadable one is reported
 // by the file store and counts as empty) and counts them.
-[[nodiscard]] StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice, int year,
-                                                    const StringList& recurringList);
+[[nodiscard]] StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice,
+                                                    int year, const StringList& recurringList);
 // One line of the year's text table (131 characters): name, twelve month values, year.
 QString YearTableLine(const QString& name, const std::array<double, 12>& months, double year);

@@ -23,7 +23,8 @@ EmployeeRecurring ParseEmployeeRecurring(QString line, const QString& exceptionL
 EmployeeRecurring RecurringOfEmployee(const StringList& recurringList, const QString& key) {
     const int line = recurringList.IndexOfName(key);
     if (line < 0) return {};
-    return ParseEmployeeRecurring(recurringList.ValueFromIndex(line), recurringList.Value(QStringLiteral("_") + key));
+    return ParseEmployeeRecurring(recurringList.ValueFromIndex(line),
+                                  recurringList.Value(QStringLiteral("_") + key));
 }
 
 QVector<EmployeeRecurring> RecurringOfEmployees(const StringList& recurringList, const QStringList& keys) {
@@ -69,7 +70,8 @@ MonthDayLines::MonthDayLines(StringList lines) : lines_(std::move(lines)) {
         if (ymd < 0) continue;
         const int index = static_cast<int>(days_.size());
         days_.push_back({ymd, -1, QStringView(line).mid(eq + 1)});
-        const auto [chain, added] = byEmployee_.try_emplace(QStringView(line).mid(8, eq - 8), Chain{index, index});
+        const auto [chain, added] =
+            byEmployee_.try_emplace(QStringView(line).mid(8, eq - 8), Chain{index, index});
         if (!added) {
             days_[chain->second.last].next = index;
             chain->second.last = index;

@@ -62,7 +62,7 @@ int DayKeyDate(QStringView name);
 // line of a key wins, as a lookup by name in the file would find it. The
 // lines are kept and looked up in place, without copies.
 class MonthDayLines {
-public:
+  public:
     MonthDayLines() = default;
     explicit MonthDayLines(StringList lines);
     // The value of the line named dayKey, or a null view.
@@ -73,7 +73,7 @@ public:
     MonthValues DaysOf(QStringView employeeKey, int year, int month) const;
     bool IsEmpty() const { return byEmployee_.empty(); }
 
-private:
+  private:
     struct Day {
         int ymd;
         int next;  // the employee's next day in line order, -1 after the last
@@ -100,8 +100,8 @@ struct StatisticsItem {
 };
 
 struct DayItemFilter {
-    QString search;             // empty: every appointment passes
-    bool maskPrivate = false;   // the employee has a password
+    QString search;            // empty: every appointment passes
+    bool maskPrivate = false;  // the employee has a password
 };
 // Whether the description holds the search text, ignoring letter case. A
 // private description of an employee with a password is matched as the text
@@ -113,7 +113,8 @@ template <typename Use>
 void ForEachOneTimeItem(QStringView dayValue, const DayItemFilter& filter, Use&& use) {
     // Items: kind letter, from HHMM, to HHMM, description, "#".
     qsizetype start = 0;
-    for (qsizetype end = dayValue.indexOf(u'#'); end >= 0; start = end + 1, end = dayValue.indexOf(u'#', start)) {
+    for (qsizetype end = dayValue.indexOf(u'#'); end >= 0;
+         start = end + 1, end = dayValue.indexOf(u'#', start)) {
         const QStringView entry = dayValue.mid(start, end - start);
         if (entry.isEmpty()) continue;
         const QStringView description = entry.size() > 9 ? entry.mid(9) : QStringView();
@@ -130,7 +131,8 @@ void ForEachDayItem(const EmployeeRecurring& recurring, const RecurrenceDay& day
     for (qsizetype i = 0; i < recurring.entries.size(); ++i) {
         const EmployeeRecurring::Entry& e = recurring.entries[i];
         if (!RuleFallsOn(e.rule, day) || !DescriptionPasses(e.description, filter)) continue;
-        if (i < recurring.exceptionDays.size() && IsExceptionDay(recurring.exceptionDays[i], day.ymd)) continue;
+        if (i < recurring.exceptionDays.size() && IsExceptionDay(recurring.exceptionDays[i], day.ymd))
+            continue;
         use(StatisticsItem{e.times, u'W', e.kind, e.description});
     }
     ForEachOneTimeItem(dayValue, filter, use);

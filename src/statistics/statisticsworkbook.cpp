@@ -13,10 +13,13 @@ constexpr int kEdgeColour = 15;
 constexpr int kLine = 1;
 enum Edge { kLeft = 2, kRight = 4, kTop = 8, kBottom = 16 };
 
-QChar Letter(int column) { return QChar(u'A' + column - 1); }
+QChar Letter(int column) {
+    return QChar(u'A' + column - 1);
+}
 
 QString CellRange(int firstColumn, int firstRow, int lastColumn, int lastRow) {
-    return QString::asprintf("%c%i:%c%i", char(u'A' + firstColumn - 1), firstRow, char(u'A' + lastColumn - 1), lastRow);
+    return QString::asprintf("%c%i:%c%i", char(u'A' + firstColumn - 1), firstRow, char(u'A' + lastColumn - 1),
+                             lastRow);
 }
 
 // A value field of a text line: without leading blanks, a zero ("---") as
@@ -34,9 +37,9 @@ StatisticsSheetLayout WeekSheetLayout(const QStringList& dayCaptions) {
     StatisticsSheetLayout l;
     l.sheetName = QStringLiteral("Tage- und Wochenübersicht");
     l.standColumn = 9;
-    l.headings = {QStringLiteral("Mitarbeiter"), QStringLiteral("Montag"), QStringLiteral("Dienstag"),
-                  QStringLiteral("Mittwoch"), QStringLiteral("Donnerstag"), QStringLiteral("Freitag"),
-                  QStringLiteral("Samstag"), QStringLiteral("Sonntag"), QStringLiteral("Summe")};
+    l.headings = {QStringLiteral("Mitarbeiter"), QStringLiteral("Montag"),     QStringLiteral("Dienstag"),
+                  QStringLiteral("Mittwoch"),    QStringLiteral("Donnerstag"), QStringLiteral("Freitag"),
+                  QStringLiteral("Samstag"),     QStringLiteral("Sonntag"),    QStringLiteral("Summe")};
     l.secondHeadings = dayCaptions;
     l.secondHeadings << QStringLiteral("Woche");
     l.valueCount = 7;
@@ -51,10 +54,11 @@ StatisticsSheetLayout YearSheetLayout() {
     StatisticsSheetLayout l;
     l.sheetName = QStringLiteral("Monate- und Jahresübersicht");
     l.standColumn = 7;
-    l.headings = {QStringLiteral("Mitarbeiter"), QStringLiteral("Jan."), QStringLiteral("Feb."), QStringLiteral("März"),
-                  QStringLiteral("April"), QStringLiteral("Mai"), QStringLiteral("Juni"), QStringLiteral("Juli"),
-                  QStringLiteral("Aug."), QStringLiteral("Sept."), QStringLiteral("Okt."), QStringLiteral("Nov."),
-                  QStringLiteral("Dez."), QStringLiteral("Summe")};
+    l.headings = {QStringLiteral("Mitarbeiter"), QStringLiteral("Jan."),  QStringLiteral("Feb."),
+                  QStringLiteral("März"),        QStringLiteral("April"), QStringLiteral("Mai"),
+                  QStringLiteral("Juni"),        QStringLiteral("Juli"),  QStringLiteral("Aug."),
+                  QStringLiteral("Sept."),       QStringLiteral("Okt."),  QStringLiteral("Nov."),
+                  QStringLiteral("Dez."),        QStringLiteral("Summe")};
     l.secondHeadings = QStringList(12, QString()) << QStringLiteral("Jahr");
     l.valueCount = 12;
     l.firstValuePosition = 24;
@@ -67,8 +71,8 @@ StatisticsSheetLayout YearSheetLayout() {
 
 QString WeekWorkbookStem(int weekNumber, int year, const QDateTime& now) {
     const QDate d = now.date();
-    return QString::asprintf("ue_tage_wochen_%2.2i_%4.4i_%.2i%.2i%.4i_%.2ih%.2i", weekNumber, year, d.day(), d.month(),
-                             d.year(), now.time().hour(), now.time().minute());
+    return QString::asprintf("ue_tage_wochen_%2.2i_%4.4i_%.2i%.2i%.4i_%.2ih%.2i", weekNumber, year, d.day(),
+                             d.month(), d.year(), now.time().hour(), now.time().minute());
 }
 
 QString YearWorkbookStem(int year, const QDateTime& now) {
@@ -82,7 +86,8 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
                                   const std::function<QString(const QString& proposed)>& askPath) {
     excel.ExcelOpen(false);
     if (excel.ExcelIsOpen == 0) return StatisticsExport::NotOpened;
-    const QString proposed = proposedStem + (excel.ExcelVersion() < 12 ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
+    const QString proposed =
+        proposedStem + (excel.ExcelVersion() < 12 ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
     const QString path = askPath ? askPath(proposed) : QString();
     if (path.isEmpty()) {
         excel.ExcelQuit();
@@ -102,9 +107,11 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     excel.ExcelSetBorders(sheet, CellRange(3, 8, last, 8), kEdgeColour, kLine, kTop, book);
     excel.ExcelSetCell(sheet, 8, 1, QStringLiteral("   "), book);
     excel.ExcelSetCell(sheet, 8, 2, QStringLiteral("   "), book);
-    for (int c = 0; c < layout.headings.size(); ++c) excel.ExcelSetCell(sheet, 8, 3 + c, layout.headings[c], book);
+    for (int c = 0; c < layout.headings.size(); ++c)
+        excel.ExcelSetCell(sheet, 8, 3 + c, layout.headings[c], book);
     for (int c = 0; c < layout.secondHeadings.size(); ++c)
-        if (!layout.secondHeadings[c].isEmpty()) excel.ExcelSetCell(sheet, 9, 4 + c, layout.secondHeadings[c], book);
+        if (!layout.secondHeadings[c].isEmpty())
+            excel.ExcelSetCell(sheet, 9, 4 + c, layout.secondHeadings[c], book);
     excel.ExcelSetBorders(sheet, CellRange(3, 10, last, 10), kEdgeColour, kLine, kBottom, book);
 
     // One row per employee line; the last two lines are the closing separator and the sums.
@@ -117,8 +124,8 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
         excel.ExcelSetCell(sheet, r, 3, line.mid(1, 20).trimmed(), book);
         for (int k = 0; k < layout.valueCount; ++k)
             excel.ExcelSetCell(sheet, r, 4 + k,
-                               ValueField(line, layout.firstValuePosition + layout.valueStep * k, layout.valueWidth,
-                                          input.decimalComma),
+                               ValueField(line, layout.firstValuePosition + layout.valueStep * k,
+                                          layout.valueWidth, input.decimalComma),
                                book);
         excel.ExcelSetFormula(sheet, CellRange(last, r, last, r),
                               QString::asprintf("=SUMME(D%i:%c%i)", r, char(u'A' + last - 2), r), book);
@@ -129,15 +136,17 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     // Sums and the cross-check.
     excel.ExcelSetCell(sheet, n + 2, 3, QStringLiteral("Summen vertikal"), book);
     for (int c = 4; c <= last; ++c)
-        excel.ExcelSetFormula(sheet, CellRange(c, n + 2, c, n + 2),
-                              QString::asprintf("=SUMME(%c%i:%c%i)", char(u'A' + c - 1), kFirstRow, char(u'A' + c - 1), n),
-                              book);
+        excel.ExcelSetFormula(
+            sheet, CellRange(c, n + 2, c, n + 2),
+            QString::asprintf("=SUMME(%c%i:%c%i)", char(u'A' + c - 1), kFirstRow, char(u'A' + c - 1), n),
+            book);
     excel.ExcelSetCell(sheet, n + 3, 3, QStringLiteral("Kontrolle horizontal"), book);
     QString check;
     if (layout.checkAsSum) {
         check = QString::asprintf("=SUMME(D%i:%c%i)", n + 2, char(u'A' + last - 2), n + 2);
     } else {
-        for (int c = 4; c < last; ++c) check += (c == 4 ? u'=' : u'+') + QString(Letter(c)) + QString::number(n + 2);
+        for (int c = 4; c < last; ++c)
+            check += (c == 4 ? u'=' : u'+') + QString(Letter(c)) + QString::number(n + 2);
     }
     excel.ExcelSetFormula(sheet, CellRange(last, n + 3, last, n + 3), check, book);
     excel.ExcelSetRangeColor(sheet, CellRange(3, kFirstRow, 3, n + 3), kFill, book);
@@ -145,7 +154,8 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     excel.ExcelSetBorders(sheet, CellRange(3, n + 2, last, n + 2), kEdgeColour, kLine, kBottom, book);
     if (layout.bottomEdgeUnderCheckRow)
         excel.ExcelSetBorders(sheet, CellRange(3, n + 3, last, n + 3), kEdgeColour, kLine, kBottom, book);
-    for (int c = 3; c <= last; ++c) excel.ExcelSetBorders(sheet, CellRange(c, 8, c, n + 3), kEdgeColour, kLine, kLeft, book);
+    for (int c = 3; c <= last; ++c)
+        excel.ExcelSetBorders(sheet, CellRange(c, 8, c, n + 3), kEdgeColour, kLine, kLeft, book);
     excel.ExcelSetBorders(sheet, CellRange(last, 8, last, n + 3), kEdgeColour, kLine, kRight, book);
     excel.ExcelAlignCenter(sheet, CellRange(3, 8, last, 10), book);
     excel.ExcelFormatCell(sheet, CellRange(3, kFirstRow, last, n + 3), QStringLiteral("0,00"), book);
@@ -155,14 +165,15 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     excel.ExcelSetCell(sheet, 4, 3, input.infoLine, book);
     excel.ExcelSetCell(sheet, 5, 3, input.kindsLine, book);
     excel.ExcelSetCell(sheet, 6, 3, QStringLiteral("  ") + input.department, book);
-    excel.ExcelSetCell(sheet, 6, 6, input.hours ? QStringLiteral("[Stunden]") : QStringLiteral("[Anzahl Termine]"), book);
+    excel.ExcelSetCell(sheet, 6, 6,
+                       input.hours ? QStringLiteral("[Stunden]") : QStringLiteral("[Anzahl Termine]"), book);
     excel.ExcelSetCell(sheet, 2, 3, sheet, book);
     excel.ExcelSetFontSize(sheet, QStringLiteral("C2:C2"), 12, book);
     excel.ExcelSetBold(sheet, QStringLiteral("C2:C2"), book);
     const QDate today = input.now.date();
     excel.ExcelSetCell(sheet, 2, layout.standColumn,
-                       QString::asprintf("Stand: %2.2i.%2.2i.%4.4i %.2i:%.2i", today.day(), today.month(), today.year(),
-                                         input.now.time().hour(), input.now.time().minute()),
+                       QString::asprintf("Stand: %2.2i.%2.2i.%4.4i %.2i:%.2i", today.day(), today.month(),
+                                         today.year(), input.now.time().hour(), input.now.time().minute()),
                        book);
 
     const int saved = excel.ExcelSaveAs(path, false, book);
@@ -170,6 +181,7 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     ShowBusyCursor(false);
     excel.ExcelQuit();
     if (saved != 1) return StatisticsExport::NotSaved;
-    ShowMessageDialog(QString::asprintf("Daten sind in Datei\n\n%s\n\ngespeichert.", path.toUtf8().constData()));
+    ShowMessageDialog(
+        QString::asprintf("Daten sind in Datei\n\n%s\n\ngespeichert.", path.toUtf8().constData()));
     return StatisticsExport::Saved;
 }

@@ -12,16 +12,16 @@ class TExcelRemoteControl;
 
 // What differs between the days-and-weeks and the months-and-year workbook.
 struct StatisticsSheetLayout {
-    QString sheetName;            // also the title in C2
-    int standColumn = 0;          // column of the "Stand" line in row 2
-    QStringList headings;         // row 8 from column C
-    QStringList secondHeadings;   // row 9 from column D
-    int valueCount = 0;           // value columns from D
-    int firstValuePosition = 0;   // of value 0 in a text line, and the step to the next
+    QString sheetName;           // also the title in C2
+    int standColumn = 0;         // column of the "Stand" line in row 2
+    QStringList headings;        // row 8 from column C
+    QStringList secondHeadings;  // row 9 from column D
+    int valueCount = 0;          // value columns from D
+    int firstValuePosition = 0;  // of value 0 in a text line, and the step to the next
     int valueStep = 0;
     int valueWidth = 0;
     bool bottomEdgeUnderCheckRow = false;
-    bool checkAsSum = false;      // the cross-check as =SUMME(…) over the sum row, else as D+E+…
+    bool checkAsSum = false;  // the cross-check as =SUMME(…) over the sum row, else as D+E+…
 };
 StatisticsSheetLayout WeekSheetLayout(const QStringList& dayCaptions);
 StatisticsSheetLayout YearSheetLayout();
@@ -31,7 +31,7 @@ struct StatisticsExportInput {
     QStringList table;
     QString infoLine, kindsLine, department;
     bool hours = true;
-    QDateTime now;           // the clock at the click
+    QDateTime now;              // the clock at the click
     bool decimalComma = false;  // the system writes numbers with a decimal comma
 };
 
@@ -40,9 +40,9 @@ enum class StatisticsExport { NotOpened, Cancelled, Saved, NotSaved };
 // ".xls" below version 12, else ".xlsx"; an empty answer cancels), writes the
 // workbook, saves it and quits. "Daten sind in Datei … gespeichert." follows
 // only a save that succeeded; every failing step has shown its own message.
-[[nodiscard]] StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSheetLayout& layout,
-                                                const StatisticsExportInput& input, const QString& proposedStem,
-                                                const std::function<QString(const QString& proposed)>& askPath);
+[[nodiscard]] StatisticsExport ExportStatistics(
+    TExcelRemoteControl& excel, const StatisticsSheetLayout& layout, const StatisticsExportInput& input,
+    const QString& proposedStem, const std::function<QString(const QString& proposed)>& askPath);
 
 // The proposed names without their extension.
 QString WeekWorkbookStem(int weekNumber, int year, const QDateTime& now);

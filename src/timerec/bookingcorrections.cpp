@@ -56,8 +56,8 @@ ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
     return r;
 }
 
-CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day, const QString& employee, int comeHhmm,
-                                  int goHhmm, StringList& list) {
+CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day,
+                                  const QString& employee, int comeHhmm, int goHhmm, StringList& list) {
     switch (AddBooking(session, folder, day.year(), day.month(), day.day(), employee.left(20),
                        ManualBookingValue(comeHhmm, goHhmm), list)) {
         case BookingWrite::Saved:
@@ -69,11 +69,11 @@ CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, c
     }
 }
 
-CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int year, int month, const QString& key,
-                                BookingCorrection kind, StringList& list) {
+CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int year, int month,
+                                const QString& key, BookingCorrection kind, StringList& list) {
     bool found = false;
-    const BookingWrite w = WriteBookingFile(session,
-        folder, year, month, BookingChangeKind::CancelOrDelete,
+    const BookingWrite w = WriteBookingFile(
+        session, folder, year, month, BookingChangeKind::CancelOrDelete,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(key);
             if (i < 0) return;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/messages.h"
-#include "printing/employeemonthlist.h"
 #include "platform/wholefile.h"
+#include "printing/employeemonthlist.h"
 
 namespace {
 
@@ -59,7 +59,9 @@ int Number(QStringView s) {
     return v;
 }
 
-int Hhmm(QStringView hours, QStringView minutes) { return Number(hours) * 100 + Number(minutes); }
+int Hhmm(QStringView hours, QStringView minutes) {
+    return Number(hours) * 100 + Number(minutes);
+}
 
 }  // namespace
 
@@ -85,7 +87,7 @@ QStringList DisplayLines(const QStringList& accountLines, bool cut, QStringList*
 QStringList DisplayRowCells(const QString& line) {
     const QString l = line.leftJustified(65, u' ');
     QStringList cells{l.mid(0, 6)};
-    const int spans[13][2] = {{7, 1},   {8, 7},   {15, 1},  {16, 7},  {23, 1},  {24, 6}, {30, 1},
+    const int spans[13][2] = {{7, 1},  {8, 7},  {15, 1}, {16, 7}, {23, 1}, {24, 6}, {30, 1},
                               {31, 6}, {38, 6}, {45, 5}, {53, 5}, {51, 2}, {59, 6}};
     for (const auto& s : spans) cells << l.mid(s[0], s[1]);
     if (IsDamagedDisplayLine(l)) {
@@ -119,15 +121,15 @@ QStringList BookingExportLines(const BookingExportHeader& h, const QStringList& 
     l << QStringLiteral("Programm VELORIN PRO - Zeiterfassung") << QString(58, u'-') << QString()
       << QString::asprintf("Zeitbuchungen im Monat    %.2i/%.4i", h.shownMonth, h.shownYear)
       << QStringLiteral("für Mitarbeiter           ") + h.employeeName
-      << QString::asprintf("in Datei gespeichert am   %.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
-                           t.date().year(), t.time().hour(), t.time().minute())
-      << QString() << h.referenceText << QStringLiteral("m = Manuelle Korrektur") << QStringLiteral("S = Storno")
-      << QStringLiteral("P = Abzug Pause") << QString() << QString(dashes, u'-')
+      << QString::asprintf("in Datei gespeichert am   %.2i.%.2i.%.4i %.2i:%.2i", t.date().day(),
+                           t.date().month(), t.date().year(), t.time().hour(), t.time().minute())
+      << QString() << h.referenceText << QStringLiteral("m = Manuelle Korrektur")
+      << QStringLiteral("S = Storno") << QStringLiteral("P = Abzug Pause") << QString()
+      << QString(dashes, u'-')
       << (h.withTargetColumn
               ? QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToZP SumMon SumSoll")
               : QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToPZ SumMon"))
-      << QString(dashes, u'-')
-      << QString();
+      << QString(dashes, u'-') << QString();
     return l + displayLines;
 }
 
@@ -136,8 +138,9 @@ QString BookingExportFileName(int shownYear, int shownMonth, const QDateTime& no
     for (QChar c : employee)
         key += (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control) ? u'_' : c;
     if (key == QLatin1String(".") || key == QLatin1String("..")) key = QStringLiteral("_");
-    return QString::asprintf("zbuch_%.4i%.2i_%.2i%.2i%.4i_%.2ih%.2i_", shownYear, shownMonth, now.date().day(),
-                             now.date().month(), now.date().year(), now.time().hour(), now.time().minute()) +
+    return QString::asprintf("zbuch_%.4i%.2i_%.2i%.2i%.4i_%.2ih%.2i_", shownYear, shownMonth,
+                             now.date().day(), now.date().month(), now.date().year(), now.time().hour(),
+                             now.time().minute()) +
            key + QStringLiteral(".txt");
 }
 
@@ -148,7 +151,8 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
         if (l[7] == u'S' || IsDamagedDisplayLine(l)) continue;
         const int day = Number(QStringView(l).left(2));
         const int from = Hhmm(QStringView(l).mid(10, 2), QStringView(l).mid(13, 2));
-        const int to = l[30] == u'*' ? in.nowHhmm : Hhmm(QStringView(l).mid(18, 2), QStringView(l).mid(21, 2));
+        const int to =
+            l[30] == u'*' ? in.nowHhmm : Hhmm(QStringView(l).mid(18, 2), QStringView(l).mid(21, 2));
         days[day].push_back({from, to});
     }
     static const QString counted = QStringLiteral("EISGOFTPAR");
@@ -161,9 +165,11 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
             const int n = kindNumber[k];
             counts = n - 1 < in.externalFlags.size() && in.externalFlags[n - 1] == u'1';
         }
-        if (!counts || m.kind == MonthListLine::Kind::Week || m.kind == MonthListLine::Kind::Extended) continue;
+        if (!counts || m.kind == MonthListLine::Kind::Week || m.kind == MonthListLine::Kind::Extended)
+            continue;
         int from = m.from, to = m.to;
-        if ((m.kindLetter == u'G' || m.kindLetter == u'U' || m.kindLetter == u'K') && from == 115 && to == 130) {
+        if ((m.kindLetter == u'G' || m.kindLetter == u'U' || m.kindLetter == u'K') && from == 115 &&
+            to == 130) {
             from = in.workHoursFrom;
             to = in.workHoursTo;
         }

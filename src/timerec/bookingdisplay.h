@@ -17,7 +17,8 @@ inline constexpr char16_t kDamagedDisplayMark = u'!';
 // The display lines of account lines, produced from the last to the first with
 // an empty line between days; each line cut after position 64 when cut is true.
 // sources, when given, receives the account line behind each display line.
-[[nodiscard]] QStringList DisplayLines(const QStringList& accountLines, bool cut, QStringList* sources = nullptr);
+[[nodiscard]] QStringList DisplayLines(const QStringList& accountLines, bool cut,
+                                       QStringList* sources = nullptr);
 // A display line's list row: caption (positions 0-5) and the thirteen sub-items.
 [[nodiscard]] QStringList DisplayRowCells(const QString& displayLine);
 // The time graphic's sorted lines: each display line carrying its day.
@@ -25,13 +26,14 @@ inline constexpr char16_t kDamagedDisplayMark = u'!';
 
 struct BookingExportHeader {
     int shownYear = 0, shownMonth = 0;
-    QString employeeName;   // the card's StaticText1
-    QDateTime savedAt;      // the workstation's time
-    QString referenceText;  // legend row 1
+    QString employeeName;           // the card's StaticText1
+    QDateTime savedAt;              // the workstation's time
+    QString referenceText;          // legend row 1
     bool withTargetColumn = false;  // the full 73 characters with "SumSoll"
 };
 // The export's 16 heading lines followed by the display lines.
-[[nodiscard]] QStringList BookingExportLines(const BookingExportHeader& header, const QStringList& displayLines);
+[[nodiscard]] QStringList BookingExportLines(const BookingExportHeader& header,
+                                             const QStringList& displayLines);
 // Writes the export as UTF-8 lines, replacing path only once it is complete;
 // false after the failure notice.
 [[nodiscard]] bool SaveBookingExport(const QString& path, const QStringList& lines);
@@ -40,11 +42,12 @@ struct BookingExportHeader {
                                             const QString& employee);
 
 struct OverlapInput {
-    QStringList bookingLines;      // BookingLinesWithDays of the month
-    QStringList employeeMonthList; // the employee's month list (day 0-1, "KW" 8-9, "ganz" 11-14, from 11-15, 'e' 16, to 19-23, kind 25)
+    QStringList bookingLines;       // BookingLinesWithDays of the month
+    QStringList employeeMonthList;  // the employee's month list (day 0-1, "KW" 8-9, "ganz" 11-14, from 11-15,
+                                    // 'e' 16, to 19-23, kind 25)
     QString externalFlags;
     int workHoursFrom = 800, workHoursTo = 1600;  // HHMM
-    int nowHhmm = 0;               // the workstation's time, for open bookings of the reference date
+    int nowHhmm = 0;  // the workstation's time, for open bookings of the reference date
 };
 // True when two spans of one day overlap (touching spans do not). Every span of a day takes part.
 [[nodiscard]] bool CheckBookingOverlaps(const OverlapInput& input);

@@ -10,10 +10,10 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
 #include "timerec/lockedwrite.h"
 #include "timerec/timerecordingsession.h"
-#include "core/textcut.h"
 
 namespace {
 
@@ -65,8 +65,12 @@ Booking ParseBookingLine(const QString& line) {
     return b;
 }
 
-QString BookingFileName(int year, int month) { return QString::asprintf("zz%.4i%.2i.vld", year, month); }
-QString BookingLockName(int year, int month) { return QString::asprintf("~zz%.4i%.2i.vld", year, month); }
+QString BookingFileName(int year, int month) {
+    return QString::asprintf("zz%.4i%.2i.vld", year, month);
+}
+QString BookingLockName(int year, int month) {
+    return QString::asprintf("~zz%.4i%.2i.vld", year, month);
+}
 
 QString BookingKey(int year, int month, int day, int number, const QString& employee) {
     return QString::asprintf("%.4i%.2i%.2i%.2i", year, month, day, number) + employee;
@@ -77,7 +81,8 @@ QString ManualBookingValue(int comeHhmm, int goHhmm) {
                              goHhmm % 100, BookingMinutes(comeHhmm, goHhmm));
 }
 
-int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode, StringList& list) {
+int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode,
+                    StringList& list) {
     StringList lines;
     if (!LoadDataFile(session, folder + BookingFileName(year, month), lines)) return 0;
     list = lines;
@@ -109,8 +114,9 @@ ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folde
     return r;
 }
 
-BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month, BookingChangeKind kind,
-                              const std::function<void(StringList&)>& change, StringList& list) {
+BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month,
+                              BookingChangeKind kind, const std::function<void(StringList&)>& change,
+                              StringList& list) {
     const QString path = folder + BookingFileName(year, month);
     if (kind == BookingChangeKind::Add && !CreateDataFile(path, StringList())) {
         ShowMessageDialog(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"));
@@ -141,8 +147,8 @@ BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int y
     return BookingWrite::Saved;
 }
 
-BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day, const QString& employee,
-                        const QString& value, StringList& list, int* number) {
+BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day,
+                        const QString& employee, const QString& value, StringList& list, int* number) {
     int given = 0;
     bool full = false;
     BookingWrite r = WriteBookingFile(
@@ -175,4 +181,6 @@ BookingIndex::BookingIndex(const StringList& list) {
     }
 }
 
-QStringList BookingIndex::LinesOf(const QString& employee) const { return byEmployee_.value(employee); }
+QStringList BookingIndex::LinesOf(const QString& employee) const {
+    return byEmployee_.value(employee);
+}

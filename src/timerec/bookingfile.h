@@ -34,7 +34,8 @@ struct Booking {
 // Loads the month's file of folder into list (a missing file is no bookings);
 // in cloud mode the change files of kind 8 are merged into the list (never
 // into the file). 1 on success; 0 after the file store's notice.
-[[nodiscard]] int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode, StringList& list);
+[[nodiscard]] int LoadBookingList(CoreSession& session, const QString& folder, int year, int month,
+                                  bool cloudMode, StringList& list);
 
 // The data folder's clock: the last-write time of the probe file. Outside
 // cloud mode the probe dvstamp.vld is rewritten first; in cloud mode it is
@@ -49,8 +50,10 @@ enum class BookingChangeKind { Add, CancelOrDelete };
 // counts as held; two tries one second apart), the file re-read inside the
 // lock, change applied, saved through the file store, the lock given back on
 // every path. list holds the file's lines afterwards.
-[[nodiscard]] BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month, BookingChangeKind kind,
-                                            const std::function<void(StringList& lines)>& change, StringList& list);
+[[nodiscard]] BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month,
+                                            BookingChangeKind kind,
+                                            const std::function<void(StringList& lines)>& change,
+                                            StringList& list);
 
 // The key holds two digits of booking number: 99 bookings per employee and day.
 inline constexpr int kMaxBookingsPerDay = 99;
@@ -60,16 +63,17 @@ inline const QString kDayFullMessage =
 // Adds a booking with the next number of that employee-day and raises the
 // day's counter; the number given is returned through *number. A day whose
 // counter reached 99 is refused with kDayFullMessage and keeps its lines.
-[[nodiscard]] BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day, const QString& employee,
-                                      const QString& value, StringList& list, int* number = nullptr);
+[[nodiscard]] BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month,
+                                      int day, const QString& employee, const QString& value,
+                                      StringList& list, int* number = nullptr);
 
 // The lines of one employee (number 00 included), found without a scan of
 // other employees' lines once the index is built.
 class BookingIndex {
-public:
+  public:
     explicit BookingIndex(const StringList& list);
     [[nodiscard]] QStringList LinesOf(const QString& employee) const;
 
-private:
+  private:
     QHash<QString, QStringList> byEmployee_;
 };

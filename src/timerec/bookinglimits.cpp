@@ -1,11 +1,15 @@
 #include "timerec/bookinglimits.h"
-#include "core/coresession.h"
 
+#include "core/coresession.h"
 #include "core/filestore.h"
 
-QString BookingLimitsLineName(int year) { return QString::asprintf("zeitgrenz%4.4i", year); }
+QString BookingLimitsLineName(int year) {
+    return QString::asprintf("zeitgrenz%4.4i", year);
+}
 
-bool BookingLimitShown(const QString& from) { return from.size() >= 3 && from[2] == u':'; }
+bool BookingLimitShown(const QString& from) {
+    return from.size() >= 3 && from[2] == u':';
+}
 
 BookingLimits BookingLimitsOf(const StringList& lines, int year) {
     BookingLimits l;
@@ -24,7 +28,8 @@ BookingLimits BookingLimitsOf(const StringList& lines, int year) {
     return l;
 }
 
-BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year, StringList& targetList) {
+BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year,
+                                    StringList& targetList) {
     StringList lines;
     if (LoadDataFile(session, folder + TargetFileName(year), lines)) targetList = lines;
     return BookingLimitsOf(targetList, year);
@@ -40,10 +45,11 @@ QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const s
     return line;
 }
 
-TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year, const QString& line, StringList& targetList) {
+TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year, const QString& line,
+                              StringList& targetList) {
     const QString name = BookingLimitsLineName(year);
-    return WriteTargetFile(session,
-        folder, year,
+    return WriteTargetFile(
+        session, folder, year,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(name);
             if (i >= 0) lines.Delete(i);

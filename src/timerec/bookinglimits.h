@@ -16,7 +16,8 @@ struct BookingLimits {
 [[nodiscard]] BookingLimits BookingLimitsOf(const StringList& lines, int year);
 // Reloads targetList from folder's file of year (emptied when the file is
 // missing) and reads the limits from it.
-[[nodiscard]] BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year, StringList& targetList);
+[[nodiscard]] BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year,
+                                                  StringList& targetList);
 // A month counts as set (and is shown) when its from-text has ':' third.
 [[nodiscard]] bool BookingLimitShown(const QString& from);
 [[nodiscard]] QString BookingLimitsLineName(int year);
@@ -25,5 +26,5 @@ struct BookingLimits {
                                         const std::array<QString, 12>& to);
 // Replaces only the year's limits line of the file (under its lock, re-read);
 // targetList takes the saved lines.
-[[nodiscard]] TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year, const QString& line,
-                                            StringList& targetList);
+[[nodiscard]] TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year,
+                                            const QString& line, StringList& targetList);

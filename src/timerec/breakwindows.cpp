@@ -23,7 +23,9 @@ QString MinuteOfTens(QChar tens) {
 
 }  // namespace
 
-QString DefaultBreakWindow(int index) { return QString::fromLatin1(kDefaultBreakWindows[index]); }
+QString DefaultBreakWindow(int index) {
+    return QString::fromLatin1(kDefaultBreakWindows[index]);
+}
 
 BreakRow BreakRowOf(const QString& value) {
     const QString v = value.leftJustified(16, u'0', true);
@@ -38,8 +40,8 @@ BreakRow BreakRowOf(const QString& value) {
 }
 
 int BreakFreeMinutes(const BreakRow& r) {
-    return (NumberOf(r.toHour) * 60 + NumberOf(r.toMinute)) - (NumberOf(r.fromHour) * 60 + NumberOf(r.fromMinute)) -
-           NumberOf(r.duration);
+    return (NumberOf(r.toHour) * 60 + NumberOf(r.toMinute)) -
+           (NumberOf(r.fromHour) * 60 + NumberOf(r.fromMinute)) - NumberOf(r.duration);
 }
 
 BreakRowCheck CheckBreakRow(int row, const BreakRow& in) {
@@ -80,8 +82,8 @@ BreakSaveResult SaveBreakWindows(Session& session, const std::array<BreakRow, 3>
     }
     const StringList before = session.folderSettings.settingsLines;
     if (!StoreSettingChanges(session, {{QStringLiteral("pausenzeit1"), values[0]},
-                              {QStringLiteral("pausenzeit2"), values[1]},
-                              {QStringLiteral("pausenzeit3"), values[2]}})) {
+                                       {QStringLiteral("pausenzeit2"), values[1]},
+                                       {QStringLiteral("pausenzeit3"), values[2]}})) {
         session.folderSettings.settingsLines = before;
         return {BreakSave::SaveFailed, QString()};
     }

@@ -9,8 +9,8 @@ struct Session;
 // One row of the break dialog as entered.
 struct BreakRow {
     bool active = false;
-    QString duration;            // minutes as typed
-    QString fromHour, toHour;    // hour fields
+    QString duration;          // minutes as typed
+    QString fromHour, toHour;  // hour fields
     QString fromMinute = QStringLiteral("00"), toMinute = QStringLiteral("00");
 };
 // A stored value shown as a row: minutes by their tens digit only.

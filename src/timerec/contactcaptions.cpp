@@ -12,5 +12,6 @@ void ApplyContactCaptions(Session& session, const SettingsReader& r) {
 }
 
 void InstallContactCaptionsOwner(Session& session) {
-    InstallAppliedContactCaptions(session, [&session](const SettingsReader& r) { ApplyContactCaptions(session, r); });
+    InstallAppliedContactCaptions(session,
+                                  [&session](const SettingsReader& r) { ApplyContactCaptions(session, r); });
 }

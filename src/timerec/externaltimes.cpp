@@ -6,11 +6,15 @@ namespace {
 
 const QString kSeparator = u' ' + QString(95, u'-');
 
-bool Counts(const QString& flags, int kind) { return kind - 1 < flags.size() && flags[kind - 1] == u'1'; }
+bool Counts(const QString& flags, int kind) {
+    return kind - 1 < flags.size() && flags[kind - 1] == u'1';
+}
 
 }  // namespace
 
-QString ExternalClockText(int minutes) { return FormatLabelMinutes(minutes); }
+QString ExternalClockText(int minutes) {
+    return FormatLabelMinutes(minutes);
+}
 
 double ExternalDecimalHours(int minutes) {
     return QString::asprintf("%.2f", minutes / 60 + (minutes % 60) / 60.0).toDouble();
@@ -57,20 +61,25 @@ QStringList BuildExternalTimesTable(const ExternalTimesInput& in, EvaluationUnit
     }
     table << kSeparator;
     if (unit == EvaluationUnit::Decimal) {
-        QString sum = QStringLiteral(" ") + QStringLiteral("Summe").leftJustified(20, u' ') + QStringLiteral(" |");
+        QString sum =
+            QStringLiteral(" ") + QStringLiteral("Summe").leftJustified(20, u' ') + QStringLiteral(" |");
         for (double v : sums) sum += QString::asprintf(" %8.2f", v);
         table << sum << kSeparator;
     }
     return table;
 }
 
-QString ExternalWorkbookName(int year, int month) { return QString::asprintf("ExtZeiten_%.4i_%.2i.xlsx", year, month); }
+QString ExternalWorkbookName(int year, int month) {
+    return QString::asprintf("ExtZeiten_%.4i_%.2i.xlsx", year, month);
+}
 
 bool SaveExternalTimesWorkbook(Session& session, const QString& path, int year, int month,
                                const QStringList& table, const QString& flags, const QStringList& kindNames) {
     HoursSheet s;
     s.sheetName = QString::asprintf("ExtZeiten_%.4i_%.2i", year, month);
-    s.title = QStringLiteral("Monatsübersicht Terminarten  %1 %2").arg(MonthNameOf(month)).arg(year, 4, 10, QChar(u'0'));
+    s.title = QStringLiteral("Monatsübersicht Terminarten  %1 %2")
+                  .arg(MonthNameOf(month))
+                  .arg(year, 4, 10, QChar(u'0'));
     s.head4 << QStringLiteral("Mitarbeiter");
     s.head5 << QString();
     QString externalFormula = QStringLiteral("=");
@@ -93,8 +102,9 @@ bool SaveExternalTimesWorkbook(Session& session, const QString& path, int year, 
         r.cells << externalFormula << QStringLiteral("=D%1+E%1+F%1+G%1+H%1+I%1+J%1");
         s.rows.push_back(r);
     }
-    s.checkFormulas = {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                       QStringLiteral("=D%1+E%1+F%1+G%1+H%1+I%1+J%1")};
+    s.checkFormulas = {QString(), QString(), QString(),
+                       QString(), QString(), QString(),
+                       QString(), QString(), QStringLiteral("=D%1+E%1+F%1+G%1+H%1+I%1+J%1")};
     s.hoursColumn = u'L';
     return SaveHoursWorkbook(session, path, s);
 }

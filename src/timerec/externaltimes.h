@@ -21,9 +21,9 @@ inline constexpr std::array<int, 7> kExternalTablePositions = {1, 2, 3, 7, 8, 9,
 [[nodiscard]] QString ExternalPositionNumber(int position, const QString& flags);
 
 struct ExternalTimesInput {
-    QStringList names;          // per employee, in the list order
-    QStringList minuteLines;    // the evaluation's lines: minutes of kinds 1, 2, 3, 4, 7, 8, 9
-    QString flags;              // 12 × "0"/"1"
+    QStringList names;        // per employee, in the list order
+    QStringList minuteLines;  // the evaluation's lines: minutes of kinds 1, 2, 3, 4, 7, 8, 9
+    QString flags;            // 12 × "0"/"1"
 };
 // The table lines; decimal mode ends with the sum line and a separator.
 [[nodiscard]] QStringList BuildExternalTimesTable(const ExternalTimesInput& input, EvaluationUnit unit);

@@ -18,8 +18,8 @@ struct HoursSheet {
     QString title;
     QStringList head4, head5, head6;  // columns C to L; empty texts are left out
     std::vector<HoursSheetRow> rows;
-    QStringList checkFormulas;        // columns D to L of the check row ("%1" = the sums row); empty = none
-    QChar hoursColumn = u'K';         // where "[h]" stands in row 2
+    QStringList checkFormulas;  // columns D to L of the check row ("%1" = the sums row); empty = none
+    QChar hoursColumn = u'K';   // where "[h]" stands in row 2
 };
 // Builds the workbook and saves it at path; false when it could not be written.
 [[nodiscard]] bool SaveHoursWorkbook(Session& session, const QString& path, const HoursSheet& sheet);

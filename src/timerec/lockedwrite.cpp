@@ -1,8 +1,8 @@
 #include "timerec/lockedwrite.h"
-#include "core/coresession.h"
 
 #include <QFile>
 
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "platform/clock.h"
 
@@ -20,8 +20,8 @@ OwnedLockFile::~OwnedLockFile() {
     if (!QFile::remove(path_) && QFile::exists(path_) && onFailedDelete_) onFailedDelete_(path_);
 }
 
-ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path, const std::function<void(StringList&)>& change,
-                                 StringList& written) {
+ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path,
+                                 const std::function<void(StringList&)>& change, StringList& written) {
     StringList lines;
     if (!LoadDataFile(session, path, lines)) return ReadChangeSave::ReadFailed;
     const StringList before = lines;

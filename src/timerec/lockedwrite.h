@@ -13,7 +13,7 @@ struct CoreSession;
 
 // Deletes a lock file this writer created when it goes out of scope.
 class OwnedLockFile {
-public:
+  public:
     OwnedLockFile(QString path, std::function<void(const QString& path)> onFailedDelete = nullptr)
         : path_(std::move(path)), onFailedDelete_(std::move(onFailedDelete)) {}
     ~OwnedLockFile();
@@ -21,7 +21,7 @@ public:
     OwnedLockFile& operator=(const OwnedLockFile&) = delete;
     MarkerFile Take() { return taken_ = TakeLockInTwoTries(path_); }
 
-private:
+  private:
     QString path_;
     std::function<void(const QString&)> onFailedDelete_;
     MarkerFile taken_ = MarkerFile::Failed;
@@ -30,5 +30,6 @@ private:
 enum class ReadChangeSave { Saved, ReadFailed, SaveFailed };
 // Re-reads path, applies change and saves the result through the file store;
 // the saved lines go to written.
-[[nodiscard]] ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path, const std::function<void(StringList&)>& change,
+[[nodiscard]] ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path,
+                                               const std::function<void(StringList&)>& change,
                                                StringList& written);

@@ -11,12 +11,20 @@
 
 namespace {
 
-QString TwoField(int minutes) { return QString::asprintf("%.2i:%.2i", minutes / 60, minutes % 60); }
-QString ThreeField(int minutes) { return QString::asprintf("%.3i:%.2i", minutes / 60, minutes % 60); }
+QString TwoField(int minutes) {
+    return QString::asprintf("%.2i:%.2i", minutes / 60, minutes % 60);
+}
+QString ThreeField(int minutes) {
+    return QString::asprintf("%.3i:%.2i", minutes / 60, minutes % 60);
+}
 
-void Put(QString& line, int pos, const QString& text) { line.replace(pos, text.size(), text); }
+void Put(QString& line, int pos, const QString& text) {
+    line.replace(pos, text.size(), text);
+}
 
-int HhmmMinutes(int hhmm) { return hhmm / 100 * 60 + hhmm % 100; }
+int HhmmMinutes(int hhmm) {
+    return hhmm / 100 * 60 + hhmm % 100;
+}
 
 constexpr int kDayMinutes = 24 * 60;
 
@@ -313,7 +321,8 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
                 if (item.size() < 10) continue;
                 const int kind = KindIndex(item[9]);
                 if (kind < 0) continue;
-                const int from = DigitsValue(QStringView(item).left(4)), to = DigitsValue(QStringView(item).mid(4, 4));
+                const int from = DigitsValue(QStringView(item).left(4)),
+                          to = DigitsValue(QStringView(item).mid(4, 4));
                 if (from < 0 || to < 0) continue;
                 if (from == 115 && to == 130) {
                     // The whole day is worth the day's target only where the target counts the day.
@@ -327,7 +336,8 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
     a.vacationMinutes = a.minutesPerKind[4];
     a.sickMinutes = a.minutesPerKind[5];
     for (int k = 0; k < kExternalKinds; ++k)
-        if (k < in.externalFlags.size() && in.externalFlags[k] == u'1') a.externalMinutes += a.minutesPerKind[k];
+        if (k < in.externalFlags.size() && in.externalFlags[k] == u'1')
+            a.externalMinutes += a.minutesPerKind[k];
     L.vacation = FormatLabelMinutes(a.vacationMinutes);
     L.sick = FormatLabelMinutes(a.sickMinutes);
     L.external = FormatLabelMinutes(a.externalMinutes);

@@ -14,8 +14,8 @@ struct CoreSession;
 // A decimal hours text split into whole hours and minutes.
 struct SplitHours {
     int hours = 0;
-    int minutes = 0;       // of the fraction, always 0..59
-    int totalMinutes = 0;  // signed
+    int minutes = 0;                // of the fraction, always 0..59
+    int totalMinutes = 0;           // signed
     bool belowOneNegative = false;  // -1 < value < 0
     double value = 0;               // the number read
 };
@@ -34,7 +34,8 @@ struct SplitHours {
 // day d, at index d (1..31); index 0 is 0 and days past the month's end repeat
 // the month's total.
 using WorkingDayTable = std::array<int, 32>;
-[[nodiscard]] WorkingDayTable WorkingDaysToDay(int year, int month, const std::function<bool(int day)>& isHoliday);
+[[nodiscard]] WorkingDayTable WorkingDaysToDay(int year, int month,
+                                               const std::function<bool(int day)>& isHoliday);
 // The same with the public holidays the data folder has switched on.
 [[nodiscard]] WorkingDayTable WorkingDaysToDay(CoreSession& session, int year, int month);
 
@@ -50,9 +51,9 @@ struct MonthAccountInput {
     // Lines of the month's booking file (the whole list or the employee's lines).
     QStringList bookingLines;
     ReferenceTime reference;
-    QDate today;          // the workstation's date, when there is no reference time
-    int clockMinute = 0;  // the workstation's time of day in minutes, likewise
-    QString targetValue;  // the value of the employee's target line; empty when none
+    QDate today;                 // the workstation's date, when there is no reference time
+    int clockMinute = 0;         // the workstation's time of day in minutes, likewise
+    QString targetValue;         // the value of the employee's target line; empty when none
     QString limitFrom, limitTo;  // the month's booking limits ("HH:MM", "-----" or empty)
     std::array<QString, 3> breakWindows;
     QString externalFlags = QStringLiteral("000000000000");

@@ -1,16 +1,16 @@
 #include "timerec/monthbookings.h"
-#include "core/shownmonth.h"
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
 #include "planner/nextdaymarks.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "printing/employeemonthlist.h"
+#include "session/session.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookingfile.h"
 #include "timerec/bookinglimits.h"
@@ -95,7 +95,8 @@ MonthBookingsView ShowMonthBookings(Session& session, const QString& employee) {
 QString BreakRuleText(const QString& w) {
     if (w.size() < 13 || w[1] != u'1') return QString();
     return QString::asprintf("  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n", w.mid(2, 3).toInt(),
-                             w.mid(5, 2).toInt(), w.mid(7, 2).toInt(), w.mid(9, 2).toInt(), w.mid(11, 2).toInt());
+                             w.mid(5, 2).toInt(), w.mid(7, 2).toInt(), w.mid(9, 2).toInt(),
+                             w.mid(11, 2).toInt());
 }
 
 QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
@@ -108,15 +109,20 @@ QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
         rules += t;
     }
     return QStringLiteral(
-               "\n Erklärung der Abkürzungen: \n\n Dauer\t = Buchungsdauer \n SumT\t = Summe Ist-Tagesstunden \n "
-               "AbzZ\t = Zeitabzug da Buchung außerhalb Zeitgrenzen \n AbzP\t = Zeitabzug Pausen \n\n SumToZP\t = "
-               "Summe Ist-Tagesstunden mit Abzug Zeitgrenzen+Pausen \n SumMon\t = Summe Ist-Monatsstunden \n\n "
-               "Buchungszeiten innerhalb %1 und %2 werden berücksichtigt \n\n Zeitabzug erfolgt für folgende %3:\n")
+               "\n Erklärung der Abkürzungen: \n\n Dauer\t = Buchungsdauer \n SumT\t = Summe "
+               "Ist-Tagesstunden \n "
+               "AbzZ\t = Zeitabzug da Buchung außerhalb Zeitgrenzen \n AbzP\t = Zeitabzug Pausen \n\n "
+               "SumToZP\t = "
+               "Summe Ist-Tagesstunden mit Abzug Zeitgrenzen+Pausen \n SumMon\t = Summe Ist-Monatsstunden "
+               "\n\n "
+               "Buchungszeiten innerhalb %1 und %2 werden berücksichtigt \n\n Zeitabzug erfolgt für folgende "
+               "%3:\n")
                .arg(limitFrom, limitTo, active < 2 ? QStringLiteral("Pause") : QStringLiteral("Pausen")) +
            rules;
 }
 
-QStringList BuildExternalTimesExplanation(const QString& flags, const std::array<int, kExternalKinds>& minutes,
+QStringList BuildExternalTimesExplanation(const QString& flags,
+                                          const std::array<int, kExternalKinds>& minutes,
                                           const QStringList& kindNames) {
     auto timeText = [](int m) {
         QString t = QString::asprintf(" %.3i:%.2i", m / 60, m % 60);
@@ -133,28 +139,29 @@ QStringList BuildExternalTimesExplanation(const QString& flags, const std::array
         if (k >= flags.size() || flags[k] != u'1') continue;
         sum += minutes[k];
         ++listed;
-        l << QStringLiteral("    ") + kindNames.value(k).left(16).leftJustified(16, u' ') + QStringLiteral("   ") +
-                 timeText(minutes[k]);
+        l << QStringLiteral("    ") + kindNames.value(k).left(16).leftJustified(16, u' ') +
+                 QStringLiteral("   ") + timeText(minutes[k]);
     }
     if (listed > 0) {
         l << QStringLiteral("    --------------------------")
-          << QStringLiteral("    ") + QStringLiteral("Summe").leftJustified(16, u' ') + QStringLiteral("   ") +
-                 timeText(sum)
+          << QStringLiteral("    ") + QStringLiteral("Summe").leftJustified(16, u' ') +
+                 QStringLiteral("   ") + timeText(sum)
           << QStringLiteral("    --------------------------") << QString();
     } else {
-        l << QString() << QStringLiteral("    Keine Terminarten für externe") << QStringLiteral("    Zeiten festgelegt !")
-          << QString();
+        l << QString() << QStringLiteral("    Keine Terminarten für externe")
+          << QStringLiteral("    Zeiten festgelegt !") << QString();
     }
     return l;
 }
 
 QString ShownMonthBookingInformation(Session& session) {
     TimeRecordingSession& tr = session.timeRecording;
-    const BookingLimits limits =
-        LoadBookingTimeLimits(session, session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);
+    const BookingLimits limits = LoadBookingTimeLimits(
+        session, session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
     const SystemSettingsState& s = session.systemSettings;
     const int m = std::clamp(session.view.shownMonth, 1, 12) - 1;
-    return BookingInformationText(limits.from[m], limits.to[m], {s.breakWindow1, s.breakWindow2, s.breakWindow3});
+    return BookingInformationText(limits.from[m], limits.to[m],
+                                  {s.breakWindow1, s.breakWindow2, s.breakWindow3});
 }

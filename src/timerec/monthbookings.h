@@ -11,10 +11,10 @@
 struct Session;
 
 struct MonthBookingsView {
-    bool loaded = false;        // the booking file could be read
+    bool loaded = false;  // the booking file could be read
     MonthAccount account;
-    QStringList displayLines;   // cut after position 64, an empty line between days
-    QString referenceText;      // "Bezugszeit: %.2i:%.2i"
+    QStringList displayLines;  // cut after position 64, an empty line between days
+    QString referenceText;     // "Bezugszeit: %.2i:%.2i"
     bool overlap = false;
     bool HasBookings() const { return !account.lines.isEmpty(); }
 };
@@ -26,8 +26,8 @@ struct MonthBookingsView {
 // The account of employee for the shown month from the bookings already in
 // session.timeRecording.bookingList and the reference time given (read once
 // by the caller).
-[[nodiscard]] MonthAccount ComputeAccountOf(Session& session, const QString& employee, const ReferenceTime& reference,
-                                            const QDateTime& now);
+[[nodiscard]] MonthAccount ComputeAccountOf(Session& session, const QString& employee,
+                                            const ReferenceTime& reference, const QDateTime& now);
 
 // The empty-month text of the card's hidden list.
 inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen für diesen Monat vorhanden!");

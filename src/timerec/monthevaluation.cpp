@@ -22,7 +22,9 @@ QString DecimalLine(const QString& name, const std::array<double, 9>& v) {
 }
 
 // printf's width counts bytes; names are padded as characters.
-QString NameField(const QString& name) { return name.left(20).leftJustified(20, u' '); }
+QString NameField(const QString& name) {
+    return name.left(20).leftJustified(20, u' ');
+}
 
 QStringList Fields(const QString& line) {
     QStringList f;
@@ -36,13 +38,20 @@ EvaluationEmployee EvaluationFigures(const QString& key, const QString& name, co
     EvaluationEmployee e;
     e.key = key;
     e.name = name;
-    e.hours = {a.BookedHours(), a.VacationHours(), a.SickHours(), a.ExternalHours(), 0,
-               a.carryOverHours, a.correctionHours, a.PeriodTargetHours(), 0};
+    e.hours = {a.BookedHours(),
+               a.VacationHours(),
+               a.SickHours(),
+               a.ExternalHours(),
+               0,
+               a.carryOverHours,
+               a.correctionHours,
+               a.PeriodTargetHours(),
+               0};
     e.hours[4] = e.hours[0] + e.hours[1] + e.hours[2] + e.hours[3];
     e.hours[8] = e.hours[4] + e.hours[5] + e.hours[6] - e.hours[7];
     const MonthAccountLabels& l = a.labels;
-    e.clockTexts = {l.booked, l.vacation, l.sick, l.external, l.actual, l.carryOver, l.correction, l.periodTarget,
-                    l.balance};
+    e.clockTexts = {l.booked,    l.vacation,   l.sick,         l.external, l.actual,
+                    l.carryOver, l.correction, l.periodTarget, l.balance};
     const int kinds[7] = {0, 1, 2, 3, 6, 7, 8};
     for (int i = 0; i < 7; ++i) e.externalMinutes[i] = a.minutesPerKind[kinds[i]];
     e.period = l.period;
@@ -104,13 +113,15 @@ std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStrin
     std::vector<EvaluationEmployee> out;
     const QString folder = session.dataFolder.path;
     const bool cloud = session.folderSettings.cloudMode;
-    if (!LoadBookingList(session, folder, session.view.shownYear, session.view.shownMonth, cloud, tr.bookingList))
+    if (!LoadBookingList(session, folder, session.view.shownYear, session.view.shownMonth, cloud,
+                         tr.bookingList))
         tr.bookingList.Clear();
     // One reference time for the whole run, so every account covers the same period.
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     for (const QString& key : keys) {
         const QString longName = longNames.Value(key);
-        out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName, ComputeAccountOf(session, key, ref, now)));
+        out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName,
+                                        ComputeAccountOf(session, key, ref, now)));
     }
     if (!keys.isEmpty()) session.view.currentEmployeeKey = keys.last();
     return out;
@@ -125,13 +136,13 @@ QString CarriedTargetValue(const QString& value, const QString& balance) {
     return f(first) + f(balance.trimmed()) + f(third);
 }
 
-HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month, const QStringList& balances,
-                               StringList& shownYearTargets) {
+HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month,
+                                    const QStringList& balances, StringList& shownYearTargets) {
     if (year == 2030 && month == 12) return HoursCarryResult::OutOfRange;
     const int toYear = month == 12 ? year + 1 : year, toMonth = month == 12 ? 1 : month + 1;
     StringList written;
-    const TargetWrite w = WriteTargetFile(session,
-        folder, toYear,
+    const TargetWrite w = WriteTargetFile(
+        session, folder, toYear,
         [&](StringList& lines) {
             for (const QString& b : balances) {
                 const int eq = b.indexOf(u'=');
@@ -140,8 +151,8 @@ HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder,
                 const QString balance = b.mid(eq + 1);
                 const int i = lines.IndexOfName(name);
                 if (i < 0)
-                    lines.Add(name + u'=' + QStringLiteral("      mivo") + balance.trimmed().rightJustified(10, u' ') +
-                              QStringLiteral("      mivo"));
+                    lines.Add(name + u'=' + QStringLiteral("      mivo") +
+                              balance.trimmed().rightJustified(10, u' ') + QStringLiteral("      mivo"));
                 else
                     lines[i] = lines.Name(i) + u'=' + CarriedTargetValue(lines.ValueFromIndex(i), balance);
             }
@@ -153,19 +164,29 @@ HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder,
     return HoursCarryResult::Saved;
 }
 
-QString EvaluationWorkbookName(int year, int month) { return QString::asprintf("mon_istsoll_%.4i_%.2i.xlsx", year, month); }
+QString EvaluationWorkbookName(int year, int month) {
+    return QString::asprintf("mon_istsoll_%.4i_%.2i.xlsx", year, month);
+}
 
 bool SaveEvaluationWorkbook(Session& session, const QString& path, int year, int month,
                             const QStringList& table) {
     HoursSheet s;
     s.sheetName = EvaluationWorkbookName(year, month);
-    s.title = QStringLiteral("Monatsübersicht Ist-Soll  %1 %2").arg(MonthNameOf(month)).arg(year, 4, 10, QChar(u'0'));
-    s.head4 = {QStringLiteral("Mitarbeiter"), QStringLiteral("Zeit-"),     QStringLiteral("Urlaub"),
-               QStringLiteral("Krankheit"),   QStringLiteral("Externe"),   QStringLiteral("Ist-Summe"),
+    s.title = QStringLiteral("Monatsübersicht Ist-Soll  %1 %2")
+                  .arg(MonthNameOf(month))
+                  .arg(year, 4, 10, QChar(u'0'));
+    s.head4 = {QStringLiteral("Mitarbeiter"), QStringLiteral("Zeit-"),      QStringLiteral("Urlaub"),
+               QStringLiteral("Krankheit"),   QStringLiteral("Externe"),    QStringLiteral("Ist-Summe"),
                QStringLiteral("Übertrag"),    QStringLiteral("Korrektur-"), QStringLiteral("Sollzeit"),
                QStringLiteral("Ist-Soll")};
-    s.head5 = {QString(), QStringLiteral("buchung"), QString(), QString(), QStringLiteral("Zeiten"), QString(),
-               QStringLiteral("Vormonat"), QStringLiteral("Stunden")};
+    s.head5 = {QString(),
+               QStringLiteral("buchung"),
+               QString(),
+               QString(),
+               QStringLiteral("Zeiten"),
+               QString(),
+               QStringLiteral("Vormonat"),
+               QStringLiteral("Stunden")};
     s.head6 = {QString(),
                QStringLiteral(" 1 "),
                QStringLiteral(" 2 "),
@@ -183,12 +204,26 @@ bool SaveEvaluationWorkbook(Session& session, const QString& path, int year, int
         r.name = line.mid(1, 20).trimmed();
         const QStringList f = Fields(line);
         auto value = [&](int k) { return f.value(k).trimmed(); };
-        r.cells = {value(0), value(1), value(2), value(3), QStringLiteral("=D%1+E%1+F%1+G%1"),
-                   value(5), value(6), value(7), QStringLiteral("=H%1+I%1+J%1-K%1")};
+        r.cells = {value(0),
+                   value(1),
+                   value(2),
+                   value(3),
+                   QStringLiteral("=D%1+E%1+F%1+G%1"),
+                   value(5),
+                   value(6),
+                   value(7),
+                   QStringLiteral("=H%1+I%1+J%1-K%1")};
         s.rows.push_back(r);
     }
-    s.checkFormulas = {QString(), QString(), QString(), QString(), QStringLiteral("=D%1+E%1+F%1+G%1"), QString(),
-                       QString(), QString(), QStringLiteral("=H%1+I%1+J%1-K%1")};
+    s.checkFormulas = {QString(),
+                       QString(),
+                       QString(),
+                       QString(),
+                       QStringLiteral("=D%1+E%1+F%1+G%1"),
+                       QString(),
+                       QString(),
+                       QString(),
+                       QStringLiteral("=H%1+I%1+J%1-K%1")};
     s.hoursColumn = u'K';
     return SaveHoursWorkbook(session, path, s);
 }

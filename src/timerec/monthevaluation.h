@@ -42,7 +42,8 @@ struct MonthEvaluation {
 // Every employee of the list, in order, for the shown month: the booking file
 // loaded once and the data folder's clock read once at the start.
 [[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStringList& keys,
-                                                                const StringList& longNames, const QDateTime& now);
+                                                                const StringList& longNames,
+                                                                const QDateTime& now);
 
 // The text-table readers skip separators: a hyphen in characters 2, 3 or 4.
 [[nodiscard]] bool IsEvaluationSeparatorLine(const QString& line);
@@ -52,8 +53,9 @@ enum class HoursCarryResult { Saved, OutOfRange, Failed };
 // Moves each employee's balance into the carry-over field of the next month in
 // that year's target file, under its lock, on the file as it is then; the
 // shown year's targets follow when the target year is the shown one.
-[[nodiscard]] HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month, const QStringList& balances,
-                                             StringList& shownYearTargets);
+[[nodiscard]] HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year,
+                                                  int month, const QStringList& balances,
+                                                  StringList& shownYearTargets);
 // The value of an existing target line with its carry-over replaced.
 [[nodiscard]] QString CarriedTargetValue(const QString& value, const QString& balance);
 

@@ -1,9 +1,9 @@
 #include "timerec/targeteditor.h"
 
 #include "core/filestore.h"
-#include "session/session.h"
 #include "core/messages.h"
 #include "office/excel.h"
+#include "session/session.h"
 #include "timerec/monthevaluation.h"
 
 namespace {
@@ -36,8 +36,10 @@ bool InFiveHundredthSteps(const QString& text) {
     bool ok = false;
     long long n = digits.toLongLong(&ok);
     if (!ok) return false;
-    if (decimals == 0) n *= 100;
-    else if (decimals == 1) n *= 10;
+    if (decimals == 0)
+        n *= 100;
+    else if (decimals == 1)
+        n *= 10;
     return n % 5 == 0;
 }
 
@@ -53,7 +55,8 @@ TargetCellCheck CheckTargetCell(TargetColumn column, const QString& cellText) {
     const QString pre = Prefix(column);
     const int maxLength = column == TargetColumn::CarryOver ? 7 : 6;
     if (t.size() > maxLength) {
-        r.message = pre + QStringLiteral("Der eingegebene Wert darf maximal %1 Zeichen haben!").arg(maxLength) +
+        r.message = pre +
+                    QStringLiteral("Der eingegebene Wert darf maximal %1 Zeichen haben!").arg(maxLength) +
                     (column == TargetColumn::CarryOver ? QStringLiteral("\n( z.Bsp. -164,25 )")
                                                        : QStringLiteral("\n( z.Bsp. 164,25 )"));
         return r;
@@ -61,7 +64,8 @@ TargetCellCheck CheckTargetCell(TargetColumn column, const QString& cellText) {
     bool numeric = true;
     for (int i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        const bool minusOk = (column == TargetColumn::CarryOver) || (column == TargetColumn::Correction && i == 0);
+        const bool minusOk =
+            (column == TargetColumn::CarryOver) || (column == TargetColumn::Correction && i == 0);
         if (!(c.isDigit() && c.unicode() < 128) && c != u'.' && !(c == u'-' && minusOk)) numeric = false;
     }
     if (numeric) (void)t.toDouble(&numeric);
@@ -75,7 +79,8 @@ TargetCellCheck CheckTargetCell(TargetColumn column, const QString& cellText) {
         return r;
     }
     if (column == TargetColumn::Correction && v <= -1000) {
-        r.message = pre + QStringLiteral("Der eingegebene Wert muss Größer -1000 sein!") + Example(column, true);
+        r.message =
+            pre + QStringLiteral("Der eingegebene Wert muss Größer -1000 sein!") + Example(column, true);
         return r;
     }
     if (column != TargetColumn::CarryOver) {
@@ -85,7 +90,8 @@ TargetCellCheck CheckTargetCell(TargetColumn column, const QString& cellText) {
             return r;
         }
         if (!InFiveHundredthSteps(t)) {
-            r.message = pre + QStringLiteral("Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )");
+            r.message =
+                pre + QStringLiteral("Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )");
             return r;
         }
     }
@@ -125,7 +131,8 @@ HoursPerDayCheck CheckHoursPerDay(const QString& input) {
         return r;
     }
     if (!InFiveHundredthSteps(text)) {
-        r.message = QStringLiteral("Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )");
+        r.message = QStringLiteral(
+            "Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )");
         return r;
     }
     r.ok = true;
@@ -135,8 +142,7 @@ HoursPerDayCheck CheckHoursPerDay(const QString& input) {
 std::array<QString, 12> PrefilledTargets(int /*year*/, double hoursPerDay,
                                          const std::function<WorkingDayTable(int month)>& workingDays) {
     std::array<QString, 12> out;
-    for (int m = 1; m <= 12; ++m)
-        out[m - 1] = QString::asprintf("%.2f", hoursPerDay * workingDays(m)[31]);
+    for (int m = 1; m <= 12; ++m) out[m - 1] = QString::asprintf("%.2f", hoursPerDay * workingDays(m)[31]);
     return out;
 }
 
@@ -182,7 +188,8 @@ TargetSave BuildTargetLines(int year, const std::vector<TargetRow>& rows, const 
             cells.correction = correction.text;
             s.lines.Add(TargetLineName(year, m, rows[r].employee) +
                         QString::asprintf("=%10.10s%10.10s%10.10s", qPrintable(field(cells.target)),
-                                          qPrintable(field(cells.carryOver)), qPrintable(field(cells.correction))));
+                                          qPrintable(field(cells.carryOver)),
+                                          qPrintable(field(cells.correction))));
         }
     }
     s.ok = true;
@@ -229,7 +236,8 @@ QString TargetWorkbookName(TargetColumn column, int year) {
     return QString::asprintf("korrektur_stunden_%.4i.xlsx", year);
 }
 
-bool SaveTargetWorkbook(Session& session, const QString& path, TargetColumn column, int year, const std::vector<TargetSheetRow>& rows) {
+bool SaveTargetWorkbook(Session& session, const QString& path, TargetColumn column, int year,
+                        const std::vector<TargetSheetRow>& rows) {
     TExcelRemoteControl& x = session.office.excel;
     x.ExcelOpen(false);
     if (!x.ExcelIsOpen) return false;

@@ -37,8 +37,8 @@ struct HoursPerDayCheck {
 [[nodiscard]] HoursPerDayCheck CheckHoursPerDay(const QString& text);
 
 // "%.2f" of hours per day times the working days of each month of year.
-[[nodiscard]] std::array<QString, 12> PrefilledTargets(int year, double hoursPerDay,
-                                                       const std::function<WorkingDayTable(int month)>& workingDays);
+[[nodiscard]] std::array<QString, 12> PrefilledTargets(
+    int year, double hoursPerDay, const std::function<WorkingDayTable(int month)>& workingDays);
 
 enum class RowCopyCheck { Copy, Ignore, Refused };
 struct RowCopy {
@@ -58,15 +58,17 @@ struct TargetSave {
     int row = -1, month = 0;  // the failing cell (row index, month 1..12)
     TargetColumn column = TargetColumn::Target;
     QString message;
-    StringList lines;          // the lines to write (booking-limit line first)
+    StringList lines;             // the lines to write (booking-limit line first)
     std::vector<TargetRow> rows;  // the cells as stored (commas now points)
 };
 // Checks every cell; the carry-over cells are taken as stored, not checked:
 // the user cannot edit them.
-[[nodiscard]] TargetSave BuildTargetLines(int year, const std::vector<TargetRow>& rows, const QString& limitsLine);
+[[nodiscard]] TargetSave BuildTargetLines(int year, const std::vector<TargetRow>& rows,
+                                          const QString& limitsLine);
 
 // The rows of the year's target list for the employees in order.
-[[nodiscard]] std::vector<TargetRow> TargetRowsOf(int year, const QStringList& employees, const StringList& targets);
+[[nodiscard]] std::vector<TargetRow> TargetRowsOf(int year, const QStringList& employees,
+                                                  const StringList& targets);
 // The booking-limits line of year kept whole, or empty.
 [[nodiscard]] QString LimitsLineOf(int year, const StringList& targets);
 

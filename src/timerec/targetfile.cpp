@@ -15,19 +15,24 @@ TargetFields ReadTargetValue(const QString& value) {
     return {field(0), field(1), field(2)};
 }
 
-QString TargetFileName(int year) { return QString::asprintf("msz%.4i.vld", year); }
-QString TargetLockName(int year) { return QString::asprintf("~msz%.4i.vld", year); }
+QString TargetFileName(int year) {
+    return QString::asprintf("msz%.4i.vld", year);
+}
+QString TargetLockName(int year) {
+    return QString::asprintf("~msz%.4i.vld", year);
+}
 QString TargetLineName(int year, int month, const QString& employee) {
     return QString::asprintf("%.4i%.2i", year, month) + employee;
 }
 
-TargetWrite WriteTargetFile(CoreSession& session, const QString& folder, int year, const std::function<void(StringList&)>& change,
-                            StringList* written) {
+TargetWrite WriteTargetFile(CoreSession& session, const QString& folder, int year,
+                            const std::function<void(StringList&)>& change, StringList* written) {
     OwnedLockFile lock(folder + TargetLockName(year));
     const MarkerFile taken = lock.Take();
     if (taken != MarkerFile::Created) {
-        ShowMessageDialog((taken == MarkerFile::Held ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )")
-                                                     : QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )"))
+        ShowMessageDialog((taken == MarkerFile::Held
+                               ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )")
+                               : QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )"))
                               .arg(TargetLockName(year)));
         return TargetWrite::Locked;
     }

@@ -10,16 +10,24 @@ namespace {
 const QColor kLightGrey(216, 216, 216), kStripGrey(180, 180, 180), kPaleYellow(255, 255, 198),
     kSilver(192, 192, 192), kGrey(128, 128, 128), kMaroon(128, 0, 0);
 
-QChar At(const QString& s, int i) { return i >= 0 && i < s.size() ? s[i] : QChar(); }
-int Number(const QString& line, int at, int n) { return line.mid(at, n).trimmed().toInt(); }
-int Hhmm(const QString& line, int at) { return Number(line, at, 2) * 100 + Number(line, at + 3, 2); }
+QChar At(const QString& s, int i) {
+    return i >= 0 && i < s.size() ? s[i] : QChar();
+}
+int Number(const QString& line, int at, int n) {
+    return line.mid(at, n).trimmed().toInt();
+}
+int Hhmm(const QString& line, int at) {
+    return Number(line, at, 2) * 100 + Number(line, at + 3, 2);
+}
 int LimitHhmm(const QString& text) {
     if (text.size() < 5 || text.startsWith(u'-')) return 0;
     return Hhmm(text, 0);
 }
 
 // A rectangle in the (left, top)-(right, bottom) convention, right and bottom outside.
-QRect Box(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
+QRect Box(int l, int t, int r, int b) {
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
 
 void TextOn(QPainter& p, int x, int y, const QString& text, const QColor& fg, const QColor& bg) {
     const QFontMetrics fm(p.font());
@@ -67,7 +75,9 @@ MonthRows LayOutMonthRows(int year, int month) {
     return r;
 }
 
-QString DayTotalText(int m) { return QString::asprintf(" %.2i:%.2i ", m / 60, m % 60); }
+QString DayTotalText(int m) {
+    return QString::asprintf(" %.2i:%.2i ", m / 60, m % 60);
+}
 
 QString MonthTotalText(int m) {
     return m / 60 < 100 ? QString::asprintf(" %.2i:%.2i ", m / 60, m % 60)
@@ -105,7 +115,8 @@ int LegendBoxAt(QPoint p, QPoint o) {
     return -1;
 }
 
-TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax, QImage& strip, QImage& month) {
+TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax, QImage& strip,
+                                  QImage& month) {
     TimeGraphicResult res;
     const int x0 = kGraphicAxisLeft, P = ax.pixelsPerStep, W = ax.width, H = ax.hours;
     const int vf = ax.fromHhmm, vt = ax.toHhmm;
@@ -156,13 +167,16 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
         int go = open ? in.nowHhmm : Hhmm(line, 18);
         if (go < come) go = 2400;  // a night shift: its day ends at midnight
         spans[d].push_back({come, go});
-        if (go <= vf || (come < vf && vf < go)) TextOn(p, 58, y + 3, QStringLiteral("< "), Qt::black, kSilver);
-        if (come >= vt || (go > vt && vt >= come)) TextOn(p, x0 + W + 2, y + 3, QStringLiteral(" >"), Qt::black, kSilver);
+        if (go <= vf || (come < vf && vf < go))
+            TextOn(p, 58, y + 3, QStringLiteral("< "), Qt::black, kSilver);
+        if (come >= vt || (go > vt && vt >= come))
+            TextOn(p, x0 + W + 2, y + 3, QStringLiteral(" >"), Qt::black, kSilver);
         if (come < vf && vf < go) come = vf;
         if (come < vt && vt < go) go = vt;
         if (open) TextOn(p, x0 + W + 2, y + 3, QStringLiteral("***"), Qt::black, kSilver);
         if (come < vt && go > vf)
-            p.fillRect(Box(x0 + ax.StepOf(come) * P + 1, y + 2, x0 + ax.StepOf(go) * P - 1, y + 20), kPaleYellow);
+            p.fillRect(Box(x0 + ax.StepOf(come) * P + 1, y + 2, x0 + ax.StepOf(go) * P - 1, y + 20),
+                       kPaleYellow);
     }
 
     // Day rows over the bars.
@@ -182,7 +196,10 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
             p.drawLine(x0, y - 5, x0 + W, y - 5);
         }
         const bool today = date == in.today;
-        const QColor box = today ? in.frameColour : holiday ? QColor(Qt::yellow) : wd >= 6 ? kLightGrey : QColor(Qt::white);
+        const QColor box = today     ? in.frameColour
+                           : holiday ? QColor(Qt::yellow)
+                           : wd >= 6 ? kLightGrey
+                                     : QColor(Qt::white);
         p.fillRect(Box(8, y - 3, 56, y + 17), box);
         static const char* const names[] = {"Mo,", "Di,", "Mi,", "Do,", "Fr,", "Sa,", "So,"};
         const QColor ink = today ? QColor(Qt::white) : QColor(Qt::black);
@@ -205,11 +222,15 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
         }
         p.drawLine(x0 + H * 12 * P, y - 4, x0 + H * 12 * P, y + 20);
         const QChar c = At(in.weekPlan, wd - 1);
-        const int noon = ((1200 - vf) / 100) * 12 * P, a = ax.StepOf(in.workHoursFrom), b = ax.StepOf(in.workHoursTo);
+        const int noon = ((1200 - vf) / 100) * 12 * P, a = ax.StepOf(in.workHoursFrom),
+                  b = ax.StepOf(in.workHoursTo);
         int left = 0, right = 0;
-        if (c == u'2') left = noon + 3, right = b * P + 1;
-        else if (c == u'3') left = a * P, right = noon;
-        else if (c == u'4') left = a * P, right = b * P + 1;
+        if (c == u'2')
+            left = noon + 3, right = b * P + 1;
+        else if (c == u'3')
+            left = a * P, right = noon;
+        else if (c == u'4')
+            left = a * P, right = b * P + 1;
         if (left + right > 0 && in.weekPlanApplies && in.weekPlanApplies(wd - 1, holiday)) {
             p.fillRect(Box(x0 + left, y + 4, x0 + right, y + 20), kLightGrey);
             TextOn(p, x0 + left + 10, y + 5, QStringLiteral("frei"), kGrey, QColor());
@@ -248,14 +269,16 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
             n.remove(u':');
             const int v = n.toInt();
             // Like the account: the day's target only on a day the target counts.
-            const bool workingDay = QDate(in.year, in.month, d).dayOfWeek() <= 5 && !(in.isHoliday && in.isHoliday(d));
+            const bool workingDay =
+                QDate(in.year, in.month, d).dayOfWeek() <= 5 && !(in.isHoliday && in.isHoliday(d));
             if (workingDay) res.dayMinutes[d] += v / 100 * 60 + v % 100;
         } else {
             res.dayMinutes[d] += (to / 100 * 60 + to % 100) - (from / 100 * 60 + from % 100);
         }
         spans[d].push_back({from, to});
         if (to <= vf || (from < vf && vf < to)) TextOn(p, 58, y + 3, QStringLiteral("<"), Qt::black, kSilver);
-        if (from >= vt || (to > vt && vt >= from)) TextOn(p, x0 + W + 2, y + 3, QStringLiteral(">"), Qt::black, kSilver);
+        if (from >= vt || (to > vt && vt >= from))
+            TextOn(p, x0 + W + 2, y + 3, QStringLiteral(">"), Qt::black, kSilver);
         if (from < vf && vf < to) from = vf;
         if (from < vt && vt < to) to = vt;
         const QColor fill = in.kindFill ? in.kindFill(kind) : QColor(Qt::lightGray);
@@ -297,7 +320,8 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
         vertical(coreFrom, Qt::white);
         vertical(coreTo, Qt::white);
     }
-    int limitFrom = x0 + ax.StepOf(LimitHhmm(in.limitFrom)) * P, limitTo = x0 + ax.StepOf(LimitHhmm(in.limitTo)) * P;
+    int limitFrom = x0 + ax.StepOf(LimitHhmm(in.limitFrom)) * P,
+        limitTo = x0 + ax.StepOf(LimitHhmm(in.limitTo)) * P;
     if (in.coreTimeLines && limitFrom == coreFrom) ++limitFrom;
     if (in.coreTimeLines && limitTo == coreTo) ++limitTo;
     vertical(limitFrom, kMaroon);
@@ -317,7 +341,8 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
             if (d <= in.periodLastDay) res.totalMinutes += m;
         }
     }
-    res.totalCaption = QStringLiteral(" Summe Ist-Zeit bis einschl. %1.%2. ").arg(in.periodLastDay).arg(in.month);
+    res.totalCaption =
+        QStringLiteral(" Summe Ist-Zeit bis einschl. %1.%2. ").arg(in.periodLastDay).arg(in.month);
     res.totalText = MonthTotalText(res.totalMinutes);
     return res;
 }

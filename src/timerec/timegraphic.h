@@ -22,11 +22,11 @@ inline constexpr int kGraphicAxisRoom = 854;
 
 struct TimeAxis {
     int fromHhmm = 800, toHhmm = 1600;
-    int steps = 0;        // S: five-minute steps on the axis
-    int pixelsPerStep = 0;  // P
-    int width = 0;        // W
-    int hours = 0;        // H
-    int clientWidth = 0;  // W + 194
+    int steps = 0;                             // S: five-minute steps on the axis
+    int pixelsPerStep = 0;                     // P
+    int width = 0;                             // W
+    int hours = 0;                             // H
+    int clientWidth = 0;                       // W + 194
     [[nodiscard]] int StepOf(int hhmm) const;  // five-minute step from the axis start
     [[nodiscard]] int XOf(int hhmm) const { return kGraphicAxisLeft + StepOf(hhmm) * pixelsPerStep; }
 };
@@ -52,7 +52,8 @@ struct MonthRows {
 
 // The text of an appointment bar: a private one "ausgeblendet" unless the
 // employee has no password; an empty one " " and the kind's name.
-[[nodiscard]] QString AppointmentBarText(const QString& description, const QString& kindName, bool showPrivate);
+[[nodiscard]] QString AppointmentBarText(const QString& description, const QString& kindName,
+                                         bool showPrivate);
 
 // The legend's twelve colour boxes from the origin; kinds in box order.
 inline constexpr std::array<int, 12> kLegendKinds = {10, 11, 12, 7, 8, 9, 1, 2, 3, 4, 5, 6};
@@ -64,22 +65,22 @@ struct TimeGraphicInput {
     int year = 0, month = 0;
     QDate today;
     int nowHhmm = 0;
-    QStringList bookingLines;      // display lines carrying their day
-    QStringList monthList;         // the employee's month list of appointments
+    QStringList bookingLines;  // display lines carrying their day
+    QStringList monthList;     // the employee's month list of appointments
     QString externalFlags = QStringLiteral("000000000000");
     int viewHoursFrom = 800, viewHoursTo = 1600, workHoursFrom = 800, workHoursTo = 1600;
-    QString limitFrom, limitTo;    // "HH:MM", "-----" or empty
+    QString limitFrom, limitTo;  // "HH:MM", "-----" or empty
     std::array<QString, 3> breakWindows;
     QString weekPlan = QStringLiteral("1111144");
     std::function<bool(int day)> isHoliday;
     std::function<bool(int weekdayIndex, bool holiday)> weekPlanApplies;
-    QString targetPerDay;          // the card's "target per working day" text
+    QString targetPerDay;  // the card's "target per working day" text
     int periodLastDay = 0;
     std::function<QColor(int kind)> kindFill, kindText;
     QColor frameColour = QColor(60, 60, 100);
     bool fiveMinuteTicks = false, coreTimeLines = false, descriptions = false;
-    QStringList kindNames;         // index n-1 names kind n
-    bool showPrivate = false;      // the employee has no password
+    QStringList kindNames;     // index n-1 names kind n
+    bool showPrivate = false;  // the employee has no password
 };
 
 struct TimeGraphicResult {
@@ -91,5 +92,5 @@ struct TimeGraphicResult {
     int totalMinutes = 0;
 };
 // Draws the strip and the month into the two pictures (sized by the caller).
-[[nodiscard]] TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& axis, QImage& strip,
-                                                QImage& month);
+[[nodiscard]] TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& axis,
+                                                QImage& strip, QImage& month);

@@ -1,5 +1,4 @@
 #include "vacation/absenceoverview.h"
-#include "session/session.h"
 
 #include <QHash>
 
@@ -7,10 +6,11 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/listedit.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "vacation/vacationaccounts.h"
-#include "core/textcut.h"
 
 namespace {
 constexpr int kMaxKeyLength = 20;
@@ -29,7 +29,9 @@ QVector<DayPart> PartsOf(const AbsenceHalves& h) {
     return parts;
 }
 
-QChar LetterOf(AbsenceYearKind kind) { return kind == AbsenceYearKind::Sick ? u'K' : u'U'; }
+QChar LetterOf(AbsenceYearKind kind) {
+    return kind == AbsenceYearKind::Sick ? u'K' : u'U';
+}
 
 // Row (from 1) by key cut to the row key length, case ignored.
 QHash<QString, int> RowsByKey(const QStringList& employees) {
@@ -67,7 +69,8 @@ std::optional<double> AccountTotalOf(const StringList& accounts, const QString& 
     return f.CarryOver + f.Correction + f.Entitlement;
 }
 
-AbsenceRowFigures FiguresOfRow(AbsenceFigureMode mode, bool allowed, std::optional<double> total, double count) {
+AbsenceRowFigures FiguresOfRow(AbsenceFigureMode mode, bool allowed, std::optional<double> total,
+                               double count) {
     AbsenceRowFigures f;
     f.ist = QString::asprintf("%4.1f", count);
     if (mode == AbsenceFigureMode::SickOnly) return f;
@@ -118,10 +121,10 @@ AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input, const QS
         const int column = c.tables.Column(l->month, l->day);
         for (const DayPart& part : PartsOf(halves)) {
             const int x0 = 8 + kAbsenceDayColumnWidth * column;
-            c.screenBars.append({x0 + 8 * part.start / 10, x0 + 8 * (part.start + part.width) / 10, 28 * row - 10,
-                                 28 * row, input.kindColour, false});
-            c.outputBars.append({l->month, l->day, part.start, part.width, row, 0, input.kindColour,
-                                 OutputBarType::Absence});
+            c.screenBars.append({x0 + 8 * part.start / 10, x0 + 8 * (part.start + part.width) / 10,
+                                 28 * row - 10, 28 * row, input.kindColour, false});
+            c.outputBars.append(
+                {l->month, l->day, part.start, part.width, row, 0, input.kindColour, OutputBarType::Absence});
         }
     }
     for (int r = 0; r < n; ++r) {
@@ -136,8 +139,9 @@ AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input, const QS
 QStringList SickDayListLines(const AbsenceOverview& o, const QStringList& listings) {
     const QString longDash = QStringLiteral(" ------------------------------------");
     const QString dash = QStringLiteral(" ------------------------------");
-    QStringList lines{QString(), QString(), longDash,
-                      QString::asprintf(" Übersicht Krankheitstage %.4i", o.chart.tables.year), longDash, QString()};
+    QStringList lines{QString(), QString(),
+                      longDash,  QString::asprintf(" Übersicht Krankheitstage %.4i", o.chart.tables.year),
+                      longDash,  QString()};
     const YearAppointmentsOverview& c = o.chart;
     for (int r = 0; r < c.RowCount(); ++r) {
         lines << dash;
@@ -165,8 +169,9 @@ QStringList SickDayListLines(const AbsenceOverview& o, const QStringList& listin
 QString AbsencePictureName(AbsenceYearKind kind, int year, const QDateTime& taken) {
     const QDate d = taken.date();
     const QTime t = taken.time();
-    const QString format = kind == AbsenceYearKind::Sick ? QStringLiteral("jahresübersicht-krank-%1_%2%3%4%5%6.jpg")
-                                                         : QStringLiteral("jahresübersicht-urlaub-%1_%2%3%4%5%6.jpg");
+    const QString format = kind == AbsenceYearKind::Sick
+                               ? QStringLiteral("jahresübersicht-krank-%1_%2%3%4%5%6.jpg")
+                               : QStringLiteral("jahresübersicht-urlaub-%1_%2%3%4%5%6.jpg");
     auto two = [](int v) { return QString::number(v).rightJustified(2, u'0'); };
     return format.arg(QString::number(year).rightJustified(4, u'0'), two(d.day()), two(d.month()),
                       QString::number(d.year()).rightJustified(4, u'0'), two(t.hour()), two(t.minute()));
@@ -182,7 +187,8 @@ bool FiguresAllowedSilently(Session& session, const QString& key) {
     prompt.purpose = PasswordPromptPurpose::Probe;
     bool allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee);
     if (!allowed && session.folderSettings.vacationByAdministratorOnly)
-        allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, PasswordPromptMode::VacationAdmin);
+        allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
+                                            PasswordPromptMode::VacationAdmin);
     prompt.purpose = PasswordPromptPurpose::FreeEntry;
     return allowed;
 }
@@ -207,7 +213,8 @@ AbsenceOverviewInput ShownAbsenceOverviewInput(Session& session, AbsenceYearKind
             in.rowAllowed.append(FiguresAllowedSilently(session, key));
         StringList accounts;
         // A file that cannot be read now counts as missing: every total reads " ??".
-        if (LoadExistingList(session, VacationFilePathOf(session, session.view.shownYear), accounts) == ListLoad::Loaded)
+        if (LoadExistingList(session, VacationFilePathOf(session, session.view.shownYear), accounts) ==
+            ListLoad::Loaded)
             in.accounts = accounts;
     }
     return in;

@@ -21,9 +21,9 @@ constexpr int kAbsenceNameColumnWidth = 274;
 
 // What the name column shows besides the count.
 enum class AbsenceFigureMode {
-    Accounts,       // vacation with account figures: Haben and Rest
+    Accounts,          // vacation with account figures: Haben and Rest
     NoVacationRights,  // vacation without them in the overview: "kA"
-    SickOnly,       // sick days: only Ist
+    SickOnly,          // sick days: only Ist
 };
 
 struct AbsenceOverviewInput {
@@ -54,10 +54,12 @@ struct AbsenceOverview {
 // listings: the day lines of the year holding an entry of the kind's letter,
 // sorted (the collection of CollectAbsenceEntries; a line listed twice is
 // valued once). Each day counts and draws the halves its entries cover.
-[[nodiscard]] AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input, const QStringList& listings);
+[[nodiscard]] AbsenceOverview BuildAbsenceOverview(const AbsenceOverviewInput& input,
+                                                   const QStringList& listings);
 
 // The texts of the name column for an account total (none: " ??") and the count.
-AbsenceRowFigures FiguresOfRow(AbsenceFigureMode mode, bool allowed, std::optional<double> total, double count);
+AbsenceRowFigures FiguresOfRow(AbsenceFigureMode mode, bool allowed, std::optional<double> total,
+                               double count);
 
 // The sum of the three figures of each account line by key (case ignored).
 std::optional<double> AccountTotalOf(const StringList& accounts, const QString& key);

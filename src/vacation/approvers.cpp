@@ -5,16 +5,16 @@
 #include <QStringDecoder>
 
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "session/session.h"
 #include "staff/employees.h"
-#include "core/textcut.h"
 
 namespace {
 // Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString FromWindows1252(const QByteArray& bytes) {
     QString text;
@@ -52,9 +52,13 @@ ListLoad ReadApprovers(const QString& path, StringList& keys) {
     return ListLoad::Loaded;
 }
 
-int SaveApprovers(const QString& path, const StringList& keys) { return SaveListToFile(path, keys); }
+int SaveApprovers(const QString& path, const StringList& keys) {
+    return SaveListToFile(path, keys);
+}
 
-QString ApproverDisplayName(Session& session, const QString& key) { return DisplayNameOf(session, key).left(20); }
+QString ApproverDisplayName(Session& session, const QString& key) {
+    return DisplayNameOf(session, key).left(20);
+}
 
 ApproverLists BuildApproverLists(const StringList& allEmployees, const StringList& approverKeys) {
     ApproverLists lists;
@@ -79,10 +83,19 @@ bool MoveEntry(QStringList& from, QStringList& to, int index) {
 }
 }  // namespace
 
-bool MoveToApprovers(ApproverLists& lists, int index) { return MoveEntry(lists.employees, lists.approvers, index); }
-bool MoveToEmployees(ApproverLists& lists, int index) { return MoveEntry(lists.approvers, lists.employees, index); }
+bool MoveToApprovers(ApproverLists& lists, int index) {
+    return MoveEntry(lists.employees, lists.approvers, index);
+}
+bool MoveToEmployees(ApproverLists& lists, int index) {
+    return MoveEntry(lists.approvers, lists.employees, index);
+}
 
 QStringList NoApproversNotice() {
-    return {QString(), QString(), QStringLiteral("  Es sind keine Mitarbeiter"), QStringLiteral("  in der Liste !"),
-            QString(), QStringLiteral("  Informieren Sie den"), QStringLiteral("  Administrator")};
+    return {QString(),
+            QString(),
+            QStringLiteral("  Es sind keine Mitarbeiter"),
+            QStringLiteral("  in der Liste !"),
+            QString(),
+            QStringLiteral("  Informieren Sie den"),
+            QStringLiteral("  Administrator")};
 }

@@ -1,21 +1,21 @@
 #include "vacation/vacationaccounts.h"
-#include "core/employeelists.h"
 
 #include <QFileInfo>
 #include <QVector>
 #include <cmath>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "staff/employees.h"
-#include "core/foldersettings.h"
-#include "vacation/absenceyear.h"
 #include "session/session.h"
+#include "staff/employees.h"
+#include "vacation/absenceyear.h"
 
 namespace {
 double ReadField(const QString& value, int from) {
@@ -89,7 +89,8 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
         ">   %s   <\n\nÜbertrag VJ  : %7.1f\nKorrekt.Wert : %7.1f\nAnspruch     : %7.1f\n"
         "----------------------\nGes.Anspruch : %7.1f\nGeplant      : %7.1f\n"
         "----------------------\nResturlaub   : %7.1f",
-        displayName.toUtf8().constData(), f.CarryOver, f.Correction, f.Entitlement, f.Total, f.Planned, f.Remaining);
+        displayName.toUtf8().constData(), f.CarryOver, f.Correction, f.Entitlement, f.Total, f.Planned,
+        f.Remaining);
 }
 
 void ShowVacationAccount(Session& session, const QString& employeeKey, VacationAccountShow show) {
@@ -107,7 +108,8 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
     CountPlannedVacation(session);
 
     const int line = r.AccountList.IndexOfName(employeeKey);
-    const AccountFigures stored = line >= 0 ? ReadAccountFigures(r.AccountList.ValueFromIndex(line)) : AccountFigures{};
+    const AccountFigures stored =
+        line >= 0 ? ReadAccountFigures(r.AccountList.ValueFromIndex(line)) : AccountFigures{};
     VacationFigureSet& f = r.VacationFigures;
     f.CarryOver = stored.CarryOver;
     f.Correction = stored.Correction;
@@ -143,7 +145,8 @@ void InstallVacationAccountOwner(Session& session) {
         PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
     });
     InstallYearVacationAccounts(session, [&session] {
-        ReloadIfPathChanged(session.catalogue.VacationFilePath, VacationFilePathOf(session, session.view.shownYear),
+        ReloadIfPathChanged(session.catalogue.VacationFilePath,
+                            VacationFilePathOf(session, session.view.shownYear),
                             session.vacation.accounts.AccountList);
     });
 }

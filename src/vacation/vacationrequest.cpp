@@ -13,11 +13,11 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
-#include "session/session.h"
 #include "platform/wholefile.h"
-#include "core/textcut.h"
+#include "session/session.h"
 
 DayCountInput ParseDayCount(const QString& typed) {
     if (typed.isEmpty()) return {0.0, {}};
@@ -51,7 +51,9 @@ QString SingleMailAddress(const QString& value) {
 }
 
 namespace {
-QString Cut(const QString& text, int width) { return text.left(width); }
+QString Cut(const QString& text, int width) {
+    return text.left(width);
+}
 }  // namespace
 
 void FillApplicantData(Session& session, VacationRequest& request, StringList& contacts) {
@@ -74,7 +76,8 @@ QString ApproverMail(const StringList& contacts, const QString& approverKey) {
     return address.isEmpty() ? kNoMailAddress : address;
 }
 
-RemainingAfter RemainingAfterRequest(const QString& remainingBefore, const std::array<double, kLeaveKindCount>& days) {
+RemainingAfter RemainingAfterRequest(const QString& remainingBefore,
+                                     const std::array<double, kLeaveKindCount>& days) {
     double rest = LeadingDecimal(remainingBefore.trimmed());
     for (const double d : days) rest -= d;
     // Judged on the shown figure: sums of one-decimal figures are not exact.
@@ -88,12 +91,13 @@ std::array<double, kLeaveKindCount> DaysOfRows(const std::array<LeaveRow, kLeave
 }
 
 QString RequestRefusal(const VacationRequest& request, RequestUse use) {
-    const QString previewStill =
-        QStringLiteral("\nEin Versand des Antrags per E-Mail ist nicht möglich.\n\nSie können den Antrag jedoch in der "
-                       "Vorschau ausdrucken oder speichern!");
+    const QString previewStill = QStringLiteral(
+        "\nEin Versand des Antrags per E-Mail ist nicht möglich.\n\nSie können den Antrag jedoch in der "
+        "Vorschau ausdrucken oder speichern!");
     if (use == RequestUse::Mail && (request.approverMail.isEmpty() || request.approverMail == kNoMailAddress))
         return QStringLiteral("Es fehlt die E-Mail-Adresse des genehmigenden Mitarbeiters !") + previewStill;
-    if (request.applicantKey.isEmpty()) return QStringLiteral("Es sind keine Mitarbeiter-Stammdaten vorhanden !");
+    if (request.applicantKey.isEmpty())
+        return QStringLiteral("Es sind keine Mitarbeiter-Stammdaten vorhanden !");
     bool any = false;
     for (const LeaveRow& row : request.rows) any = any || row.checked;
     if (!any) return QStringLiteral("Es fehlt der Urlaubszeitraum !");
@@ -102,14 +106,16 @@ QString RequestRefusal(const VacationRequest& request, RequestUse use) {
          u"Bezahlter Urlaub : bis-Datum ist kleiner als von-Datum !"},
         {u"Es fehlen Angaben bei beantragtem Überstundenausgleich !",
          u"Überstundenausgleich : bis-Datum ist kleiner als von-Datum !"},
-        {u"Es fehlen Angaben bei beantragtem Sonderurlaub !", u"Sonderurlaub : bis-Datum ist kleiner als von-Datum !"},
+        {u"Es fehlen Angaben bei beantragtem Sonderurlaub !",
+         u"Sonderurlaub : bis-Datum ist kleiner als von-Datum !"},
         {u"Es fehlen Angaben bei beantragtem unbezahlten Urlaub !",
          u"Unbezahlter Urlaub : bis-Datum ist kleiner als von-Datum !"},
     };
     for (int i = 0; i < kLeaveKindCount; ++i) {
         const LeaveRow& row = request.rows[i];
         if (!row.checked) continue;
-        if (row.from.isEmpty() || row.to.isEmpty() || row.days.isEmpty()) return QString::fromUtf16(messages[i][0]);
+        if (row.from.isEmpty() || row.to.isEmpty() || row.days.isEmpty())
+            return QString::fromUtf16(messages[i][0]);
         const QDate from = QDate::fromString(row.from, QStringLiteral("dd.MM.yyyy"));
         const QDate to = QDate::fromString(row.to, QStringLiteral("dd.MM.yyyy"));
         if (to < from) return QString::fromUtf16(messages[i][1]);
@@ -154,7 +160,7 @@ const QColor kCaptionGrey(0x80, 0x80, 0x80);
 
 // Millimetres of the A4 page onto the painter's device.
 class ReportPage {
-public:
+  public:
     explicit ReportPage(QPainter& p) : p_(p) {
         const QPaintDevice* d = p.device();
         unit_ = d->width() / 210.0;
@@ -171,12 +177,14 @@ public:
         p_.setPen(colour);
         p_.drawText(Box(x, y, w, h).adjusted(unit_ * 0.5, 0, -unit_ * 0.5, 0), int(align), text);
     }
-    void Field(double x, double y, double w, const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter,
-               double h = 5.0) {
+    void Field(double x, double y, double w, const QString& text,
+               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, double h = 5.0) {
         p_.fillRect(Box(x, y, w, h), kFieldFill);
         Text(x, y, w, h, text, 10, align);
     }
-    void Caption(double x, double y, double w, const QString& text) { Text(x, y, w, 5, text, 10, Qt::AlignLeft | Qt::AlignVCenter, kCaptionGrey); }
+    void Caption(double x, double y, double w, const QString& text) {
+        Text(x, y, w, 5, text, 10, Qt::AlignLeft | Qt::AlignVCenter, kCaptionGrey);
+    }
     void Rule(double x, double y, double w) {
         p_.setPen(QPen(Qt::black, unit_ * 0.2));
         p_.drawLine(Box(x, y, w, 0).topLeft(), Box(x, y, w, 0).topRight());
@@ -185,12 +193,13 @@ public:
         // The 10 x 10 pixel picture at screen size (96 per inch), centred in its 5 mm box.
         const double side = 10.0 * 25.4 / 96.0;
         const QRectF box = Box(x, y, 5, 5);
-        const QRectF target(box.center().x() - side * unit_ / 2, box.center().y() - side * unit_ / 2, side * unit_, side * unit_);
+        const QRectF target(box.center().x() - side * unit_ / 2, box.center().y() - side * unit_ / 2,
+                            side * unit_, side * unit_);
         p_.drawImage(target, image);
     }
     double bandTop = 0.0;
 
-private:
+  private:
     QPainter& p_;
     double unit_ = 1.0;
 };
@@ -268,7 +277,8 @@ void DrawVacationRequestReport(QPainter& painter, const VacationReportRecord& r)
     page.Field(140, 110, 15, r.remainingAfter.trimmed(), right);
     page.Field(155, 110, 2, QString());
 
-    page.Text(0, 125, 120, 5, QStringLiteral("Bemerkung  ( für Sonderurlaub und unbezahlten Urlaub erforderlich )"), 10);
+    page.Text(0, 125, 120, 5,
+              QStringLiteral("Bemerkung  ( für Sonderurlaub und unbezahlten Urlaub erforderlich )"), 10);
     page.Field(0, 135, 170, QString(), Qt::AlignLeft | Qt::AlignTop, 20);
     page.Text(0, 135, 170, 20, r.remark, 10, Qt::AlignLeft | Qt::AlignTop);
 
@@ -300,8 +310,8 @@ void DrawVacationRequestReport(QPainter& painter, const VacationReportRecord& r)
 QString VacationRequestPdfName(const QDateTime& openedAt, const QString& displayName) {
     const QDate d = openedAt.date();
     const QTime t = openedAt.time();
-    QString name = QString::asprintf("urlaubsantrag-%.2i%.2i%.4i-%.2i%.2i-", d.day(), d.month(), d.year(), t.hour(),
-                                     t.minute()) +
+    QString name = QString::asprintf("urlaubsantrag-%.2i%.2i%.4i-%.2i%.2i-", d.day(), d.month(), d.year(),
+                                     t.hour(), t.minute()) +
                    displayName.trimmed() + QStringLiteral(".pdf");
     name.replace(u' ', u'-');
     name = FileNamePart(name.toLower());
@@ -329,16 +339,19 @@ bool WriteVacationRequestPdf(const QString& path, const VacationReportRecord& re
     return WriteWholeFile(path, buffer.data());
 }
 
-RequestSend PrepareRequestMail(const OfficeSession& office, const VacationRequest& request, const QString& dataFolder,
-                               const QString& programTitle) {
+RequestSend PrepareRequestMail(const OfficeSession& office, const VacationRequest& request,
+                               const QString& dataFolder, const QString& programTitle) {
     const MailConnectionState& mail = office.mailConnection;
     if (!mail.pdfMailEnabled)
         return {RequestSendStep::PdfMailOff,
-                QStringLiteral("Der Versand von PDF-Dateien per E-Mail ist nicht aktiviert !\n\nInformieren Sie den Administrator."),
+                QStringLiteral("Der Versand von PDF-Dateien per E-Mail ist nicht aktiviert !\n\nInformieren "
+                               "Sie den Administrator."),
                 {}};
     if (mail.address.isEmpty())
         return {RequestSendStep::NoMailAccount,
-                QStringLiteral("Es ist keine E-Mail-Verbindung eingerichtet !\n\nInformieren Sie den Administrator."), {}};
+                QStringLiteral(
+                    "Es ist keine E-Mail-Verbindung eingerichtet !\n\nInformieren Sie den Administrator."),
+                {}};
     if (const QString refusal = RequestRefusal(request, RequestUse::Mail); !refusal.isEmpty())
         return {RequestSendStep::Refused, refusal, {}};
     const VacationReportRecord record = FillRequestDataset(request, programTitle);
@@ -346,11 +359,14 @@ RequestSend PrepareRequestMail(const OfficeSession& office, const VacationReques
     const QString folder = dataFolder + QStringLiteral("pdf-dateien");
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
         return {RequestSendStep::FolderNotCreated,
-                QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder), {}};
+                QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder),
+                {}};
     const QString path = folder + u'/' + name;
-    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath() || !WriteVacationRequestPdf(path, record))
+    if (QFileInfo(path).absolutePath() != QFileInfo(folder).absoluteFilePath() ||
+        !WriteVacationRequestPdf(path, record))
         return {RequestSendStep::PdfNotWritten,
-                QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!\n\nDateiname -> %1\n\nOrdner -> %2\n")
+                QStringLiteral(
+                    "Die PDF-Datei konnte nicht gespeichert werden!\n\nDateiname -> %1\n\nOrdner -> %2\n")
                     .arg(name, folder),
                 {}};
     return {RequestSendStep::Ready, {}, path};
@@ -359,8 +375,9 @@ RequestSend PrepareRequestMail(const OfficeSession& office, const VacationReques
 RequestMailText RequestMailTexts(const VacationRequest& request) {
     RequestMailText t;
     t.subject = QStringLiteral("Terminplaner VELORIN PRO - Urlaubsantrag von %1").arg(request.applicantName);
-    t.body = QStringLiteral("Dieser E-Mail ist ein Urlaubsantrag von %1\nin Form einer PDF-Datei beigelegt.\n\nDiese "
-                            "E-Mail wurde in Terminplaner VELORIN PRO erstellt.\n\n")
+    t.body = QStringLiteral(
+                 "Dieser E-Mail ist ein Urlaubsantrag von %1\nin Form einer PDF-Datei beigelegt.\n\nDiese "
+                 "E-Mail wurde in Terminplaner VELORIN PRO erstellt.\n\n")
                  .arg(request.applicantName) +
              QString(69, u'-');
     t.copyPossible = !request.applicantMail.isEmpty();

@@ -65,7 +65,8 @@ struct RemainingAfter {
     QString text;
     bool red = false;
 };
-RemainingAfter RemainingAfterRequest(const QString& remainingBefore, const std::array<double, kLeaveKindCount>& days);
+RemainingAfter RemainingAfterRequest(const QString& remainingBefore,
+                                     const std::array<double, kLeaveKindCount>& days);
 // Re-reads the day counts of the form's edits (a refused text counts 0).
 std::array<double, kLeaveKindCount> DaysOfRows(const std::array<LeaveRow, kLeaveKindCount>& rows);
 

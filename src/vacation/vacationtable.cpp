@@ -1,9 +1,9 @@
 #include "vacation/vacationtable.h"
-#include "core/coresession.h"
 
 #include <QFileInfo>
 
 #include "core/catalogue.h"
+#include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
@@ -15,11 +15,14 @@ namespace {
 const QString kGroupDash = u' ' + QString(89, u'-');
 
 QString TableLine(const QString& name, const VacationTableRow& r) {
-    return QString::asprintf("  %-20s    %8.1f  +%8.1f  +%8.1f  =%8.1f  -%8.1f  =%8.1f", name.toUtf8().constData(),
-                             r.carryOver, r.correction, r.entitlement, r.total, r.planned, r.remaining);
+    return QString::asprintf("  %-20s    %8.1f  +%8.1f  +%8.1f  =%8.1f  -%8.1f  =%8.1f",
+                             name.toUtf8().constData(), r.carryOver, r.correction, r.entitlement, r.total,
+                             r.planned, r.remaining);
 }
 
-QString Field(const QString& value, int from) { return value.mid(from, 7).leftJustified(7, u' '); }
+QString Field(const QString& value, int from) {
+    return value.mid(from, 7).leftJustified(7, u' ');
+}
 }  // namespace
 
 VacationTable BuildVacationTable(int year, const QStringList& employees, const QStringList& names,
@@ -49,30 +52,34 @@ VacationTable BuildVacationTable(int year, const QStringList& employees, const Q
         t.rows << r;
     }
     t.TableText << kGroupDash
-                << QString::asprintf("  Summen                  %8.1f  +%8.1f  +%8.1f  =%8.1f  -%8.1f  =%8.1f",
-                                     t.sums.carryOver, t.sums.correction, t.sums.entitlement, t.sums.total,
-                                     t.sums.planned, t.sums.remaining)
+                << QString::asprintf(
+                       "  Summen                  %8.1f  +%8.1f  +%8.1f  =%8.1f  -%8.1f  =%8.1f",
+                       t.sums.carryOver, t.sums.correction, t.sums.entitlement, t.sums.total, t.sums.planned,
+                       t.sums.remaining)
                 << kGroupDash;
     return t;
 }
 
 QStringList PlannedDaysListLines(const VacationTable& table, const StringList& plannedDays) {
     const QString dash = u' ' + QString(72, u'-');
-    QStringList lines{QString(), QString(), dash, QString::asprintf(" Übersicht verplante Urlaubstage %.4i", table.year),
-                      dash, QString()};
+    QStringList lines{QString(), QString(),
+                      dash,      QString::asprintf(" Übersicht verplante Urlaubstage %.4i", table.year),
+                      dash,      QString()};
     for (int n = 1; n <= table.rows.size(); ++n) {
         const VacationTableRow& r = table.rows[n - 1];
         lines << QString::asprintf(" %-.3i  ", n) + r.name;
         const int total = plannedDays.IndexOfName(r.key);
-        if (total >= 0) lines << QStringLiteral(" Verplante Urlaubstage = ") + plannedDays.ValueFromIndex(total) << QString();
+        if (total >= 0)
+            lines << QStringLiteral(" Verplante Urlaubstage = ") + plannedDays.ValueFromIndex(total)
+                  << QString();
         const int codes = plannedDays.IndexOfName(u'_' + r.key);
         if (codes >= 0) {
             const QString value = plannedDays.ValueFromIndex(codes);
             for (int i = 0; i + 5 <= value.size(); i += 5) {
                 const QString code = value.mid(i, 5);
-                lines << QStringLiteral(" %1.%2.  %3").arg(code.mid(1, 2), code.mid(3, 2),
-                                                          code.startsWith(u'2') ? QStringLiteral("1.0")
-                                                                                : QStringLiteral("0.5"));
+                lines << QStringLiteral(" %1.%2.  %3")
+                             .arg(code.mid(1, 2), code.mid(3, 2),
+                                  code.startsWith(u'2') ? QStringLiteral("1.0") : QStringLiteral("0.5"));
             }
         }
         lines << QString() << dash;
@@ -81,8 +88,8 @@ QStringList PlannedDaysListLines(const VacationTable& table, const StringList& p
 }
 
 QString VacationWorkbookName(int year, const QDateTime& now) {
-    return QString::asprintf("urlaub_%.4i_%.2i%.2i%.4i_%.2ih%.2i.xlsx", year, now.date().day(), now.date().month(),
-                             now.date().year(), now.time().hour(), now.time().minute());
+    return QString::asprintf("urlaub_%.4i_%.2i%.2i%.4i_%.2ih%.2i.xlsx", year, now.date().day(),
+                             now.date().month(), now.date().year(), now.time().hour(), now.time().minute());
 }
 
 bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& t, const QString& path,
@@ -92,21 +99,26 @@ bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& t, co
     const QString sheet = QString::asprintf("urlaub_%.4i", t.year);
     ExcelWorkbook* wb = excel.ExcelAddWorkbook(1);
     excel.ExcelAddSheet(sheet, wb);
-    auto cell = [&](int row, int column, const QString& text) { excel.ExcelSetCell(sheet, row, column, text, wb); };
-    auto formula = [&](const QString& range, const QString& text) { excel.ExcelSetFormula(sheet, range, text, wb); };
+    auto cell = [&](int row, int column, const QString& text) {
+        excel.ExcelSetCell(sheet, row, column, text, wb);
+    };
+    auto formula = [&](const QString& range, const QString& text) {
+        excel.ExcelSetFormula(sheet, range, text, wb);
+    };
     // Column C holds names as text; set before the names are written.
     excel.ExcelFormatColumn(sheet, QStringLiteral("C:C"), QStringLiteral("@"), wb);
     cell(2, 3, QString::asprintf("Urlaubsübersicht %.4i", t.year));
     excel.ExcelSetFontSize(sheet, QStringLiteral("C2"), 12, wb);
     excel.ExcelSetBold(sheet, QStringLiteral("C2"), wb);
     cell(2, 7, QStringLiteral("[ Tage ]"));
-    cell(2, 9, QString::asprintf("'Stand: %2.2i.%2.2i.%4.4i %.2i:%.2i", now.date().day(), now.date().month(),
-                                 now.date().year(), now.time().hour(), now.time().minute()));
+    cell(2, 9,
+         QString::asprintf("'Stand: %2.2i.%2.2i.%4.4i %.2i:%.2i", now.date().day(), now.date().month(),
+                           now.date().year(), now.time().hour(), now.time().minute()));
     excel.ExcelAlignRight(sheet, QStringLiteral("I2"), wb);
     cell(4, 1, QStringLiteral("'   "));
     cell(4, 2, QStringLiteral("'   "));
-    const char* const head4[] = {"Mitarbeiter", "Übertrag", "Korrektur-", "Anspruch", "Gesamtsanpruch", "Verplant",
-                                 "Restanspruch"};
+    const char* const head4[] = {"Mitarbeiter",    "Übertrag", "Korrektur-",  "Anspruch",
+                                 "Gesamtsanpruch", "Verplant", "Restanspruch"};
     const char* const head5[] = {nullptr, "Vorjahr", "tage", "lfd.Jahr", "lfd.Jahr", "lfd.Jahr", "lfd.Jahr"};
     const char* const head6[] = {nullptr, "'1", "'2", "'3", "'1+2+3 = 4", "'5", "'4-5 = 6"};
     for (int i = 0; i < 7; ++i) {
@@ -132,7 +144,8 @@ bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& t, co
     const int sums = last + 2, check = last + 3;
     cell(sums, 3, QStringLiteral("Summen vertikal"));
     for (char c = 'D'; c <= 'I'; ++c)
-        formula(QString::asprintf("%c%i", c, sums), QString::asprintf("=SUMME(%c%i:%c%i)", c, first, c, last));
+        formula(QString::asprintf("%c%i", c, sums),
+                QString::asprintf("=SUMME(%c%i:%c%i)", c, first, c, last));
     cell(check, 3, QStringLiteral("Kontrolle horizontal"));
     formula(QString::asprintf("G%i", check), QString::asprintf("=D%i+E%i+F%i", sums, sums, sums));
     formula(QString::asprintf("I%i", check), QString::asprintf("=G%i-H%i", sums, sums));
@@ -145,7 +158,9 @@ bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& t, co
     excel.ExcelFormatCell(sheet, QString::asprintf("D7:I%i", check), QStringLiteral("0,00"), wb);
     excel.ExcelAutoFitColumn(sheet, QStringLiteral("A:I"), wb);
     constexpr int left = 1 << 1, right = 1 << 2, top = 1 << 3, bottom = 1 << 4;
-    auto border = [&](const QString& range, int edges) { (void)excel.ExcelSetBorders(sheet, range, 15, 1, edges, wb); };
+    auto border = [&](const QString& range, int edges) {
+        (void)excel.ExcelSetBorders(sheet, range, 15, 1, edges, wb);
+    };
     border(QStringLiteral("C4:I4"), top);
     border(QStringLiteral("C6:I6"), bottom);
     for (int row = first; row <= last; ++row) border(QString::asprintf("C%i:K%i", row, row), bottom);
@@ -162,13 +177,15 @@ bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& t, co
     return saved;
 }
 
-StringList CarriedAccounts(const StringList& nextYear, const VacationTable& table, const CarryChoice& choice) {
+StringList CarriedAccounts(const StringList& nextYear, const VacationTable& table,
+                           const CarryChoice& choice) {
     StringList lines = nextYear;
     const StringList figures(table.CarryOverFigures);
     for (const VacationTableRow& r : table.rows) {
         const int i = lines.IndexOfName(r.key);
         const QString next = i >= 0 ? lines.ValueFromIndex(i) : QString();
-        const QString nextCarry = Field(next, 0), nextCorrection = Field(next, 8), nextEntitlement = Field(next, 16);
+        const QString nextCarry = Field(next, 0), nextCorrection = Field(next, 8),
+                      nextEntitlement = Field(next, 16);
         const int f = figures.IndexOfName(r.key);
         const QString own = f >= 0 ? figures.ValueFromIndex(f) : QString();
         const QString carry = choice.remaining ? Field(own, 8) : nextCarry;
@@ -182,7 +199,8 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
     return lines;
 }
 
-VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table, const CarryChoice& choice) {
+VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table,
+                                      const CarryChoice& choice) {
     if (table.rows.isEmpty()) return VacationCarryResult::NothingToCarry;
     // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
     LockFileGuard lock(session, VacationLockName(table.year + 1));
@@ -190,7 +208,8 @@ VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable&
     const QString path = VacationFilePathOf(session, table.year + 1);
     StringList next;
     if (LoadExistingList(session, path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
-    if (SaveListAndMarkChange(session, path, CarriedAccounts(next, table, choice)) == 0) return VacationCarryResult::WriteFailed;
+    if (SaveListAndMarkChange(session, path, CarriedAccounts(next, table, choice)) == 0)
+        return VacationCarryResult::WriteFailed;
     return VacationCarryResult::Carried;
 }
 
@@ -198,14 +217,16 @@ StringList ZeroedCarryOvers(const StringList& accounts) {
     StringList lines = accounts;
     for (int i = 0; i < lines.Count(); ++i) {
         const QString value = lines.ValueFromIndex(i);
-        if (value.size() > 7 && value[7] == u'#') lines[i] = lines.Name(i) + QStringLiteral("=    0.0") + value.mid(7);
+        if (value.size() > 7 && value[7] == u'#')
+            lines[i] = lines.Name(i) + QStringLiteral("=    0.0") + value.mid(7);
     }
     return lines;
 }
 
 ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts, const QString& accountFile) {
     const StringList zeroed = ZeroedCarryOvers(accounts);
-    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(session, accountFile, zeroed) == 0) return ZeroResult::WriteFailed;
+    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(session, accountFile, zeroed) == 0)
+        return ZeroResult::WriteFailed;
     accounts = zeroed;
     return ZeroResult::Zeroed;
 }

@@ -27,8 +27,9 @@ struct VacationTable {
 };
 
 // employees: the shown keys in row order, names what each row shows.
-[[nodiscard]] VacationTable BuildVacationTable(int year, const QStringList& employees, const QStringList& names,
-                                               const StringList& accounts, const RemainingVacationState& planned);
+[[nodiscard]] VacationTable BuildVacationTable(int year, const QStringList& employees,
+                                               const QStringList& names, const StringList& accounts,
+                                               const RemainingVacationState& planned);
 
 // The planned vacation days per employee, as the text window shows them.
 QStringList PlannedDaysListLines(const VacationTable& table, const StringList& plannedDays);
@@ -37,8 +38,8 @@ QStringList PlannedDaysListLines(const VacationTable& table, const StringList& p
 QString VacationWorkbookName(int year, const QDateTime& now);
 // Writes the table as a workbook to path through the Excel wrapper; false when
 // the wrapper could not start or save (it has told the user).
-[[nodiscard]] bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& table, const QString& path,
-                                        const QDateTime& now);
+[[nodiscard]] bool SaveVacationWorkbook(TExcelRemoteControl& excel, const VacationTable& table,
+                                        const QString& path, const QDateTime& now);
 
 // ---- Carry into the next year -------------------------------------------------------
 struct CarryChoice {
@@ -52,11 +53,13 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
 enum class VacationCarryResult { Carried, NothingToCarry, Locked, ReadFailed, WriteFailed };
 // Takes the next year's account lock, reads its file afresh under it, carries
 // the figures in, writes it through the file store and the change marker.
-[[nodiscard]] VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table, const CarryChoice& choice);
+[[nodiscard]] VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table,
+                                                    const CarryChoice& choice);
 
 // Every account line's carry-over set to 0.0 (shown or not); correction and entitlement stay.
 StringList ZeroedCarryOvers(const StringList& accounts);
 enum class ZeroResult { Zeroed, WriteFailed };
 // Zeroes the carry-overs of accounts and, when the shown year's file exists,
 // writes it and the change marker; accounts change only after a successful write.
-[[nodiscard]] ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts, const QString& accountFile);
+[[nodiscard]] ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts,
+                                        const QString& accountFile);

@@ -1,8 +1,4 @@
 #include "vacation/yearappointments.h"
-#include "session/session.h"
-#include "core/publicholidays.h"
-#include "core/schoolholidays.h"
-#include "core/employeelists.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,18 +9,22 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/filestore.h"
+#include "core/employeelists.h"
 #include "core/extrafreedays.h"
+#include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 #include "staff/weekplans.h"
 #include "vacation/bandedjpeg.h"
 #include "vacation/yearappointmentschart.h"
-#include "core/textcut.h"
 
 namespace {
 inline const QString kYearKindLetters = QStringLiteral("EISGUKOFTPAR");
@@ -65,7 +65,8 @@ YearTables LayOutYear(int year, const QVector<DayMonth>& holidays) {
         t.holidayColumns.append(t.Column(h.Month, h.Day));
     }
     std::sort(t.holidayColumns.begin(), t.holidayColumns.end());
-    t.holidayColumns.erase(std::unique(t.holidayColumns.begin(), t.holidayColumns.end()), t.holidayColumns.end());
+    t.holidayColumns.erase(std::unique(t.holidayColumns.begin(), t.holidayColumns.end()),
+                           t.holidayColumns.end());
     return t;
 }
 
@@ -150,8 +151,9 @@ DayCell CellOf(QChar code, int weekday, bool holiday, const WeekPlanApplication&
 }
 
 QString MonthCaption(int month) {
-    static const char* const names[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
-                                          "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+    static const char* const names[12] = {"Januar",    "Februar", "März",     "April",
+                                          "Mai",       "Juni",    "Juli",     "August",
+                                          "September", "Oktober", "November", "Dezember"};
     return u' ' + QString::fromUtf8(names[month - 1]) + u' ';
 }
 
@@ -271,7 +273,8 @@ QStringList DayItems(Session& session, const QString& key, const QDate& date, co
             if (end < 0) break;
             const QString entry = value->mid(pos, end - pos);
             if (entry.size() >= 9)
-                items << entry.mid(1, 4) + entry.mid(5, 4) + QStringLiteral("---") + entry.left(1) + entry.mid(9);
+                items << entry.mid(1, 4) + entry.mid(5, 4) + QStringLiteral("---") + entry.left(1) +
+                             entry.mid(9);
             pos = end + 1;
         }
     }
@@ -332,8 +335,8 @@ QString PlotterNoticeText(const PlotterPaper& paper) {
 QString YearAppointmentsPictureName(int year, const QDateTime& taken) {
     const QDate d = taken.date();
     const QTime t = taken.time();
-    return QString::asprintf("jahresübersicht-termine-%4.4i_%2.2i%2.2i%4.4i%2.2i%2.2i.jpg", year, d.day(), d.month(),
-                             d.year(), t.hour(), t.minute());
+    return QString::asprintf("jahresübersicht-termine-%4.4i_%2.2i%2.2i%4.4i%2.2i%2.2i.jpg", year, d.day(),
+                             d.month(), d.year(), t.hour(), t.minute());
 }
 
 YearAppointmentsInput ShownYearAppointmentsInput(Session& session) {
@@ -362,10 +365,9 @@ YearAppointmentsInput ShownYearAppointmentsInput(Session& session) {
 
 PictureExport ExportYearAppointmentsPicture(const QString& path, const YearAppointmentsOverview& overview,
                                             const QDateTime& taken) {
-    const PictureSaveResult result =
-        SaveBandedJpeg(path, YearChartSize(YearChartOutput::Picture, overview.RowCount()), [&](QPainter& painter) {
-            DrawYearChart(painter, YearChartOutput::Picture, overview, taken);
-        });
+    const PictureSaveResult result = SaveBandedJpeg(
+        path, YearChartSize(YearChartOutput::Picture, overview.RowCount()),
+        [&](QPainter& painter) { DrawYearChart(painter, YearChartOutput::Picture, overview, taken); });
     if (result == PictureSaveResult::Saved) {
         ShowMessageDialog(QStringLiteral("Grafikdatei wurde gespeichert"));
         return PictureExport::Saved;

@@ -24,28 +24,84 @@ struct ChartGeometry {
 };
 
 const ChartGeometry& GeometryOf(YearChartOutput output) {
-    static const ChartGeometry printout{
-        48, 40, 164, 8, 140, 1560, 744,
-        QRect(QPoint(240, 240), QPoint(1476, 720)),
-        264, 256, 12, 375, 24, 616, 8,
-        1552, 19704, 240, 360, 600, 720, 1552,
-        616,
-        240, 1476, 10, 8, 272, 24,
-        10, 256,
-        1568, 368, 488, " %2.2i ",
-        702, 718, 2,
-        QColor(Qt::black)};
-    static const ChartGeometry picture{
-        24, 16, 60, 8, 40, 360, 224,
-        QRect(QPoint(40, 40), QPoint(336, 201)),
-        64, 56, 12, 84, 36, 176, 12,
-        353, 9432, 40, 80, 160, 200, 354,
-        176,
-        40, 336, 18, 7, 48, 7,
-        12, 48,
-        368, 88, 120, "%2.2i",
-        146, 158, 0,
-        QColor(0xC0, 0xC0, 0xC0)};
+    static const ChartGeometry printout{48,
+                                        40,
+                                        164,
+                                        8,
+                                        140,
+                                        1560,
+                                        744,
+                                        QRect(QPoint(240, 240), QPoint(1476, 720)),
+                                        264,
+                                        256,
+                                        12,
+                                        375,
+                                        24,
+                                        616,
+                                        8,
+                                        1552,
+                                        19704,
+                                        240,
+                                        360,
+                                        600,
+                                        720,
+                                        1552,
+                                        616,
+                                        240,
+                                        1476,
+                                        10,
+                                        8,
+                                        272,
+                                        24,
+                                        10,
+                                        256,
+                                        1568,
+                                        368,
+                                        488,
+                                        " %2.2i ",
+                                        702,
+                                        718,
+                                        2,
+                                        QColor(Qt::black)};
+    static const ChartGeometry picture{24,
+                                       16,
+                                       60,
+                                       8,
+                                       40,
+                                       360,
+                                       224,
+                                       QRect(QPoint(40, 40), QPoint(336, 201)),
+                                       64,
+                                       56,
+                                       12,
+                                       84,
+                                       36,
+                                       176,
+                                       12,
+                                       353,
+                                       9432,
+                                       40,
+                                       80,
+                                       160,
+                                       200,
+                                       354,
+                                       176,
+                                       40,
+                                       336,
+                                       18,
+                                       7,
+                                       48,
+                                       7,
+                                       12,
+                                       48,
+                                       368,
+                                       88,
+                                       120,
+                                       "%2.2i",
+                                       146,
+                                       158,
+                                       0,
+                                       QColor(0xC0, 0xC0, 0xC0)};
     return output == YearChartOutput::Printout ? printout : picture;
 }
 
@@ -69,7 +125,9 @@ void Box(QPainter& p, int x1, int y1, int x2, int y2, const QColor& fill, const 
     }
 }
 
-void Line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, y2); }
+void Line(QPainter& p, int x1, int y1, int x2, int y2) {
+    p.drawLine(x1, y1, x2, y2);
+}
 
 }  // namespace
 
@@ -110,55 +168,58 @@ QRect OutputBarRect(YearChartOutput output, const YearTables& t, const OutputBar
         }
     } else if (output == YearChartOutput::Printout) {
         switch (bar.type) {
-        case OutputBarType::Bar:
-            x1 = int(std::floor(L + 40 * s + 1));
-            x2 = int(std::floor(L + 40 * s + 1 + 40 * w - 3));
-            y1 = top + 122 - 28 * k;
-            y2 = top + 146 - 28 * k;
-            break;
-        case OutputBarType::RecurringMark:
-            x1 = int(std::floor(L + 40 * s + 8));
-            x2 = int(std::floor(L + 40 * s + 40 * w - 9));
-            y1 = top + 127 - 28 * k;
-            y2 = top + 141 - 28 * k;
-            break;
-        case OutputBarType::Overflow:
-            x1 = int(std::floor(L + 40 * s + 7));
-            x2 = int(std::floor(L + 40 * s + 11));
-            y1 = top - 8;
-            y2 = top + 8;
-            break;
-        case OutputBarType::Absence: break;
+            case OutputBarType::Bar:
+                x1 = int(std::floor(L + 40 * s + 1));
+                x2 = int(std::floor(L + 40 * s + 1 + 40 * w - 3));
+                y1 = top + 122 - 28 * k;
+                y2 = top + 146 - 28 * k;
+                break;
+            case OutputBarType::RecurringMark:
+                x1 = int(std::floor(L + 40 * s + 8));
+                x2 = int(std::floor(L + 40 * s + 40 * w - 9));
+                y1 = top + 127 - 28 * k;
+                y2 = top + 141 - 28 * k;
+                break;
+            case OutputBarType::Overflow:
+                x1 = int(std::floor(L + 40 * s + 7));
+                x2 = int(std::floor(L + 40 * s + 11));
+                y1 = top - 8;
+                y2 = top + 8;
+                break;
+            case OutputBarType::Absence:
+                break;
         }
     } else {
         const int startShift = bar.start == 0 ? 1 : 0;
         const int wholeShift = bar.width == 10 ? 1 : 0;
         switch (bar.type) {
-        case OutputBarType::Bar:
-            x1 = int(std::floor(L + 16 * s)) + startShift;
-            x2 = int(std::floor(x1 + 16 * w - 1)) - wholeShift;
-            y1 = top + 40 - 8 * k;
-            y2 = top + 48 - 8 * k;
-            break;
-        case OutputBarType::RecurringMark:
-            x1 = int(std::floor(L + 16 * s + 4 * w)) + startShift;
-            x2 = int(std::floor(x1 + 8 * w - 1)) - wholeShift;
-            y1 = top + 42 - 8 * k;
-            y2 = top + 46 - 8 * k;
-            break;
-        case OutputBarType::Overflow:
-            x1 = int(std::floor(L + 16 * s + 4 * w)) + startShift;
-            x2 = x1 + 3;
-            y1 = top + 4;
-            y2 = top + 8;
-            break;
-        case OutputBarType::Absence: break;
+            case OutputBarType::Bar:
+                x1 = int(std::floor(L + 16 * s)) + startShift;
+                x2 = int(std::floor(x1 + 16 * w - 1)) - wholeShift;
+                y1 = top + 40 - 8 * k;
+                y2 = top + 48 - 8 * k;
+                break;
+            case OutputBarType::RecurringMark:
+                x1 = int(std::floor(L + 16 * s + 4 * w)) + startShift;
+                x2 = int(std::floor(x1 + 8 * w - 1)) - wholeShift;
+                y1 = top + 42 - 8 * k;
+                y2 = top + 46 - 8 * k;
+                break;
+            case OutputBarType::Overflow:
+                x1 = int(std::floor(L + 16 * s + 4 * w)) + startShift;
+                x2 = x1 + 3;
+                y1 = top + 4;
+                y2 = top + 8;
+                break;
+            case OutputBarType::Absence:
+                break;
         }
     }
     return QRect(x1, y1, x2 - x1, y2 - y1);
 }
 
-void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOverview& o, const QDateTime& taken) {
+void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOverview& o,
+                   const QDateTime& taken) {
     const ChartGeometry& g = GeometryOf(output);
     const YearTables& t = o.tables;
     const bool printout = output == YearChartOutput::Printout;
@@ -196,7 +257,8 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
     p.setPen(pen2);
     const int week = 7 * g.column;
     Line(p, g.firstWeekLineX, g.weeksTop, g.firstWeekLineX, g.stripBottom);
-    for (int w = 1; w <= 53; ++w) Line(p, g.chartLeft + week * w, g.weeksTop, g.chartLeft + week * w, g.rangesBottom);
+    for (int w = 1; w <= 53; ++w)
+        Line(p, g.chartLeft + week * w, g.weeksTop, g.chartLeft + week * w, g.rangesBottom);
     p.setPen(pen1);
     for (int w = 0; w <= 53; ++w) {
         if (printout) {
@@ -232,9 +294,15 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
             const int x1 = x + g.cell * cell.start / 10;
             const int x2 = x + g.cell * cell.end / 10;
             switch (cell.kind) {
-            case CellKind::Working: Box(p, x1, y1, x2, y2, white, black); break;
-            case CellKind::Free: Box(p, x1, y1, x2, y2, white, white); break;
-            case CellKind::Holiday: Box(p, x1, y1, x2, y2, yellow, g.holidayOutline); break;
+                case CellKind::Working:
+                    Box(p, x1, y1, x2, y2, white, black);
+                    break;
+                case CellKind::Free:
+                    Box(p, x1, y1, x2, y2, white, white);
+                    break;
+                case CellKind::Holiday:
+                    Box(p, x1, y1, x2, y2, yellow, g.holidayOutline);
+                    break;
             }
         }
     }
@@ -268,11 +336,11 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
 
     // Month names, week numbers, week ranges.
     p.setFont(OverviewFont(g.monthNamePt));
-    for (int m = 1; m <= 12; ++m)
-        TextAt(p, MonthLeftOf(g, t, m) - 2 + 80, g.monthNameY, MonthCaption(m));
+    for (int m = 1; m <= 12; ++m) TextAt(p, MonthLeftOf(g, t, m) - 2 + 80, g.monthNameY, MonthCaption(m));
     p.setFont(OverviewFont(printout ? 8 : 12));
     for (const WeekNumberLabel& label : StripWeekNumbers(t, WeekNumberUse::Outputs).labels)
-        TextAt(p, g.weekNumberX + week * label.slot, g.weekNumberY, QString::asprintf(g.weekNumberFormat, label.number));
+        TextAt(p, g.weekNumberX + week * label.slot, g.weekNumberY,
+               QString::asprintf(g.weekNumberFormat, label.number));
     for (int j = 0; j < std::min<qsizetype>(53, o.weekRanges.size()); ++j)
         TextAt(p, g.weekNumberX + week * j, g.rangeY, o.weekRanges[j].PaddedText());
 
@@ -301,8 +369,8 @@ void DrawYearChart(QPainter& p, YearChartOutput output, const YearAppointmentsOv
     for (const OutputBar& bar : o.outputBars) {
         if (!rowVisible(bar.row)) continue;
         const QColor colour = bar.type == OutputBarType::RecurringMark ? white
-                              : bar.type == OutputBarType::Overflow   ? black
-                                                                      : ToQColor(bar.colour);
+                              : bar.type == OutputBarType::Overflow    ? black
+                                                                       : ToQColor(bar.colour);
         const QRect rect = OutputBarRect(output, t, bar);
         if (!rect.isEmpty()) p.fillRect(rect, colour);
     }

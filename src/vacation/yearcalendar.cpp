@@ -28,7 +28,9 @@ YearCalendar LayOutYearCalendar(int year) {
     return c;
 }
 
-QPoint CalendarMonthOrigin(int month0) { return {40 + 191 * (month0 % 4), 104 + 164 * (month0 / 4)}; }
+QPoint CalendarMonthOrigin(int month0) {
+    return {40 + 191 * (month0 % 4), 104 + 164 * (month0 / 4)};
+}
 
 bool CalendarRowInUse(const MonthGrid& g, int row) {
     if (row < 0 || row > 5) return false;
@@ -47,9 +49,10 @@ CalendarHit CalendarHitAt(const YearCalendar& c, QPoint pt, CalendarPointer poin
         if (x0 - 4 < X && X < x0 + 151 && y0 - 46 < Y && Y < y0 - 26) return {CalendarView::Month, m0 + 1, 1};
         for (int j = 0; j < 6; ++j) {
             if (!CalendarRowInUse(g, j)) continue;
-            const bool onNumber = pointer == CalendarPointer::Hover
-                                      ? x0 - 26 < X && X < x0 - 12 && y0 + kRow * j < Y && Y < y0 + kRow * (j + 1) - 2
-                                      : x0 - 30 < X && X < x0 - 8 && y0 + kRow * j - 1 < Y && Y < y0 + kRow * j + 17;
+            const bool onNumber =
+                pointer == CalendarPointer::Hover
+                    ? x0 - 26 < X && X < x0 - 12 && y0 + kRow * j < Y && Y < y0 + kRow * (j + 1) - 2
+                    : x0 - 30 < X && X < x0 - 8 && y0 + kRow * j - 1 < Y && Y < y0 + kRow * j + 17;
             if (onNumber) return {CalendarView::Week, m0 + 1, j == 0 ? 1 : g.Rows[j][1]};
         }
         for (int j = 0; j < 6; ++j)
@@ -83,7 +86,8 @@ void PaintYearCalendar(QPainter& p, const YearCalendar& c, CalendarOutput output
             TextAt(p, x0 - 26, y0 + kRow * j, g.WeekNumbers[j]);
         }
         p.setPen(Qt::black);
-        for (int i = 0; i < 7; ++i) TextAt(p, x0 + kColumn * i + 4, y0 - 23, QString::fromLatin1(kWeekdays[i]));
+        for (int i = 0; i < 7; ++i)
+            TextAt(p, x0 + kColumn * i + 4, y0 - 23, QString::fromLatin1(kWeekdays[i]));
         for (int j = 0; j < 6; ++j)
             for (int i = 0; i < 7; ++i) {
                 const int d = DayInCell(g, i, j);
@@ -129,12 +133,16 @@ void PaintYearCalendar(QPainter& p, const YearCalendar& c, CalendarOutput output
     p.setFont(font);
     if (window) {
         p.setPen(Qt::black);
-        TextAt(p, 40, 24,
-               QStringLiteral("Klick auf Monatsbezeichnung, KW-Nummer oder Tagesdatum zeigt entsprechende Übersicht an"));
+        TextAt(
+            p, 40, 24,
+            QStringLiteral(
+                "Klick auf Monatsbezeichnung, KW-Nummer oder Tagesdatum zeigt entsprechende Übersicht an"));
     }
 }
 
-QString YearCalendarCaption(int year) { return QStringLiteral("  Jahreskalender ") + QString::number(year); }
+QString YearCalendarCaption(int year) {
+    return QStringLiteral("  Jahreskalender ") + QString::number(year);
+}
 
 QString HolidayHintLine(int day, int month, const QString& name) {
     return QString::asprintf("%2.2i%2.2i=", day, month) + name.left(25);

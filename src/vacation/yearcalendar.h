@@ -51,7 +51,8 @@ CalendarHit CalendarHitAt(const YearCalendar& calendar, QPoint point, CalendarPo
 enum class CalendarOutput { Window, Printout };
 // Draws the whole calendar in window coordinates: on silver with the
 // instruction line in the window, on white without it on paper.
-void PaintYearCalendar(QPainter& painter, const YearCalendar& calendar, CalendarOutput output, const QFont& font);
+void PaintYearCalendar(QPainter& painter, const YearCalendar& calendar, CalendarOutput output,
+                       const QFont& font);
 
 // "  Jahreskalender 2024", the window's caption.
 QString YearCalendarCaption(int year);

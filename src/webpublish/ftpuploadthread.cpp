@@ -33,7 +33,8 @@ void TFtpUploadThread::Sync(std::function<void()> call) {
     std::unique_lock lock(mutex_);
     pending_ = std::move(call);
     pendingDone_ = false;
-    QMetaObject::invokeMethod(this, [this] { RunPendingCall(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { RunPendingCall(); }, Qt::QueuedConnection);
     wake_.wait(lock, [this] { return pendingDone_; });
 }
 
@@ -69,18 +70,18 @@ void TFtpUploadThread::SyncLog(const QString& message, LogStyle style) {
     const QString text = message.left(199);
     Sync([this, text, style] {
         switch (style) {
-        case LogStyle::Line:
-            AppendWebLog(state_, text);
-            break;
-        case LogStyle::Spaced:
-            AppendWebLog(state_, text);
-            AppendWebLog(state_, QString());
-            break;
-        case LogStyle::Error:
-        case LogStyle::Success:
-            AppendWebLog(state_, QString());
-            AppendWebLog(state_, text, style == LogStyle::Error ? LogColour::Red : LogColour::Green);
-            break;
+            case LogStyle::Line:
+                AppendWebLog(state_, text);
+                break;
+            case LogStyle::Spaced:
+                AppendWebLog(state_, text);
+                AppendWebLog(state_, QString());
+                break;
+            case LogStyle::Error:
+            case LogStyle::Success:
+                AppendWebLog(state_, QString());
+                AppendWebLog(state_, text, style == LogStyle::Error ? LogColour::Red : LogColour::Green);
+                break;
         }
     });
 }
@@ -113,12 +114,13 @@ int TFtpUploadThread::FtpThreadConnect() {
     const QString user = UploadListValue(JobList, QStringLiteral("ftpbenutzer"));
     const QString password = UploadListValue(JobList, QStringLiteral("ftppasswort"));
     if (server.isEmpty() || user.isEmpty() || password.isEmpty()) {
-        SyncLogError(QStringLiteral("  T00: Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlen\n"
-                                    "    FTP-Verbindung kann nicht hergestellt werden!"));
+        SyncLogError(
+            QStringLiteral("  T00: Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlen\n"
+                           "    FTP-Verbindung kann nicht hergestellt werden!"));
         return 0;
     }
-    StartFolderOpened opened =
-        OpenStartFolder(UploadFields{0, server, user, password, {}, {}}, kRemoteStartFolder, bounds_, &cancel_);
+    StartFolderOpened opened = OpenStartFolder(UploadFields{0, server, user, password, {}, {}},
+                                               kRemoteStartFolder, bounds_, &cancel_);
     connection_ = std::move(opened.connection);
     connectionOpen_ = connection_ != nullptr;
     const auto fail = [this](const QString& message) {
@@ -127,39 +129,47 @@ int TFtpUploadThread::FtpThreadConnect() {
         return 0;
     };
     switch (opened.step) {
-    case StartFolderStep::NoInternet:
-        SyncLogError(QStringLiteral("  T60: Keine Internetverbindung möglich (Open = NULL)"));
-        return 0;
-    case StartFolderStep::NoConnection:
-        SyncLogError(QStringLiteral("  T55: Eine Internetverbindung besteht, jedoch ist\n"
-                                    "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"));
-        return 0;
-    case StartFolderStep::NoCurrentFolder:
-        SyncLogError(QStringLiteral("  T50: Verbindung zum FTP-Server besteht, jedoch konnte\n"
-                                    "  der aktuelle WEB-Ordner nicht ermittelt werden"));
-        return 1;
-    case StartFolderStep::NotRoot:
-        SyncLogError(QStringLiteral("  T45: Verbindung zum FTP-Server besteht, jedoch ist der\n"
-                                    "  aktuelle WEB-Ordner nicht Root-Ordner"));
-        return 1;
-    case StartFolderStep::ExistedNotEntered:
-        return fail(QStringLiteral("  T35: FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
-                                   "vorhanden\n  konnte aber nicht zum aktuellen Ordner gemacht werden"));
-    case StartFolderStep::Existed:
-        SyncLogLineSpaced(QStringLiteral("  FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
-                                         "vorhanden\n  und ist jetzt aktueller Ordner"));
-        return 1;
-    case StartFolderStep::NotCreated:
-        return fail(QStringLiteral(" T05: Verbindung zum FTP-Server besteht jedoch konnte der WEB-Startordner "
-                                   "'velorinweb' nicht erstellt werden"));
-    case StartFolderStep::CreatedNotEntered:
-        return fail(QStringLiteral("  T20: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde "
-                                   "erstellt, konnte aber nicht zum aktuellen Ordner gemacht werden"));
-    case StartFolderStep::Created:
-        break;
+        case StartFolderStep::NoInternet:
+            SyncLogError(QStringLiteral("  T60: Keine Internetverbindung möglich (Open = NULL)"));
+            return 0;
+        case StartFolderStep::NoConnection:
+            SyncLogError(
+                QStringLiteral("  T55: Eine Internetverbindung besteht, jedoch ist\n"
+                               "  keine Verbindung zum FTP-Server möglich (Connection = NULL)"));
+            return 0;
+        case StartFolderStep::NoCurrentFolder:
+            SyncLogError(
+                QStringLiteral("  T50: Verbindung zum FTP-Server besteht, jedoch konnte\n"
+                               "  der aktuelle WEB-Ordner nicht ermittelt werden"));
+            return 1;
+        case StartFolderStep::NotRoot:
+            SyncLogError(
+                QStringLiteral("  T45: Verbindung zum FTP-Server besteht, jedoch ist der\n"
+                               "  aktuelle WEB-Ordner nicht Root-Ordner"));
+            return 1;
+        case StartFolderStep::ExistedNotEntered:
+            return fail(
+                QStringLiteral("  T35: FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
+                               "vorhanden\n  konnte aber nicht zum aktuellen Ordner gemacht werden"));
+        case StartFolderStep::Existed:
+            SyncLogLineSpaced(
+                QStringLiteral("  FTP-Verbindung hergestellt, Remote-Ordner 'velorinweb' war bereits "
+                               "vorhanden\n  und ist jetzt aktueller Ordner"));
+            return 1;
+        case StartFolderStep::NotCreated:
+            return fail(
+                QStringLiteral(" T05: Verbindung zum FTP-Server besteht jedoch konnte der WEB-Startordner "
+                               "'velorinweb' nicht erstellt werden"));
+        case StartFolderStep::CreatedNotEntered:
+            return fail(
+                QStringLiteral("  T20: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde "
+                               "erstellt, konnte aber nicht zum aktuellen Ordner gemacht werden"));
+        case StartFolderStep::Created:
+            break;
     }
-    SyncLogSuccess(QStringLiteral("  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
-                                  "und ist aktueller Ordner"));
+    SyncLogSuccess(
+        QStringLiteral("  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
+                       "und ist aktueller Ordner"));
     return 1;
 }
 

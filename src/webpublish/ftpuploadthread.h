@@ -20,7 +20,7 @@ class FtpConnection;
 
 class TFtpUploadThread : public QThread {
     Q_OBJECT
-public:
+  public:
     // Works from its own copy of the upload list; state is the web window's
     // part it reports to, on the window thread only.
     TFtpUploadThread(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds,
@@ -36,10 +36,10 @@ public:
     // meanwhile; false when it still runs after timeoutMs.
     bool WaitServing(int timeoutMs);
 
-protected:
+  protected:
     void run() override;  // Execute
 
-private:
+  private:
     int FtpThreadConnect();
     int FtpEnsureFolder(const QString& folder);
     void FtpThreadUploadFiles();
@@ -77,7 +77,7 @@ private:
 
 // The upload runs of one open data folder.
 class UploadRuns {
-public:
+  public:
     UploadRuns() = default;
     ~UploadRuns();
     // A session is replaced when another folder opens: the runs of the old
@@ -86,15 +86,15 @@ public:
     UploadRuns& operator=(UploadRuns&& other) noexcept;
 
     // Starts a run on its own copy of uploadList.
-    TFtpUploadThread& Start(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds,
-                            const WebUploadHooks& owners);
+    TFtpUploadThread& Start(const QStringList& uploadList, WebUploadState& state,
+                            const TransferBounds& bounds, const WebUploadHooks& owners);
     [[nodiscard]] int Running() const { return int(runs_.size()); }
     // Cancels every run and waits up to timeoutMs for each; true when all ended.
     bool CancelAll(int timeoutMs = 10000);
     // Waits for every run without cancelling it; true when all ended.
     bool WaitAll(int timeoutMs);
 
-private:
+  private:
     void Forget(TFtpUploadThread* run);
     std::vector<std::unique_ptr<TFtpUploadThread>> runs_;
 };

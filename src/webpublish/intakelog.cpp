@@ -8,9 +8,9 @@
 #include "core/filestore.h"
 #include "core/stringlist.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "webpublish/onlineintake.h"
 #include "website/onlineentry.h"
-#include "session/session.h"
 
 namespace {
 // The T digit 0..3 of a T line, else -1.
@@ -24,7 +24,9 @@ bool IsSeparator(const QString& line) {
     return line.size() > 20 && line[0] == u'-' && line[2] == u'-' && line[20] == u'-';
 }
 
-QChar At(const QString& text, int i) { return i < text.size() ? text[i] : QChar(); }
+QChar At(const QString& text, int i) {
+    return i < text.size() ? text[i] : QChar();
+}
 }  // namespace
 
 IntakeLineColour IntakeLogLineColour(const QString& line) {
@@ -80,7 +82,8 @@ EntryLookup EntryLookupOf(const LoggedEntry& e, bool allDay, int workHoursFrom, 
 }
 
 bool FindInMonthFile(Session& session, const EntryLookup& lookup) {
-    const QString path = session.dataFolder.path + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
+    const QString path =
+        session.dataFolder.path + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
     if (!QFile::exists(path)) return false;
     StringList month;
     if (LoadDataFile(session, path, month) != 1) return false;
@@ -94,10 +97,12 @@ bool FindInMonthFile(Session& session, const EntryLookup& lookup) {
 QString ManualLogLine(const QString& stamp, const LoggedEntry& e, const QString& kindName, bool deleted) {
     return QStringLiteral("%1 : # Termin manuell %2 # %3 %4 %5 %6:%7 %8:%9")
         .arg(stamp, deleted ? QStringLiteral("gelöscht") : QStringLiteral("übernommen"), e.employee, e.date,
-             kindName.isEmpty() ? QStringLiteral("???") : kindName, e.fromHour, e.fromMinute, e.toHour, e.toMinute);
+             kindName.isEmpty() ? QStringLiteral("???") : kindName, e.fromHour, e.fromMinute, e.toHour,
+             e.toMinute);
 }
 
-ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line, const QString& line) {
+ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line,
+                                   const QString& line) {
     const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return {ManualLineResult::NoLog};
     const QString lock = session.dataFolder.path + IntakeLogLockName(day.year(), day.month(), day.day());
@@ -154,7 +159,8 @@ StringList ManualEntryFields(const LoggedEntry& e, const QString& actionText) {
     return fields;
 }
 
-ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry, const QString& actionText, const QString& kindName,
+ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry,
+                                         const QString& actionText, const QString& kindName,
                                          const QDate& logDay, const QString& t0Line, int workHoursFrom,
                                          int workHoursTo) {
     const EntryLookup lookup = EntryLookupOf(entry, true, workHoursFrom, workHoursTo);
@@ -169,8 +175,9 @@ ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& en
     r.lineDue = deletion ? r.foundBefore && !r.foundAfter : r.foundAfter;
     if (!r.lineDue) return r;
     const QDateTime now = Clock::Now();
-    const QString stamp = QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", now.date().day(), now.date().month(),
-                                            now.time().hour(), now.time().minute(), now.time().second());
+    const QString stamp =
+        QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", now.date().day(), now.date().month(),
+                          now.time().hour(), now.time().minute(), now.time().second());
     r.line = ManualLogLine(stamp, entry, kindName, deletion);
     r.logged = AddManualLogLine(session, logDay, t0Line, r.line);
     return r;
@@ -194,18 +201,18 @@ bool StepLogCalendar(int& year, int& month, CalendarStep step) {
     constexpr int kFirstYear = 1980, kLastYear = 2030;
     int y = year, m = month;
     switch (step) {
-    case CalendarStep::MonthBack:
-        if (--m < 1) m = 12, --y;
-        break;
-    case CalendarStep::MonthForward:
-        if (++m > 12) m = 1, ++y;
-        break;
-    case CalendarStep::YearBack:
-        --y;
-        break;
-    case CalendarStep::YearForward:
-        ++y;
-        break;
+        case CalendarStep::MonthBack:
+            if (--m < 1) m = 12, --y;
+            break;
+        case CalendarStep::MonthForward:
+            if (++m > 12) m = 1, ++y;
+            break;
+        case CalendarStep::YearBack:
+            --y;
+            break;
+        case CalendarStep::YearForward:
+            ++y;
+            break;
     }
     if (y < kFirstYear || y > kLastYear) return false;
     year = y;

@@ -3,8 +3,8 @@
 // entries, the lookup of an entry in the month file, and the line that a
 // correction by hand adds to its block.
 #include <QDate>
-#include <QString>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -40,7 +40,8 @@ struct EntryLookup {
     QString dayKey;
     QString text;
 };
-[[nodiscard]] EntryLookup EntryLookupOf(const LoggedEntry& entry, bool allDay, int workHoursFrom, int workHoursTo);
+[[nodiscard]] EntryLookup EntryLookupOf(const LoggedEntry& entry, bool allDay, int workHoursFrom,
+                                        int workHoursTo);
 // Whether the month file of the day key holds the entry text as an item.
 [[nodiscard]] bool FindInMonthFile(Session& session, const EntryLookup& lookup);
 
@@ -55,7 +56,8 @@ struct ManualLineOutcome {
     ManualLineResult result = ManualLineResult::NotWritten;
     int line = -1;
 };
-[[nodiscard]] ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line, const QString& line);
+[[nodiscard]] ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line,
+                                                 const QString& line);
 
 // The lines of the day's log; nothing when the day has none.
 [[nodiscard]] std::optional<QStringList> ReadIntakeLog(Session& session, const QDate& day);
@@ -78,9 +80,10 @@ struct ManualApplyResult {
 // (a new entry is in the month afterwards; an entry to delete was there before
 // and is gone after), adds the manual line to the block of t0Line in the log
 // of logDay. kindName is the kind's display name ("???" in the line when empty).
-[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry, const QString& actionText,
-                                                       const QString& kindName, const QDate& logDay,
-                                                       const QString& t0Line, int workHoursFrom, int workHoursTo);
+[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry,
+                                                       const QString& actionText, const QString& kindName,
+                                                       const QDate& logDay, const QString& t0Line,
+                                                       int workHoursFrom, int workHoursTo);
 
 // ---- The viewer's month calendar ---------------------------------------------
 // Cells of 21 x 18 px, six rows of seven days from Monday; (x, y) relative to

@@ -1,8 +1,4 @@
 #include "webpublish/onlineintake.h"
-#include "session/session.h"
-#include "core/useridentity.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,26 +17,29 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changehistory.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/refresh.h"
+#include "core/lockfiles.h"
 #include "core/messages.h"
+#include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
 #include "platform/clock.h"
-#include "webpublish/sitegeneration.h"
+#include "session/session.h"
 #include "webpublish/sftpweb.h"
+#include "webpublish/sitegeneration.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentry.h"
-#include "session/session.h"
-#include "core/lockfiles.h"
 #include "website/onlineentryphp.h"
 
 namespace {
@@ -154,8 +153,10 @@ QString HourFailure(const QString& text, int value, int highest, const QString& 
 QString MinuteFailure(const QString& text, int value, bool from, bool fiveMinuteGrid) {
     const QString side = from ? QStringLiteral("von") : QStringLiteral("bis");
     if (text.startsWith(u'-')) return QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 sein").arg(side);
-    if (IsDigitString(text) != 1) return QStringLiteral("Uhrzeit %1 : Minuten-Wert ist kein Ganzzahlwert").arg(side);
-    if (value < 0 || value > 55) return QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 und <= 55 sein").arg(side);
+    if (IsDigitString(text) != 1)
+        return QStringLiteral("Uhrzeit %1 : Minuten-Wert ist kein Ganzzahlwert").arg(side);
+    if (value < 0 || value > 55)
+        return QStringLiteral("Uhrzeit %1 : Minuten-Wert muss >= 0 und <= 55 sein").arg(side);
     const int grid = fiveMinuteGrid ? 5 : 15;
     if (value % grid == 0) return QString();
     if (fiveMinuteGrid && !from)
@@ -205,8 +206,8 @@ QString Padded(const QString& text, int width) {
 
 QString TimeStamp(const Session& session) {
     const QTime now = Clock::Now().time();
-    return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", session.view.todayDay, session.view.todayMonth, now.hour(),
-                             now.minute(), now.second());
+    return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", session.view.todayDay, session.view.todayMonth,
+                             now.hour(), now.minute(), now.second());
 }
 
 // Moves the planner to the entry's day and employee as a click on the row would.
@@ -288,21 +289,21 @@ QString PinFailure(const Session& session, const EntryTexts& e, bool& noPinFile)
 QString OutcomeText(QChar action, StoreResult result) {
     const bool insert = action == u'N';
     switch (result) {
-    case StoreResult::Stored:
-        return insert ? QStringLiteral("# Termin wurde in Datenbank eingetragen")
-                      : QStringLiteral("# Termin in VELORIN-Datenbank gelöscht");
-    case StoreResult::Refused:
-        return insert ? QStringLiteral("Urlaub oder Krank kann nur von Administrator eingetragen werden!")
-                      : QStringLiteral("Urlaub oder Krank kann nur von Administrator gelöscht werden!");
-    case StoreResult::Unchanged:
-        return insert ? QStringLiteral("! Termin war in VELORIN-Datenbank bereits vorhanden")
-                      : QStringLiteral("! Zu löschenden Termin in VELORIN-Datenbank nicht gefunden");
-    case StoreResult::Updated:
-        return QStringLiteral("# Termin wurde in Datenbank aktualisiert");
-    case StoreResult::TryAgain:
-        return kTryAgain;
-    case StoreResult::NotDone:
-        break;
+        case StoreResult::Stored:
+            return insert ? QStringLiteral("# Termin wurde in Datenbank eingetragen")
+                          : QStringLiteral("# Termin in VELORIN-Datenbank gelöscht");
+        case StoreResult::Refused:
+            return insert ? QStringLiteral("Urlaub oder Krank kann nur von Administrator eingetragen werden!")
+                          : QStringLiteral("Urlaub oder Krank kann nur von Administrator gelöscht werden!");
+        case StoreResult::Unchanged:
+            return insert ? QStringLiteral("! Termin war in VELORIN-Datenbank bereits vorhanden")
+                          : QStringLiteral("! Zu löschenden Termin in VELORIN-Datenbank nicht gefunden");
+        case StoreResult::Updated:
+            return QStringLiteral("# Termin wurde in Datenbank aktualisiert");
+        case StoreResult::TryAgain:
+            return kTryAgain;
+        case StoreResult::NotDone:
+            break;
     }
     return QString();
 }
@@ -353,8 +354,10 @@ StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringLis
     if (insert && found) {
         const int monthDescription = session.shownMonth.monthDescriptions.IndexOfName(descriptionKey);
         const QString storedExtended =
-            monthDescription >= 0 ? session.shownMonth.monthDescriptions.ValueFromIndex(monthDescription) : QString();
-        if (same->description == item.description && storedExtended == clip.AppointmentClipboardExtDescription)
+            monthDescription >= 0 ? session.shownMonth.monthDescriptions.ValueFromIndex(monthDescription)
+                                  : QString();
+        if (same->description == item.description &&
+            storedExtended == clip.AppointmentClipboardExtDescription)
             return StoreResult::Unchanged;
         *same = item;
         result = StoreResult::Updated;
@@ -369,14 +372,15 @@ StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringLis
             change.addedDescriptions << descriptionKey + u'=' + clip.AppointmentClipboardExtDescription;
     } else {
         items.erase(same);
-        if (!clip.AppointmentClipboardExtDescription.isEmpty()) change.removedDescriptionKeys << descriptionKey;
+        if (!clip.AppointmentClipboardExtDescription.isEmpty())
+            change.removedDescriptionKeys << descriptionKey;
     }
     change.itemCount = int(items.size());
     if (items.isEmpty()) change.writer = DayWriter::Editor;  // an emptied day goes as the editor empties it
     change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
-    change.changeRecords << DayChangeRecord(session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"),
-                                            QStringLiteral("WE"), KindTextOfLetter(session, QString(kind)), item.from,
-                                            item.to, item.description);
+    change.changeRecords << DayChangeRecord(
+        session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
+        KindTextOfLetter(session, QString(kind)), item.from, item.to, item.description);
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
     if (SaveDay(session, change) != DaySaveResult::Stored) return StoreResult::TryAgain;
     return result;
@@ -450,17 +454,19 @@ QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, b
     const auto given = [&](int i) { return !e.times[i].isEmpty(); };
     const auto value = [&](int i) { return given(i) ? e.numbers[i] : 999; };
     if (given(0))
-        if (QString f = HourFailure(e.times[0], e.numbers[0], 23, QStringLiteral("von")); !f.isEmpty()) return f;
+        if (QString f = HourFailure(e.times[0], e.numbers[0], 23, QStringLiteral("von")); !f.isEmpty())
+            return f;
     if (given(2))
-        if (QString f = HourFailure(e.times[2], e.numbers[2], 24, QStringLiteral("bis")); !f.isEmpty()) return f;
+        if (QString f = HourFailure(e.times[2], e.numbers[2], 24, QStringLiteral("bis")); !f.isEmpty())
+            return f;
     if (given(1))
         if (QString f = MinuteFailure(e.times[1], e.numbers[1], true, fiveMinuteGrid); !f.isEmpty()) return f;
     if (given(3))
-        if (QString f = MinuteFailure(e.times[3], e.numbers[3], false, fiveMinuteGrid); !f.isEmpty()) return f;
+        if (QString f = MinuteFailure(e.times[3], e.numbers[3], false, fiveMinuteGrid); !f.isEmpty())
+            return f;
     if (given(2) && e.numbers[2] == 24 && given(3) && e.numbers[3] != 0)
         return QStringLiteral("Uhrzeit bis : nach 24 Uhr nur 24:00 möglich");
-    if (given(0) && given(2) &&
-        (value(0) > value(2) || (value(0) == value(2) && value(1) >= value(3))))
+    if (given(0) && given(2) && (value(0) > value(2) || (value(0) == value(2) && value(1) >= value(3))))
         return QStringLiteral("Termin : Uhrzeit von-Wert muss < bis-Wert sein !");
     const bool kindValid = e.kindLetter.size() == 1 && kKindLettersInUse.contains(e.kindLetter[0]);
     if (!kindValid && given(0)) return QStringLiteral("Terminart fehlt!");
@@ -469,7 +475,8 @@ QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, b
     if (!given(0) && given(2)) return QStringLiteral("Termin : Uhrzeit von fehlt !");
     if (given(0) && !given(1)) return QStringLiteral("Termin : Uhrzeit von nicht vollständig!");
     if (given(2) && !given(3)) return QStringLiteral("Termin : Uhrzeit bis nicht vollständig!");
-    if (e.description.contains(u'#')) return QStringLiteral("Beschreibung : Das Zeichen # darf nicht verwendet werden!");
+    if (e.description.contains(u'#'))
+        return QStringLiteral("Beschreibung : Das Zeichen # darf nicht verwendet werden!");
     if (!IsStorableDescription(e.description))
         return QStringLiteral("Beschreibung : Steuerzeichen oder mehr als 60 Zeichen sind nicht erlaubt!");
     if (e.place.contains(kLineBreakMark) || HasControl(e.place, false))
@@ -480,14 +487,17 @@ QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, b
 
 void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString& stamp) {
     if (run.noticeEmployee.isEmpty() || session.user.computerName.isEmpty()) return;
-    const QString line = QStringLiteral("%1=%2  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick "
-                                        "Protokoll öffnen")
+    const QString line = QStringLiteral(
+                             "%1=%2  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick "
+                             "Protokoll öffnen")
                              .arg(run.noticeEmployee, stamp);
     if (session.folderSettings.cloudMode) {
         const ViewState& v = session.view;
         if (TakeChangeFileNumber(session))
-            WriteChangeFile(session, NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
-                            StringList{line});
+            WriteChangeFile(
+                session,
+                NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
+                StringList{line});
         return;
     }
     (void)AppendHintLines(session, {line});
@@ -500,8 +510,8 @@ ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyM
     QStringList block;
     if (fromFile) {
         block << QStringLiteral("%1 : (T0) %2").arg(stamp, e.fileText)
-              << kLead.left(16) + QStringLiteral(": (T1) ") + Padded(e.employee, 10) + u' ' + Padded(e.date, 10) +
-                     u' ' + Padded(e.kindText, 18) +
+              << kLead.left(16) + QStringLiteral(": (T1) ") + Padded(e.employee, 10) + u' ' +
+                     Padded(e.date, 10) + u' ' + Padded(e.kindText, 18) +
                      QString::asprintf(" %2.2i:%2.2i %2.2i:%2.2i ", e.numbers[0], e.numbers[1], e.numbers[2],
                                        e.numbers[3]) +
                      e.action.left(10)
@@ -534,23 +544,27 @@ ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyM
     int day = 0, month = 0, year = 0;
     if (ParseEntryDate(e.date, day, month, year) != 0) {
         if (fromFile) {
-            block << QStringLiteral("%1 : %2 %3").arg(stamp, e.date, QStringLiteral("Termin-Datum ist fehlerhaft"))
+            block << QStringLiteral("%1 : %2 %3")
+                         .arg(stamp, e.date, QStringLiteral("Termin-Datum ist fehlerhaft"))
                   << QStringLiteral("%1 : %2").arg(stamp, kNotEntered) << kEndLine;
             AppendIntakeLog(session, block);
             AddIntakeErrorNotice(session, run, stamp);
             return ApplyOutcome::Refused;
         }
-        ShowMessageDialog(QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date));
+        ShowMessageDialog(
+            QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date));
         return ApplyOutcome::Refused;
     }
     session.view.shownDay = day;
     session.view.shownMonth = month;
     session.view.shownYear = year;
-    if (const QString f = FirstFailedCheck(e, session.employeeLists.allEmployees.Lines(), session.folderSettings.fiveMinuteGrid);
+    if (const QString f = FirstFailedCheck(e, session.employeeLists.allEmployees.Lines(),
+                                           session.folderSettings.fiveMinuteGrid);
         !f.isEmpty())
-        return refuse(f, f == u"Mitarbeiter nicht gefunden"
-                             ? QStringLiteral("Mitarbeiter nicht gefunden, Termin kann nicht eingetragen werden")
-                             : f,
+        return refuse(f,
+                      f == u"Mitarbeiter nicht gefunden"
+                          ? QStringLiteral("Mitarbeiter nicht gefunden, Termin kann nicht eingetragen werden")
+                          : f,
                       true, true);
 
     PrepareClipboard(session, e);
@@ -559,26 +573,27 @@ ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyM
     ApplyOutcome outcome = ApplyOutcome::Refused;
     if (fromFile) {
         if (action == u'N' || action == u'L') {
-            const StoreResult result =
-                StoreOneTimeAppointment(session, action == u'N' ? StoreMode::Insert : StoreMode::Delete, block);
+            const StoreResult result = StoreOneTimeAppointment(
+                session, action == u'N' ? StoreMode::Insert : StoreMode::Delete, block);
             if (const QString text = OutcomeText(action, result); !text.isEmpty()) block << kLead + text;
             switch (result) {
-            case StoreResult::Stored:
-            case StoreResult::Updated:
-                outcome = ApplyOutcome::Stored;
-                break;
-            case StoreResult::Unchanged:
-                outcome = ApplyOutcome::Unchanged;
-                break;
-            case StoreResult::TryAgain:
-                outcome = ApplyOutcome::TryAgain;
-                break;
-            default:
-                outcome = ApplyOutcome::Refused;
+                case StoreResult::Stored:
+                case StoreResult::Updated:
+                    outcome = ApplyOutcome::Stored;
+                    break;
+                case StoreResult::Unchanged:
+                    outcome = ApplyOutcome::Unchanged;
+                    break;
+                case StoreResult::TryAgain:
+                    outcome = ApplyOutcome::TryAgain;
+                    break;
+                default:
+                    outcome = ApplyOutcome::Refused;
             }
             if (result == StoreResult::Refused) AddIntakeErrorNotice(session, run, stamp);
         } else {
-            block << kLead + QStringLiteral("Ereignis 'on_aktion' - Neu oder Löschen - keine gültige Auswahl");
+            block << kLead +
+                         QStringLiteral("Ereignis 'on_aktion' - Neu oder Löschen - keine gültige Auswahl");
         }
         block << kEndLine;
         AppendIntakeLog(session, block);
@@ -641,7 +656,8 @@ ApplyOutcome TakeInFile(Session& session, const QString& name, const OnlineEntry
     }
     StringList old{fileLine, QStringLiteral("VelWebTerminErfassung=Online"),
                    QStringLiteral("VelWebTerminAktion=L  Ändern")};
-    old.Add(EntryField::Pin + u'=' + (file.Has(EntryField::Pin) ? file.Value(EntryField::Pin) : QStringLiteral("????")));
+    old.Add(EntryField::Pin + u'=' +
+            (file.Has(EntryField::Pin) ? file.Value(EntryField::Pin) : QStringLiteral("????")));
     StringList added{fileLine, QStringLiteral("VelWebTerminAktion=N  Ändern")};
     for (const auto& [fieldName, value] : file.fields) {
         if (fieldName.startsWith(u'L')) old.Add(fieldName.mid(1) + u'=' + value);
@@ -819,7 +835,8 @@ bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& 
     QStringList names;
     if (!connection.Commands({QStringLiteral("CWD ") + folder}) || !connection.List(folder, names)) {
         Log(state, QString());
-        Log(state, QStringLiteral("'%1' konnte nicht zum aktuellen Remote-Ordner gemacht werden").arg(folder));
+        Log(state,
+            QStringLiteral("'%1' konnte nicht zum aktuellen Remote-Ordner gemacht werden").arg(folder));
         return false;
     }
     const QString localFolder = OnlineEntryFolderPath(session);
@@ -860,8 +877,8 @@ void CountLines(WebUploadState& state, const QString& none) {
 QString ClockLine(const Session& session, const QString& text) {
     const QTime now = Clock::Now().time();
     const ViewState& v = session.view;
-    return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", v.todayDay, v.todayMonth, v.todayYear,
-                             now.hour(), now.minute(), now.second()) +
+    return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", v.todayDay, v.todayMonth,
+                             v.todayYear, now.hour(), now.minute(), now.second()) +
            text;
 }
 
@@ -884,8 +901,10 @@ void FetchAndTakeIn(Session& session, WebPublishContext& ctx, const IntakeMarker
         TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
         if (sftp.SftpOpen()) {
             if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder))
-                CountLines(state, QStringLiteral(
-                                      "  Es wurden keine Dateien mit online erfassten Termine im SFTP-Ordner gefunden"));
+                CountLines(
+                    state,
+                    QStringLiteral(
+                        "  Es wurden keine Dateien mit online erfassten Termine im SFTP-Ordner gefunden"));
             sftp.SftpClose();
         }
     }

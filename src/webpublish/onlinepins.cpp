@@ -8,9 +8,9 @@
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "core/textcut.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "website/onlineentrysite.h"
-#include "session/session.h"
 
 namespace {
 int PinLine(const StringList& pins, const QString& key) {
@@ -66,6 +66,7 @@ PinSave SavePins(Session& session, const PinEditor& editor, const QString& local
     if (!LoadDataFile(session, cat.WebPinFilePath, current)) return PinSave::Failed;
     ApplyOwnChanges(editor.loaded, editor.pins, current);
     if (!SaveListAndMarkChange(session, cat.WebPinFilePath, current)) return PinSave::Failed;
-    if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists()) (void)WriteOnlinePinFile(localWebRoot, current);
+    if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists())
+        (void)WriteOnlinePinFile(localWebRoot, current);
     return PinSave::Saved;
 }

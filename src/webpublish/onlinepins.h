@@ -13,10 +13,10 @@ constexpr int kPinLength = 4;
 
 // What the PIN dialog edits: a copy of the file, laid over a fresh read on saving.
 struct PinEditor {
-    QStringList employees;    // every key of the employee list, sorted
-    StringList loaded;        // the file as read when the dialog was shown
-    StringList pins;          // the copy being edited
-    QString editedEmployee;   // whose PIN the field stands for
+    QStringList employees;   // every key of the employee list, sorted
+    StringList loaded;       // the file as read when the dialog was shown
+    StringList pins;         // the copy being edited
+    QString editedEmployee;  // whose PIN the field stands for
     bool employeeChosen = false;
     bool changed = false;
 };

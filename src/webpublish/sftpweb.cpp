@@ -1,11 +1,11 @@
 #include "webpublish/sftpweb.h"
 
-#include <QCoreApplication>
+#include <libssh/sftp.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <libssh/sftp.h>
 #include <cstdio>
 
 #include "core/viewdate.h"
@@ -46,24 +46,24 @@ void TSshSftpForm::LogInactive() {
 
 bool TSshSftpForm::SftpOpen() {
     connection_.reset();
-    const UploadFields fields{1, settings_.ftpServer, settings_.ftpUser, WebPassword(settings_),
-                              kRemoteStartFolder.mid(1), {}};
+    const UploadFields fields{
+        1, settings_.ftpServer, settings_.ftpUser, WebPassword(settings_), kRemoteStartFolder.mid(1), {}};
     SftpOpening opened = OpenSftp(fields, dataFolder_ + kKnownHostsFileName, bounds_);
     switch (opened.stage) {
-    case SftpStage::Open:
-        break;
-    case SftpStage::NotConnected:
-    case SftpStage::KeyRefused:
-        Log(QStringLiteral("  Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error, true);
-        return false;
-    case SftpStage::LoginRefused:
-        Log(QStringLiteral("  Keine SSH-Verbindung möglich!"), true);
-        Log(QString());
-        return false;
-    case SftpStage::SftpRefused:
-        Log(QStringLiteral("  Eine SSH-Verbindung besteht, SFTP kann nicht aktiviert werden!"), true);
-        Log(QString());
-        return false;
+        case SftpStage::Open:
+            break;
+        case SftpStage::NotConnected:
+        case SftpStage::KeyRefused:
+            Log(QStringLiteral("  Keine SSH-Verbindung möglich! (exce)\n\n  ") + opened.error, true);
+            return false;
+        case SftpStage::LoginRefused:
+            Log(QStringLiteral("  Keine SSH-Verbindung möglich!"), true);
+            Log(QString());
+            return false;
+        case SftpStage::SftpRefused:
+            Log(QStringLiteral("  Eine SSH-Verbindung besteht, SFTP kann nicht aktiviert werden!"), true);
+            Log(QString());
+            return false;
     }
     connection_ = std::move(opened.connection);
     const QString target = u'.' + kRemoteStartFolder;
@@ -88,7 +88,8 @@ bool TSshSftpForm::SftpOpen() {
 
 void TSshSftpForm::SftpClose() {
     Log(QString());
-    Log(connection_ ? QStringLiteral("  SFTP-Verbindung beendet") : QStringLiteral("  Es bestand keine SSH-Verbindung"));
+    Log(connection_ ? QStringLiteral("  SFTP-Verbindung beendet")
+                    : QStringLiteral("  Es bestand keine SSH-Verbindung"));
     connection_.reset();
 }
 
@@ -169,8 +170,9 @@ FolderEnsured TSshSftpForm::SftpEnsureFolder(const QString& folder) {
     if (!FindIn(RemoteFolders, target).isEmpty()) return FolderEnsured::Existed;
     LastSftpError = connection_->MakeFolder(target);
     if (LastSftpError == 0) return FolderEnsured::Created;
-    Log(connection_->Broken() ? QStringLiteral("  Ausnahmefehler T3 - SFTP (exce)\n\n  ") + connection_->SshError()
-                              : QStringLiteral("  Fehler %1 bei Erstellen von Ordner (fail)").arg(LastSftpError));
+    Log(connection_->Broken()
+            ? QStringLiteral("  Ausnahmefehler T3 - SFTP (exce)\n\n  ") + connection_->SshError()
+            : QStringLiteral("  Fehler %1 bei Erstellen von Ordner (fail)").arg(LastSftpError));
     return FolderEnsured::Failed;
 }
 

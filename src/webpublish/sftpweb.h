@@ -18,7 +18,7 @@ enum class FolderEnsured { Failed, Existed, Created };
 
 // The program's one SSH/SFTP connection of the web side (never shown).
 class TSshSftpForm {
-public:
+  public:
     // dataFolder ends with "/"; the key store and the online entry folder lie in it.
     TSshSftpForm(WebUploadState& web, const WebSettingsState& settings, const QString& dataFolder,
                  const TransferBounds& bounds);
@@ -43,7 +43,7 @@ public:
 
     SftpConnection* connection() { return connection_.get(); }
 
-private:
+  private:
     void Log(const QString& text, bool red = false);
     void LogInactive();
     // Lists "." and gives the web start folder as the server spells it ("./Name"), or empty.

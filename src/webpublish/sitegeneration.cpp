@@ -1,8 +1,4 @@
 #include "webpublish/sitegeneration.h"
-#include "session/session.h"
-#include "core/mainstate.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,18 +7,22 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changejournal.h"
+#include "core/employeelists.h"
+#include "core/mainstate.h"
+#include "core/shownmonth.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
 #include "planner/minicalendar.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
+#include "platform/clock.h"
 #include "recurring/recurringslots.h"
+#include "session/session.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/websettings.h"
 #include "website/activesite.h"
 #include "website/picturequeue.h"
 #include "website/updatestamp.h"
-#include "platform/clock.h"
 
 namespace {
 constexpr int kLastYearMonth = 203012;
@@ -39,7 +39,8 @@ bool InPeriod(const WebPeriod& p, int ym) {
     return p.Contains(ym / 100, ym % 100);
 }
 int GroupCount(Session& session) {
-    return (session.employeeLists.shownEmployees.Count() + kEmployeesPerGroupPage - 1) / kEmployeesPerGroupPage;
+    return (session.employeeLists.shownEmployees.Count() + kEmployeesPerGroupPage - 1) /
+           kEmployeesPerGroupPage;
 }
 
 // Month folders "dir_YYYY_MM" of the root; dir_bilder and plain files stay.
@@ -84,14 +85,15 @@ void Add(SiteRunCounts& to, const SiteRunCounts& from) {
 }
 bool RenderEmployee(Session& session, const SiteContext& site, int index) {
     const QString key = session.employeeLists.shownEmployees[index];
-    return session.webPublish.siteWriters.RenderEmployeeMonthImages(site, key, index / kEmployeesPerGroupPage + 1);
+    return session.webPublish.siteWriters.RenderEmployeeMonthImages(site, key,
+                                                                    index / kEmployeesPerGroupPage + 1);
 }
 
 // A writer's pictures are drawn on all cores and written in order by the end
 // of the scope; a picture that failed then counts as a failure in place of
 // its two files.
 class PicturesOnAllCores {
-public:
+  public:
     explicit PicturesOnAllCores(const SiteContext& site) : site_(site) { site_.pictures = &queue_; }
     const SiteContext& Site() const { return site_; }
     // Writes what is still open; returns the counts' correction for the failed pictures.
@@ -103,7 +105,7 @@ public:
         return correction;
     }
 
-private:
+  private:
     PictureQueue queue_;
     SiteContext site_;
 };
@@ -113,8 +115,9 @@ private:
 // are recorded without being drawn there. Resume draws the window's state
 // before the run's last view step, as the last steps drew it.
 class ScreenPaintPaused {
-public:
-    explicit ScreenPaintPaused(Session& session) : session_(session), backend_(session.planner.canvas.Backend()) {
+  public:
+    explicit ScreenPaintPaused(Session& session)
+        : session_(session), backend_(session.planner.canvas.Backend()) {
         session.planner.canvas.SetBackend(nullptr);
     }
     ~ScreenPaintPaused() { Resume(); }
@@ -127,7 +130,7 @@ public:
         if (backend_) PaintMiniCalendar(session_);
     }
 
-private:
+  private:
     Session& session_;
     CanvasBackend* backend_;
     bool resumed_ = false;
@@ -142,7 +145,8 @@ void LogHeader(WebUploadState& state, const QString& button, const QString& star
 }
 void LogFailures(WebUploadState& state, int failures, const QStringList& failed = {}) {
     for (const QString& file : failed)
-        AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(file), LogColour::Red);
+        AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(file),
+                     LogColour::Red);
     if (failures > 0)
         AppendWebLog(state, QStringLiteral("  %1 WEB-Datei(en) konnten nicht erstellt werden").arg(failures),
                      LogColour::Red);
@@ -234,9 +238,11 @@ SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& 
     const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
         QStringList names{QString::asprintf("x%4.4i__%2.2i_monat_a.html", ym / 100, ym % 100)};
-        for (int g = 1; g <= groups; ++g) names << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
+        for (int g = 1; g <= groups; ++g)
+            names << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
         for (const QString& name : names)
-            track(WriteGeneratedFile(root.filePath(name), QByteArrayLiteral("\xEF\xBB\xBF<html></html>\r\n")));
+            track(
+                WriteGeneratedFile(root.filePath(name), QByteArrayLiteral("\xEF\xBB\xBF<html></html>\r\n")));
     }
     const OnlineEntryWriteResult entry = WriteOnlineEntryScriptsOf(session, site);
     track(entry.written);
@@ -249,14 +255,17 @@ SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& 
     };
     for (const int ym : months) {
         for (int g = 1; g <= groups; ++g)
-            written(WriteEmployeeGroupPages(site, ym / 100, ym % 100, g, shown, session.employeeLists.longNames));
+            written(
+                WriteEmployeeGroupPages(site, ym / 100, ym % 100, g, shown, session.employeeLists.longNames));
         written(WriteNavigationPages(site, ym / 100, ym % 100));
     }
     return counts;
 }
 
-bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site, const QString& failureText) {
-    if (SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) != WebDbSave::Saved) {
+bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site,
+                      const QString& failureText) {
+    if (SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) !=
+        WebDbSave::Saved) {
         AppendWebLog(state, failureText, LogColour::Red);
         return false;
     }
@@ -264,12 +273,14 @@ bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext
     if (WriteUpdateStampImage(site.root, now))
         session.main.status.webPublishMarkHint = UpdateStampHint(now);
     else
-        AppendWebLog(state, QStringLiteral("  Bild akt_stand.jpg konnte nicht erstellt werden"), LogColour::Red);
+        AppendWebLog(state, QStringLiteral("  Bild akt_stand.jpg konnte nicht erstellt werden"),
+                     LogColour::Red);
     return true;
 }
 
 namespace {
-const QString kNoDbCreate = QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
+const QString kNoDbCreate =
+    QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
 const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
@@ -279,7 +290,8 @@ SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy,
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
     if (!QDir().mkpath(site.root)) {
-        AppendWebLog(state, QStringLiteral("  Lokaler WEB-Ordner kann nicht erstellt werden"), LogColour::Red);
+        AppendWebLog(state, QStringLiteral("  Lokaler WEB-Ordner kann nicht erstellt werden"),
+                     LogColour::Red);
         return SiteRun::NotPrepared;
     }
     for (const QFileInfo& info : MonthFolders(site.root)) DeleteMonthFolder(info);
@@ -287,10 +299,13 @@ SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy,
     const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
         Add(total, GenerateWebMonth(session, site, ym / 100, ym % 100));
-        AppendWebLog(state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
+        AppendWebLog(
+            state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
     }
     AppendWebLog(state, QString());
-    AppendWebLog(state, QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
+    AppendWebLog(
+        state,
+        QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
     Add(total, WriteNavigationAndEntryPages(session, site));
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
@@ -352,8 +367,8 @@ QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, con
     return out;
 }
 
-void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& runSite, int mode, const QDate& changed,
-                              const QString& employeeKey, int year, int month) {
+void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& runSite, int mode,
+                              const QDate& changed, const QString& employeeKey, int year, int month) {
     PicturesOnAllCores pictures(runSite);
     const SiteContext& site = pictures.Site();
     ScreenPaintPaused screen(session);
@@ -371,14 +386,16 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
     // is the boundary row holding days of the changed month, if any.
     const QDate changedMonday = changed.addDays(1 - changed.dayOfWeek());
     ShowWeekViewMode(session);
-    for (int step = 0; step < 6 && session.view.shownYear == year && session.view.shownMonth == month; ++step) {
+    for (int step = 0; step < 6 && session.view.shownYear == year && session.view.shownMonth == month;
+         ++step) {
         const int row = WeekRowOfDay(session, session.view.shownDay);
         const int first = session.shownMonth.grid.Rows[row][1];
         if (first != kUnusedRow) {
             const QDate firstDate(year, month, first);
             if (firstDate.addDays(1 - firstDate.dayOfWeek()) == changedMonday) {
                 ShowFirstPage(session);
-                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) + session.shownMonth.grid.WeekNumbers[row]);
+                renderGroup(QString::asprintf("%4.4i%2.2ikw", year, month) +
+                            session.shownMonth.grid.WeekNumbers[row]);
             }
         }
         ShowNextWeek(session);
@@ -392,7 +409,9 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
         ShowFirstPage(session);
         const QString employeeGroup = QString::asprintf("%4.4i%2.2i", year, month) + employeeKey;
         for (int i = 0; i < session.employeeLists.shownEmployees.Count(); ++i) {
-            if (session.employeeLists.shownEmployees[i] != employeeKey || run.madeGroups.contains(employeeGroup)) continue;
+            if (session.employeeLists.shownEmployees[i] != employeeKey ||
+                run.madeGroups.contains(employeeGroup))
+                continue;
             if (RenderEmployee(session, site, i))
                 run.regeneratedFileCount += 2;
             else
@@ -413,7 +432,8 @@ ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const S
     StringList journal;
     const JournalRead read = ReadChangeJournal(session, journal);
     if (read == JournalRead::Failed)
-        AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gelesen werden"), LogColour::Red);
+        AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gelesen werden"),
+                     LogColour::Red);
     if (read == JournalRead::Read) {
         QStringList handled, days;
         for (int i = journal.Count() - 1; i >= 0; --i) {
@@ -445,17 +465,18 @@ ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const S
         }
         // Lines written meanwhile by others stay for the next run.
         if (!RemoveJournalNames(session, handled))
-            AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"), LogColour::Red);
+            AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"),
+                         LogColour::Red);
     }
     LogFailures(state, run.failures);
-    AppendWebLog(state,
-                 QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ").arg(run.regeneratedFileCount));
+    AppendWebLog(state, QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ")
+                            .arg(run.regeneratedFileCount));
     return run;
 }
 
 namespace {
-SiteRun RegenerationButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site, const QString& button,
-                           bool changes) {
+SiteRun RegenerationButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site,
+                           const QString& button, bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
@@ -467,15 +488,20 @@ SiteRun RegenerationButton(Session& session, WebUploadState& state, int& webBusy
     AppendWebLog(state, WebStampLine(QStringLiteral("Aktualisierung beendet")));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebLogRule());
-    return StampLocalUpdate(session, state, site, changes ? kNoDbCreateChanges : kNoDbCreate) ? SiteRun::Done
-                                                                                        : SiteRun::NoWebDatabase;
+    return StampLocalUpdate(session, state, site, changes ? kNoDbCreateChanges : kNoDbCreate)
+               ? SiteRun::Done
+               : SiteRun::NoWebDatabase;
 }
 }  // namespace
 
-SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site) {
-    return RegenerationButton(session, state, webBusy, site, QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
+SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy,
+                                        const SiteContext& site) {
+    return RegenerationButton(session, state, webBusy, site,
+                              QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
 }
 
-SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site) {
-    return RegenerationButton(session, state, webBusy, site, QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
+SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy,
+                                   const SiteContext& site) {
+    return RegenerationButton(session, state, webBusy, site,
+                              QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);
 }

@@ -26,8 +26,8 @@ void ShowWebMonth(Session& session, int year, int month);
 
 // Counts of one run.
 struct SiteRunCounts {
-    int files = 0;     // pictures and pages made (2 per page group page)
-    int failures = 0;  // writers that failed
+    int files = 0;       // pictures and pages made (2 per page group page)
+    int failures = 0;    // writers that failed
     QStringList failed;  // the files named by the writers that failed, where they name them
 };
 
@@ -39,11 +39,14 @@ SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& 
 
 enum class SiteRun { Done, Busy, NoWebDatabase, NotPrepared };
 // "Alle Dateien erstellen".
-[[nodiscard]] SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site);
+[[nodiscard]] SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy,
+                                        const SiteContext& site);
 // The buttons "Nur Dateien infolge Änderung Zeitraum erstellen" and "Nur
 // Dateien infolge Terminänderungen erstellen".
-[[nodiscard]] SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site);
-[[nodiscard]] SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site);
+[[nodiscard]] SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy,
+                                                      const SiteContext& site);
+[[nodiscard]] SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy,
+                                                 const SiteContext& site);
 
 // The runs themselves (the update run calls them under its own guard).
 struct PeriodChangeRun {
@@ -64,12 +67,14 @@ struct ChangesRun {
 ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site);
 // Renders what one changed day touches in one month: mode 0 the day's own
 // month, -1 the month before, 1 the month after; changed is the day itself.
-void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& site, int mode, const QDate& changed,
-                              const QString& employeeKey, int year, int month);
+void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& site, int mode,
+                              const QDate& changed, const QString& employeeKey, int year, int month);
 // The days of the period on which the employee's recurring appointments
 // fall, as journal names "YYYYMMDD<key>", each once.
-[[nodiscard]] QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, const QString& employeeKey);
+[[nodiscard]] QStringList ExpandRecurringChange(Session& session, const WebPeriod& period,
+                                                const QString& employeeKey);
 
 // Writes lastupdatelocal into the web database (creating it) and the stamp
 // picture; false after the red line when the database could not be written.
-bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site, const QString& failureText);
+bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site,
+                      const QString& failureText);

@@ -1,5 +1,4 @@
 #include "webpublish/webdatabase.h"
-#include "session/session.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,9 +8,10 @@
 #include "core/catalogue.h"
 #include "core/changejournal.h"
 #include "core/filestore.h"
+#include "core/lockfiles.h"
 #include "core/messages.h"
 #include "platform/clock.h"
-#include "core/lockfiles.h"
+#include "session/session.h"
 #include "website/onlineentryphp.h"
 #include "website/onlineentrysite.h"
 
@@ -51,8 +51,8 @@ void WebDatabase::Set(const QString& name, const QString& value) {
 namespace {
 QString FileTimeText(const QFileInfo& info) {
     const QDateTime t = info.lastModified();
-    return QString::asprintf("%04u_%02u_%02u__%02u_%02u_%02u", t.date().year(), t.date().month(), t.date().day(),
-                             t.time().hour(), t.time().minute(), t.time().second());
+    return QString::asprintf("%04u_%02u_%02u__%02u_%02u_%02u", t.date().year(), t.date().month(),
+                             t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
 }
 }  // namespace
 
@@ -161,13 +161,16 @@ UploadEstimate EstimateUpload(double bytes, const QString& speedText) {
     if (speedText.trimmed().isEmpty())
         out.line = QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei 512 kbit/sec)").arg(amount, unit);
     else if (out.assumed)
-        out.line = QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei 512 kbit/sec) (Annahme)").arg(amount, unit);
+        out.line =
+            QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei 512 kbit/sec) (Annahme)").arg(amount, unit);
     else
-        out.line = QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei %3 kbit/sec) ").arg(amount, unit, speedText);
+        out.line =
+            QStringLiteral("  Upload-Dauer = ca. %1 %2 (bei %3 kbit/sec) ").arg(amount, unit, speedText);
     return out;
 }
 
-bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) {
+bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+                          WebTransferKind kind) {
     PendingUpload& run = state.pending;
     const UploadCounters& c = run.counters;
     if (uploadList.size() > 4) {
@@ -179,8 +182,9 @@ bool RecordFinishedUpload(Session& session, WebUploadState& state, const QString
         AppendWebLog(state, d / 60 > 1 ? QString::asprintf("  Upload-Dauer : %6.2f min", d / 60)
                                        : QString::asprintf("  Upload-Dauer : %6.1f sec", d));
         if (d > 0)
-            AppendWebLog(state, QString::asprintf("  Upload-Geschwindigkeit netto : %6.0f kbit/sec  oder %6.2f Mbit/sec",
-                                                  c.bytes * 8 / 1024 / d, c.bytes * 8 / 1048576 / d));
+            AppendWebLog(state, QString::asprintf(
+                                    "  Upload-Geschwindigkeit netto : %6.0f kbit/sec  oder %6.2f Mbit/sec",
+                                    c.bytes * 8 / 1024 / d, c.bytes * 8 / 1048576 / d));
     }
     // What failed goes back to "0", so that the next collection sends it again.
     WebDbEntries entries = run.entries;
@@ -200,13 +204,13 @@ bool RecordFinishedUpload(Session& session, WebUploadState& state, const QString
     const WebDbSave saved = SaveWebDbEntries(session, entries, !state.failedUploads.isEmpty());
     AppendWebLog(state, QString());
     AppendWebLog(state,
-                 QString::asprintf("\tInsgesamt sind %i Web-Ordner vorhanden\n\n\t\t %i Web-Ordner wurde(n) neu "
-                                   "erstellt\n\t\t %i Web-Ordner war(en) vorhanden\n\n\tInsgesamt sind %i "
-                                   "Web-Dateien vorhanden\n\n\t\t %i Web-Datei(en) war(en) aktuell\n\t\t %i "
-                                   "Web-Datei(en) wurde(n) aktualisiert\n\t\t %i Web-Datei(en) war(en) neu",
-                                   c.newFolders + c.knownFolders, c.newFolders, c.knownFolders,
-                                   c.newFiles + c.knownFiles, c.knownFiles - c.changedFiles, c.changedFiles,
-                                   c.newFiles),
+                 QString::asprintf(
+                     "\tInsgesamt sind %i Web-Ordner vorhanden\n\n\t\t %i Web-Ordner wurde(n) neu "
+                     "erstellt\n\t\t %i Web-Ordner war(en) vorhanden\n\n\tInsgesamt sind %i "
+                     "Web-Dateien vorhanden\n\n\t\t %i Web-Datei(en) war(en) aktuell\n\t\t %i "
+                     "Web-Datei(en) wurde(n) aktualisiert\n\t\t %i Web-Datei(en) war(en) neu",
+                     c.newFolders + c.knownFolders, c.newFolders, c.knownFolders, c.newFiles + c.knownFiles,
+                     c.knownFiles - c.changedFiles, c.changedFiles, c.newFiles),
                  LogColour::Green);
     if (failedFolders + failedFiles > 0) {
         AppendWebLog(state, QString());
@@ -216,23 +220,26 @@ bool RecordFinishedUpload(Session& session, WebUploadState& state, const QString
                      LogColour::Red);
         AppendWebLog(state, QString());
         if (failedFolders > 0)
-            AppendWebLog(state,
-                         failedFolders == 1
-                             ? QStringLiteral("    %1 Remote-Ordner konnte nicht erstellt werden").arg(failedFolders)
-                             : QStringLiteral("    %1 Remote-Ordner konnten nicht erstellt werden").arg(failedFolders),
-                         LogColour::Red);
+            AppendWebLog(
+                state,
+                failedFolders == 1
+                    ? QStringLiteral("    %1 Remote-Ordner konnte nicht erstellt werden").arg(failedFolders)
+                    : QStringLiteral("    %1 Remote-Ordner konnten nicht erstellt werden").arg(failedFolders),
+                LogColour::Red);
         if (failedFiles > 0)
-            AppendWebLog(state,
-                         failedFiles == 1
-                             ? QStringLiteral("    %1 Datei konnte nicht hochgeladen werden").arg(failedFiles)
-                             : QStringLiteral("    %1 Dateien konnten nicht hochgeladen werden").arg(failedFiles),
-                         LogColour::Red);
+            AppendWebLog(
+                state,
+                failedFiles == 1
+                    ? QStringLiteral("    %1 Datei konnte nicht hochgeladen werden").arg(failedFiles)
+                    : QStringLiteral("    %1 Dateien konnten nicht hochgeladen werden").arg(failedFiles),
+                LogColour::Red);
         AppendWebLog(state, QStringLiteral("    Erneuter Versuch erfolgt bei nächster Aktualisierung"),
                      LogColour::Red);
     }
     if (saved != WebDbSave::Saved) {
         AppendWebLog(state, QString());
-        AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"), LogColour::Red);
+        AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"),
+                     LogColour::Red);
     }
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Upload von Dateien beendet")));
@@ -249,14 +256,15 @@ WebDbReset ResetWebDatabase(Session& session, WebUploadState& state, int& webBus
     StringList lines;
     (void)LoadWebDatabase(session, lines);
     if (lines.IsEmpty()) {
-        ShowMessageDialog(QStringLiteral(
-            "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht erforderlich."));
+        ShowMessageDialog(
+            QStringLiteral("Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist "
+                           "nicht erforderlich."));
         return WebDbReset::NothingToReset;
     }
     if (AskUser(QStringLiteral("Wollen Sie den Inhalt der WEB-Datenbank wirklich löschen ? ( %1 Einträge "
-                                          ")\n\nDies hat zur Folge, dass bei der nächsten Synchronisierung mit dem "
-                                          "Remote-Ordner ein kompletter Datei-Upload stattfindet!")
-                               .arg(lines.Count()),
+                               ")\n\nDies hat zur Folge, dass bei der nächsten Synchronisierung mit dem "
+                               "Remote-Ordner ein kompletter Datei-Upload stattfindet!")
+                    .arg(lines.Count()),
                 10) != 1)
         return WebDbReset::Declined;
     AppendWebLog(state, QString());
@@ -265,12 +273,14 @@ WebDbReset ResetWebDatabase(Session& session, WebUploadState& state, int& webBus
     AppendWebLog(state, WebStampLine(QStringLiteral("Zurücksetzen gestartet")));
     AppendWebLog(state, QString());
     if (ClearWebDatabase(session) != WebDbSave::Saved) {
-        AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"), LogColour::Red);
+        AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"),
+                     LogColour::Red);
         return WebDbReset::Failed;
     }
     AppendWebLog(state, QString());
-    AppendWebLog(state,
-                 QStringLiteral("  WEB-Datenbank ist zurückgesetzt, d.h. es sind keine Eintragungen mehr vorhanden"));
+    AppendWebLog(
+        state,
+        QStringLiteral("  WEB-Datenbank ist zurückgesetzt, d.h. es sind keine Eintragungen mehr vorhanden"));
     AppendWebLog(state, QStringLiteral("  Der nächste Datei-Upload erfolgt vollständig"));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Zurücksetzen beendet")));

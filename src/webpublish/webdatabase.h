@@ -18,7 +18,7 @@
 
 // The web database as one collection reads it: lines with a lookup by name.
 class WebDatabase {
-public:
+  public:
     WebDatabase() = default;
     explicit WebDatabase(const StringList& lines);
     [[nodiscard]] bool Has(const QString& name) const { return index_.contains(name.toLower()); }
@@ -27,7 +27,7 @@ public:
     void Set(const QString& name, const QString& value);
     const StringList& Lines() const { return lines_; }
 
-private:
+  private:
     StringList lines_;
     QHash<QString, int> index_;  // lower-case name -> line
 };
@@ -55,8 +55,8 @@ enum class WebDbSave { Saved, LockHeld, Failed };
 // text, or one that reads as no speed above 0, counts as 512.
 struct UploadEstimate {
     double seconds = 0;
-    bool assumed = false;    // 512 taken for an empty or unusable text
-    QString line;            // the log line
+    bool assumed = false;  // 512 taken for an empty or unusable text
+    QString line;          // the log line
 };
 [[nodiscard]] UploadEstimate EstimateUpload(double bytes, const QString& speedText);
 // The speed text read as a decimal number from its start; 0 when none.
@@ -67,7 +67,8 @@ struct UploadEstimate {
 // failed, which becomes "0"), the summary and the failure lines. Empties
 // state.failedUploads. Returns false when the database could not be saved (a
 // red line says so; the file stays as it was).
-bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind);
+bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+                          WebTransferKind kind);
 
 // Reset of the web database: nothing without entries (the message), else the
 // question; true when emptied.

@@ -5,13 +5,13 @@
 
 bool StartFolderUsable(StartFolderStep step) {
     switch (step) {
-    case StartFolderStep::NoCurrentFolder:
-    case StartFolderStep::NotRoot:
-    case StartFolderStep::Existed:
-    case StartFolderStep::Created:
-        return true;
-    default:
-        return false;
+        case StartFolderStep::NoCurrentFolder:
+        case StartFolderStep::NotRoot:
+        case StartFolderStep::Existed:
+        case StartFolderStep::Created:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -36,11 +36,13 @@ StartFolderOpened OpenStartFolder(const UploadFields& fields, const QString& sta
         const QString cwd = QStringLiteral("CWD ") + startFolder;
         if (connection->Commands({cwd}))
             // The second entry tells a folder that exists from one that can be entered.
-            out.step = connection->Commands({cwd}) ? StartFolderStep::Existed : StartFolderStep::ExistedNotEntered;
+            out.step =
+                connection->Commands({cwd}) ? StartFolderStep::Existed : StartFolderStep::ExistedNotEntered;
         else if (!connection->Commands({QStringLiteral("MKD ") + startFolder}))
             out.step = StartFolderStep::NotCreated;
         else
-            out.step = connection->Commands({cwd}) ? StartFolderStep::Created : StartFolderStep::CreatedNotEntered;
+            out.step =
+                connection->Commands({cwd}) ? StartFolderStep::Created : StartFolderStep::CreatedNotEntered;
     }
     if (StartFolderUsable(out.step)) out.connection = std::move(connection);
     return out;
@@ -55,7 +57,8 @@ std::unique_ptr<FtpConnection> WebFtpConnect(WebUploadState& state, const WebSet
     const auto red = [&](const QString& text) { AppendWebLog(state, text, LogColour::Red); };
     if (settings.ftpServer.isEmpty() || settings.ftpUser.isEmpty() || settings.storedPassword.isEmpty()) {
         AppendWebLog(state, QString());
-        red(QStringLiteral("  Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlt!\n"
+        red(
+            QStringLiteral("  Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlt!\n"
                            "  FTP-Verbindung kann nicht hergestellt werden!"));
         AppendWebLog(state, QString());
         return nullptr;
@@ -63,43 +66,51 @@ std::unique_ptr<FtpConnection> WebFtpConnect(WebUploadState& state, const WebSet
     const UploadFields fields{0, settings.ftpServer, settings.ftpUser, WebPassword(settings), {}, {}};
     StartFolderOpened opened = OpenStartFolder(fields, state.remoteStartFolder, bounds);
     switch (opened.step) {
-    case StartFolderStep::NoInternet:
-        red(QStringLiteral("  R81: Keine Internetverbindung möglich (Open = NULL)"));
-        break;
-    case StartFolderStep::NoConnection:
-        red(QStringLiteral("  R71: Eine Internetverbindung besteht, jedoch ist keine\n"
-                           "  Verbindung zum FTP-Server möglich (Connection = NULL)"));
-        break;
-    case StartFolderStep::NoCurrentFolder:
-        red(QStringLiteral("  R61: Verbindung zum FTP-Server besteht, jedoch konnte\n"
-                           "  der aktuelle WEB-Ordner nicht ermittelt werden"));
-        break;
-    case StartFolderStep::NotRoot:
-        red(QStringLiteral("  R51: Verbindung zum FTP-Server besteht, jedoch\n"
-                           "  ist aktueller WEB-Ordner nicht Root-Ordner"));
-        break;
-    case StartFolderStep::Existed:
-        AppendWebLog(state, QStringLiteral("  R41: FTP-Verbindung hergestellt, WEB-Startordner 'velorinweb' war "
-                                           "bereits vorhanden\n  und ist jetzt aktueller Ordner"));
-        break;
-    case StartFolderStep::ExistedNotEntered:
-        red(QStringLiteral("  R42: FTP-Verbindung hergestellt, WEB-Startordner 'velorinweb' war bereits vorhanden\n"
-                           "  konnte aber nicht zum aktuellen Ordner gemacht werden"));
-        break;
-    case StartFolderStep::Created:
-        AppendWebLog(state, QStringLiteral("  R31: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' "
-                                           "wurde erstellt\n  und ist aktueller Ordner"));
-        break;
-    case StartFolderStep::CreatedNotEntered:
-        red(QStringLiteral("  R32: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt,\n"
-                           "  konnte aber nicht zum aktuellen Ordner gemacht werden"));
-        break;
-    case StartFolderStep::NotCreated:
-        red(QStringLiteral("  R21: Verbindung zum FTP-Server besteht jedoch konnte\n"
-                           "  der WEB-Startordner 'velorinweb' nicht erstellt werden"));
-        AppendWebLog(state, QString());
-        AppendWebLog(state, kFtpClosed);
-        break;
+        case StartFolderStep::NoInternet:
+            red(QStringLiteral("  R81: Keine Internetverbindung möglich (Open = NULL)"));
+            break;
+        case StartFolderStep::NoConnection:
+            red(
+                QStringLiteral("  R71: Eine Internetverbindung besteht, jedoch ist keine\n"
+                               "  Verbindung zum FTP-Server möglich (Connection = NULL)"));
+            break;
+        case StartFolderStep::NoCurrentFolder:
+            red(
+                QStringLiteral("  R61: Verbindung zum FTP-Server besteht, jedoch konnte\n"
+                               "  der aktuelle WEB-Ordner nicht ermittelt werden"));
+            break;
+        case StartFolderStep::NotRoot:
+            red(
+                QStringLiteral("  R51: Verbindung zum FTP-Server besteht, jedoch\n"
+                               "  ist aktueller WEB-Ordner nicht Root-Ordner"));
+            break;
+        case StartFolderStep::Existed:
+            AppendWebLog(state,
+                         QStringLiteral("  R41: FTP-Verbindung hergestellt, WEB-Startordner 'velorinweb' war "
+                                        "bereits vorhanden\n  und ist jetzt aktueller Ordner"));
+            break;
+        case StartFolderStep::ExistedNotEntered:
+            red(QStringLiteral(
+                "  R42: FTP-Verbindung hergestellt, WEB-Startordner 'velorinweb' war bereits vorhanden\n"
+                "  konnte aber nicht zum aktuellen Ordner gemacht werden"));
+            break;
+        case StartFolderStep::Created:
+            AppendWebLog(state, QStringLiteral(
+                                    "  R31: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' "
+                                    "wurde erstellt\n  und ist aktueller Ordner"));
+            break;
+        case StartFolderStep::CreatedNotEntered:
+            red(QStringLiteral(
+                "  R32: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt,\n"
+                "  konnte aber nicht zum aktuellen Ordner gemacht werden"));
+            break;
+        case StartFolderStep::NotCreated:
+            red(
+                QStringLiteral("  R21: Verbindung zum FTP-Server besteht jedoch konnte\n"
+                               "  der WEB-Startordner 'velorinweb' nicht erstellt werden"));
+            AppendWebLog(state, QString());
+            AppendWebLog(state, kFtpClosed);
+            break;
     }
     AppendWebLog(state, QString());
     return std::move(opened.connection);
@@ -142,7 +153,8 @@ void ListRemoteFolders(WebUploadState& state, FtpConnection& connection) {
     state.remoteFoldersListed = true;
 }
 
-FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& connection, const QString& folder) {
+FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& connection,
+                                       const QString& folder) {
     FolderTreeDeletion out;
     if (!connection.Commands({QStringLiteral("CWD ") + folder})) return out;
     out.entered = true;
@@ -159,14 +171,16 @@ FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& con
             ++out.deletedFiles;
         } else {
             ++out.failedFiles;
-            AppendWebLog(state, QStringLiteral("  Remote-Datei %1/%2 konnte nicht gelöscht werden").arg(folder, name),
-                         LogColour::Red);
+            AppendWebLog(
+                state, QStringLiteral("  Remote-Datei %1/%2 konnte nicht gelöscht werden").arg(folder, name),
+                LogColour::Red);
         }
     }
     if (folder.compare(state.remoteStartFolder, Qt::CaseInsensitive) != 0) {
         out.folderRemoved = connection.Commands({QStringLiteral("RMD ") + folder});
         if (!out.folderRemoved)
-            AppendWebLog(state, QStringLiteral("  Remote-Ordner .%1 konnte nicht gelöscht werden").arg(folder),
+            AppendWebLog(state,
+                         QStringLiteral("  Remote-Ordner .%1 konnte nicht gelöscht werden").arg(folder),
                          LogColour::Red);
     }
     return out;

@@ -33,11 +33,13 @@ struct StartFolderOpened {
 // Connects, reads the current folder and enters the start folder, making it
 // when it is missing.
 [[nodiscard]] StartFolderOpened OpenStartFolder(const UploadFields& fields, const QString& startFolder,
-                                                const TransferBounds& bounds, const std::atomic_bool* cancel = nullptr);
+                                                const TransferBounds& bounds,
+                                                const std::atomic_bool* cancel = nullptr);
 
 // FtpConnect: opens the web start folder with the account of the web
 // settings and logs the step's R code; no connection when unusable.
-[[nodiscard]] std::unique_ptr<FtpConnection> WebFtpConnect(WebUploadState& state, const WebSettingsState& settings,
+[[nodiscard]] std::unique_ptr<FtpConnection> WebFtpConnect(WebUploadState& state,
+                                                           const WebSettingsState& settings,
                                                            const TransferBounds& bounds);
 // Closes the connection and says so in the log.
 void WebFtpClose(WebUploadState& state, std::unique_ptr<FtpConnection>& connection);

@@ -1,24 +1,25 @@
 #include "webpublish/webprotection.h"
 
+#include <curl/curl.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
-#include <curl/curl.h>
 #include <memory>
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/stringlist.h"
-#include "staff/passwords.h"
 #include "office/ftptransfer.h"
 #include "office/sftptransfer.h"
+#include "platform/wholefile.h"
+#include "session/session.h"
+#include "staff/passwords.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
 #include "website/onlineentryphp.h"
-#include "session/session.h"
-#include "platform/wholefile.h"
 
 namespace {
 
@@ -142,7 +143,9 @@ QString WriteProtectionScript(WebProtectionState& state, const QString& dataFold
 namespace {
 // The server compares the upload time with its own clock, so this is real
 // time, never the planner's clock that tests may fix.
-qint64 UploadTime() { return QDateTime::currentSecsSinceEpoch(); }
+qint64 UploadTime() {
+    return QDateTime::currentSecsSinceEpoch();
+}
 
 // The local script is removed once it went up: it names the token's hash only,
 // but nothing needs it afterwards.
@@ -158,15 +161,17 @@ bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder
     const QString local = WriteProtectionScript(state, dataFolder, UploadTime());
     const QString kind = QStringLiteral("FTP");
     if (local.isEmpty()) return Finish(state, local, false, kind);
-    return Finish(state, local, connection.Put(local, u'/' + kRemoteFolder + u'/' + kProtectionScriptName), kind);
+    return Finish(state, local, connection.Put(local, u'/' + kRemoteFolder + u'/' + kProtectionScriptName),
+                  kind);
 }
 
-bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder, SftpConnection& connection) {
+bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder,
+                            SftpConnection& connection) {
     const QString local = WriteProtectionScript(state, dataFolder, UploadTime());
     const QString kind = QStringLiteral("SFTP");
     if (local.isEmpty()) return Finish(state, local, false, kind);
-    return Finish(state, local, connection.Upload(local, "./" + kRemoteFolder + u'/' + kProtectionScriptName) == 0,
-                  kind);
+    return Finish(state, local,
+                  connection.Upload(local, "./" + kRemoteFolder + u'/' + kProtectionScriptName) == 0, kind);
 }
 
 ProtectionUrls ComposeProtectionUrls(const QString& domain, const QString& subfolder) {
@@ -196,8 +201,9 @@ bool UnencryptedDomain(const QString& url) {
     return !url.trimmed().startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
 }
 
-ProtectionAnswer SendProtectionRequest(const QString& scriptUrl, ProtectionRequest request, const QByteArray& token,
-                                       const QString& user, const QString& password, const TransferBounds& bounds) {
+ProtectionAnswer SendProtectionRequest(const QString& scriptUrl, ProtectionRequest request,
+                                       const QByteArray& token, const QString& user, const QString& password,
+                                       const TransferBounds& bounds) {
     ProtectionAnswer answer;
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> h(curl_easy_init(), curl_easy_cleanup);
     if (!h) {
@@ -206,16 +212,16 @@ ProtectionAnswer SendProtectionRequest(const QString& scriptUrl, ProtectionReque
     }
     QByteArray fields = "token=" + token;
     switch (request) {
-    case ProtectionRequest::CheckUrl:
-        fields += '&' + FormField("id1", QStringLiteral("urlpruefen"));
-        break;
-    case ProtectionRequest::Activate:
-        fields += '&' + FormField("id1", QStringLiteral("pwaktivieren")) + '&' + FormField("id2", user) + '&' +
-                  FormField("id3", password);
-        break;
-    case ProtectionRequest::Remove:
-        fields += '&' + FormField("id1", QStringLiteral("pwentfernen"));
-        break;
+        case ProtectionRequest::CheckUrl:
+            fields += '&' + FormField("id1", QStringLiteral("urlpruefen"));
+            break;
+        case ProtectionRequest::Activate:
+            fields += '&' + FormField("id1", QStringLiteral("pwaktivieren")) + '&' + FormField("id2", user) +
+                      '&' + FormField("id3", password);
+            break;
+        case ProtectionRequest::Remove:
+            fields += '&' + FormField("id1", QStringLiteral("pwentfernen"));
+            break;
     }
     const QByteArray url = scriptUrl.toUtf8();
     QByteArray body;
@@ -245,8 +251,11 @@ ProtectionLog ReadProtectionAnswer(const QString& page, bool verified, const QDa
     ProtectionLog log;
     log.verified = verified;
     QString text = page;
-    text.replace(QStringLiteral("&uuml;"), QStringLiteral("ü")).replace(QStringLiteral("&auml;"), QStringLiteral("ä"));
-    log.lines << QString() << now.toString(QStringLiteral("  dd.MM.yyyy  HH:mm")) + QStringLiteral("  - VELORIN WEB - Seite")
+    text.replace(QStringLiteral("&uuml;"), QStringLiteral("ü"))
+        .replace(QStringLiteral("&auml;"), QStringLiteral("ä"));
+    log.lines << QString()
+              << now.toString(QStringLiteral("  dd.MM.yyyy  HH:mm")) +
+                     QStringLiteral("  - VELORIN WEB - Seite")
               << QString();
     QString between;
     if (Between(text, QStringLiteral("ustart"), QStringLiteral("uend"), between)) {
@@ -262,7 +271,8 @@ ProtectionLog ReadProtectionAnswer(const QString& page, bool verified, const QDa
             log.lines << QStringLiteral("    ") + between;
     }
     if (!log.verified)
-        log.lines << QStringLiteral("    Die VELORIN WEB - Seite wurde an") << QStringLiteral("    dieser URL-Adresse nicht gefunden !");
+        log.lines << QStringLiteral("    Die VELORIN WEB - Seite wurde an")
+                  << QStringLiteral("    dieser URL-Adresse nicht gefunden !");
     for (const auto& [start, end] : {std::pair{QStringLiteral("mhtstart"), QStringLiteral("mhtend")},
                                      std::pair{QStringLiteral("ohtstart"), QStringLiteral("ohtend")}})
         if (Between(text, start, end, between)) log.lines << QStringLiteral("    ") + between;
@@ -294,11 +304,12 @@ ProtectionFields ReadProtectionFields(const StringList& settings) {
 }
 
 int SaveProtectionFields(Session& session, const ProtectionFields& fields) {
-    return WriteSettings(session, QList<SettingChange>{
-        {kDomainKey, fields.domain, true},
-        {kSubfolderKey, fields.subfolder, true},
-        {kUserKey, fields.user, true},
-        {kPasswordKey, InvertWideChars(fields.password.left(kWebPasswordLength)), true}});
+    return WriteSettings(
+        session, QList<SettingChange>{
+                     {kDomainKey, fields.domain, true},
+                     {kSubfolderKey, fields.subfolder, true},
+                     {kUserKey, fields.user, true},
+                     {kPasswordKey, InvertWideChars(fields.password.left(kWebPasswordLength)), true}});
 }
 
 QString ComposeProtectionAddress(ProtectionWindow& window, const ProtectionFields& fields) {
@@ -311,24 +322,28 @@ QString ComposeProtectionAddress(ProtectionWindow& window, const ProtectionField
 QString ProtectionRequestRefusal(const ProtectionWindow& window, const ProtectionFields& fields,
                                  ProtectionRequest request) {
     switch (request) {
-    case ProtectionRequest::CheckUrl:
-        if (!window.composed) return QStringLiteral("Vor Prüfen der URL-Adresse muss diese zusammengestellt werden!");
-        return {};
-    case ProtectionRequest::Activate:
-        if (!window.verified)
-            return QStringLiteral("Vor Aktivieren des Passwortschutzes muss die URL-Adresse erfolgreich geprüft sein!");
-        if (fields.domain.isEmpty()) return QStringLiteral("  Eingabe Domain-Name fehlt!");
-        if (fields.user.isEmpty() || fields.password.isEmpty())
-            return QStringLiteral("  Eingabe Benutzername und Passwort fehlen!");
-        if (!ValidProtectionUser(fields.user))
-            return QStringLiteral("Benutzername: nur Buchstaben, Ziffern und . _ @ - erlaubt!");
-        if (!ValidProtectionPassword(fields.password)) return QStringLiteral("Passwort: keine Steuerzeichen erlaubt!");
-        return {};
-    case ProtectionRequest::Remove:
-        if (!window.verified)
-            return QStringLiteral("Vor Entfernen des Passwortschutzes muss die URL-Adresse erfolgreich geprüft sein!");
-        if (fields.domain.isEmpty()) return QStringLiteral("  Eingabe Domain-Name fehlt!");
-        return {};
+        case ProtectionRequest::CheckUrl:
+            if (!window.composed)
+                return QStringLiteral("Vor Prüfen der URL-Adresse muss diese zusammengestellt werden!");
+            return {};
+        case ProtectionRequest::Activate:
+            if (!window.verified)
+                return QStringLiteral(
+                    "Vor Aktivieren des Passwortschutzes muss die URL-Adresse erfolgreich geprüft sein!");
+            if (fields.domain.isEmpty()) return QStringLiteral("  Eingabe Domain-Name fehlt!");
+            if (fields.user.isEmpty() || fields.password.isEmpty())
+                return QStringLiteral("  Eingabe Benutzername und Passwort fehlen!");
+            if (!ValidProtectionUser(fields.user))
+                return QStringLiteral("Benutzername: nur Buchstaben, Ziffern und . _ @ - erlaubt!");
+            if (!ValidProtectionPassword(fields.password))
+                return QStringLiteral("Passwort: keine Steuerzeichen erlaubt!");
+            return {};
+        case ProtectionRequest::Remove:
+            if (!window.verified)
+                return QStringLiteral(
+                    "Vor Entfernen des Passwortschutzes muss die URL-Adresse erfolgreich geprüft sein!");
+            if (fields.domain.isEmpty()) return QStringLiteral("  Eingabe Domain-Name fehlt!");
+            return {};
     }
     return {};
 }
@@ -337,21 +352,22 @@ bool ProtectionRequestNeedsConsent(const ProtectionFields& fields, ProtectionReq
     return request == ProtectionRequest::Activate && UnencryptedDomain(fields.domain);
 }
 
-QStringList RunProtectionRequest(ProtectionWindow& window, const ProtectionFields& fields, ProtectionRequest request,
-                                 const WebProtectionState& state, const TransferBounds& bounds, const QDateTime& now) {
+QStringList RunProtectionRequest(ProtectionWindow& window, const ProtectionFields& fields,
+                                 ProtectionRequest request, const WebProtectionState& state,
+                                 const TransferBounds& bounds, const QDateTime& now) {
     // The addresses follow the fields as they stand now, as the request does.
     const ProtectionUrls urls = ComposeProtectionUrls(fields.domain, fields.subfolder);
-    const ProtectionAnswer answer = state.token.isEmpty()
-                                        ? ProtectionAnswer{}
-                                        : SendProtectionRequest(urls.script, request, state.token, fields.user,
-                                                                fields.password, bounds);
+    const ProtectionAnswer answer =
+        state.token.isEmpty()
+            ? ProtectionAnswer{}
+            : SendProtectionRequest(urls.script, request, state.token, fields.user, fields.password, bounds);
     const ProtectionLog log = ReadProtectionAnswer(answer.body, window.verified, now);
     window.verified = log.verified;
     return log.lines;
 }
 
 QStringList ProtectionUploadFailureLines(const QString& kind) {
-    return {QString(), QStringLiteral("  VELORIN WEB - Seite"), QString(),
-            QStringLiteral("  Fehler beim Hochladen über %1-Zugang").arg(kind), QString(),
-            QStringLiteral("  ") + QString(54, u'-')};
+    return {QString(), QStringLiteral("  VELORIN WEB - Seite"),
+            QString(), QStringLiteral("  Fehler beim Hochladen über %1-Zugang").arg(kind),
+            QString(), QStringLiteral("  ") + QString(54, u'-')};
 }

@@ -17,9 +17,9 @@ inline const QString kProtectionScriptName = QStringLiteral("zerederade.php");
 
 // The token of the script last uploaded; the server holds only its SHA-256.
 struct WebProtectionState {
-    QByteArray token;      // 32 hex characters, empty while no script went up
+    QByteArray token;       // 32 hex characters, empty while no script went up
     qint64 uploadedAt = 0;  // when it went up (epoch seconds)
-    QString failedUpload;  // "FTP" or "SFTP" when the last upload failed
+    QString failedUpload;   // "FTP" or "SFTP" when the last upload failed
 };
 
 // The script's PHP source for a token hash (64 hex) and its upload time (epoch seconds).
@@ -27,7 +27,8 @@ struct WebProtectionState {
 
 // Writes the script with a fresh token into dataFolder and keeps the token;
 // the path written, or empty when the file could not be written.
-[[nodiscard]] QString WriteProtectionScript(WebProtectionState& state, const QString& dataFolder, qint64 uploadedAt);
+[[nodiscard]] QString WriteProtectionScript(WebProtectionState& state, const QString& dataFolder,
+                                            qint64 uploadedAt);
 
 // Write and upload over an open connection; false when the script is not on
 // the server (the token is then forgotten).

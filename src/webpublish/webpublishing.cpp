@@ -7,17 +7,18 @@
 #include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "webpublish/onlineintake.h"
 #include "webpublish/sftpweb.h"
-#include "webpublish/webwindow.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishsession.h"
-#include "session/session.h"
+#include "webpublish/webwindow.h"
 #include "website/activesite.h"
 
 WebPublishContext WebPublishContextOf(Session& session) {
-    return {session, session.webPublish, session.office.transferBounds, session.webPublish.webBusy, session.dataFolder.path};
+    return {session, session.webPublish, session.office.transferBounds, session.webPublish.webBusy,
+            session.dataFolder.path};
 }
 
 void InstallWebPublishOwners(Session& session) {
@@ -26,7 +27,9 @@ void InstallWebPublishOwners(Session& session) {
     InstallOnlineIntakeOwner(session);
 }
 
-SiteContext CurrentSite(const WebPublishContext& ctx) { return WebSiteOf(ctx.web.webSettings, Clock::Today()); }
+SiteContext CurrentSite(const WebPublishContext& ctx) {
+    return WebSiteOf(ctx.web.webSettings, Clock::Today());
+}
 
 namespace {
 bool AccountComplete(const WebSettingsState& s) {
@@ -51,19 +54,23 @@ void LogEnd(WebUploadState& state, const QString& what) {
 }
 }  // namespace
 
-void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy) {
+void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+                  WebTransferKind kind, int& webBusy) {
     (void)RecordFinishedUpload(session, state, uploadList, kind);
     webBusy = 0;
 }
 
-UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, UploadMode mode, bool guardHeld) {
+UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, UploadMode mode,
+                            bool guardHeld) {
     WebBusyScope guard(ctx.webBusy);
     if (!guardHeld && !guard.Taken()) return UploadOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
     StringList lines;
-    if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded && SaveWebDbEntries(ctx.session, {}, true) != WebDbSave::Saved) {
-        Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"), LogColour::Red);
+    if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded &&
+        SaveWebDbEntries(ctx.session, {}, true) != WebDbSave::Saved) {
+        Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"),
+            LogColour::Red);
         return UploadOutcome::NoWebDatabase;
     }
     if (mode == UploadMode::AllFiles) lines.Clear();
@@ -72,12 +79,14 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     run = PendingUpload{};
     run.kind = TransferKind(settings);
     // The list holds the password: it lives in memory only and is never logged.
-    QStringList list{QStringLiteral("ftpserver=") + settings.ftpServer, QStringLiteral("ftpbenutzer=") + settings.ftpUser,
+    QStringList list{QStringLiteral("ftpserver=") + settings.ftpServer,
+                     QStringLiteral("ftpbenutzer=") + settings.ftpUser,
                      QStringLiteral("ftppasswort=") + WebPassword(settings),
                      QStringLiteral("velorindir=") + settings.localWebFolder};
     CollectChangedFiles(site.root, state.remoteStartFolder, db, list, run.entries, run.counters);
     state.uploadList = list;
-    Log(state, QString::asprintf("  Gesamtgröße der hochzuladenden Dateien = %6.3f MB", run.counters.bytes / 1048576));
+    Log(state, QString::asprintf("  Gesamtgröße der hochzuladenden Dateien = %6.3f MB",
+                                 run.counters.bytes / 1048576));
     Log(state, EstimateUpload(run.counters.bytes, settings.uploadSpeed).line);
     Log(state);
     if (list.size() < 5) {
@@ -113,7 +122,8 @@ UploadOutcome UploadButton(WebPublishContext& ctx, UploadMode mode) {
     if (ctx.webBusy) return UploadOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
     const bool all = mode == UploadMode::AllFiles;
-    LogButton(state, all ? QStringLiteral("Alle Dateien uploaden") : QStringLiteral("Neue oder geänderte Dateien uploaden"));
+    LogButton(state, all ? QStringLiteral("Alle Dateien uploaden")
+                         : QStringLiteral("Neue oder geänderte Dateien uploaden"));
     Log(state, WebStampLine(all ? QStringLiteral("Upload aller Dateien gestartet")
                                 : QStringLiteral("Upload von Änderungen gestartet")));
     Log(state);
@@ -135,8 +145,9 @@ bool TestWebConnectionButton(WebPublishContext& ctx) {
     LogButton(state, QStringLiteral("Verbindung testen + WEB-Startordner erstellen"));
     if (!AccountComplete(settings)) {
         Log(state);
-        Log(state, QStringLiteral("  Eingabe Adresse Server, Benutzername oder Passwort fehlt!\n"
-                                  "  Verbindung kann nicht hergestellt werden!"),
+        Log(state,
+            QStringLiteral("  Eingabe Adresse Server, Benutzername oder Passwort fehlt!\n"
+                           "  Verbindung kann nicht hergestellt werden!"),
             LogColour::Red);
         Log(state);
         return false;
@@ -210,7 +221,8 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
     const WebSettingsState& settings = ctx.web.webSettings;
     if (ctx.webBusy) return RemoteDeletionOutcome::Busy;
     if (!state.remoteFoldersListed) {
-        ShowMessageDialog(QStringLiteral("Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server"));
+        ShowMessageDialog(
+            QStringLiteral("Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server"));
         return RemoteDeletionOutcome::NotListed;
     }
     state.remoteFoldersListed = false;
@@ -219,16 +231,20 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
         FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, CurrentSite(ctx).period);
     const int monthFolders = int(folders.size()) - (all ? 1 : 0);
     if (!folders.isEmpty() &&
-        AskUser(all ? QStringLiteral("Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?")
-                    : QStringLiteral("Sollen %1 Remote-Ordner auf dem WEB-Server gelöscht werden ?").arg(monthFolders),
+        AskUser(all ? QStringLiteral(
+                          "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?")
+                    : QStringLiteral("Sollen %1 Remote-Ordner auf dem WEB-Server gelöscht werden ?")
+                          .arg(monthFolders),
                 10) != 1)
         return RemoteDeletionOutcome::Declined;
     const WebBusyScope guard(ctx.webBusy);
-    LogButton(state, all ? QStringLiteral("Alle Remote-Ordner löschen") : QStringLiteral("Remote-Ordner löschen"));
+    LogButton(state,
+              all ? QStringLiteral("Alle Remote-Ordner löschen") : QStringLiteral("Remote-Ordner löschen"));
     Log(state, WebStampLine(QStringLiteral("'Remote-Ordner löschen' gestartet")));
     Log(state);
-    const QString none = all ? QStringLiteral("  Es wurden keine Remote-Ordner gefunden")
-                             : QStringLiteral("  Es wurden keine Remote-Ordner außerhalb des WEB-Seiten - Zeitraums gefunden");
+    const QString none =
+        all ? QStringLiteral("  Es wurden keine Remote-Ordner gefunden")
+            : QStringLiteral("  Es wurden keine Remote-Ordner außerhalb des WEB-Seiten - Zeitraums gefunden");
     const QString end = all ? QStringLiteral("'Alle Remote-Ordner löschen' beendet")
                             : QStringLiteral("'Remote-Ordner löschen' beendet");
     RemoteDeletionOutcome outcome = RemoteDeletionOutcome::Done;
@@ -278,8 +294,8 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
 }
 
 void SumFolderSizes(const QString& folder, SiteInformation& info) {
-    const QFileInfoList infos =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden |
+                                                           QDir::NoDotAndDotDot | QDir::System);
     for (const QFileInfo& entry : infos) {
         if (entry.fileName().startsWith(u'.') || entry.isSymLink()) continue;
         if (entry.isDir()) {
@@ -307,14 +323,17 @@ SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site
     info.uploadMinutes = QString::asprintf("%.2f  ", estimate.seconds / 60);
     if (estimate.assumed)
         ShowMessageDialog(QStringLiteral(
-            "Da keine Upload-Geschwindigkeit eingetragen ist,\nwurde die Berechnung der Upload-Dauer für 512 kBit/s "
+            "Da keine Upload-Geschwindigkeit eingetragen ist,\nwurde die Berechnung der Upload-Dauer für 512 "
+            "kBit/s "
             "durchgeführt!\n\nTragen Sie die Upload-Geschwindigkeit ein, um diese Meldung auszuschalten"));
     StringList lines;
     (void)LoadWebDatabase(session, lines);
     const WebDatabase db(lines);
     const QString none = QStringLiteral("kein Eintrag");
-    info.lastLocalUpdate = db.Has(QStringLiteral("lastupdatelocal")) ? db.Value(QStringLiteral("lastupdatelocal")) : none;
-    info.lastUpload = db.Has(QStringLiteral("lastupdateftp")) ? db.Value(QStringLiteral("lastupdateftp")) : none;
+    info.lastLocalUpdate =
+        db.Has(QStringLiteral("lastupdatelocal")) ? db.Value(QStringLiteral("lastupdatelocal")) : none;
+    info.lastUpload =
+        db.Has(QStringLiteral("lastupdateftp")) ? db.Value(QStringLiteral("lastupdateftp")) : none;
     return info;
 }
 
@@ -323,7 +342,8 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     if (!guard.Taken()) return UpdateRunOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
-    if (PrepareLocalWebFolder(ctx.session, ctx.web.webSettings, ctx.siteIcon) != 1) return UpdateRunOutcome::NotPrepared;
+    if (PrepareLocalWebFolder(ctx.session, ctx.web.webSettings, ctx.siteIcon) != 1)
+        return UpdateRunOutcome::NotPrepared;
     LogButton(state, QStringLiteral("Aktualisierung manuell starten"));
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
     Log(state);

@@ -30,11 +30,11 @@ struct WebPublishContext {
 
 enum class UploadMode { ChangedFiles = 0, AllFiles = 1 };
 enum class UploadOutcome {
-    Busy,           // another web action runs
-    NoWebDatabase,  // dvwebdb.vld could not be created
-    NothingChanged, // recorded without a transfer
-    Started,        // FTP: the thread runs; it records and frees the guard at its end
-    Done,           // SFTP: uploaded and recorded
+    Busy,            // another web action runs
+    NoWebDatabase,   // dvwebdb.vld could not be created
+    NothingChanged,  // recorded without a transfer
+    Started,         // FTP: the thread runs; it records and frees the guard at its end
+    Done,            // SFTP: uploaded and recorded
 };
 // UploadChanges under a guard it takes itself (the upload buttons) or that
 // the caller holds (the update run: guardHeld).
@@ -45,7 +45,8 @@ enum class UploadOutcome {
 [[nodiscard]] UploadOutcome UploadChangedFilesButton(WebPublishContext& ctx);
 // The recording at the end of every upload (the FTP thread calls it through
 // the session's uploadOwners.FinishUpload); frees the web guard.
-void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList, WebTransferKind kind, int& webBusy);
+void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+                  WebTransferKind kind, int& webBusy);
 
 // Installs the web side's steps into session's tables (the site's pictures,
 // the upload owners with the protection upload, the online intake). Every
@@ -71,10 +72,10 @@ struct SiteInformation {
     int folderCount = 0;
     int fileCount = 0;
     double byteTotal = 0;
-    QString megabytes;     // "%.3f  "
-    QString folders;       // "%i  "
-    QString files;         // "%i  "
-    QString uploadMinutes; // "%.2f  "
+    QString megabytes;      // "%.3f  "
+    QString folders;        // "%i  "
+    QString files;          // "%i  "
+    QString uploadMinutes;  // "%.2f  "
     bool speedAssumed = false;
     QString lastLocalUpdate;  // or "kein Eintrag"
     QString lastUpload;
@@ -82,7 +83,8 @@ struct SiteInformation {
 // Counts the local site (folders "dir..." and files below the root, no
 // symbolic link followed, dot names skipped).
 void SumFolderSizes(const QString& folder, SiteInformation& info);
-[[nodiscard]] SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site, const QString& speedText);
+[[nodiscard]] SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site,
+                                                     const QString& speedText);
 
 // "Automat. Aktualisierung manuell starten".
 enum class UpdateRunOutcome { Busy, NotPrepared, LocalOnly, Uploaded };

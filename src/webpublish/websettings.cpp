@@ -1,15 +1,16 @@
 #include "webpublish/websettings.h"
 
-
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "platform/wholefile.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "webpublish/webupload.h"
-#include "session/session.h"
-#include "platform/wholefile.h"
 
 void InstallWebSettingsOwner(Session& session) {
-    InstallAppliedWebSettings(session, [&session](const SettingsReader& r) { session.webPublish.webSettings = ReadWebSettings(r); });
+    InstallAppliedWebSettings(session, [&session](const SettingsReader& r) {
+        session.webPublish.webSettings = ReadWebSettings(r);
+    });
 }
 
 namespace {
@@ -17,7 +18,9 @@ int Item(const SettingsReader& r, const char* key, int last) {
     const int item = r.Integer(QLatin1String(key), 0);
     return item >= 0 && item <= last ? item : 0;
 }
-QString OnOff(bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); }
+QString OnOff(bool on) {
+    return on ? QStringLiteral("an") : QStringLiteral("aus");
+}
 }  // namespace
 
 WebSettingsState ReadWebSettings(const SettingsReader& r) {
@@ -71,7 +74,9 @@ WebSettingsSave SaveWebSettings(Session& session) {
     return WebSettingsSave::Saved;
 }
 
-QString WebPassword(const WebSettingsState& s) { return InvertWideChars(s.storedPassword); }
+QString WebPassword(const WebSettingsState& s) {
+    return InvertWideChars(s.storedPassword);
+}
 
 void SetWebPassword(WebSettingsState& s, const QString& password) {
     s.storedPassword = password.isEmpty() ? QString() : InvertWideChars(password);
@@ -95,12 +100,13 @@ namespace {
 QString Stamp(const QDateTime& now) {
     const QDate d = now.date();
     const QTime t = now.time();
-    return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", d.day(), d.month(), d.year(), t.hour(),
-                             t.minute(), t.second());
+    return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", d.day(), d.month(), d.year(),
+                             t.hour(), t.minute(), t.second());
 }
 }  // namespace
 
-void BeginWebLogBlock(WebUploadState& state, const QString& buttonLine, const QString& action, const QDateTime& now) {
+void BeginWebLogBlock(WebUploadState& state, const QString& buttonLine, const QString& action,
+                      const QDateTime& now) {
     TrimWebLog(state);
     state.log.push_back({});
     state.log.push_back({buttonLine, LogColour::Black, true});

@@ -15,12 +15,12 @@ struct WebUploadState;
 struct WebSettingsState {
     QString ftpServer;
     QString ftpUser;
-    QString storedPassword;  // as stored (scrambled); never shown or logged
-    int transferKind = 0;    // 0 FTP, 1 SFTP (item of RemoteArtCBox)
-    QString uploadSpeed;     // kbit/s, at most 8 characters
-    QString updateWorkstation;  // the workstation that is to run the automatic update
-    int CBoxVormonat = 0;  // months before today's (item index 0..2)
-    int CBoxFolmonat = 0;  // months after (0..12)
+    QString storedPassword;      // as stored (scrambled); never shown or logged
+    int transferKind = 0;        // 0 FTP, 1 SFTP (item of RemoteArtCBox)
+    QString uploadSpeed;         // kbit/s, at most 8 characters
+    QString updateWorkstation;   // the workstation that is to run the automatic update
+    int CBoxVormonat = 0;        // months before today's (item index 0..2)
+    int CBoxFolmonat = 0;        // months after (0..12)
     int updateIntervalItem = 0;  // 10, 15, 30, 45, 60, 90, 120 minutes
     bool automaticUpdate = false;
     bool localOnly = false;     // update only the local web folder
@@ -58,7 +58,8 @@ void SetWebPassword(WebSettingsState& settings, const QString& password);
 
 // The action log: a framed block per web action.
 void TrimWebLog(WebUploadState& log);  // more than 1000 lines lose their first 400
-void BeginWebLogBlock(WebUploadState& log, const QString& buttonLine, const QString& action, const QDateTime& now);
+void BeginWebLogBlock(WebUploadState& log, const QString& buttonLine, const QString& action,
+                      const QDateTime& now);
 void EndWebLogBlock(WebUploadState& log, const QString& action, const QDateTime& now);
 // "protokoll_DDMMYYYY_HHhMM.txt"
 [[nodiscard]] QString WebLogFileName(const QDateTime& now);

@@ -6,10 +6,10 @@
 #include "core/filestore.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "website/onlineentryphp.h"
-#include "session/session.h"
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
     for (const QString& line : text.split(u'\n')) state.log.push_back({line, colour});

@@ -58,12 +58,12 @@ struct WebUploadState {
     bool actionIdle = true;       // no web action runs
     int deletedFileCount = 0;
     int deletedFolderCount = 0;
-    int entriesFoundCount = 0;       // online entry files of the current fetch
+    int entriesFoundCount = 0;  // online entry files of the current fetch
     int entriesDownloadedCount = 0;
     bool protectionUploaded = false;  // the protection button's tag: the script is on the server
     QString remoteStartFolder = kRemoteStartFolder;
-    PendingUpload pending;        // the upload running or last run
-    QStringList remoteFolders;    // the last listing, "./rararidova/<name>" each
+    PendingUpload pending;             // the upload running or last run
+    QStringList remoteFolders;         // the last listing, "./rararidova/<name>" each
     bool remoteFoldersListed = false;  // a listing allows one deletion run
 };
 
@@ -82,9 +82,11 @@ struct WebUploadHooks {
         "webPublish.uploadOwners.FinishUpload"};
     // Writes the web folder's protection script and uploads it into the web
     // start folder through the open connection.
-    Hook<void(SftpConnection& connection)> UploadProtectionHelper{"webPublish.uploadOwners.UploadProtectionHelper"};
+    Hook<void(SftpConnection& connection)> UploadProtectionHelper{
+        "webPublish.uploadOwners.UploadProtectionHelper"};
     // The same through the web window's open FTP connection.
-    Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{"webPublish.uploadOwners.UploadFtpProtectionHelper"};
+    Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{
+        "webPublish.uploadOwners.UploadFtpProtectionHelper"};
     // Fetches and enters the online entries (the update run's first step).
     Hook<void(WebUploadState& state)> DownloadOnlineEntries{"webPublish.uploadOwners.DownloadOnlineEntries"};
 };
@@ -115,7 +117,7 @@ void AddUntransferred(QStringList& failed, const QStringList& list, int from);
 // held. Keep() leaves the guard set past the scope, for the FTP upload whose
 // recording frees it.
 class WebBusyScope {
-public:
+  public:
     explicit WebBusyScope(int& flag);
     ~WebBusyScope();
     WebBusyScope(const WebBusyScope&) = delete;
@@ -123,7 +125,7 @@ public:
     [[nodiscard]] bool Taken() const { return taken_; }
     void Keep() { keep_ = true; }
 
-private:
+  private:
     int& flag_;
     bool taken_ = false;
     bool keep_ = false;

@@ -18,7 +18,8 @@ int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& ico
 bool PickFolder(Session& session, QString& chosen) {
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
-    picker.SetTitel(QStringLiteral("Ordner auswählen, in dem der Unterordner 'velorinweb' erstellt werden soll"));
+    picker.SetTitel(
+        QStringLiteral("Ordner auswählen, in dem der Unterordner 'velorinweb' erstellt werden soll"));
     if (!picker.Execute(session)) return false;
     chosen = picker.SelectedFolder;
     return !chosen.isEmpty();
@@ -27,12 +28,14 @@ bool PickFolder(Session& session, QString& chosen) {
 int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& icon) {
     const QString root = LocalWebRoot(s);
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
-        ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden\n\nWählen Sie im folgenden Fenster "
-                                         "einen vorhandenen Ordner aus!")
-                              .arg(root));
+        ShowMessageDialog(
+            QStringLiteral("Ordner '%1' konnte nicht erstellt werden\n\nWählen Sie im folgenden Fenster "
+                           "einen vorhandenen Ordner aus!")
+                .arg(root));
         const FolderChoice choice = ChooseLocalWebFolder(session, s, icon);
         if (choice != FolderChoice::Chosen || !QFileInfo(LocalWebRoot(s)).isDir()) {
-            ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(LocalWebRoot(s)));
+            ShowMessageDialog(
+                QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(LocalWebRoot(s)));
             return 0;
         }
         return 1;
@@ -52,14 +55,16 @@ int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& ico
 
 int PrepareLocalWebFolder(Session& session, WebSettingsState& s, const QImage& icon) {
     // Never a folder relative to the working directory: without one, the user chooses.
-    if (s.localWebFolder.isEmpty()) return ChooseLocalWebFolder(session, s, icon) == FolderChoice::Chosen ? 1 : 0;
+    if (s.localWebFolder.isEmpty())
+        return ChooseLocalWebFolder(session, s, icon) == FolderChoice::Chosen ? 1 : 0;
     return PrepareChosenFolder(session, s, icon);
 }
 
 FolderChoice ChooseLocalWebFolder(Session& session, WebSettingsState& s, const QImage& icon) {
-    ShowMessageDialog(QStringLiteral("Im lokalen VELORIN WEB - Ordner und den Unterordnern \nmuss der ausgewählte "
-                                     "Computer/Benutzer Schreib- und Leserechte haben !\n( siehe Registerkarte "
-                                     "'Durchführung der Aktualisierung' )"));
+    ShowMessageDialog(
+        QStringLiteral("Im lokalen VELORIN WEB - Ordner und den Unterordnern \nmuss der ausgewählte "
+                       "Computer/Benutzer Schreib- und Leserechte haben !\n( siehe Registerkarte "
+                       "'Durchführung der Aktualisierung' )"));
     QString chosen;
     if (!PickFolder(session, chosen)) return FolderChoice::Cancelled;
     if (chosen.size() >= 141) {
@@ -112,11 +117,12 @@ void ApplyColourChoice(DesignChoice& c, WebSettingsState& s) {
 int LogWebNameCollisions(WebUploadState& log, const QStringList& shownEmployees) {
     const QList<QPair<QString, QString>> pairs = CollidingWebNames(shownEmployees);
     for (const auto& [first, second] : pairs)
-        AppendWebLog(log,
-                     QStringLiteral("  Mitarbeiter '%1' und '%2' ergeben denselben Dateinamen '%3' - Seiten werden "
-                                    "überschrieben")
-                         .arg(first, second, EmployeeWebName(first)),
-                     LogColour::Red);
+        AppendWebLog(
+            log,
+            QStringLiteral("  Mitarbeiter '%1' und '%2' ergeben denselben Dateinamen '%3' - Seiten werden "
+                           "überschrieben")
+                .arg(first, second, EmployeeWebName(first)),
+            LogColour::Red);
     return int(pairs.size());
 }
 

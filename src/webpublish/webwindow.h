@@ -20,7 +20,8 @@ struct WebUploadState;
 enum class FolderChoice { Chosen, Cancelled, TooLong, NotPrepared };
 // "VELORIN WEB - Ordner wählen": the notice, the picker, the length check,
 // and the preparation of the new folder (the old one stays when it fails).
-[[nodiscard]] FolderChoice ChooseLocalWebFolder(Session& session, WebSettingsState& settings, const QImage& icon);
+[[nodiscard]] FolderChoice ChooseLocalWebFolder(Session& session, WebSettingsState& settings,
+                                                const QImage& icon);
 
 // The button pictures in the applied button colour, drawn anew after a colour was saved.
 [[nodiscard]] int RedrawNavButtons(const WebSettingsState& settings, const QImage& icon);
@@ -30,7 +31,7 @@ enum class FolderChoice { Chosen, Cancelled, TooLong, NotPrepared };
 struct DesignChoice {
     int background = kWebWhite;
     int button = kWebWhite;
-    bool unsaved = false;  // "Änderung speichern" is enabled
+    bool unsaved = false;   // "Änderung speichern" is enabled
     bool undoable = false;  // "Änderung rückgängig" is enabled
 };
 // The standard colours; each one that differs marks the choice unsaved.

@@ -1,23 +1,23 @@
 #include "website/activesite.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/fonts.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 #include "website/overviewpictures.h"
 #include "website/sitelayout.h"
-#include "session/session.h"
 
 namespace {
 void ReadContactLinesAgain(Session& session) {
@@ -65,14 +65,16 @@ OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& sit
     ReadContactLinesAgain(session);
     OnlineEntrySiteInput in;
     in.webRoot = site.root;
-    in.employees = OnlineEntryEmployees(session.employeeLists.shownEmployees.Lines(), session.staff.contacts.ContactLines, EmployeeWebName);
+    in.employees = OnlineEntryEmployees(session.employeeLists.shownEmployees.Lines(),
+                                        session.staff.contacts.ContactLines, EmployeeWebName);
     in.kindNames = KindNames(session).mid(0, kKindsInUse);
     in.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;
     in.workHoursFrom = session.systemSettings.workHoursFrom;
     in.workHoursTo = session.systemSettings.workHoursTo;
     in.colours = site.colours;
     for (int i = 0; i < site.period.monthCount && i < kMaxWebMonths; ++i)
-        in.months << WebMonthChoice{site.period.monthList[i], site.period.names[i].left(10), site.period.years[i].toInt()};
+        in.months << WebMonthChoice{site.period.monthList[i], site.period.names[i].left(10),
+                                    site.period.years[i].toInt()};
     (void)LoadDataFile(session, session.catalogue.WebPinFilePath, in.pins);
     return in;
 }
@@ -87,6 +89,7 @@ void InstallSiteWriterOwner(Session& session) {
         return RenderOverviewImages(session, site, page);
     };
     writers.RenderEmployeeMonthImages = [&session](const SiteContext& site, const QString& key, int group) {
-        return RenderEmployeeMonthImages(session, site, EmployeeMonthInputsOf(session, key), group).failed.isEmpty();
+        return RenderEmployeeMonthImages(session, site, EmployeeMonthInputsOf(session, key), group)
+            .failed.isEmpty();
     };
 }

@@ -1,17 +1,19 @@
 #include "website/choicepage.h"
-#include "core/coresession.h"
 
 #include <QDate>
 #include <QDir>
 
+#include "core/coresession.h"
 #include "website/onlineentry.h"
 
 namespace {
 const QString kMasked = QStringLiteral("ausgeblendet");
 const QString kGreyTable = QStringLiteral(
-    "    <table bgcolor=\"#e6e6e6\" id=\"schrift_14\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">");
+    "    <table bgcolor=\"#e6e6e6\" id=\"schrift_14\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" "
+    "width=\"100%\">");
 const QString kLightTable = QStringLiteral(
-    "    <table bgcolor=\"#f6f6f6\" id=\"schrift_12\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">");
+    "    <table bgcolor=\"#f6f6f6\" id=\"schrift_12\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" "
+    "width=\"100%\">");
 
 QString KindName(QChar letter, const QStringList& kindNames) {
     const int index = kKindLetters.indexOf(letter);
@@ -27,11 +29,15 @@ QStringList HeadLines(const QString& marker, const ColourFragments& c, bool whit
         l << QStringLiteral("  ") + selector << QStringLiteral("    {") << declarations
           << QStringLiteral("    }") << QString();
     };
-    rule(QStringLiteral("#schrift_16"), {font, QStringLiteral("    font-size: 16px;"), QStringLiteral("    color: white;")});
-    rule(QStringLiteral("#schrift_14"), {font, QStringLiteral("    font-size: 14px;"), QStringLiteral("    color: black;")});
-    rule(QStringLiteral("#schrift_12"), {font, QStringLiteral("    font-size: 12px;"), QStringLiteral("    color: black;")});
+    rule(QStringLiteral("#schrift_16"),
+         {font, QStringLiteral("    font-size: 16px;"), QStringLiteral("    color: white;")});
+    rule(QStringLiteral("#schrift_14"),
+         {font, QStringLiteral("    font-size: 14px;"), QStringLiteral("    color: black;")});
+    rule(QStringLiteral("#schrift_12"),
+         {font, QStringLiteral("    font-size: 12px;"), QStringLiteral("    color: black;")});
     rule(QStringLiteral("#button_1"),
-         {font, QStringLiteral("    font-size: 14px;"), whiteButtonText ? QStringLiteral("    color: white;") : c[6], c[4],
+         {font, QStringLiteral("    font-size: 14px;"),
+          whiteButtonText ? QStringLiteral("    color: white;") : c[6], c[4],
           QStringLiteral("    height: 30px;"), QStringLiteral("    width: 120px;")});
     rule(QStringLiteral("input[type=radio]"),
          {QStringLiteral("    vertical-align: middle;"), QStringLiteral("    margin: 0;")});
@@ -57,26 +63,38 @@ QStringList EmptyMonthPage(const ChoicePageInput& in, const QString& heading) {
       << QStringLiteral("  <table id='schrift_16' border='0' cellpadding='2' cellspacing='0' width='100%'>")
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
       << QStringLiteral("  <td align='left' valign='middle'>")
-      << QStringLiteral("    <img alt='Velorin Icon' src='../dir_bilder/velorin_ico.png' border='0' height='16' width='16'>")
-      << QStringLiteral("    <font color='#FFFFFF'><font face='Helvetica, Arial, sans-serif'>&nbsp;&nbsp;VELORIN PRO WEB</font></font></td>")
+      << QStringLiteral(
+             "    <img alt='Velorin Icon' src='../dir_bilder/velorin_ico.png' border='0' height='16' "
+             "width='16'>")
+      << QStringLiteral(
+             "    <font color='#FFFFFF'><font face='Helvetica, Arial, sans-serif'>&nbsp;&nbsp;VELORIN PRO "
+             "WEB</font></font></td>")
       << QStringLiteral("  </tr>") << QString() << QStringLiteral("  <tr>")
       << QStringLiteral("  <td bgcolor='#e6e6e6'>")
-      << QStringLiteral("    <table bgcolor='#e6e6e6' border='0' cellpadding='2' cellspacing='0' width='100%'>")
+      << QStringLiteral(
+             "    <table bgcolor='#e6e6e6' border='0' cellpadding='2' cellspacing='0' width='100%'>")
       << QStringLiteral("    <tbody>") << QStringLiteral("    <tr>")
       << QStringLiteral("    <td width='50' bgcolor='#e6e6e6' align='left' valign='middle'>")
-      << QStringLiteral("    <a href='../index.html'><img alt='zur&uuml;ck' src='../dir_bilder/gdi_zurueck.png' align='top' border='0'></a></td>")
+      << QStringLiteral(
+             "    <a href='../index.html'><img alt='zur&uuml;ck' src='../dir_bilder/gdi_zurueck.png' "
+             "align='top' border='0'></a></td>")
       << QStringLiteral("    <td valign='middle'>")
       << QStringLiteral("      <table border='0' cellpadding='0' cellspacing='0' width='100%'><tbody>")
-      << QStringLiteral("      <tr><td id='schrift_14' bgcolor='#e6e6e6' valign='middle'>Termin ausw&auml;hlen</td></tr>")
-      << QStringLiteral("      <tr><td id='schrift_14' bgcolor='#e6e6e6' valign='middle'>") + heading + QStringLiteral("</td></tr>")
+      << QStringLiteral(
+             "      <tr><td id='schrift_14' bgcolor='#e6e6e6' valign='middle'>Termin "
+             "ausw&auml;hlen</td></tr>")
+      << QStringLiteral("      <tr><td id='schrift_14' bgcolor='#e6e6e6' valign='middle'>") + heading +
+             QStringLiteral("</td></tr>")
       << QStringLiteral("      <tr><td id='schrift_14' bgcolor='#e6e6e6' valign='middle'></td></tr>")
-      << QStringLiteral("      </tbody></table>") << QStringLiteral("    </td>") << QStringLiteral("    </tr>")
-      << QStringLiteral("    </tbody>") << QStringLiteral("    </table>") << QStringLiteral("  </td>")
-      << QStringLiteral("  </tr>") << QStringLiteral("  <tr height='8'></tr>") << QStringLiteral("  <tr>")
-      << QStringLiteral("  <td bgcolor='#e6e6e6'>")
+      << QStringLiteral("      </tbody></table>") << QStringLiteral("    </td>")
+      << QStringLiteral("    </tr>") << QStringLiteral("    </tbody>") << QStringLiteral("    </table>")
+      << QStringLiteral("  </td>") << QStringLiteral("  </tr>") << QStringLiteral("  <tr height='8'></tr>")
+      << QStringLiteral("  <tr>") << QStringLiteral("  <td bgcolor='#e6e6e6'>")
       << QStringLiteral("    <table border='0' cellpadding='2' cellspacing='0' width='100%'>")
       << QStringLiteral("    <tbody>") << QStringLiteral("    <tr height='240' bgcolor='#e6e6e6'>")
-      << QStringLiteral("    <td id='schrift_14' valign='middle' align='center'><big>In diesem Monat sind<br><br>keine Termine vorhanden !</big></td>")
+      << QStringLiteral(
+             "    <td id='schrift_14' valign='middle' align='center'><big>In diesem Monat sind<br><br>keine "
+             "Termine vorhanden !</big></td>")
       << QStringLiteral("    </tr>") << QStringLiteral("    </tbody>") << QStringLiteral("    </table>")
       << QStringLiteral("  </td>") << QStringLiteral("  </tr>") << QStringLiteral("  </tbody>")
       << QStringLiteral("  </table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
@@ -97,9 +115,10 @@ ChoiceAppointment ReadAppointment(const QString& line, const ChoicePageInput& in
     a.day = line.mid(0, 2);
     a.weekday = line.mid(7, 2);
     a.allDay = line.mid(11, 3) == QLatin1String("gan");
-    a.timeText = a.allDay ? QString::asprintf("%2.2i:%2.2i - %2.2i:%2.2i", in.workHoursFrom / 100,
-                                              in.workHoursFrom % 100, in.workHoursTo / 100, in.workHoursTo % 100)
-                          : line.mid(11, 13);
+    a.timeText = a.allDay
+                     ? QString::asprintf("%2.2i:%2.2i - %2.2i:%2.2i", in.workHoursFrom / 100,
+                                         in.workHoursFrom % 100, in.workHoursTo / 100, in.workHoursTo % 100)
+                     : line.mid(11, 13);
     a.mark = line.size() > 24 ? line.at(24) : QChar();
     a.kind = line.size() > 25 ? line.at(25) : QChar();
     a.description = line.mid(27, 60);
@@ -148,37 +167,47 @@ QString ChoicePagePath(const QString& webName, int year, int month) {
 QStringList ChoicePageLines(const ChoicePageInput& in) {
     const QString longName = HtmlEscape(in.longName);
     const QString monthText = QString::asprintf("%2.2i/%2.2i", in.month, in.year - 2000);
-    const QString heading =
-        QStringLiteral("von <b>") + longName + QStringLiteral("</b> in <b>") + monthText + QStringLiteral("</b>");
+    const QString heading = QStringLiteral("von <b>") + longName + QStringLiteral("</b> in <b>") + monthText +
+                            QStringLiteral("</b>");
     if (in.monthList.isEmpty()) return EmptyMonthPage(in, heading);
 
     QStringList l = HeadLines(QStringLiteral("<!-- Z6935 -->"), in.colours, false);
     l << QStringLiteral("<form method=\"post\" action=\"../termin_chgdel.php\">") << QString()
       << QStringLiteral("<input name=\"VelWebTerminMitarbeiter\" value=\"%1\" type=\"hidden\"></input>")
              .arg(HtmlEscape(in.employee))
-      << QStringLiteral("<input name=\"VelWebTerminMitarbeiterL\" value=\"%1\" type=\"hidden\"></input>").arg(longName)
+      << QStringLiteral("<input name=\"VelWebTerminMitarbeiterL\" value=\"%1\" type=\"hidden\"></input>")
+             .arg(longName)
       << QString()
-      << QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"340\" ") + in.colours[0]
-      << QStringLiteral("<tbody>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"top\">") << QString()
-      << QStringLiteral("  <table id=\"schrift_16\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">")
+      << QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"340\" ") +
+             in.colours[0]
+      << QStringLiteral("<tbody>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"top\">")
+      << QString()
+      << QStringLiteral(
+             "  <table id=\"schrift_16\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("  <tbody>") << QString();
     // Title row.
-    l << RowOpen(QStringLiteral("  <td>"),
-                 QStringLiteral("    <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">"))
+    l << RowOpen(
+             QStringLiteral("  <td>"),
+             QStringLiteral("    <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">"))
       << QStringLiteral("    <tr>") << QStringLiteral("    <td align=\"left\" valign=\"middle\">")
-      << QStringLiteral("    <img alt=\"\" src=\"../dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" width=\"16\">")
+      << QStringLiteral(
+             "    <img alt=\"\" src=\"../dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
+             "width=\"16\">")
       << QStringLiteral("    &nbsp;&nbsp;VELORIN PRO WEB</td>") << QStringLiteral("    </tr>") << RowClose();
     // Heading panel.
     l << RowOpen(QStringLiteral("  <td bgcolor=\"#e6e6e6\">"), kGreyTable) << QStringLiteral("    <tr>")
       << QStringLiteral("    <td width=\"50\" bgcolor=\"#e6e6e6\" align=\"left\" valign=\"middle\" >")
-      << QStringLiteral("    <a href=\"javascript:history.back()\"><img alt=\"zur&uuml;ck\" "
-                        "src=\"../dir_bilder/gdi_zurueck.png\" align=\"top\" border=\"0\"></a></td>")
+      << QStringLiteral(
+             "    <a href=\"javascript:history.back()\"><img alt=\"zur&uuml;ck\" "
+             "src=\"../dir_bilder/gdi_zurueck.png\" align=\"top\" border=\"0\"></a></td>")
       << QStringLiteral("    <td valign=\"middle\">")
-      << QStringLiteral("      <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tbody>")
+      << QStringLiteral(
+             "      <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\"><tbody>")
       << QStringLiteral("      <tr><td valign=\"middle\">Termin ausw&auml;hlen</td></tr>")
       << QStringLiteral("      <tr><td valign=\"middle\">") + heading + QStringLiteral("</td></tr>")
-      << QStringLiteral("      <tr><td valign=\"middle\"></td></tr>") << QStringLiteral("      </tbody></table>")
-      << QStringLiteral("    </td>") << QStringLiteral("    </tr>") << RowClose() << QStringLiteral("  <tr height=\"8\"></tr>");
+      << QStringLiteral("      <tr><td valign=\"middle\"></td></tr>")
+      << QStringLiteral("      </tbody></table>") << QStringLiteral("    </td>")
+      << QStringLiteral("    </tr>") << RowClose() << QStringLiteral("  <tr height=\"8\"></tr>");
     // Week links.
     l << QStringLiteral("<!-- === Alle KW's mit Referenz ======================= -->")
       << RowOpen(QStringLiteral("  <td bgcolor=\"#e6e6e6\">"), kGreyTable) << QStringLiteral("    <tr>");
@@ -196,7 +225,8 @@ QStringList ChoicePageLines(const ChoicePageInput& in) {
     ChoiceAppointment pending;
     QString extended;
     auto settlePending = [&]() {
-        if (pendingLine >= 0 && split > 0) l[pendingLine] = RadioLine(in, pendingRadio, RecordOf(pending, in, extended, split));
+        if (pendingLine >= 0 && split > 0)
+            l[pendingLine] = RadioLine(in, pendingRadio, RecordOf(pending, in, extended, split));
         pendingLine = -1;
         split = 0;
     };
@@ -253,23 +283,30 @@ QStringList ChoicePageLines(const ChoicePageInput& in) {
                      Label(radio, a.weekday + QStringLiteral(", ") + a.day + QLatin1Char('.') +
                                       QString::asprintf("%2.2i.", in.month)) +
                      QStringLiteral("</td>")
-              << QStringLiteral("    <td  width=\"90\" valign=\"middle\">") + Label(radio, a.timeText) + QStringLiteral("</td>")
-              << QStringLiteral("    <td valign=\"middle\">") + Label(radio, kindName) + QStringLiteral("</td>")
+              << QStringLiteral("    <td  width=\"90\" valign=\"middle\">") + Label(radio, a.timeText) +
+                     QStringLiteral("</td>")
+              << QStringLiteral("    <td valign=\"middle\">") + Label(radio, kindName) +
+                     QStringLiteral("</td>")
               << QStringLiteral("    </tr>");
             if (!description.isEmpty())
                 l << QStringLiteral("    <tr>") << QStringLiteral("    <td width=\"18\">")
-                  << QStringLiteral("    <td id=\"schrift_12\" colspan=\"3\" valign=\"middle\">") + Label(radio, description) +
-                         QStringLiteral("</td>")
+                  << QStringLiteral("    <td id=\"schrift_12\" colspan=\"3\" valign=\"middle\">") +
+                         Label(radio, description) + QStringLiteral("</td>")
                   << QStringLiteral("    </tr>");
         } else if (a.mark == QLatin1Char('W')) {
-            l << QStringLiteral("    <tr>") << QStringLiteral("    <td width=\"18\" valign=\"middle\" align=\"center\">W</td>")
-              << QStringLiteral("    <td width=\"70\" valign=\"middle\">") + a.weekday + QStringLiteral(", ") + a.day +
-                     QLatin1Char('.') + QString::asprintf("%2.2i", in.month) + QStringLiteral("</td>")
-              << QStringLiteral("    <td  width=\"90\" valign=\"middle\">") + HtmlEscape(a.timeText) + QStringLiteral("</td>")
-              << QStringLiteral("    <td valign=\"middle\">") + kindName + QStringLiteral("</td>") << QStringLiteral("    </tr>");
+            l << QStringLiteral("    <tr>")
+              << QStringLiteral("    <td width=\"18\" valign=\"middle\" align=\"center\">W</td>")
+              << QStringLiteral("    <td width=\"70\" valign=\"middle\">") + a.weekday +
+                     QStringLiteral(", ") + a.day + QLatin1Char('.') + QString::asprintf("%2.2i", in.month) +
+                     QStringLiteral("</td>")
+              << QStringLiteral("    <td  width=\"90\" valign=\"middle\">") + HtmlEscape(a.timeText) +
+                     QStringLiteral("</td>")
+              << QStringLiteral("    <td valign=\"middle\">") + kindName + QStringLiteral("</td>")
+              << QStringLiteral("    </tr>");
             if (!description.isEmpty())
                 l << QStringLiteral("    <tr>") << QStringLiteral("    <td width=\"18\">")
-                  << QStringLiteral("    <td colspan=\"3\" valign=\"middle\">") + description + QStringLiteral("</td>")
+                  << QStringLiteral("    <td colspan=\"3\" valign=\"middle\">") + description +
+                         QStringLiteral("</td>")
                   << QStringLiteral("    </tr>");
         }
         l << RowClose();
@@ -280,14 +317,18 @@ QStringList ChoicePageLines(const ChoicePageInput& in) {
     l << QStringLiteral("<!-- === Ende KW's ======================================== -->")
       << QStringLiteral("  <tr height=\"8\"></tr>")
       << RowOpen(QStringLiteral("  <td>"),
-                 QStringLiteral("    <table bgcolor=\"#f6f6f6\" border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">"))
+                 QStringLiteral("    <table bgcolor=\"#f6f6f6\" border=\"0\" cellpadding=\"2\" "
+                                "cellspacing=\"0\" width=\"100%\">"))
       << QStringLiteral("    <tr>") << QStringLiteral("    <td align=\"center\" valign=\"middle\">")
-      << QStringLiteral("    <input id=button_1 name=\"change\" value=\"Termin &auml;ndern\"  type=\"submit\"></input>")
-      << QStringLiteral("    <input id=button_1 name=\"delete\" value=\"Termin l&ouml;schen\" type=\"submit\"></input>")
-      << QStringLiteral("    </td>") << QStringLiteral("    </tr>") << RowClose() << QStringLiteral("  <tr height=\"8\"></tr>")
-      << QStringLiteral("  </tbody>") << QStringLiteral("  </table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
-      << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</form>") << QStringLiteral("</body>")
-      << QStringLiteral("</html>");
+      << QStringLiteral(
+             "    <input id=button_1 name=\"change\" value=\"Termin &auml;ndern\"  type=\"submit\"></input>")
+      << QStringLiteral(
+             "    <input id=button_1 name=\"delete\" value=\"Termin l&ouml;schen\" type=\"submit\"></input>")
+      << QStringLiteral("    </td>") << QStringLiteral("    </tr>") << RowClose()
+      << QStringLiteral("  <tr height=\"8\"></tr>") << QStringLiteral("  </tbody>")
+      << QStringLiteral("  </table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
+      << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</form>")
+      << QStringLiteral("</body>") << QStringLiteral("</html>");
     return l;
 }
 
@@ -295,7 +336,8 @@ ChoicePageResult WriteAppointmentChoicePages(const ChoicePageInput& in) {
     const QString relative = ChoicePagePath(in.webName, in.year, in.month);
     const QString folder = in.webRoot + QLatin1Char('/') + relative.section(QLatin1Char('/'), 0, 0);
     if (!QDir().mkpath(folder)) return ChoicePageResult::NoMonthFolder;
-    return SavePageLines(in.webRoot + QLatin1Char('/') + relative, ChoicePageLines(in), PageEncoding::Utf8WithBom)
+    return SavePageLines(in.webRoot + QLatin1Char('/') + relative, ChoicePageLines(in),
+                         PageEncoding::Utf8WithBom)
                ? ChoicePageResult::Written
                : ChoicePageResult::NotSaved;
 }

@@ -8,15 +8,15 @@
 #include "website/sitetext.h"
 
 struct ChoicePageInput {
-    QString webRoot;      // the local web folder
-    QString employee;     // the key
-    QString webName;      // its file-name form
-    QString longName;     // the long name, or the key when it has none
+    QString webRoot;                   // the local web folder
+    QString employee;                  // the key
+    QString webName;                   // its file-name form
+    QString longName;                  // the long name, or the key when it has none
     bool employeeHasPassword = false;  // private descriptions are then masked
     int year = 0, month = 0;
-    QStringList monthList;  // the employee's month list lines, in list order
+    QStringList monthList;                        // the employee's month list lines, in list order
     int workHoursFrom = 800, workHoursTo = 1600;  // HHMM
-    QStringList kindNames;  // display names of the kinds in use, by index
+    QStringList kindNames;                        // display names of the kinds in use, by index
     ColourFragments colours;
 };
 

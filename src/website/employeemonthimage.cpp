@@ -1,7 +1,5 @@
 #include "website/employeemonthimage.h"
 
-#include "website/choicepage.h"
-
 #include <QDir>
 #include <QPainter>
 #include <memory>
@@ -11,12 +9,12 @@
 #include "core/messages.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
+#include "session/session.h"
+#include "website/choicepage.h"
 #include "website/picturequeue.h"
 #include "website/sitelayout.h"
-#include "session/session.h"
 
 namespace {
-
 
 QFont Font(const QString& name, int size, int pixelsPerInch) {
     QFont f(QStringLiteral("DejaVu Sans"));
@@ -176,12 +174,12 @@ struct EmployeePicture {
     QSize size;
 };
 
-SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeMonthInputs& in, int employeeGroup,
-                                        const EmployeePicture& picture) {
+SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeMonthInputs& in,
+                                        int employeeGroup, const EmployeePicture& picture) {
     SiteWriteResult result;
     const QString folder = MonthFolderName(in.year, in.month);
-    const QString file = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + EmployeeWebName(in.key) +
-                         QStringLiteral(".jpg");
+    const QString file = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
+                         EmployeeWebName(in.key) + QStringLiteral(".jpg");
     const QString folderPath = PathInsideSite(site.root, folder);
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath)) {
         ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1002)!"));
@@ -223,8 +221,8 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
 }
 }  // namespace
 
-SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site, const EmployeeMonthInputs& in,
-                                          int employeeGroup) {
+SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site,
+                                          const EmployeeMonthInputs& in, int employeeGroup) {
     const auto picture = std::make_shared<EmployeePicture>();
     const auto draw = [picture, in, shown = ShownDescriptions(session, in)] {
         const QImage image = DrawEmployeeMonthImage(in, shown);

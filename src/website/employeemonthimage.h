@@ -23,7 +23,7 @@ struct EmployeeMonthInputs {
     QStringList kindNames;  // kinds 1..12
     int pixelsPerInch = 96;
     // What the choice page needs besides.
-    bool hasPassword = false;  // private descriptions are masked
+    bool hasPassword = false;                     // private descriptions are masked
     int workHoursFrom = 800, workHoursTo = 1600;  // HHMM
 };
 
@@ -31,5 +31,5 @@ struct EmployeeMonthInputs {
 // Saves the picture as "x%4.4i_%2.2i_monatue_NAME.jpg" into the month folder
 // (message 1002 when the folder cannot be made), then writes the choice page
 // and the picture's page, whether or not it was saved.
-[[nodiscard]] SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site, const EmployeeMonthInputs& in,
-                                                        int employeeGroup);
+[[nodiscard]] SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site,
+                                                        const EmployeeMonthInputs& in, int employeeGroup);

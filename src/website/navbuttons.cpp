@@ -70,26 +70,27 @@ QImage Draw(const Palette& c, Base base, Face face, Symbol symbol, bool disabled
     const QPen faintPen(c.faintButton, 1);
     p.setBrush(fill);
     switch (symbol) {
-    case Symbol::Arrow:
-        p.drawPolygon(QPolygonF({QPointF(13, 9), QPointF(25, 17), QPointF(13, 25)}), Qt::OddEvenFill);
-        break;
-    case Symbol::EndMark:
-        p.drawPolygon(QPolygonF({QPointF(11, 9), QPointF(23, 17), QPointF(11, 25)}), Qt::OddEvenFill);
-        p.drawRect(QRectF(23, 9, 2, 16));
-        break;
-    case Symbol::Person:
-        DrawPerson(p, QRectF(13, 9, 8, 8), QRectF(12, 17, 10, 10), fill, nullptr, &faintPen);
-        break;
-    case Symbol::Group: {
-        static const QRectF heads[4] = {{7, 2, 8, 9}, {11, 6, 8, 8}, {15, 10, 8, 8}, {19, 14, 8, 8}};
-        static const QRectF bodies[4] = {{6, 10, 10, 10}, {10, 14, 10, 10}, {14, 18, 10, 10}, {18, 22, 10, 10}};
-        // Disabled as the enabled picture with its colours swapped: the outlines that
-        // part the overlapping persons take the face's colour as painted, so the
-        // white persons stay apart and do not run into one pale shape.
-        const QPen outline = disabled ? QPen(image.pixelColor(17, 17), 1) : buttonPen;
-        for (int i = 0; i < 4; ++i) DrawPerson(p, heads[i], bodies[i], fill, &outline, &faintPen);
-        break;
-    }
+        case Symbol::Arrow:
+            p.drawPolygon(QPolygonF({QPointF(13, 9), QPointF(25, 17), QPointF(13, 25)}), Qt::OddEvenFill);
+            break;
+        case Symbol::EndMark:
+            p.drawPolygon(QPolygonF({QPointF(11, 9), QPointF(23, 17), QPointF(11, 25)}), Qt::OddEvenFill);
+            p.drawRect(QRectF(23, 9, 2, 16));
+            break;
+        case Symbol::Person:
+            DrawPerson(p, QRectF(13, 9, 8, 8), QRectF(12, 17, 10, 10), fill, nullptr, &faintPen);
+            break;
+        case Symbol::Group: {
+            static const QRectF heads[4] = {{7, 2, 8, 9}, {11, 6, 8, 8}, {15, 10, 8, 8}, {19, 14, 8, 8}};
+            static const QRectF bodies[4] = {
+                {6, 10, 10, 10}, {10, 14, 10, 10}, {14, 18, 10, 10}, {18, 22, 10, 10}};
+            // Disabled as the enabled picture with its colours swapped: the outlines that
+            // part the overlapping persons take the face's colour as painted, so the
+            // white persons stay apart and do not run into one pale shape.
+            const QPen outline = disabled ? QPen(image.pixelColor(17, 17), 1) : buttonPen;
+            for (int i = 0; i < 4; ++i) DrawPerson(p, heads[i], bodies[i], fill, &outline, &faintPen);
+            break;
+        }
     }
     return image;
 }
@@ -98,10 +99,14 @@ enum class Turn { None, Anticlockwise, Clockwise, Mirror };
 
 QImage Apply(const QImage& image, Turn turn) {
     switch (turn) {
-    case Turn::None: return image;
-    case Turn::Anticlockwise: return TurnedAnticlockwise(image);
-    case Turn::Clockwise: return TurnedClockwise(image);
-    case Turn::Mirror: return Mirrored(image);
+        case Turn::None:
+            return image;
+        case Turn::Anticlockwise:
+            return TurnedAnticlockwise(image);
+        case Turn::Clockwise:
+            return TurnedClockwise(image);
+        case Turn::Mirror:
+            return Mirrored(image);
     }
     return image;
 }
@@ -165,7 +170,8 @@ QImage DrawNavButton(const QString& fileName, int buttonColour) {
     const Palette c(buttonColour);
     if (fileName == kEmptyFile) return Canvas(c.panel);
     for (const Recipe& r : kRecipes)
-        if (fileName == QLatin1String(r.file)) return Apply(Draw(c, r.base, r.face, r.symbol, r.disabled), r.turn);
+        if (fileName == QLatin1String(r.file))
+            return Apply(Draw(c, r.base, r.face, r.symbol, r.disabled), r.turn);
     return {};
 }
 
@@ -191,8 +197,8 @@ int CountNavButtons(const QString& folder) {
 
 QList<QImage> DrawNavButtonPreviews(int buttonColour) {
     QList<QImage> out;
-    for (const char* name : {"gdi_anfang.png", "gdi_zurueck.png", "gdi_vor.png", "gdi_ende.png", "gdi_personen.png",
-                             "gdi_person.png"})
+    for (const char* name : {"gdi_anfang.png", "gdi_zurueck.png", "gdi_vor.png", "gdi_ende.png",
+                             "gdi_personen.png", "gdi_person.png"})
         out << DrawNavButton(QLatin1String(name), buttonColour);
     return out;
 }

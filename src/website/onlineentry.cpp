@@ -6,18 +6,24 @@
 
 QString EntryActionValue(EntryAction action) {
     switch (action) {
-    case EntryAction::New: return QStringLiteral("N  Neu");
-    case EntryAction::Change: return QStringLiteral("A  Ändern");
-    case EntryAction::Delete: return QStringLiteral("L  Löschen");
+        case EntryAction::New:
+            return QStringLiteral("N  Neu");
+        case EntryAction::Change:
+            return QStringLiteral("A  Ändern");
+        case EntryAction::Delete:
+            return QStringLiteral("L  Löschen");
     }
     return {};
 }
 
 QString EntryActionMarkup(EntryAction action) {
     switch (action) {
-    case EntryAction::New: return QStringLiteral("N  Neu");
-    case EntryAction::Change: return QStringLiteral("A  &Auml;ndern");
-    case EntryAction::Delete: return QStringLiteral("L  L&ouml;schen");
+        case EntryAction::New:
+            return QStringLiteral("N  Neu");
+        case EntryAction::Change:
+            return QStringLiteral("A  &Auml;ndern");
+        case EntryAction::Delete:
+            return QStringLiteral("L  L&ouml;schen");
     }
     return {};
 }
@@ -40,15 +46,14 @@ QStringList OldValueFields() {
 QStringList EntryFieldOrder(EntryAction action) {
     using namespace EntryField;
     switch (action) {
-    case EntryAction::New:
-        return QStringList{Capture, Action, Employee, Pin, Date, Kind, AllDay} + TimesAndTexts();
-    case EntryAction::Delete:
-        return QStringList{Capture, Action, Employee, Date, Kind, AllDay} + TimesAndTexts() +
-               QStringList{Pin};
-    case EntryAction::Change:
-        return QStringList{Capture, Action, Pin, Separator0, Employee, Date, Kind, AllDay} +
-               TimesAndTexts() + QStringList{Separator1} + OldValueFields() +
-               QStringList{Separator2};
+        case EntryAction::New:
+            return QStringList{Capture, Action, Employee, Pin, Date, Kind, AllDay} + TimesAndTexts();
+        case EntryAction::Delete:
+            return QStringList{Capture, Action, Employee, Date, Kind, AllDay} + TimesAndTexts() +
+                   QStringList{Pin};
+        case EntryAction::Change:
+            return QStringList{Capture, Action, Pin, Separator0, Employee, Date, Kind, AllDay} +
+                   TimesAndTexts() + QStringList{Separator1} + OldValueFields() + QStringList{Separator2};
     }
     return {};
 }
@@ -165,11 +170,12 @@ EntryFileName ParseEntryFileName(const QString& fileName) {
     return name;
 }
 
-bool IsEntryFileName(const QString& fileName) { return ParseEntryFileName(fileName).valid; }
+bool IsEntryFileName(const QString& fileName) {
+    return ParseEntryFileName(fileName).valid;
+}
 
 bool IsFetchableEntryFileName(const QString& fileName) {
-    const QRegularExpression pattern(
-        QStringLiteral("^otermin_\\d{8}_\\d{6}_(.+?)(_[0-9a-f]{32})?\\.vld$"));
+    const QRegularExpression pattern(QStringLiteral("^otermin_\\d{8}_\\d{6}_(.+?)(_[0-9a-f]{32})?\\.vld$"));
     const auto m = pattern.match(fileName);
     // As the receiver names its files: a ".." inside a name leaves no folder.
     if (!m.hasMatch()) return false;

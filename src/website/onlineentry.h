@@ -60,9 +60,9 @@ struct AppointmentRecord {
     QString kindName;
     bool allDay = false;
     QString fromHour, fromMinute, toHour, toMinute;  // two characters each
-    QString description;                              // at most 60
-    QString place;                                    // at most 60
-    QString detail;                                   // at most 180
+    QString description;                             // at most 60
+    QString place;                                   // at most 60
+    QString detail;                                  // at most 180
 };
 constexpr int kRecordFieldCount = 12;
 // Texts are cut at whole characters; in them "%" is written "%25" and "|"

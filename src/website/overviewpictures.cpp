@@ -1,14 +1,13 @@
 #include "website/overviewpictures.h"
-#include "session/session.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QImage>
 #include <memory>
 
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "planner/canvas.h"
@@ -16,30 +15,33 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "printing/printpreview.h"
-#include "website/picturequeue.h"
-#include "website/sitewriters.h"
-
+#include "session/session.h"
 #include "website/pageframe.h"
+#include "website/picturequeue.h"
 #include "website/sitelayout.h"
+#include "website/sitewriters.h"
 
 QSize OverviewPictureSize(int extraWindowWidth, int rowsPerPage, int rowHeight) {
     return {extraWindowWidth + 832, 246 + rowsPerPage * rowHeight};
 }
 
-QString OverviewPictureName(OverviewKind kind, int year, int month, int day, const QString& weekText, int page) {
+QString OverviewPictureName(OverviewKind kind, int year, int month, int day, const QString& weekText,
+                            int page) {
     switch (kind) {
-    case OverviewKind::Day: return QString::asprintf("x%4.4i_%2.2i_%2.2i_tague_am%i.jpg", year, month, day, page);
-    case OverviewKind::Month: return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.jpg", year, month, page);
-    case OverviewKind::Week:
-        return QString::asprintf("x%4.4i_%2.2i_kw", year, month) + weekText +
-               QString::asprintf("_wochenue_am%i.jpg", page);
+        case OverviewKind::Day:
+            return QString::asprintf("x%4.4i_%2.2i_%2.2i_tague_am%i.jpg", year, month, day, page);
+        case OverviewKind::Month:
+            return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.jpg", year, month, page);
+        case OverviewKind::Week:
+            return QString::asprintf("x%4.4i_%2.2i_kw", year, month) + weekText +
+                   QString::asprintf("_wochenue_am%i.jpg", page);
     }
     return {};
 }
 
-QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize& size, const QString& pictureName,
-                            const QStringList& shown, int page, int rowsPerPage, const LinkGeometry& links,
-                            int rowHeight) {
+QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize& size,
+                            const QString& pictureName, const QStringList& shown, int page, int rowsPerPage,
+                            const LinkGeometry& links, int rowHeight) {
     static const char* const kTitles[] = {"Tagesuebersicht", "Monatsuebersicht", "Wochenuebersicht"};
     QStringList map;
     map << QStringLiteral("  <svg viewBox=\"0 0 %1 %2\">")
@@ -98,9 +100,12 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
         picture->jpeg = EncodedPicture(image, "JPEG");
     };
 
-    const OverviewKind kind = v.viewMode == 0 ? OverviewKind::Day : v.viewMode == 2 ? OverviewKind::Week : OverviewKind::Month;
+    const OverviewKind kind = v.viewMode == 0   ? OverviewKind::Day
+                              : v.viewMode == 2 ? OverviewKind::Week
+                                                : OverviewKind::Month;
     const int row = WeekRowOfDay(session, v.shownDay);
-    const QString weekText = kind == OverviewKind::Week ? session.shownMonth.grid.WeekNumbers[row] : QString();
+    const QString weekText =
+        kind == OverviewKind::Week ? session.shownMonth.grid.WeekNumbers[row] : QString();
     const QString folder = PathInsideSite(site.root, MonthFolderName(v.shownYear, v.shownMonth));
     const QString name = OverviewPictureName(kind, v.shownYear, v.shownMonth, v.shownDay, weekText, page);
     PicturePageInputs in;
@@ -113,7 +118,7 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     in.height = size.height();
     in.weekText = weekText;
     auto write = [picture, site, folder, name, in, kind, size, rowsPerPage = v.rowsPerPage,
-                        shown = session.employeeLists.shownEmployees.Lines()]() mutable {
+                  shown = session.employeeLists.shownEmployees.Lines()]() mutable {
         if (folder.isEmpty() || !QDir().mkpath(folder)) {
             ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!"));
             return false;
@@ -121,12 +126,19 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
         if (picture->jpeg.isEmpty() || !WriteGeneratedFile(folder + u'/' + name, picture->jpeg)) return false;
         const ReplayedNameButtons& buttons = picture->buttons;
         const LinkGeometry links{buttons.left, buttons.top, buttons.width, buttons.height};
-        in.svgLinkMap = BuildSvgLinkMap(kind, in.year, in.month, size, name, shown, in.page, rowsPerPage, links);
+        in.svgLinkMap =
+            BuildSvgLinkMap(kind, in.year, in.month, size, name, shown, in.page, rowsPerPage, links);
         SiteWriteResult written;
         switch (kind) {
-        case OverviewKind::Day: written = WriteDayOverviewPage(site, in); break;
-        case OverviewKind::Month: written = WriteMonthOverviewPage(site, in); break;
-        case OverviewKind::Week: written = WriteWeekOverviewPage(site, in); break;
+            case OverviewKind::Day:
+                written = WriteDayOverviewPage(site, in);
+                break;
+            case OverviewKind::Month:
+                written = WriteMonthOverviewPage(site, in);
+                break;
+            case OverviewKind::Week:
+                written = WriteWeekOverviewPage(site, in);
+                break;
         }
         return written.failed.isEmpty();
     };

@@ -10,9 +10,10 @@ enum class OverviewKind { Day = 0, Month = 1, Week = 2 };
 
 // (extra window width + 832) × (246 + rows per page × row height)
 [[nodiscard]] QSize OverviewPictureSize(int extraWindowWidth, int rowsPerPage, int rowHeight = 25);
-// "x%4.4i_%2.2i_%2.2i_tague_am%i.jpg", "x%4.4i_%2.2i__monatue_am%i.jpg", "x%4.4i_%2.2i_kw%s_wochenue_am%i.jpg"
-[[nodiscard]] QString OverviewPictureName(OverviewKind kind, int year, int month, int day, const QString& weekText,
-                                          int page);
+// "x%4.4i_%2.2i_%2.2i_tague_am%i.jpg", "x%4.4i_%2.2i__monatue_am%i.jpg",
+// "x%4.4i_%2.2i_kw%s_wochenue_am%i.jpg"
+[[nodiscard]] QString OverviewPictureName(OverviewKind kind, int year, int month, int day,
+                                          const QString& weekText, int page);
 
 // Where the rows' links lie on the picture: taken from the name buttons drawn.
 struct LinkGeometry {
@@ -21,8 +22,9 @@ struct LinkGeometry {
 // The link map's lines; pictureName empty keeps the placeholder line of a
 // picture not saved.
 [[nodiscard]] QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize& size,
-                                          const QString& pictureName, const QStringList& shownEmployees, int page,
-                                          int rowsPerPage, const LinkGeometry& links, int rowHeight = 25);
+                                          const QString& pictureName, const QStringList& shownEmployees,
+                                          int page, int rowsPerPage, const LinkGeometry& links,
+                                          int rowHeight = 25);
 
 struct Session;
 struct SiteContext;

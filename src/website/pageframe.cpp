@@ -18,7 +18,8 @@ QString HtmlPath(const QString& relative) {
 PageSave SaveSitePage(const QString& root, const QString& relative, const QStringList& lines) {
     const QString path = PathInsideSite(root, relative);
     if (path.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Datei '%1' liegt nicht im WEB-Ordner und wurde nicht geschrieben").arg(relative));
+        ShowMessageDialog(
+            QStringLiteral("Datei '%1' liegt nicht im WEB-Ordner und wurde nicht geschrieben").arg(relative));
         return PageSave::OutsideSite;
     }
     QByteArray bytes("\xEF\xBB\xBF");
@@ -45,7 +46,8 @@ QStringList HeadMetaLines() {
             QStringLiteral("  <meta name=\"author\" content=\"VELORIN PRO\">"),
             QStringLiteral("  <meta name=\"description\" content=\"Kornbek Software-Entwicklung\">"),
             QStringLiteral("  <meta name=\"keywords\" lang=\"de\" content=\"Terminplaner\">"),
-            QStringLiteral("  <meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\">"),
+            QStringLiteral(
+                "  <meta http-equiv=\"Cache-Control\" content=\"no-cache, no-store, must-revalidate\">"),
             QStringLiteral("  <meta http-equiv=\"Pragma\" content=\"no-cache\">"),
             QStringLiteral("  <meta http-equiv=\"Expires\" content=\"10\">")};
 }
@@ -53,11 +55,12 @@ QStringList HeadMetaLines() {
 void AddNavigationHead(QStringList& l, NavPageKind kind) {
     const bool group = kind == NavPageKind::Group;
     l << kDocType << QStringLiteral("<html>")
-      << (group ? QStringLiteral("<!-- Z3986 -->") : QStringLiteral("<!-- Z3262 -->")) << QStringLiteral("<head>")
-      << QStringLiteral("  <title>VELORIN PRO WEB</title>");
+      << (group ? QStringLiteral("<!-- Z3986 -->") : QStringLiteral("<!-- Z3262 -->"))
+      << QStringLiteral("<head>") << QStringLiteral("  <title>VELORIN PRO WEB</title>");
     l << HeadMetaLines();
     l << QStringLiteral("</head>") << (group ? QStringLiteral(" ") : QString())
-      << QStringLiteral("<body style=\"background-color:#FFFFFF; margin:0px; padding:5px;\">") << QStringLiteral(" ");
+      << QStringLiteral("<body style=\"background-color:#FFFFFF; margin:0px; padding:5px;\">")
+      << QStringLiteral(" ");
 }
 
 void AddFrameOpening(QStringList& l, NavPageKind kind, const HtmlColourFragments& c) {
@@ -69,20 +72,24 @@ void AddFrameOpening(QStringList& l, NavPageKind kind, const HtmlColourFragments
     if (!group) l << QStringLiteral(" ");
     l << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"top\">")
       << QStringLiteral("  <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">")
-      << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>") << QStringLiteral("  <td valign=\"middle\" align=\"left\">")
-      << QStringLiteral("  <img alt=\"Velorin Icon\" src=\"dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
-                        "width=\"16\">")
-      << c[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font></font>") << QStringLiteral("  </td>")
-      << QStringLiteral("  </tr>") << QStringLiteral("  </tbody>") << QStringLiteral("  </table>")
-      << QStringLiteral("</td>") << QStringLiteral("</tr>") << QStringLiteral(" ")
-      << (group ? QStringLiteral("<tr> ") : QStringLiteral("<tr>")) << QStringLiteral("<td bgcolor=\"#e6e6e6\">")
+      << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
+      << QStringLiteral("  <td valign=\"middle\" align=\"left\">")
+      << QStringLiteral(
+             "  <img alt=\"Velorin Icon\" src=\"dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
+             "width=\"16\">")
+      << c[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font></font>")
+      << QStringLiteral("  </td>") << QStringLiteral("  </tr>") << QStringLiteral("  </tbody>")
+      << QStringLiteral("  </table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
+      << QStringLiteral(" ") << (group ? QStringLiteral("<tr> ") : QStringLiteral("<tr>"))
+      << QStringLiteral("<td bgcolor=\"#e6e6e6\">")
       << QStringLiteral("  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
       << QStringLiteral("  <td bgcolor=\"#e6e6e6\" valign=\"middle\"><small><b>") + kFontTag +
              QStringLiteral("&nbsp;&nbsp;Termine</font></b></small></td>")
-      << QStringLiteral("  <td bgcolor=\"#e6e6e6\" valign=\"middle\" align=\"right\"><img title=\"Aktualität zuletzt "
-                        "geprüft\" alt=\"Grafik Aktualität\" src=\"akt_stand.jpg\" border=\"0\" height=\"16\" "
-                        "width=\"100\"></td>")
+      << QStringLiteral(
+             "  <td bgcolor=\"#e6e6e6\" valign=\"middle\" align=\"right\"><img title=\"Aktualität zuletzt "
+             "geprüft\" alt=\"Grafik Aktualität\" src=\"akt_stand.jpg\" border=\"0\" height=\"16\" "
+             "width=\"100\"></td>")
       << QStringLiteral("  </tr>") << QStringLiteral("  </tbody>") << QStringLiteral("  </table>")
       << QStringLiteral("  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
@@ -94,7 +101,9 @@ void AddFrameOpening(QStringList& l, NavPageKind kind, const HtmlColourFragments
     AddGap(l, QStringLiteral("<tr><td height=\"6\"></td> </tr>"), group ? QString() : QStringLiteral(" "));
 }
 
-void AddGap(QStringList& l, const QString& gapRow, const QString& blank) { l << blank << gapRow << blank; }
+void AddGap(QStringList& l, const QString& gapRow, const QString& blank) {
+    l << blank << gapRow << blank;
+}
 
 void AddPanel(QStringList& l, const QStringList& cells, const QString& gapRow) {
     l << QStringLiteral("<tr>") << QStringLiteral("<td bgcolor=\"#e6e6e6\">")
@@ -107,7 +116,7 @@ void AddPanel(QStringList& l, const QStringList& cells, const QString& gapRow) {
 }
 
 void AddFrameClosing(QStringList& l) {
-    l << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
-      << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</body>")
-      << QStringLiteral("</html>");
+    l << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</td>")
+      << QStringLiteral("</tr>") << QStringLiteral("</tbody>") << QStringLiteral("</table>")
+      << QStringLiteral("</body>") << QStringLiteral("</html>");
 }

@@ -20,13 +20,13 @@ enum class PageSave { Written, OutsideSite, Failed };
 
 // The site below root, as the page writers see it.
 class SiteFiles {
-public:
+  public:
     explicit SiteFiles(QString root) : root_(std::move(root)) {}
     const QString& Root() const { return root_; }
     // Whether the file at relative (from the root) exists inside the site.
     [[nodiscard]] bool Exists(const QString& relative) const;
 
-private:
+  private:
     QString root_;
 };
 

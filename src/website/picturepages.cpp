@@ -11,14 +11,18 @@
 
 namespace {
 
-void StepMonth(int& year, int& month, Step step) { ::StepMonth(year, month, step == Step::Next ? 1 : -1); }
+void StepMonth(int& year, int& month, Step step) {
+    ::StepMonth(year, month, step == Step::Next ? 1 : -1);
+}
 
 bool MonthStepAllowed(const WebPeriod& p, int year, int month, Step step) {
     const int ym = year * 100 + month;
     return step == Step::Previous ? ym > p.start : ym < p.end;
 }
 
-QString OtherFolder(int year, int month) { return QStringLiteral("../") + MonthFolderName(year, month) + u'/'; }
+QString OtherFolder(int year, int month) {
+    return QStringLiteral("../") + MonthFolderName(year, month) + u'/';
+}
 
 QString WeekFile(int year, int month, int week, int page) {
     return QString::asprintf("x%4.4i_%2.2i_kw%2.2i_wochenue_am%i.html", year, month, week, page);
@@ -30,11 +34,12 @@ QString DayFile(int year, int month, int day, int page) {
 
 }  // namespace
 
-std::optional<QString> EmployeeMonthTarget(const WebPeriod& p, int year, int month, const QString& key, Step step) {
+std::optional<QString> EmployeeMonthTarget(const WebPeriod& p, int year, int month, const QString& key,
+                                           Step step) {
     if (!MonthStepAllowed(p, year, month, step)) return std::nullopt;
     StepMonth(year, month, step);
-    return OtherFolder(year, month) + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) + EmployeeWebName(key) +
-           QStringLiteral(".html");
+    return OtherFolder(year, month) + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
+           EmployeeWebName(key) + QStringLiteral(".html");
 }
 
 std::optional<QString> MonthOverviewTarget(const WebPeriod& p, int year, int month, int page, Step step) {
@@ -43,8 +48,8 @@ std::optional<QString> MonthOverviewTarget(const WebPeriod& p, int year, int mon
     return OtherFolder(year, month) + QString::asprintf("x%4.4i_%2.2i__monatue_am%i.html", year, month, page);
 }
 
-std::optional<QString> WeekOverviewTarget(const WebPeriod& p, int year, int month, const QString& weekText, int page,
-                                          Step step) {
+std::optional<QString> WeekOverviewTarget(const WebPeriod& p, int year, int month, const QString& weekText,
+                                          int page, Step step) {
     const MonthGrid shown = LayOutMonth(year, month, 1, ShortFebruaryRow::MarkUnused);
     int r = -1;
     for (int i = 0; i < 6 && r < 0; ++i)
@@ -79,7 +84,8 @@ std::optional<QString> WeekOverviewTarget(const WebPeriod& p, int year, int mont
     return OtherFolder(ny, nm) + WeekFile(ny, nm, w, page);
 }
 
-std::optional<QString> DayOverviewTarget(const WebPeriod& p, int year, int month, int day, int page, Step step) {
+std::optional<QString> DayOverviewTarget(const WebPeriod& p, int year, int month, int day, int page,
+                                         Step step) {
     if (step == Step::Next) {
         if (day < DaysInMonth(year, month)) return DayFile(year, month, day + 1, page);
         if (!MonthStepAllowed(p, year, month, step)) return std::nullopt;
@@ -98,21 +104,24 @@ enum class PictureKind { EmployeeMonth, MonthOverview, WeekOverview, DayOverview
 
 QString PageFile(PictureKind kind, const PicturePageInputs& in, int page) {
     switch (kind) {
-    case PictureKind::EmployeeMonth:
-        return QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + EmployeeWebName(in.employeeKey) +
-               QStringLiteral(".html");
-    case PictureKind::MonthOverview: return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.html", in.year, in.month, page);
-    case PictureKind::WeekOverview:
-        return QString::asprintf("x%4.4i_%2.2i_kw", in.year, in.month) + in.weekText +
-               QString::asprintf("_wochenue_am%i.html", page);
-    case PictureKind::DayOverview: return DayFile(in.year, in.month, in.day, page);
+        case PictureKind::EmployeeMonth:
+            return QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
+                   EmployeeWebName(in.employeeKey) + QStringLiteral(".html");
+        case PictureKind::MonthOverview:
+            return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.html", in.year, in.month, page);
+        case PictureKind::WeekOverview:
+            return QString::asprintf("x%4.4i_%2.2i_kw", in.year, in.month) + in.weekText +
+                   QString::asprintf("_wochenue_am%i.html", page);
+        case PictureKind::DayOverview:
+            return DayFile(in.year, in.month, in.day, page);
     }
     return {};
 }
 
 QString ArrowImage(const QString& alt, const QString& picture) {
-    return QStringLiteral("<img alt=\"%1\" src=\"../dir_bilder/%2\" align=\"middle\" border=\"0\" width=\"36\" "
-                          "height=\"36\">")
+    return QStringLiteral(
+               "<img alt=\"%1\" src=\"../dir_bilder/%2\" align=\"middle\" border=\"0\" width=\"36\" "
+               "height=\"36\">")
         .arg(alt, picture);
 }
 
@@ -121,59 +130,68 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
     const bool employee = kind == PictureKind::EmployeeMonth;
     std::optional<QString> previous, next;
     switch (kind) {
-    case PictureKind::EmployeeMonth:
-        previous = EmployeeMonthTarget(p, in.year, in.month, in.employeeKey, Step::Previous);
-        next = EmployeeMonthTarget(p, in.year, in.month, in.employeeKey, Step::Next);
-        break;
-    case PictureKind::MonthOverview:
-        previous = MonthOverviewTarget(p, in.year, in.month, in.page, Step::Previous);
-        next = MonthOverviewTarget(p, in.year, in.month, in.page, Step::Next);
-        break;
-    case PictureKind::WeekOverview:
-        previous = WeekOverviewTarget(p, in.year, in.month, in.weekText, in.page, Step::Previous);
-        next = WeekOverviewTarget(p, in.year, in.month, in.weekText, in.page, Step::Next);
-        break;
-    case PictureKind::DayOverview:
-        previous = DayOverviewTarget(p, in.year, in.month, in.day, in.page, Step::Previous);
-        next = DayOverviewTarget(p, in.year, in.month, in.day, in.page, Step::Next);
-        break;
+        case PictureKind::EmployeeMonth:
+            previous = EmployeeMonthTarget(p, in.year, in.month, in.employeeKey, Step::Previous);
+            next = EmployeeMonthTarget(p, in.year, in.month, in.employeeKey, Step::Next);
+            break;
+        case PictureKind::MonthOverview:
+            previous = MonthOverviewTarget(p, in.year, in.month, in.page, Step::Previous);
+            next = MonthOverviewTarget(p, in.year, in.month, in.page, Step::Next);
+            break;
+        case PictureKind::WeekOverview:
+            previous = WeekOverviewTarget(p, in.year, in.month, in.weekText, in.page, Step::Previous);
+            next = WeekOverviewTarget(p, in.year, in.month, in.weekText, in.page, Step::Next);
+            break;
+        case PictureKind::DayOverview:
+            previous = DayOverviewTarget(p, in.year, in.month, in.day, in.page, Step::Previous);
+            next = DayOverviewTarget(p, in.year, in.month, in.day, in.page, Step::Next);
+            break;
     }
-    const QString back = employee ? QString::asprintf("../x%4.4i__%2.2i_monat_e%i.html", in.year, in.month,
-                                                      in.employeeGroup)
-                                  : QString::asprintf("../x%4.4i__%2.2i_monat_a.html", in.year, in.month);
+    const QString back =
+        employee ? QString::asprintf("../x%4.4i__%2.2i_monat_e%i.html", in.year, in.month, in.employeeGroup)
+                 : QString::asprintf("../x%4.4i__%2.2i_monat_a.html", in.year, in.month);
     const QString own = PageFile(kind, in, in.page);
-    static const char* const kMarkers[] = {"<!-- Z8061 -->", "<!-- Z8357 -->", "<!-- Z8700 -->", "<!-- Z9015 -->"};
+    static const char* const kMarkers[] = {"<!-- Z8061 -->", "<!-- Z8357 -->", "<!-- Z8700 -->",
+                                           "<!-- Z9015 -->"};
     const QString outerWidth = employee ? QStringLiteral("300") : QString::number(in.width + 8);
 
     QStringList l;
-    l << kDocType << QStringLiteral("<html>") << QLatin1String(kMarkers[int(kind)]) << QStringLiteral("<head>")
+    l << kDocType << QStringLiteral("<html>") << QLatin1String(kMarkers[int(kind)])
+      << QStringLiteral("<head>")
       << QStringLiteral("  <title>") + HtmlEscape(own) + QStringLiteral("</title>");
     l << HeadMetaLines() << QStringLiteral("</head>");
     if (employee) l << QString();
     l << QStringLiteral("<body style=\"background-color:#FFFFFF; margin:0px; padding:5px;\">") << QString()
-      << QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"%1\" ").arg(outerWidth) +
+      << QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"%1\" ")
+                 .arg(outerWidth) +
              ctx.colours[0]
       << QStringLiteral("<tbody>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"top\">")
       << QStringLiteral("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("<tbody>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"middle\">")
-      << QStringLiteral("<img alt=\"Velorin Icon\" src=\"../dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
-                        "width=\"16\">")
-      << ctx.colours[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font></font>") << QStringLiteral("</td>")
-      << QStringLiteral("</tr>") << QStringLiteral("<tr>") << QStringLiteral("<td valign=\"top\">")
+      << QStringLiteral(
+             "<img alt=\"Velorin Icon\" src=\"../dir_bilder/velorin_ico.png\" border=\"0\" height=\"16\" "
+             "width=\"16\">")
+      << ctx.colours[2] + kFontTag + QStringLiteral("&nbsp;&nbsp;VELORIN PRO WEB</font></font>")
+      << QStringLiteral("</td>") << QStringLiteral("</tr>") << QStringLiteral("<tr>")
+      << QStringLiteral("<td valign=\"top\">")
       << QStringLiteral("  <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">")
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
-      << (employee ? QStringLiteral("  <td valign=\"middle\" align=\"left\" bgcolor=\"#ffffff\" width=\"200\">")
-                   : QStringLiteral("  <td valign=\"middle\" align=\"left\" bgcolor=\"#ffffff\">"))
-      << QStringLiteral("  ") + Link(back, ArrowImage(QStringLiteral("zur&uuml;ck"), QStringLiteral("gdiw_zurueck.png"))) +
+      << (employee
+              ? QStringLiteral("  <td valign=\"middle\" align=\"left\" bgcolor=\"#ffffff\" width=\"200\">")
+              : QStringLiteral("  <td valign=\"middle\" align=\"left\" bgcolor=\"#ffffff\">"))
+      << QStringLiteral("  ") +
+             Link(back, ArrowImage(QStringLiteral("zur&uuml;ck"), QStringLiteral("gdiw_zurueck.png"))) +
              QStringLiteral("&nbsp;&nbsp;");
     const QString indent = QStringLiteral("  &nbsp;&nbsp;&nbsp;&nbsp;");
-    l << (previous ? indent + Link(*previous, ArrowImage(QStringLiteral("unten"), QStringLiteral("gdiw_unten.png")))
+    l << (previous ? indent + Link(*previous,
+                                   ArrowImage(QStringLiteral("unten"), QStringLiteral("gdiw_unten.png")))
                    : indent + ArrowImage(QStringLiteral("leer"), QStringLiteral("gdiw_unten_dis.png")));
     l << (next ? indent + Link(*next, ArrowImage(QStringLiteral("oben"), QStringLiteral("gdiw_oben.png")))
                : indent + ArrowImage(QStringLiteral("leer"), QStringLiteral("gdiw_oben_dis.png")));
     if (!employee) {
         for (int i = 1; i <= std::max(1, in.pageCount); ++i) {
-            const QString label = QStringLiteral("<small>") + kFontTag + QStringLiteral("Seite %1</font></small>").arg(i);
+            const QString label =
+                QStringLiteral("<small>") + kFontTag + QStringLiteral("Seite %1</font></small>").arg(i);
             l << (i == in.page ? QStringLiteral("  &nbsp;&nbsp;&nbsp;") + label
                                : QStringLiteral("  &nbsp;&nbsp;&nbsp;") + Link(PageFile(kind, in, i), label));
         }
@@ -184,12 +202,15 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
         l << QStringLiteral("  </td>");
         const QString kt = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
                            EmployeeWebName(in.employeeKey) + QStringLiteral("_kt.html");
-        l << QStringLiteral("  <td align=\"right\" valign=\"middle\" bgcolor=\"#ffffff\" width=\"60\"><small>") +
-                 Link(kt, QStringLiteral("<img alt=\"vor\" src=\"../dir_bilder/gdiw_vor.png\" align=\"middle\" "
-                                         "border=\"0\" height=\"36\" width=\"36\">")) +
+        l << QStringLiteral(
+                 "  <td align=\"right\" valign=\"middle\" bgcolor=\"#ffffff\" width=\"60\"><small>") +
+                 Link(kt,
+                      QStringLiteral("<img alt=\"vor\" src=\"../dir_bilder/gdiw_vor.png\" align=\"middle\" "
+                                     "border=\"0\" height=\"36\" width=\"36\">")) +
                  QStringLiteral("</small></td>");
         l << QStringLiteral("  <td align=\"left\" valign=\"middle\" bgcolor=\"#ffffff\"><small>") + kFontTag +
-                 QStringLiteral("Termin ausw&auml;hlen für<br>&auml;ndern oder l&ouml;schen</font></small></td>");
+                 QStringLiteral(
+                     "Termin ausw&auml;hlen für<br>&auml;ndern oder l&ouml;schen</font></small></td>");
     } else {
         l << QStringLiteral("  </td>");
     }
@@ -209,16 +230,17 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
     }
     l << QStringLiteral("  </td>") << QStringLiteral("  </tr>") << QStringLiteral("  </tbody>")
       << QStringLiteral("  </table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
-      << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</td>") << QStringLiteral("</tr>")
-      << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</body>")
-      << QStringLiteral("</html>");
+      << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</td>")
+      << QStringLiteral("</tr>") << QStringLiteral("</tbody>") << QStringLiteral("</table>")
+      << QStringLiteral("</body>") << QStringLiteral("</html>");
 
     SiteWriteResult result;
     const QString folder = MonthFolderName(in.year, in.month);
     const QString folderPath = PathInsideSite(ctx.root, folder);
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath)) {
         static const int kCodes[] = {1003, 1004, 1005, 1006};
-        const QString message = QStringLiteral("Ordner dir_... konnte nicht angelegt werden (%1)!").arg(kCodes[int(kind)]);
+        const QString message =
+            QStringLiteral("Ordner dir_... konnte nicht angelegt werden (%1)!").arg(kCodes[int(kind)]);
         ShowMessageDialog(message);
         result.failed << folder + u'/' + own;
         return result;

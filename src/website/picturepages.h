@@ -10,8 +10,8 @@
 enum class Step { Previous, Next };
 [[nodiscard]] std::optional<QString> EmployeeMonthTarget(const WebPeriod& period, int year, int month,
                                                          const QString& employeeKey, Step step);
-[[nodiscard]] std::optional<QString> MonthOverviewTarget(const WebPeriod& period, int year, int month, int page,
-                                                         Step step);
+[[nodiscard]] std::optional<QString> MonthOverviewTarget(const WebPeriod& period, int year, int month,
+                                                         int page, Step step);
 // weekText: the two-digit week number of one of the month's calendar rows.
 [[nodiscard]] std::optional<QString> WeekOverviewTarget(const WebPeriod& period, int year, int month,
                                                         const QString& weekText, int page, Step step);

@@ -16,7 +16,7 @@
 #include <vector>
 
 class PictureQueue {
-public:
+  public:
     PictureQueue();
     ~PictureQueue();
     PictureQueue(const PictureQueue&) = delete;
@@ -28,7 +28,7 @@ public:
     // Writes everything asked for; returns how many writes failed since the last call.
     [[nodiscard]] int Finish();
 
-private:
+  private:
     struct Job;
     void Work();
     // Writes the drawn pictures at the front; waits while more than keep are open.

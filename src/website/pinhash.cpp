@@ -1,9 +1,10 @@
 #include "website/pinhash.h"
 
-#include <QRandomGenerator>
-#include <QStringList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+#include <QRandomGenerator>
+#include <QStringList>
 
 namespace {
 constexpr int kSaltBytes = 16;
@@ -15,8 +16,8 @@ QByteArray Derive(const QString& pin, const QByteArray& salt, int iterations) {
     QByteArray out(kHashBytes, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
                                      reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                                     kHashBytes, reinterpret_cast<unsigned char*>(out.data()));
+                                     static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
+                                     reinterpret_cast<unsigned char*>(out.data()));
     return ok == 1 ? out : QByteArray();
 }
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/textcut.h"
 
 namespace {
-const char* const kMonthNames[12] = {"Januar", "Februar", "März",     "April",   "Mai",      "Juni",
+const char* const kMonthNames[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                      "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 }
 
@@ -55,7 +55,8 @@ WebPeriod ComputeWebPeriod(int todayYear, int todayMonth, int monthsBefore, int 
             ++y;
         }
     }
-    for (int i = count; i < kMaxWebMonths; ++i) p.monthList[i] = p.years[i] = p.months[i] = QStringLiteral("0");
+    for (int i = count; i < kMaxWebMonths; ++i)
+        p.monthList[i] = p.years[i] = p.months[i] = QStringLiteral("0");
     p.monthCount = count;
     if (count > 0) {
         // The last month filled is the period's end (15 months or December 2030 cut it).
@@ -76,15 +77,29 @@ QString EmployeeWebName(const QString& key) {
     QString out;
     for (const QChar c : CutEmployeeKey(key)) {
         switch (c.unicode()) {
-        case 0x00C4: out += QLatin1String("Ae"); break;
-        case 0x00D6: out += QLatin1String("Oe"); break;
-        case 0x00DC: out += QLatin1String("Ue"); break;
-        case 0x00E4: out += QLatin1String("ae"); break;
-        case 0x00F6: out += QLatin1String("oe"); break;
-        case 0x00FC: out += QLatin1String("ue"); break;
-        case 0x00DF: out += QLatin1String("sz"); break;
-        default:
-            out += (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) ? QChar(u'_') : c;
+            case 0x00C4:
+                out += QLatin1String("Ae");
+                break;
+            case 0x00D6:
+                out += QLatin1String("Oe");
+                break;
+            case 0x00DC:
+                out += QLatin1String("Ue");
+                break;
+            case 0x00E4:
+                out += QLatin1String("ae");
+                break;
+            case 0x00F6:
+                out += QLatin1String("oe");
+                break;
+            case 0x00FC:
+                out += QLatin1String("ue");
+                break;
+            case 0x00DF:
+                out += QLatin1String("sz");
+                break;
+            default:
+                out += (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) ? QChar(u'_') : c;
         }
     }
     return out;
@@ -94,7 +109,9 @@ int EmployeeGroupCount(int shownEmployees) {
     return shownEmployees <= 0 ? 0 : (shownEmployees + kEmployeesPerGroupPage - 1) / kEmployeesPerGroupPage;
 }
 
-int WebEmployeeGroupPage(int employeeIndex) { return employeeIndex / kEmployeesPerGroupPage + 1; }
+int WebEmployeeGroupPage(int employeeIndex) {
+    return employeeIndex / kEmployeesPerGroupPage + 1;
+}
 
 void StepMonth(int& year, int& month, int delta) {
     month += delta;
@@ -107,7 +124,9 @@ void StepMonth(int& year, int& month, int delta) {
     }
 }
 
-QString MonthFolderName(int year, int month) { return QString::asprintf("dir_%4.4i_%2.2i", year, month); }
+QString MonthFolderName(int year, int month) {
+    return QString::asprintf("dir_%4.4i_%2.2i", year, month);
+}
 
 QString PathInsideSite(const QString& root, const QString& relative) {
     const QString base = QFileInfo(root).canonicalFilePath();
@@ -130,7 +149,8 @@ void DeleteLocalFolderTree(const QString& folder) {
     const QFileInfo info(folder);
     if (info.isSymLink()) return;  // never follow a link to another tree
     QDir dir(folder);
-    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& e : entries) {
         if (e.isDir() && !e.isSymLink()) continue;
         QFile::remove(e.absoluteFilePath());

@@ -18,7 +18,7 @@ struct WebPeriod {
     int monthsAfter = 0;
     int monthCount = 1;
     int startYear = 0, startMonth = 0, endYear = 0, endMonth = 0;
-    int start = 0, end = 0;  // YYYYMM
+    int start = 0, end = 0;                        // YYYYMM
     std::array<QString, kMaxWebMonths> monthList;  // "%4.4i_%2.2i", "0" past monthCount
     std::array<QString, kMaxWebMonths> years;      // "%4.4i"
     std::array<QString, kMaxWebMonths> months;     // "%2.2i"

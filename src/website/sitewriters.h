@@ -44,7 +44,8 @@ struct SiteWriteResult {
 [[nodiscard]] SiteWriteResult WriteNavigationPages(const SiteContext& site, int year, int month);
 // Group page group (from 1) of year/month, "x%4.4i__%2.2i_monat_e%i.html".
 [[nodiscard]] SiteWriteResult WriteEmployeeGroupPages(const SiteContext& site, int year, int month, int group,
-                                                      const QStringList& shownEmployees, const StringList& longNames);
+                                                      const QStringList& shownEmployees,
+                                                      const StringList& longNames);
 
 // The pages around the pictures of a month folder.
 struct PicturePageInputs {
@@ -52,7 +53,7 @@ struct PicturePageInputs {
     int page = 1;       // N, 1-based page of employee rows
     int pageCount = 1;  // pages of employee rows
     int width = 0, height = 0;
-    QString weekText;       // the week overview's two-digit week number
+    QString weekText;        // the week overview's two-digit week number
     QStringList svgLinkMap;  // the overview pages' link map
     QString employeeKey;     // the employee month page
     int employeeGroup = 1;   // its navigation group page
@@ -68,11 +69,11 @@ struct PicturePageInputs {
 // file could not be written.
 struct SiteWriterHooks {
     // The overview picture and its page of the main window's current view on page.
-    Hook<bool(const SiteContext& site, int page)> RenderOverviewImages{"webPublish.siteWriters.RenderOverviewImages"};
+    Hook<bool(const SiteContext& site, int page)> RenderOverviewImages{
+        "webPublish.siteWriters.RenderOverviewImages"};
     // The month picture and pages of one employee of the shown month (the
     // choice page included); group counts from 1, 12 employees each.
     Hook<bool(const SiteContext& site, const QString& employeeKey, int group)> RenderEmployeeMonthImages{
         "webPublish.siteWriters.RenderEmployeeMonthImages"};
 };
 // A session holds its table in WebPublishSession::siteWriters.
-

@@ -13,8 +13,8 @@
 namespace {
 QString StampText(const QDateTime& now) {
     const QDate d = now.date();
-    return QString::asprintf("%2.2d.%2.2d.%4.4d  %2.2d:%2.2d", d.day(), d.month(), d.year(), now.time().hour(),
-                             now.time().minute());
+    return QString::asprintf("%2.2d.%2.2d.%4.4d  %2.2d:%2.2d", d.day(), d.month(), d.year(),
+                             now.time().hour(), now.time().minute());
 }
 }  // namespace
 

@@ -14,7 +14,6 @@ QString HtmlColour(int colour) {
     return QString::asprintf("#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-
 HtmlColourFragments BuildHtmlColourFragments(int background, int button) {
     const QString bg = HtmlColour(background);
     const QString font = HtmlColour(ReadableFontColour(background, 160));

@@ -1,12 +1,13 @@
 #pragma once
 // The two design colours of the site and what the pages and buttons derive
 // from them. Colours are 0x00BBGGRR values, as the settings carry them.
-#include "core/colours.h"
 #include <QString>
 #include <array>
 
+#include "core/colours.h"
+
 inline constexpr int kWebWhite = 0xFFFFFF;
-inline constexpr int kWebDarkFont = 0x4F4F51;        // #514F4F
+inline constexpr int kWebDarkFont = 0x4F4F51;         // #514F4F
 inline constexpr int kStandardBackground = 0x804000;  // #004080
 inline constexpr int kStandardButton = 0x7DBA5F;      // #5FBA7D
 inline constexpr int kPanelGrey = 15132390;           // #e6e6e6

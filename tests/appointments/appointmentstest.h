@@ -2,26 +2,25 @@
 // Fixture of the appointment store: a data folder showing March 2024, this
 // workstation's names, and every store state fresh.
 #include <sys/wait.h>
-#include "core/useridentity.h"
 #include <unistd.h>
 
 #include <QFile>
 #include <functional>
 #include <utility>
 
-#include "appointments/extendeddescriptions.h"
 #include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
-#include "core/filestore.h"
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
+#include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/refresh.h"
+#include "core/useridentity.h"
 #include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-
 
 class AppointmentStore : public VelorinTest {
   protected:

@@ -1,22 +1,22 @@
 #include <gtest/gtest.h>
-#include "appointments/daystore.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daydialogactions.h"
+#include "appointments/daystore.h"
+#include "core/colours.h"
+#include "core/messages.h"
+#include "core/shownmonth.h"
+#include "core/viewhooks.h"
+#include "core/workstationstate.h"
+#include "editorfixture.h"
 #include "office/officesession.h"
 #include "office/preparedmail.h"
 
-#include "appointments/daydialogactions.h"
-#include "appointments/appointmentclipboard.h"
-#include "core/colours.h"
-#include "core/messages.h"
-#include "core/viewhooks.h"
-#include "editorfixture.h"
-
 namespace {
 
-const QString kPasteHint =
-    QStringLiteral("\n\n_______________________________________________________\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
+const QString kPasteHint = QStringLiteral(
+    "\n\n_______________________________________________________\nEinfügen mit Strg + linke Maustaste in "
+    "Übersichten aller Mitarbeiter");
 
 class Clipboard : public EditorTest {
   protected:
@@ -88,7 +88,8 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
         {&S::fromMinute, "5x", true, "Uhrzeit von : Minuten-Wert ist kein Ganzzahlwert", F::FromMinute},
         {&S::fromMinute, "60", true, "Uhrzeit von : Minuten-Wert muss >= 0 und <= 55 sein", F::FromMinute},
         {&S::fromMinute, "07", true, "Uhrzeit von : Minuten-Wert nur 5 Minuten genau möglich", F::FromMinute},
-        {&S::fromMinute, "10", false, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich", F::FromMinute},
+        {&S::fromMinute, "10", false, "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich",
+         F::FromMinute},
         {&S::toMinute, "-5", true, "Uhrzeit bis : Minuten-Wert muss >= 0 sein", F::ToMinute},
         {&S::toMinute, "a", true, "Uhrzeit bis : Minuten-Wert ist kein Ganzzahlwert", F::ToMinute},
         {&S::toMinute, "60", true, "Uhrzeit bis : Minuten-Wert muss >= 0 und <= 55 sein", F::ToMinute},
@@ -96,7 +97,8 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
         {&S::toMinute, "10", false, "Uhrzeit bis : Minuten-Wert nur 15 Minuten genau möglich", F::ToMinute},
         {&S::fromHour, "11", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
         {&S::fromHour, "12", true, "   Termin : Uhrzeit von-Wert muss < bis-Wert sein !", F::None},
-        {&S::description, "a#b", true, "   Beschreibung : Das Zeichen # darf nicht verwendet werden !", F::None},
+        {&S::description, "a#b", true, "   Beschreibung : Das Zeichen # darf nicht verwendet werden !",
+         F::None},
         {&S::description, "a\tb", true, "   Beschreibung : Steuerzeichen dürfen nicht verwendet werden !",
          F::Description},
         {&S::fromMinute, "15", false, "", F::None},
@@ -113,7 +115,8 @@ TEST_F(Clipboard, TheSaveCheckRefusesWithTheFirstFailingText) {
     ClipboardEntryState s = ValidFields();
     s.toHour = QStringLiteral("24");
     s.toMinute = QStringLiteral("30");
-    EXPECT_EQ(CheckClipboardFields(s, true).text, QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
+    EXPECT_EQ(CheckClipboardFields(s, true).text,
+              QStringLiteral("Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich"));
     s = ValidFields();
     s.extendedDetail = QString(179, u'x') + u'\n';  // a line break counts two
     EXPECT_EQ(CheckClipboardFields(s, true).text,
@@ -212,7 +215,8 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     CloseClipboardEditor(session());  // "&Abbrechen"
     EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
-    EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription, QString());
+    EXPECT_EQ(Board().AppointmentClipboardType + Times() + Board().AppointmentClipboardDescription,
+              QString());
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral("  Zwischenablage ist leer"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral("Li=ZwAblage Re=Terminzeit"));
     EXPECT_EQ(session().appointments.clipboardCaption.Colour, 14211288);
@@ -236,7 +240,9 @@ TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
               QStringLiteral("8|00|16|30"));
     EXPECT_EQ(StartClipboardTimeEntry(session()), ClipboardTimeClick::OpenPicker);
     EXPECT_EQ(session().appointments.timeRangePicker.target, 21u);
-    EXPECT_EQ(session().appointments.timeRangePicker.hourTo * 100 + session().appointments.timeRangePicker.minuteTo, 1630);
+    EXPECT_EQ(
+        session().appointments.timeRangePicker.hourTo * 100 + session().appointments.timeRangePicker.minuteTo,
+        1630);
     SetClipboardKeyboardTimeEntry(session(), true);
     EXPECT_FALSE(s.presetTimes);
     EXPECT_EQ(session().workstation.timeButtonsEnabled, 1);
@@ -247,12 +253,14 @@ TEST_F(Clipboard, TheEditorsTimeFieldsPrefillOrOpenThePicker) {
 }
 
 TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
-    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=Praxis$§2. Stock")});
+    WriteDataFile(QStringLiteral("de202403.vld"),
+                  {QStringLiteral("20240315AB10001100---E=Praxis$§2. Stock")});
     LoadDay(QStringLiteral("E10001100Kunde#E12001300~Arzt#"));
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(session().appointments.dayDialogActions.entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
+    EXPECT_EQ(session().appointments.dayDialogActions.entryExtendedText,
+              QStringLiteral("Praxis\r\n2. Stock"));
     EXPECT_EQ(messages.Texts(),
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
@@ -276,7 +284,8 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     // The notice writes the item's .ics file for its attachment, the iCal mark asks where to save it.
     messages.Clear();
     QList<bool> icsExports;
-    session().viewHooks.ExportItemToIcs = [&](const QString&, const QString&, bool direct, const QString& key) {
+    session().viewHooks.ExportItemToIcs = [&](const QString&, const QString&, bool direct,
+                                              const QString& key) {
         EXPECT_EQ(key, QStringLiteral("AB"));
         icsExports << direct;
     };
@@ -308,22 +317,24 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
 }
 
 TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
-    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
-                                           QStringLiteral("_AB=01032024#"),
-                                           QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
+    session().recurring.store.RecurringList =
+        StringList{QStringLiteral("AB=W500101202431122024E08000900Wochenrunde#"),
+                   QStringLiteral("_AB=01032024#"), QStringLiteral("AB_erw08000900W50E=Saal$§Reihe 1")};
     LoadDay(QString());
-    ASSERT_EQ(session().appointments.dayEditGates.dayItems, QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
+    ASSERT_EQ(session().appointments.dayEditGates.dayItems,
+              QStringList{"08000900W50E001.01.202431.12.2024Wochenrunde"});
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E08000900Wochenrunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Saal$§Reihe 1"));
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(" 08:00 - 09:00  Externer Termin  Wochenrunde\n\nSaal\r\nReihe 1" +
-                                               kPasteHint + "\n\n-----\n\nDer wdk.Termin"));
+    EXPECT_TRUE(
+        messages.Texts()[0].startsWith(" 08:00 - 09:00  Externer Termin  Wochenrunde\n\nSaal\r\nReihe 1" +
+                                       kPasteHint + "\n\n-----\n\nDer wdk.Termin"));
     const QStringList lines = session().appointments.dayEditGates.RecurringClipboard.Lines();
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(lines.mid(0, 4), (QStringList{"W500101202431122024E08000900Wochenrunde",
-                                            "_erw08000900W50E=Saal$§Reihe 1", "atage=01032024",
-                                            " Externer Termin   08:00 - 09:00   Wochenrunde"}));
+    EXPECT_EQ(lines.mid(0, 4),
+              (QStringList{"W500101202431122024E08000900Wochenrunde", "_erw08000900W50E=Saal$§Reihe 1",
+                           "atage=01032024", " Externer Termin   08:00 - 09:00   Wochenrunde"}));
     EXPECT_TRUE(lines[4].startsWith(" Rhythmus"));
     EXPECT_TRUE(lines[5].startsWith("Ausnahmetage 01.03.2024"));
 
@@ -351,17 +362,20 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§"));
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
-    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint,
+              QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
 
     EXPECT_FALSE(cut(QStringLiteral("08000900WEWochenrunde")));
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
-    EXPECT_EQ(messages.Shown()[0].text, QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
+    EXPECT_EQ(messages.Shown()[0].text,
+              QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 
     EXPECT_TRUE(cut(QStringLiteral("01150130TUFerien")));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
+    EXPECT_EQ(session().appointments.clipboardCaption.Hint,
+              QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
 
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
@@ -378,8 +392,11 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     bool accept = false;
     QString seen;
     session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
-        seen = QString::asprintf("%u %i:%i-%i:%i", session().appointments.timeRangePicker.target, session().appointments.timeRangePicker.hourFrom,
-                                 session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo, session().appointments.timeRangePicker.minuteTo);
+        seen = QString::asprintf("%u %i:%i-%i:%i", session().appointments.timeRangePicker.target,
+                                 session().appointments.timeRangePicker.hourFrom,
+                                 session().appointments.timeRangePicker.minuteFrom,
+                                 session().appointments.timeRangePicker.hourTo,
+                                 session().appointments.timeRangePicker.minuteTo);
         session().appointments.timeRangePicker.hourFrom = 9;
         session().appointments.timeRangePicker.minuteFrom = 0;
         return accept;
@@ -424,13 +441,16 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         std::vector<int> filled;
         std::optional<int> landing;
     };
-    const Case cases[] = {
-        {{0, 1}, 2}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9}, {{1, 2}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, std::nullopt}};
+    const Case cases[] = {{{0, 1}, 2},
+                          {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9},
+                          {{1, 2}, 0},
+                          {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, std::nullopt}};
     for (const Case& c : cases) {
         session().appointments.dayEditorRows = DayEditorState{};
         session().appointments.extendedDescriptions = ExtendedDescriptionsState{};
         messages.Clear();
-        for (int row : c.filled) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
+        for (int row : c.filled)
+            session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
         // A row with a kind and a description but no start counts as free.
         if (c.landing == 0) {
             session().appointments.dayEditorRows.Rows[0].kindIndex = 3;
@@ -438,13 +458,16 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
         }
         EXPECT_EQ(PasteClipboardIntoEditor(session()), c.landing);
         if (!c.landing) {
-            EXPECT_EQ(messages.Texts(),
-                      QStringList{"Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
+            EXPECT_EQ(
+                messages.Texts(),
+                QStringList{
+                    "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
             continue;
         }
         const EditorRow& r = session().appointments.dayEditorRows.Rows[*c.landing];
         EXPECT_EQ(r.kindIndex, 1);
-        EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description, QStringLiteral("10001130Kunde"));
+        EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description,
+                  QStringLiteral("10001130Kunde"));
         EXPECT_EQ(r.colour, session().folderSettings.KindColour[1]);
         EXPECT_EQ(ExtendedTextCaption(session(), *c.landing), QStringLiteral("+Text"));
         EXPECT_TRUE(messages.Shown().empty());
@@ -469,19 +492,24 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
             PromptCheck(session(), typed);
     });
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
-    for (int row = 0; row < kEditorRowCount; ++row) session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
+    for (int row = 0; row < kEditorRowCount; ++row)
+        session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
     EXPECT_EQ(PasteClipboardIntoEditor(session()), std::nullopt);
     EXPECT_EQ(prompts, 1);
-    EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(session().staff.passwords.promptCaption,
+              QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     EXPECT_TRUE(messages.Shown().empty());  // never got as far as the rows
     EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
 
     session().appointments.dayEditorRows = DayEditorState{};
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), std::nullopt);  // cancelled: nothing, not even into a free row
+    EXPECT_EQ(PasteClipboardIntoEditor(session()),
+              std::nullopt);  // cancelled: nothing, not even into a free row
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
     EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
-    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour + session().appointments.dayEditorRows.Rows[0].toHour, QStringLiteral("0816"));
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour +
+                  session().appointments.dayEditorRows.Rows[0].toHour,
+              QStringLiteral("0816"));
     EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
 }

@@ -2,30 +2,28 @@
 // caption that mirrors it, and the day dialog's boxes under the mouse.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include "appointments/daydialogactions.h"
-#include "exchange/forms/icalendarform.h"
-
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
-#include "appointments/forms/timerangepickerform.h"
-#include "appointments/forms/daydialogform.h"
-#include "appointments/forms/clipboardeditorform.h"
-#include "appointments/forms/dayeditorform.h"
 #include "appointments/appointmentclipboard.h"
+#include "appointments/daydialogactions.h"
+#include "appointments/forms/clipboardeditorform.h"
+#include "appointments/forms/daydialogform.h"
+#include "appointments/forms/dayeditorform.h"
+#include "appointments/forms/timerangepickerform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
-#include "core/forms/onscreen.h"
+#include "exchange/forms/icalendarform.h"
 
 namespace {
 
@@ -109,7 +107,8 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     EXPECT_EQ(shownAt, KeptInside(QRect(mainWindow->pos() + QPoint(172, 152), shownSize),
                                   QGuiApplication::primaryScreen()->availableGeometry())
                            .topLeft());
-    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QStringLiteral("E09301000Besprechung"));
+    EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry,
+              QStringLiteral("E09301000Besprechung"));
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardExtDescription, QStringLiteral("$§Zeile"));
     EXPECT_EQ(CaptionLook(), Look(" Besprechung", " 09:30 - 10:00 ", session().folderSettings.KindColour[0],
                                   session().folderSettings.KindTextColour[0]));
@@ -118,13 +117,16 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
     session().appointments.clipboardOverwriteAllowed = false;
     mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QString());
-    EXPECT_EQ(CaptionLook(), Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
+    EXPECT_EQ(CaptionLook(),
+              Look("  Zwischenablage ist leer", "Li=ZwAblage Re=Terminzeit", 0xD8D8D8, 0x808080));
     EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
 }
 
 TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
-    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315AB10001100---E=$§Zeile 1$§Zeile 2")});
-    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    WriteDataFile(QStringLiteral("de202403.vld"),
+                  {QStringLiteral("20240315AB10001100---E=$§Zeile 1$§Zeile 2")});
+    session().recurring.store.RecurringList =
+        StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
     QString value;
     for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value.replace(QStringLiteral("E10001030T10"), QStringLiteral("E10001100Kunde")));
@@ -154,7 +156,8 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
         EXPECT_EQ(messages.Texts().mid(1),
                   (QStringList{"Speichern in ics-Datei abgebrochen",
                                "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));
-        EXPECT_TRUE(session().appointments.dayDialogActions.noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
+        EXPECT_TRUE(
+            session().appointments.dayDialogActions.noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
 
         Click(mainWindow->maTerminForm(),
               QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button
@@ -173,8 +176,9 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     DayListPageRows(session());
     session().appointments.dayEditGates.DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
     ASSERT_TRUE(CutSelectedAppointment(session()));
-    const QString cut = Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00",
-                             session().folderSettings.KindColour[0], session().folderSettings.KindTextColour[0]);
+    const QString cut =
+        Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00", session().folderSettings.KindColour[0],
+             session().folderSettings.KindTextColour[0]);
     EXPECT_EQ(CaptionLook(), cut);
 
     bool accept = false;
@@ -206,7 +210,8 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
 // each in a chip as the list draws it; an arrow above the chip column says
 // that a click there copies.
 TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
-    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
+    session().recurring.store.RecurringList =
+        StringList{QStringLiteral("AB=W500101202431122024E06150700Runde#")};
     LoadDay(QString());
     using namespace DayListLayout;
     const QRgb grey = ToQColor(kCaptionColour).rgb();
@@ -228,7 +233,8 @@ TEST_F(ClipboardForms, TheDayDialogExplainsTheChipLettersAndTheCopyClick) {
         QImage mask(24, 16, QImage::Format_Mono);
         mask.fill(0);
         for (int y = 1; y < 15; ++y)
-            for (int x = 1; x < 23; ++x) mask.setPixel(x, y, shot.pixel(chip.x() + x, chip.y() - 1 + y) != fill);
+            for (int x = 1; x < 23; ++x)
+                mask.setPixel(x, y, shot.pixel(chip.x() + x, chip.y() - 1 + y) != fill);
         return mask;
     };
     QImage noLetters(24, 16, QImage::Format_Mono);

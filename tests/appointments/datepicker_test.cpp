@@ -1,26 +1,29 @@
+#include "appointments/datepicker.h"
+
+#include <gtest/gtest.h>
+
 #include <QLabel>
-#include "core/shownmonth.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "../core/calendarfixture.h"
-#include "appointments/datepicker.h"
 #include "appointments/forms/datepickerform.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/extrafreedaysform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/schoolholidaysform.h"
+#include "core/shownmonth.h"
 
 namespace {
 
 TEST(DatePickerLogic, InitialDatesOutsideRealDatesOf1980To2030OpenUnmarked) {
     EXPECT_EQ(ParsePickerDate(QStringLiteral("15.08.2024")), QDate(2024, 8, 15));
     EXPECT_EQ(ParsePickerDate(QStringLiteral("01.01.1980")), QDate(1980, 1, 1));
-    for (const char* broken : {"", "31.02.2024", "15.08.1979", "01.01.2031", "1.8.2024", "aa.bb.cccc", "15-08-2024"})
+    for (const char* broken :
+         {"", "31.02.2024", "15.08.1979", "01.01.2031", "1.8.2024", "aa.bb.cccc", "15-08-2024"})
         EXPECT_FALSE(ParsePickerDate(QString::fromLatin1(broken))) << broken;
 }
 
@@ -70,7 +73,7 @@ TEST(DatePickerLogic, RowsWeekNumbersMarksAndClicks) {
     using G = PickerGeometry;
     EXPECT_EQ(PickerDayAt(february, G::X0 + 1, G::Y0), 1);
     EXPECT_EQ(PickerDayAt(february, G::X0 + 28 + 26, G::Y0 + 21 + 18), 9);
-    EXPECT_EQ(PickerDayAt(february, G::X0 + 28 + 27, G::Y0 + 21), 0);  // the gap between columns
+    EXPECT_EQ(PickerDayAt(february, G::X0 + 28 + 27, G::Y0 + 21), 0);    // the gap between columns
     EXPECT_EQ(PickerDayAt(february, G::X0 + 1, G::Y0 + 4 * 21 + 5), 0);  // fifth row is empty
     EXPECT_EQ(PickerDayAt(february, G::X0, G::Y0), 0);
     EXPECT_EQ(PickerMonthName(13), QStringLiteral("Monat???"));
@@ -86,7 +89,7 @@ TEST(DatePickerLogic, SchoolHolidaysAreMarkedOnWorkingDaysOnly) {
 }
 
 class DatePickerWindow : public CalendarDataTest {
-protected:
+  protected:
     void SetUp() override {
         CalendarDataTest::SetUp();
         ShowYear(2024);
@@ -147,7 +150,7 @@ TEST_F(DatePickerWindow, AClickOnADayWritesItAndXEmptiesTheField) {
     EXPECT_EQ(Open(u'D',
                    [&](TAuswTagForm& form) {
                        EXPECT_EQ(form.ShownMonth(), (PickerMonth{2024, 3}));  // empty field: the shown month
-                       Click(&form, QPoint(10, 10));  // beside the days: nothing
+                       Click(&form, QPoint(10, 10));                          // beside the days: nothing
                        EXPECT_TRUE(form.isVisible());
                        Click(&form, form.DayCentre(5));
                    }),

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-#include "core/employeelists.h"
-
 #include "appointments/daydescriptions.h"
+
+#include <gtest/gtest.h>
+
+#include "core/employeelists.h"
 #include "core/viewdate.h"
 #include "editorfixture.h"
 
@@ -14,13 +15,15 @@ class DayDescriptions : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         session().view.currentEmployeeKey = QStringLiteral("MA1");
-        session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
+        session().staff.passwords.passwordLines =
+            StringList{QStringLiteral("MA1=mivo"), QStringLiteral("MA10=mivo")};
         session().employeeLists.longNames = StringList{QStringLiteral("MA1=Max Alt")};
         WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#"),
                                                        QStringLiteral("20240315MA10=E08000930Fremd#")});
-        WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240315MA108000900---E=Ort$§Detail"),
-                                                       QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
-                                                       QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
+        WriteDataFile(QStringLiteral("de202403.vld"),
+                      {QStringLiteral("20240315MA108000900---E=Ort$§Detail"),
+                       QStringLiteral("20240315MA108000930---E=Alt$§vorher"),
+                       QStringLiteral("20240315MA1008000930---E=Fremd$§MA10")});
         session().poll.monthFileSeenTime.clear();
         BuildDayList(session());
     }
@@ -41,9 +44,11 @@ class DayDescriptions : public EditorTest {
 TEST_F(DayDescriptions, ListsTheDayAndItsOrphansOnly) {
     const DayDescriptionListing listing = ListCurrentDayDescriptions(session());
     EXPECT_EQ(listing.orphanKeys, QStringList{QStringLiteral("20240315MA108000930---E")});
-    EXPECT_TRUE(listing.text.contains(QStringLiteral("08:00 - 09:00  Externer Termin\nTermin\n\nOrt\nDetail")))
+    EXPECT_TRUE(
+        listing.text.contains(QStringLiteral("08:00 - 09:00  Externer Termin\nTermin\n\nOrt\nDetail")))
         << listing.text.toStdString();
-    EXPECT_TRUE(listing.text.contains(QStringLiteral("OHNE TERMIN\n20240315MA108000930---E  Externer Termin\nAlt\nvorher")));
+    EXPECT_TRUE(listing.text.contains(
+        QStringLiteral("OHNE TERMIN\n20240315MA108000930---E  Externer Termin\nAlt\nvorher")));
     EXPECT_FALSE(listing.text.contains(QStringLiteral("Fremd")));
     EXPECT_FALSE(listing.text.contains(QStringLiteral("Keine erweiterten Beschreibungen vorhanden")));
 
@@ -66,8 +71,9 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
     const QStringList orphans = ListCurrentDayDescriptions(session()).orphanKeys;
     ASSERT_EQ(orphans.size(), 2);
     // Another workstation: an appointment for one orphan, and a new description.
-    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E08000900Termin#E10001100Bald#"),
-                                                   QStringLiteral("20240315MA10=E08000930Fremd#")});
+    WriteDataFile(QStringLiteral("dv202403.vld"),
+                  {QStringLiteral("20240315MA1=E08000900Termin#E10001100Bald#"),
+                   QStringLiteral("20240315MA10=E08000930Fremd#")});
     StringList now = Descriptions();
     now.Add(QStringLiteral("20240315MA111001200---E=Neu$§"));
     WriteDataFile(QStringLiteral("de202403.vld"), now.Lines());
@@ -87,7 +93,8 @@ TEST_F(DayDescriptions, HeldMonthLockRemovesNothingAndFreesTheDay) {
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
     SetModified(QStringLiteral("~dv202403.vld"), fixedNow.addSecs(-3600));
     EXPECT_EQ(DeleteOrphanedDescriptions(session(), orphans), OrphanDeletion::MonthLockHeld);
-    EXPECT_TRUE(messages.Texts().last().startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
+    EXPECT_TRUE(
+        messages.Texts().last().startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
     EXPECT_EQ(Descriptions().Count(), 3);
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("~dv202403.vld")));
     EXPECT_FALSE(DayLocks().contains(QStringLiteral("MA1")));

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include "appointments/daystore.h"
-#include "core/publicholidays.h"
-#include "core/schoolholidays.h"
 
 #include "appointments/daydialogeditors.h"
+#include "appointments/daystore.h"
 #include "core/colours.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
@@ -24,11 +24,13 @@ class DayDialog : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        session().recurring.store.RecurringList = StringList{kRecurringLine, QStringLiteral("_AB=###15032024#"),
-                                               QStringLiteral("AB_erw12001300J00S=Saal$§")};
+        session().recurring.store.RecurringList = StringList{
+            kRecurringLine, QStringLiteral("_AB=###15032024#"), QStringLiteral("AB_erw12001300J00S=Saal$§")};
     }
     QStringList Items() { return session().appointments.dayEditGates.dayItems; }
-    QString Caption() { return DayListPageCaption(int(Items().size()), session().appointments.dayEditGates.DayListFirstIndex); }
+    QString Caption() {
+        return DayListPageCaption(int(Items().size()), session().appointments.dayEditGates.DayListFirstIndex);
+    }
 };
 
 // Ten one-time items of a day, one every hour from 07:00.
@@ -90,7 +92,8 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(Caption(), QStringLiteral("1-10 / 13  "));
     EXPECT_EQ(DayListPageRows(session()).size(), 10);
     const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;
-    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 520, pageTop + 34).area, DayListArea::PageButton);
+    EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 520, pageTop + 34).area,
+              DayListArea::PageButton);
     EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 504, pageTop + 34).area,
               DayListArea::None);  // its outline
 
@@ -108,7 +111,8 @@ TEST_F(DayDialog, ElevenItemsMakeTwoPages) {
     EXPECT_EQ(DayListHitTest(session(), DayListLayout::kLeft + 20, DayListLayout::TextLine(3) + 5).row, 3);
 
     // Only the eleventh: "11 / 11"; an edit that empties the second page goes back to the first.
-    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
+    session().recurring.store.RecurringList =
+        StringList{QStringLiteral("AB=W500101202431122024E06000700Früh#")};
     BuildDayList(session());
     EXPECT_EQ(Caption(), QStringLiteral("11 / 11  "));
     ASSERT_EQ(DayListPageRows(session()).size(), 1);
@@ -159,7 +163,8 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
     EXPECT_EQ(rows[2].description, QStringLiteral("~Arzt"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::PlusT);
 
-    WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("AB"), QStringLiteral("geheim"));
+    WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("AB"),
+                        QStringLiteral("geheim"));
     rows = DayListPageRows(session());
     EXPECT_EQ(rows[2].description, QStringLiteral("ausgeblendet"));
     EXPECT_EQ(rows[2].extBox, DayListRowView::ExtBox::None);
@@ -170,7 +175,8 @@ TEST_F(DayDialog, PrivateDescriptionsShowOnlyWithoutAPassword) {
 
 TEST_F(DayDialog, HeaderNotesOfTheDay) {
     session().recurring.store.RecurringList.Clear();
-    session().staff.weekPlans.WeekPlanList = StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
+    session().staff.weekPlans.WeekPlanList =
+        StringList{QStringLiteral("AB=1111244"), QStringLiteral("CD=44")};
     session().schoolHolidays.periods = StringList{QStringLiteral("11.03.2024-22.03.2024   // Osterferien")};
     LoadDay(QString());
     const DayEditGatesState& d = session().appointments.dayEditGates;

@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include "session/session.h"
-#include "appointments/daystore.h"
-#include "core/employeelists.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +6,15 @@
 #include <functional>
 
 #include "appointments/dayeditgates.h"
+#include "appointments/daystore.h"
 #include "appointmentstest.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
-#include "core/foldersettings.h"
 
 namespace {
 
@@ -172,7 +172,8 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 }
 
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
-    session().staff.passwords.passwordLines = StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
+    session().staff.passwords.passwordLines =
+        StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
     InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
     EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(LockLines(), QStringList());

@@ -1,4 +1,6 @@
 // The day PDF's mails and its upload into the web folder, against pyftpdlib on 127.0.0.1.
+#include "appointments/daypdfdelivery.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,11 +9,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "appointments/daypdfdelivery.h"
 #include "core/viewdate.h"
+#include "editorfixture.h"
 #include "office/officesession.h"
 #include "office/pdfdelivery.h"
-#include "editorfixture.h"
 #include "staff/contacts.h"
 #include "support/testservers.h"
 
@@ -49,14 +50,15 @@ TEST_F(DayPdfDeliveryTest, MailsCarryTheDayAndTheFile) {
     EXPECT_EQ(mail.subject, QStringLiteral("Terminplaner VELORIN PRO - Aktuelle Tagesübersicht 15.03.2024"));
     EXPECT_EQ(mail.attachmentPath, exported.path());
     ASSERT_EQ(mail.lines.size(), 9);
-    EXPECT_TRUE(mail.lines[0].startsWith(QStringLiteral("Angefügt ist die aktuelle Tagesübersicht 15.03.2024 - Stand ")));
+    EXPECT_TRUE(mail.lines[0].startsWith(
+        QStringLiteral("Angefügt ist die aktuelle Tagesübersicht 15.03.2024 - Stand ")));
     EXPECT_TRUE(mail.lines[0].endsWith(QStringLiteral(" - 14:05")));
     EXPECT_EQ(mail.lines[2], QStringLiteral("für Mitarbeiter Anna Berg"));
     EXPECT_EQ(mail.lines[4], QStringLiteral("PDF-Dateiname : tagestermine-2024-03-15-anna-berg.pdf"));
     EXPECT_EQ(mail.lines[8], QString(69, u'-'));
 
-    const PreparedMail notice = ChangeNoticeMail(session(), QStringLiteral(" 08:00 - 09:30  Kunde\nBesuch"), QString(),
-                                                 QStringLiteral("W"), QString(), fixedNow);
+    const PreparedMail notice = ChangeNoticeMail(session(), QStringLiteral(" 08:00 - 09:30  Kunde\nBesuch"),
+                                                 QString(), QStringLiteral("W"), QString(), fixedNow);
     EXPECT_EQ(notice.lines[3], QStringLiteral("Der folgende wdk.Termin wurde geändert oder neu erfasst !"));
     EXPECT_EQ(notice.deletedCaption, QStringLiteral("  Text: ... wdk.Termin wurde gelöscht"));
     EXPECT_TRUE(notice.attachmentPath.isEmpty());
@@ -79,7 +81,8 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     EXPECT_FALSE(remote.contains(secret));
     EXPECT_NE(PdfRemoteName(exported.fileName, QString(32, u'0')), remote);
     const PreparedMail link = DayPdfLinkMail(session(), remote, fixedNow);
-    EXPECT_EQ(link.lines[4], QStringLiteral("Download-Link : http://127.0.0.1:%1/tage/%2").arg(server->port(1)).arg(remote));
+    EXPECT_EQ(link.lines[4],
+              QStringLiteral("Download-Link : http://127.0.0.1:%1/tage/%2").arg(server->port(1)).arg(remote));
     EXPECT_TRUE(link.attachmentPath.isEmpty());
 
     // Writes refused: three puts, the failure, no remote name for a link mail.

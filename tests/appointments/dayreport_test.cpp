@@ -1,12 +1,13 @@
+#include "appointments/dayreport.h"
+
 #include <gtest/gtest.h>
-#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "appointments/dayreport.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
@@ -33,8 +34,8 @@ QString PdfText(const QString& path, const QString& password = {}) {
 }
 
 int PdfPages(const QString& path) {
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Tool(QStringLiteral("pdfinfo"), {path}).out);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(Tool(QStringLiteral("pdfinfo"), {path}).out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -59,8 +60,9 @@ class DayReport : public EditorTest {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         DayReportTitles titles{QStringLiteral("Titel"), QStringLiteral("Freitag, 15.03.2024"),
                                QStringLiteral("Anna Berg"), QStringLiteral("VELORIN")};
-        lastPrintedPages = PrintDayReport(writer, BuildDayReportEntries(session(), CurrentDayReportSource(session())), titles,
-                                          [this] { return fixedNow; });
+        lastPrintedPages =
+            PrintDayReport(writer, BuildDayReportEntries(session(), CurrentDayReportSource(session())),
+                           titles, [this] { return fixedNow; });
         return path;
     }
     void ProtectEmployee(const QString& password) {
@@ -80,8 +82,9 @@ class DayReport : public EditorTest {
 TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     ProtectEmployee(QStringLiteral("geheim1234"));
     LoadDay(QStringLiteral("E08000930Kunde#E10001100Team#U01150130Ferien#U01000145Kurz#E11001200~privat#"));
-    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer mitbringen"),
-                                          QStringLiteral("20240315AB11001200---E=Ort$§Geheimes Detail")};
+    session().shownMonth.monthDescriptions =
+        StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer mitbringen"),
+                   QStringLiteral("20240315AB11001200---E=Ort$§Geheimes Detail")};
     const QString text = PrintDay();
     const QString printed = PdfText(text);
     EXPECT_TRUE(printed.contains(QStringLiteral("8:00")));
@@ -94,7 +97,8 @@ TEST_F(DayReport, PrintoutShowsTimesAllDayAndPrivateRule) {
     EXPECT_FALSE(printed.contains(QStringLiteral("Geheimes")));
 
     // Place and one detail line: three text lines on consecutive rows, then an empty row.
-    const QVector<DayReportEntry> entries = BuildDayReportEntries(session(), CurrentDayReportSource(session()));
+    const QVector<DayReportEntry> entries =
+        BuildDayReportEntries(session(), CurrentDayReportSource(session()));
     const DayPrintGeometry g = DayPrintGeometryOf(2480, 3508);
     const QVector<DayPrintPage> pages = LayOutDayPrintout(entries, g);
     int kundeRows = 0, nextHead = 0;
@@ -115,7 +119,8 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
         LoadDay(QStringLiteral("E07000730T#"));
         session().appointments.dayEditGates.dayItems.clear();
         for (int i = 0; i < n; ++i)
-            session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------T%i", i);
+            session().appointments.dayEditGates.dayItems
+                << QString::asprintf("07000730---E---------------------T%i", i);
         const QString path = PrintDay();
         const int pages = PdfPages(path);
         EXPECT_EQ(lastPrintedPages, pages) << n;
@@ -125,9 +130,11 @@ TEST_F(DayReport, PrintoutFooterTotalIsThePagesPrinted) {
     // Private entries of a protected employee: their hidden extended lines count nowhere.
     ProtectEmployee(QStringLiteral("geheim1234"));
     session().appointments.dayEditGates.dayItems.clear();
-    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
+    session().shownMonth.monthDescriptions =
+        StringList{QStringLiteral("20240315AB07000730---E=Ort$§a$§b$§c$§d$§e$§f")};
     for (int i = 0; i < rowsPerPage / 2; ++i)
-        session().appointments.dayEditGates.dayItems << QString::asprintf("07000730---E---------------------~privat %i", i);
+        session().appointments.dayEditGates.dayItems
+            << QString::asprintf("07000730---E---------------------~privat %i", i);
     const QString path = PrintDay();
     EXPECT_EQ(PdfPages(path), 1);
     EXPECT_EQ(Footers(path), QStringLiteral("1/1"));
@@ -151,7 +158,8 @@ TEST_F(DayReport, PdfFileNames) {
 
 TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
     LoadDay(QStringLiteral("E08000930Kunde#E08000930Zweiter#U01150130Ferien#"));
-    session().shownMonth.monthDescriptions = StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
+    session().shownMonth.monthDescriptions =
+        StringList{QStringLiteral("20240315AB08000930---E=Saal 3$§Beamer")};
     ReportPdfResult first = Export();
     ASSERT_EQ(first.outcome, ReportPdfOutcome::Written);
     EXPECT_EQ(first.path(), dataFolder + QStringLiteral("pdf-dateien/tagestermine-2024-03-15-anna-berg.pdf"));
@@ -167,7 +175,8 @@ TEST_F(DayReport, PdfShowsTheDayAsItIsAtEveryExport) {
     text = PdfText(first.path());
     EXPECT_TRUE(text.contains(QStringLiteral("14:00 - 15:00")));
     EXPECT_FALSE(text.contains(QStringLiteral("Kunde")));
-    EXPECT_EQ(Tool(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), first.path()}).exitCode, 2);
+    EXPECT_EQ(Tool(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), first.path()}).exitCode,
+              2);
 }
 
 TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
@@ -176,8 +185,8 @@ TEST_F(DayReport, PdfIsProtectedWithTheEmployeesOrTheSubstitutePassword) {
     ProtectEmployee(QStringLiteral("abcdefghijKL"));
     const QString path = Export().path();
     EXPECT_EQ(Tool(QStringLiteral("qpdf"), {QStringLiteral("--requires-password"), path}).exitCode, 0);
-    const ToolRun shown = Tool(QStringLiteral("qpdf"),
-                           {QStringLiteral("--password=abcdefghij"), QStringLiteral("--show-encryption"), path});
+    const ToolRun shown = Tool(QStringLiteral("qpdf"), {QStringLiteral("--password=abcdefghij"),
+                                                        QStringLiteral("--show-encryption"), path});
     EXPECT_TRUE(shown.out.contains(QStringLiteral("R = 6"))) << shown.out.toStdString();
     EXPECT_TRUE(shown.out.contains(QStringLiteral("AESv3"))) << shown.out.toStdString();
     EXPECT_TRUE(PdfText(path, QStringLiteral("abcdefghij")).contains(QStringLiteral("Kunde")));
@@ -207,7 +216,8 @@ TEST_F(DayReport, UnwritableTargetSavesNothing) {
     messages.Clear();
     EXPECT_EQ(Export(chosen).outcome, ReportPdfOutcome::NotSaved);
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
+    EXPECT_TRUE(
+        messages.Texts()[0].startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
     const QStringList pdfs = QDir(dataFolder).entryList({QStringLiteral("*.pdf*")}, QDir::Files);
     EXPECT_TRUE(pdfs.isEmpty()) << pdfs.join(u' ').toStdString();
 }

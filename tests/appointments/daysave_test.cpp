@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "core/shownmonth.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -10,9 +9,10 @@
 #include "appointments/daystore.h"
 #include "appointmentstest.h"
 #include "core/catalogue.h"
-#include "core/refresh.h"
-#include "platform/clock.h"
 #include "core/foldersettings.h"
+#include "core/refresh.h"
+#include "core/shownmonth.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -71,11 +71,31 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
     const QString fresh = kDay + QStringLiteral("=I09001000neu#");
     const QVector<Case> cases = {
         {"editor empties the day: no empty line stays", true, DayWriter::Editor, 0, QString(), {other}},
-        {"editor replaces the day", true, DayWriter::Editor, 1, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"editor replaces the day",
+         true,
+         DayWriter::Editor,
+         1,
+         QStringLiteral("I09001000neu#"),
+         {other, fresh}},
         {"editor with nothing to store", false, DayWriter::Editor, 0, QString(), {other}},
-        {"paste replaces whatever the count", true, DayWriter::Paste, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
-        {"quick entry removes a day with a count of 0", true, DayWriter::QuickFullDay, 0, QStringLiteral("I09001000neu#"), {other}},
-        {"quick entry adds to an empty day", false, DayWriter::QuickFullDay, 0, QStringLiteral("I09001000neu#"), {other, fresh}},
+        {"paste replaces whatever the count",
+         true,
+         DayWriter::Paste,
+         0,
+         QStringLiteral("I09001000neu#"),
+         {other, fresh}},
+        {"quick entry removes a day with a count of 0",
+         true,
+         DayWriter::QuickFullDay,
+         0,
+         QStringLiteral("I09001000neu#"),
+         {other}},
+        {"quick entry adds to an empty day",
+         false,
+         DayWriter::QuickFullDay,
+         0,
+         QStringLiteral("I09001000neu#"),
+         {other, fresh}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +198,8 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
-    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900alt#")});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
+              QStringList{kDay + QStringLiteral("=E08000900alt#")});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
     EXPECT_FALSE(QFile::exists(session().catalogue.AppointmentLogFilePath));
@@ -241,7 +262,8 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     }
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
               QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
-    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
+              QStringList{kDay + QStringLiteral("=E08000900Geheimtermin#")});
     EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Count(), 1);
 
     // Another workstation's view: the file read afresh gives the saved day.
@@ -368,7 +390,8 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
     EXPECT_EQ(ReadRaw(QStringLiteral("dx_0001_1202403_tester_PC-TES_15__AB.vld")),
               QByteArray("\xEF\xBB\xBFvorher20240315AB=keinTermin\r\n20240315AB=E08000900Geheim#\r\n"));
     EXPECT_EQ(ReadRaw(QStringLiteral("dx_0003_3202403_tester_PC-TES_15hwAB.vld")),
-              QByteArray("\xEF\xBB\xBF" "AB=Geheim neu\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "AB=Geheim neu\r\n"));
     const QByteArray records = ReadRaw(QStringLiteral("dx_0002_A202403_tester_PC-TES_15AB.vld"));
     EXPECT_TRUE(records.endsWith("-CR37P-\r\n"));
     EXPECT_FALSE(records.contains("eins"));
@@ -379,7 +402,8 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
     session().shownMonth.monthEntries.Clear();
     session().poll.monthFileSeenTime.clear();
     ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
-    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
+              QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
 }
 
 TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
@@ -387,7 +411,9 @@ TEST_F(DaySave, AnEncipheredDayChangeFileLeftByAnEarlierVersionIsStillMerged) {
     session().folderSettings.encipherAppointmentFiles = true;
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240301CD=U01150130#")});
     StringList old{QStringLiteral("vorher20240314AB=keinTermin"), QStringLiteral("20240314AB=E10001100Alt#")};
-    ASSERT_EQ(SaveDataFile(session(), DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old), 1);
+    ASSERT_EQ(
+        SaveDataFile(session(), DataPath(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")), old),
+        1);
     ASSERT_TRUE(ReadRaw(QStringLiteral("dx_0007_1202403_tester_PC-TES_14__AB.vld")).endsWith("P-\r\n"));
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Neu#")), 1);
@@ -470,7 +496,8 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
     // The same call stores the day once nothing stands in its way.
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
-    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{kDay + QStringLiteral("=E08000900neu#")});
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              QStringList{kDay + QStringLiteral("=E08000900neu#")});
 }
 
 // Two workstations on one data folder, each its own session in this process:
@@ -481,7 +508,8 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     {
         QFile f(DataPath(QStringLiteral("dv202403.vld")));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     // The other workstation has the same folder open and shows the same month.
     Session other;
@@ -499,10 +527,12 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     BuildCatalogue(other);
     EXPECT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
     EXPECT_TRUE(ReloadMonthFileIfChanged(other, false));
-    EXPECT_EQ(other.shownMonth.monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(other.shownMonth.monthEntries.Lines(),
+              (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
-    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
+              (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
     EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
 }
 

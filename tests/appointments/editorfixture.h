@@ -2,23 +2,23 @@
 // Fixture of the editors and the day dialog: the appointment store's data
 // folder showing Friday 15 March 2024 of employee AB (no password), the kind
 // table at its defaults and every editor state fresh.
-#include "appointments/timerangepicker.h"
-#include "core/employeelists.h"
-#include "appointments/extendeddescriptions.h"
-#include "appointments/dayeditgates.h"
 #include "appointments/daydialoglist.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/timerangepicker.h"
 #include "appointmentstest.h"
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
-#include "staff/weekplans.h"
-#include "recurring/recurringstore.h"
 #include "recurring/recurringeditorrows.h"
+#include "recurring/recurringstore.h"
 #include "staff/passwords.h"
+#include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
 
 class EditorTest : public AppointmentStore {
@@ -32,7 +32,8 @@ class EditorTest : public AppointmentStore {
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
         session().view.currentEmployeeKey = QStringLiteral("AB");
-        session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
+        session().staff.passwords.passwordLines =
+            StringList{QStringLiteral("AB=mivo"), QStringLiteral("CD=mivo")};
         session().employeeLists.longNames = StringList{QStringLiteral("AB=Anna Berg")};
         WriteDataFile(QStringLiteral("lockterm.vld"), {});
         WriteDataFile(QStringLiteral("dvthinw.vld"), {});

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include "core/useridentity.h"
-#include "core/shownmonth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,15 +11,17 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "core/forms/mainform.h"
-#include "appointments/forms/timerangepickerform.h"
-#include "appointments/forms/extendeddescriptionform.h"
+#include "appointments/daydialogeditors.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
-#include "appointments/daydialogeditors.h"
+#include "appointments/forms/extendeddescriptionform.h"
+#include "appointments/forms/timerangepickerform.h"
 #include "core/catalogue.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
+#include "core/useridentity.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
@@ -38,9 +38,7 @@ class EditorForms : public EditorTest {
         ShowDay(15);  // the main window starts on today
         session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     }
-    void TearDown() override {
-        EditorTest::TearDown();
-    }
+    void TearDown() override { EditorTest::TearDown(); }
     static void Click(QWidget* w, const QPoint& at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
     void ClickTile(const QRect& tile) { Click(mainWindow->auswZeitForm(), tile.center()); }
     static void ClickBox(QCheckBox* box) {
@@ -183,12 +181,14 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
 TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     QString value;
     for (int h = 7; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
-    session().recurring.store.RecurringList = StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
+    session().recurring.store.RecurringList =
+        StringList{QStringLiteral("AB=W500101202431122024E07150800Runde#")};
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=") + value});
     const ScopedModalHook hook([&](QDialog& d) {
         if (&d != mainWindow->maTerminForm()) return;
         mainWindow->maTerminForm()->grab();
-        EXPECT_EQ(DayListPageCaption(11, session().appointments.dayEditGates.DayListFirstIndex), QStringLiteral("1-10 / 11  "));
+        EXPECT_EQ(DayListPageCaption(11, session().appointments.dayEditGates.DayListFirstIndex),
+                  QStringLiteral("1-10 / 11  "));
         EXPECT_EQ(mainWindow->maTerminForm()->TermUeberSText->text(),
                   QStringLiteral("1 Terminüberschneidung !"));
         const int pageTop = DayListLayout::kTop + 10 * DayListLayout::kRowHeight;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
-#include "session/session.h"
-#include "appointments/daystore.h"
-#include "core/changefiles.h"
 
 #include <QFileInfo>
 
 #include "appointments/daydialogeditors.h"
+#include "appointments/daystore.h"
+#include "core/changefiles.h"
 #include "core/colours.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
+#include "session/session.h"
 
 namespace {
 
@@ -101,7 +101,8 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
         QStringLiteral("AB=W520101202431122024E08000900ungerade#M210101202431122024T09001000monatlich#"
                        "J001503202031122030Q12001300fremd#"),
         QStringLiteral("AB_erw08000900W52E=Saal$§")};
-    session().appointments.dayEditGates.RecurringClipboard = StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    session().appointments.dayEditGates.RecurringClipboard =
+        StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     LoadDay(QString());
     OpenRecurringEditor(session());
 
@@ -119,7 +120,8 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.RecurringEditorRules[1], QStringLiteral("M210101202431122024"));
     EXPECT_EQ(w.RecurringRowTypeLetters[0], QStringLiteral("E"));
     EXPECT_EQ(w.RecurringRowTypeLetters[2], QStringLiteral("?"));
-    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionKeys[0], QStringLiteral("AB_erw08000900W52E"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionKeys[0],
+              QStringLiteral("AB_erw08000900W52E"));
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QStringLiteral("Saal$§"));
     EXPECT_TRUE(w.pasteAvailable);
     EXPECT_EQ(w.RecurringEditorInitialised, 0);

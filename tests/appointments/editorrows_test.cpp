@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "appointments/daystore.h"
 
+#include "appointments/daystore.h"
 #include "core/colours.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
@@ -26,7 +26,8 @@ class EditorRows : public EditorTest {
     // The vacation administrator has a password; the prompt answers with typed.
     void VacationAdministrator(const QString& typed) {
         session().folderSettings.vacationByAdministratorOnly = true;
-        WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("uadmin"), QStringLiteral("urlaub"));
+        WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("uadmin"),
+                            QStringLiteral("urlaub"));
         InstallPasswordPrompt(session(), [typed, this] {
             if (typed.isEmpty())
                 PromptCancel(session());
@@ -63,7 +64,8 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     ChangeRowKind(session(), 0, 0);  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
-    EXPECT_EQ(session().staff.passwords.promptCaption, QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
+    EXPECT_EQ(session().staff.passwords.promptCaption,
+              QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
     DeleteEditorRow(session(), 0);  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 0);
@@ -84,7 +86,9 @@ TEST_F(EditorRows, ATimeClickPicksTypesOrPrefillsByTheTwoBoxes) {
     Row(9) = RowOf(0, "9", "10:30", "x");
     EXPECT_EQ(StartRowTimeEntry(session(), 9), TimeClick::OpenPicker);
     EXPECT_EQ(session().appointments.timeRangePicker.target, 10u);
-    EXPECT_EQ(QString::asprintf("%d %d %d %d", session().appointments.timeRangePicker.hourFrom, session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo,
+    EXPECT_EQ(QString::asprintf("%d %d %d %d", session().appointments.timeRangePicker.hourFrom,
+                                session().appointments.timeRangePicker.minuteFrom,
+                                session().appointments.timeRangePicker.hourTo,
                                 session().appointments.timeRangePicker.minuteTo),
               QStringLiteral("9 0 10 30"));
 

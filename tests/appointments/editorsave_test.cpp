@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "appointments/daystore.h"
-#include "core/employeelists.h"
 
 #include "appointments/daydialogeditors.h"
+#include "appointments/daystore.h"
+#include "core/employeelists.h"
 #include "editorfixture.h"
 #include "staff/employeechoice.h"
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
 #include <deque>
 
 #include "appointments/dayeditgates.h"
-#include "appointmentstest.h"
 #include "appointments/hints.h"
+#include "appointmentstest.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "session/session.h"
 
 namespace {
 
@@ -88,7 +88,15 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         {"own password remembered", employee, shown, "MA1", "anna1", {}, true, 0, {}},
         {"appointment administrator for anyone", employee, shown, "MA1", "tadm", {}, true, 1, {}},
         {"administrator's password is the employee's too", employee, shown, "MA3", "tadm", {}, true, 0, {}},
-        {"wrong, then cancelled", employee, shown, "MA1", marker, {"falsch", kCancel}, false, 7, {employeePrompt}},
+        {"wrong, then cancelled",
+         employee,
+         shown,
+         "MA1",
+         marker,
+         {"falsch", kCancel},
+         false,
+         7,
+         {employeePrompt}},
         {"unset sickness administrator: nothing passes",
          sick,
          shown,
@@ -118,7 +126,15 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
          true,
          0,
          {{employeePrompt.label, QStringLiteral("( oder Urlaub-Administrator-Passwort )"), true}}},
-        {"employee or vacation administrator: the administrator", employeeOrVacation, shown, "MA1", "uadm", {}, true, 3, {}},
+        {"employee or vacation administrator: the administrator",
+         employeeOrVacation,
+         shown,
+         "MA1",
+         "uadm",
+         {},
+         true,
+         3,
+         {}},
         {"the hints form's employee", employee, hints, "MA1", "anna1", {}, true, 0, {}},
         {"the employee at this PC", employee, workstation, "MA1", "anna1", {}, true, 0, {}},
     };
@@ -139,7 +155,8 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         EXPECT_EQ(prompts, c.prompts);
         EXPECT_TRUE(typed.empty());
         EXPECT_TRUE(session().staff.passwords.adminAlternativeHintVisible);
-        EXPECT_EQ(session().staff.passwords.adminAlternativeHint, QStringLiteral("( oder Termin-Administrator-Passwort )"));
+        EXPECT_EQ(session().staff.passwords.adminAlternativeHint,
+                  QStringLiteral("( oder Termin-Administrator-Passwort )"));
     }
     EXPECT_TRUE(messages.Shown().empty());
     // A wrong text typed for another employee replaces the remembered password.
@@ -150,7 +167,8 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
     EXPECT_EQ(session().staff.passwords.enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
     session().view.currentEmployeeKey = QStringLiteral("MA1");
-    EXPECT_FALSE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));  // asks again; nothing typed is a cancel
+    EXPECT_FALSE(CheckAppointmentEditRight(
+        session(), EditRightFor::ShownEmployee));  // asks again; nothing typed is a cancel
     EXPECT_EQ(prompts.size(), 1u);
 }
 
@@ -185,7 +203,8 @@ TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
                              "Bernd Cordes hat nur Leserechte im Programm."));
     EXPECT_TRUE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployeeEvenReadOnly));
     session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
-    EXPECT_TRUE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));  // the probe skips the read-only test
+    EXPECT_TRUE(CheckAppointmentEditRight(
+        session(), EditRightFor::ShownEmployee));  // the probe skips the read-only test
 
     session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
     session().folderSettings.employeeReadOnlyInForce = false;

@@ -1,11 +1,11 @@
 #include "appointments/eventlog.h"
-#include "core/useridentity.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "appointmentstest.h"
+#include "core/useridentity.h"
 #include "platform/version.h"
 
 namespace {
@@ -37,9 +37,10 @@ TEST_F(EventLog, LineFieldsSitInTheirColumns) {
     const QString line = log[0];
     EXPECT_EQ(line.left(22), QStringLiteral("2024-03-12 10:30:00 - "));
     EXPECT_EQ(line.mid(22, 15), QStringLiteral("ARBEITSPLATZ - "));
-    EXPECT_EQ(line.mid(37, 17), session().appointments.operatingSystem.versionText.left(17).leftJustified(17));
-    EXPECT_TRUE(session().appointments.operatingSystem.versionText.endsWith(ProgramBitness == 64 ? QStringLiteral(" 64Bit")
-                                                                            : QStringLiteral(" 32Bit")));
+    EXPECT_EQ(line.mid(37, 17),
+              session().appointments.operatingSystem.versionText.left(17).leftJustified(17));
+    EXPECT_TRUE(session().appointments.operatingSystem.versionText.endsWith(
+        ProgramBitness == 64 ? QStringLiteral(" 64Bit") : QStringLiteral(" 32Bit")));
     EXPECT_EQ(line.mid(54, 32), QStringLiteral(" - 12.03.24 %1 - jörg       2 - ").arg(ProgramBitness));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ein Ereignis mit mehr als vierzig Zeiche"));
     EXPECT_EQ(line.size(), 126);
@@ -117,6 +118,7 @@ TEST_F(EventLog, CloudModeWritesOneChangeFilePerEventWhileSynchronised) {
     EXPECT_EQ(line.left(37), QStringLiteral("2024-03-12 10:30:00 - PC-TEST      - "));
     EXPECT_EQ(line.mid(57, 29), QStringLiteral(" - 12.03.24 - tester       - "));
     EXPECT_EQ(line.mid(86), QStringLiteral("Ereignis"));
-    EXPECT_TRUE(QFile::exists(session().catalogue.AppointmentLogFilePath));  // the shared log exists, untouched
+    EXPECT_TRUE(
+        QFile::exists(session().catalogue.AppointmentLogFilePath));  // the shared log exists, untouched
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
 }

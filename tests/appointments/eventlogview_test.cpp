@@ -21,9 +21,9 @@ QString Event(const QString& when, const QString& computer, const QString& text)
 }
 
 const QStringList kLog = {
-    Event("01.03.2024 08:00:00", "PC-EINS", "alt"),        Event("01.03.2024 09:00:00", "PC-ZWEI", "alt"),
-    Event("01.03.2024 10:00:00", "PC-EINS", "neu"),        Event("01.03.2024 11:00:00", "PC-DREI", "neu"),
-    Event("01.03.2024 12:00:00", "PC-ZWEI", "neu"),        Event("01.03.2024 13:00:00", "PC-LANGERNAME1", "x"),
+    Event("01.03.2024 08:00:00", "PC-EINS", "alt"),      Event("01.03.2024 09:00:00", "PC-ZWEI", "alt"),
+    Event("01.03.2024 10:00:00", "PC-EINS", "neu"),      Event("01.03.2024 11:00:00", "PC-DREI", "neu"),
+    Event("01.03.2024 12:00:00", "PC-ZWEI", "neu"),      Event("01.03.2024 13:00:00", "PC-LANGERNAME1", "x"),
     Event("01.03.2024 14:00:00", "PC-LANGERNAME2", "y"),
 };
 

@@ -52,14 +52,19 @@ TEST_F(ErwBesDialog, RefusalsKeepTheTextAndSayWhy) {
     Text(0) = QStringLiteral("Ort$§alt");
     EXPECT_EQ(Edit(0, QStringLiteral("Ort"), QStringLiteral("mit # Zeichen")),
               ExtendedDescriptionAnswer::ForbiddenCharacter);
-    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText,
+              QStringLiteral(" Das Zeichen # kann nicht verwendet werden !"));
     EXPECT_EQ(Edit(0, QStringLiteral("Preis 5$"), QString()), ExtendedDescriptionAnswer::ForbiddenCharacter);
-    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
-    EXPECT_EQ(Edit(0, QStringLiteral("a}"), QStringLiteral("§")), ExtendedDescriptionAnswer::ForbiddenCharacter);
-    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText,
+              QStringLiteral(" Das Zeichen $ kann nicht verwendet werden !"));
+    EXPECT_EQ(Edit(0, QStringLiteral("a}"), QStringLiteral("§")),
+              ExtendedDescriptionAnswer::ForbiddenCharacter);
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText,
+              QStringLiteral(" Das Zeichen } kann nicht verwendet werden !"));
     // 179 characters and a line break (two) are too many.
     EXPECT_EQ(Edit(0, QString(), QString(179, u'x') + u'\n'), ExtendedDescriptionAnswer::DetailTooLong);
-    EXPECT_EQ(session().appointments.extendedDescriptions.errorText, QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
+    EXPECT_EQ(session().appointments.extendedDescriptions.errorText,
+              QStringLiteral("Erweiterte Beschreibung Detail hat mehr als 180 Zeichen!"));
     EXPECT_EQ(DetailCharacterCount(QString(178, u'x') + u'\n'), 180);
     EXPECT_EQ(Edit(0, QString(), QString(178, u'x') + u'\n'), ExtendedDescriptionAnswer::Taken);
     EXPECT_EQ(Text(0), QStringLiteral("$§") + QString(178, u'x') + QStringLiteral("$§"));
@@ -72,7 +77,8 @@ TEST_F(ErwBesDialog, TheChangedFlagFollowsRealChangesOnly) {
     EXPECT_EQ(Changed(1), 0);
 
     // A row that had a text when the editor opened.
-    session().appointments.extendedDescriptions.RowExtDescriptionsLoaded[1] = Text(1) = QStringLiteral("Halle$§Tor 2");
+    session().appointments.extendedDescriptions.RowExtDescriptionsLoaded[1] = Text(1) =
+        QStringLiteral("Halle$§Tor 2");
     // "X" then the close box: the text is gone at once, and that is a change.
     session().appointments.extendedDescriptions.openRow = 1;
     OpenExtendedDescription(session());

@@ -18,8 +18,9 @@ class HintsTest : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        WriteDataFile(QStringLiteral("dvthinw.vld"), {QStringLiteral("AB=") + Hint("Kunde"), QStringLiteral("AB=") + Hint("Kunde"),
-                                                      QStringLiteral("CD=") + Hint("Fremd")});
+        WriteDataFile(QStringLiteral("dvthinw.vld"),
+                      {QStringLiteral("AB=") + Hint("Kunde"), QStringLiteral("AB=") + Hint("Kunde"),
+                       QStringLiteral("CD=") + Hint("Fremd")});
     }
 };
 
@@ -35,7 +36,8 @@ TEST_F(HintsTest, OneOfTwoEqualHintsIsDeletedAndAllOfAnEmployeeGo) {
     // A hint removed meanwhile elsewhere is passed over; the rest goes.
     r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Weg"), Hint("Kunde")});
     EXPECT_EQ(r.gone, QStringList{Hint("Kunde")});
-    EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(), QStringList{QStringLiteral("CD=") + Hint("Fremd")});
+    EXPECT_EQ(Lines(QStringLiteral("dvthinw.vld")).Lines(),
+              QStringList{QStringLiteral("CD=") + Hint("Fremd")});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
 
@@ -45,8 +47,9 @@ TEST_F(HintsTest, ALockHeldElsewhereChangesNothing) {
     const HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Kunde")});
     EXPECT_EQ(r.outcome, HintDeletion::Refused);
     EXPECT_TRUE(r.gone.isEmpty());
-    EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~dvthinw.vld )",
-                                             "Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{"Datei ist momentan gesperrt ! ( ~dvthinw.vld )",
+                           "Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"}));
     EXPECT_EQ(ReadRaw(QStringLiteral("dvthinw.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
@@ -56,10 +59,12 @@ TEST_F(HintsTest, CloudModeWritesOneChangeFilePerHint) {
     WriteDataFile(QStringLiteral("dvthinw.vld"),
                   {QStringLiteral("AB=") + Hint("Eins"), QStringLiteral("AB=") + Hint("Zwei")});
     const QByteArray before = ReadRaw(QStringLiteral("dvthinw.vld"));
-    const HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Eins"), Hint("Zwei")});
+    const HintDeletionResult r =
+        DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Eins"), Hint("Zwei")});
     EXPECT_EQ(r.gone.size(), 2);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvthinw.vld")), before);
-    const QStringList files = QDir(dataFolder).entryList({QStringLiteral("dx_*_5*dlhwAB.vld")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(dataFolder).entryList({QStringLiteral("dx_*_5*dlhwAB.vld")}, QDir::Files, QDir::Name);
     ASSERT_EQ(files.size(), 2) << files.join(u' ').toStdString();
     EXPECT_EQ(Lines(files[0]).Lines(), QStringList{QStringLiteral("AB=") + Hint("Eins")});
     EXPECT_EQ(Lines(files[1]).Lines(), QStringList{QStringLiteral("AB=") + Hint("Zwei")});
@@ -77,8 +82,8 @@ TEST_F(HintsTest, PrivateHintsAreMaskedAndDoubleClicksFindTheirDay) {
     ASSERT_TRUE(day);
     EXPECT_FALSE(day->intakeLog);
     EXPECT_EQ(day->entryKey, QStringLiteral("20240315AB"));
-    const QString online =
-        QStringLiteral("28.12. 14:03:11  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick Protokoll öffnen");
+    const QString online = QStringLiteral(
+        "28.12. 14:03:11  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick Protokoll öffnen");
     const auto log = TargetOfHint(online, QStringLiteral("AB"), QDate(2024, 3, 12));
     ASSERT_TRUE(log);
     EXPECT_TRUE(log->intakeLog);

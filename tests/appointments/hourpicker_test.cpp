@@ -1,18 +1,19 @@
 // The hour picker, driven by clicks at its cells.
+#include "appointments/hourpicker.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "appointments/forms/hourpickerform.h"
-#include "appointments/hourpicker.h"
 #include "core/forms/modal.h"
 #include "support/testenv.h"
 
 namespace {
 
 class HourPickerTest : public VelorinTest {
-protected:
+  protected:
     std::unique_ptr<TAuswStdForm> picker;
     QLineEdit field, viewFrom, viewTo;
     QComboBox minutes;
@@ -51,7 +52,7 @@ TEST_F(HourPickerTest, OffersEachTargetItsHours) {
     viewFrom.setText("7");
     viewTo.setText("18");
     const std::pair<char, QList<int>> cases[] = {
-        {'a', Hours(0, 11)}, {'b', Hours(13, 24)}, {'c', Hours(7, 11)}, {'d', Hours(13, 18)},
+        {'a', Hours(0, 11)}, {'b', Hours(13, 24)}, {'c', Hours(7, 11)},  {'d', Hours(13, 18)},
         {'e', Hours(7, 10)}, {'h', Hours(11, 15)}, {'j', Hours(15, 18)}, {'x', {}},
     };
     for (const auto& [target, hours] : cases) EXPECT_EQ(ClickableHours(QChar(target)), hours) << target;

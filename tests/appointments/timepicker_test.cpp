@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "editorfixture.h"
 #include "core/workstationstate.h"
+#include "editorfixture.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ class TimePicker : public EditorTest {
         return false;
     }
     QString Values() {
-        return QString::asprintf("%d:%d-%d:%d", session().appointments.timeRangePicker.hourFrom, session().appointments.timeRangePicker.minuteFrom, session().appointments.timeRangePicker.hourTo,
+        return QString::asprintf("%d:%d-%d:%d", session().appointments.timeRangePicker.hourFrom,
+                                 session().appointments.timeRangePicker.minuteFrom,
+                                 session().appointments.timeRangePicker.hourTo,
                                  session().appointments.timeRangePicker.minuteTo);
     }
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }

@@ -16,7 +16,7 @@
 namespace {
 
 class BackupTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -38,7 +38,9 @@ protected:
         ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
     }
     QString Slot(int n) const { return base + QStringLiteral("terminbkp%1/").arg(n); }
-    QStringList SlotFiles(int n) const { return QDir(Slot(n)).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList SlotFiles(int n) const {
+        return QDir(Slot(n)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
     // Runs a backup at now + minutes.
     BackupRun RunAt(int minutes, const BackupProgress& progress = {}) {
         Clock::SetFixed(fixedNow.addSecs(minutes * 60));
@@ -120,7 +122,8 @@ TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
     EXPECT_TRUE(session().backup.statusLate);
     EXPECT_EQ(session().backup.statusText,
               QStringLiteral("Die letzte Datensicherung ist unvollständig: 1 Datei(en) nicht gesichert !"));
-    EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvtproto.vld")).contains("Backup terminbkp1 unvollst. (1 Fehler)"));
+    EXPECT_TRUE(
+        QString::fromUtf8(ReadRaw("dvtproto.vld")).contains("Backup terminbkp1 unvollst. (1 Fehler)"));
     // The status stays red when the settings window asks again.
     (void)CheckBackupDue(session(), BackupCheck::StatusOnly);
     EXPECT_TRUE(session().backup.statusLate);
@@ -141,7 +144,8 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
         {13 * 60, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 13 Stunde(n) !", true},
         {11 * 60, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 11 Stunde(n) !", false},
         {45, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 45 Minute(n) !", false},
-        {3 * 1440 + 5, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 3 Tage(n) !", true},
+        {3 * 1440 + 5, "Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 3 Tage(n) !",
+         true},
     };
     for (const Case& c : cases) {
         Clock::SetFixed(fixedNow.addSecs(c.minutesLater * 60));
@@ -189,7 +193,7 @@ TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
 // ---- Restore ----------------------------------------------------------------------
 
 class RestoreTest : public BackupTest {
-protected:
+  protected:
     void SetUp() override {
         BackupTest::SetUp();
         WriteFile("de202403.vld", "20240312Anna=Text", fixedNow.addDays(-1));
@@ -201,7 +205,8 @@ protected:
     }
     // After the backup every file changes, except the February month.
     void ChangeAll() {
-        for (const char* name : {"dvma3.vld", "dv202403.vld", "dvconfig.vld", "de202403.vld", "dvwtermin.vld"})
+        for (const char* name :
+             {"dvma3.vld", "dv202403.vld", "dvconfig.vld", "de202403.vld", "dvwtermin.vld"})
             WriteFile(name, "geändert", fixedNow.addSecs(600));
         WriteFile("dv202404.vld", "neu", fixedNow.addSecs(600));
     }
@@ -225,8 +230,12 @@ TEST_F(RestoreTest, ModesChooseTheirFiles) {
     const Case cases[] = {
         {RestoreMode::CurrentMonth, {"de202403.vld", "dv202403.vld"}, 2},
         {RestoreMode::ChangedAppointments, {"de202403.vld", "dv202403.vld", "dvwtermin.vld"}, 3},
-        {RestoreMode::ChangedAll, {"de202403.vld", "dv202403.vld", "dvconfig.vld", "dvma3.vld", "dvwtermin.vld"}, 5},
-        {RestoreMode::AllFiles, {"de202403.vld", "dv202403.vld", "dvconfig.vld", "dvma3.vld", "dvwtermin.vld"}, 6},
+        {RestoreMode::ChangedAll,
+         {"de202403.vld", "dv202403.vld", "dvconfig.vld", "dvma3.vld", "dvwtermin.vld"},
+         5},
+        {RestoreMode::AllFiles,
+         {"de202403.vld", "dv202403.vld", "dvconfig.vld", "dvma3.vld", "dvwtermin.vld"},
+         6},
     };
     int hour = 1;
     for (const Case& c : cases) {
@@ -305,8 +314,9 @@ TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
     // A target that is gone stops the restore with its message.
     const RestoreRun run = RunRestore(session(), foreign, RestoreMode::AllFiles);
     EXPECT_FALSE(run.ran);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen")});
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen")});
 }
 
 }  // namespace

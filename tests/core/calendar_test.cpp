@@ -46,14 +46,17 @@ TEST_F(Calendar, EveryMonth1980To2030AgreesWithQDate) {
                     const QDate rowFirst(y, m, row[1]);
                     ASSERT_EQ(row[0], rowFirst.dayOfWeek()) << "row " << r;
                     ASSERT_EQ(row[2], QDate(y, m, row[3]).dayOfWeek()) << "row " << r;
-                    ASSERT_EQ(g.WeekNumbers[r], QString::asprintf("%2.2i", rowFirst.weekNumber())) << "row " << r;
+                    ASSERT_EQ(g.WeekNumbers[r], QString::asprintf("%2.2i", rowFirst.weekNumber()))
+                        << "row " << r;
                     nextDay = row[3] + 1;
                 }
                 ASSERT_EQ(nextDay, g.DayCount + 1);
                 for (int d = 1; d <= g.DayCount; ++d) {
-                    const QString want = QString::asprintf("%i%i", QDate(y, m, d).dayOfWeek(), (d - 1) / 7 + 1);
+                    const QString want =
+                        QString::asprintf("%i%i", QDate(y, m, d).dayOfWeek(), (d - 1) / 7 + 1);
                     ASSERT_EQ(g.Codes[d], want) << "day " << d;
-                    ASSERT_EQ(WeekdayFromTerms(g.JanuaryWeekday, g.MonthShift, d), QDate(y, m, d).dayOfWeek());
+                    ASSERT_EQ(WeekdayFromTerms(g.JanuaryWeekday, g.MonthShift, d),
+                              QDate(y, m, d).dayOfWeek());
                 }
                 for (int d = g.DayCount + 1; d <= 31; ++d) ASSERT_TRUE(g.Codes[d].isEmpty());
             }
@@ -109,12 +112,9 @@ TEST_F(Calendar, WeekLabelsAtTheTurnOfTheYear) {
         int y, m;
         WeekLabels want;
     } cases[] = {
-        {2021, 1, {"53", "01", "02", "03", "04", "05"}},
-        {2016, 1, {"53", "01", "02", "03", "04", "05"}},
-        {2017, 1, {"52", "01", "02", "03", "04", "05"}},
-        {2024, 12, {"48", "49", "50", "51", "52", "01"}},
-        {2025, 12, {"49", "50", "51", "52", "01", "02"}},
-        {2021, 12, {"48", "49", "50", "51", "52", "01"}},
+        {2021, 1, {"53", "01", "02", "03", "04", "05"}},  {2016, 1, {"53", "01", "02", "03", "04", "05"}},
+        {2017, 1, {"52", "01", "02", "03", "04", "05"}},  {2024, 12, {"48", "49", "50", "51", "52", "01"}},
+        {2025, 12, {"49", "50", "51", "52", "01", "02"}}, {2021, 12, {"48", "49", "50", "51", "52", "01"}},
     };
     for (const auto& c : cases) {
         ShowDate(c.y, c.m, 1);

@@ -3,15 +3,15 @@
 // per-year lists back at their start values.
 #include "core/calendar.h"
 #include "core/catalogue.h"
-#include "core/publicholidays.h"
 #include "core/extrafreedays.h"
+#include "core/publicholidays.h"
+#include "core/targethours.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
-#include "core/targethours.h"
 #include "vacation/vacationaccounts.h"
 
 class CalendarDataTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         InstallHolidayNameWriter(session(), nullptr);

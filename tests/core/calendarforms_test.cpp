@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
-#include "core/publicholidays.h"
-#include "core/schoolholidays.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -8,20 +8,21 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "calendarfixture.h"
+#include "core/forms/extrafreedaysform.h"
+#include "core/forms/modal.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"
-#include "core/forms/modal.h"
-#include "core/forms/extrafreedaysform.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "support/testtime.h"
 
 namespace {
 
 class CalendarForms : public CalendarDataTest {
-protected:
+  protected:
     bool LockExists(const char* name) const { return QFile::exists(dataFolder + QString::fromLatin1(name)); }
 
     static void ClickItem(QListWidget* list, int row) {
@@ -109,7 +110,8 @@ TEST_F(CalendarForms, DialogIsNotOpenedWhileAnotherHoldsTheLock) {
     WriteDataFile(QStringLiteral("~dvzftag.vld"), {});
     TZFeiertageForm form(session());
     EXPECT_FALSE(form.Open());
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvzftag.vld )")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvzftag.vld )")});
     EXPECT_TRUE(LockExists("~dvzftag.vld"));  // someone else's lock stays
 }
 
@@ -138,7 +140,8 @@ TEST_F(CalendarForms, ExtraFreeDaysDialogEditsACopyOfTheShownYear) {
 }
 
 TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
-    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=010001")});
+    WriteDataFile(QStringLiteral("dvconfig.vld"),
+                  {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=010001")});
     TFeiertagForm form(session(), nullptr);
     ASSERT_TRUE(form.Open());
     EXPECT_TRUE(LockExists("~dvconfig.vld"));
@@ -149,8 +152,8 @@ TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
     EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("110000"));
-    EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
-              QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfeiertag=110000\r\n"));
+    EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")), QByteArray("\xEF\xBB\xBF"
+                                                                  "dbversion=13081\r\nfeiertag=110000\r\n"));
 
     ASSERT_TRUE(form.Open());
     form.CheckBoxes[1]->setChecked(true);

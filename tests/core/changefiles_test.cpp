@@ -1,9 +1,9 @@
 #include "core/changefiles.h"
-#include "core/useridentity.h"
 
 #include <QDir>
 
 #include "core/catalogue.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "pollfixture.h"
 

@@ -1,16 +1,17 @@
 // The journal of changed appointments that the web site's changes run reads.
+#include "core/changejournal.h"
+
 #include <QFile>
 
 #include "core/catalogue.h"
-#include "core/changejournal.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "support/testenv.h"
 #include "platform/clock.h"
+#include "support/testenv.h"
 
 namespace {
 class ChangeJournal : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());

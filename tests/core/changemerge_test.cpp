@@ -1,7 +1,7 @@
 #include "core/changemerge.h"
+
 #include "core/employeelists.h"
 #include "core/shownmonth.h"
-
 #include "pollfixture.h"
 #include "session/session.h"
 

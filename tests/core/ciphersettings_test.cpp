@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/filestore.h"
-#include "platform/registry.h"
 #include "core/foldersettings.h"
+#include "platform/registry.h"
 #include "support/testenv.h"
 
 namespace {
@@ -17,7 +17,8 @@ TEST_F(CipherSettingsTest, NothingStoredKeepsTheDefaults) {
 }
 
 TEST_F(CipherSettingsTest, StoredValuesAreTakenAndAContainerReadsBackUnderThem) {
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:-!");
+    const QString alphabet =
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.,;:-!");
     Registry reg(Registry::Key::Velorin);
     reg.WriteString(QStringLiteral("crypt_alphabet"), alphabet);
     reg.WriteString(QStringLiteral("crypt_code"), QStringLiteral("12"));

@@ -1,7 +1,6 @@
 // The main window's commands: the table of controls and menu entries, the
 // image tool bars by position, the clipboard caption and the small commands.
 #include "core/commands.h"
-#include "core/about.h"
 
 #include <QAction>
 #include <QLabel>
@@ -9,20 +8,21 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/about.h"
 #include "core/forms/aboutform.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/toolbars.h"
-#include "staff/passwords.h"
-#include "staff/forms/passwordform.h"
 #include "staff/forms/employeeselectionform.h"
+#include "staff/forms/passwordform.h"
+#include "staff/passwords.h"
 #include "support/testenv.h"
 
 namespace {
 
 class CommandsTest : public VelorinTest {
-protected:
+  protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
@@ -64,9 +64,12 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
         {"JahrTermSBtn", "Jahrestermine", "Übersicht anzeigen", "JahrTermSBtn", "Jahrester&mine", true},
         {"PWortSBtn", "Passwort", "", nullptr, nullptr, true},
         {"HilfeSBtn", "", "Hilfedatei öffnen", nullptr, nullptr, true},
-        {"Hin_linImage", "", " Klicken Sie auf den linken Teil eines Mitarbeiterfeldes ", nullptr, nullptr, true},
-        {"Hin_mitImage", "", " Klicken Sie auf den mittleren Teil eines Mitarbeiterfeldes ", nullptr, nullptr, true},
-        {"Hin_recImage", "", " Klicken Sie auf den rechten Teil eines Mitarbeiterfeldes ", nullptr, nullptr, true},
+        {"Hin_linImage", "", " Klicken Sie auf den linken Teil eines Mitarbeiterfeldes ", nullptr, nullptr,
+         true},
+        {"Hin_mitImage", "", " Klicken Sie auf den mittleren Teil eines Mitarbeiterfeldes ", nullptr, nullptr,
+         true},
+        {"Hin_recImage", "", " Klicken Sie auf den rechten Teil eines Mitarbeiterfeldes ", nullptr, nullptr,
+         true},
         {"WEBLabel", "auto web 10", " Noch keine Aktualisierung in dieser Sitzung ", nullptr, nullptr, false},
         {nullptr, nullptr, nullptr, "MenuOpen", "Mitarbeiter-Liste &öffnen", true},
         {nullptr, nullptr, nullptr, "MenuClose", "Programm &schließen", true},
@@ -87,7 +90,7 @@ TEST_F(CommandsTest, EveryControlAndMenuEntryWithCaptionHintAndState) {
             QWidget* w = Control<QWidget>(c.control);
             ASSERT_NE(w, nullptr);
             const QString text = qobject_cast<QToolButton*>(w) ? qobject_cast<QToolButton*>(w)->text()
-                                                                : qobject_cast<QLabel*>(w)->text();
+                                                               : qobject_cast<QLabel*>(w)->text();
             EXPECT_EQ(text, QString::fromUtf8(c.caption));
             EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint));
             EXPECT_EQ(w->isEnabled(), c.enabled);
@@ -122,8 +125,8 @@ TEST_F(CommandsTest, ADisabledCommandKeepsItsHintAndIsEnabledByItsHandler) {
 }
 
 TEST_F(CommandsTest, ImageToolbarsByPositionIncludingTheGaps) {
-    RecordCommands({"MenuMonat", "MenuWoche", "MenuTag", "MenuSuchen", "MenuFilter", "MenuVorgabe", "MenuOpen",
-                    "MenuEinstell", "MenuClose"});
+    RecordCommands({"MenuMonat", "MenuWoche", "MenuTag", "MenuSuchen", "MenuFilter", "MenuVorgabe",
+                    "MenuOpen", "MenuEinstell", "MenuClose"});
     struct Case {
         int x;
         const char* hint1;
@@ -153,11 +156,12 @@ TEST_F(CommandsTest, ImageToolbarsByPositionIncludingTheGaps) {
         for (const Case& c : cases) {
             SCOPED_TRACE(QString("bar %1 x %2").arg(bar).arg(c.x).toStdString());
             ran.clear();
-            QMouseEvent move(QEvent::MouseMove, QPointF(c.x, 15), image->mapToGlobal(QPointF(c.x, 15)), Qt::NoButton,
-                             Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(c.x, 15), image->mapToGlobal(QPointF(c.x, 15)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(image, &move);
             EXPECT_EQ(image->toolTip(), QString::fromUtf8(bar == 1 ? c.hint1 : c.hint2));
-            EXPECT_EQ(image->cursor().shape(), image->toolTip().isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+            EXPECT_EQ(image->cursor().shape(),
+                      image->toolTip().isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
             QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(c.x, 15));
             const char* expected = bar == 1 ? c.command1 : c.command2;
             EXPECT_EQ(ran, expected ? QStringList{expected} : QStringList{});
@@ -202,7 +206,8 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
         shown << d.objectName() + u':' + QString::number(Dialogs().noModalDialogOpen);
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
-                  << QString::number(prompt.InfoImage->isVisible()) << QString::number(static_cast<int>(session().staff.passwords.purpose));
+                  << QString::number(prompt.InfoImage->isVisible())
+                  << QString::number(static_cast<int>(session().staff.passwords.purpose));
     });
     Control<QToolButton>("PWortSBtn")->click();
     mainWindow->CommandAction("MenuFilter")->trigger();
@@ -217,15 +222,16 @@ TEST_F(CommandsTest, HintPicturesExplainTheThreePartsOfAnEmployeeField) {
     Press(Control<QLabel>("Hin_linImage"), Qt::LeftButton);
     Press(Control<QLabel>("Hin_mitImage"), Qt::LeftButton);
     Press(Control<QLabel>("Hin_recImage"), Qt::LeftButton);
-    EXPECT_EQ(messages.Texts(),
-              QStringList({"Hinweis:\nKlicken Sie mit der linken Maustaste auf den linken Teil eines "
-                           "Mitarbeiterfeldes\num die Monatsübersicht des Mitarbeiters angezeigt zu bekommen.\n\n"
-                           "Klicken Sie mit der rechten Maustaste auf den linken Teil eines Mitarbeiterfeldes\n"
-                           "um die Jahres-Urlaubswerte des Mitarbeiters angezeigt zu bekommen.",
-                           "Hinweis:\nKlicken Sie auf den mittleren Teil eines Mitarbeiterfeldes\n"
-                           "um die Wochenübersicht des Mitarbeiters angezeigt zu bekommen!",
-                           "Hinweis:\nKlicken Sie auf den rechten Teil eines Mitarbeiterfeldes\n"
-                           "um die Kontaktdaten des Mitarbeiters angezeigt zu bekommen!"}));
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList({"Hinweis:\nKlicken Sie mit der linken Maustaste auf den linken Teil eines "
+                     "Mitarbeiterfeldes\num die Monatsübersicht des Mitarbeiters angezeigt zu bekommen.\n\n"
+                     "Klicken Sie mit der rechten Maustaste auf den linken Teil eines Mitarbeiterfeldes\n"
+                     "um die Jahres-Urlaubswerte des Mitarbeiters angezeigt zu bekommen.",
+                     "Hinweis:\nKlicken Sie auf den mittleren Teil eines Mitarbeiterfeldes\n"
+                     "um die Wochenübersicht des Mitarbeiters angezeigt zu bekommen!",
+                     "Hinweis:\nKlicken Sie auf den rechten Teil eines Mitarbeiterfeldes\n"
+                     "um die Kontaktdaten des Mitarbeiters angezeigt zu bekommen!"}));
 }
 
 TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
@@ -238,8 +244,9 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
     });
     mainWindow->CommandAction("MenuInfo")->trigger();
     const QString version = QStringLiteral(VELORIN_VERSION).left(10);
-    EXPECT_EQ(shown, QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + session().about.buildText,
-                                  version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
+    EXPECT_EQ(shown,
+              QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + session().about.buildText,
+                           version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
     EXPECT_TRUE(session().about.buildText.startsWith("VMF "));
     EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
 }

@@ -1,38 +1,38 @@
 #include "core/datafolderchoice.h"
-#include "core/workstationstate.h"
-#include "core/about.h"
-#include "core/schoolholidays.h"
-#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "core/about.h"
 #include "core/backup.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
 #include "core/refresh.h"
+#include "core/schoolholidays.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
+#include "planner/neighbourmonths.h"
 #include "platform/registry.h"
 #include "recurring/recurringstore.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "support/qtprinters.h"
-#include "appointments/appointmentclipboard.h"
-#include "appointments/daystore.h"
-#include "core/mainlayout.h"
-#include "planner/neighbourmonths.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
-#include "vacation/absenceyear.h"
+#include "staff/workstationsettings.h"
+#include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "vacation/absenceyear.h"
 
 namespace {
 
 class DataFolderDialogTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().dataFolder.path.clear();  // no folder open yet

@@ -1,27 +1,27 @@
 #include <gtest/gtest.h>
-#include "core/workstationstate.h"
-#include "core/about.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/about.h"
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
+#include "core/datafolderchoice.h"
 #include "core/forms/datafolderchoiceform.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
-#include "core/datafolderchoice.h"
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "staff/staffstate.h"
 #include "staff/workstationsettings.h"
@@ -32,7 +32,7 @@ namespace {
 
 // The main window's first show with the data-folder dialog answered by a hook.
 class FirstShowTest : public VelorinTest {
-protected:
+  protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         VelorinTest::SetUp();
@@ -259,8 +259,8 @@ TEST_F(FirstShowTest, FolderButtonFillsThePath) {
     mainWindow->maOpenForm()->OrdnerBtn->click();
     EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), dataFolder);
 
-    InstallFolderPicker(session(),
-        [](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
+    InstallFolderPicker(
+        session(), [](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
     mainWindow->maOpenForm()->Edit1->setText("bleibt");
     mainWindow->maOpenForm()->OrdnerBtn->click();
     EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), "bleibt");

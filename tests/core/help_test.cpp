@@ -1,12 +1,13 @@
 // The help pages: the topic table against the help file, the local copy, and
 // the copy a new data folder receives.
+#include "core/help.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
 
 #include "core/datafolderchoice.h"
-#include "core/help.h"
 #include "support/testenv.h"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 const QString kName = QStringLiteral("viraruvevo_help.rcc");
 
 class HelpTest : public VelorinTest {
-protected:
+  protected:
     QString common;  // the common application data folder, ends with "/"
     QString registered;
     QStringList shownPages;
@@ -30,7 +31,8 @@ protected:
         session().helpWindow.Show = [this](const QString& page) { shownPages << page; };
     }
     void TearDown() override {
-        if (!registered.isEmpty()) QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
+        if (!registered.isEmpty())
+            QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
         session().helpWindow = saved;
         VelorinTest::TearDown();
     }
@@ -66,7 +68,8 @@ TEST_F(HelpTest, EveryTopicOpensAnExistingPageAtAnExistingAnchor) {
         const QStringList parts = HelpPageOfTopic(topic).split(u'#');
         const QString page = QString::fromUtf8(Bytes(root + parts[0]));
         EXPECT_FALSE(page.isEmpty()) << topic;
-        if (parts.size() > 1) EXPECT_TRUE(page.contains(QStringLiteral("name=\"%1\"").arg(parts[1]))) << topic;
+        if (parts.size() > 1)
+            EXPECT_TRUE(page.contains(QStringLiteral("name=\"%1\"").arg(parts[1]))) << topic;
         if (parts[0] != HelpStartPage())  // the start page links every page
             EXPECT_TRUE(start.contains(QStringLiteral("href=\"%1\"").arg(parts[0].mid(5)))) << topic;
     }
@@ -91,7 +94,8 @@ TEST_F(HelpTest, ANewerDataFolderCopyReplacesTheLocalOneAnOlderOrEqualDoesNot) {
     for (auto [seconds, replaced] : cases) {
         messages.Clear();
         // The registered file is mapped: give it back before it is rewritten in place.
-        if (!registered.isEmpty()) QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
+        if (!registered.isEmpty())
+            QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
         registered.clear();
         Write(Local(), "kein Hilfe-Archiv", local);
         Write(DataPath(kName), BuiltIn(), local.addSecs(seconds));
@@ -112,11 +116,13 @@ TEST_F(HelpTest, ANewerDataFolderCopyReplacesTheLocalOneAnOlderOrEqualDoesNot) {
 
 TEST_F(HelpTest, WithoutAnyHelpFileNothingOpens) {
     EXPECT_EQ(Open(10), HelpOpenResult::NoHelpFile);
-    EXPECT_EQ(messages.Texts(),
-              QStringList({"Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe konnte nicht "
-                           "eingerichtet werden",
-                           "Im VELORIN-Ordner befindet sich keine Hilfedatei viraruvevo_help.rcc.\n\nKopieren Sie die "
-                           "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n"}));
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList(
+            {"Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe konnte nicht "
+             "eingerichtet werden",
+             "Im VELORIN-Ordner befindet sich keine Hilfedatei viraruvevo_help.rcc.\n\nKopieren Sie die "
+             "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n"}));
     EXPECT_TRUE(shownPages.isEmpty());
 }
 
@@ -132,15 +138,17 @@ TEST_F(HelpTest, ATooLongCommonFolderOpensTheDataFolderCopy) {
     Write(DataPath(kName), BuiltIn(), QDateTime::currentDateTime());
     common = tempRoot.path() + u'/' + QString(171 - tempRoot.path().size(), u'x') + u'/';
     EXPECT_EQ(Open(10), HelpOpenResult::Shown);
-    EXPECT_EQ(messages.Texts(), QStringList{"Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"});
     EXPECT_EQ(registered, DataPath(kName));
 }
 
 TEST_F(HelpTest, TheLocationMessageNamesTheLocalCopy) {
     EXPECT_EQ(HelpFileLocationText(common), "Hilfedatei wurde nicht gefunden !");
     Write(Local(), BuiltIn(), QDateTime::currentDateTime());
-    EXPECT_EQ(HelpFileLocationText(common),
-              QStringLiteral("\nHilfedatei :  viraruvevo_help.rcc     in Ordner :  %1viraruvevo/\n").arg(common));
+    EXPECT_EQ(
+        HelpFileLocationText(common),
+        QStringLiteral("\nHilfedatei :  viraruvevo_help.rcc     in Ordner :  %1viraruvevo/\n").arg(common));
 }
 
 TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
@@ -163,8 +171,9 @@ TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
     QDir().mkpath(other);
     EXPECT_EQ(CreateDefaultFiles(session(), other), 1);
     EXPECT_EQ(messages.Texts(),
-              QStringList{"Hilfedatei 'viraruvevo_help.rcc' fehlt und konnte daher nicht in den neuen Ordner kopiert "
-                          "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner."});
+              QStringList{
+                  "Hilfedatei 'viraruvevo_help.rcc' fehlt und konnte daher nicht in den neuen Ordner kopiert "
+                  "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner."});
     EXPECT_TRUE(QFileInfo::exists(other + "dvma3.vld"));
     // Set up in the open folder itself: the program's own copy, no notice.
     messages.Clear();

@@ -30,8 +30,8 @@ TEST(KeyedLines, FoldedKeysAgreeWithTheCaseBlindCompare) {
             continue;
         }
         const QString text = QString::fromUcs4(&c, 1);
-        for (char32_t other : {QChar::toUpper(c), QChar::toLower(c), QChar::toTitleCase(c), QChar::toCaseFolded(c),
-                               char32_t(c + 1), char32_t(c + 32)})
+        for (char32_t other : {QChar::toUpper(c), QChar::toLower(c), QChar::toTitleCase(c),
+                               QChar::toCaseFolded(c), char32_t(c + 1), char32_t(c + 32)})
             check(text + u'x', QString::fromUcs4(&other, 1) + u'X');
     }
     EXPECT_EQ(differences, 0);

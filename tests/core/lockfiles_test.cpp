@@ -1,16 +1,16 @@
 #include "core/lockfiles.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
-#include <signal.h>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"

@@ -1,17 +1,19 @@
-#include <QDir>
-#include "statistics/statisticssession.h"
-#include "core/publicholidays.h"
-#include "core/about.h"
-#include "core/useridentity.h"
-#include "core/changefiles.h"
-#include <QSet>
+#include "core/mainlayout.h"
+
 #include <gtest/gtest.h>
 
-#include "core/mainlayout.h"
+#include <QDir>
+#include <QSet>
+
+#include "core/about.h"
+#include "core/changefiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/publicholidays.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/registry.h"
+#include "statistics/statisticssession.h"
 #include "support/testenv.h"
 
 namespace {
@@ -52,14 +54,27 @@ TEST_F(MainLayoutTest, StoredValuesAndScreenGiveRowsLayoutAndWindow) {
         // The vertical panel needs 840 px; the 25 rows alone would give 791.
         {"layout 1 raises rows to 25", Stored(3, 1, 100, 0), wide, 25, 20, 1, 0, 100, 1100, 840, 840, 840},
         {"layout 1 keeps more rows", Stored(25, 1, 100, 0), wide, 30, 25, 1, 0, 100, 1100, 916, 840, 916},
-        {"other layout values are layout 1", Stored(3, 7, 100, 0), wide, 25, 20, 1, 0, 100, 1100, 840, 840, 840},
+        {"other layout values are layout 1", Stored(3, 7, 100, 0), wide, 25, 20, 1, 0, 100, 1100, 840, 840,
+         840},
         {"deltapixel fits", Stored(3, 0, 100, 2), wide, 8, 3, 0, 2, 100, 1052, 586, 386, 586},
         {"deltapixel too large is lowered", Stored(3, 0, 8, 9), small, 8, 3, 0, 4, 8, 1252, 586, 386, 586},
         {"negative deltapixel is none", Stored(3, 0, 100, -3), wide, 8, 3, 0, 0, 100, 852, 586, 386, 586},
-        {"narrow screen allows no extra width", Stored(3, 0, 100, 2), {1000, 700}, 8, 3, 0, 0, 100, 852, 586, 386, 586},
+        {"narrow screen allows no extra width",
+         Stored(3, 0, 100, 2),
+         {1000, 700},
+         8,
+         3,
+         0,
+         0,
+         100,
+         852,
+         586,
+         386,
+         586},
         {"layout 1 extra width", Stored(3, 1, 20, 9), small, 25, 20, 1, 1, 20, 1200, 840, 840, 840},
         {"layout 1 narrow screen", Stored(3, 1, 0, 9), {1250, 984}, 25, 20, 1, 0, 0, 1100, 840, 840, 840},
-        {"left past the screen edge becomes 40", Stored(3, 0, 1075, 0), wide, 8, 3, 0, 0, 40, 852, 586, 386, 586},
+        {"left past the screen edge becomes 40", Stored(3, 0, 1075, 0), wide, 8, 3, 0, 0, 40, 852, 586, 386,
+         586},
         {"left just inside stays", Stored(3, 0, 1074, 0), wide, 8, 3, 0, 0, 1074, 852, 586, 386, 586},
         {"extra width counts at the edge", Stored(3, 0, 975, 1), wide, 8, 3, 0, 1, 40, 952, 586, 386, 586},
     };
@@ -118,7 +133,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
     EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
     EXPECT_EQ(m.gridTop, 386.0);
     EXPECT_EQ(m.baseWidth, 852.0);
-    EXPECT_EQ(m.rowsThatFit, 23);  // (1040 - 386) / 25 - 3
+    EXPECT_EQ(m.rowsThatFit, 23);                         // (1040 - 386) / 25 - 3
     EXPECT_EQ(session().windowLayout.maxDeltaPixel, 10);  // (1920 - 846) div 100
     EXPECT_EQ(session().about.programVersion, QStringLiteral("12.03.24"));
     EXPECT_EQ(session().publicHolidays.computedYear, 1000);
@@ -234,8 +249,7 @@ TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceInsideItsParent) {
             EXPECT_TRUE(p.parent.isEmpty() || names[layout].contains(p.parent)) << p.name.toStdString();
             names[layout].insert(p.name);
             if (!p.parent.isEmpty())
-                EXPECT_TRUE(QRect(QPoint(0, 0), PlacementOf(list, p.parent).size())
-                                .contains(p.rect))
+                EXPECT_TRUE(QRect(QPoint(0, 0), PlacementOf(list, p.parent).size()).contains(p.rect))
                     << p.name.toStdString() << " in layout " << layout;
         }
     }
@@ -245,8 +259,9 @@ TEST_F(MainLayoutTest, BothLayoutsPlaceTheSameControlsEachOnceInsideItsParent) {
 // The step buttons and the date between them, side by side in Panel3 (the
 // week steps in Panel4) without covering one another, in both layouts.
 TEST_F(MainLayoutTest, DateStepControlsSitSideBySide) {
-    const char* const row[] = {"TagM_SBtn",   "TagPlusMinusSText", "TagP_SBtn", "MonatM_SBtn", "ZeigMonatSText",
-                               "MonatP_SBtn", "JahrM_SBtn",        "ZeigJahrSText", "JahrP_SBtn"};
+    const char* const row[] = {"TagM_SBtn",   "TagPlusMinusSText", "TagP_SBtn",
+                               "MonatM_SBtn", "ZeigMonatSText",    "MonatP_SBtn",
+                               "JahrM_SBtn",  "ZeigJahrSText",     "JahrP_SBtn"};
     for (int layout : {0, 1}) {
         SCOPED_TRACE(layout);
         StartOver();
@@ -260,7 +275,8 @@ TEST_F(MainLayoutTest, DateStepControlsSitSideBySide) {
             right = r.left() + r.width();
         }
         const QRect back = PlacementOf(list, "WocM_SBtn"), forward = PlacementOf(list, "WocP_SBtn");
-        const QRect caption = PlacementOf(list, "ZeigTagSText").translated(-PlacementOf(list, "Panel4").topLeft());
+        const QRect caption =
+            PlacementOf(list, "ZeigTagSText").translated(-PlacementOf(list, "Panel4").topLeft());
         EXPECT_LE(back.right(), caption.left());
         EXPECT_GE(forward.left(), caption.right());
     }
@@ -269,6 +285,8 @@ TEST_F(MainLayoutTest, DateStepControlsSitSideBySide) {
 TEST(BuildCaption, FormatsCompileDateAndTime) {
     EXPECT_EQ(BuildCaptionText("Mar 12 2024", "10:30:05", QStringLiteral("VMF ")),
               QStringLiteral("VMF  240312 10:30:05 "));
-    EXPECT_EQ(BuildCaptionText("Dec  1 2031", "23:59:59", QStringLiteral("X ")), QStringLiteral("X  311201 23:59:59 "));
-    EXPECT_EQ(BuildCaptionText("Mrz  1 2024", "01:02:03", QStringLiteral("X ")), QStringLiteral("X  240001 01:02:03 "));
+    EXPECT_EQ(BuildCaptionText("Dec  1 2031", "23:59:59", QStringLiteral("X ")),
+              QStringLiteral("X  311201 23:59:59 "));
+    EXPECT_EQ(BuildCaptionText("Mrz  1 2024", "01:02:03", QStringLiteral("X ")),
+              QStringLiteral("X  240001 01:02:03 "));
 }

@@ -1,25 +1,29 @@
+#include "core/messagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QApplication>
-#include <gtest/gtest.h>
 
 #include "core/forms/listmessageform.h"
 #include "core/forms/mainform.h"
-#include "core/forms/modal.h"
-#include "core/forms/startup.h"
-#include "core/forms/noticewindowform.h"
 #include "core/forms/messageboxform.h"
+#include "core/forms/modal.h"
+#include "core/forms/noticewindowform.h"
+#include "core/forms/startup.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
-#include "core/messagebox.h"
 #include "support/testenv.h"
 #include "support/testtime.h"
 
 namespace {
 // Ten pixels per character keeps the arithmetic visible.
-int TenPerChar(const QString& s) { return 10 * static_cast<int>(s.size()); }
+int TenPerChar(const QString& s) {
+    return 10 * static_cast<int>(s.size());
+}
 }  // namespace
 
 TEST(MessageBoxLayout, SizesToTheText) {
@@ -28,9 +32,9 @@ TEST(MessageBoxLayout, SizesToTheText) {
         QString text;
         int lines, labelWidth, labelHeight, clientWidth, clientHeight;
     };
-    const QString wide(95, u'x');        // 950 px
-    const QString long400(400, u'y');    // measured by its first 300: 3000 px
-    const QString medium(50, u'z');      // 500 px
+    const QString wide(95, u'x');      // 950 px
+    const QString long400(400, u'y');  // measured by its first 300: 3000 px
+    const QString medium(50, u'z');    // 500 px
     const Case cases[] = {
         {"empty text", QString(), 2, 108, 36, 140, 100},
         {"three short lines", QStringLiteral("a\nb\nc"), 4, 108, 72, 140, 136},
@@ -90,9 +94,8 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         const char* nein;
     };
     const Case cases[] = {
-        {10, "ja", 1, "Ja", "Nein"},      {10, "nein", 0, "Ja", "Nein"},
-        {10, "frame", 99, "Ja", "Nein"},  {20, "ja", 1, "OK", "Abbrechen"},
-        {20, "nein", 0, "OK", "Abbrechen"}, {0, "nein", 0, "", "OK"},
+        {10, "ja", 1, "Ja", "Nein"},      {10, "nein", 0, "Ja", "Nein"},      {10, "frame", 99, "Ja", "Nein"},
+        {20, "ja", 1, "OK", "Abbrechen"}, {20, "nein", 0, "OK", "Abbrechen"}, {0, "nein", 0, "", "OK"},
         {0, "frame", 99, "", "OK"},
     };
     for (const Case& c : cases) {
@@ -112,7 +115,8 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
             else
                 box.close();
         });
-        const int answer = c.kind == 0 ? ShowMessageDialog(QStringLiteral("Frage ?")) : AskUser(QStringLiteral("Frage ?"), c.kind);
+        const int answer = c.kind == 0 ? ShowMessageDialog(QStringLiteral("Frage ?"))
+                                       : AskUser(QStringLiteral("Frage ?"), c.kind);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(static_cast<int>(Dialogs().lastAnswer), c.answer);
         EXPECT_EQ(flagWhileShown, 0);
@@ -154,7 +158,8 @@ TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
 
 TEST_F(MessageWindowsTest, RealModalLoopIsAnsweredToo) {
     QTimer::singleShot(50, qApp, [] {
-        if (auto* box = qobject_cast<TZeigeNachrichtForm*>(QApplication::activeModalWidget())) box->JaBtn->click();
+        if (auto* box = qobject_cast<TZeigeNachrichtForm*>(QApplication::activeModalWidget()))
+            box->JaBtn->click();
     });
     QTimer::singleShot(TestWait(5000), qApp, [] {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
@@ -266,18 +271,21 @@ TEST_F(MessageWindowsTest, AccountLookIsUndoneOnClosing) {
 
 TEST(CannedNotices, ExactTexts) {
     EXPECT_EQ(NoSyncNotice().text,
-              QStringLiteral("Im Moment erfolgt keine Synchronisierung der VELORIN-Termindaten !\n\nTerminänderungen "
-                             "können daher nicht gespeichert werden.\n\nNach Start des Terminplaners kann es bis zu 2 "
-                             "Minuten\ndauern, bis das Speichern von Änderungen möglich ist !"));
+              QStringLiteral(
+                  "Im Moment erfolgt keine Synchronisierung der VELORIN-Termindaten !\n\nTerminänderungen "
+                  "können daher nicht gespeichert werden.\n\nNach Start des Terminplaners kann es bis zu 2 "
+                  "Minuten\ndauern, bis das Speichern von Änderungen möglich ist !"));
     EXPECT_EQ(ChooseEmployeeNotice().text,
-              QStringLiteral("Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen auswählen\n\nProgramm-"
-                             "Einstellungen (Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"));
+              QStringLiteral(
+                  "Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen auswählen\n\nProgramm-"
+                  "Einstellungen (Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"));
     EXPECT_EQ(NoSyncReasons().text,
-              QStringLiteral("Im Moment erfolgt keine Snychronisierung!\nDies kann folgende Gründe haben:\n\n- Der "
-                             "Terminplaner wurde gerade erst gestartet\n(es kann bis 2 min. dauern bis Synchro läuft)"
-                             "\n\n- Es besteht keine Internetverbindung\n\n- Der Cloud-Dienst ist nicht aktiv\n\n- Am "
-                             "Hauptstandort ist das Programm VELORIN-Sync nicht gestartet\n\n- Es ist ein falscher "
-                             "VELORIN-Ordner ausgewählt"));
+              QStringLiteral(
+                  "Im Moment erfolgt keine Snychronisierung!\nDies kann folgende Gründe haben:\n\n- Der "
+                  "Terminplaner wurde gerade erst gestartet\n(es kann bis 2 min. dauern bis Synchro läuft)"
+                  "\n\n- Es besteht keine Internetverbindung\n\n- Der Cloud-Dienst ist nicht aktiv\n\n- Am "
+                  "Hauptstandort ist das Programm VELORIN-Sync nicht gestartet\n\n- Es ist ein falscher "
+                  "VELORIN-Ordner ausgewählt"));
 }
 
 TEST_F(MessageWindowsTest, TimeRecordingWindowIsReadOnlyCourier) {

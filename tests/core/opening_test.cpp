@@ -1,6 +1,4 @@
 #include "core/opening.h"
-#include "core/workstationstate.h"
-#include "core/schoolholidays.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -9,22 +7,24 @@
 #include <QGuiApplication>
 
 #include "core/catalogue.h"
-#include "core/mainstate.h"
 #include "core/datafolderchoice.h"
-#include "core/systemsettings.h"
-#include "core/extrafreedays.h"
-#include "platform/registry.h"
 #include "core/eventlogswitches.h"
-#include "staff/workstationsettings.h"
+#include "core/extrafreedays.h"
 #include "core/foldersettings.h"
+#include "core/mainstate.h"
+#include "core/schoolholidays.h"
+#include "core/systemsettings.h"
+#include "core/targethours.h"
+#include "core/workstationstate.h"
+#include "platform/registry.h"
+#include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "core/targethours.h"
 
 namespace {
 
 class OpeningTest : public VelorinTest {
-protected:
+  protected:
     // A data folder made by hand from the default contents.
     void MakeFolder(const QString& dbversionLine = "dbversion=13081") {
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);

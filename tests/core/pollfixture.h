@@ -3,18 +3,18 @@
 // the poll's and the change files' state reset, files with chosen
 // modification times.
 #include <QFile>
-#include "core/useridentity.h"
 #include <QFileInfo>
 
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/refresh.h"
+#include "core/useridentity.h"
 #include "planner/neighbourmonths.h"
 #include "platform/clock.h"
-#include "staff/weekplans.h"
 #include "recurring/recurringstore.h"
-#include "core/foldersettings.h"
+#include "staff/weekplans.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "vacation/vacationaccounts.h"

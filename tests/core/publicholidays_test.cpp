@@ -1,9 +1,11 @@
-#include <QDir>
-#include <QFile>
+#include "core/publicholidays.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "calendarfixture.h"
-#include "core/publicholidays.h"
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
 
@@ -21,14 +23,15 @@ class Holidays : public CalendarDataTest {
 
 TEST(Easter, SundaysFrom1980To2030) {
     const int table[][3] = {
-        {1980, 4, 6},  {1981, 4, 19}, {1982, 4, 11}, {1983, 4, 3},  {1984, 4, 22}, {1985, 4, 7},  {1986, 3, 30},
-        {1987, 4, 19}, {1988, 4, 3},  {1989, 3, 26}, {1990, 4, 15}, {1991, 3, 31}, {1992, 4, 19}, {1993, 4, 11},
-        {1994, 4, 3},  {1995, 4, 16}, {1996, 4, 7},  {1997, 3, 30}, {1998, 4, 12}, {1999, 4, 4},  {2000, 4, 23},
-        {2001, 4, 15}, {2002, 3, 31}, {2003, 4, 20}, {2004, 4, 11}, {2005, 3, 27}, {2006, 4, 16}, {2007, 4, 8},
-        {2008, 3, 23}, {2009, 4, 12}, {2010, 4, 4},  {2011, 4, 24}, {2012, 4, 8},  {2013, 3, 31}, {2014, 4, 20},
-        {2015, 4, 5},  {2016, 3, 27}, {2017, 4, 16}, {2018, 4, 1},  {2019, 4, 21}, {2020, 4, 12}, {2021, 4, 4},
-        {2022, 4, 17}, {2023, 4, 9},  {2024, 3, 31}, {2025, 4, 20}, {2026, 4, 5},  {2027, 3, 28}, {2028, 4, 16},
-        {2029, 4, 1},  {2030, 4, 21},
+        {1980, 4, 6},  {1981, 4, 19}, {1982, 4, 11}, {1983, 4, 3},  {1984, 4, 22}, {1985, 4, 7},
+        {1986, 3, 30}, {1987, 4, 19}, {1988, 4, 3},  {1989, 3, 26}, {1990, 4, 15}, {1991, 3, 31},
+        {1992, 4, 19}, {1993, 4, 11}, {1994, 4, 3},  {1995, 4, 16}, {1996, 4, 7},  {1997, 3, 30},
+        {1998, 4, 12}, {1999, 4, 4},  {2000, 4, 23}, {2001, 4, 15}, {2002, 3, 31}, {2003, 4, 20},
+        {2004, 4, 11}, {2005, 3, 27}, {2006, 4, 16}, {2007, 4, 8},  {2008, 3, 23}, {2009, 4, 12},
+        {2010, 4, 4},  {2011, 4, 24}, {2012, 4, 8},  {2013, 3, 31}, {2014, 4, 20}, {2015, 4, 5},
+        {2016, 3, 27}, {2017, 4, 16}, {2018, 4, 1},  {2019, 4, 21}, {2020, 4, 12}, {2021, 4, 4},
+        {2022, 4, 17}, {2023, 4, 9},  {2024, 3, 31}, {2025, 4, 20}, {2026, 4, 5},  {2027, 3, 28},
+        {2028, 4, 16}, {2029, 4, 1},  {2030, 4, 21},
     };
     for (const auto& e : table) EXPECT_EQ(EasterSundayOf(e[0]), (DayMonth{e[2], e[1]})) << e[0];
 }
@@ -45,7 +48,7 @@ TEST_F(Holidays, DatesOf2024) {
     EXPECT_EQ(m.CorpusChristi, (DayMonth{30, 5}));
     EXPECT_EQ(m.RepentanceDay, (DayMonth{20, 11}));
 
-    const int always[][2] = {{1, 1},  {29, 3}, {31, 3}, {1, 4},   {1, 5},   {9, 5},
+    const int always[][2] = {{1, 1},  {29, 3}, {31, 3}, {1, 4},   {1, 5},  {9, 5},
                              {19, 5}, {20, 5}, {3, 10}, {25, 12}, {26, 12}};
     for (const auto& d : always) EXPECT_EQ(IsHoliday(session(), d[0], d[1]), 1) << d[0] << "." << d[1];
     for (const auto& d : {std::pair{2, 1}, {28, 3}, {2, 4}, {24, 12}, {31, 12}})
@@ -74,7 +77,7 @@ TEST_F(Holidays, EachRegionalFlagSwitchesItsHoliday) {
     } regional[] = {
         {0, 1, 6, 1, " Heilige Drei Könige "}, {1, 9, 30, 5, " Fronleichnam "},
         {2, 10, 15, 8, " Mariä Himmelfahrt "}, {3, 12, 31, 10, " Reformationstag "},
-        {4, 13, 1, 11, " Allerheiligen "},      {5, 14, 20, 11, " Buß- und Bettag "},
+        {4, 13, 1, 11, " Allerheiligen "},     {5, 14, 20, 11, " Buß- und Bettag "},
     };
     for (const auto& r : regional) {
         SCOPED_TRACE(r.name);
@@ -103,7 +106,8 @@ TEST_F(Holidays, EachRegionalFlagSwitchesItsHoliday) {
 }
 
 TEST_F(Holidays, ExtraFreeDaysOfTheShownYear) {
-    WriteDataFile(QStringLiteral("dvzf2025.vld"), {QStringLiteral("0205=Betriebsausflug"), QStringLiteral("0110=Brücke")});
+    WriteDataFile(QStringLiteral("dvzf2025.vld"),
+                  {QStringLiteral("0205=Betriebsausflug"), QStringLiteral("0110=Brücke")});
     ShowYear(2025);  // a change of year loads that year's file
     EXPECT_EQ(IsHoliday(session(), 2, 5), 1);
     EXPECT_EQ(NameOf(2, 5), QStringLiteral(" Betriebsausflug "));
@@ -158,26 +162,31 @@ TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {
 }
 
 TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
-    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081"), QStringLiteral("firma=Muster")});
+    WriteDataFile(QStringLiteral("dvconfig.vld"),
+                  {QStringLiteral("dbversion=13081"), QStringLiteral("firma=Muster")});
     EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("100001")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
-              QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfirma=Muster\r\nfeiertag=100001\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "dbversion=13081\r\nfirma=Muster\r\nfeiertag=100001\r\n"));
     EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("100001"));
     EXPECT_EQ(session().folderSettings.settingsLines.Value(QStringLiteral("feiertag")),
               QStringLiteral("100001"));
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvchange.vld")).isEmpty());
 
     // Another workstation's change made meanwhile survives: the file is read afresh.
-    WriteDataFile(QStringLiteral("dvconfig.vld"),
-                  {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=100001"), QStringLiteral("neu=1")});
+    WriteDataFile(
+        QStringLiteral("dvconfig.vld"),
+        {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=100001"), QStringLiteral("neu=1")});
     EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("010000")), 1);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
-              QByteArray("\xEF\xBB\xBF" "dbversion=13081\r\nfeiertag=010000\r\nneu=1\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "dbversion=13081\r\nfeiertag=010000\r\nneu=1\r\n"));
 }
 
 TEST(HolidayFlagsSetting, DefaultWithoutLine) {
     EXPECT_EQ(HolidayFlagsFromConfig(StringList{QStringLiteral("a=b")}), QStringLiteral("000000"));
-    EXPECT_EQ(HolidayFlagsFromConfig(StringList{QStringLiteral("Feiertag=001000")}), QStringLiteral("001000"));
+    EXPECT_EQ(HolidayFlagsFromConfig(StringList{QStringLiteral("Feiertag=001000")}),
+              QStringLiteral("001000"));
 }
 
 TEST_F(Holidays, UnreadableSettingsAreNotWrittenOver) {

@@ -1,16 +1,16 @@
 #include "core/refresh.h"
-#include "core/useridentity.h"
-#include "core/changefiles.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDir>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/changemerge.h"
-#include "core/lockfiles.h"
+#include "core/employeelists.h"
 #include "core/extrafreedays.h"
+#include "core/lockfiles.h"
+#include "core/shownmonth.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "pollfixture.h"
 
@@ -336,8 +336,10 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         session().view.shownMonth = c.month;
         Step(1);
         RefreshChangedFiles(session());
-        EXPECT_EQ(!session().planner.neighbourMonths.PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
-        EXPECT_EQ(!session().planner.neighbourMonths.NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
+        EXPECT_EQ(!session().planner.neighbourMonths.PreviousMonthList.IsEmpty(), c.previous)
+            << c.year << "-" << c.month;
+        EXPECT_EQ(!session().planner.neighbourMonths.NextMonthList.IsEmpty(), c.next)
+            << c.year << "-" << c.month;
         EXPECT_EQ(calls, c.calls);
     }
     EXPECT_TRUE(session().catalogue.NextMonthFilePath.endsWith("dv202501.vld"));
@@ -349,7 +351,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
 TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
     ViewState& v = session().view;
     v.showPreviousMonthDays = v.showNextMonthDays = 1;  // month view
-    v.weekShowsPreviousMonth = 1;                        // week view: only the month before
+    v.weekShowsPreviousMonth = 1;                       // week view: only the month before
     QStringList loads;
     session().polledLists.LoadPreviousMonth = [&] { loads << "vorher"; };
     session().polledLists.LoadNextMonth = [&] { loads << "nachher"; };

@@ -1,9 +1,11 @@
-#include <QDir>
-#include <QFile>
+#include "core/schoolholidays.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
 #include "calendarfixture.h"
-#include "core/schoolholidays.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -20,10 +22,11 @@ TEST(SchoolHolidayTest, FirstAndLastDayCount) {
     const struct {
         int y, m, d, want;
     } cases[] = {
-        {2024, 6, 30, 0}, {2024, 7, 1, 1},    {2024, 7, 15, 1},  {2024, 7, 16, 0},
+        {2024, 6, 30, 0}, {2024, 7, 1, 1},   {2024, 7, 15, 1},  {2024, 7, 16, 0},
         {2023, 7, 5, 0},  {2024, 12, 24, 1}, {2024, 12, 23, 0}, {2024, 12, 25, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsInSchoolHolidays(periods, c.y, c.m, c.d), c.want) << c.m << "/" << c.d;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsInSchoolHolidays(periods, c.y, c.m, c.d), c.want) << c.m << "/" << c.d;
 }
 
 TEST_F(SchoolHolidays, ShownMonthIsTested) {
@@ -36,11 +39,13 @@ TEST_F(SchoolHolidays, ShownMonthIsTested) {
 
 TEST_F(SchoolHolidays, AddRefusesDuplicatesReversedAndOverlappingPeriods) {
     SchoolHolidayEditor e;
-    EXPECT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")), QString());
+    EXPECT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")),
+              QString());
     EXPECT_EQ(e.PeriodLines.Lines(), QStringList{kJuly});
     EXPECT_EQ(e.SchoolHolidaysChanged, 1);
 
-    const QString overlap = QStringLiteral("Es liegt eine Überschneidung mit Zeitraum 01.07.2024-15.07.2024 vor!");
+    const QString overlap =
+        QStringLiteral("Es liegt eine Überschneidung mit Zeitraum 01.07.2024-15.07.2024 vor!");
     const struct {
         const char *from, *to, *want;
     } refused[] = {
@@ -53,7 +58,8 @@ TEST_F(SchoolHolidays, AddRefusesDuplicatesReversedAndOverlappingPeriods) {
     };
     for (const auto& r : refused) {
         const QString want = r.want ? QString::fromUtf8(r.want) : overlap;
-        EXPECT_EQ(e.Add(QString::fromLatin1(r.from), QString::fromLatin1(r.to), QStringLiteral("x")), want) << r.from;
+        EXPECT_EQ(e.Add(QString::fromLatin1(r.from), QString::fromLatin1(r.to), QStringLiteral("x")), want)
+            << r.from;
     }
     EXPECT_EQ(e.PeriodLines.Count(), 1);
 
@@ -97,8 +103,9 @@ TEST_F(SchoolHolidays, SaveWritesFileAndSharedListCancelDiscards) {
 
     SchoolHolidayEditor e;
     ASSERT_EQ(e.Load(session()), ListLoad::Loaded);
-    ASSERT_EQ(e.Add(QStringLiteral("23.12.2024"), QStringLiteral("03.01.2025"), QStringLiteral("Weihnachten")),
-              QString());
+    ASSERT_EQ(
+        e.Add(QStringLiteral("23.12.2024"), QStringLiteral("03.01.2025"), QStringLiteral("Weihnachten")),
+        QString());
     EXPECT_EQ(e.Save(session()), 1);
     const QString added = QStringLiteral("23.12.2024-03.01.2025   // Weihnachten");
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")),
@@ -118,7 +125,8 @@ TEST_F(SchoolHolidays, FailedWriteKeepsTheEditAndMarksNothing) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvferien.vld"))));
     SchoolHolidayEditor e;
     EXPECT_EQ(e.Load(session()), ListLoad::Failed);
-    ASSERT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")), QString());
+    ASSERT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")),
+              QString());
     EXPECT_EQ(e.Save(session()), 0);
     EXPECT_EQ(e.SchoolHolidaysChanged, 1);
     EXPECT_EQ(e.PeriodLines.Lines(), QStringList{kJuly});

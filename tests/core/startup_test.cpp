@@ -1,3 +1,7 @@
+#include "core/forms/startup.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -12,14 +16,12 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTranslator>
 #include <QToolButton>
-#include <gtest/gtest.h>
+#include <QTranslator>
 #include <memory>
 
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/forms/startup.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
@@ -28,7 +30,7 @@
 #include "support/testtime.h"
 
 class MainWindowTest : public VelorinTest {
-protected:
+  protected:
     std::unique_ptr<TMainForm> mainWindow;
     void TearDown() override {
         mainWindow.reset();
@@ -122,7 +124,7 @@ TEST(QtTexts, StandardButtonsAreGerman) {
 }
 
 class StyleTest : public VelorinTest {
-protected:
+  protected:
     void TearDown() override {
         TrySetStyle(kStyleWindows);
         VelorinTest::TearDown();
@@ -207,7 +209,8 @@ TEST(SingleInstance, SecondStartInTheSameLogonRefusesAndEnds) {
     ASSERT_TRUE(second->waitForFinished(TestWait(10000)));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError()).contains(QStringLiteral(" Das Programm läuft bereits ")));
+    EXPECT_TRUE(QString::fromLocal8Bit(second->readAllStandardError())
+                    .contains(QStringLiteral(" Das Programm läuft bereits ")));
     EXPECT_EQ(first->state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(lockFile));
 

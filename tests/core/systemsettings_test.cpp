@@ -1,16 +1,16 @@
 #include "core/systemsettings.h"
-#include "core/workstationstate.h"
 
 #include "core/backup.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/publicholidays.h"
+#include "core/eventlogswitches.h"
+#include "core/foldersettings.h"
 #include "core/mainstate.h"
+#include "core/publicholidays.h"
+#include "core/workstationstate.h"
 #include "office/mailconnection.h"
 #include "office/uploadconnection.h"
-#include "core/eventlogswitches.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "timerec/contactcaptions.h"
@@ -19,7 +19,7 @@
 namespace {
 
 class SystemSettingsTest : public VelorinTest {
-protected:
+  protected:
     void Apply(const QStringList& lines) {
         session().folderSettings.settingsLines = StringList(lines);
         ApplySystemSettings(session());

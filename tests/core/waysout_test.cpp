@@ -1,6 +1,5 @@
 // The ways out of the program: what they write, once, and the presence line.
 #include "core/waysout.h"
-#include "core/workstationstate.h"
 
 #include <QAction>
 #include <QDir>
@@ -12,28 +11,29 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include "appointments/timerangepicker.h"
 #include "appointments/daystore.h"
+#include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
+#include "core/datafolderchoice.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
-#include "core/datafolderchoice.h"
 #include "core/opening.h"
+#include "core/workstationstate.h"
 #include "platform/command.h"
 #include "platform/registry.h"
-#include "staff/forms/settingsform.h"
 #include "staff/employeeselection.h"
+#include "staff/forms/settingsform.h"
 #include "staff/workstationsettings.h"
 #include "support/testenv.h"
 
 namespace {
 
 class WaysOutTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -139,7 +139,7 @@ TEST_F(WaysOutTest, UnwritableSettingsAreToldAndTheWayOutGoesOn) {
 // ---- The main window's ways out and commands --------------------------------------
 
 class MainWaysOutTest : public WaysOutTest {
-protected:
+  protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         WaysOutTest::SetUp();
@@ -287,7 +287,6 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     EXPECT_EQ(bar->toolTip(), " Programm beenden ");
     EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
-
 }
 
 }  // namespace

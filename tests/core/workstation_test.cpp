@@ -1,18 +1,18 @@
 #include "core/workstation.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "appointments/timerangepicker.h"
 #include "appointments/daystore.h"
+#include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
@@ -21,7 +21,7 @@
 namespace {
 
 class WorkstationTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());

@@ -21,8 +21,9 @@ class CalDavTestOn : public Base {
         serverFolder = std::make_unique<QTemporaryDir>();
         radicale = std::make_unique<PeerProcess>();
         const QString c = certs->path() + u'/';
-        ASSERT_TRUE(radicale->StartScript("caldav_server.py", {serverFolder->path(), c + "server.pem", c + "server.key",
-                                                                "anna", kPassword, "Arbeit", "Privat"}))
+        ASSERT_TRUE(radicale->StartScript(
+            "caldav_server.py", {serverFolder->path(), c + "server.pem", c + "server.key", "anna", kPassword,
+                                 "Arbeit", "Privat"}))
             << radicale->error().toStdString();
     }
     static void TearDownTestSuite() {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "exchange/caldavevent.h"
-#include "staff/passwords.h"
 #include "exchange/caldavfixture.h"
+#include "staff/passwords.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST_F(CalDav, RefusalsAreReportedWithoutThePassword) {
         QTemporaryDir folder;
         PeerProcess second;
         const QString c = certs->path() + u'/';
-        ASSERT_TRUE(second.StartScript("caldav_server.py",
-                                       {folder.path(), c + "server.pem", c + "server.key", "anna", kPassword, "A"}));
+        ASSERT_TRUE(second.StartScript(
+            "caldav_server.py", {folder.path(), c + "server.pem", c + "server.key", "anna", kPassword, "A"}));
         stoppedPort = second.port();
     }
     CalDavStore gone(Settings(kPassword, stoppedPort));
@@ -129,8 +129,9 @@ TEST_F(CalDav, RefusalsAreReportedWithoutThePassword) {
     CalDavStore plain({"http://127.0.0.1:1/", "anna", InvertWideChars(kPassword)});
     EXPECT_EQ(plain.Connect(), StoreResult::NoConnection);
     EXPECT_FALSE(IsCalendarServerAddress("https://anna:x@127.0.0.1/"));
-    for (StoreResult r : {StoreResult::NoConnection, StoreResult::LoginRefused, StoreResult::CertificateRefused,
-                          StoreResult::NoCalendar, StoreResult::Changed, StoreResult::Failed}) {
+    for (StoreResult r :
+         {StoreResult::NoConnection, StoreResult::LoginRefused, StoreResult::CertificateRefused,
+          StoreResult::NoCalendar, StoreResult::Changed, StoreResult::Failed}) {
         EXPECT_FALSE(StoreResultText(r).isEmpty());
         EXPECT_FALSE(StoreResultText(r).contains(kPassword));
     }
@@ -170,7 +171,8 @@ TEST(CalDavRule, PatternsAndRulesMapBothWays) {
         EXPECT_EQ(back.PatternEndDate, QDate(4500, 12, 31)) << c.rule;
     }
     // An UNTIL in UTC is an instant: its day is the local one.
-    const QString utcUntil = QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)).toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
+    const QString utcUntil =
+        QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)).toUTC().toString("yyyyMMdd'T'HHmmss'Z'");
     EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=" + utcUntil, start).PatternEndDate, QDate(2024, 12, 31));
     EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=20241231T235959", start).PatternEndDate, QDate(2024, 12, 31));
     EXPECT_EQ(PatternOfRRule("FREQ=WEEKLY;UNTIL=20241231", start).PatternEndDate, QDate(2024, 12, 31));

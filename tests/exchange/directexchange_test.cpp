@@ -59,7 +59,8 @@ TEST_F(DirectExchange, ADayExportedTwiceKeepsOneCopyBesideAForeignEvent) {
     EXPECT_EQ(items[0].Subject, "Urlaub");
     EXPECT_EQ(items[1].Subject, "Besprechung");
     EXPECT_EQ(items[1].Location, "Raum 4");
-    EXPECT_EQ(items[1].Body, "vAE Zeile\r\nzwei");  // an imported item's detail goes back with its marker turned
+    EXPECT_EQ(items[1].Body,
+              "vAE Zeile\r\nzwei");  // an imported item's detail goes back with its marker turned
     EXPECT_EQ(items[1].Categories, "Termin");
     EXPECT_EQ(items[2].Subject, "ausgeblendet");  // private, and the employee has a password
     EXPECT_EQ(items[2].Location, "ausgeblendet");
@@ -120,7 +121,8 @@ TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
     ChangeLogListing missing = ReadChangeLog(session(), "ANNA");
     EXPECT_EQ(missing.status, ChangeLogStatus::Read);  // created empty
     EXPECT_TRUE(QFile::exists(DataPath("ltANNA.vld")));
-    WriteDataFile("ltANNA.vld", {"20240305ANNA=20240312_10h30", "wdhterm_ANNA", "20240307ANNA=20240312_11h00"});
+    WriteDataFile("ltANNA.vld",
+                  {"20240305ANNA=20240312_10h30", "wdhterm_ANNA", "20240307ANNA=20240312_11h00"});
     const ChangeLogListing log = ReadChangeLog(session(), "ANNA");
     EXPECT_EQ(log.days, (QStringList{"05.03.2024", "07.03.2024"}));
     EXPECT_TRUE(log.recurringChanged);
@@ -144,7 +146,8 @@ TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
 TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExportWithItsCounts) {
     const StringList table = CalendarTableOf(*store);
     ASSERT_EQ(table.Count(), 2);
-    EXPECT_EQ(table[0], "anna@127.0.0.1\\Arbeit=" + QString(store->Item(1)->Item(1)->Name() == "Arbeit" ? "0101--" : "0102--"));
+    EXPECT_EQ(table[0], "anna@127.0.0.1\\Arbeit=" +
+                            QString(store->Item(1)->Item(1)->Name() == "Arbeit" ? "0101--" : "0102--"));
     EXPECT_EQ(CalendarSelectionProblem(false, table, {}), "Es ist kein Kalender ausgewählt !");
     EXPECT_EQ(CalendarSelectionProblem(true, table, "x"), "Es ist keine Kalender-ID vorhanden !");
     const BoundCalendar bound = OpenChosenCalendar(*store, table, "anna@127.0.0.1\\Privat");
@@ -155,21 +158,22 @@ TEST_F(DirectExchange, TheChooserTableBindsByPositionAndAStoppedServerEndsAnExpo
     EXPECT_EQ(OpenChosenCalendar(*store, broken, "anna@127.0.0.1\\Arbeit").binding, CalendarBinding::Failed);
 
     // The server stops after the first of two days: what was written stays counted.
-    WriteDataFile("dv202403.vld", {"20240305ANNA=E08000900Besprechung#", "20240306ANNA=E08000900Zweiter Tag#"});
+    WriteDataFile("dv202403.vld",
+                  {"20240305ANNA=E08000900Besprechung#", "20240306ANNA=E08000900Zweiter Tag#"});
     CalDavStore again(Settings());
     ASSERT_EQ(again.Connect(), StoreResult::Done);
     CalendarFolder* folder = Calendar(again, "Arbeit");
     ASSERT_NE(folder, nullptr);
-    const ExchangeCounts midway =
-        ExportOneTimeDays(session(), *folder, {"ANNA", true, kKinds}, {"20240305ANNA=x", "20240306ANNA=x"},
-                          [](int done, int) {
-                              if (done == 1) radicale.reset();
-                          });
+    const ExchangeCounts midway = ExportOneTimeDays(session(), *folder, {"ANNA", true, kKinds},
+                                                    {"20240305ANNA=x", "20240306ANNA=x"}, [](int done, int) {
+                                                        if (done == 1) radicale.reset();
+                                                    });
     EXPECT_EQ(midway.result, StoreResult::NoConnection);
     EXPECT_EQ(midway.written, 1);
 
     // A calendar on a server that is gone: nothing is counted, the failure is said.
-    const ExchangeCounts c = ExportOneTimeDays(session(), *folder, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
+    const ExchangeCounts c =
+        ExportOneTimeDays(session(), *folder, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
     EXPECT_EQ(c.result, StoreResult::NoConnection);
     EXPECT_EQ(c.deleted + c.written, 0);
     SetUpTestSuite();  // for the tests after this one

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -17,10 +17,10 @@
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
 #include "core/mainstate.h"
+#include "core/viewdate.h"
 #include "exchange/caldavfixture.h"
 #include "exchange/exchangesession.h"
 #include "exchange/forms/calendarchoiceform.h"
-#include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 #include "support/qtprinters.h"
 
@@ -119,7 +119,8 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
     QVector<CalendarItem> items;
     ASSERT_EQ(session().exchange.direct.calendarFolder->Items(items), StoreResult::Done);
     EXPECT_EQ(items.size(), 2);
-    for (const CalendarItem& item : items) EXPECT_EQ(session().exchange.direct.calendarFolder->Delete(item), StoreResult::Done);
+    for (const CalendarItem& item : items)
+        EXPECT_EQ(session().exchange.direct.calendarFolder->Delete(item), StoreResult::Done);
     EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
 }
 
@@ -130,7 +131,8 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
     CalendarFolder* calendar = session().exchange.direct.calendarFolder;
     ASSERT_NE(calendar, nullptr);
-    CalendarItem item = Timed("Kunde", QDateTime(QDate(2024, 3, 14), QTime(0, 0)), 45);  // changed now: 12.03.2024 10:30
+    CalendarItem item =
+        Timed("Kunde", QDateTime(QDate(2024, 3, 14), QTime(0, 0)), 45);  // changed now: 12.03.2024 10:30
     item.Location = "Büro";
     item.Body = "vOE Notiz";
     ASSERT_EQ(calendar->Save(item), StoreResult::Done);

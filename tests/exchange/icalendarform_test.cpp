@@ -1,5 +1,6 @@
+#include "exchange/forms/icalendarform.h"
+
 #include <gtest/gtest.h>
-#include "session/session.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,8 +18,8 @@
 #include "appointments/daydialogactions.h"
 #include "appointments/editorfixture.h"
 #include "core/viewhooks.h"
-#include "exchange/forms/icalendarform.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST_F(IcalDialog, ADroppedFileListsItsEventsAndStoresTheChosenOne) {
     form->ImportierenBtn->click();
     EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin in VELORIN gespeichert"));
     EXPECT_FALSE(form->ImportierenBtn->isEnabled());
-    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E09001000Teambesprechung#"});
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              QStringList{"20240315AB=E09001000Teambesprechung#"});
     form->grab().save(QStringLiteral("/tmp/i33-form-import.png"));
 
     // Chosen again, the probe finds it under its kind.
@@ -162,13 +164,16 @@ TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
 
     // The day dialog's mark, directly into ics-dateien for the notice.
     session().appointments.dayDialogActions.noticeIcsFileName = QStringLiteral("alt.ics");
-    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"), QStringLiteral("20240315"), true,
-                            QStringLiteral("AB"));
-    EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QStringLiteral("etermin_20240312_10h30_AB.ics"));
-    EXPECT_TRUE(QFile::exists(session().appointments.dayDialogActions.noticeIcsFolder + u'/' + session().appointments.dayDialogActions.noticeIcsFileName));
+    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"),
+                                        QStringLiteral("20240315"), true, QStringLiteral("AB"));
+    EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName,
+              QStringLiteral("etermin_20240312_10h30_AB.ics"));
+    EXPECT_TRUE(QFile::exists(session().appointments.dayDialogActions.noticeIcsFolder + u'/' +
+                              session().appointments.dayDialogActions.noticeIcsFileName));
     // A refused one leaves nothing attached.
-    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"), QStringLiteral("20240315"),
-                            true, QStringLiteral("AB"));
-    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
+    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"),
+                                        QStringLiteral("20240315"), true, QStringLiteral("AB"));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
     EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QString());
 }

@@ -46,8 +46,8 @@ class IcsImport : public EditorTest {
     }
 
     // Reads bytes and asks for event i (in file order) with the kind.
-    IcsImportRequest Request(const QByteArray& bytes, int kind, const QString& employee = QStringLiteral("AB"),
-                             int event = 1) {
+    IcsImportRequest Request(const QByteArray& bytes, int kind,
+                             const QString& employee = QStringLiteral("AB"), int event = 1) {
         EXPECT_EQ(ReadIcsBytes(bytes, QStringLiteral("/tmp/t.ics"), stores), IcsReadStatus::Read);
         const IcsEventList list = ListIcsEvents(stores, kBerlin);
         IcsImportRequest r;
@@ -59,7 +59,8 @@ class IcsImport : public EditorTest {
         r.exceptionDays = IcsExceptionDays(stores, r.detail.eventNumber, kBerlin);
         return r;
     }
-    IcsImportOutcome Store(const QByteArray& bytes, int kind, const QString& employee = QStringLiteral("AB")) {
+    IcsImportOutcome Store(const QByteArray& bytes, int kind,
+                           const QString& employee = QStringLiteral("AB")) {
         return ImportIcsEvent(session(), Request(bytes, kind, employee), IcsImportMode::Store).outcome;
     }
     QStringList Recurring() { return Lines(QStringLiteral("dvwtermin.vld")).Lines(); }
@@ -70,7 +71,8 @@ class IcsImport : public EditorTest {
 const QByteArray kTeam = Calendar(QStringLiteral(
     "DTSTART;TZID=Europe/Berlin:20240315T090000\r\nDTEND;TZID=Europe/Berlin:20240315T100000\r\n"
     "SUMMARY:Team#besprechung\r\nLOCATION:Raum 3\r\nDESCRIPTION:Erste Zeile\\nZweite Zeile\r\n"));
-const QByteArray kEarly = Calendar(QStringLiteral("DTSTART:20240315T070000Z\r\nDTEND:20240315T073000Z\r\nSUMMARY:Früh\r\n"));
+const QByteArray kEarly =
+    Calendar(QStringLiteral("DTSTART:20240315T070000Z\r\nDTEND:20240315T073000Z\r\nSUMMARY:Früh\r\n"));
 const QByteArray kWeekly = Calendar(QStringLiteral(
     "UID:s1\r\nDTSTART;TZID=Europe/Berlin:20240305T100000\r\nDTEND;TZID=Europe/Berlin:20240305T110000\r\n"
     "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20241231T000000Z\r\nSUMMARY:Jour fixe\r\n"
@@ -103,17 +105,21 @@ TEST_F(IcsImport, OneTimeEventsGoIntoTheDayInOrderOnceEach) {
 }
 
 TEST_F(IcsImport, AllDayEventsTakeTheAbsenceMarkerOrTheWorkingDay) {
-    const QByteArray allDay = Calendar(QStringLiteral("DTSTART;VALUE=DATE:20240315\r\nDTEND;VALUE=DATE:20240316\r\nSUMMARY:Frei\r\n"));
+    const QByteArray allDay = Calendar(
+        QStringLiteral("DTSTART;VALUE=DATE:20240315\r\nDTEND;VALUE=DATE:20240316\r\nSUMMARY:Frei\r\n"));
     session().folderSettings.fiveMinuteGrid = true;
     ASSERT_EQ(Store(allDay, 4), IcsImportOutcome::Stored);
     ASSERT_EQ(Store(allDay, 0), IcsImportOutcome::Stored);
-    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=U01150130Frei#E08001600Frei#"});
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
+              QStringList{"20240315AB=U01150130Frei#E08001600Frei#"});
 }
 
 TEST_F(IcsImport, ARefusedVerdictStaysRefusedWhateverKindIsChosen) {
     session().folderSettings.fiveMinuteGrid = false;
-    const QByteArray offGrid = Calendar(QStringLiteral("DTSTART:20240315T081000Z\r\nDTEND:20240315T090000Z\r\n"));
-    const QByteArray multiDay = Calendar(QStringLiteral("DTSTART:20240315T090000\r\nDTEND:20240316T100000\r\n"));
+    const QByteArray offGrid =
+        Calendar(QStringLiteral("DTSTART:20240315T081000Z\r\nDTEND:20240315T090000Z\r\n"));
+    const QByteArray multiDay =
+        Calendar(QStringLiteral("DTSTART:20240315T090000\r\nDTEND:20240316T100000\r\n"));
     const QByteArray noTimes = Calendar(QStringLiteral("DTSTART:20240315T090000\r\nDURATION:P\r\n"));
     const QByteArray twoDays = Calendar(QStringLiteral(
         "DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n"));
@@ -166,16 +172,17 @@ TEST_F(IcsImport, EventsOutsideTheProgramsYearsAreRefusedByTheVerdictNotByTheSto
 
 TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
     ASSERT_EQ(Store(kWeekly, 0), IcsImportOutcome::Stored);
-    EXPECT_EQ(Recurring(), (QStringList{"AB=W20050320243112" "2024E10001100Jour fixe#", "_AB=120320241903202426032024#",
-                                        "AB_erw10001100W20E="}));
+    EXPECT_EQ(Recurring(), (QStringList{"AB=W20050320243112"
+                                        "2024E10001100Jour fixe#",
+                                        "_AB=120320241903202426032024#", "AB_erw10001100W20E="}));
     EXPECT_EQ(Store(kWeekly, 0), IcsImportOutcome::AlreadyStored);
     EXPECT_EQ(Store(kWeekly, 4), IcsImportOutcome::SeriesAbsenceKind);
     // A moved occurrence of the same UID is an exception day too.
     const QByteArray moved = QByteArray(kWeekly).replace(
-        "END:VCALENDAR", "BEGIN:VEVENT\r\nUID:s1\r\nRECURRENCE-ID;TZID=Europe/Berlin:20240402T100000\r\n"
-                         "DTSTART:20240403T100000\r\nDTEND:20240403T110000\r\nEND:VEVENT\r\nEND:VCALENDAR");
-    EXPECT_EQ(Request(moved, 0).exceptionDays,
-              (QStringList{"12032024", "19032024", "26032024", "02042024"}));
+        "END:VCALENDAR",
+        "BEGIN:VEVENT\r\nUID:s1\r\nRECURRENCE-ID;TZID=Europe/Berlin:20240402T100000\r\n"
+        "DTSTART:20240403T100000\r\nDTEND:20240403T110000\r\nEND:VEVENT\r\nEND:VCALENDAR");
+    EXPECT_EQ(Request(moved, 0).exceptionDays, (QStringList{"12032024", "19032024", "26032024", "02042024"}));
 }
 
 TEST_F(IcsImport, AShortExceptionLineIsPaddedSoNoEntryTakesAnothersDays) {
@@ -221,13 +228,13 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
     sixty += QString(60 - sixty.size(), u'x');
     ASSERT_EQ(sixty.size(), 60);
     WriteDataFile(QStringLiteral("dv202403.vld"),
-                  {"20240315AB=U01150130#E09001000" + sixty + "#E10301100Ärztin#",
-                   "20240329AB=E14001500#"});
+                  {"20240315AB=U01150130#E09001000" + sixty + "#E10301100Ärztin#", "20240329AB=E14001500#"});
     WriteDataFile(QStringLiteral("de202403.vld"),
                   {"20240315AB10301100---E=Praxis, Süd$§Erste Zeile; mit \\$§Zweite Zeile 🙂"});
     WriteDataFile(QStringLiteral("dvwtermin.vld"),
                   {"AB=T010101202431122024E07000730Täglich#W100104202430062024E08000900Montags#"
-                   "M750101202431122025I09001000Letzter Sonntag#J000101202431122030S12001300" + sixty + "#",
+                   "M750101202431122025I09001000Letzter Sonntag#J000101202431122030S12001300" +
+                       sixty + "#",
                    "_AB=###080120241501202422012024#", "AB_erw08000900W10E=Raum 1$§Zeile eins$§Zeile zwei"});
     ASSERT_TRUE(ReloadRecurringList(session()));
 
@@ -237,7 +244,8 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
     ASSERT_EQ(oneTime.events, 4);
     ASSERT_EQ(recurring.events, 4);
     QTemporaryDir dir;
-    const QString onePath = dir.filePath(QStringLiteral("e.ics")), wdkPath = dir.filePath(QStringLiteral("w.ics"));
+    const QString onePath = dir.filePath(QStringLiteral("e.ics")),
+                  wdkPath = dir.filePath(QStringLiteral("w.ics"));
     ASSERT_TRUE(SaveIcsFile(onePath, oneTime.lines));
     ASSERT_TRUE(SaveIcsFile(wdkPath, recurring.lines));
 
@@ -259,19 +267,22 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                                  "for e in c.walk('VEVENT'):\n"
                                  "    print(str(e.get('SUMMARY')) + '|' + str(e.get('LOCATION', '')) + '|' + "
                                  "str(e.get('DESCRIPTION', '')).replace('\\n', '/') + '|' + "
-                                 "e.decoded('DTSTART').isoformat() + '|' + (e.get('RRULE').to_ical().decode() if e.get('RRULE') else ''))\n"),
+                                 "e.decoded('DTSTART').isoformat() + '|' + "
+                                 "(e.get('RRULE').to_ical().decode() if e.get('RRULE') else ''))\n"),
                   path});
         ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
         const QString out = QString::fromUtf8(py.readAllStandardOutput());
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
         if (path == onePath) {
             EXPECT_TRUE(out.contains(sixty + "|||2024-03-15T08:00:00+00:00|")) << out.toStdString();
-            EXPECT_TRUE(out.contains("Ärztin|Praxis, Süd|Erste Zeile; mit \\/Zweite Zeile 🙂|2024-03-15T09:30:00+00:00|"))
+            EXPECT_TRUE(out.contains(
+                "Ärztin|Praxis, Süd|Erste Zeile; mit \\/Zweite Zeile 🙂|2024-03-15T09:30:00+00:00|"))
                 << out.toStdString();
             EXPECT_TRUE(out.contains("|2024-03-15|")) << out.toStdString();
         } else {
-            EXPECT_TRUE(out.contains("Montags|Raum 1|Zeile eins/Zeile zwei|2024-04-01T08:00:00+02:00|"
-                                     "FREQ=WEEKLY;UNTIL=20240630T070000Z;INTERVAL=1;BYDAY=MO"))
+            EXPECT_TRUE(
+                out.contains("Montags|Raum 1|Zeile eins/Zeile zwei|2024-04-01T08:00:00+02:00|"
+                             "FREQ=WEEKLY;UNTIL=20240630T070000Z;INTERVAL=1;BYDAY=MO"))
                 << out.toStdString();
             EXPECT_TRUE(out.contains("FREQ=MONTHLY;UNTIL=20251231T090000Z;INTERVAL=1;BYDAY=SU;BYSETPOS=-1"))
                 << out.toStdString();
@@ -304,16 +315,20 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
     EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Value(QStringLiteral("20240315CD10301100---E")),
               QStringLiteral("Praxis, Süd$§Erste Zeile; mit \\$§Zweite Zeile 🙂"));
     const StringList wdk = Lines(QStringLiteral("dvwtermin.vld"));
-    QStringList ab = wdk.Value(QStringLiteral("AB")).split(u'#'), cd = wdk.Value(QStringLiteral("CD")).split(u'#');
+    QStringList ab = wdk.Value(QStringLiteral("AB")).split(u'#'),
+                cd = wdk.Value(QStringLiteral("CD")).split(u'#');
     // The export writes only the compatible ones; the daily rule with weekends is one.
     EXPECT_EQ(cd, ab);
     EXPECT_EQ(wdk.Value(QStringLiteral("_CD")), QStringLiteral("###080120241501202422012024#"));
-    EXPECT_EQ(wdk.Value(QStringLiteral("CD_erw08000900W10E")), QStringLiteral("Raum 1$§Zeile eins$§Zeile zwei"));
+    EXPECT_EQ(wdk.Value(QStringLiteral("CD_erw08000900W10E")),
+              QStringLiteral("Raum 1$§Zeile eins$§Zeile zwei"));
 }
 
 TEST_F(IcsImport, AnotherEmployeesPrivateRowIsNotExportedInClear) {
-    session().staff.passwords.passwordLines.SetValue(QStringLiteral("CD"), InvertWideChars(QStringLiteral("geheim")));
-    WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000~offen#", "20240315CD=E09001000~privat#"});
+    session().staff.passwords.passwordLines.SetValue(QStringLiteral("CD"),
+                                                     InvertWideChars(QStringLiteral("geheim")));
+    WriteDataFile(QStringLiteral("dv202403.vld"),
+                  {"20240315AB=E09001000~offen#", "20240315CD=E09001000~privat#"});
     WriteDataFile(QStringLiteral("de202403.vld"), {"20240315CD09001000---E=Geheimer Ort$§Geheim"});
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
     const QString text = ExportOneTimeDays(session(), {"20240315AB", "20240315CD"}, ctx).lines.join(u'\n');
@@ -324,9 +339,11 @@ TEST_F(IcsImport, AnotherEmployeesPrivateRowIsNotExportedInClear) {
 }
 
 TEST(IcsWriter, FoldingKeepsUtf8SequencesWholeAndZonesTheirRules) {
-    const QString line = QStringLiteral("DESCRIPTION:") + QString(70, QChar(0x00E4)) + QStringLiteral("🙂🙂");
+    const QString line =
+        QStringLiteral("DESCRIPTION:") + QString(70, QChar(0x00E4)) + QStringLiteral("🙂🙂");
     const QByteArray folded = FoldedLine(line).toUtf8();
-    for (const QByteArray& piece : folded.split('\n')) EXPECT_LE(piece.endsWith('\r') ? piece.size() - 1 : piece.size(), 75);
+    for (const QByteArray& piece : folded.split('\n'))
+        EXPECT_LE(piece.endsWith('\r') ? piece.size() - 1 : piece.size(), 75);
     EXPECT_EQ(QString::fromUtf8(folded).remove(QStringLiteral("\r\n ")), line);
     EXPECT_EQ(EscapedText(QStringLiteral("a\\b;c,d\ne")), QStringLiteral("a\\\\b\\;c\\,d\\ne"));
 
@@ -335,19 +352,23 @@ TEST(IcsWriter, FoldingKeepsUtf8SequencesWholeAndZonesTheirRules) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"Europe/Berlin", {"TZID:Europe/Berlin", "DTSTART:20240331T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
-                           "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200", "DTSTART:20241027T030000",
-                           "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
-        {"America/New_York", {"DTSTART:20240310T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETTO:-0400",
-                              "DTSTART:20241103T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "TZOFFSETTO:-0500"}},
+        {"Europe/Berlin",
+         {"TZID:Europe/Berlin", "DTSTART:20240331T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+          "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200", "DTSTART:20241027T030000",
+          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
+        {"America/New_York",
+         {"DTSTART:20240310T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETTO:-0400",
+          "DTSTART:20241103T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "TZOFFSETTO:-0500"}},
         {"Asia/Kolkata", {"TZID:Asia/Kolkata", "TZOFFSETFROM:+0530", "TZOFFSETTO:+0530"}},
         {"UTC", {"BEGIN:STANDARD", "TZOFFSETTO:+0000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
         const QStringList block = ZoneBlock(QTimeZone(c.zone), 2024);
-        for (const QString& e : c.expected) EXPECT_TRUE(block.contains(e)) << e.toStdString() << "\n" << block.join(u'\n').toStdString();
-        EXPECT_EQ(block.contains(QStringLiteral("BEGIN:DAYLIGHT")), QString(c.zone).contains(u'/') && QString(c.zone) != "Asia/Kolkata");
+        for (const QString& e : c.expected)
+            EXPECT_TRUE(block.contains(e)) << e.toStdString() << "\n" << block.join(u'\n').toStdString();
+        EXPECT_EQ(block.contains(QStringLiteral("BEGIN:DAYLIGHT")),
+                  QString(c.zone).contains(u'/') && QString(c.zone) != "Asia/Kolkata");
     }
 }
 

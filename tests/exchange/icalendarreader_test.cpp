@@ -1,9 +1,10 @@
+#include "exchange/icalendarreader.h"
+
 #include <gtest/gtest.h>
 
 #include <QDate>
 
 #include "exchange/icalendarevents.h"
-#include "exchange/icalendarreader.h"
 #include "exchange/icalendarverdict.h"
 
 namespace {
@@ -11,8 +12,9 @@ namespace {
 const IcsZone kBerlin = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
 
 QByteArray Calendar(const QString& eventBody, const QString& extra = QString()) {
-    return (QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + extra + QStringLiteral("BEGIN:VEVENT\r\n") +
-            eventBody + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n"))
+    return (QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + extra +
+            QStringLiteral("BEGIN:VEVENT\r\n") + eventBody +
+            QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n"))
         .toUtf8();
 }
 
@@ -30,8 +32,9 @@ QString StartOf(const IcsStores& s, const IcsZone& pc = kBerlin) {
 
 TEST(IcsReader, FoldedLongAndOddLinesAreJoinedWholeWithTheirDiagnostics) {
     const QString longText(100, u'x');
-    const IcsStores s = Read(Calendar(QStringLiteral("SUMMARY:Jahres\r\n gespr\r\n\täch\r\nDESCRIPTION:") + longText +
-                                      QStringLiteral("\r\nLOCATION:Raum 3\\, Haus B\r\nDTSTART;VALUE=DATE:20240501\r\n")));
+    const IcsStores s =
+        Read(Calendar(QStringLiteral("SUMMARY:Jahres\r\n gespr\r\n\täch\r\nDESCRIPTION:") + longText +
+                      QStringLiteral("\r\nLOCATION:Raum 3\\, Haus B\r\nDTSTART;VALUE=DATE:20240501\r\n")));
     EXPECT_TRUE(s.raw.Lines().contains(QStringLiteral("vev00001_SUMMARY=:Jahresgespräch")));
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_SUMMARY")), QStringLiteral("Jahresgespräch"));
     // The long line is whole up to the text cut, and reported by its index.
@@ -44,7 +47,8 @@ TEST(IcsReader, FoldedLongAndOddLinesAreJoinedWholeWithTheirDiagnostics) {
 }
 
 TEST(IcsReader, HostileAndOddInputsGiveAMessageOrACleanList) {
-    const QString event = QStringLiteral("DTSTART:20240305T080000Z\r\nDTEND:20240305T090000Z\r\nSUMMARY:a\r\n");
+    const QString event =
+        QStringLiteral("DTSTART:20240305T080000Z\r\nDTEND:20240305T090000Z\r\nSUMMARY:a\r\n");
     QString fifteen = QStringLiteral("DTSTART");
     for (int i = 0; i < 15; ++i) fifteen += QStringLiteral(";X-P%1=v").arg(i);
     fifteen += QStringLiteral(";TZID=\"Europe/Berlin\":20240305T090000\r\n");
@@ -68,22 +72,32 @@ TEST(IcsReader, HostileAndOddInputsGiveAMessageOrACleanList) {
         {"100000 characters", Calendar(event + QStringLiteral("SUMMARY:") + QString(100000, u'y') + "\r\n"),
          IcsReadStatus::Read, 1},
         {"continuation first", " weiter\r\n" + Calendar(event), IcsReadStatus::Read, 1},
-        {"unclosed BEGIN", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240305T080000Z\r\n", IcsReadStatus::Read, 1},
+        {"unclosed BEGIN", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240305T080000Z\r\n",
+         IcsReadStatus::Read, 1},
         {"lower-case BEGIN", Calendar(event).replace("BEGIN:VEVENT", "begin:vevent"), IcsReadStatus::Read, 0},
         {"15 parameters", Calendar(fifteen), IcsReadStatus::Read, 1},
-        {"quoted colon", Calendar(QStringLiteral("ATTENDEE;CN=\"a:b\":mailto:x@y\r\n") + event), IcsReadStatus::Read, 1},
-        {"missing values", Calendar(QStringLiteral("DTSTART\r\nDTEND:\r\nSUMMARY\r\n")), IcsReadStatus::Read, 1},
-        {"DURATION P", Calendar(QStringLiteral("DTSTART:20240305T080000Z\r\nDURATION:P\r\n")), IcsReadStatus::Read, 1},
+        {"quoted colon", Calendar(QStringLiteral("ATTENDEE;CN=\"a:b\":mailto:x@y\r\n") + event),
+         IcsReadStatus::Read, 1},
+        {"missing values", Calendar(QStringLiteral("DTSTART\r\nDTEND:\r\nSUMMARY\r\n")), IcsReadStatus::Read,
+         1},
+        {"DURATION P", Calendar(QStringLiteral("DTSTART:20240305T080000Z\r\nDURATION:P\r\n")),
+         IcsReadStatus::Read, 1},
         {"DURATION overflow",
-         Calendar(QStringLiteral("DTSTART:20240305T080000Z\r\nDURATION:PT99999999999999M\r\n")), IcsReadStatus::Read, 1},
+         Calendar(QStringLiteral("DTSTART:20240305T080000Z\r\nDURATION:PT99999999999999M\r\n")),
+         IcsReadStatus::Read, 1},
         {"TZOFFSETTO +2500",
          Calendar(QStringLiteral("DTSTART;TZID=Z1:20240305T080000\r\n"),
-                  QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Z1\r\nBEGIN:STANDARD\r\nTZOFFSETTO:+2500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n")),
+                  QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Z1\r\nBEGIN:STANDARD\r\nTZOFFSETTO:+2500\r\nEND:"
+                                 "STANDARD\r\nEND:VTIMEZONE\r\n")),
          IcsReadStatus::Read, 1},
-        {"unknown TZID", Calendar(QStringLiteral("DTSTART;TZID=Mars/Olympus:20240305T080000\r\n")), IcsReadStatus::Read, 1},
-        {"COUNT=0", Calendar(event + QStringLiteral("RRULE:FREQ=MONTHLY;COUNT=0\r\n")), IcsReadStatus::Read, 1},
-        {"UNTIL 99991231", Calendar(event + QStringLiteral("RRULE:FREQ=DAILY;UNTIL=99991231\r\n")), IcsReadStatus::Read, 1},
-        {"20240230", Calendar(QStringLiteral("DTSTART:20240230T080000\r\nDTEND:20240230T090000\r\n")), IcsReadStatus::Read, 1},
+        {"unknown TZID", Calendar(QStringLiteral("DTSTART;TZID=Mars/Olympus:20240305T080000\r\n")),
+         IcsReadStatus::Read, 1},
+        {"COUNT=0", Calendar(event + QStringLiteral("RRULE:FREQ=MONTHLY;COUNT=0\r\n")), IcsReadStatus::Read,
+         1},
+        {"UNTIL 99991231", Calendar(event + QStringLiteral("RRULE:FREQ=DAILY;UNTIL=99991231\r\n")),
+         IcsReadStatus::Read, 1},
+        {"20240230", Calendar(QStringLiteral("DTSTART:20240230T080000\r\nDTEND:20240230T090000\r\n")),
+         IcsReadStatus::Read, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,11 +122,13 @@ TEST(IcsReader, HostileAndOddInputsGiveAMessageOrACleanList) {
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_DTSTART")), QStringLiteral("20240305T090000"));
     EXPECT_EQ(StartOf(s), QStringLiteral("05.03.2024 09:00"));
     // A duration that overflows or has no count is no end.
-    EXPECT_EQ(ListIcsEvents(Read(Calendar(QStringLiteral("DTSTART:20240305T080000Z\r\nDURATION:PT99999999999999M\r\n"))),
-                            kBerlin)
-                  .records[0]
-                  .mid(47, 5),
-              QStringLiteral("???*2"));
+    EXPECT_EQ(
+        ListIcsEvents(
+            Read(Calendar(QStringLiteral("DTSTART:20240305T080000Z\r\nDURATION:PT99999999999999M\r\n"))),
+            kBerlin)
+            .records[0]
+            .mid(47, 5),
+        QStringLiteral("???*2"));
 }
 
 TEST(IcsReader, DurationsCountEveryDigit) {
@@ -126,10 +142,14 @@ TEST(IcsReader, DurationsCountEveryDigit) {
 }
 
 TEST(IcsReader, EveryExdateLineAndTheMovedOccurrencesCount) {
-    QString body = QStringLiteral("UID:u1\r\nDTSTART:20240304T080000\r\nDTEND:20240304T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n");
-    for (int i = 0; i < 10; ++i) body += QStringLiteral("EXDATE:202404%1T080000\r\n").arg(1 + i, 2, 10, QChar(u'0'));
-    const QByteArray moved = Calendar(body).replace(
-        "END:VCALENDAR", "BEGIN:VEVENT\r\nUID:u1\r\nRECURRENCE-ID:20240311T080000\r\nDTSTART:20240312T080000\r\nEND:VEVENT\r\nEND:VCALENDAR");
+    QString body = QStringLiteral(
+        "UID:u1\r\nDTSTART:20240304T080000\r\nDTEND:20240304T090000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\n");
+    for (int i = 0; i < 10; ++i)
+        body += QStringLiteral("EXDATE:202404%1T080000\r\n").arg(1 + i, 2, 10, QChar(u'0'));
+    const QByteArray moved =
+        Calendar(body).replace("END:VCALENDAR",
+                               "BEGIN:VEVENT\r\nUID:u1\r\nRECURRENCE-ID:20240311T080000\r\nDTSTART:"
+                               "20240312T080000\r\nEND:VEVENT\r\nEND:VCALENDAR");
     const IcsStores s = Read(moved);
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_EXDATE")).split(u',').size(), 10);
 }
@@ -137,7 +157,8 @@ TEST(IcsReader, EveryExdateLineAndTheMovedOccurrencesCount) {
 TEST(IcsZones, LocalTimesFollowTheSystemZoneAndTheFileZone) {
     const QByteArray berlinBlock =
         "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
-        "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:"
+        "STANDARD\r\n"
         "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
         "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
     struct Case {
@@ -149,22 +170,30 @@ TEST(IcsZones, LocalTimesFollowTheSystemZoneAndTheFileZone) {
         const char* kolkata;    // DTSTART;TZID=(UTC+05:30) Chennai:20240305T133000
     };
     const Case cases[] = {
-        {"Europe/Berlin", "05.03.2024 09:00", "05.07.2024 10:00", "05.03.2024 09:00", "15.03.2024 14:00", "05.03.2024 09:00"},
-        {"UTC", "05.03.2024 08:00", "05.07.2024 08:00", "05.03.2024 08:00", "15.03.2024 13:00", "05.03.2024 08:00"},
-        {"America/New_York", "05.03.2024 03:00", "05.07.2024 04:00", "05.03.2024 03:00", "15.03.2024 09:00", "05.03.2024 03:00"},
-        {"Asia/Kolkata", "05.03.2024 13:30", "05.07.2024 13:30", "05.03.2024 13:30", "15.03.2024 18:30", "05.03.2024 13:30"},
+        {"Europe/Berlin", "05.03.2024 09:00", "05.07.2024 10:00", "05.03.2024 09:00", "15.03.2024 14:00",
+         "05.03.2024 09:00"},
+        {"UTC", "05.03.2024 08:00", "05.07.2024 08:00", "05.03.2024 08:00", "15.03.2024 13:00",
+         "05.03.2024 08:00"},
+        {"America/New_York", "05.03.2024 03:00", "05.07.2024 04:00", "05.03.2024 03:00", "15.03.2024 09:00",
+         "05.03.2024 03:00"},
+        {"Asia/Kolkata", "05.03.2024 13:30", "05.07.2024 13:30", "05.03.2024 13:30", "15.03.2024 18:30",
+         "05.03.2024 13:30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
         const IcsZone pc = IcsZone::OfQt(QTimeZone(c.zone));
         EXPECT_EQ(StartOf(Read(Calendar("DTSTART:20240305T080000Z\r\n")), pc), c.winter08z);
         EXPECT_EQ(StartOf(Read(Calendar("DTSTART:20240705T080000Z\r\n")), pc), c.summer08z);
-        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=Europe/Berlin:20240305T090000\r\n", berlinBlock)), pc), c.berlin9);
-        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=America/New_York:20240315T090000\r\n")), pc), c.newYork);
-        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=\"(UTC+05:30) Chennai, Kolkata\":20240305T133000\r\n")), pc),
-                  c.kolkata);
+        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=Europe/Berlin:20240305T090000\r\n", berlinBlock)), pc),
+                  c.berlin9);
+        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=America/New_York:20240315T090000\r\n")), pc),
+                  c.newYork);
+        EXPECT_EQ(
+            StartOf(Read(Calendar("DTSTART;TZID=\"(UTC+05:30) Chennai, Kolkata\":20240305T133000\r\n")), pc),
+            c.kolkata);
         // A Windows name and a date that never shifts.
-        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=W. Europe Standard Time:20240305T090000\r\n")), pc), c.berlin9);
+        EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=W. Europe Standard Time:20240305T090000\r\n")), pc),
+                  c.berlin9);
         EXPECT_EQ(StartOf(Read(Calendar("DTSTART;VALUE=DATE:20240501\r\nDTEND;VALUE=DATE:20240502\r\n")), pc),
                   "01.05.2024 00:05");
     }
@@ -172,28 +201,37 @@ TEST(IcsZones, LocalTimesFollowTheSystemZoneAndTheFileZone) {
     const QByteArray india =
         "BEGIN:VTIMEZONE\r\nTZID:IST\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0530\r\n"
         "TZOFFSETTO:+0530\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
-    EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=IST:20240305T133000\r\n", india)), IcsZone::OfQt(QTimeZone("UTC"))),
+    EXPECT_EQ(StartOf(Read(Calendar("DTSTART;TZID=IST:20240305T133000\r\n", india)),
+                      IcsZone::OfQt(QTimeZone("UTC"))),
               "05.03.2024 08:00");
 }
 
 TEST(IcsZones, SkippedHourMovesForwardAndRepeatedHourIsSummerTime) {
     for (const IcsZone& z : {IcsZone::OfQt(QTimeZone("Europe/Berlin")), IcsZone::EuropeanRule(60, 120)}) {
         // 31.03.2024 02:30 does not exist: 03:30 summer time, 01:30 UTC.
-        EXPECT_EQ(FormatStamp(StampOfMinutes(z.LocalToUtc(StampMinutes(Stamp{2024, 3, 31, 2, 30, 0}))), StampForm::DateTime),
+        EXPECT_EQ(FormatStamp(StampOfMinutes(z.LocalToUtc(StampMinutes(Stamp{2024, 3, 31, 2, 30, 0}))),
+                              StampForm::DateTime),
                   "20240331T013000");
         // 27.10.2024 02:30 happens twice: the first, in summer time, 00:30 UTC.
-        EXPECT_EQ(FormatStamp(StampOfMinutes(z.LocalToUtc(StampMinutes(Stamp{2024, 10, 27, 2, 30, 0}))), StampForm::DateTime),
+        EXPECT_EQ(FormatStamp(StampOfMinutes(z.LocalToUtc(StampMinutes(Stamp{2024, 10, 27, 2, 30, 0}))),
+                              StampForm::DateTime),
                   "20241027T003000");
     }
 }
 
 TEST(IcsStamps, ArithmeticCarriesEverywhere) {
-    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp(u"20241231"), 1), StampForm::Display), "01.01.2025 00:00:00");
-    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp(u"20240301"), -1), StampForm::Display), "29.02.2024 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20240115"), 1), StampForm::Display), "29.02.2024 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20240115"), -1), StampForm::Display), "31.12.2023 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20301115"), 3), StampForm::Display), "28.02.2031 00:00:00");
-    EXPECT_EQ(FormatStamp(AddMinutesToStamp(ParseStamp(u"20240131T230000"), 60), StampForm::Display), "01.02.2024 00:00:00");
+    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp(u"20241231"), 1), StampForm::Display),
+              "01.01.2025 00:00:00");
+    EXPECT_EQ(FormatStamp(AddDaysToStamp(ParseStamp(u"20240301"), -1), StampForm::Display),
+              "29.02.2024 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20240115"), 1), StampForm::Display),
+              "29.02.2024 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20240115"), -1), StampForm::Display),
+              "31.12.2023 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMonthsToMonthEnd(ParseStamp(u"20301115"), 3), StampForm::Display),
+              "28.02.2031 00:00:00");
+    EXPECT_EQ(FormatStamp(AddMinutesToStamp(ParseStamp(u"20240131T230000"), 60), StampForm::Display),
+              "01.02.2024 00:00:00");
     EXPECT_TRUE(IsSummerTime(2024, 3, 31, 2));
     EXPECT_FALSE(IsSummerTime(2024, 3, 31, 1));
     EXPECT_TRUE(IsSummerTime(2024, 10, 27, 2));
@@ -208,10 +246,15 @@ TEST(IcsEvents, SeriesEndsAllDayAndMultiDayMarks) {
         const char* marks;  // positions 101-103
     };
     const Case cases[] = {
-        {"DTSTART:20240304T100000\r\nDTEND:20240304T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=4\r\n", "25.03.2024", "s--"},
-        {"DTSTART:20240228T100000\r\nDTEND:20240228T110000\r\nRRULE:FREQ=DAILY;COUNT=10\r\n", "08.03.2024", "s--"},
-        {"DTSTART:20241115T100000\r\nDTEND:20241115T110000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1;COUNT=3\r\n", "31.01.2025", "s--"},
-        {"DTSTART:20240410T100000\r\nDTEND:20240410T110000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=6\r\n", " 6x", "s--"},
+        {"DTSTART:20240304T100000\r\nDTEND:20240304T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=4\r\n",
+         "25.03.2024", "s--"},
+        {"DTSTART:20240228T100000\r\nDTEND:20240228T110000\r\nRRULE:FREQ=DAILY;COUNT=10\r\n", "08.03.2024",
+         "s--"},
+        {"DTSTART:20241115T100000\r\nDTEND:20241115T110000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=1;COUNT="
+         "3\r\n",
+         "31.01.2025", "s--"},
+        {"DTSTART:20240410T100000\r\nDTEND:20240410T110000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2;COUNT=6\r\n",
+         " 6x", "s--"},
         {"DTSTART:20240410T100000\r\nDTEND:20240410T110000\r\nRRULE:FREQ=WEEKLY\r\n", "31.12.2024", "s--"},
         {"DTSTART;VALUE=DATE:20240531\r\nDTEND;VALUE=DATE:20240601\r\n", "", "eg-"},
         {"DTSTART:20240501T090000\r\nDTEND:20240502T100000\r\n", "", "e-m"},
@@ -236,11 +279,16 @@ TEST(IcsVerdicts, TimesGridAndSeriesDecide) {
         {"DTSTART:20240305T091000\r\nDTEND:20240305T100000\r\n", true, "Termin ist kompatibel"},
         {"DTSTART:20240305T100000\r\nDTEND:20240305T100000\r\n", true, "Termin ist nicht kompatibel "},
         {"DTSTART:20240501T090000\r\nDTEND:20240502T100000\r\n", true, "Termin ist nicht kompatibel "},
-        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU\r\n", true, "Termin ist kompatibel"},
-        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n", true, "Serientyp ist nicht kompatibel "},
-        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1\r\n", true, "Termin ist kompatibel"},
-        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=MONTHLY;BYDAY=1MO\r\n", true, "Serientyp ist nicht kompatibel "},
-        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\n", true, "Serientyp ist nicht kompatibel "},
+        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU\r\n", true,
+         "Termin ist kompatibel"},
+        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n", true,
+         "Serientyp ist nicht kompatibel "},
+        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1\r\n",
+         true, "Termin ist kompatibel"},
+        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=MONTHLY;BYDAY=1MO\r\n", true,
+         "Serientyp ist nicht kompatibel "},
+        {"DTSTART:20240305T100000\r\nDTEND:20240305T110000\r\nRRULE:FREQ=DAILY;INTERVAL=2\r\n", true,
+         "Serientyp ist nicht kompatibel "},
         {"DTSTART:20240305T100000\r\nDURATION:P\r\n", true, "Termin ist nicht kompatibel "},
     };
     for (const Case& c : cases) {
@@ -249,9 +297,10 @@ TEST(IcsVerdicts, TimesGridAndSeriesDecide) {
         EXPECT_EQ(JudgeIcsEvent(d, c.fiveMinuteGrid).text, c.text);
     }
     const IcsEventDetail d = DetailOfRecord(
-        ListIcsEvents(Read(Calendar(QStringLiteral("DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\nSUMMARY:") +
-                                    QString(75, u's') + "\r\n")),
-                      kBerlin)
+        ListIcsEvents(
+            Read(Calendar(QStringLiteral("DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\nSUMMARY:") +
+                          QString(75, u's') + "\r\n")),
+            kBerlin)
             .records[0]);
     EXPECT_EQ(d.summary, QString(59, u's') + u'~');
     EXPECT_EQ(JudgeIcsEvent(d, true).text, "Termin ist kompatibel, Feldlängen wurden angepasst (~)");
@@ -260,8 +309,9 @@ TEST(IcsVerdicts, TimesGridAndSeriesDecide) {
 TEST(IcsEvents, TenThousandEventsAreListedNewestChangeFirst) {
     QString text = QStringLiteral("BEGIN:VCALENDAR\r\n");
     for (int i = 0; i < 10000; ++i)
-        text += QStringLiteral("BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:20240305T080000Z\r\nDTEND:20240305T090000Z\r\n"
-                               "LAST-MODIFIED:2024%2T100000Z\r\nSUMMARY:%3 %1\r\nEND:VEVENT\r\n")
+        text += QStringLiteral(
+                    "BEGIN:VEVENT\r\nUID:%1\r\nDTSTART:20240305T080000Z\r\nDTEND:20240305T090000Z\r\n"
+                    "LAST-MODIFIED:2024%2T100000Z\r\nSUMMARY:%3 %1\r\nEND:VEVENT\r\n")
                     .arg(i)
                     .arg(QDate(2024, 1, 1).addDays(i % 300).toString(QStringLiteral("MMdd")))
                     .arg(i % 2 ? QStringLiteral("termin") : QStringLiteral("Termin"));

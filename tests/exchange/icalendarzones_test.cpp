@@ -5,9 +5,9 @@
 
 #include "exchange/caldavevent.h"
 #include "exchange/caldavfixture.h"
-#include "support/testtime.h"
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
+#include "support/testtime.h"
 
 namespace {
 

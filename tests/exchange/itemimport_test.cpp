@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "session/session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +15,7 @@
 #include "exchange/itemlisting.h"
 #include "exchange/itemverdict.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 
@@ -42,12 +42,15 @@ class ItemImport : public CalDavTestOn<EditorTest> {
     // Stores an event as another client writes it: local times without a zone,
     // changed at the test clock's time unless the properties say otherwise.
     void Put(const QString& uid, QString properties) {
-        if (!properties.contains("LAST-MODIFIED")) properties += QStringLiteral("LAST-MODIFIED:20240312T103000\r\n");
-        const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\nBEGIN:VEVENT\r\nUID:") +
-                             uid + QStringLiteral("\r\nDTSTAMP:20240312T093000Z\r\n") + properties +
-                             QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
-        const CalDavStore::Reply r = store->Request("PUT", calendar->EntryID() + uid + QStringLiteral(".ics"), text.toUtf8(),
-                                                    {"Content-Type: text/calendar; charset=utf-8"});
+        if (!properties.contains("LAST-MODIFIED"))
+            properties += QStringLiteral("LAST-MODIFIED:20240312T103000\r\n");
+        const QString text =
+            QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//DE\r\nBEGIN:VEVENT\r\nUID:") +
+            uid + QStringLiteral("\r\nDTSTAMP:20240312T093000Z\r\n") + properties +
+            QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+        const CalDavStore::Reply r =
+            store->Request("PUT", calendar->EntryID() + uid + QStringLiteral(".ics"), text.toUtf8(),
+                           {"Content-Type: text/calendar; charset=utf-8"});
         ASSERT_EQ(r.result, StoreResult::Done) << uid.toStdString();
     }
 
@@ -92,25 +95,28 @@ TEST_F(ItemImport, TheSeriesTableAndTheTimeChecksJudgeTheServersItems) {
         {"werktags", nine, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR", " Täglich", "", " außer Sa+So", true, "T00"},
         {"ohneSo", nine, "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA", " Täglich", "", " außer So", true, "T02"},
         {"ohneSa", nine, "FREQ=WEEKLY;BYDAY=SU,MO,TU,WE,TH,FR", " Täglich", "", " außer Sa", true, "T03"},
-        {"allewochen", nine, "FREQ=WEEKLY;BYDAY=SU,MO,TU,WE,TH,FR,SA", " Täglich", "", " auch Sa+So", true, "T01"},
+        {"allewochen", nine, "FREQ=WEEKLY;BYDAY=SU,MO,TU,WE,TH,FR,SA", " Täglich", "", " auch Sa+So", true,
+         "T01"},
         {"dienstags", nine, "FREQ=WEEKLY;BYDAY=TU", " Wöchentlich", " jede Woche", " Dienstag", true, "W20"},
         {"zweiTage", nine, "FREQ=WEEKLY;BYDAY=TU,TH", "", "", "", false, ""},
         {"jede2Woche", nine, "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TU,WE,TH,FR", " Wöchentlich", " jede 2.Woche",
          " n.definiert", false, ""},
         {"monatstag", nine, "FREQ=MONTHLY;BYMONTHDAY=15", " Monatlich", " jeden 1.Monat", "", false, ""},
         {"letzterFr", nine, "FREQ=MONTHLY;BYDAY=-1FR", " Monatlich", " jeden Monat", " Freitag", true, "M55"},
-        {"zweiterMo", nine, "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=2", " Monatlich", " jeden Monat", " Montag", true, "M12"},
+        {"zweiterMo", nine, "FREQ=MONTHLY;BYDAY=MO;BYSETPOS=2", " Monatlich", " jeden Monat", " Montag", true,
+         "M12"},
         // The second-to-last Monday has no stored rule: it must not become the last.
         {"vorletzterMo", nine, "FREQ=MONTHLY;BYDAY=-2MO", " n.definiert", " n.definiert", "", false, ""},
         {"jaehrlich", nine, "FREQ=YEARLY", " Jährlich", " jedes Jahr", "", true, "J00"},
         {"alle2Jahre", nine, "FREQ=YEARLY;INTERVAL=2", " Jährlich", " jedes 2.Jahr", "", false, ""},
         // A series whose item crosses midnight would be stored with its end before its start.
-        {"nachtdienst", "DTSTART:20240304T220000\r\nDTEND:20240305T020000\r\n", "FREQ=WEEKLY;BYDAY=MO", " Wöchentlich",
-         " jede Woche", " Montag", false, ""},
+        {"nachtdienst", "DTSTART:20240304T220000\r\nDTEND:20240305T020000\r\n", "FREQ=WEEKLY;BYDAY=MO",
+         " Wöchentlich", " jede Woche", " Montag", false, ""},
     };
     for (const Case& c : cases)
         Put(c.subject, QString::fromUtf8(c.times) + QStringLiteral("RRULE:") + c.rule +
-                           QStringLiteral(";UNTIL=20241231T235959\r\nSUMMARY:") + c.subject + QStringLiteral("\r\n"));
+                           QStringLiteral(";UNTIL=20241231T235959\r\nSUMMARY:") + c.subject +
+                           QStringLiteral("\r\n"));
     const ItemListing listing = List(kChanged, kChanged);
     for (const Case& c : cases) {
         const IcsEventDetail d = Detail(listing, c.subject);
@@ -119,7 +125,8 @@ TEST_F(ItemImport, TheSeriesTableAndTheTimeChecksJudgeTheServersItems) {
         EXPECT_EQ(d.dayOfWeek, QString::fromUtf8(c.days)) << c.subject;
         const IcsVerdict v = JudgeListedItem(d, true);
         EXPECT_EQ(v.Importable(), c.fits) << c.subject;
-        EXPECT_EQ(v.text, c.fits ? QString() : QStringLiteral(" Termin nicht VELORIN - kompatibel  ")) << c.subject;
+        EXPECT_EQ(v.text, c.fits ? QString() : QStringLiteral(" Termin nicht VELORIN - kompatibel  "))
+            << c.subject;
         IcsImportRequest r;
         r.style = ListedItemImportStyle();
         r.detail = d;
@@ -172,8 +179,8 @@ TEST_F(ItemImport, ThePeriodCountsTheLastChangeWithExclusiveBounds) {
     for (const Case& c : cases)
         Put(QString::fromUtf8(c.subject).remove(u' '),
             QStringLiteral("DTSTART:20240320T090000\r\nDTEND:20240320T100000\r\nCREATED:") + c.created +
-                QStringLiteral("\r\nLAST-MODIFIED:") + c.changed + QStringLiteral("\r\nSUMMARY:") + c.subject +
-                QStringLiteral("\r\n"));
+                QStringLiteral("\r\nLAST-MODIFIED:") + c.changed + QStringLiteral("\r\nSUMMARY:") +
+                c.subject + QStringLiteral("\r\n"));
     const ItemListing listing = List(first, last);
     QStringList subjects;
     for (const QString& line : listing.displayLines) subjects << line.mid(58).trimmed();
@@ -202,8 +209,9 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
         emit form.ArtCBox1->activated(kind);
     };
 
-    Put("kunde", "DTSTART:20240315T083000\r\nDTEND:20240315T090000\r\nSUMMARY:Kunde\r\nLOCATION:Büro\r\n"
-                 "DESCRIPTION:Zeile 1\\nZeile 2\r\n");
+    Put("kunde",
+        "DTSTART:20240315T083000\r\nDTEND:20240315T090000\r\nSUMMARY:Kunde\r\nLOCATION:Büro\r\n"
+        "DESCRIPTION:Zeile 1\\nZeile 2\r\n");
     show("Kunde");
     EXPECT_TRUE(form.ArtCBox1->currentIndex() < 0);  // stored under no kind yet
     form.ImportierenBtn->click();
@@ -235,8 +243,8 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
 
     // An item the export wrote comes back with its marker turned and no description of its kind name.
     const QString kind = KindName(session().folderSettings, 0);
-    Put("zurueck", "DTSTART:20240315T100000\r\nDTEND:20240315T110000\r\nSUMMARY:" + kind + "\r\nCATEGORIES:" + kind +
-                       "\r\nDESCRIPTION:vAE Notiz\r\n");
+    Put("zurueck", "DTSTART:20240315T100000\r\nDTEND:20240315T110000\r\nSUMMARY:" + kind +
+                       "\r\nCATEGORIES:" + kind + "\r\nDESCRIPTION:vAE Notiz\r\n");
     show(kind);
     choose(0);
     form.ImportierenBtn->click();
@@ -245,13 +253,15 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
 
     // Series: a weekly Monday one, found again whatever its last day; a Tuesday one only whole.
     const char* const monday = "DTSTART:20240304T090000\r\nDTEND:20240304T100000\r\n";
-    Put("montag", QString::fromUtf8(monday) + "RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20241231T235959\r\n"
-                                              "SUMMARY:Montag\r\nLOCATION:Raum 1\r\n");
+    Put("montag", QString::fromUtf8(monday) +
+                      "RRULE:FREQ=WEEKLY;BYDAY=MO;UNTIL=20241231T235959\r\n"
+                      "SUMMARY:Montag\r\nLOCATION:Raum 1\r\n");
     show("Montag");
     choose(3);  // an absence kind cannot hold a series
     form.ImportierenBtn->click();
     EXPECT_EQ(form.ErrLabel->text(),
-              QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden").arg(KindName(session().folderSettings, 3)));
+              QStringLiteral("Die VELORIN-Terminart %1 kann für Serientermine nicht verwendete werden")
+                  .arg(KindName(session().folderSettings, 3)));
     choose(0);
     form.ImportierenBtn->click();
     EXPECT_EQ(form.KompatibelSText->text(), " Termin in VELORIN gespeichert");
@@ -260,27 +270,31 @@ TEST_F(ItemImport, ListedItemsAreStoredOnceAndTheProbeFindsTheirKind) {
     EXPECT_EQ(recurring.Value("_AB"), "#");  // one exception field for the new entry
     EXPECT_EQ(recurring.Value("AB_erw09001000W10E"), "Raum 1$§vOW ");
     // Changed later, so listed first.
-    Put("montag2", QString::fromUtf8(monday) + "RRULE:FREQ=WEEKLY;BYDAY=MO\r\nSUMMARY:Montag\r\n"
-                                               "LAST-MODIFIED:20240312T104500\r\n");
+    Put("montag2", QString::fromUtf8(monday) +
+                       "RRULE:FREQ=WEEKLY;BYDAY=MO\r\nSUMMARY:Montag\r\n"
+                       "LAST-MODIFIED:20240312T104500\r\n");
     show("Montag");
     EXPECT_EQ(form.KompatibelSText->text(), " Wdk.Termin in VELORIN vorhanden");
     EXPECT_EQ(form.ArtCBox1->currentIndex(), 0);
 
-    Put("dienstag", "DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\n"
-                    "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20241231T235959\r\nSUMMARY:Dienstag\r\n");
+    Put("dienstag",
+        "DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20241231T235959\r\nSUMMARY:Dienstag\r\n");
     show("Dienstag");
     choose(0);
     form.ImportierenBtn->click();
-    Put("dienstag2", "DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\n"
-                     "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20241130T235959\r\nSUMMARY:Dienstag\r\n"
-                     "LAST-MODIFIED:20240312T104500\r\n");
+    Put("dienstag2",
+        "DTSTART:20240305T090000\r\nDTEND:20240305T100000\r\n"
+        "RRULE:FREQ=WEEKLY;BYDAY=TU;UNTIL=20241130T235959\r\nSUMMARY:Dienstag\r\n"
+        "LAST-MODIFIED:20240312T104500\r\n");
     show("Dienstag");
     EXPECT_EQ(form.PattEndSText->text(), " 30.11.2024");
     EXPECT_TRUE(form.ArtCBox1->currentIndex() < 0);
 
     // A monthly last Friday without an end: the rule keeps its weekday and place, the year is capped.
-    Put("freitag", "DTSTART:20240329T140000\r\nDTEND:20240329T150000\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"
-                   "SUMMARY:Freitag\r\n");
+    Put("freitag",
+        "DTSTART:20240329T140000\r\nDTEND:20240329T150000\r\nRRULE:FREQ=MONTHLY;BYDAY=-1FR\r\n"
+        "SUMMARY:Freitag\r\n");
     show("Freitag");
     choose(0);
     form.ImportierenBtn->click();

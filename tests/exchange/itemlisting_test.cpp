@@ -38,7 +38,8 @@ TEST(ItemListing, ItemLinesHoldTheirColumns) {
     EXPECT_EQ(line.mid(168, 70).trimmed(), "Besprechung");
     EXPECT_EQ(line.mid(239, 70).trimmed(), "Raum 4");
     EXPECT_EQ(line.mid(310), "vAE Text");
-    EXPECT_EQ(DisplayLine(line), "05.03.2024 09:07     05.03.2024 00:00 - 05.03.2024 01:30  " + line.mid(168, 70));
+    EXPECT_EQ(DisplayLine(line),
+              "05.03.2024 09:07     05.03.2024 00:00 - 05.03.2024 01:30  " + line.mid(168, 70));
 
     CalendarItem allDay = Item("Urlaub", QDateTime(kDay, QTime(9, 7)), QDateTime(kDay, QTime(0, 0)), 1440);
     allDay.AllDayEvent = true;

@@ -11,8 +11,17 @@
 
 namespace {
 
-const StringList kKinds{"Termin", "Intern", "Schulung", "Gleitzeit", "Urlaub", "Krankheit", "Sonstiges",
-                        "Fortbildung", "Telefon", "Privat", "Aussendienst-Kundenbesuch"};
+const StringList kKinds{"Termin",
+                        "Intern",
+                        "Schulung",
+                        "Gleitzeit",
+                        "Urlaub",
+                        "Krankheit",
+                        "Sonstiges",
+                        "Fortbildung",
+                        "Telefon",
+                        "Privat",
+                        "Aussendienst-Kundenbesuch"};
 
 class OutlookExport : public VelorinTest {
   protected:
@@ -28,7 +37,8 @@ class OutlookExport : public VelorinTest {
             "20240307A-B=E10001100Bindestrich#",
             "20240308ANNA=E10001100~privat#S12001300~geheim#",
         };
-        in.monthDescriptions = StringList{"20240306ANNA08000900---I=Raum$§4", "20240308ANNA10001100---E=intern"};
+        in.monthDescriptions =
+            StringList{"20240306ANNA08000900---I=Raum$§4", "20240308ANNA10001100---E=intern"};
         in.longNames = StringList{"ANNA=Anna Ärztin"};
         in.kindNames = kKinds;
         in.showsPrivate = false;
@@ -45,10 +55,13 @@ QStringList CsvLines(const QByteArray& bytes) {
 TEST_F(OutlookExport, ListLinesKeepTheirColumns) {
     const OutlookListing l = ListOutlookExport(March2024());
     ASSERT_EQ(l.lines.size(), 6);
-    EXPECT_EQ(l.lines[0], "Anna Ärztin           05.03.2024  Di  -  Urlaub            ganztags         Urlaub  ");
-    EXPECT_EQ(l.lines[1], "Anna Ärztin           05.03.2024  Di  -  Termin            01:15     01:30  Frueh  ");
-    EXPECT_EQ(l.lines[2], "Anna Ärztin           06.03.2024  Mi  -  Intern            08:00     09:00  "
-                          "Sag \"Hallo\" | bitte +T: Raum  4");
+    EXPECT_EQ(l.lines[0],
+              "Anna Ärztin           05.03.2024  Di  -  Urlaub            ganztags         Urlaub  ");
+    EXPECT_EQ(l.lines[1],
+              "Anna Ärztin           05.03.2024  Di  -  Termin            01:15     01:30  Frueh  ");
+    EXPECT_EQ(l.lines[2],
+              "Anna Ärztin           06.03.2024  Mi  -  Intern            08:00     09:00  "
+              "Sag \"Hallo\" | bitte +T: Raum  4");
     // A kind name over 16 characters lengthens the line; the rows do not depend on it.
     EXPECT_EQ(l.rows[3].kindName, "Aussendienst-Kundenbesuch");
     EXPECT_EQ(l.rows[3].from, "09:00");
@@ -72,7 +85,8 @@ TEST_F(OutlookExport, ListLinesKeepTheirColumns) {
 
 TEST_F(OutlookExport, CsvBytesAreOutlooksImportColumns) {
     const OutlookListing l = ListOutlookExport(March2024());
-    const QByteArray bytes = OutlookCsvBytes(l.rows, OutlookExportNote("ANNA", QDateTime(QDate(2024, 3, 12), QTime(9, 5))));
+    const QByteArray bytes =
+        OutlookCsvBytes(l.rows, OutlookExportNote("ANNA", QDateTime(QDate(2024, 3, 12), QTime(9, 5))));
     ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF\"Betreff\",\"Beginnt am\""));
     const QStringList lines = CsvLines(bytes);
     ASSERT_EQ(lines.size(), 8);
@@ -82,15 +96,20 @@ TEST_F(OutlookExport, CsvBytesAreOutlooksImportColumns) {
               "\"Erforderliche Teilnehmer\",\"Optionale Teilnehmer\",\"Besprechungsressourcen\","
               "\"Abrechnungsinformationen\",\"Beschreibung\",\"Kategorien\",\"Ort\",\"Priorität\",\"Privat\","
               "\"Reisekilometer\",\"Vertraulichkeit\",\"Zeitspanne zeigen als\"");
-    EXPECT_EQ(lines[1], "\"Urlaub          \",\"05.03.2024\",\"\",\"05.03.2024\",\"\",\"Ein\",\"Aus\",,,,,,,,"
-                        "\"Urlaub\",\"Urlaub\",\"VELORIN-Export ANNA 12.03.2024 09:05\",\"Normal\",\"Aus\",,\"Normal\",\"2\"");
-    EXPECT_EQ(lines[2], "\"Frueh           \",\"05.03.2024\",\"01:15\",\"05.03.2024\",\"01:30\",\"Aus\",\"Aus\",,,,,,,,"
-                        "\"Frueh\",\"Termin\",\"VELORIN-Export ANNA 12.03.2024 09:05\",\"Normal\",\"Aus\",,\"Normal\",\"2\"");
+    EXPECT_EQ(lines[1],
+              "\"Urlaub          \",\"05.03.2024\",\"\",\"05.03.2024\",\"\",\"Ein\",\"Aus\",,,,,,,,"
+              "\"Urlaub\",\"Urlaub\",\"VELORIN-Export ANNA 12.03.2024 "
+              "09:05\",\"Normal\",\"Aus\",,\"Normal\",\"2\"");
+    EXPECT_EQ(
+        lines[2],
+        "\"Frueh           \",\"05.03.2024\",\"01:15\",\"05.03.2024\",\"01:30\",\"Aus\",\"Aus\",,,,,,,,"
+        "\"Frueh\",\"Termin\",\"VELORIN-Export ANNA 12.03.2024 09:05\",\"Normal\",\"Aus\",,\"Normal\",\"2\"");
     // An inner quote is doubled and "|" stays: the description is one field.
     EXPECT_TRUE(lines[3].startsWith("\"Sag \"\"Hallo\"\" | bitte\",\"06.03.2024\",\"08:00\","));
     EXPECT_TRUE(lines[3].contains(",,,,,,,\"Sag \"\"Hallo\"\" | bitte +T: Raum  4\",\"Intern\","));
     // No description: the kind's name is the subject.
-    EXPECT_TRUE(lines[4].startsWith("\"Aussendienst-Kundenbesuch\",\"06.03.2024\",\"09:00\",\"06.03.2024\",\"10:00\""));
+    EXPECT_TRUE(lines[4].startsWith(
+        "\"Aussendienst-Kundenbesuch\",\"06.03.2024\",\"09:00\",\"06.03.2024\",\"10:00\""));
     EXPECT_TRUE(lines[5].startsWith("\"ausgeblendet    \","));
     EXPECT_TRUE(lines[5].contains(",\"ausgeblendet +T: ausgeblendet\","));
     EXPECT_EQ(lines[7], "");
@@ -127,7 +146,8 @@ TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
               "print(wb.sheetnames)\n"
               "ws = wb['Termine_03_2024']\n"
               "print('|'.join(str(ws.cell(1, c).value) for c in range(1, 23)))\n"
-              "print([ws.cell(2, c).value for c in (1, 3, 5, 6, 7, 15, 16, 17, 18, 19, 21, 22)], ws['B2'].value.strftime('%d.%m.%Y'))\n"
+              "print([ws.cell(2, c).value for c in (1, 3, 5, 6, 7, 15, 16, 17, 18, 19, 21, 22)], "
+              "ws['B2'].value.strftime('%d.%m.%Y'))\n"
               "print(ws['A3'].value, ws['C3'].value, ws['E3'].value, ws['F3'].value, ws['C3'].data_type)\n"
               "print(ws['A8'].value, ws['A8'].data_type, repr(ws['A9'].value), ws.max_row)\n",
               path});
@@ -135,16 +155,21 @@ TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
     EXPECT_EQ(out[0], "['Termine_03_2024']");
-    EXPECT_EQ(out[1], "Betreff|Beginntam|Beginntum|Endetam|Endetum|GanztägigesEreignis|ErinnerungEinAus|Erinnerungam|"
-                      "Erinnerungum|Besprechungsplanung|ErforderlicheTeilnehmer|OptionaleTeilnehmer|"
-                      "Besprechungsressourcen|Abrechnungsinformationen|Beschreibung|Kategorien|Ort|Priorität|Privat|"
-                      "Reisekilometer|Vertraulichkeit|Zeitspannezeigenals");
-    EXPECT_EQ(out[2], "['Urlaub', None, None, 'ganztags', None, 'Urlaub', 'Urlaub', None, 'Normal', 'FALSCH', 'Normal', 2] 05.03.2024");
+    EXPECT_EQ(out[1],
+              "Betreff|Beginntam|Beginntum|Endetam|Endetum|GanztägigesEreignis|ErinnerungEinAus|Erinnerungam|"
+              "Erinnerungum|Besprechungsplanung|ErforderlicheTeilnehmer|OptionaleTeilnehmer|"
+              "Besprechungsressourcen|Abrechnungsinformationen|Beschreibung|Kategorien|Ort|Priorität|Privat|"
+              "Reisekilometer|Vertraulichkeit|Zeitspannezeigenals");
+    EXPECT_EQ(out[2],
+              "['Urlaub', None, None, 'ganztags', None, 'Urlaub', 'Urlaub', None, 'Normal', 'FALSCH', "
+              "'Normal', 2] 05.03.2024");
     EXPECT_EQ(out[3], "Frueh 01:15 01:30 None s");
     EXPECT_EQ(out[4], "=SUMME(1;2) s '2024' 9");
 
-    ASSERT_TRUE(SaveOutlookWorkbook(session().office.excel, path, "Leer", {}));  // an empty list: the header row only
+    ASSERT_TRUE(
+        SaveOutlookWorkbook(session().office.excel, path, "Leer", {}));  // an empty list: the header row only
     EXPECT_TRUE(messages.Texts().isEmpty());
-    EXPECT_FALSE(SaveOutlookWorkbook(session().office.excel, tempRoot.path() + "/missing/t.xlsx", "x", l.rows));
+    EXPECT_FALSE(
+        SaveOutlookWorkbook(session().office.excel, tempRoot.path() + "/missing/t.xlsx", "x", l.rows));
     EXPECT_EQ(messages.Texts().size(), 1);  // the wrapper's numbered message
 }

@@ -1,6 +1,4 @@
 #include "exchange/forms/outlookexportform.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +9,15 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/foldersettings.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "exchange/exchangesession.h"
 #include "staff/forms/employeechoiceform.h"
-#include "core/workstationstate.h"
 #include "staff/forms/settingsform.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
@@ -76,8 +76,9 @@ TEST_F(OutlookExportForm, TheSettingsButtonOpensTheExportThatListsAndSavesTheCho
     });
     ShowModal(settings);
     // (Closing the settings window may add a notice of its own.)
-    EXPECT_EQ(messages.Texts().mid(0, 2), (QStringList{"Bitte Mitarbeiter auswählen !",
-                                             "Termine sind in Datei\n\n" + path + "\n\ngespeichert."}));
+    EXPECT_EQ(messages.Texts().mid(0, 2),
+              (QStringList{"Bitte Mitarbeiter auswählen !",
+                           "Termine sind in Datei\n\n" + path + "\n\ngespeichert."}));
     EXPECT_EQ(proposed, QStringList{"termine_ANNA_03_2024_12032024_10h30.csv"});
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -8,13 +8,13 @@
 #include <QProcess>
 
 #include "support/qtprinters.h"
-#include "support/workbookreader.h"
 #include "support/testenv.h"
+#include "support/workbookreader.h"
 
 namespace {
 
 class ExcelTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         excel.showSavedFile = [this](const QString& path) { shownFiles << path; };
@@ -77,7 +77,8 @@ TEST_F(ExcelTest, CellValuesAreNumbersDatesOrTextButNeverFormulas) {
         EXPECT_EQ(cell.value(QStringLiteral("type")).toString(), QString::fromLatin1(c.type)) << c.input;
         EXPECT_EQ(cell.value(QStringLiteral("value")), c.value) << c.input;
     }
-    EXPECT_EQ(cells.value(QStringLiteral("B1")).toObject().value(QStringLiteral("value")).toString(), u"0815");
+    EXPECT_EQ(cells.value(QStringLiteral("B1")).toObject().value(QStringLiteral("value")).toString(),
+              u"0815");
     EXPECT_EQ(cells.value(QStringLiteral("B1")).toObject().value(QStringLiteral("type")).toString(), u"s");
     EXPECT_TRUE(messages.Shown().empty());
 }
@@ -147,8 +148,10 @@ TEST_F(ExcelTest, LooksReachTheFile) {
     const QJsonObject a1 = cells.value(QStringLiteral("A1")).toObject();
     const QJsonObject b1 = cells.value(QStringLiteral("B1")).toObject();
     EXPECT_EQ(a1.value(QStringLiteral("fill")).toString(), u"FFE7E7E7");
-    EXPECT_EQ(cells.value(QStringLiteral("C1")).toObject().value(QStringLiteral("fill")).toString(), u"FFC0C0C0");
-    const QJsonArray thin = {QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin")};
+    EXPECT_EQ(cells.value(QStringLiteral("C1")).toObject().value(QStringLiteral("fill")).toString(),
+              u"FFC0C0C0");
+    const QJsonArray thin = {QStringLiteral("thin"), QStringLiteral("thin"), QStringLiteral("thin"),
+                             QStringLiteral("thin")};
     EXPECT_EQ(a1.value(QStringLiteral("borders")).toArray(), thin);
     // Mask 1 draws no edge: the cell carries no look at all.
     EXPECT_FALSE(cells.contains(QStringLiteral("A2")));
@@ -166,7 +169,11 @@ TEST_F(ExcelTest, FittedColumnIsWiderThanTheDefault) {
     Set(2, 1, QStringLiteral("kurz"));
     excel.ExcelAutoFitColumn(sheet, QStringLiteral("A:A"), book);
     ASSERT_EQ(excel.ExcelSaveAs(target, false, book), 1);
-    const double width = ReadWorkbookBack(target).value(QStringLiteral("widths")).toObject().value(QStringLiteral("A")).toDouble();
+    const double width = ReadWorkbookBack(target)
+                             .value(QStringLiteral("widths"))
+                             .toObject()
+                             .value(QStringLiteral("A"))
+                             .toDouble();
     EXPECT_GT(width, 30.0);
     EXPECT_LT(width, 40.0);
 }
@@ -178,8 +185,12 @@ TEST_F(ExcelTest, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
     old.write("alter Inhalt");
     old.close();
     ASSERT_EQ(excel.ExcelSaveAs(target, false, book), 1);
-    EXPECT_EQ(ReadWorkbookBack(target).value(QStringLiteral("cells")).toObject().value(QStringLiteral("A1")).toObject().value(
-                  QStringLiteral("value")),
+    EXPECT_EQ(ReadWorkbookBack(target)
+                  .value(QStringLiteral("cells"))
+                  .toObject()
+                  .value(QStringLiteral("A1"))
+                  .toObject()
+                  .value(QStringLiteral("value")),
               QJsonValue(QStringLiteral("neu")));
     EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
 
@@ -188,7 +199,8 @@ TEST_F(ExcelTest, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
     ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".part")));
     Set(1, 1, QStringLiteral("neuer"));
     EXPECT_EQ(excel.ExcelSaveAs(target, false, book), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")});
     QFile before(target + QStringLiteral(".before")), now(target);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly) && now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), before.readAll());

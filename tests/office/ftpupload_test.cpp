@@ -22,7 +22,7 @@ QStringList Texts(const TestLog& log) {
 }
 
 class FtpUploadTest : public WithSuiteFtpServer<VelorinTest> {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().dataFolder.path = dataFolder;
@@ -33,8 +33,9 @@ protected:
         folder = QStringLiteral("pdf_%1").arg(++serial);
     }
     UploadFields Fields(const QString& user = QStringLiteral("planer")) const {
-        return {0, QStringLiteral("127.0.0.1:%1").arg(server->port()), user, QStringLiteral("Geheim9"), folder,
-                QStringLiteral("http://127.0.0.1:%1").arg(server->port(1))};
+        return {0,      QStringLiteral("127.0.0.1:%1").arg(server->port()),
+                user,   QStringLiteral("Geheim9"),
+                folder, QStringLiteral("http://127.0.0.1:%1").arg(server->port(1))};
     }
     const TransferBounds& Bounds() { return session().office.transferBounds; }
     QString OnServer(const QString& relative) const { return root->path() + u'/' + relative; }
@@ -46,10 +47,13 @@ protected:
 TEST_F(FtpUploadTest, FirstTestCreatesTheFolderSecondFindsItAndTheAddressServesTheFile) {
     const QString testFile = WriteTestFile(session());
     ASSERT_FALSE(testFile.isEmpty());
-    EXPECT_EQ(FileBytes(testFile),
-              QByteArray(" " + QByteArray(50, '-') + " \r\n Diese Testdatei wurde von VELORIN PRO erstellt.\r\n\r\n"
-                         " Sie dient zum Testen der Internet-Adresse\r\n in Modul 'FTP/SFTP-Verbindung einrichten'\r\n " +
-                         QByteArray(50, '-') + " \r\n"));
+    EXPECT_EQ(
+        FileBytes(testFile),
+        QByteArray(
+            " " + QByteArray(50, '-') +
+            " \r\n Diese Testdatei wurde von VELORIN PRO erstellt.\r\n\r\n"
+            " Sie dient zum Testen der Internet-Adresse\r\n in Modul 'FTP/SFTP-Verbindung einrichten'\r\n " +
+            QByteArray(50, '-') + " \r\n"));
 
     FtpTestOutcome first = FtpTestConnection(Fields(), testFile, Bounds());
     EXPECT_TRUE(first.reachedEnd && first.uploaded);
@@ -67,8 +71,8 @@ TEST_F(FtpUploadTest, FirstTestCreatesTheFolderSecondFindsItAndTheAddressServesT
 
     const AddressTestOutcome address = TestInternetAddress(Fields(), testFile, Bounds());
     EXPECT_TRUE(address.valid);
-    EXPECT_EQ(Texts(address.log).mid(2, 2),
-              QStringList({"  Die Testdatei konnte heruntergeladen werden!", "  Die Internetadresse ist gültig!"}));
+    EXPECT_EQ(Texts(address.log).mid(2, 2), QStringList({"  Die Testdatei konnte heruntergeladen werden!",
+                                                         "  Die Internetadresse ist gültig!"}));
 }
 
 TEST_F(FtpUploadTest, ConnectionFailuresKeepTheirCodes) {
@@ -77,8 +81,9 @@ TEST_F(FtpUploadTest, ConnectionFailuresKeepTheirCodes) {
     wrong.password = QStringLiteral("falsch");
     FtpTestOutcome refused = FtpTestConnection(wrong, testFile, Bounds());
     EXPECT_FALSE(refused.reachedEnd);
-    EXPECT_EQ(Texts(refused.log), QStringList({"  R71: Eine Internetverbindung besteht, jedoch ist keine",
-                                               "  R71: Verbindung zum FTP-Server möglich (Connection = NULL)"}));
+    EXPECT_EQ(Texts(refused.log),
+              QStringList({"  R71: Eine Internetverbindung besteht, jedoch ist keine",
+                           "  R71: Verbindung zum FTP-Server möglich (Connection = NULL)"}));
     EXPECT_TRUE(refused.log[1].red);
     EXPECT_EQ(FtpOpenPdfFolder(wrong, Bounds()).code, FtpOpenCode::R71);
 
@@ -109,19 +114,29 @@ TEST_F(FtpUploadTest, RefusedFolderStepsKeepTheirCodes) {
         FtpOpenCode code;
     };
     const Case cases[] = {
-        {"ohnepwd", folder, false,
-         {"  R61: Verbindung zum FTP-Server besteht, jedoch konnte", "  R61: der aktuelle FTP-Ordner nicht ermittelt werden"},
+        {"ohnepwd",
+         folder,
+         false,
+         {"  R61: Verbindung zum FTP-Server besteht, jedoch konnte",
+          "  R61: der aktuelle FTP-Ordner nicht ermittelt werden"},
          FtpOpenCode::R61},
-        {"einmal", folder + "_da", true,
+        {"einmal",
+         folder + "_da",
+         true,
          {"  R42: FTP-Verbindung hergestellt", "  R42: FTP-Startordner war bereits vorhanden,",
           "  R42: konnte aber nicht zum aktuellen Ordner gemacht werden"},
          FtpOpenCode::R42},
-        {"einmal", folder + "_neu", false,
+        {"einmal",
+         folder + "_neu",
+         false,
          {"  R32: Verbindung zum FTP-Server besteht, FTP-Startordner wurde erstellt,",
           "  konnte aber nicht zum aktuellen Ordner gemacht werden"},
          FtpOpenCode::R32},
-        {"planer", folder + "_fehlt/tief", false,
-         {"  R21: Verbindung zum FTP-Server besteht, jedoch konnte", "  der Ordner für PDF-Dateien nicht erstellt werden"},
+        {"planer",
+         folder + "_fehlt/tief",
+         false,
+         {"  R21: Verbindung zum FTP-Server besteht, jedoch konnte",
+          "  der Ordner für PDF-Dateien nicht erstellt werden"},
          FtpOpenCode::R21},
     };
     for (const Case& c : cases) {
@@ -166,7 +181,8 @@ TEST_F(FtpUploadTest, OnlyTheUploadedTestFileProvesTheAddress) {
         const AddressTestOutcome out = TestInternetAddress(f, testFile, Bounds());
         EXPECT_FALSE(out.valid) << c.what;
         ASSERT_GE(out.log.size(), 3u) << c.what;
-        EXPECT_TRUE(out.log[2].text.startsWith(c.firstCode)) << c.what << " " << out.log[2].text.toStdString();
+        EXPECT_TRUE(out.log[2].text.startsWith(c.firstCode))
+            << c.what << " " << out.log[2].text.toStdString();
         EXPECT_LT(t.elapsed(), TestWait(10000)) << c.what;
     }
 }
@@ -198,7 +214,7 @@ TEST_F(FtpUploadTest, PdfLandsByteEqualInTheFolder) {
 
 namespace {
 class UploadSettingsTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -212,7 +228,8 @@ TEST_F(UploadSettingsTest, SavingNeedsBothTestsAndAClearedPasswordLeavesNoLine) 
     EXPECT_EQ(SaveUploadConnection(session(), shown, shown, false, false), UploadSave::Unchanged);
     EXPECT_EQ(SaveUploadConnection(session(), typed, shown, false, true), UploadSave::NotTested);
     EXPECT_EQ(SaveUploadConnection(session(), typed, shown, true, false), UploadSave::AddressNotTested);
-    EXPECT_EQ(UploadSaveMessage(UploadSave::AddressNotTested), "Die Internet-Adresse muss vorher getestet werden!");
+    EXPECT_EQ(UploadSaveMessage(UploadSave::AddressNotTested),
+              "Die Internet-Adresse muss vorher getestet werden!");
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081"}));
 
     ASSERT_EQ(SaveUploadConnection(session(), typed, shown, true, true), UploadSave::Stored);
@@ -234,7 +251,8 @@ TEST_F(UploadSettingsTest, SavingNeedsBothTestsAndAClearedPasswordLeavesNoLine) 
 
 TEST_F(UploadSettingsTest, SwitchingTheUploadOnNeedsBothTests) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-    EXPECT_EQ(StoreUploadActivation(session(), true, false, false, true), UploadActivation::NeedsConnectionTest);
+    EXPECT_EQ(StoreUploadActivation(session(), true, false, false, true),
+              UploadActivation::NeedsConnectionTest);
     EXPECT_EQ(StoreUploadActivation(session(), true, false, true, false), UploadActivation::NeedsAddressTest);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081"}));
     EXPECT_EQ(StoreUploadActivation(session(), true, false, true, true), UploadActivation::Stored);

@@ -1,17 +1,16 @@
 // Mail account and sending against a real aiosmtpd on 127.0.0.1.
+#include <QCheckBox>
 #include <QDir>
-#include "core/shownmonth.h"
 #include <QElapsedTimer>
 #include <QFile>
-#include <QCheckBox>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -19,10 +18,11 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/shownmonth.h"
 #include "office/forms/mailform.h"
 #include "office/mailaccount.h"
-#include "office/mailtext.h"
 #include "office/mailsending.h"
+#include "office/mailtext.h"
 #include "office/officesession.h"
 #include "staff/passwords.h"
 #include "support/testenv.h"
@@ -36,9 +36,7 @@ const QString kPassword = QString::fromUtf8("Geheim!ß9");
 struct SmtpPeer {
     QTemporaryDir folder;
     PeerProcess process;
-    int MessageCount() const {
-        return int(QDir(folder.path()).entryList({QStringLiteral("*.eml")}).size());
-    }
+    int MessageCount() const { return int(QDir(folder.path()).entryList({QStringLiteral("*.eml")}).size()); }
     QString MessagePath(int n) const { return folder.path() + QStringLiteral("/msg-%1.eml").arg(n); }
     QStringList Recipients(int n) const {
         QFile f(folder.path() + QStringLiteral("/msg-%1.rcpt").arg(n));
@@ -63,7 +61,7 @@ QJsonObject ReadMail(const QString& path) {
 }
 
 class MailTest : public VelorinTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         certs = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(MakeTestCertificates(certs->path()));
@@ -95,7 +93,8 @@ protected:
         qunsetenv("SSL_CERT_FILE");
         VelorinTest::TearDown();
     }
-    static MailAccountFields Fields(const SmtpPeer& peer, bool tls = true, const QString& password = kPassword) {
+    static MailAccountFields Fields(const SmtpPeer& peer, bool tls = true,
+                                    const QString& password = kPassword) {
         return {kAddress, password, QStringLiteral("127.0.0.1"), QString::number(peer.process.port()), tls};
     }
     void UseAccount(const SmtpPeer& peer) {
@@ -118,9 +117,8 @@ TEST_F(MailTest, TestMailArrivesOverStartTlsWithItsUmlauts) {
     ASSERT_EQ(tls->MessageCount(), before + 1);
     const QJsonObject mail = ReadMail(tls->MessagePath(before + 1));
     EXPECT_EQ(mail["subject"].toString(), "E-Mail von email_test gesendet");
-    EXPECT_EQ(Body(mail),
-              QStringLiteral("Testversand : Diese E-Mail wurde von email_test gesendet\n\n"
-                             "Test Sonderzeichen: ÄÖÜ äüö ß"));
+    EXPECT_EQ(Body(mail), QStringLiteral("Testversand : Diese E-Mail wurde von email_test gesendet\n\n"
+                                         "Test Sonderzeichen: ÄÖÜ äüö ß"));
     EXPECT_EQ(mail["from"].toString(), "Terminplaner VELORIN PRO <planer@example.org>");
     EXPECT_FALSE(mail["date"].toString().isEmpty());
     EXPECT_FALSE(mail["message_id"].toString().isEmpty());
@@ -139,8 +137,10 @@ TEST_F(MailTest, FailuresReportTheirStageAndTrustNoUnverifiedServer) {
     const Case cases[] = {
         {"wrong password", tls.get(), true, QStringLiteral("falsch"), MailTestResult::Refused, true},
         {"certificate of another CA", foreign.get(), true, kPassword, MailTestResult::NotConnected, false},
-        {"certificate for another name", wrongName.get(), true, kPassword, MailTestResult::NotConnected, false},
-        {"TLS required, server offers none", plain.get(), true, kPassword, MailTestResult::NotConnected, false},
+        {"certificate for another name", wrongName.get(), true, kPassword, MailTestResult::NotConnected,
+         false},
+        {"TLS required, server offers none", plain.get(), true, kPassword, MailTestResult::NotConnected,
+         false},
     };
     for (const Case& c : cases) {
         const int before = c.peer->MessageCount();
@@ -207,7 +207,8 @@ TEST_F(MailTest, InjectedHeadersAndBadAddressesSendNothing) {
         {QStringLiteral("keine Adresse gefunden"), {}, "Betreff", "Text", {}},
         {kAddress, QStringLiteral("kopie@example.org\nX-Evil: 1"), "Betreff", "Text", {}},
     };
-    for (const OutgoingMail& m : refused) EXPECT_EQ(SendPreparedMail(session().office, m), 0) << m.to.toStdString();
+    for (const OutgoingMail& m : refused)
+        EXPECT_EQ(SendPreparedMail(session().office, m), 0) << m.to.toStdString();
     EXPECT_EQ(tls->MessageCount(), before);
 }
 
@@ -264,7 +265,8 @@ TEST_F(MailTest, MailFormSendsOnceAndAsksBeforeSendingAgain) {
     TPdfEmailForm form(session());
     form.AnMailadresseLabel->setText(QStringLiteral("chef@example.org"));
     form.BetreffEdit->setText(QStringLiteral("Termin geändert"));
-    form.BodyREdit->setPlainText(QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst!\nMo 10:00"));
+    form.BodyREdit->setPlainText(
+        QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst!\nMo 10:00"));
     form.AngefuegtLabel->setText(QStringLiteral("Termin.ics"));
     form.AttachmentPath = path;
     form.HasAttachment = 1;
@@ -307,7 +309,9 @@ TEST_F(MailTest, TruncatedMonthFileCopyIsMailedToTheAccount) {
     qputenv("HOME", tempRoot.path().toUtf8());
     QFile month(DataPath(QStringLiteral("dv202403.vld")));
     ASSERT_TRUE(month.open(QIODevice::WriteOnly));
-    month.write("\xEF\xBB\xBF" "2024");
+    month.write(
+        "\xEF\xBB\xBF"
+        "2024");
     month.close();
     session().shownMonth.monthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
     const int before = tls->MessageCount();
@@ -336,7 +340,8 @@ TEST(MailText, AutomatedLinesAndChecks) {
     QString edited = QStringLiteral("Hallo\nDer Termin wurde verschoben");
     EXPECT_FALSE(SwitchDeletedLine(edited, true, true));
 
-    EXPECT_EQ(SwitchInfoLine(body, true, QStringLiteral("Müller, Hans-Peter Maximilian")), InfoLineChange::Inserted);
+    EXPECT_EQ(SwitchInfoLine(body, true, QStringLiteral("Müller, Hans-Peter Maximilian")),
+              InfoLineChange::Inserted);
     EXPECT_TRUE(body.startsWith("Info von Müller, Hans-Peter M:\n\nHallo"));
     EXPECT_EQ(SwitchInfoLine(body, true, QStringLiteral("X")), InfoLineChange::AlreadyThere);
     EXPECT_EQ(SwitchInfoLine(body, false, QString()), InfoLineChange::Removed);

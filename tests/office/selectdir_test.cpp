@@ -1,5 +1,3 @@
-#include "office/folderpicker.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "core/forms/modal.h"
+#include "office/folderpicker.h"
 #include "office/forms/folderpickerdialog.h"
 #include "session/session.h"
-
 #include "support/qtprinters.h"
 
 namespace {
@@ -19,7 +17,7 @@ struct PickerCall {
 };
 
 class SelectDirTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { InstallFolderPicker(session(), nullptr); }
     // A picker that records its call and answers with answer.
     void Answer(std::optional<QString> answer) {
@@ -101,7 +99,9 @@ TEST_F(SelectDirTest, TheProgramsPickerOpensOnTheDesktop) {
         QString start;
         bool desktopExists;
         QString want;
-    } cases[] = {{data, true, data}, {"", true, desktop}, {folder.path() + "/fehlt", true, desktop},
+    } cases[] = {{data, true, data},
+                 {"", true, desktop},
+                 {folder.path() + "/fehlt", true, desktop},
                  {"", false, folder.path()}};
     for (const auto& c : cases) {
         if (!c.desktopExists) QDir(desktop).removeRecursively();

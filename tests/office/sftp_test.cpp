@@ -1,8 +1,9 @@
 // The SFTP side of the PDF upload connection against OpenSSH on 127.0.0.1.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "core/catalogue.h"
 #include "office/officesession.h"
@@ -13,7 +14,7 @@
 
 namespace {
 class SftpTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
@@ -82,9 +83,10 @@ TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
     QFile::remove(home + "pdf/velorin_remotetest.txt");
     out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
     EXPECT_FALSE(out.reachedEnd);
-    EXPECT_EQ(messages.Texts(), QStringList({QStringLiteral("Der SSH-Schlüssel des Servers 127.0.0.1:%1 hat sich "
-                                                            "geändert !\n\nDie Verbindung wird nicht hergestellt.")
-                                                 .arg(port)}));
+    EXPECT_EQ(messages.Texts(),
+              QStringList({QStringLiteral("Der SSH-Schlüssel des Servers 127.0.0.1:%1 hat sich "
+                                          "geändert !\n\nDie Verbindung wird nicht hergestellt.")
+                               .arg(port)}));
     EXPECT_FALSE(QFile::exists(home + "pdf/velorin_remotetest.txt"));
 }
 

@@ -1,34 +1,35 @@
+#include "planner/clickdispatch.h"
+
 #include <QLabel>
-#include "core/workstationstate.h"
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <tuple>
 
-#include "appointments/dayeditgates.h"
-#include "appointments/monthfile.h"
 #include "appointments/appointmentclipboard.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
+#include "appointments/monthfile.h"
+#include "core/datafolderchoice.h"
+#include "core/eventlogswitches.h"
+#include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
-#include "core/filestore.h"
-#include "core/datafolderchoice.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
-#include "planner/clickdispatch.h"
+#include "core/workstationstate.h"
 #include "planner/daybar.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/hover.h"
 #include "planner/navigation.h"
 #include "plannerfixture.h"
 #include "platform/registry.h"
-#include "core/eventlogswitches.h"
-#include "vacation/vacationaccounts.h"
 #include "session/session.h"
 #include "support/testtime.h"
+#include "vacation/vacationaccounts.h"
 
 namespace {
 
@@ -47,10 +48,9 @@ class ClickDispatch : public PlannerTest {
         WriteDataFile("dvconfig.vld", config.Lines());
         Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
         session().workstation = WorkstationSettings{};
-        session().workstation.monthShowsPreviousMonthDays =
-            session().workstation.monthShowsNextMonthDays =
-                session().workstation.weekShowsPreviousMonthDays =
-                    session().workstation.weekShowsNextMonthDays = false;
+        session().workstation.monthShowsPreviousMonthDays = session().workstation.monthShowsNextMonthDays =
+            session().workstation.weekShowsPreviousMonthDays = session().workstation.weekShowsNextMonthDays =
+                false;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
@@ -62,22 +62,28 @@ class ClickDispatch : public PlannerTest {
         ClickActionTable& a = session().planner.clickActions;
         a.QuickFullDayEntry = [this](Session&) { Log("voll"); };
         a.ToggleSickDay = [this](Session&) { Log("krank"); };
-        a.PasteClipboardAppointment = [this](Session&, PasteMode m) { Log(m == PasteMode::Insert ? "einf" : "entf"); };
+        a.PasteClipboardAppointment = [this](Session&, PasteMode m) {
+            Log(m == PasteMode::Insert ? "einf" : "entf");
+        };
         a.CutSelectedAppointment = [this](Session&) {
-            log << "kopie " + session().appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') + u' ' + session().appointments.dayStore.dayEntryKey;
+            log << "kopie " + session().appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') +
+                       u' ' + session().appointments.dayStore.dayEntryKey;
             return cutResult;
         };
         ClickWindowHooks& w = session().planner.clickWindows;
         w.ShowDayDialog = [this] {
             log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(session().appointments.dayEditGates.shownDayCaption, session().view.currentEmployeeKey)
+                       .arg(session().appointments.dayEditGates.shownDayCaption,
+                            session().view.currentEmployeeKey)
                        .arg(Dialogs().noModalDialogOpen)
                        .arg(session().planner.view.EdgeDayContext);
         };
         w.ShowMonthOverview = [this] { log << "monat " + session().view.currentEmployeeKey; };
         w.ShowWeekOverview = [this] { log << "woche " + session().planner.weekOverview.EmployeeKey; };
         w.CursorPosition = [] { return QPoint(7, 9); };
-        w.SetCursorPosition = [this](QPoint p) { log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y()); };
+        w.SetCursorPosition = [this](QPoint p) {
+            log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y());
+        };
         InstallContactCardShower(session(),
                                  [this](const ContactCard& card) { log << "karte " + card.employeeKey; });
     }
@@ -96,7 +102,9 @@ class ClickDispatch : public PlannerTest {
 
     void Log(const char* what) {
         log << QStringLiteral("%1 %2 %3 %4")
-                   .arg(QLatin1String(what), DayKey(session().view.shownYear, session().view.shownMonth, session().view.shownDay, session().view.currentEmployeeKey))
+                   .arg(QLatin1String(what),
+                        DayKey(session().view.shownYear, session().view.shownMonth, session().view.shownDay,
+                               session().view.currentEmployeeKey))
                    .arg(session().planner.view.ClickedRowOffset)
                    .arg(session().planner.view.EdgeDayContext);
     }
@@ -122,8 +130,8 @@ class ClickDispatch : public PlannerTest {
         if (buttons == Qt::LeftButton || buttons == Qt::RightButton || buttons == Qt::MiddleButton) {
             QTest::mouseClick(area, Qt::MouseButton(int(buttons)), modifiers, p);
         } else {  // the right button pressed while the left one is held
-            QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), QPointF(area->mapToGlobal(p)), Qt::RightButton,
-                          buttons, modifiers);
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(p), QPointF(area->mapToGlobal(p)),
+                          Qt::RightButton, buttons, modifiers);
             QApplication::sendEvent(area, &e);
         }
     }
@@ -176,10 +184,13 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
         QPoint at;
         if (view == 1) {
             // The morning half of the lowest band.
-            at = QPoint(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
+            at = QPoint(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2,
+                        Yr(0) - 4 + 17);
         } else {
-            const int cellLeft = view == 0 ? 0 : x0() + session().planner.geometry.WeekDayColumnWidth - 1;  // Tuesday
-            TrackMouseOverView(session(), x0() + session().planner.geometry.WeekDayColumnWidth + 20, Yr(0) + 5, false, false, 0xFFFFFF);
+            const int cellLeft =
+                view == 0 ? 0 : x0() + session().planner.geometry.WeekDayColumnWidth - 1;  // Tuesday
+            TrackMouseOverView(session(), x0() + session().planner.geometry.WeekDayColumnWidth + 20,
+                               Yr(0) + 5, false, false, 0xFFFFFF);
             const auto span = session().planner.tickerHits.ItemSpans[0];
             at = QPoint(cellLeft + (span.first + span.second) / 2, Yr(0) + 5);
         }
@@ -204,10 +215,12 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
 // A month cell of 20 pixels: five bands of 4, the right half from half - 1 on.
 TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
     Show(1, 5);
-    const int left = MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4), half = session().planner.geometry.MonthCellWidth / 2;
+    const int left = MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4),
+              half = session().planner.geometry.MonthCellWidth / 2;
     TrackMouseOverView(session(), left + 2, Yr(0) + 5, false, false, 0xFFFFFF);
     session().planner.tickerHits.HalfDayItems[2] = {0, 1};
-    for (const auto& [dx, item] : {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
+    for (const auto& [dx, item] :
+         {std::pair{half - 1, "13001600TI~Arzt"}, std::pair{half - 2, "09001100TEKundentermin"}}) {
         log.clear();
         session().appointments.clipboardOverwriteAllowed = true;
         Press(QPoint(left + dx, Yr(0) - 4 + 9), "SR");
@@ -235,11 +248,13 @@ TEST_F(ClickDispatch, MonthCellSlotsAndGapsKeepTheDay) {
 // was made for; a copy elsewhere finds nothing.
 TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
     Show(1, 5);
-    const QPoint mayer(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2, Yr(0) - 4 + 17);
+    const QPoint mayer(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 4) + 2,
+                       Yr(0) - 4 + 17);
     TrackMouseOverView(session(), mayer.x(), mayer.y(), false, false, 0xFFFFFF);
     session().windowLayout.tickerHeight = 0;
     // Koch's 7 March, hovered without a strip: the record stays Mayer's 5 March.
-    const QPoint koch(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 6) + 2, Yr(2) - 4 + 17);
+    const QPoint koch(MonthColumnLeft(session().planner.geometry.MonthFirstDayPosition + 6) + 2,
+                      Yr(2) - 4 + 17);
     HoverAndPress(koch, "SR");
     EXPECT_EQ(log, QStringList());
     EXPECT_EQ(messages.Texts(), QStringList{kNoAppointmentHere});
@@ -252,7 +267,8 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
 TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     mainWindow->CreateOwnedForms();
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
-    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("S10001100Vorher");  // not yet pasted
+    session().appointments.clipboard.AppointmentClipboardEntry =
+        QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);
     TrackMouseOverView(session(), x0() + 20, Yr(0) + 5, false, false, 0xFFFFFF);
     const auto span = session().planner.tickerHits.ItemSpans[0];
@@ -310,20 +326,24 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
         session().view.shownYear = w.year;
         session().view.shownMonth = w.month;
         ComputeMonthLayout(session(), DateCaptions::Keep);
-        Press(QPoint(session().windowLayout.miniCalendarLeft - 20, session().windowLayout.miniCalendarTop + w.row * MiniCalendarCellHeight + 10), "L");
+        Press(QPoint(session().windowLayout.miniCalendarLeft - 20,
+                     session().windowLayout.miniCalendarTop + w.row * MiniCalendarCellHeight + 10),
+              "L");
         EXPECT_EQ(session().view.shownDay, w.day);
         EXPECT_EQ(session().view.viewMode, w.view);
     }
     Show(1, 12);
-    Press(QPoint(session().windowLayout.miniCalendarLeft + 3 * MiniCalendarCellWidth + 5, session().windowLayout.miniCalendarTop + 2 * MiniCalendarCellHeight + 5),
+    Press(QPoint(session().windowLayout.miniCalendarLeft + 3 * MiniCalendarCellWidth + 5,
+                 session().windowLayout.miniCalendarTop + 2 * MiniCalendarCellHeight + 5),
           "R");
     EXPECT_EQ(session().view.viewMode, 0);
     EXPECT_EQ(session().view.shownDay, 14);  // the 1st is a Friday
 
     const QPoint q = LegendGroupOrigin(session(), 4);
     session().planner.canvas.SetBackend(&recording);
-    for (const auto& [dy, kind, offset] : {std::tuple{5, "G", 8}, std::tuple{16, "G", 8}, std::tuple{20, "U", 24},
-                                           std::tuple{40, "K", 40}, std::tuple{50, "K", 40}}) {
+    for (const auto& [dy, kind, offset] :
+         {std::tuple{5, "G", 8}, std::tuple{16, "G", 8}, std::tuple{20, "U", 24}, std::tuple{40, "K", 40},
+          std::tuple{50, "K", 40}}) {
         recording.ops.clear();
         Press(QPoint(q.x() + 60, q.y() + dy), "L");
         EXPECT_EQ(session().planner.view.QuickEntryKind, QLatin1String(kind)) << dy;
@@ -356,7 +376,8 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
             SCOPED_TRACE(std::to_string(view) + " " + p.flags + " " + std::to_string(p.dx));
             log.clear();
             messages.Clear();
-            Press(QPoint(session().windowLayout.gridLeft + p.dx, Yr(p.row) + 5), QString::fromLatin1(p.flags));
+            Press(QPoint(session().windowLayout.gridLeft + p.dx, Yr(p.row) + 5),
+                  QString::fromLatin1(p.flags));
             for (const RecordedMessage& m : messages.Shown())  // the vacation account's summary
                 if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
                     log << "urlaub " + session().vacation.accounts.VacationEmployeeKey;
@@ -388,7 +409,8 @@ TEST_F(ClickDispatch, PresenceLamp) {
     const QPoint koch(session().windowLayout.gridLeft - 6, Yr(2) + 4);
     Press(koch, "L");
     EXPECT_EQ(Lines("dvanwe.vld"), (QStringList{"MAYER=in", "KOCH=in"}));
-    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(session().windowLayout.gridLeft - 6, Yr(2) + 5), qRgb(0, 0xFF, 0));
+    EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(session().windowLayout.gridLeft - 6, Yr(2) + 5),
+              qRgb(0, 0xFF, 0));
     Press(koch, "R");
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"MAYER=in"});
     EXPECT_FALSE(QFile::exists(DataPath("~dvanwe.vld")));
@@ -410,7 +432,8 @@ TEST_F(ClickDispatch, PresenceLamp) {
 TEST_F(ClickDispatch, NeighbourMonthDays) {
     session().view.showPreviousMonthDays = 1;
     Show(1, 5);
-    const int p = session().planner.geometry.MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
+    const int p =
+        session().planner.geometry.MonthFirstDayPosition;  // 5: the 26th to 29 February stand before the 1st
     const QPoint cell(MonthColumnLeft(2) + 3, Yr(0) + 5);
     struct Case {
         const char* flags;
@@ -436,7 +459,9 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
     for (const auto& [column, month, day] : {std::tuple{7, 3, 4}, std::tuple{35, 4, 1}}) {
         Show(1, 5);
         ASSERT_GT(session().planner.geometry.MonthColumnCount, column);
-        Press(QPoint(x0() + column * session().planner.geometry.MonthCellWidth + 3, session().planner.geometry.MonthFrameBottom + 5), "L");
+        Press(QPoint(x0() + column * session().planner.geometry.MonthCellWidth + 3,
+                     session().planner.geometry.MonthFrameBottom + 5),
+              "L");
         EXPECT_EQ(session().view.viewMode, 2);
         EXPECT_EQ(session().view.shownMonth * 100 + session().view.shownDay, month * 100 + day);
     }

@@ -1,26 +1,24 @@
 #include <algorithm>
-#include "session/session.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include "core/mainlayout.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/daybar.h"
 #include "planner/dayview.h"
 #include "planner/navigation.h"
 #include "planner/nextdaymarks.h"
 #include "planner/weekview.h"
 #include "plannerfixture.h"
+#include "session/session.h"
 #include "viewsgolden.h"
 
 namespace {
 
 class DayWeekView : public PlannerTest {
   protected:
-    void SetUp() override {
-        PlannerTest::SetUp();
-    }
+    void SetUp() override { PlannerTest::SetUp(); }
 
     QStringList Record(const std::function<void()>& paint) {
         RecordDisplayList(session(), paint);
@@ -44,8 +42,8 @@ class DayWeekView : public PlannerTest {
         return out;
     }
     int DayX(int hhmm) {
-        return DayAreaLeft(session()) +
-               (SlotOf(hhmm) - SlotOf(session().systemSettings.viewHoursFrom)) * session().planner.geometry.DaySlotWidth;
+        return DayAreaLeft(session()) + (SlotOf(hhmm) - SlotOf(session().systemSettings.viewHoursFrom)) *
+                                            session().planner.geometry.DaySlotWidth;
     }
     int WeekX(int column, int hhmm) {
         const PlannerGeometry& g = session().planner.geometry;
@@ -80,7 +78,8 @@ TEST_F(DayWeekView, DayViewDrawsTheDaysItemsAtTheirTimes) {
     lines = Record([this] { PaintDayViewOnCanvas(session()); });
     bars = RecordsOf(lines, u'k');
     ASSERT_EQ(bars.size(), 2);  // Braun's vacation and Koch's Monday meeting
-    const auto vacation = std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.value1 == kKindFill[4]; });
+    const auto vacation =
+        std::find_if(bars.begin(), bars.end(), [](auto& b) { return b.value1 == kKindFill[4]; });
     ASSERT_NE(vacation, bars.end());
     EXPECT_EQ(vacation->x1, DayX(session().systemSettings.workHoursFrom));
     EXPECT_EQ(vacation->x2, DayX(session().systemSettings.workHoursTo) + 1);
@@ -121,7 +120,8 @@ TEST_F(DayWeekView, WeekViewDrawsTheSameItemsInTheirColumns) {
     EXPECT_EQ(session().planner.geometry.WeekEndColumn, 7);
     EXPECT_EQ(session().planner.view.ShownWeekNumber, QStringLiteral("10"));
     EXPECT_EQ(TextsOf(lines, u'a').first(), QStringLiteral("Montag"));
-    EXPECT_EQ(TextsOf(lines, u'c'), (QStringList{"4. 3.", "5. 3.", "6. 3.", "7. 3.", "8. 3.", "9. 3.", "10. 3."}));
+    EXPECT_EQ(TextsOf(lines, u'c'),
+              (QStringList{"4. 3.", "5. 3.", "6. 3.", "7. 3.", "8. 3.", "9. 3.", "10. 3."}));
     const QList<DisplayRecord> bars = RecordsOf(lines, u'm');
     ASSERT_EQ(bars.size(), 4);
     // Mayer's two on Tuesday, Koch's training on Thursday and his Monday meeting.
@@ -141,8 +141,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     WriteDataFile("dv202402.vld", {"20240227MAYER=E09001000Februar#"});
     WriteDataFile("dv202412.vld", {"20241230KOCH=S10001200Dezember#"});
     WriteDataFile("dv202501.vld", {"20250102KOCH=S10001200Januar#"});
-    session().workstation.weekShowsNextMonthDays =
-        session().workstation.weekShowsPreviousMonthDays = true;
+    session().workstation.weekShowsNextMonthDays = session().workstation.weekShowsPreviousMonthDays = true;
     session().view.weekShowsPreviousMonth = session().view.weekShowsNextMonth = 1;
     session().view.viewMode = 2;
 
@@ -152,8 +151,8 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
         int firstColumn, endColumn;
     };
     const QList<Case> cases = {
-        {2024, 2, 27, {"Februar"}, 1, 4},     // Mon 26 Feb .. Sun 3 Mar
-        {2024, 3, 1, {"Februar"}, 5, 7},      // the same week from March
+        {2024, 2, 27, {"Februar"}, 1, 4},              // Mon 26 Feb .. Sun 3 Mar
+        {2024, 3, 1, {"Februar"}, 5, 7},               // the same week from March
         {2024, 12, 31, {"Dezember", "Januar"}, 1, 2},  // Mon 30 Dec .. Sun 5 Jan
         {2025, 1, 2, {"Januar", "Dezember"}, 3, 7},
     };

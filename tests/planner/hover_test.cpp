@@ -1,9 +1,10 @@
+#include "planner/hover.h"
+
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "planner/daybar.h"
 #include "planner/dayview.h"
-#include "planner/hover.h"
 #include "planner/navigation.h"
 #include "planner/weekview.h"
 #include "plannerfixture.h"
@@ -41,7 +42,8 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     EXPECT_EQ(session().planner.ticker.tickerEmployeeName,
               QStringLiteral("Anna Mayer"));  // the strip writes the long name
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 1);
-    EXPECT_EQ(session().planner.tickerItems.Items(), (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
+    EXPECT_EQ(session().planner.tickerItems.Items(),
+              (QStringList{"09001100TEKundentermin", "13001600TI~Arzt"}));
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 0);
     // A move inside the same row does not paint again.
     session().planner.ticker.PaintDayBarMode = -1;
@@ -54,7 +56,8 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
 
     session().view.viewMode = 2;
     PaintWeekViewOnCanvas(session());
-    const int column = DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth + 10;  // Thursday
+    const int column =
+        DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth + 10;  // Thursday
     Move(column, RowBaseLine(session(), 2) + 5);
     EXPECT_EQ(session().planner.ticker.tickerDateCaption, QStringLiteral("Donnerstag, 07.03.2024"));
     EXPECT_EQ(session().planner.ticker.tickerEmployeeKey, QStringLiteral("KOCH"));
@@ -65,7 +68,8 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     session().view.viewMode = 1;
     PaintMonthViewOnCanvas(session());
     const PlannerGeometry& g = session().planner.geometry;
-    Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3, RowBaseLine(session(), 1) + 5);
+    Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3,
+         RowBaseLine(session(), 1) + 5);
     EXPECT_EQ(session().planner.ticker.tickerDateCaption, QStringLiteral("Montag, 18.03.2024"));
     EXPECT_EQ(session().planner.tickerItems.Items(), QStringList{"01150130TU"});
 }
@@ -102,7 +106,8 @@ TEST_F(Hovering, ModifierMarkerFollowsKeysAndColour) {
 }
 
 TEST_F(Hovering, ContactCardCaptions) {
-    session().staff.contacts.ContactLines = StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
+    session().staff.contacts.ContactLines =
+        StringList{"MAYER=0711 123", "m_MAYER=0170 9", "e_MAYER=anna@firma.de"};
     session().staff.contacts.EmployeeDepartments = StringList{"MAYER=Vertrieb"};
     const ContactCard card = ContactCardOf(session(), QStringLiteral("MAYER"));
     EXPECT_EQ(card.phoneCaption, QStringLiteral("0711 123"));

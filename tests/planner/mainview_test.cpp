@@ -1,16 +1,16 @@
 #include <QAction>
-#include "core/workstationstate.h"
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
 
-#include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
+#include "core/forms/mainform.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/dayview.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/navigation.h"
@@ -30,19 +30,19 @@ class PlannerScreenshot : public PlannerTest {
     }
     // The fixture as a data folder, opened by a shown main window of that layout.
     void OpenFixtureWindow(int layout = 0) {
-    ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
-    LoadFixture();
-    StringList config = KindSettings();
-    config.Add(QStringLiteral("dbversion=13081"));
-    WriteDataFile("dvconfig.vld", config.Lines());
-    WriteDataFile("dvferien.vld", {"25.03.2024-05.04.2024   // Osterferien"});
-    Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
-    Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
-    session().workstation = WorkstationSettings{};
+        ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
+        LoadFixture();
+        StringList config = KindSettings();
+        config.Add(QStringLiteral("dbversion=13081"));
+        WriteDataFile("dvconfig.vld", config.Lines());
+        WriteDataFile("dvferien.vld", {"25.03.2024-05.04.2024   // Osterferien"});
+        Registry(Registry::Key::Velorin).WriteString("directory", dataFolder.chopped(1));
+        Registry(Registry::Key::Velorin).WriteString("anordnung", QString::number(layout));
+        session().workstation = WorkstationSettings{};
 
-    mainWindow = std::make_unique<TMainForm>(session());
-    mainWindow->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
+        mainWindow = std::make_unique<TMainForm>(session());
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
     }
 
     QAction* MenuEntry(const QString& caption) {
@@ -94,7 +94,8 @@ TEST_F(PlannerScreenshot, MonthViewIsSavedAsArtefact) {
 
     // The first show painted through the view: the header tile, a vacation bar, the page caption.
     const QImage& backing = mainWindow->PlannerSurface->Image();
-    EXPECT_NE(backing.pixel(session().windowLayout.gridLeft, session().windowLayout.gridRowsTop - 20), qRgb(0xC0, 0xC0, 0xC0));
+    EXPECT_NE(backing.pixel(session().windowLayout.gridLeft, session().windowLayout.gridRowsTop - 20),
+              qRgb(0xC0, 0xC0, 0xC0));
     EXPECT_EQ(backing.pixel(28 + 172 + 21 * 14 + 3, 214 + 50 + 14), qRgb(0xFF, 0, 0));
     EXPECT_EQ(mainWindow->findChild<QLabel*>(QStringLiteral("SeiteSText"))->text(),
               QStringLiteral(" 1 von 1 "));
@@ -119,8 +120,10 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
-    const int x =
-        DayAreaLeft(session()) + (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) * session().planner.geometry.DaySlotWidth + 4;
+    const int x = DayAreaLeft(session()) +
+                  (SlotOf(900) - SlotOf(session().systemSettings.viewHoursFrom)) *
+                      session().planner.geometry.DaySlotWidth +
+                  4;
     EXPECT_EQ(backing.pixel(x, RowBaseLine(session(), 0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode(session());
@@ -188,7 +191,9 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
                 ASSERT_TRUE(button->isEnabled());
                 QTest::mouseClick(button, Qt::LeftButton);
             }
-            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth, session().view.shownYear), k.date);
+            EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth,
+                                        session().view.shownYear),
+                      k.date);
             EXPECT_EQ(session().view.viewMode, k.shownMode);
             const QDate shown = QDate::fromString(QString::fromLatin1(k.date), QStringLiteral("dd.MM.yyyy"));
             EXPECT_EQ(label("TagPlusMinusSText")->text(), QString::asprintf("  %2i.", shown.day()));

@@ -1,17 +1,17 @@
 #include "planner/minicalendar.h"
-#include "core/publicholidays.h"
-#include "core/schoolholidays.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/publicholidays.h"
+#include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "planner/legend.h"
 #include "plannerfixture.h"
-#include "staff/employeeselection.h"
-#include "staff/contacts.h"
-#include "staff/namedfilters.h"
 #include "session/session.h"
+#include "staff/contacts.h"
+#include "staff/employeeselection.h"
+#include "staff/namedfilters.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ TEST_F(MiniCalendar, CaptionTexts) {
 }
 
 TEST_F(MiniCalendar, DaysWeeksHolidaysAndSchoolHolidays) {
-    ShowMonth(2024, 3, 29);  // Good Friday is the shown day; today is the 12th
-    session().view.todayDay = 31;           // Easter Sunday as today
+    ShowMonth(2024, 3, 29);        // Good Friday is the shown day; today is the 12th
+    session().view.todayDay = 31;  // Easter Sunday as today
     PaintMiniCalendar(session());
 
     // Five calendar rows: the sixth week number is written in the background colour.
@@ -96,7 +96,8 @@ TEST_F(MiniCalendar, DaysWeeksHolidaysAndSchoolHolidays) {
     EXPECT_TRUE(ShapesAt(20).isEmpty());
     EXPECT_EQ(OpsOf(DrawKind::Pixel).size(), 5 * 6);
 
-    EXPECT_EQ(session().planner.geometry.MiniCalendarSelectedLeft, MiniCalendarCellOrigin(session(), 4, 4).x());
+    EXPECT_EQ(session().planner.geometry.MiniCalendarSelectedLeft,
+              MiniCalendarCellOrigin(session(), 4, 4).x());
     EXPECT_TRUE(Texts().contains(QStringLiteral("Schnelleingabe")));  // the legend came along
 }
 
@@ -228,7 +229,8 @@ class Stepping : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        session().employeeLists.allEmployees = session().employeeLists.shownEmployees = StringList{"MAYER", "BRAUN", "KOCH"};
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees =
+            StringList{"MAYER", "BRAUN", "KOCH"};
         session().staff.contacts.DepartmentColours = StringList{"B=clBlue", "keine=x", "A=clRed"};
         session().staff.contacts.EmployeeDepartments = StringList{"MAYER=A", "BRAUN=B", "KOCH=A"};
         session().staff.contacts.departmentsExist = 0;

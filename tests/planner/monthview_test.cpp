@@ -1,10 +1,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/textcut.h"
 #include "core/employeelists.h"
 #include "core/mainstate.h"
 #include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "plannerfixture.h"

@@ -1,9 +1,10 @@
-#include "core/mainlayout.h"
+#include "planner/navigation.h"
+
 #include "core/employeelists.h"
+#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "planner/navigation.h"
 #include "plannerfixture.h"
 
 namespace {
@@ -26,7 +27,10 @@ class Navigation : public PlannerTest {
         session().view.viewMode = mode;
         painted.clear();
     }
-    QString Date() const { return QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth, session().view.shownYear); }
+    QString Date() const {
+        return QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth,
+                                 session().view.shownYear);
+    }
     QString painted;
 };
 

@@ -3,31 +3,31 @@
 // one-time items, an all-day vacation, a weekly recurring appointment, Good
 // Friday and Easter Monday, and school holidays from 25 March to 5 April.
 #include <QDir>
-#include "core/workstationstate.h"
-#include "core/publicholidays.h"
 #include <QImage>
 #include <QTest>
 
 #include "core/calendarfixture.h"
-#include "core/schoolholidays.h"
+#include "core/foldersettings.h"
+#include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/schoolholidays.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/minicalendar.h"
-#include "planner/neighbourmonths.h"
 #include "planner/monthview.h"
+#include "planner/neighbourmonths.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "staff/weekplans.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 #include "staff/staffstate.h"
+#include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 
 // Kind colours of a fresh data folder (kinds 1..12) and their text colours.
 inline constexpr TColor kKindFill[12] = {0x000000, 0x808080, 0x008000, 0x4080FF, 0x0000FF, 0x800080,
@@ -59,8 +59,8 @@ class PlannerTest : public CalendarDataTest {
         session().systemSettings.viewHoursFrom = 700;
         session().systemSettings.viewHoursTo = 1900;
         // The neighbour days show only after a click on their toggles.
-        session().workstation.monthShowsPreviousMonthDays =
-            session().workstation.monthShowsNextMonthDays = false;
+        session().workstation.monthShowsPreviousMonthDays = session().workstation.monthShowsNextMonthDays =
+            false;
         session().workstation.departmentColoursInAppointmentArea = false;
         BuildGradientBitmaps(session());
         BuildButtonBitmaps(session());
@@ -107,7 +107,8 @@ class PlannerTest : public CalendarDataTest {
         session().schoolHolidays.periods = StringList{"25.03.2024-05.04.2024   // Osterferien"};
         session().workstation.workstationEmployee = QStringLiteral("BRAUN");
         // MAYER has a password, KOCH none; BRAUN is not in the list.
-        session().staff.passwords.passwordLines = StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
+        session().staff.passwords.passwordLines =
+            StringList{"MAYER=" + InvertWideChars("geheim"), "KOCH=mivo"};
         ShowMonth(2024, 3);
     }
 

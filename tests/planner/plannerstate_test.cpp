@@ -1,5 +1,5 @@
-#include "core/mainlayout.h"
 #include "core/employeelists.h"
+#include "core/mainlayout.h"
 #include "core/viewdate.h"
 #include "planner/legend.h"
 #include "planner/minicalendar.h"
@@ -56,7 +56,8 @@ TEST_F(PlannerState_, TilesFollowTheScreenDepth) {
 
     EXPECT_EQ(session().planner.tiles.GridHeaderBitmap.Image.pixel(5, 0), qRgb(0xD8, 0xD8, 0xD8));
     EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(0, 0), qRgb(0xC0, 0xC0, 0xC0));  // a corner
-    EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(0, 5), qRgb(0xFF, 0xFF, 0xFF));  // the left edge
+    EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(0, 5),
+              qRgb(0xFF, 0xFF, 0xFF));  // the left edge
     EXPECT_EQ(session().planner.tiles.LegendTileBitmap.Image.size(), QSize(122, 54));
     EXPECT_EQ(session().planner.tiles.LegendTileBitmap.Image.pixel(121, 30), qRgb(0x9D, 0x9D, 0xA1));
     EXPECT_EQ(session().planner.tiles.GridHeaderBitmap.Width(), 824 - 28 + 20);
@@ -70,7 +71,8 @@ TEST_F(PlannerState_, TilesFollowTheScreenDepth) {
     Screen().BitsPerPixel = 16;
     BuildGradientBitmaps(session());
     for (const Tile* t :
-         {&session().planner.tiles.GridHeaderBitmap, &session().planner.tiles.LegendMarkerBitmap, &session().planner.tiles.DayViewHeaderBitmap})
+         {&session().planner.tiles.GridHeaderBitmap, &session().planner.tiles.LegendMarkerBitmap,
+          &session().planner.tiles.DayViewHeaderBitmap})
         EXPECT_EQ(t->Image.pixel(3, 10), qRgb(0xC0, 0xC0, 0xC0)) << t->Name.toStdString();
     EXPECT_EQ(session().planner.tiles.NameTileBitmap.Image.pixel(10, 10), qRgb(0xFF, 0xFF, 0xFF));
     EXPECT_EQ(session().planner.tiles.DateCaptionBitmap.Image.pixel(10, 10), qRgb(0xC0, 0xC0, 0xC0));
@@ -91,7 +93,9 @@ TEST_F(PlannerState_, GeometryReadsBackwards) {
 
     const QPoint cell = MiniCalendarCellOrigin(session(), 1, 2);  // second row, Wednesday: 6 March
     EXPECT_EQ(MiniCalendarDayAt(session(), cell.x() + 3, cell.y() + 3), 6);
-    EXPECT_EQ(MiniCalendarDayAt(session(), session().windowLayout.miniCalendarLeft + 1, session().windowLayout.miniCalendarTop + 1), -1);  // before the 1st
+    EXPECT_EQ(MiniCalendarDayAt(session(), session().windowLayout.miniCalendarLeft + 1,
+                                session().windowLayout.miniCalendarTop + 1),
+              -1);  // before the 1st
 }
 
 TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
@@ -124,5 +128,6 @@ TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
     RecordStep(session(), 'b', 1, 2, 3, 4, 5, 6, "x");
     EXPECT_EQ(session().planner.displayListLines.Count(), 1);  // not recording
     RecordDisplayList(session(), [&] { RecordStep(session(), 'b', 1, 2, 3, 4, 5, 6, "x"); });
-    EXPECT_EQ(session().planner.displayListLines.Lines(), QStringList{DisplayListLine('b', 1, 2, 3, 4, 5, 6, "x")});
+    EXPECT_EQ(session().planner.displayListLines.Lines(),
+              QStringList{DisplayListLine('b', 1, 2, 3, 4, 5, 6, "x")});
 }

@@ -1,26 +1,28 @@
 // The quick picker of a department or a named filter.
 #include <QListWidget>
-#include "core/employeelists.h"
 #include <QPushButton>
 
+#include "core/employeelists.h"
 #include "core/forms/modal.h"
 #include "planner/forms/quickchoiceform.h"
 #include "planner/legend.h"
 #include "plannerfixture.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
-#include "session/session.h"
 
 namespace {
 
 class QuickChoice : public PlannerTest {
-protected:
+  protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        session().employeeLists.allEmployees = session().employeeLists.shownEmployees = StringList{"MAYER", "BRAUN", "KOCH", "OTTO"};
+        session().employeeLists.allEmployees = session().employeeLists.shownEmployees =
+            StringList{"MAYER", "BRAUN", "KOCH", "OTTO"};
         session().staff.contacts.DepartmentColours = StringList{"lager=x", "Büro=x", "Lager=x"};
-        session().staff.contacts.EmployeeDepartments = StringList{"MAYER=Lager", "BRAUN=Büro", "KOCH=lager", "OTTO=keine"};
+        session().staff.contacts.EmployeeDepartments =
+            StringList{"MAYER=Lager", "BRAUN=Büro", "KOCH=lager", "OTTO=keine"};
         session().staff.namedFilters.SharedFilterLines = StringList{"Früh=MAYER#", "team=BRAUN#"};
         session().staff.namedFilters.PersonalFilterLines = StringList{"Team=KOCH#", "Früh=OTTO#"};
         JoinFilterLines(session());

@@ -1,27 +1,28 @@
+#include "planner/quickentry.h"
+
 #include <gtest/gtest.h>
-#include "appointments/daystore.h"
-#include "core/workstationstate.h"
-#include "core/useridentity.h"
-#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QFile>
 #include <functional>
 #include <vector>
 
-#include "appointments/editorfixture.h"
 #include "appointments/appointmentclipboard.h"
+#include "appointments/daystore.h"
+#include "appointments/editorfixture.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/plannerstate.h"
-#include "planner/quickentry.h"
 #include "planner/viewcanvas.h"
+#include "platform/clock.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "session/session.h"
-#include "platform/clock.h"
 
 namespace {
 
@@ -53,10 +54,14 @@ enum class Action { FullDay, Sick, Paste, Cut };
 
 void RunAction(Session& session, Action a) {
     switch (a) {
-        case Action::FullDay: return QuickFullDayEntry(session);
-        case Action::Sick: return ToggleSickDay(session);
-        case Action::Paste: return PasteClipboardAppointment(session, PasteMode::Insert);
-        case Action::Cut: return PasteClipboardAppointment(session, PasteMode::Remove);
+        case Action::FullDay:
+            return QuickFullDayEntry(session);
+        case Action::Sick:
+            return ToggleSickDay(session);
+        case Action::Paste:
+            return PasteClipboardAppointment(session, PasteMode::Insert);
+        case Action::Cut:
+            return PasteClipboardAppointment(session, PasteMode::Remove);
     }
 }
 
@@ -68,7 +73,8 @@ class QuickEntry : public EditorTest {
         session().view.viewMode = 1;
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
-        session().staff.passwords.passwordLines.Add(QStringLiteral("kadmin=") + InvertWideChars(QStringLiteral("krank")));
+        session().staff.passwords.passwordLines.Add(QStringLiteral("kadmin=") +
+                                                    InvertWideChars(QStringLiteral("krank")));
         InstallPasswordPrompt(session(), [this] {
             ++prompts;
             if (duringPrompt) duringPrompt();
@@ -96,7 +102,9 @@ class QuickEntry : public EditorTest {
         ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
         session().appointments.dayStore.monthReloadState = 0;
     }
-    void Day(const QString& value) { Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value}); }
+    void Day(const QString& value) {
+        Month(value.isEmpty() ? QStringList() : QStringList{kDay + u'=' + value});
+    }
 
     void Clip(const QString& entry, const QString& ext = QString()) {
         session().appointments.clipboard.AppointmentClipboardEntry = entry;
@@ -105,8 +113,9 @@ class QuickEntry : public EditorTest {
 
     QStringList MonthFile() { return Lines(QStringLiteral("dv202403.vld")).Lines(); }
     QStringList History() {
-        return QFile::exists(HistoryFilePath(session(), 2024, 3)) ? Lines(QStringLiteral("gv202403.vld")).Lines()
-                                                       : QStringList();
+        return QFile::exists(HistoryFilePath(session(), 2024, 3))
+                   ? Lines(QStringLiteral("gv202403.vld")).Lines()
+                   : QStringList();
     }
     void Fresh() {
         QFile::remove(HistoryFilePath(session(), 2024, 3));
@@ -125,8 +134,16 @@ class QuickEntry : public EditorTest {
 QString Record(const QString& code, const QString& source, const QString& kind, const QString& time,
                const QString& description = QString()) {
     const QString password = source == u"KT" ? QStringLiteral("2") : QStringLiteral("9");
-    return QStringList{code,        QStringLiteral("12.03. 10:30"), QStringLiteral("tester"), password, source,
-                       QStringLiteral("AB"), QStringLiteral("15.03.24"), kind, time, description}
+    return QStringList{code,
+                       QStringLiteral("12.03. 10:30"),
+                       QStringLiteral("tester"),
+                       password,
+                       source,
+                       QStringLiteral("AB"),
+                       QStringLiteral("15.03.24"),
+                       kind,
+                       time,
+                       description}
                .join(u'#') +
            u'#';
 }
@@ -147,43 +164,117 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
     QString nine = ten;
     nine.remove(QStringLiteral("S11001130Besprechung#"));
     const QVector<Case> cases = {
-        {"right click on an empty day: the quick kind", Action::FullDay, {}, {}, "U01150130#",
+        {"right click on an empty day: the quick kind",
+         Action::FullDay,
+         {},
+         {},
+         "U01150130#",
          Record("200000", "SE", "Urlaub", "ganztags")},
-        {"right click on a single all-day entry removes it whatever the quick kind", Action::FullDay,
-         "G01150130#", {}, {}, Record("100000", "SE", "Gleitfrei", "ganztags")},
-        {"right click on a timed entry", Action::FullDay, "E08001000Besprechung#", {}, "E08001000Besprechung#",
-         {}, kOtherEntries},
-        {"right click on an all-day entry and a second one", Action::FullDay, "U01150130#E08001000x#", {},
-         "U01150130#E08001000x#", {}, kOtherEntries},
-        {"middle click adds the sick day, sorted by start", Action::Sick, "E08001000Besprechung#", {},
-         "K01150130#E08001000Besprechung#", Record("200000", "KT", "Krank", "ganztags")},
-        {"middle click removes only the identical sick day", Action::Sick, "K01150130#E08001000Besprechung#", {},
-         "E08001000Besprechung#", Record("100000", "KT", "Krank", "ganztags")},
-        {"a sick entry with a description stays, the new one goes first", Action::Sick, "K01150130Arzt#", {},
-         "K01150130#K01150130Arzt#", Record("200000", "KT", "Krank", "ganztags")},
-        {"the only sick day goes with its line", Action::Sick, "K01150130#", {}, {},
+        {"right click on a single all-day entry removes it whatever the quick kind",
+         Action::FullDay,
+         "G01150130#",
+         {},
+         {},
+         Record("100000", "SE", "Gleitfrei", "ganztags")},
+        {"right click on a timed entry",
+         Action::FullDay,
+         "E08001000Besprechung#",
+         {},
+         "E08001000Besprechung#",
+         {},
+         kOtherEntries},
+        {"right click on an all-day entry and a second one",
+         Action::FullDay,
+         "U01150130#E08001000x#",
+         {},
+         "U01150130#E08001000x#",
+         {},
+         kOtherEntries},
+        {"middle click adds the sick day, sorted by start",
+         Action::Sick,
+         "E08001000Besprechung#",
+         {},
+         "K01150130#E08001000Besprechung#",
+         Record("200000", "KT", "Krank", "ganztags")},
+        {"middle click removes only the identical sick day",
+         Action::Sick,
+         "K01150130#E08001000Besprechung#",
+         {},
+         "E08001000Besprechung#",
          Record("100000", "KT", "Krank", "ganztags")},
-        {"middle click on ten entries, one the sick day", Action::Sick, TenEntries("K01150130#"), {},
-         TenEntries("K01150130#"), {}, kSickLimit},
+        {"a sick entry with a description stays, the new one goes first",
+         Action::Sick,
+         "K01150130Arzt#",
+         {},
+         "K01150130#K01150130Arzt#",
+         Record("200000", "KT", "Krank", "ganztags")},
+        {"the only sick day goes with its line",
+         Action::Sick,
+         "K01150130#",
+         {},
+         {},
+         Record("100000", "KT", "Krank", "ganztags")},
+        {"middle click on ten entries, one the sick day",
+         Action::Sick,
+         TenEntries("K01150130#"),
+         {},
+         TenEntries("K01150130#"),
+         {},
+         kSickLimit},
         {"paste of the same start goes first", Action::Paste, "E08001000Alt#S12001300x#", "E08001000Neu",
-         "E08001000Neu#E08001000Alt#S12001300x#", Record("200000", "TA", "Externer Termin", "08:00-10:00", "Neu")},
-        {"paste into an empty day", Action::Paste, {}, "U01150130", "U01150130#",
+         "E08001000Neu#E08001000Alt#S12001300x#",
+         Record("200000", "TA", "Externer Termin", "08:00-10:00", "Neu")},
+        {"paste into an empty day",
+         Action::Paste,
+         {},
+         "U01150130",
+         "U01150130#",
          Record("200000", "TA", "Urlaub", "ganztags")},
         {"paste on ten entries", Action::Paste, ten, "E18001900x", ten, {}, kPasteLimit},
-        {"paste of an entry the day holds", Action::Paste, "E08001000Alt#", "E08001000Alt", "E08001000Alt#", {},
+        {"paste of an entry the day holds",
+         Action::Paste,
+         "E08001000Alt#",
+         "E08001000Alt",
+         "E08001000Alt#",
+         {},
          QStringLiteral("Termin ist bereits vorhanden")},
-        {"paste with an empty clipboard", Action::Paste, "E08001000Alt#", {}, "E08001000Alt#", {},
+        {"paste with an empty clipboard",
+         Action::Paste,
+         "E08001000Alt#",
+         {},
+         "E08001000Alt#",
+         {},
          QStringLiteral("Kein Termin in der Zwischenablage !")},
         {"paste of a description with #", Action::Paste, {}, "E08001000a#b", {}, {}, kBadDescription},
-        {"paste of a description with a control character", Action::Paste, {}, "E08001000a\tb", {}, {},
+        {"paste of a description with a control character",
+         Action::Paste,
+         {},
+         "E08001000a\tb",
+         {},
+         {},
          kBadDescription},
-        {"paste of a description of 61 characters", Action::Paste, {}, "E08001000" + QString(61, u'x'), {}, {},
+        {"paste of a description of 61 characters",
+         Action::Paste,
+         {},
+         "E08001000" + QString(61, u'x'),
+         {},
+         {},
          kBadDescription},
-        {"cut on ten entries removes exactly the identical one", Action::Cut, ten, "S11001130Besprechung", nine,
-         Record("100000", "TA", "Sonstiges", "11:00-11:30", "Besprechung")},
-        {"cut with no identical entry removes nothing", Action::Cut, "E08001000Alt#", "E08001000Anders",
-         "E08001000Alt#", {}, kNotThere},
-        {"cut with no identical entry on ten entries adds nothing", Action::Cut, ten, "E18001900x", ten, {},
+        {"cut on ten entries removes exactly the identical one", Action::Cut, ten, "S11001130Besprechung",
+         nine, Record("100000", "TA", "Sonstiges", "11:00-11:30", "Besprechung")},
+        {"cut with no identical entry removes nothing",
+         Action::Cut,
+         "E08001000Alt#",
+         "E08001000Anders",
+         "E08001000Alt#",
+         {},
+         kNotThere},
+        {"cut with no identical entry on ten entries adds nothing",
+         Action::Cut,
+         ten,
+         "E18001900x",
+         ten,
+         {},
          kNotThere},
         {"cut on an empty day creates no line", Action::Cut, {}, "E08001000Alt", {}, {}, kNotThere},
     };
@@ -289,7 +380,8 @@ TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
     ToggleSickDay(session());
     ASSERT_EQ(write(go[1], "x", 1), 1);
     EXPECT_EQ(ExitCodeOf(second), 0);
-    EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=K01150130#E08001000Besprechung#S14001500Neu#")});
+    EXPECT_EQ(MonthFile(),
+              QStringList{kDay + QStringLiteral("=K01150130#E08001000Besprechung#S14001500Neu#")});
     EXPECT_EQ(History(), (QStringList{Record("200000", "KT", "Krank", "ganztags"),
                                       Record("200000", "TA", "Sonstiges", "14:00-15:00", "Neu")}));
 }
@@ -344,7 +436,8 @@ TEST_F(QuickEntry, APastedExtendedDescriptionGoesWithTheEntry) {
     };
     const QVector<Case> cases = {
         {"a timed entry", "E08001000Neu", "Raum 1$§Zeile", kDay + QStringLiteral("08001000---E")},
-        {"an all-day entry under its stored times", "U01150130", "Ort$§", kDay + QStringLiteral("01150130---U")},
+        {"an all-day entry under its stored times", "U01150130", "Ort$§",
+         kDay + QStringLiteral("01150130---U")},
         {"neither place nor detail", "E09001000Neu", "$§", {}},
     };
     for (const Case& c : cases) {

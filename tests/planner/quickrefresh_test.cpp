@@ -1,19 +1,19 @@
 #include "planner/quickrefresh.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <functional>
 
 #include "core/mainlayout.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/dayview.h"
 #include "planner/navigation.h"
 #include "planner/weekview.h"
 #include "plannerfixture.h"
-#include "staff/contacts.h"
 #include "session/session.h"
+#include "staff/contacts.h"
 
 namespace {
 
@@ -166,11 +166,14 @@ TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
         const int y = RowBaseLine(session(), 1);
         QRect cell;
         if (view == kDay) {
-            cell = QRect(QPoint(DayAreaLeft(session()) - 10, y - 9),
-                         QPoint(DayAreaLeft(session()) + session().planner.geometry.DayAreaWidth + 9, y + 17));
+            cell =
+                QRect(QPoint(DayAreaLeft(session()) - 10, y - 9),
+                      QPoint(DayAreaLeft(session()) + session().planner.geometry.DayAreaWidth + 9, y + 17));
         } else if (view == kMonth) {
-            const int cx = MonthColumnLeft(session(), 14 + session().planner.geometry.MonthFirstDayPosition - 2);
-            cell = QRect(QPoint(cx, y - 7), QPoint(cx + session().planner.geometry.MonthCellWidth - 1, y + 15));
+            const int cx =
+                MonthColumnLeft(session(), 14 + session().planner.geometry.MonthFirstDayPosition - 2);
+            cell =
+                QRect(QPoint(cx, y - 7), QPoint(cx + session().planner.geometry.MonthCellWidth - 1, y + 15));
         } else {
             const int cx = DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth;
             cell = QRect(QPoint(cx - 2, y - 4), QPoint(cx + session().planner.geometry.WeekBarWidth, y + 18));
@@ -194,12 +197,12 @@ TEST_F(QuickRefresh, MonthHalfDaysEraseTheirFreeHalf) {
     const Case cases[] = {{11, 0, cw / 2 - 1, cw / 2 - 1, cw - 1}, {12, cw / 2, cw - 1, 0, cw / 2}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.day);
-        const int x = MonthColumnLeft(session(), k.day + session().planner.geometry.MonthFirstDayPosition - 2);
+        const int x =
+            MonthColumnLeft(session(), k.day + session().planner.geometry.MonthFirstDayPosition - 2);
         session().view.shownDay = k.day;
         ClickRow(0, QStringLiteral("MAYER"));
-        for (const auto& repaint :
-             {std::function<void()>([&] { RefreshMonthViewRows(session()); }),
-              std::function<void()>([&] { PaintAppointmentCells(session()); })}) {
+        for (const auto& repaint : {std::function<void()>([&] { RefreshMonthViewRows(session()); }),
+                                    std::function<void()>([&] { PaintAppointmentCells(session()); })}) {
             const QVector<DrawOp> ops = Record(repaint);
             const QVector<DrawOp> cell = Find(ops, DrawKind::RoundRect, x + k.cellLeft, y - 4);
             ASSERT_EQ(cell.size(), 1);
@@ -225,20 +228,22 @@ TEST_F(QuickRefresh, PreviousMonthEdgeCellsInTheMonthView) {
     for (const int day : {28, 29}) {
         session().view.shownDay = day;
         ClickRow(1, QStringLiteral("BRAUN"), 1);
-        const QVector<DrawOp> cell =
-            Find(Record(PaintAppointmentCells), DrawKind::RoundRect, MonthColumnLeft(session(), day - 28), y - 4);
+        const QVector<DrawOp> cell = Find(Record(PaintAppointmentCells), DrawKind::RoundRect,
+                                          MonthColumnLeft(session(), day - 28), y - 4);
         ASSERT_EQ(cell.size(), 1) << day;
         EXPECT_EQ(cell[0].brush, day == 28 ? kNeighbourHolidayColour : kLightGrey);
     }
     const QVector<DrawOp> ops = Record(RefreshMonthViewRows);
     for (int r = 0; r < RowsOnPage(session()); ++r) {
         for (int column = 0; column < 4; ++column) {
-            const QVector<DrawOp> cell =
-                Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), column), RowBaseLine(session(), r) - 4);
+            const QVector<DrawOp> cell = Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), column),
+                                              RowBaseLine(session(), r) - 4);
             ASSERT_EQ(cell.size(), 1);
             EXPECT_EQ(cell[0].brush, column == 0 ? kNeighbourHolidayColour : kLightGrey);
         }
-        EXPECT_TRUE(Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), 4), RowBaseLine(session(), r) - 4).isEmpty());
+        EXPECT_TRUE(
+            Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), 4), RowBaseLine(session(), r) - 4)
+                .isEmpty());
     }
 }
 
@@ -280,8 +285,7 @@ TEST_F(QuickRefresh, NextMonthEdgeColumnsInTheWeekView) {
 // With rows in department colours, an employee without a colour gets a white
 // day area in the day and month views and a silver one in the week view.
 TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
-    session().workstation.departmentColours =
-        session().workstation.departmentColoursInAppointmentArea = true;
+    session().workstation.departmentColours = session().workstation.departmentColoursInAppointmentArea = true;
     session().staff.contacts.EmployeeColours = StringList{"MAYER=clAqua"};
     struct Case {
         int view;
@@ -302,11 +306,13 @@ TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
         QVector<DrawOp> area;
         if (k.view == kDay) area = Find(ops, DrawKind::FillRect, DayAreaLeft(session()), y - 5);
         if (k.view == kMonth)
-            area = Find(ops, DrawKind::RoundRect, MonthColumnLeft(session(), 13 + session().planner.geometry.MonthFirstDayPosition - 2),
+            area = Find(ops, DrawKind::RoundRect,
+                        MonthColumnLeft(session(), 13 + session().planner.geometry.MonthFirstDayPosition - 2),
                         y - 4);
         if (k.view == kWeek)
             area =
-                Find(ops, DrawKind::FillRect, DayAreaLeft(session()) + 2 * session().planner.geometry.WeekDayColumnWidth - 1, y - 4);
+                Find(ops, DrawKind::FillRect,
+                     DayAreaLeft(session()) + 2 * session().planner.geometry.WeekDayColumnWidth - 1, y - 4);
         ASSERT_EQ(area.size(), 1);
         EXPECT_EQ(area[0].brush, k.colour);
     }

@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
-#include "core/workstationstate.h"
 
 #include <QDir>
 
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "session/session.h"
 
 namespace {
 
@@ -53,13 +53,13 @@ class Reminders_ : public VelorinTest {
 
     // Checks from..to (inclusive) every step seconds; the clock reading of each
     // check that raised a reminder, with the start it showed.
-    QStringList Raised(const QTime& from, const QTime& to, int stepSeconds,
-                              Answer answer = Answer::Dismiss) {
+    QStringList Raised(const QTime& from, const QTime& to, int stepSeconds, Answer answer = Answer::Dismiss) {
         QStringList out;
         for (QTime t = from; t.isValid() && t <= to; t = t.addSecs(stepSeconds)) {
             Clock::SetFixed(QDateTime(QDate(2024, 3, 12), t));
             if (CheckReminders(session()) == 1) {
-                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' + session().planner.reminders.timeCaption;
+                out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' +
+                           session().planner.reminders.timeCaption;
                 if (answer == Answer::Dismiss) DismissReminder(session());
             }
             if (t.addSecs(stepSeconds) < t) break;
@@ -142,7 +142,8 @@ TEST_F(Reminders_, ClosedWithoutDismissingComesBackAtEveryCheckUntilItBegins) {
                            "08:53:00 Termin um  9:00 Uhr", "08:55:00 Termin um  9:05 Uhr",
                            "08:57:00 Termin um  9:00 Uhr", "08:59:00 Termin um  9:05 Uhr",
                            "09:01:00 Termin um  9:05 Uhr", "09:03:00 Termin um  9:05 Uhr"}));
-    EXPECT_EQ(session().planner.reminders.descriptionCaption, QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
+    EXPECT_EQ(session().planner.reminders.descriptionCaption,
+              QStringLiteral(" 9:05 -  9:30  Termin  Zweite"));
 }
 
 TEST_F(Reminders_, ADismissedStartNeverComesBackNotEvenAfterALaterDismissal) {
@@ -163,7 +164,8 @@ TEST_F(Reminders_, RecurringAppointmentsOfTodayAreReminded) {
                              "T000101202431122024S13001400Ausnahme heute#"),  // daily, but not today
               QStringLiteral("##12032024#"));
     EXPECT_EQ(Raised(QTime(8, 0, 0), QTime(15, 0, 0), 120), QStringList{"09:16:00 Termin um  9:30 Uhr"});
-    EXPECT_EQ(session().planner.reminders.descriptionCaption, QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
+    EXPECT_EQ(session().planner.reminders.descriptionCaption,
+              QStringLiteral(" 9:30 -  9:45  Termin  Jour fixe"));
 }
 
 TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
@@ -172,7 +174,8 @@ TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
     session().workstation.reminderKindFlags = QStringLiteral("00001000000000000000");  // only U
     // The all-day vacation is reminded as the day view's hours.
     EXPECT_EQ(Raised(QTime(7, 0, 0), QTime(12, 0, 0), 120), QStringList{"07:46:00 Termin um  8:00 Uhr"});
-    EXPECT_EQ(session().planner.reminders.descriptionCaption, QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
+    EXPECT_EQ(session().planner.reminders.descriptionCaption,
+              QStringLiteral(" 8:00 - 16:00  Urlaub  Ferien"));
 
     session().planner.reminders = TimerState{};
     session().workstation.reminderKindFlags = QStringLiteral("00000000000000000000");

@@ -2,9 +2,6 @@
 // folder, two employees, an appointment entered from the month view, the three
 // views, a vacation day by right click, and a second workstation that sees it.
 #include <QAction>
-#include "core/workstationstate.h"
-#include "core/useridentity.h"
-#include "core/shownmonth.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,26 +12,29 @@
 #include <map>
 
 #include "appointments/appointmentstest.h"
-#include "appointments/timerangepicker.h"
-#include "appointments/forms/timerangepickerform.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
-#include "appointments/dayeditgates.h"
+#include "appointments/forms/timerangepickerform.h"
+#include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
 #include "core/forms/datafolderchoiceform.h"
+#include "core/forms/mainform.h"
+#include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
 #include "core/forms/startup.h"
-#include "core/forms/messageboxform.h"
+#include "core/shownmonth.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
+#include "core/workstationstate.h"
 #include "planner/displaylist.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/forms/employeelistform.h"
 #include "staff/forms/settingsform.h"
 #include "support/testenv.h"
-#include "session/session.h"
 #include "support/testtime.h"
 
 namespace {
@@ -107,9 +107,11 @@ class Road : public VelorinTest {
     QWidget* ClientArea() const { return mainWindow->centralWidget(); }
     // A point in the morning half of a day's month cell in the given row.
     QPoint MonthCell(int row, int day) {
-        return QPoint(
-            DayAreaLeft(session()) + (session().planner.geometry.MonthFirstDayPosition + day - 2) * session().planner.geometry.MonthCellWidth + 2,
-            RowBaseLine(session(), row) - 4 + 17);
+        return QPoint(DayAreaLeft(session()) +
+                          (session().planner.geometry.MonthFirstDayPosition + day - 2) *
+                              session().planner.geometry.MonthCellWidth +
+                          2,
+                      RowBaseLine(session(), row) - 4 + 17);
     }
     // A pause of the user: the files' times move an hour back (the polls
     // compare them to the second, and this test is quicker than any user), a

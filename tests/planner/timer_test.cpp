@@ -1,6 +1,4 @@
 #include "planner/timer.h"
-#include "core/workstationstate.h"
-#include "core/shownmonth.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +8,25 @@
 #include "core/backup.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
+#include "core/eventlogswitches.h"
+#include "core/foldersettings.h"
 #include "core/mainlayout.h"
-#include "core/publicholidays.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
+#include "core/workstationstate.h"
 #include "planner/maintimer.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "core/eventlogswitches.h"
+#include "session/session.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "session/session.h"
 
 namespace {
 
@@ -43,7 +43,9 @@ class MainTimer_ : public VelorinTest {
         session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
         InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
         session().planner.timerHooks = MainTimerHooks{};
-        session().planner.timerHooks.CheckBackupDue = [this](BackupCheck check) { backupChecks.push_back(static_cast<int>(check)); };
+        session().planner.timerHooks.CheckBackupDue = [this](BackupCheck check) {
+            backupChecks.push_back(static_cast<int>(check));
+        };
         session().planner.timerHooks.ShowReminderWindow = [this] { ++reminderWindows; };
         session().planner.timerHooks.ResetTickerLine = [this] { ++tickerResets; };
         session().workstation.workstationEmployee = QStringLiteral("AB");
@@ -200,8 +202,10 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     session().poll.monthFileSeenTime = QStringLiteral("2024-02-29 10:00:00");
     Tick();
 
-    EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay), QDate(2024, 4, 1));
-    EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay), QDate(2024, 4, 1));
+    EXPECT_EQ(QDate(session().view.todayYear, session().view.todayMonth, session().view.todayDay),
+              QDate(2024, 4, 1));
+    EXPECT_EQ(QDate(session().view.shownYear, session().view.shownMonth, session().view.shownDay),
+              QDate(2024, 4, 1));
     EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("0"));
     EXPECT_EQ(session().poll.pollTimeHint, QStringLiteral("00:00:20"));
     EXPECT_EQ(session().poll.clockCaption, QStringLiteral("00:00"));
@@ -249,7 +253,9 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
-    session().planner.timerHooks.Timer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
+    session().planner.timerHooks.Timer1Changed = [&] {
+        applied.push_back(session().planner.mainTimer.Timer1Interval);
+    };
     session().main.status.reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
@@ -287,7 +293,8 @@ TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     QString shown;
     session().planner.timerHooks.ShowOutlookList = [&](const QString& text) { shown = text; };
     Tick();
-    EXPECT_EQ(session().main.status.outlookButtonCaption, QStringLiteral("Outlook(0)"));  // no list: unchanged
+    EXPECT_EQ(session().main.status.outlookButtonCaption,
+              QStringLiteral("Outlook(0)"));  // no list: unchanged
     WriteDataFile(QStringLiteral("ltAB.vld"), {"eins", "zwei"});
     Tick();
     EXPECT_EQ(session().main.status.outlookButtonCaption, QStringLiteral("Outlook (2)"));

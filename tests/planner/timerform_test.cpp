@@ -1,5 +1,4 @@
 #include "planner/forms/timerform.h"
-#include "core/workstationstate.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 #include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
+#include "core/workstationstate.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
 #include "platform/clock.h"

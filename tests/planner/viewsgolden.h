@@ -1,10 +1,11 @@
 #pragma once
 // Compares a recorded display list with a golden file beside the tests;
 // VELORIN_WRITE_GOLDEN=1 rewrites the file.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 inline void ExpectGolden(const QStringList& lines, const QString& fileName) {
     // The source folder comes from the build, not __FILE__: a compiler cache may

@@ -1,11 +1,12 @@
 // The month's time chart on a recording canvas.
+#include "printing/monthgraphic.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "printing/monthgraphic.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -40,8 +41,9 @@ class MonthGraphic : public VelorinTest {
         return bars;
     }
     static bool HasText(const QVector<DrawOp>& ops, const QString& text, int x) {
-        return std::any_of(ops.begin(), ops.end(),
-                           [&](const DrawOp& o) { return o.kind == DrawKind::Text && o.text == text && o.x1 == x; });
+        return std::any_of(ops.begin(), ops.end(), [&](const DrawOp& o) {
+            return o.kind == DrawKind::Text && o.text == text && o.x1 == x;
+        });
     }
 };
 
@@ -68,9 +70,9 @@ TEST_F(MonthGraphic, Geometry) {
 TEST_F(MonthGraphic, BarsAreClippedAndStacked) {
     // Tuesday 05.03.2024 lies in row 4 + the Mondays 4.3. (and none before): k = 5.
     const QVector<DrawOp> ops = Draw(March({QStringLiteral("05.03. Di u06:00 - 08:30-E früh"),
-                                           QStringLiteral("05.03. Di u09:00 - 10:00-E zwei"),
-                                           QStringLiteral("05.03. Di u09:30 - 11:00-E drei"),
-                                           QStringLiteral("06.03. Mi u19:00 - 20:00-E spät")}));
+                                            QStringLiteral("05.03. Di u09:00 - 10:00-E zwei"),
+                                            QStringLiteral("05.03. Di u09:30 - 11:00-E drei"),
+                                            QStringLiteral("06.03. Mi u19:00 - 20:00-E spät")}));
     const QVector<DrawOp> bars = Bars(ops);
     ASSERT_EQ(bars.size(), 3);  // the one after the period has no bar
     const int y = 12 + 5 * 25;
@@ -85,8 +87,8 @@ TEST_F(MonthGraphic, BarsAreClippedAndStacked) {
 
 TEST_F(MonthGraphic, AMonthBeginningOnAMondayLeavesItsFirstRowFree) {
     // April 2024 begins on a Monday: the 1st stands in row 1, the 8th in row 9.
-    MonthGraphicInput in = March({QStringLiteral("01.04. Mo u08:00 - 09:00-E a"),
-                                  QStringLiteral("08.04. Mo u08:00 - 09:00-E b")});
+    MonthGraphicInput in = March(
+        {QStringLiteral("01.04. Mo u08:00 - 09:00-E a"), QStringLiteral("08.04. Mo u08:00 - 09:00-E b")});
     in.month = 4;
     const QVector<DrawOp> ops = Draw(in);
     const QVector<DrawOp> bars = Bars(ops);
@@ -103,16 +105,16 @@ TEST_F(MonthGraphic, TheLegendNamesTheKindUnderThePointer) {
     struct Case {
         int x, y, box;
     } cases[] = {
-        {kLegendLeft + 53 + 1, kLegendTop + 10, 0},            // kind 10
-        {kLegendLeft + 4 + 19 * 3 + 60, kLegendTop + 10, 3},   // after the first gap
+        {kLegendLeft + 53 + 1, kLegendTop + 10, 0},           // kind 10
+        {kLegendLeft + 4 + 19 * 3 + 60, kLegendTop + 10, 3},  // after the first gap
         {kLegendLeft + 12 + 19 * 11 + 60, kLegendTop + 10, 11},
-        {kLegendLeft + 53, kLegendTop + 10, -1},               // on the edge
-        {kLegendLeft + 60, kLegendTop + 20, -1},               // below the boxes
+        {kLegendLeft + 53, kLegendTop + 10, -1},  // on the edge
+        {kLegendLeft + 60, kLegendTop + 20, -1},  // below the boxes
     };
     for (const Case& c : cases) EXPECT_EQ(LegendBoxAt(c.x, c.y), c.box) << c.x;
     session().folderSettings.KindNames =
         StringList{"E", "I", "S", "Gleitfrei", "Urlaub", "Krank", "O", "F", "T", "P", "A", "R"};
-    EXPECT_EQ(LegendKindName(session(), 0), QStringLiteral("P"));    // kinds P, A, R first
+    EXPECT_EQ(LegendKindName(session(), 0), QStringLiteral("P"));  // kinds P, A, R first
     EXPECT_EQ(LegendKindName(session(), 10), QStringLiteral("Urlaub"));
     EXPECT_EQ(LegendKindName(session(), -1), QString());
 }

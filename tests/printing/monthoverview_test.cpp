@@ -1,7 +1,6 @@
 // The month overview's list with its extended descriptions, its picture and
 // its printout into a PDF file.
 #include "printing/monthoverview.h"
-#include "core/shownmonth.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "printing/printingsession.h"
 #include "recurring/recurringstore.h"

@@ -40,7 +40,8 @@ TEST_F(MonthPdf, RowsCarryTheirWeekAndMaskPrivateTexts) {
     ASSERT_TRUE(WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("MA1"),
                                     QStringLiteral("geheim")));
     const QVector<MonthReportRow> rows =
-        MonthReportRows(session(), {QStringLiteral("04.03.  KW 10") + QString(38, u' '),
+        MonthReportRows(session(),
+                        {QStringLiteral("04.03.  KW 10") + QString(38, u' '),
                          QStringLiteral("05.03. Di u08:00 - 09:00WE ~Arzt"),
                          QStringLiteral("05.03. Di u08:00e0709:00WE Zimmer"),
                          QStringLiteral("05.03. Di u10:00 - 11:00-X ") + QString(75, u'y')},
@@ -109,7 +110,8 @@ TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
     const QString info = Run(QStringLiteral("pdfinfo"), {path});
     EXPECT_TRUE(info.contains(QRegularExpression(QString::asprintf("Pages:\\s+%i\\n", r.pages))))
         << info.toStdString();
-    for (const char* field : {"Creator:\\s+VELORIN\n", "Author:\\s+VELORIN\n", "Subject:\\s+VELORIN PDF-Export\n"})
+    for (const char* field :
+         {"Creator:\\s+VELORIN\n", "Author:\\s+VELORIN\n", "Subject:\\s+VELORIN PDF-Export\n"})
         EXPECT_TRUE(info.contains(QRegularExpression(QString::fromLatin1(field)))) << info.toStdString();
     const QString text =
         Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});

@@ -1,7 +1,5 @@
 // The month overview window and the print preview as the user reaches them.
 #include <gtest/gtest.h>
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QDir>
 #include <QLabel>
@@ -13,7 +11,9 @@
 #include <memory>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
@@ -22,11 +22,11 @@
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/printpreviewform.h"
 #include "printing/printingsession.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
-#include "session/session.h"
 #include "support/testtime.h"
 
 namespace {
@@ -55,7 +55,7 @@ class PrintingForms : public VelorinTest {
 
 TEST_F(PrintingForms, MonthOverviewShowsTheEmployeesMonthAndPrintsIt) {
     session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=E08000900Kunde#"),
-                                     QStringLiteral("20240305LNX=E10001100Fremd#")};
+                                                   QStringLiteral("20240305LNX=E10001100Fremd#")};
     session().view.currentEmployeeKey = QStringLiteral("LN");
     TMonatDruckForm form(session(), nullptr);
     form.FormShow();
@@ -102,7 +102,8 @@ TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
     ASSERT_TRUE(form.ExportPdfBtn->isEnabled());
     form.ExportPdfBtnClick();
     const QString pdf = dataFolder + QStringLiteral("pdf-dateien/monatstermine-2024-03-lager-nord-2.pdf");
-    const auto [openCode, opened] = Qpdf({QStringLiteral("--show-encryption"), QStringLiteral("--password=geheim7"), pdf});
+    const auto [openCode, opened] =
+        Qpdf({QStringLiteral("--show-encryption"), QStringLiteral("--password=geheim7"), pdf});
     EXPECT_EQ(openCode, 0) << opened.toStdString();
     EXPECT_TRUE(opened.contains(QStringLiteral("R = 6"))) << opened.toStdString();
     EXPECT_TRUE(opened.contains(QStringLiteral("AESv3"))) << opened.toStdString();
@@ -113,7 +114,8 @@ TEST_F(PrintingForms, PasswordSwitchWritesTheMonthPdfProtected) {
 TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     QTemporaryDir root;
     PeerProcess server;
-    ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()})) << server.error().toStdString();
+    ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()}))
+        << server.error().toStdString();
     QDir(root.path()).mkpath(QStringLiteral("monate"));
     BuildCatalogue(session());  // the link secret is made under the settings lock
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});

@@ -9,9 +9,9 @@
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
 #include "planner/displaylist.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "session/session.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ TEST_F(PrintPreview, WebPictureButtonsLinksAndRepeatedRowNames) {
         char button;
         int layout, previewWidth;
         QList<int> rowNameXs;  // where "s" at x1 = 10 lands
-        int nameY;              // its y for y1 = 300 (layout 0)
+        int nameY;             // its y for y1 = 300 (layout 0)
     };
     const Case cases[] = {
         {PreviewView::Month, 'f', 0, 842, {10 + 160 + 341}, 249},

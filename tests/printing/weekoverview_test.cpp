@@ -1,7 +1,6 @@
 // The week overview through its window: the week's days across the month's
 // edges, paging inside a day, and its week list.
 #include <gtest/gtest.h>
-#include "core/shownmonth.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/publicholidays.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/clickdispatch.h"
 #include "printing/forms/weekoverviewform.h"
@@ -103,11 +103,13 @@ TEST_F(WeekOverviewWindow, PagingWalksTheDaysItemsAndKeepsItsPageOnRepaint) {
     };
     for (const Case& c : cases) {
         QString day;
-        for (int i = 0; i < std::min(c.items, 10); ++i) day += QString::asprintf("E%02i00%02i30T%i#", 7 + i, 7 + i, i);
+        for (int i = 0; i < std::min(c.items, 10); ++i)
+            day += QString::asprintf("E%02i00%02i30T%i#", 7 + i, 7 + i, i);
         session().shownMonth.monthEntries = StringList{QStringLiteral("20240305LN=") + day};
         // Items beyond ten one-time ones come from daily recurring appointments.
         QString recurring;
-        for (int i = 10; i < c.items; ++i) recurring += QString::asprintf("T010101202431122024E%02i00%02i30R%i#", i + 8, i + 8, i);
+        for (int i = 10; i < c.items; ++i)
+            recurring += QString::asprintf("T010101202431122024E%02i00%02i30R%i#", i + 8, i + 8, i);
         session().recurring.store.RecurringList = StringList{QStringLiteral("LN=") + recurring};
         Show(2024, 3, 5);
         const WeekDay& tuesday = form->Week.days[1];
@@ -169,7 +171,8 @@ TEST_F(WeekOverviewWindow, AWeeklyAppointmentOnEvenWeeksOnly) {
             Show(2024, 3, 1 + 7 * row);
             if (form->Week.days[2].items.isEmpty()) continue;
             weeks << form->KWSTexts[form->WeekOverviewWeekIndex]->text();
-            EXPECT_EQ(form->Week.days[2].items[0].fromHour + form->Week.days[2].items[0].kind, QStringLiteral("08E"));
+            EXPECT_EQ(form->Week.days[2].items[0].fromHour + form->Week.days[2].items[0].kind,
+                      QStringLiteral("08E"));
         }
         EXPECT_EQ(weeks, c.weeks);
     }

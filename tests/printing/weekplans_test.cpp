@@ -1,4 +1,6 @@
 // The week plan editor: which plans it stores, and what it writes when.
+#include "staff/weekplans.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,7 +17,6 @@
 #include "core/systemsettings.h"
 #include "printing/forms/weekplanform.h"
 #include "printing/weekplaneditor.h"
-#include "staff/weekplans.h"
 #include "support/testenv.h"
 
 namespace {
@@ -25,7 +26,8 @@ class WeekPlanEditor : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
-        WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")});
+        WriteDataFile(QStringLiteral("dvma3.vld"),
+                      {QStringLiteral("AB"), QStringLiteral("CD"), QStringLiteral("EF")});
     }
     bool Exists(const QString& name) const { return QFile::exists(DataPath(name)); }
     static void Choose(TMaWochPlanForm& form, const QString& key) {
@@ -47,9 +49,9 @@ TEST_F(WeekPlanEditor, StoringAShownPlanUnchanged) {
         bool writes;
     } cases[] = {
         {"1112144", {1, 1, 1, 2, 1, 4, 4}, {"AB=1112144"}, false},
-        {"11121", {1, 1, 1, 2, 1, 4, 4}, {"AB=11121"}, false},      // an older five-digit plan
-        {"111112", {1, 1, 1, 1, 1, 2, 4}, {"AB=1111124"}, true},    // six characters: seven digits written
-        {"1191144", {1, 1, 1, 1, 1, 4, 4}, {}, true},               // 9 reads as a whole day: the default
+        {"11121", {1, 1, 1, 2, 1, 4, 4}, {"AB=11121"}, false},    // an older five-digit plan
+        {"111112", {1, 1, 1, 1, 1, 2, 4}, {"AB=1111124"}, true},  // six characters: seven digits written
+        {"1191144", {1, 1, 1, 1, 1, 4, 4}, {}, true},             // 9 reads as a whole day: the default
         {"9111132", {1, 1, 1, 1, 1, 3, 2}, {"AB=1111132"}, true},
     };
     const QString path = DataPath(QStringLiteral("dvmawoch.vld"));
@@ -68,7 +70,8 @@ TEST_F(WeekPlanEditor, StoringAShownPlanUnchanged) {
 }
 
 TEST_F(WeekPlanEditor, TheDefaultRemovesTheLineAndAnotherPlanIsAdded) {
-    WriteDataFile(QStringLiteral("dvmawoch.vld"), {QStringLiteral("AB=1111244"), QStringLiteral("CD=4444444")});
+    WriteDataFile(QStringLiteral("dvmawoch.vld"),
+                  {QStringLiteral("AB=1111244"), QStringLiteral("CD=4444444")});
     TMaWochPlanForm form(session());
     ASSERT_TRUE(form.Open());
     Choose(form, QStringLiteral("AB"));
@@ -85,8 +88,7 @@ TEST_F(WeekPlanEditor, TheDefaultRemovesTheLineAndAnotherPlanIsAdded) {
 TEST_F(WeekPlanEditor, TheLockIsGoneAfterEveryWayOfClosing) {
     const QString lock = QStringLiteral("~dvmawoch.vld");
     const std::function<void(TMaWochPlanForm&)> ways[] = {
-        [](TMaWochPlanForm& f) { f.SaveBtn->click(); },
-        [](TMaWochPlanForm& f) { f.CancelBtn->click(); },
+        [](TMaWochPlanForm& f) { f.SaveBtn->click(); }, [](TMaWochPlanForm& f) { f.CancelBtn->click(); },
         [](TMaWochPlanForm& f) { f.reject(); },  // the close box and Escape
     };
     for (const auto& close : ways) {
@@ -109,7 +111,8 @@ TEST_F(WeekPlanEditor, FlagsAreWrittenIntoTheSettingsAsTheyAreNow) {
     ASSERT_TRUE(form.Open());
     EXPECT_FALSE(form.WPSamsCBox->isChecked());
     // Another workstation changes the settings while the editor is open.
-    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081"), QStringLiteral("farbe1=255")});
+    WriteDataFile(QStringLiteral("dvconfig.vld"),
+                  {QStringLiteral("dbversion=13081"), QStringLiteral("farbe1=255")});
     form.WPSamsCBox->setChecked(true);
     form.WPFeieCBox->setChecked(true);
     form.SaveBtn->click();
@@ -130,7 +133,8 @@ TEST_F(WeekPlanEditor, AHeldSettingsLockKeepsTheFlagButNotThePlans) {
     form.DayButtons[2][3]->setChecked(true);
     form.WPSonnCBox->setChecked(true);
     form.SaveBtn->click();
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")});
     EXPECT_EQ(PlanLines(), QStringList{QStringLiteral("CD=1141144")});
     StringList config;
     PlainReadIfExists(DataPath(QStringLiteral("dvconfig.vld")), config);

@@ -1,8 +1,9 @@
 // The week's printout and PDF, read back with pdftotext and qpdf, and the
 // PDF's delivery to a real FTP server.
+#include "printing/weekreport.h"
+
 #include <gtest/gtest.h>
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
+#include <unistd.h>
 
 #include <QDialog>
 #include <QDir>
@@ -13,20 +14,20 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
 #include "planner/clickdispatch.h"
 #include "planner/plannerstate.h"
 #include "printing/forms/weekoverviewform.h"
-#include "printing/weekreport.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
@@ -49,10 +50,13 @@ QString Header(const QString& date, const char* weekday) {
 
 // A week list of one Tuesday appointment and seven day headers.
 QStringList TuesdayWeek(const QString& description) {
-    return {Header("2024.03.04.", "Montag"),  Header("2024.03.05.", "Dienstag"),
+    return {Header("2024.03.04.", "Montag"),
+            Header("2024.03.05.", "Dienstag"),
             QStringLiteral("2024.03.05. Di u08:00 - 09:00 E     ") + description,
-            Header("2024.03.06.", "Mittwoch"), Header("2024.03.07.", "Donnerstag"),
-            Header("2024.03.08.", "Freitag"),  Header("2024.03.09.", "Samstag"),
+            Header("2024.03.06.", "Mittwoch"),
+            Header("2024.03.07.", "Donnerstag"),
+            Header("2024.03.08.", "Freitag"),
+            Header("2024.03.09.", "Samstag"),
             Header("2024.03.10.", "Sonntag")};
 }
 
@@ -66,8 +70,9 @@ class WeekReport : public VelorinTest {
         WeekPrintout out;
         out.lines = lines;
         out.employee = QStringLiteral("LN");
-        out.titles = {QStringLiteral("VELORIN"), WeekCaption(QStringLiteral("10")), QStringLiteral("im März 2024"),
-                      QStringLiteral("Lager Nord"), QStringLiteral("Mo, 04.03. - So, 10.03.")};
+        out.titles = {QStringLiteral("VELORIN"), WeekCaption(QStringLiteral("10")),
+                      QStringLiteral("im März 2024"), QStringLiteral("Lager Nord"),
+                      QStringLiteral("Mo, 04.03. - So, 10.03.")};
         out.printedAt = fixedNow;
         return out;
     }
@@ -96,18 +101,20 @@ TEST_F(WeekReport, ExtendedDescriptionLines) {
         {"a$§b$§c", {"a", "b", "c"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(WeekExtendedLines(line, QStringLiteral("LN"), StringList{key + u'=' + c.stored}, {}), c.lines)
+        EXPECT_EQ(WeekExtendedLines(line, QStringLiteral("LN"), StringList{key + u'=' + c.stored}, {}),
+                  c.lines)
             << c.stored.toStdString();
     // An all-day one under its stored times, a recurring one under its rule.
     EXPECT_EQ(WeekExtendedLines(QStringLiteral("2024.03.05. Di  ganztags      U     "), QStringLiteral("LN"),
                                 StringList{QStringLiteral("20240305LN01150130---U=Kur")}, {}),
               QStringList{QStringLiteral("Kur")});
-    EXPECT_EQ(WeekExtendedLines(QStringLiteral("2024.03.05. Di u08:00 - 09:00WE W21 Team"), QStringLiteral("LN"), {},
-                                StringList{QStringLiteral("LN_erw08000900W21E=Raum 2")}),
-              QStringList{QStringLiteral("Raum 2")});
+    EXPECT_EQ(
+        WeekExtendedLines(QStringLiteral("2024.03.05. Di u08:00 - 09:00WE W21 Team"), QStringLiteral("LN"),
+                          {}, StringList{QStringLiteral("LN_erw08000900W21E=Raum 2")}),
+        QStringList{QStringLiteral("Raum 2")});
     // At most 270 characters are read.
-    const QStringList cut = WeekExtendedLines(line, QStringLiteral("LN"),
-                                              StringList{key + u'=' + QString(300, u'x')}, {});
+    const QStringList cut =
+        WeekExtendedLines(line, QStringLiteral("LN"), StringList{key + u'=' + QString(300, u'x')}, {});
     EXPECT_EQ(cut.join(QString()).size(), 270);
 }
 
@@ -117,7 +124,9 @@ TEST_F(WeekReport, ATuesdayOnlyWeekPrintsEveryDayAndTheAppointmentOnTheDatesLine
     const QString text = Print(out);
     for (const char* day : {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(day))) << day;
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("05\\.03\\.\\s+08:00 - 09:00\\s+Kunde Meier")).match(text).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("05\\.03\\.\\s+08:00 - 09:00\\s+Kunde Meier"))
+                    .match(text)
+                    .hasMatch())
         << text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Halle 3\\s*\\n\\s*Tor links")).match(text).hasMatch());
     EXPECT_TRUE(text.contains(QStringLiteral("KW 10")));
@@ -144,15 +153,21 @@ TEST_F(WeekReport, ThePageTotalIsThePagesPrinted) {
     // Just over one page: an estimate would announce one page.
     for (int n : {40, 62, 120}) {
         QStringList lines = TuesdayWeek(QStringLiteral("eins"));
-        for (int i = 1; i < n; ++i) lines.insert(3, QString::asprintf("2024.03.05. Di u10:%02i - 11:00 E     Termin %i", i % 60, i));
+        for (int i = 1; i < n; ++i)
+            lines.insert(3, QString::asprintf("2024.03.05. Di u10:%02i - 11:00 E     Termin %i", i % 60, i));
         WeekPrintResult result;
         const QString text = Print(Printout(lines), &result);
         EXPECT_EQ(result.pageTotal, result.pagesPrinted);
         const QString info = Tool(QStringLiteral("pdfinfo"), {dataFolder + QStringLiteral("woche.pdf")});
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(result.pagesPrinted)))) << n;
+        EXPECT_TRUE(
+            info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(result.pagesPrinted))))
+            << n;
         const QString total = QStringLiteral("\\b%1 ?/ ?%2\\b");
-        EXPECT_TRUE(text.contains(QRegularExpression(total.arg(result.pagesPrinted).arg(result.pagesPrinted)))) << n;
-        EXPECT_FALSE(text.contains(QRegularExpression(total.arg(result.pagesPrinted).arg(result.pagesPrinted - 1))));
+        EXPECT_TRUE(
+            text.contains(QRegularExpression(total.arg(result.pagesPrinted).arg(result.pagesPrinted))))
+            << n;
+        EXPECT_FALSE(
+            text.contains(QRegularExpression(total.arg(result.pagesPrinted).arg(result.pagesPrinted - 1))));
     }
 }
 
@@ -164,10 +179,12 @@ TEST_F(WeekReport, PdfRowsOfAWednesdayOnlyWeek) {
     out.monthDescriptions = StringList{QStringLiteral("20240306LN08000900---E=Halle$§Tor")};
     const QVector<WeekReportRow> rows = WeekReportRows(session(), out);
     QStringList shown;
-    for (const WeekReportRow& r : rows) shown << r.c_tagnamelang + u'|' + r.c_tagnr + u'|' + r.c_tzeit + u'|' + r.c_bes;
-    EXPECT_EQ(shown, QStringList({"Montag|04.03.|---|", "Dienstag|05.03.|---|", "Mittwoch|06.03.|08:00 - 09:00|Kunde",
-                                  "Mittwoch|06.03.||Halle", "Mittwoch|06.03.||Tor", "Donnerstag|07.03.|---|",
-                                  "Freitag|08.03.|---|", "Samstag|09.03.|---|", "Sonntag|10.03.|---|"}));
+    for (const WeekReportRow& r : rows)
+        shown << r.c_tagnamelang + u'|' + r.c_tagnr + u'|' + r.c_tzeit + u'|' + r.c_bes;
+    EXPECT_EQ(shown, QStringList({"Montag|04.03.|---|", "Dienstag|05.03.|---|",
+                                  "Mittwoch|06.03.|08:00 - 09:00|Kunde", "Mittwoch|06.03.||Halle",
+                                  "Mittwoch|06.03.||Tor", "Donnerstag|07.03.|---|", "Freitag|08.03.|---|",
+                                  "Samstag|09.03.|---|", "Sonntag|10.03.|---|"}));
 
     const QByteArray pdf = RenderWeekPdf(out.titles, QStringLiteral("12.03.2024 10:30"), rows);
     const QString path = dataFolder + QStringLiteral("w.pdf");
@@ -175,7 +192,8 @@ TEST_F(WeekReport, PdfRowsOfAWednesdayOnlyWeek) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(pdf);
     f.close();
-    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_EQ(text.count(QStringLiteral("---")), 6) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Termine in")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1 ?/ ?1\\b"))));
@@ -210,7 +228,8 @@ class WeekPdfWindow : public ProgramWindowsTest {
 TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
     QTemporaryDir root;
     PeerProcess server;
-    ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()})) << server.error().toStdString();
+    ASSERT_TRUE(server.StartScript(QStringLiteral("ftp_server.py"), {root.path()}))
+        << server.error().toStdString();
     QDir(root.path()).mkpath(QStringLiteral("wochen"));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
     ASSERT_TRUE(ReloadSettingsList(session()));
@@ -246,7 +265,8 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
             EXPECT_FALSE(shown.isEmpty());  // the mail with the link
         }
     }
-    EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("pdf-dateien/wochentermine-2024-kw-10-lager-nord.pdf")));
+    EXPECT_TRUE(
+        QFile::exists(dataFolder + QStringLiteral("pdf-dateien/wochentermine-2024-kw-10-lager-nord.pdf")));
     // Another week builds its PDF anew.
     form->KW_STextClick(2);
     EXPECT_EQ(form->PdfBuilt, 0);
@@ -297,7 +317,8 @@ TEST_F(WeekPdfWindow, KwDruckenPrintsThroughThePrintDialog) {
     });
     form->DruckenBtn->click();
     EXPECT_EQ(shownDialog, QStringLiteral("PrintDialog1"));
-    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Kunde"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Lager Nord")));
     EXPECT_TRUE(Tool(QStringLiteral("pdfinfo"), {path}).contains(QStringLiteral("velorin")));
@@ -308,13 +329,15 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
         GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
     QTemporaryDir serverFolder;
     PeerProcess server;
-    ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", "velorinwoche"}))
+    ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"),
+                                   {serverFolder.path(), "ed25519", "0", "velorinwoche"}))
         << server.error().toStdString();
     // The PDF folder exists but its user may not write into it.
     const QString remote = serverFolder.path() + QStringLiteral("/home/wochen");
     ASSERT_TRUE(QDir().mkpath(remote));
-    ASSERT_TRUE(QFile::setPermissions(remote, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
-                                                  QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(remote, QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ReadOther | QFileDevice::ExeOther |
+                                                  QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
     ASSERT_TRUE(ReloadSettingsList(session()));
     OfficeSession& office = session().office;
@@ -335,7 +358,8 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
     form->ExportPdfBtnClick();
     const QStringList texts = recorder.Texts();
     ASSERT_GE(texts.size(), 2);
-    EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("  Fehler W4-SFTP\n\n  "))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts[texts.size() - 2].startsWith(QStringLiteral("  Fehler W4-SFTP\n\n  ")))
+        << texts.join(u'|').toStdString();
     EXPECT_EQ(texts.last(), QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(QDir(remote).entryList(QDir::Files).isEmpty());

@@ -1,5 +1,4 @@
 #include "recurring/appointmentdeletion.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -89,15 +89,16 @@ TEST_F(AppointmentDeletion, WholeYearInDataAndBackupFoldersCountsOnlyRealDeletio
 }
 
 TEST_F(AppointmentDeletion, OneEmployeeComparesTheKeyExactlyAlsoInEncipheredMonths) {
-    Write(DataPath("dv202003.vld"), {"20200301ANNA=E08000900a#", "20200301ANNABELLE=E08000900b#",
-                                     "20200302ANNA=E10001100c#"});
+    Write(DataPath("dv202003.vld"),
+          {"20200301ANNA=E08000900a#", "20200301ANNABELLE=E08000900b#", "20200302ANNA=E10001100c#"});
     Write(DataPath("de202003.vld"), {"20200301ANNA08000900---E=x", "20200301ANNABELLE08000900---E=y"});
     session().folderSettings.encipherAppointmentFiles = true;
     StringList enciphered{"20200405ANNA=E08000900d#", "20200405ANNABELLE=E08000900e#"};
     ASSERT_EQ(SaveDataFile(session(), DataPath("dv202004.vld"), enciphered), 1);
     session().folderSettings.encipherAppointmentFiles = false;
 
-    const DeletionResult res = DeleteAppointmentData(session(), dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));
+    const DeletionResult res =
+        DeleteAppointmentData(session(), dataFolder, Year2020(DeletionScope::OneEmployee, "ANNA"));
 
     EXPECT_EQ(Read(DataPath("dv202003.vld")), QStringList{"20200301ANNABELLE=E08000900b#"});
     EXPECT_EQ(Read(DataPath("de202003.vld")), QStringList{"20200301ANNABELLE08000900---E=y"});
@@ -120,7 +121,8 @@ TEST_F(AppointmentDeletion, HeldOrUnreadableMonthsStayUntouched) {
 
     for (DeletionScope scope : {DeletionScope::OneEmployee, DeletionScope::AllEmployees}) {
         const DeletionResult res = DeleteAppointmentData(session(), dataFolder, Year2020(scope, "ANNA"));
-        EXPECT_TRUE(res.protocol.contains("Datei dv202005.vld war in Benutzung und konnte nicht bearbeitet werden."));
+        EXPECT_TRUE(
+            res.protocol.contains("Datei dv202005.vld war in Benutzung und konnte nicht bearbeitet werden."));
         EXPECT_EQ(Read(DataPath("dv202005.vld")), held);
         EXPECT_TRUE(QFile::exists(DataPath("~dv202005.vld")));
         if (scope == DeletionScope::OneEmployee) {
@@ -143,13 +145,15 @@ TEST_F(AppointmentDeletion, ChecksQuestionsAndRangeSteps) {
               "'bis Monat/Jahr' muss größer oder gleich 'von Monat/Jahr' sein !");
     r.shownName = "Anna Alt";
     r.includeBackupFolders = true;
-    EXPECT_EQ(DeletionQuestion(r), "Wollen Sie wirklich alle VELORIN-Termine\n\nvon Mitarbeiter(in) Anna Alt\n\n"
-                                   "im Zeitraum von 02/2020 bis einschl. 01/2020\n\nauch in den Sicherungsordnern\n\n"
-                                   "unwiderruflich löschen ?");
+    EXPECT_EQ(DeletionQuestion(r),
+              "Wollen Sie wirklich alle VELORIN-Termine\n\nvon Mitarbeiter(in) Anna Alt\n\n"
+              "im Zeitraum von 02/2020 bis einschl. 01/2020\n\nauch in den Sicherungsordnern\n\n"
+              "unwiderruflich löschen ?");
     r.scope = DeletionScope::AllEmployees;
     r.includeBackupFolders = false;
-    EXPECT_EQ(DeletionQuestion(r), "Wollen Sie wirklich alle VELORIN-Termine\n\n"
-                                   "im Zeitraum von 02/2020 bis einschl. 01/2020\n\nunwiderruflich löschen ?");
+    EXPECT_EQ(DeletionQuestion(r),
+              "Wollen Sie wirklich alle VELORIN-Termine\n\n"
+              "im Zeitraum von 02/2020 bis einschl. 01/2020\n\nunwiderruflich löschen ?");
     int y = 1980, m = 1;
     StepDeletionMonth(y, m, -1);
     EXPECT_EQ(y * 100 + m, 198001);

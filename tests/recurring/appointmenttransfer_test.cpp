@@ -1,5 +1,4 @@
 #include "recurring/appointmenttransfer.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "core/foldersettings.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -56,15 +56,18 @@ TEST_F(AppointmentTransfer, AllMonthsFrom1980To2030AreCopiedAfterAByteCopy) {
     const TransferResult res = Run("ANNE");
 
     for (const QString& six : {"198503", "202403", "203012"})
-        EXPECT_EQ(Read("dv" + six + ".vld"), (QStringList{six + "01ANNA=E08000900Termin#", six + "01ANNABELLE=E08000900x#",
-                                                         six + "01ANNE=E08000900Termin#"}));
+        EXPECT_EQ(Read("dv" + six + ".vld"),
+                  (QStringList{six + "01ANNA=E08000900Termin#", six + "01ANNABELLE=E08000900x#",
+                               six + "01ANNE=E08000900Termin#"}));
     EXPECT_EQ(Read("de202403.vld").last(), "20240301ANNE08000900---E=Raum$§1");
-    EXPECT_EQ(Read("dv202404.vld"), (QStringList{"20240401ANNA=U01150130Urlaub#", "20240401ANNE=U01150130Urlaub#"}));
+    EXPECT_EQ(Read("dv202404.vld"),
+              (QStringList{"20240401ANNA=U01150130Urlaub#", "20240401ANNE=U01150130Urlaub#"}));
     EXPECT_EQ(ReadRaw(kBackup + "dv202404.vld"), encipheredBefore);
     // A day ANNE already has keeps ANNE's line; the file is then not written.
     EXPECT_EQ(ReadRaw("dv202405.vld"), mayBefore);
     EXPECT_FALSE(QFile::exists(DataPath(kBackup + "dv202405.vld")));
-    EXPECT_TRUE(res.protocol.contains("20240501 : Kein Übertrag da Tagestermine bei neuem Mitarbeiter vorhanden"));
+    EXPECT_TRUE(
+        res.protocol.contains("20240501 : Kein Übertrag da Tagestermine bei neuem Mitarbeiter vorhanden"));
     EXPECT_EQ(Read("dvwtermin.vld"),
               (QStringList{"ANNA=W100101202431122024E08001000Teamrunde#", "_ANNA=#15012024#",
                            "ANNA_erw08001000W10E=Ort$§Text", "ANNABELLE=T010101202431122024S07300800x#",
@@ -121,7 +124,8 @@ TEST_F(AppointmentTransfer, StopsAtTheFirstFileThatCannotBeReadOrWritten) {
 
     // A file that cannot be written: its name is taken by a directory in the
     // backup folder, so the before-copy fails and the file stays as it was.
-    Write("dv202402.vld", {"2024020" "1ANNA=E08000900a#"});
+    Write("dv202402.vld", {"2024020"
+                           "1ANNA=E08000900a#"});
     const QByteArray feb2 = ReadRaw("dv202402.vld");
     Clock::Advance(1000);
     QDir().mkpath(DataPath("standvor_" + Clock::Now().toString("yyMMddHHmmss") + "/dv202402.vld"));

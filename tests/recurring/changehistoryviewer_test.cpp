@@ -1,5 +1,4 @@
 #include "recurring/changehistoryviewer.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "recurring/forms/changehistoryform.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -94,7 +94,8 @@ TEST_F(ChangeHistoryView, DaysOfRecordsAndMonthSteps) {
 TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     TMainForm mainWindow(session());
     mainWindow.CreateOwnedForms();
-    session().staff.passwords.passwordLines = StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
+    session().staff.passwords.passwordLines =
+        StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
     TGelTerminForm form(session(), &mainWindow);
     QString shownCaption;
     int savedRows = -1;
@@ -141,5 +142,6 @@ TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     ASSERT_TRUE(LoadDataFile(session(), target, saved));
     EXPECT_TRUE(saved[1].startsWith(QStringLiteral("VELORIN PRO - Stand 12.03.2024 10:30")));
     EXPECT_FALSE(saved.Text().contains(QStringLiteral("geheim")));
-    EXPECT_EQ(messages.Texts().last(), QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(target));
+    EXPECT_EQ(messages.Texts().last(),
+              QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(target));
 }

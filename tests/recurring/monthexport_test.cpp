@@ -1,5 +1,4 @@
 #include "recurring/monthexport.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 
 #include "recurring/monthexportworkbook.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -24,9 +24,9 @@ class MonthExport : public VelorinTest {
         in.year = 2024;
         in.month = 3;
         in.selection = {"ANNA"};  // a filter that shows ANNA only
-        in.monthLines = StringList{"20240305ANNA=U01150130Urlaub#E01150130Frueh#",
-                                   "20240306BERT=E08000900~privat#G08001000Ort$§Raum#",
-                                   "20240307OSTWEST=E10001100=1+1#"};
+        in.monthLines =
+            StringList{"20240305ANNA=U01150130Urlaub#E01150130Frueh#",
+                       "20240306BERT=E08000900~privat#G08001000Ort$§Raum#", "20240307OSTWEST=E10001100=1+1#"};
         in.monthDescriptions =
             StringList{"20240306BERT08000900---E=vertraulich", "20240306BERT08001000---G=Haus$§Flur 2"};
         in.longNames = StringList{"OSTWEST=Ost-West"};
@@ -43,15 +43,21 @@ TEST_F(MonthExport, RecurringFirstThenOneTimeLinesOnTheirColumns) {
     ASSERT_EQ(lines.size(), 9);
     // Four Mondays of ANNA, her private description and its extended text hidden; BERT is filtered out.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(lines[i], QStringLiteral("ANNA                  %1.03.2024  Mo  W  Termin            08:00     10:00  "
-                                           "ausgeblendet +T: ausgeblendet")
+        EXPECT_EQ(lines[i], QStringLiteral(
+                                "ANNA                  %1.03.2024  Mo  W  Termin            08:00     10:00  "
+                                "ausgeblendet +T: ausgeblendet")
                                 .arg(4 + 7 * i, 2, 10, QChar(u'0')));
     }
-    EXPECT_EQ(lines[4], "ANNA                  05.03.2024  Di  -  Urlaub            ganztags         Urlaub  ");
-    EXPECT_EQ(lines[5], "ANNA                  05.03.2024  Di  -  Termin            01:15     01:30  Frueh  ");
-    EXPECT_EQ(lines[6], "BERT                  06.03.2024  Mi  -  Termin            08:00     09:00  "
-                        "ausgeblendet +T: ausgeblendet");
-    EXPECT_EQ(lines[7], "BERT                  06.03.2024  Mi  -  Gleitzeit         08:00     10:00  Ort$§Raum +T: Haus  Flur 2");
+    EXPECT_EQ(lines[4],
+              "ANNA                  05.03.2024  Di  -  Urlaub            ganztags         Urlaub  ");
+    EXPECT_EQ(lines[5],
+              "ANNA                  05.03.2024  Di  -  Termin            01:15     01:30  Frueh  ");
+    EXPECT_EQ(lines[6],
+              "BERT                  06.03.2024  Mi  -  Termin            08:00     09:00  "
+              "ausgeblendet +T: ausgeblendet");
+    EXPECT_EQ(lines[7],
+              "BERT                  06.03.2024  Mi  -  Gleitzeit         08:00     10:00  Ort$§Raum +T: "
+              "Haus  Flur 2");
     const ExportRow r = CutExportLine(lines[8]);
     EXPECT_EQ(r.name, "Ost-West");
     EXPECT_EQ(r.date, "07.03.2024");
@@ -81,12 +87,15 @@ TEST_F(MonthExport, WorkbookHoldsNumbersDatesTimesAndTextAsText) {
               "print([ws.cell(4, c).value for c in range(3, 11)])\n"
               "print(type(ws['B7'].value).__name__, ws['B7'].value, ws['D7'].value.strftime('%d.%m.%Y'),"
               " ws['H7'].number_format, int(ws['H7'].value.total_seconds() // 60))\n"
-              "print(ws['H11'].value, ws['J15'].value, ws['J15'].data_type, ws['C15'].value, ws['C2'].value, ws['H2'].value)\n",
+              "print(ws['H11'].value, ws['J15'].value, ws['J15'].data_type, ws['C15'].value, ws['C2'].value, "
+              "ws['H2'].value)\n",
               path});
     ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
-    EXPECT_EQ(out[0], "['Mitarbeiter', 'Datum', 'Tag', 'Wdk.Termin', 'Terminart', 'Zeit von', 'Zeit bis', ' Beschreibung']");
+    EXPECT_EQ(out[0],
+              "['Mitarbeiter', 'Datum', 'Tag', 'Wdk.Termin', 'Terminart', 'Zeit von', 'Zeit bis', ' "
+              "Beschreibung']");
     EXPECT_EQ(out[1], "int 1 04.03.2024 [hh]:mm 480");
     EXPECT_EQ(out[2], "ganztags =1+1 s Ost-West Termin - Export  03 / 2024 Stand: 12.03.2024 10:30");
 }
@@ -115,7 +124,8 @@ TEST_F(MonthExport, AFullDiskLeavesTheOldExportInPlace) {
         old.write("alt");
     }
     const pid_t child = RunWithFileSizeLimit(2048, [&] {
-        return (SaveExportWorkbook(workbook, 2024, 3, fixedNow, lines) ? 1 : 0) + (SaveExportText(text, lines) ? 2 : 0);
+        return (SaveExportWorkbook(workbook, 2024, 3, fixedNow, lines) ? 1 : 0) +
+               (SaveExportText(text, lines) ? 2 : 0);
     });
     EXPECT_EQ(ExitCodeOf(child), 0);
     for (const QString& path : {workbook, text}) {

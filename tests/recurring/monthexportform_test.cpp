@@ -1,5 +1,4 @@
 #include "recurring/forms/monthexportform.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "support/testenv.h"
 
 namespace {

@@ -1,5 +1,4 @@
 #include "recurring/recurrencematch.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include "core/viewdate.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 
 namespace {

@@ -1,5 +1,6 @@
+#include "recurring/recurringeditor.h"
+
 #include <gtest/gtest.h>
-#include "session/session.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,16 +11,16 @@
 #include "../appointments/editorfixture.h"
 #include "appointments/daydialogeditors.h"
 #include "core/forms/modal.h"
-#include "recurring/forms/ruledialogform.h"
 #include "recurring/forms/recurringeditorform.h"
-#include "recurring/recurringeditor.h"
+#include "recurring/forms/ruledialogform.h"
 #include "recurring/ruledialog.h"
+#include "session/session.h"
 
 namespace {
 
 // Row 1 every Monday, row 2 monthly on the first Tuesday with two exception days.
-const QString kEntries = QStringLiteral(
-    "AB=W100101202431122024E08000900Wochenrunde#M210101202431122024I14001500Monatsrunde#");
+const QString kEntries =
+    QStringLiteral("AB=W100101202431122024E08000900Wochenrunde#M210101202431122024I14001500Monatsrunde#");
 const QString kExceptions = QStringLiteral("_AB=#0502202405032024#");
 
 class RecurringEditorTest : public EditorTest {
@@ -49,7 +50,8 @@ class RecurringEditorTest : public EditorTest {
     QStringList Records() {
         QStringList codes;
         for (const QString& line : Lines(QStringLiteral("gv202403.vld")))
-            codes << line.section(u'#', 0, 0) + u' ' + line.section(u'#', 5, 6) + u' ' + line.section(u'#', 9, 9);
+            codes << line.section(u'#', 0, 0) + u' ' + line.section(u'#', 5, 6) + u' ' +
+                         line.section(u'#', 9, 9);
         return codes;
     }
     // Opens the editor from the day dialog's button; edit runs on the shown window.
@@ -82,7 +84,8 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
         {Rhythm::Monthly, 0, 0, "20.05.2024", "31.12.2024", "M110306202431122024", "M"},
         {Rhythm::Monthly, 4, 4, "20.05.2024", "31.12.2024", "M553105202431122024", "M"},
         {Rhythm::Monthly, 1, 1, "10.12.2024", "31.12.2024", "M221012202431122024", "M"},
-        {Rhythm::Monthly, 0, 4, "01.01.2024", "31.12.2024", "M152901202431122024", "M"},  // no fifth: the fourth
+        {Rhythm::Monthly, 0, 4, "01.01.2024", "31.12.2024", "M152901202431122024",
+         "M"},  // no fifth: the fourth
         {Rhythm::Yearly, -1, -1, "15.03.2024", "31.12.2024", "J001503202431122024", "J"},
         // The moved start would lie after the end: the rule would never occur.
         {Rhythm::Monthly, 0, 0, "20.05.2024", "25.05.2024", endBeforeStart, ""},
@@ -92,7 +95,8 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
         {Rhythm::Weekly, 0, -1, "15.03.2024", "", "Zeitraum von-bis ist nicht vollständig", ""},
         {Rhythm::None, -1, -1, "15.03.2024", "31.12.2024", "Sie haben keinen Rhythmus ausgewählt !", ""},
         {Rhythm::Weekly, -1, -1, "15.03.2024", "31.12.2024", "Sie haben keinen Wochentag ausgewählt !", ""},
-        {Rhythm::Monthly, 0, -1, "15.03.2024", "31.12.2024", "Sie haben keinen Wochentag im Monat ausgewählt !", ""},
+        {Rhythm::Monthly, 0, -1, "15.03.2024", "31.12.2024",
+         "Sie haben keinen Wochentag im Monat ausgewählt !", ""},
     };
     TExtWdhTerminForm dialog(session());
     for (const Case& c : cases) {
@@ -195,7 +199,8 @@ TEST_F(RecurringEditorTest, TimeChecksUseTheEditorsTexts) {
               QStringLiteral("  2. Beschreibung : Steuerzeichen dürfen nicht verwendet werden !"));
     rows[1].description = QStringLiteral("ab");
     rules[1].clear();
-    EXPECT_EQ(CheckRecurringRows(rows, rules, false).text, QStringLiteral("  2. Termin hat keine Rhythmus-Angaben !"));
+    EXPECT_EQ(CheckRecurringRows(rows, rules, false).text,
+              QStringLiteral("  2. Termin hat keine Rhythmus-Angaben !"));
     // Minutes without hours, or only a description: dropped without a message.
     rows[1] = {-1, "", "15", "", "30", ""};
     rows[2] = {-1, "", "", "", "", "nur Text"};
@@ -301,5 +306,6 @@ TEST_F(RecurringEditorTest, AFailedSaveKeepsTheEditorOpenWithItsRowsAndLock) {
     bool opened = false;
     OpenEditor([&](TWdhTerminForm&) { opened = true; });
     EXPECT_FALSE(opened);
-    EXPECT_EQ(messages.Texts(), QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
 }

@@ -1,9 +1,9 @@
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 
 #include <gtest/gtest.h>
 
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 
 namespace {

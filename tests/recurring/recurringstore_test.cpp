@@ -1,6 +1,4 @@
 #include "recurring/recurringstore.h"
-#include "session/session.h"
-#include "appointments/daystore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +6,16 @@
 #include <QThread>
 #include <thread>
 
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
-#include "core/filestore.h"
-#include "platform/clock.h"
 #include "core/changehistory.h"
-#include "recurring/recurringslots.h"
 #include "core/eventlogswitches.h"
+#include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "platform/clock.h"
+#include "recurring/recurringslots.h"
+#include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -153,7 +153,8 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dvwtermin.vld"));
     Edit(QStringLiteral("AB"), {}, {});
-    session().changeHistory.PendingChangeLines.Add(QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
+    session().changeHistory.PendingChangeLines.Add(
+        QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
     const QDateTime start = Clock::Now();
     EXPECT_FALSE(SaveRecurringAppointments(session()));
     EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
@@ -256,11 +257,15 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
 
     const QString user = QStringLiteral("tester_PC-TES");
     StringList delta;
-    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0121_6202403_") + user + QStringLiteral("_wdk_01AB.vld")),
-                           delta), 1);
+    ASSERT_EQ(
+        LoadDataFile(session(),
+                     DataPath(QStringLiteral("dx_0121_6202403_") + user + QStringLiteral("_wdk_01AB.vld")),
+                     delta),
+        1);
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P07000730Früh#", "_AB=#"}));
-    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
+    EXPECT_TRUE(
+        QFile::exists(DataPath(QStringLiteral("dx_0122_A202403_") + user + QStringLiteral("_wdkAB.vld"))));
     EXPECT_TRUE(session().changeHistory.PendingChangeLines.IsEmpty());
     // The list in memory has the change at once; other employees keep theirs.
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(),
@@ -292,7 +297,9 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P09000930Spät")}, {QString()});
     ASSERT_TRUE(SaveRecurringAppointments(session()));
     StringList delta;
-    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")), delta), 1);
+    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")),
+                           delta),
+              1);
     EXPECT_EQ(delta.Lines(), (QStringList{"vorher_bis_Zeile=4", kFile[0], kFile[1], kFile[2],
                                           "AB=T010101202431122024P09000930Spät#", "_AB=#"}));
     // In memory: the shared file as it is now, the user's other change, this save.
@@ -379,12 +386,14 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
         return session().recurring.store.RecurringExceptionDays;
     };
     EXPECT_EQ(exceptionsOfAB(), (QStringList{QStringLiteral("0801202415012024"), QString()}));
-    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("02012024")});
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")},
+         {QStringLiteral("02012024")});
     ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("02012024")});
     session().folderSettings.cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
-    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QStringLiteral("03012024")});
+    Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")},
+         {QStringLiteral("03012024")});
     ASSERT_TRUE(SaveRecurringAppointments(session()));
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("03012024")});
 }

@@ -1,23 +1,23 @@
 // The administrator unlock of the settings window's system pages.
 #include "staff/adminpages.h"
 
-#include "staff/passwords.h"
 #include "core/foldersettings.h"
-#include "staffenv.h"
 #include "session/session.h"
+#include "staff/passwords.h"
+#include "staffenv.h"
 
 namespace {
 
 using B = AdminButton;
 
 class SystemPagesTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().staff.adminPages = SystemPagesState{};
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
-        session().staff.passwords.passwordLines =
-            StringList{"Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
+        session().staff.passwords.passwordLines = StringList{
+            "Anna=mivo", "uadmin=" + InvertWideChars("urlaub"), "zadmin=" + InvertWideChars("zeit")};
     }
     // The buttons the unlock left usable.
     QList<B> Unlocked() {
@@ -70,7 +70,8 @@ TEST_F(SystemPagesTest, UnlockByPassword) {
         EXPECT_EQ(s.checkButtonCaption, unlocked ? "Passwort reset" : "Passwort prüfen") << c.what;
         // Both edits show what was typed on either page; a wrong password empties them.
         EXPECT_EQ(s.firstPasswordText, s.secondPasswordText) << c.what;
-        EXPECT_EQ(s.firstPasswordText.isEmpty(), c.typed.isEmpty() || c.error == "Admin-Passwort nicht richtig")
+        EXPECT_EQ(s.firstPasswordText.isEmpty(),
+                  c.typed.isEmpty() || c.error == "Admin-Passwort nicht richtig")
             << c.what;
         EXPECT_EQ(s.focusedPasswordField, c.error == "Admin-Passwort nicht richtig" ? c.page : 0) << c.what;
     }

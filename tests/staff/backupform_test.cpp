@@ -18,7 +18,7 @@
 namespace {
 
 class BackupFormTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());

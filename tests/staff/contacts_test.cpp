@@ -1,15 +1,15 @@
 #include "staff/contacts.h"
 
 #include "core/viewhooks.h"
+#include "session/session.h"
 #include "staff/employeeselection.h"
 #include "staffenv.h"
 #include "timerec/contactcaptions.h"
-#include "session/session.h"
 
 namespace {
 
 class ContactTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         WriteDataFile("dvma3.vld", {"Bert", "Anna", "Carl"});
@@ -31,8 +31,12 @@ TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
     const struct {
         QString text;
         QColor colour;
-    } cases[] = {{"x", Qt::white},          {"255", QColor(255, 0, 0)}, {"16711680", QColor(0, 0, 255)},
-                 {"clRed", QColor(255, 0, 0)}, {"clNavy", QColor(0, 0, 128)}, {"$00FF00", QColor(0, 255, 0)},
+    } cases[] = {{"x", Qt::white},
+                 {"255", QColor(255, 0, 0)},
+                 {"16711680", QColor(0, 0, 255)},
+                 {"clRed", QColor(255, 0, 0)},
+                 {"clNavy", QColor(0, 0, 128)},
+                 {"$00FF00", QColor(0, 255, 0)},
                  {"quatsch", Qt::white}};
     for (const auto& c : cases) EXPECT_EQ(ColourFromText(c.text), c.colour) << c.text.toStdString();
 }
@@ -108,8 +112,9 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     messages.Clear();
     const auto before = Snapshot();
     EXPECT_EQ(SaveContacts(session()).departmentRow, 0);
-    EXPECT_EQ(messages.Texts(), QStringList{" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
-                                            "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
+                          "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
     EXPECT_EQ(Snapshot(), before);
 
     ChooseContact(session(), "Carl");
@@ -150,8 +155,8 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
 
     EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
-    EXPECT_EQ(Lines("dvconfig.vld"),
-              QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro", "mainfo2=Mobil", "mainfo3=E-Mail"}));
+    EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro",
+                                                  "mainfo2=Mobil", "mainfo3=E-Mail"}));
     EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
     EXPECT_EQ(s.DepartmentColours.Value("Neu"), "x");
     for (const char* lock : {"~dvabt.vld", "~dvconfig.vld"}) EXPECT_FALSE(Exists(lock)) << lock;

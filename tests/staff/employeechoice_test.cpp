@@ -1,17 +1,17 @@
 #include "staff/employeechoice.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
 #include "staffenv.h"
-#include "session/session.h"
 
 namespace {
 
 class ChooserTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().employeeLists.allEmployees = StringList{"Udo", "Bert", "anna"};
@@ -26,7 +26,8 @@ protected:
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
     EXPECT_EQ(session().staff.employeeChoice.choiceNames, QStringList({"Udo", "Bert Brandt", "anna"}));
     EXPECT_FALSE(TakeEmployeeChoice(session(), -1));
-    EXPECT_EQ(messages.Texts(), QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
 }
 
 TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
@@ -60,7 +61,8 @@ TEST_F(ChooserTest, EmployeeOfThisPc) {
     InstallPasswordPrompt(session(), [this] { PromptCheck(session(), "bert"); });
     EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
-    EXPECT_EQ(messages.Texts(), QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
 }
 
 }  // namespace

@@ -1,19 +1,19 @@
 #include "staff/employeelist.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
-#include "staff/passwords.h"
-#include "staff/employeeselection.h"
-#include "core/foldersettings.h"
-#include "staffenv.h"
 #include "session/session.h"
+#include "staff/employeeselection.h"
+#include "staff/passwords.h"
+#include "staffenv.h"
 
 namespace {
 
 class EmployeeListTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         WriteDataFile("dvma3.vld", {"Anna", "Bert"});
@@ -115,7 +115,8 @@ TEST_F(EmployeeListTest, ReorderRewritesAllSideFilesInTheNewOrder) {
     MoveEmployeeInList(session(), -1);
     EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Bert", "Anna"}));
-    EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Bert=\uFF9D", "Anna=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
+    EXPECT_EQ(Lines("dvmapass.vld"),
+              QStringList({"Bert=\uFF9D", "Anna=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
     EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Bert=1111144", "Anna=1111100"}));
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Bert=keine", "Anna=Verkauf"}));
 }
@@ -129,8 +130,9 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
         Add("Carl");
         messages.Clear();
         EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::StayOpen);
-        EXPECT_EQ(messages.Texts(), QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
-                                                 QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
+        EXPECT_EQ(messages.Texts(),
+                  QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
+                               QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
         EXPECT_EQ(Snapshot(), before);
         EXPECT_EQ(session().staff.employeeList.ListChanged, 1);
         QFile::remove(DataPath(lock));
@@ -215,7 +217,8 @@ TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwordsBefore);
     const QString changeFile = "dx_0008_9202403_tester_PC-TES_pwMliste.vld";
-    EXPECT_EQ(Lines(changeFile), QStringList({"Anna=\uFF9E", "Bert=\uFF9D", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
+    EXPECT_EQ(Lines(changeFile),
+              QStringList({"Anna=\uFF9E", "Bert=\uFF9D", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvmawoch.vld"));
 }

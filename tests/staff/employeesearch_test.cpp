@@ -1,28 +1,30 @@
+#include "staff/employeesearch.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
-#include <QPrinter>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 
+#include "core/catalogue.h"
+#include "core/employeelists.h"
+#include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/shownmonth.h"
 #include "planner/plannerfixture.h"
-#include "core/catalogue.h"
-#include "core/filestore.h"
-#include "staff/employees.h"
-#include "staff/employeesearch.h"
-#include "staff/forms/employeesearchform.h"
 #include "session/session.h"
+#include "staff/employees.h"
+#include "staff/forms/employeesearchform.h"
 #include "support/testtime.h"
 
 namespace {
@@ -35,15 +37,21 @@ TEST(EmployeeSearchPeriod, FieldsAreCheckedInOrderWithTheirTexts) {
         int months;
     } cases[] = {
         {"11", "23", "02", "24", "", PeriodField::None, 4},
-        {"12", "24", "01", "24", "'bis Monat' muss größer oder gleich 'von Monat' sein !", PeriodField::ToMonth, 0},
+        {"12", "24", "01", "24", "'bis Monat' muss größer oder gleich 'von Monat' sein !",
+         PeriodField::ToMonth, 0},
         {"13", "24", "01", "24", "'von Monat' muss kleiner oder gleich 12 sein !", PeriodField::FromMonth, 0},
-        {"-1", "24", "01", "24", "Der Wert 'von Monat' ist nicht positiv nummerisch !", PeriodField::FromMonth, 0},
-        {"1a", "24", "01", "24", "Der Wert 'von Monat' ist nicht positiv nummerisch !", PeriodField::FromMonth, 0},
-        {"00", "24", "01", "24", "Der Wert 'von Monat' ist nicht positiv nummerisch !", PeriodField::FromMonth, 0},
+        {"-1", "24", "01", "24", "Der Wert 'von Monat' ist nicht positiv nummerisch !",
+         PeriodField::FromMonth, 0},
+        {"1a", "24", "01", "24", "Der Wert 'von Monat' ist nicht positiv nummerisch !",
+         PeriodField::FromMonth, 0},
+        {"00", "24", "01", "24", "Der Wert 'von Monat' ist nicht positiv nummerisch !",
+         PeriodField::FromMonth, 0},
         {"01", "24", "", "24", "Der Wert 'bis Monat' darf nicht leer sein !", PeriodField::ToMonth, 0},
         {"01", "", "02", "24", "Der Wert 'von Jahr' darf nicht leer sein !", PeriodField::FromYear, 0},
-        {"01", "24", "02", "x4", "Der Wert 'bis Jahr' ist nicht positiv nummerisch !", PeriodField::ToYear, 0},
-        {"01", "24", "02", "23", "'bis Jahr' muss größer als oder gleich 'von Jahr' sein !", PeriodField::ToYear, 0},
+        {"01", "24", "02", "x4", "Der Wert 'bis Jahr' ist nicht positiv nummerisch !", PeriodField::ToYear,
+         0},
+        {"01", "24", "02", "23", "'bis Jahr' muss größer als oder gleich 'von Jahr' sein !",
+         PeriodField::ToYear, 0},
         {"01", "60", "12", "59", "", PeriodField::None, 100 * 12},  // 1960 .. 2059
     };
     for (const Case& c : cases) {
@@ -58,7 +66,7 @@ TEST(EmployeeSearchPeriod, FieldsAreCheckedInOrderWithTheirTexts) {
 }
 
 class EmployeeSearchTest : public PlannerTest {
-protected:
+  protected:
     void LoadFixture() {
         PlannerTest::LoadFixture();
         session().employeeLists.longNames = StringList{"MAYER=Anna Mayer", "KOCH=Jan Koch"};
@@ -68,46 +76,61 @@ protected:
         AppointmentSearchRequest request;
         request.text = text;
         request.employeeKey = employee;
-        request.employeeLabel = employee.isEmpty() ? QString() : QStringLiteral("  ") + DisplayNameOf(session(), employee);
+        request.employeeLabel =
+            employee.isEmpty() ? QString() : QStringLiteral("  ") + DisplayNameOf(session(), employee);
         request.period = {3, 2024, 3, 2024, 1};
         return SearchAppointments(session(), request, true);
     }
 };
 
 TEST_F(EmployeeSearchTest, FindsEmployeesByDisplayNamePageByPage) {
-    session().employeeLists.shownEmployees = StringList{"HM", "MATS", "KOCH", "A4", "A5", "A6", "A7", "A8", "ÄRGER", "XMA"};
+    session().employeeLists.shownEmployees =
+        StringList{"HM", "MATS", "KOCH", "A4", "A5", "A6", "A7", "A8", "ÄRGER", "XMA"};
     session().employeeLists.longNames = StringList{"HM=Hans Maier", "XMA=Xaver Huber"};
-    const EmployeeSearchHit first = FindEmployee(session(), session().employeeLists.shownEmployees, 0, "ma", 8);
+    const EmployeeSearchHit first =
+        FindEmployee(session(), session().employeeLists.shownEmployees, 0, "ma", 8);
     EXPECT_TRUE(first.found);
     EXPECT_EQ(first.displayName, QStringLiteral("Hans Maier"));
     EXPECT_EQ(std::make_pair(first.page, first.row), std::make_pair(1, 0));
-    const EmployeeSearchHit second = FindEmployee(session(), session().employeeLists.shownEmployees, first.position + 1, "ma", 8);
+    const EmployeeSearchHit second =
+        FindEmployee(session(), session().employeeLists.shownEmployees, first.position + 1, "ma", 8);
     EXPECT_EQ(second.displayName, QStringLiteral("MATS"));
     // XMA's key holds the text, its long name does not.
-    EXPECT_FALSE(FindEmployee(session(), session().employeeLists.shownEmployees, second.position + 1, "ma", 8).found);
-    const EmployeeSearchHit ninth = FindEmployee(session(), session().employeeLists.shownEmployees, 0, "är", 8);
+    EXPECT_FALSE(
+        FindEmployee(session(), session().employeeLists.shownEmployees, second.position + 1, "ma", 8).found);
+    const EmployeeSearchHit ninth =
+        FindEmployee(session(), session().employeeLists.shownEmployees, 0, "är", 8);
     EXPECT_EQ(std::make_pair(ninth.page, ninth.row), std::make_pair(2, 0));  // case folding: ÄRGER
-    EXPECT_FALSE(FindEmployee(session(), session().employeeLists.shownEmployees, 99, "ma", 8).found);    // rows changed meanwhile
+    EXPECT_FALSE(FindEmployee(session(), session().employeeLists.shownEmployees, 99, "ma", 8)
+                     .found);  // rows changed meanwhile
 }
 
 TEST_F(EmployeeSearchTest, MonthHitsAreFormattedToTheCharacterLatestFirst) {
     LoadFixture();
-    WriteDataFile("dv202403.vld", {"20240305MAYER=U08000900Arzttermin#", "20240320KOCH=U01150130Arzt ganztags#",
-                                   "20240320BRAUN=E10001100beim ARZT#", "20240311KOCH=E10001100Kunde#"});
+    WriteDataFile("dv202403.vld",
+                  {"20240305MAYER=U08000900Arzttermin#", "20240320KOCH=U01150130Arzt ganztags#",
+                   "20240320BRAUN=E10001100beim ARZT#", "20240311KOCH=E10001100Kunde#"});
     const AppointmentSearchResult r = SearchMarch("arzt");
     ASSERT_EQ(r.hitCount, 3);
-    EXPECT_EQ(r.shownLines[2], QStringLiteral("05.03.2024 Anna Mayer           Di 08:00-09:00 Urlaub           Arzttermin"));
-    EXPECT_EQ(r.workingLines[2], QStringLiteral("05.03.2024 MAYER=               Di 08:00-09:00 Urlaub           Arzttermin"));
-    EXPECT_EQ(r.shownLines[0], QStringLiteral("20.03.2024 Jan Koch             Mi ganztags    Urlaub           Arzt ganztags"));
+    EXPECT_EQ(r.shownLines[2],
+              QStringLiteral("05.03.2024 Anna Mayer           Di 08:00-09:00 Urlaub           Arzttermin"));
+    EXPECT_EQ(r.workingLines[2],
+              QStringLiteral("05.03.2024 MAYER=               Di 08:00-09:00 Urlaub           Arzttermin"));
+    EXPECT_EQ(
+        r.shownLines[0],
+        QStringLiteral("20.03.2024 Jan Koch             Mi ganztags    Urlaub           Arzt ganztags"));
     EXPECT_TRUE(r.shownLines[1].startsWith(QStringLiteral("20.03.2024 BRAUN ")));
     EXPECT_EQ(r.resultText, QStringLiteral("3 Termin(e) gefunden"));
-    EXPECT_EQ(r.summaryText, QStringLiteral("3 gefundene Termine mit  'arzt'  im Zeitraum von 03/2024 - 03/2024"));
+    EXPECT_EQ(r.summaryText,
+              QStringLiteral("3 gefundene Termine mit  'arzt'  im Zeitraum von 03/2024 - 03/2024"));
 
     const AppointmentSearchResult koch = SearchMarch("arzt", "KOCH");
     EXPECT_EQ(koch.hitCount, 1);
     EXPECT_EQ(koch.summaryText,
-              QStringLiteral("1 gefundener Termin für    Jan Koch  mit  'arzt'  im Zeitraum von 03/2024 - 03/2024"));
-    EXPECT_EQ(SearchMarch("zahnarzt").resultText, QStringLiteral("Keinen entsprechenden Termin im Monat gefunden"));
+              QStringLiteral(
+                  "1 gefundener Termin für    Jan Koch  mit  'arzt'  im Zeitraum von 03/2024 - 03/2024"));
+    EXPECT_EQ(SearchMarch("zahnarzt").resultText,
+              QStringLiteral("Keinen entsprechenden Termin im Monat gefunden"));
 }
 
 TEST_F(EmployeeSearchTest, APrivateTextOfAnEmployeeWithAPasswordIsNeverFound) {
@@ -140,13 +163,15 @@ TEST_F(EmployeeSearchTest, RecurringRulesGiveTheirDaysFirstInTheList) {
         QStringList days;
         for (const QString& line : r.workingLines) days << line.left(2);
         EXPECT_EQ(days, c.days) << c.entry;
-        if (!r.workingLines.isEmpty()) EXPECT_EQ(r.workingLines[0].mid(34, 1), QStringLiteral("~")) << c.entry;
+        if (!r.workingLines.isEmpty())
+            EXPECT_EQ(r.workingLines[0].mid(34, 1), QStringLiteral("~")) << c.entry;
     }
     session().recurring.store.RecurringList = StringList{"KOCH=T000101202431122024E09001000Besprechung#"};
     EXPECT_EQ(SearchMarch("besprech").hitCount, 21);
     // Absence kinds and unknown letters are unnamed; twelve entries count as ten.
     QString twelve = "KOCH=";
-    for (int i = 0; i < 12; ++i) twelve += "J00" + QString::asprintf("%02d", i + 1) + "03202431122024U09001000Besprechung#";
+    for (int i = 0; i < 12; ++i)
+        twelve += "J00" + QString::asprintf("%02d", i + 1) + "03202431122024U09001000Besprechung#";
     session().recurring.store.RecurringList = StringList{twelve};
     const AppointmentSearchResult r = SearchMarch("besprech");
     EXPECT_EQ(r.hitCount, 10);
@@ -202,8 +227,9 @@ TEST_F(EmployeeSearchWindow, MenuSearchFindsEmployeesAndMarksTheirRow) {
         form->CancelBtn->click();
     });
     mainWindow->RunCommand("MenuSuchen");
-    EXPECT_EQ(texts, (QStringList{"Suchbegriff mit mind. 2 Zeichen eingegeben !", "Hans Maier auf Seite 1, Zeile 1",
-                                  "MATS auf Seite 1, Zeile 2", "Keinen weiteren entsprechenden Mitarbeiter gefunden"}));
+    EXPECT_EQ(texts, (QStringList{"Suchbegriff mit mind. 2 Zeichen eingegeben !",
+                                  "Hans Maier auf Seite 1, Zeile 1", "MATS auf Seite 1, Zeile 2",
+                                  "Keinen weiteren entsprechenden Mitarbeiter gefunden"}));
     EXPECT_FALSE(mainWindow->SuchShape->isVisibleTo(mainWindow.get()));
 }
 
@@ -239,10 +265,12 @@ TEST(SearchHitsPrint, PagesAreNumberedByThePagesPrinted) {
     QPrinter probe(QPrinter::HighResolution);
     probe.setPageSize(QPageSize(QPageSize::A4));
     const QRect page = probe.pageLayout().paintRectPixels(probe.resolution());
-    const int fullPage = LayOutSearchPrint(page.width(), page.height()).linesPerPage / 2;  // hits, two lines each
+    const int fullPage =
+        LayOutSearchPrint(page.width(), page.height()).linesPerPage / 2;  // hits, two lines each
     for (const int hits : {25, fullPage}) {
         QStringList lines;
-        for (int i = 0; i < hits; ++i) lines << QString::asprintf("%02d.03.2024 KOCH  Di 08:00-09:00 Urlaub  Arzt %d", i % 28 + 1, i);
+        for (int i = 0; i < hits; ++i)
+            lines << QString::asprintf("%02d.03.2024 KOCH  Di 08:00-09:00 Urlaub  Arzt %d", i % 28 + 1, i);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
@@ -269,7 +297,8 @@ TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
     ASSERT_GE(session().employeeLists.shownEmployees.Lines().indexOf("KOCH"), 0);
     EXPECT_TRUE(
         ShowFoundDayInPlanner(session(), FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
-    EXPECT_EQ(std::make_tuple(session().view.shownYear, session().view.shownMonth, session().view.shownDay, session().view.viewMode),
+    EXPECT_EQ(std::make_tuple(session().view.shownYear, session().view.shownMonth, session().view.shownDay,
+                              session().view.viewMode),
               std::make_tuple(2025, 5, 7, 0));
     EXPECT_EQ(session().view.currentPage, 1);
     EXPECT_EQ(session().shownMonth.grid.DayCount, 31);

@@ -1,19 +1,19 @@
 #include "staff/employeeselection.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
 #include "staffenv.h"
-#include "session/session.h"
 
 namespace {
 
 class SelectionTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().employeeLists.allEmployees = StringList{"Anna", "Bert", "Carl", "Dora", "Emil"};
@@ -29,7 +29,8 @@ protected:
         // The poll copies the selection into the rows at every repaint.
         session().viewHooks.PaintMonthView = [this] {
             const StringList& selected = session().staff.employeeSelection.selectedKeys;
-            session().employeeLists.shownEmployees = selected.IsEmpty() ? session().employeeLists.allEmployees : selected;
+            session().employeeLists.shownEmployees =
+                selected.IsEmpty() ? session().employeeLists.allEmployees : selected;
         };
         RebuildEmployeeSelection(session());
     }
@@ -109,7 +110,8 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
     session().staff.namedFilters.SharedFilterLines = StringList{"Nobody=Xaver#"};
     ClearEmployeeSelection(session());
     ChooseFilter(0);
-    EXPECT_EQ(messages.Texts(), QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
     EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
 }
@@ -160,7 +162,8 @@ TEST_F(SelectionTest, PagingAfterApplyingStartsAtPageOne) {
         SCOPED_TRACE(c.department.toStdString());
         MainState& m = session().main;
         session().view.currentPage = 3;
-        m.status.firstPageEnabled = m.status.previousPageEnabled = m.status.nextPageEnabled = m.status.lastPageEnabled = true;
+        m.status.firstPageEnabled = m.status.previousPageEnabled = m.status.nextPageEnabled =
+            m.status.lastPageEnabled = true;
         if (c.department.isEmpty())
             ShowAllEmployees(session());
         else

@@ -1,13 +1,15 @@
 // The named filter editor, the planning presets and the department colour overview.
 #include <QDialog>
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/forms/modal.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/modal.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/departmentcolours.h"
 #include "staff/employees.h"
@@ -20,16 +22,13 @@
 #include "staff/planningpresets.h"
 #include "staff/workstationsettings.h"
 #include "staffenv.h"
-#include "session/session.h"
-
-#include <QPlainTextEdit>
 
 namespace {
 
 // ---- Named filters --------------------------------------------------------------
 
 class FilterEditorTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().employeeLists.allEmployees = StringList{"Anna", "Bert", "Carl"};
@@ -43,7 +42,8 @@ protected:
 };
 
 TEST_F(FilterEditorTest, AFilterShowsItsKnownMembersUpToEachHash) {
-    EXPECT_EQ(FilterMembers("Anna#Gone#" + QString(60, 'x') + "#rest"), QStringList({"Anna", "Gone", QString(60, 'x')}));
+    EXPECT_EQ(FilterMembers("Anna#Gone#" + QString(60, 'x') + "#rest"),
+              QStringList({"Anna", "Gone", QString(60, 'x')}));
     Open(FilterFile::Shared);
     EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
     FilterEditorChoose(s, "Team");
@@ -126,7 +126,7 @@ TEST_F(FilterEditorTest, ThePersonalEditorCreatesItsFileAndReleasesItsLockOnEver
 // ---- Planning presets ----------------------------------------------------------
 
 class PresetsTest : public StaffTest {
-protected:
+  protected:
     TVorgabeForm form{session()};
 };
 
@@ -179,7 +179,7 @@ TEST_F(PresetsTest, EditingSavesAndCancelOrTheCloseBoxKeepTheFile) {
 // ---- Department colours --------------------------------------------------------
 
 class DepartmentColourTest : public StaffTest {
-protected:
+  protected:
     void Departments(int n) {
         EmployeeContactsState& c = session().staff.contacts;
         c.DepartmentColours.Clear();

@@ -1,11 +1,11 @@
 #include "core/foldersettings.h"
-#include "core/changefiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/colours.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -13,7 +13,7 @@
 namespace {
 
 class SettingsFileTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -71,7 +71,8 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
         StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
     session().changeFiles.changeNotes = StringList{"Änderung in Optionen"};
 
-    ASSERT_EQ(WriteSettings(session(), {{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}), 1);
+    ASSERT_EQ(WriteSettings(session(), {{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}),
+              1);
 
     const QStringList expected{"dbversion=13081", "fremd=bleibt", "alle5min=aus", "terminart1=Extern"};
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes(expected));
@@ -193,9 +194,10 @@ TEST_F(SettingsFileTest, KindListsFromTheSettings) {
     EXPECT_EQ(KindName(session().folderSettings, 12), QString());
 
     // Whatever the names, the absence kinds never recur; a reload replaces the lists.
-    LoadAppointmentKinds(session().folderSettings, StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!",
-                                    "terminart7=Kurs", "terminart1=", "farbe7=clRed", "vfarbe7=16777215",
-                                    "rahmenfarbe=9845258"});
+    LoadAppointmentKinds(
+        session().folderSettings,
+        StringList{"terminart4=Frei", "terminart5=Ferien", "terminart6=Krank!", "terminart7=Kurs",
+                   "terminart1=", "farbe7=clRed", "vfarbe7=16777215", "rahmenfarbe=9845258"});
     EXPECT_EQ(z.KindNames.Count(), 12);
     EXPECT_EQ(z.KindNames[0], QString());  // a line with an empty name
     EXPECT_EQ(z.RecurringKindNames.Lines(),

@@ -1,14 +1,14 @@
 #include "staff/longnames.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
 #include "core/viewhooks.h"
-#include "staffenv.h"
 #include "session/session.h"
+#include "staffenv.h"
 
 namespace {
 
 class LongNameTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});

@@ -1,17 +1,18 @@
 // The three password dialogs: administrators, an employee's own password and
 // the administration of all employees' passwords and read-only flags.
 #include <QCheckBox>
-#include "core/employeelists.h"
-#include <QListWidget>
-#include <QPushButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/adminpasswords.h"
 #include "staff/forms/adminpasswordsform.h"
 #include "staff/forms/ownpasswordform.h"
@@ -20,19 +21,21 @@
 #include "staff/passwordadmin.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
-#include "session/session.h"
 
 namespace {
 
-QString Scrambled(const QString& password) { return InvertWideChars(password); }
+QString Scrambled(const QString& password) {
+    return InvertWideChars(password);
+}
 
 class PasswordDialogTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().folderSettings.KindNames = StringList{"A", "B", "C", "D", "Urlaub", "Krank"};
         WriteDataFile("dvma3.vld", {"Anna", "Bert"});
-        WriteDataFile("dvmapass.vld", {"Anna=" + Scrambled("alt"), "Bert=mivo", "tadmin=mivo", "kadmin=mivo"});
+        WriteDataFile("dvmapass.vld",
+                      {"Anna=" + Scrambled("alt"), "Bert=mivo", "tadmin=mivo", "kadmin=mivo"});
         WriteDataFile("dvadpass.vld", {Scrambled("system")});
     }
 };
@@ -40,7 +43,7 @@ protected:
 // ---- Administrator passwords --------------------------------------------------
 
 class AdminPasswordTest : public PasswordDialogTest {
-protected:
+  protected:
     void Enter(int row, const QString& password, const QString& confirmation) {
         form.PasswEMaskEdit[row]->setText(password);
         form.PasswBMaskEdit[row]->setText(confirmation);
@@ -102,16 +105,17 @@ TEST_F(AdminPasswordTest, AValidSystemRowIsNotWrittenWhileALaterRowFails) {
 TEST_F(AdminPasswordTest, SavingStoresTheRolesOverAFreshReadAndReleasesTheLocks) {
     // Another workstation changed Bert's password after the dialog was shown.
     SaveShown([&] {
-        WriteDataFile("dvmapass.vld", {"Anna=" + Scrambled("alt"), "Bert=" + Scrambled("b"), "tadmin=mivo",
-                                       "kadmin=mivo"});
+        WriteDataFile("dvmapass.vld",
+                      {"Anna=" + Scrambled("alt"), "Bert=" + Scrambled("b"), "tadmin=mivo", "kadmin=mivo"});
         Enter(0, "neu", "neu");
         Enter(2, "krank", "krank");
         Enter(4, "zeit", "zeit");
     });
     EXPECT_TRUE(saved);
     EXPECT_EQ(Lines("dvadpass.vld"), QStringList{Scrambled("neu")});
-    EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=" + Scrambled("alt"), "Bert=" + Scrambled("b"), "tadmin=mivo",
-                                                  "kadmin=" + Scrambled("krank"), "zadmin=" + Scrambled("zeit")}));
+    EXPECT_EQ(Lines("dvmapass.vld"),
+              QStringList({"Anna=" + Scrambled("alt"), "Bert=" + Scrambled("b"), "tadmin=mivo",
+                           "kadmin=" + Scrambled("krank"), "zadmin=" + Scrambled("zeit")}));
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvmapass.vld"));
     EXPECT_FALSE(Exists("~dvadpass.vld"));
@@ -141,7 +145,8 @@ TEST_F(AdminPasswordTest, APasswordFileHeldElsewhereWritesNothing) {
 }
 
 TEST_F(AdminPasswordTest, TheInformationTellsOnlyWhetherAPasswordIsSet) {
-    EXPECT_EQ(AdminPasswordInfoText(session()), "  s=gesetzt | t=nicht gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
+    EXPECT_EQ(AdminPasswordInfoText(session()),
+              "  s=gesetzt | t=nicht gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
     WriteDataFile("dvadpass.vld", {});
     WriteDataFile("dvmapass.vld", {"tadmin=" + Scrambled("termin"), "uadmin=mivo"});
     const QString text = AdminPasswordInfoText(session());
@@ -158,14 +163,14 @@ TEST_F(AdminPasswordTest, CloudModeWritesOneAdminChangeFile) {
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwords);
     const QStringList files = QDir(dataFolder).entryList({"dx_*"});
     ASSERT_EQ(files, QStringList{"dx_0008_9202403_tester_PC-TES_pwAdminP.vld"});
-    EXPECT_EQ(Lines(files[0]), QStringList({"Anna=" + Scrambled("alt"), "Bert=mivo", "tadmin=" + Scrambled("termin"),
-                                            "kadmin=mivo"}));
+    EXPECT_EQ(Lines(files[0]), QStringList({"Anna=" + Scrambled("alt"), "Bert=mivo",
+                                            "tadmin=" + Scrambled("termin"), "kadmin=mivo"}));
 }
 
 // ---- Own password ---------------------------------------------------------------
 
 class OwnPasswordTest : public PasswordDialogTest {
-protected:
+  protected:
     OwnPasswordState& s = session().staff.ownPassword;
 };
 
@@ -226,7 +231,7 @@ TEST_F(OwnPasswordTest, CloudModeWritesOneLine) {
 // ---- Password administration --------------------------------------------------
 
 class PasswordAdminTest : public PasswordDialogTest {
-protected:
+  protected:
     void SetUp() override {
         PasswordDialogTest::SetUp();
         WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
@@ -258,8 +263,10 @@ TEST_F(PasswordAdminTest, GeneratedPasswordsDifferAndGoIntoAnOwnerOnlyFileOutsid
     }
 
     EXPECT_EQ(PasswordFileName(fixedNow), "passworte_12032024_10h30.txt");
-    EXPECT_EQ(WritePasswordFile(session(), s, DataPath("p.txt"), fixedNow), PasswordFileSave::InsideDataFolder);
-    EXPECT_TRUE(messages.Texts().contains("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
+    EXPECT_EQ(WritePasswordFile(session(), s, DataPath("p.txt"), fixedNow),
+              PasswordFileSave::InsideDataFolder);
+    EXPECT_TRUE(
+        messages.Texts().contains("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
     EXPECT_FALSE(Exists("p.txt"));
 
     const QString outside = tempRoot.path() + "/p.txt";
@@ -269,7 +276,8 @@ TEST_F(PasswordAdminTest, GeneratedPasswordsDifferAndGoIntoAnOwnerOnlyFileOutsid
     EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
     QFile f(outside);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");  // the last one after the final line end
+    const QStringList lines =
+        QString::fromUtf8(f.readAll()).split("\r\n");  // the last one after the final line end
     EXPECT_EQ(lines.size() - 1, 2 * (s.passwordLines.Count() + 1));
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Passworte automatisch erstellt am 12.03.2024 10:30");

@@ -1,22 +1,25 @@
 #include "staff/passwords.h"
-#include "core/employeelists.h"
 
+#include "core/employeelists.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "staffenv.h"
 #include "session/session.h"
+#include "staffenv.h"
 
 namespace {
 
-QString Stored(const QString& password) { return InvertWideChars(password); }
+QString Stored(const QString& password) {
+    return InvertWideChars(password);
+}
 
 class PasswordTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().employeeLists.longNames = StringList{"Hans=Hans Maier"};
         session().staff.passwords.passwordLines = StringList{
-            "Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
+            "Hans=" + Stored("hans1"),    "Lea=mivo",
+            "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
         session().viewHooks.PaintDayView = [this] { paints << "day"; };
@@ -59,9 +62,12 @@ TEST_F(PasswordTest, WhatCannotBeSetAsAPassword) {
     } cases[] = {
         {"mivo", "Dieses Passwort ist nicht zulässig !"},
         {"", "Sie haben kein Passwort eingegeben"},
-        {QString(QChar(char16_t(0x2000))) + "a", "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
-        {QString(QChar(char16_t(0x27FF))), "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
-        {QString(QChar(char16_t(0xFFF2))), "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {QString(QChar(char16_t(0x2000))) + "a",
+         "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {QString(QChar(char16_t(0x27FF))),
+         "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
+        {QString(QChar(char16_t(0xFFF2))),
+         "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
         {"5€", "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
         {"a\nb", "Das Passwort enthält Zeichen, die nicht gespeichert werden können !"},
         {"Mivo", ""},
@@ -87,7 +93,8 @@ TEST_F(PasswordTest, TheMarkerReadsAsNoPasswordButAnUnsetRoleAsAnUntypeableOne) 
     EXPECT_TRUE(SamePassword(ReadRolePassword(lines, "tadmin"), "termin"));
     EXPECT_TRUE(SamePassword(ReadSystemAdminPassword(StringList{"mivo"}), "mivo"));
     EXPECT_TRUE(SamePassword(ReadSystemAdminPassword(StringList{Stored("geheim1234567")}), "geheim1234"));
-    EXPECT_TRUE(SamePassword(ReadStoredPassword(StringList{"X=" + Stored("abcdefghijkl")}, "X"), "abcdefghij"));
+    EXPECT_TRUE(
+        SamePassword(ReadStoredPassword(StringList{"X=" + Stored("abcdefghijkl")}, "X"), "abcdefghij"));
 }
 
 TEST_F(PasswordTest, RoleCheckByPromptMode) {
@@ -100,12 +107,18 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
         QString typed;
         bool granted;
     } cases[] = {
-        {employee, "hans1", true},           {employee, "termin", true},
-        {employee, "urlaub", false},         {employee, "krank", false},
-        {sick, "krank", true},               {sick, "hans1", false},
-        {sick, "termin", false},             {vacation, "urlaub", true},
-        {vacation, "hans1", false},          {employeeOrVacation, "hans1", true},
-        {employeeOrVacation, "urlaub", true}, {employeeOrVacation, "termin", false},
+        {employee, "hans1", true},
+        {employee, "termin", true},
+        {employee, "urlaub", false},
+        {employee, "krank", false},
+        {sick, "krank", true},
+        {sick, "hans1", false},
+        {sick, "termin", false},
+        {vacation, "urlaub", true},
+        {vacation, "hans1", false},
+        {employeeOrVacation, "hans1", true},
+        {employeeOrVacation, "urlaub", true},
+        {employeeOrVacation, "termin", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("case %1").arg(&c - cases).toStdString());
@@ -167,7 +180,8 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QString typed;
     InstallPasswordPrompt(session(), [&] {
         const PasswordPromptState& s = session().staff.passwords;
-        shown << s.promptCaption + " | " + (s.adminAlternativeHintVisible ? s.adminAlternativeHint : QString("-"));
+        shown << s.promptCaption + " | " +
+                     (s.adminAlternativeHintVisible ? s.adminAlternativeHint : QString("-"));
         if (!typed.isEmpty()) PromptCheck(session(), typed);
     });
     EXPECT_TRUE(AskForRolePassword(session(), "Lea"));
@@ -177,7 +191,8 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     typed = "hans1";
     EXPECT_TRUE(AskForRolePassword(session(), "Hans"));
     EXPECT_TRUE(AskForRolePassword(session(), "Hans"));
-    EXPECT_EQ(shown, QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
+    EXPECT_EQ(shown,
+              QStringList(2, "Passwort für  Hans Maier  eingeben | ( oder Termin-Administrator-Passwort )"));
 
     shown.clear();
     typed = "urlaub";
@@ -185,8 +200,9 @@ TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     EXPECT_TRUE(AskForRolePassword(session(), "Hans", PasswordPromptMode::EmployeeOrVacationAdmin));
     typed = "krank";
     EXPECT_TRUE(AskForRolePassword(session(), "Lea", PasswordPromptMode::SickLeaveAdmin, "Krank"));
-    EXPECT_EQ(shown, QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
-                                  "Passwort für  Krank-Administrator eingeben | -"}));
+    EXPECT_EQ(shown,
+              QStringList({"Passwort für  Hans Maier  eingeben | ( oder Urlaub-Administrator-Passwort )",
+                           "Passwort für  Krank-Administrator eingeben | -"}));
     EXPECT_EQ(session().staff.passwords.adminAlternativeHint, "( oder Termin-Administrator-Passwort )");
     EXPECT_TRUE(session().staff.passwords.adminAlternativeHintVisible);
 

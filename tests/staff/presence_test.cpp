@@ -1,16 +1,16 @@
 #include "core/presence.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
-#include "core/refresh.h"
-#include "staff/workstationsettings.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/refresh.h"
+#include "core/workstationstate.h"
+#include "staff/workstationsettings.h"
 #include "staffenv.h"
 
 namespace {
 
 class PresenceTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().workstation.workstationEmployee = "Anna";

@@ -14,7 +14,7 @@
 namespace {
 
 class RightsTest : public VelorinTest {
-protected:
+  protected:
     QStringList LeftOver() const {
         return QDir(dataFolder).entryList({"test_*"}, QDir::Files) +
                QDir(configFolder + "/orvu").entryList({"rechtetest_*"}, QDir::Files);
@@ -73,7 +73,8 @@ TEST_F(RightsTest, WindowShowsEachStepAndResetsForASecondStart) {
     EXPECT_TRUE(form.RechteFrage1Btn->isVisible());
     form.RechteFrage1BtnClick();
     ASSERT_FALSE(messages.Texts().isEmpty());
-    EXPECT_TRUE(messages.Texts().last().startsWith("  Anwender tester hat zu wenig Rechte im VELORIN-Ordner\n\n  Fehlercode 1191"));
+    EXPECT_TRUE(messages.Texts().last().startsWith(
+        "  Anwender tester hat zu wenig Rechte im VELORIN-Ordner\n\n  Fehlercode 1191"));
     form.ResetDisplay();
     EXPECT_EQ(form.SettingsStatus[3]->text(), QStringLiteral("  ..."));
     EXPECT_FALSE(form.RechteFrage2Btn->isVisible());

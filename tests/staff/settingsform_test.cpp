@@ -1,6 +1,7 @@
 // The settings window itself: pages, unlock, its buttons and its close.
+#include "staff/forms/settingsform.h"
+
 #include <QCheckBox>
-#include "core/workstationstate.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,25 +11,25 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/forms/mainform.h"
 #include "core/changefiles.h"
+#include "core/foldersettings.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "core/workstation.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
-#include "staff/passwords.h"
-#include "staff/forms/employeelistform.h"
-#include "staff/forms/settingsform.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "staffenv.h"
 #include "session/session.h"
+#include "staff/forms/employeelistform.h"
+#include "staff/passwords.h"
+#include "staff/workstationsettings.h"
+#include "staffenv.h"
 
 namespace {
 
 class SteuerFormTest : public StaffTest {
-protected:
+  protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
@@ -76,7 +77,8 @@ TEST_F(SteuerFormTest, PagesFollowTheListByClickAndArrowKeys) {
 
 TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
     WhileShown([&] {
-        for (QPushButton* b : form.AdminButtons) EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        for (QPushButton* b : form.AdminButtons)
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         Enter(form.AdminPassMEdit2, "chef");
         EXPECT_EQ(form.AdminPassMEdit1->text(), "chef");
         EXPECT_FALSE(form.AdminPassMEdit1->isEnabled());
@@ -84,12 +86,13 @@ TEST_F(SteuerFormTest, UnlockEnablesTheButtonsWhoseDialogsExist) {
         QStringList usable;
         for (QPushButton* b : form.AdminButtons)
             if (b->isEnabled()) usable << b->objectName();
-        EXPECT_EQ(usable, QStringList({"ChgMListeBtn", "ChgLBezBtn", "ChgMaTelefBtn", "ChgWoPlanBtn", "ChgMaPWResetBtn",
-                                       "ChgNeueListeBtn", "ChgFilterBtn", "ChgVorgabeBtn", "ChgZRaumBtn", "ChgFerienBtn",
-                                       "ChgTAuslesBtn", "ChgResetBtn", "ChgAPasswBtn", "ChgRestUrlBtn",
-                                       "ChgFeiertageBtn",
-                                       "ChgWebansichtBtn", "ChgBackupBtn", "TerminProtosBtn", "WocheUeBtn", "MonatUeBtn", "ChgEmailVerbBtn", "ChgFtpVerbBtn",
-                                       "ChgGelTermineBtn"}));
+        EXPECT_EQ(usable,
+                  QStringList({"ChgMListeBtn",    "ChgLBezBtn",      "ChgMaTelefBtn",   "ChgWoPlanBtn",
+                               "ChgMaPWResetBtn", "ChgNeueListeBtn", "ChgFilterBtn",    "ChgVorgabeBtn",
+                               "ChgZRaumBtn",     "ChgFerienBtn",    "ChgTAuslesBtn",   "ChgResetBtn",
+                               "ChgAPasswBtn",    "ChgRestUrlBtn",   "ChgFeiertageBtn", "ChgWebansichtBtn",
+                               "ChgBackupBtn",    "TerminProtosBtn", "WocheUeBtn",      "MonatUeBtn",
+                               "ChgEmailVerbBtn", "ChgFtpVerbBtn",   "ChgGelTermineBtn"}));
         form.PruefenBtn1->click();  // "Passwort reset"
         EXPECT_FALSE(form.Button(AdminButton::EmployeeList)->isEnabled());
         Enter(form.AdminPassMEdit1, "falsch");
@@ -169,7 +172,8 @@ TEST_F(SteuerFormTest, ControlsChangeTheSettingsAtOnce) {
     EXPECT_EQ(session().view.showPreviousMonthDays, 0);
     EXPECT_TRUE(s.startWithWeekView && !s.startWithMonthView);
     EXPECT_EQ(s.pdfAction, PdfAction::Email);
-    EXPECT_EQ(messages.Texts(), QStringList{"Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !"});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Um die Änderung anzuzeigen, ist ein Neustart des Programms erforderlich !"});
     EXPECT_EQ(Registry(Registry::Key::Velorin).ReadString("anordnung"), "1");
     RemoveAutostartEntry();
 }

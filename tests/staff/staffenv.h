@@ -13,10 +13,12 @@
 #include "support/testenv.h"
 
 // Compares passwords without printing them when they differ.
-inline bool SamePassword(const QString& actual, const QString& expected) { return actual == expected; }
+inline bool SamePassword(const QString& actual, const QString& expected) {
+    return actual == expected;
+}
 
 class StaffTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -41,7 +43,8 @@ protected:
     // Every file of the data folder with its bytes.
     QMap<QString, QByteArray> Snapshot() const {
         QMap<QString, QByteArray> files;
-        for (const QString& n : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden)) files.insert(n, ReadRaw(n));
+        for (const QString& n : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
+            files.insert(n, ReadRaw(n));
         return files;
     }
 };

@@ -1,24 +1,24 @@
 // The behaviour that lives in the windows: keys, clicks, closing.
 #include <QLabel>
-#include "core/employeelists.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
-#include "staff/passwords.h"
-#include "staff/forms/passwordform.h"
-#include "staff/forms/employeeselectionform.h"
+#include "staff/employeechoice.h"
+#include "staff/employeeselection.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/employeelistform.h"
-#include "staff/employeeselection.h"
-#include "staff/employeechoice.h"
-#include "core/foldersettings.h"
+#include "staff/forms/employeeselectionform.h"
+#include "staff/forms/passwordform.h"
+#include "staff/passwords.h"
 #include "staffenv.h"
 
 namespace {

@@ -1,19 +1,19 @@
 // The change poll's steps that the employee units own.
-#include "core/workstationstate.h"
 #include "core/employeelists.h"
 #include "core/refresh.h"
-#include "staff/passwords.h"
-#include "staff/employeeselection.h"
+#include "core/workstationstate.h"
 #include "staff/contacts.h"
+#include "staff/employeeselection.h"
+#include "staff/namedfilters.h"
+#include "staff/passwords.h"
 #include "staff/staffstate.h"
 #include "staff/workstationsettings.h"
-#include "staff/namedfilters.h"
 #include "staffenv.h"
 
 namespace {
 
 class StaffPollTest : public StaffTest {
-protected:
+  protected:
     void SetUp() override {
         StaffTest::SetUp();
         session().pollHooks = PollHooks{};
@@ -54,7 +54,7 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
 }
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
-    RefreshChangedFiles(session());  // loads the lists
+    RefreshChangedFiles(session());             // loads the lists
     session().poll.restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
     session().poll.lastEmployeeCheckSecond = 0;
     RefreshChangedFiles(session());

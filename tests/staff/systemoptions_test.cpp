@@ -1,21 +1,23 @@
 // The system options window, opened through the settings window's button.
-#include <QCheckBox>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QDir>
-#include <QTextBrowser>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 
-#include "core/forms/helpwindow.h"
-#include "core/forms/mainform.h"
-#include "core/help.h"
-#include "core/forms/modal.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/helpwindow.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
+#include "core/help.h"
 #include "core/systemsettings.h"
 #include "session/session.h"
 #include "staff/adminpages.h"
@@ -25,15 +27,14 @@
 #include "staff/passwords.h"
 #include "staffenv.h"
 
-#include <unistd.h>
-
 namespace {
 
-const QStringList kConfig = {"zeitraum_von=7", "eigener_schluessel=bleibt", "zeitraum_bis=18", "arbzeit_von=800",
-                             "arbzeit_bis=1630", "ganztags_std=8.0", "dbversion=13081"};
+const QStringList kConfig = {"zeitraum_von=7",  "eigener_schluessel=bleibt", "zeitraum_bis=18",
+                             "arbzeit_von=800", "arbzeit_bis=1630",          "ganztags_std=8.0",
+                             "dbversion=13081"};
 
 class OptionsWindowTest : public StaffTest {
-protected:
+  protected:
     std::unique_ptr<TMainForm> mainWindow;
     void SetUp() override {
         StaffTest::SetUp();
@@ -87,14 +88,19 @@ TEST_F(OptionsWindowTest, SaveRefusesWhatBreaksTheRulesWithTheExactTexts) {
         {"VonEdit", "13", "Zeitraum von muss >= 0 und <= 12 sein", nullptr, "VonEdit"},
         {"VonEdit", "", "Bitte in beide Felder Werte eingeben !", nullptr, "VonEdit"},
         {"BisEdit", "12", "Zeitraum bis muss >= 13 und <= 24 sein", nullptr, "BisEdit"},
-        {"AzvonEdit", "6", "'Arbeitszeit von' muss >= L'Anzeigezeitraum von' und < 12:00 sein", nullptr, "AzvonEdit"},
-        {"AzbisEdit", "19", "'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' und > 12:00 sein", nullptr, "AzbisEdit"},
+        {"AzvonEdit", "6", "'Arbeitszeit von' muss >= L'Anzeigezeitraum von' und < 12:00 sein", nullptr,
+         "AzvonEdit"},
+        {"AzbisEdit", "19", "'Arbeitszeit bis' muss <= L'Anzeigezeitraum bis' und > 12:00 sein", nullptr,
+         "AzbisEdit"},
         {"ArbStdProTagEdit", "7,78", "",
-         "Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )", "ArbStdProTagEdit"},
+         "Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )",
+         "ArbStdProTagEdit"},
         {"ArbStdProTagEdit", "7,755", "", "Maximal 2 Nachkommastellen sind möglich!\n( z.B. Bsp. 7,75 )",
          "ArbStdProTagEdit"},
-        {"ArbStdProTagEdit", "0", "", "Wert für Arbeitsstunden pro Tag darf nicht 0.0 sein!", "ArbStdProTagEdit"},
-        {"ArbStdProTagEdit", "-8", "", "Wert für Arbeitsstunden pro Tag ist nicht nummerisch!", "ArbStdProTagEdit"},
+        {"ArbStdProTagEdit", "0", "", "Wert für Arbeitsstunden pro Tag darf nicht 0.0 sein!",
+         "ArbStdProTagEdit"},
+        {"ArbStdProTagEdit", "-8", "", "Wert für Arbeitsstunden pro Tag ist nicht nummerisch!",
+         "ArbStdProTagEdit"},
         {"ArbStdProTagEdit", "7.5.3", "", "Wert für Arbeitsstunden pro Tag ist nicht nummerisch!",
          "ArbStdProTagEdit"},
         {"ArbStdProTagEdit", "", "", "Wert für Arbeitsstunden pro Tag ist leer!", "ArbStdProTagEdit"},
@@ -115,7 +121,8 @@ TEST_F(OptionsWindowTest, SaveRefusesWhatBreaksTheRulesWithTheExactTexts) {
         EXPECT_TRUE(stayedOpen) << c.field << c.value;
         const QString expectedLabel = c.errLabel ? QString::fromUtf8(c.errLabel) : RefusedCharacterText(u'#');
         EXPECT_EQ(label, expectedLabel) << c.value;
-        EXPECT_EQ(messages.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList()) << c.value;
+        EXPECT_EQ(messages.Texts(), c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList())
+            << c.value;
         EXPECT_EQ(focus, QString::fromLatin1(c.focus)) << c.value;
         EXPECT_EQ(ReadRaw("dvconfig.vld"), before) << c.value;
     }
@@ -190,8 +197,10 @@ TEST_F(OptionsWindowTest, CancelAndTheCloseBoxPutBackWhatWasLive) {
                 w.VonEdit->setText("6");
                 w.AzvonEdit->setText("5");  // passes the display period, fails the working time
                 Save(w);
-                sawLive = session().folderSettings.KindColour[0] == 0x123456 && session().systemSettings.viewHoursFrom == 600 &&
-                          session().folderSettings.fiveMinuteGrid != before.fiveMinuteGrid && w.SampleColour() == 0x654321;
+                sawLive = session().folderSettings.KindColour[0] == 0x123456 &&
+                          session().systemSettings.viewHoursFrom == 600 &&
+                          session().folderSettings.fiveMinuteGrid != before.fiveMinuteGrid &&
+                          w.SampleColour() == 0x654321;
                 if (closeBox)
                     w.close();
                 else
@@ -216,13 +225,15 @@ TEST_F(OptionsWindowTest, ColourNoticesAndTheStandardButton) {
     session().folderSettings.KindColour[1] = Colour::Silver;
     WhileOptionsShown(
         [&](TZRaumForm& w) {
-            QTest::mouseClick(w.FarbeSText[1], Qt::RightButton);  // cancelled on silver: the notice all the same
+            QTest::mouseClick(w.FarbeSText[1],
+                              Qt::RightButton);  // cancelled on silver: the notice all the same
             EXPECT_EQ(messages.Texts(),
                       QStringList{"Weiß oder Grau sind als Terminart-Hintergrundfarbe nicht gut geeignet !"});
             messages.Clear();
             w.RahFarbeSBtnClick();  // white is refused
-            EXPECT_EQ(messages.Texts(),
-                      QStringList{"Grau oder Weiß sind als Farbe für Rahmen und Beschriftung nicht geeignet !"});
+            EXPECT_EQ(
+                messages.Texts(),
+                QStringList{"Grau oder Weiß sind als Farbe für Rahmen und Beschriftung nicht geeignet !"});
             EXPECT_EQ(w.SampleColour(), kFrameColourMissing);
             QTest::mouseClick(w.StandardBtn, Qt::LeftButton);
             EXPECT_EQ(w.TArtEdit[6]->text(), "Fortbildung");
@@ -231,12 +242,14 @@ TEST_F(OptionsWindowTest, ColourNoticesAndTheStandardButton) {
             messages.Clear();
             QTest::mouseClick(w.TArtEdit[4], Qt::LeftButton);
             ASSERT_EQ(messages.Texts().size(), 1);
-            EXPECT_TRUE(messages.Texts()[0].startsWith("Die Terminart 'Urlaub' ist mit den Programmfunktionen"));
+            EXPECT_TRUE(
+                messages.Texts()[0].startsWith("Die Terminart 'Urlaub' ist mit den Programmfunktionen"));
         },
         [&](QDialog& d) {
             auto* colours = qobject_cast<QColorDialog*>(&d);
             ASSERT_NE(colours, nullptr);
-            if (colours->currentColor() == QColor(192, 192, 192) || colours->currentColor() == QColor(128, 128, 128)) {
+            if (colours->currentColor() == QColor(192, 192, 192) ||
+                colours->currentColor() == QColor(128, 128, 128)) {
                 colours->reject();
                 return;
             }
@@ -257,9 +270,9 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
         EXPECT_FALSE(w.isVisible());
     });
     const QStringList lines = Lines("dvconfig.vld");
-    EXPECT_EQ(lines.mid(0, 7), QStringList({"zeitraum_von=6", "eigener_schluessel=bleibt", "zeitraum_bis=20",
-                                            "arbzeit_von=800", "arbzeit_bis=1930", "ganztags_std=8.0",
-                                            "dbversion=13081"}));
+    EXPECT_EQ(lines.mid(0, 7),
+              QStringList({"zeitraum_von=6", "eigener_schluessel=bleibt", "zeitraum_bis=20",
+                           "arbzeit_von=800", "arbzeit_bis=1930", "ganztags_std=8.0", "dbversion=13081"}));
     EXPECT_TRUE(lines.contains("terminart7=Fortbildung"));
     EXPECT_TRUE(lines.contains("erw_rechte=an"));
     EXPECT_TRUE(lines.contains("terminart20=..."));
@@ -340,8 +353,10 @@ TEST_F(OptionsWindowTest, F1OpensItsHelpWhoseLinksCanBeFollowed) {
         followed = help->Browser->source();
     });
     EXPECT_EQ(OpenHelpWindow(), nullptr);  // closed with the options window
-    if (homeBefore.isNull()) qunsetenv("XDG_DATA_HOME");
-    else qputenv("XDG_DATA_HOME", homeBefore);
+    if (homeBefore.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", homeBefore);
     EXPECT_EQ(opened.fileName(), "vel095_system.htm");
     EXPECT_EQ(opened.fragment(), "zraum_termart");
     EXPECT_TRUE(usable);

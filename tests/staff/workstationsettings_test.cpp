@@ -1,33 +1,33 @@
 // The settings window's workstation pages without the window: the values its
 // close writes, the restart notices, the close checks and the page-4 buttons.
 #include "staff/workstationsettings.h"
-#include "core/workstationstate.h"
-#include "core/employeelists.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 
-#include "appointments/timerangepicker.h"
 #include "appointments/daystore.h"
+#include "appointments/timerangepicker.h"
 #include "core/changefiles.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/workstation.h"
+#include "core/workstationstate.h"
 #include "platform/registry.h"
-#include "staff/passwords.h"
 #include "staff/employeeselection.h"
-#include "core/foldersettings.h"
 #include "staff/namedfilters.h"
+#include "staff/passwords.h"
 #include "staffenv.h"
 
 namespace {
 
 class SteuerTest : public StaffTest {
-protected:
+  protected:
     QString Stored(const char* name) const {
         return Registry(Registry::Key::Velorin).ReadString(QString::fromLatin1(name));
     }
@@ -54,22 +54,48 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     ASSERT_TRUE(WriteWorkstationSettings(session()));
     // Kind 3 off, kinds 13 to 20 always off.
     const QList<std::pair<QString, QString>> expected = {
-        {"tticker", "aus"},       {"ntticker", "an"},         {"tbes", "an"},
-        {"wtbes", "an"},          {"abtfarben", "an"},        {"farbetbereich", "an"},
-        {"vormonat", "an"},       {"folgemonat", "an"},       {"vorwoche", "an"},
-        {"folgewoche", "an"},     {"uebersicht", "2"},        {"tfilter", "aus"},
-        {"anordnung", "0"},       {"anzmaps", "5"},           {"te_name", "Anna"},
-        {"te_memo", "an"},        {"te_min", "2"},            {"alarmbox", "11011111111100000000"},
-        {"tesound", "0"},         {"deltapixel", "3"},        {"autoaktu", "3"},
-        {"raster5", "an"},        {"lin_arbzeit", "an"},      {"alampe", "aus"},
-        {"woctrenn", "aus"},      {"woctrennfarbe", "255"},   {"monatraster", "aus"},
-        {"oldirect", "aus"},      {"erwbesmonatue", "aus"},   {"app_in_systray", "aus"},
-        {"sicher_abfrage", "aus"}, {"pdf_ordnerdialog", "aus"}, {"pdf_passwort", "aus"},
-        {"pdf_email", "aus"},     {"pdf_upload2", "an"},      {"pdf_uplnachricht2", "aus"},
-        {"oldirectauto", "aus"},  {"outlookauto_ivall", "4"},
+        {"tticker", "aus"},
+        {"ntticker", "an"},
+        {"tbes", "an"},
+        {"wtbes", "an"},
+        {"abtfarben", "an"},
+        {"farbetbereich", "an"},
+        {"vormonat", "an"},
+        {"folgemonat", "an"},
+        {"vorwoche", "an"},
+        {"folgewoche", "an"},
+        {"uebersicht", "2"},
+        {"tfilter", "aus"},
+        {"anordnung", "0"},
+        {"anzmaps", "5"},
+        {"te_name", "Anna"},
+        {"te_memo", "an"},
+        {"te_min", "2"},
+        {"alarmbox", "11011111111100000000"},
+        {"tesound", "0"},
+        {"deltapixel", "3"},
+        {"autoaktu", "3"},
+        {"raster5", "an"},
+        {"lin_arbzeit", "an"},
+        {"alampe", "aus"},
+        {"woctrenn", "aus"},
+        {"woctrennfarbe", "255"},
+        {"monatraster", "aus"},
+        {"oldirect", "aus"},
+        {"erwbesmonatue", "aus"},
+        {"app_in_systray", "aus"},
+        {"sicher_abfrage", "aus"},
+        {"pdf_ordnerdialog", "aus"},
+        {"pdf_passwort", "aus"},
+        {"pdf_email", "aus"},
+        {"pdf_upload2", "an"},
+        {"pdf_uplnachricht2", "aus"},
+        {"oldirectauto", "aus"},
+        {"outlookauto_ivall", "4"},
     };
     EXPECT_EQ(WorkstationValues(session()), expected);
-    for (const auto& [name, value] : expected) EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
+    for (const auto& [name, value] : expected)
+        EXPECT_EQ(Stored(name.toLatin1().constData()), value) << name.toStdString();
 
     EXPECT_EQ(session().workstation.autoRefreshTickInterval, 10);  // "5 min" takes effect at once
     EXPECT_TRUE(session().main.status.reminderMarkVisible);
@@ -124,8 +150,9 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     EXPECT_EQ(std::tuple(r.monthShowsPreviousMonthDays, r.monthShowsNextMonthDays,
                          r.weekShowsPreviousMonthDays, r.weekShowsNextMonthDays),
               std::tuple(false, false, false, false));
-    EXPECT_EQ(std::tuple(r.startWithDayView, r.startWithMonthView, r.startWithWeekView, session().view.viewMode),
-              std::tuple(true, false, false, 0));
+    EXPECT_EQ(
+        std::tuple(r.startWithDayView, r.startWithMonthView, r.startWithWeekView, session().view.viewMode),
+        std::tuple(true, false, false, 0));
     EXPECT_TRUE(r.restoreDepartmentOrFilter);
     EXPECT_EQ(r.workstationEmployee, "Anna");
     EXPECT_EQ(r.workstationEmployeeName, "Anna Alt");
@@ -171,9 +198,10 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     ChooseExtraWidth(session(), 1, 96);
     EXPECT_EQ(s.extraWidthCentimetres, " 2.6 cm ");
     EXPECT_EQ(messages.Texts(),
-              QStringList({restart, restart,
-                           restart + "\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !",
-                           restart}));
+              QStringList(
+                  {restart, restart,
+                   restart + "\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !",
+                   restart}));
     EXPECT_EQ(ExtraWidthCentimetres("200 Pixel", 120), " 4.2 cm ");
 }
 
@@ -197,8 +225,9 @@ TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
     s.workstationEmployee = "Anna";
     EXPECT_TRUE(SettingsMayClose(session()));
     EXPECT_EQ(messages.Texts(),
-              QStringList({"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
-                           "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose}));
+              QStringList(
+                  {"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
+                   "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose}));
 }
 
 TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
@@ -273,8 +302,9 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
 
     Hold("~dvmapass.vld");
     EXPECT_FALSE(OpenOwnPasswordChange(session(), show));
-    EXPECT_EQ(messages.Texts(), QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
-                                             "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
+    EXPECT_EQ(messages.Texts(),
+              QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
+                           "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
     EXPECT_TRUE(Exists("~dvmapass.vld"));  // the other workstation's lock stays
 
     // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
@@ -298,9 +328,10 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     EXPECT_FALSE(OpenVacationRequest(session(), [&] { ++opened; }));
     EXPECT_FALSE(asked);  // no password is asked for
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(messages.Texts(),
-              QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
-                           "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
+                     "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
     session().workstation.workstationEmployee = "Anna";
     session().staff.passwords.passwordLines = StringList{"Anna=mivo"};

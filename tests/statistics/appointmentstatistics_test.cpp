@@ -12,7 +12,7 @@
 namespace {
 
 class AppointmentStatistics : public VelorinTest {
-protected:
+  protected:
     StatisticsChoice Choice(const QStringList& keys, StatisticsMeasure measure = StatisticsMeasure::Hours) {
         StatisticsChoice c;
         c.employees = keys;
@@ -48,12 +48,12 @@ TEST_F(AppointmentStatistics, EachItemCountsOneOrItsHoursRoundedToTwoDecimals) {
     };
     const Case cases[] = {
         {"08000820", 'E', StatisticsMeasure::Hours, 0.33},
-        {"01150130", 'U', StatisticsMeasure::Hours, 7.5},   // all day: the full-day hours
+        {"01150130", 'U', StatisticsMeasure::Hours, 7.5},  // all day: the full-day hours
         {"01150130", 'U', StatisticsMeasure::Count, 1},
         {"01150130", 'E', StatisticsMeasure::Hours, 0.25},  // not an absence kind: its minutes
         {"01150145", 'K', StatisticsMeasure::Hours, 0.5},
-        {"10000900", 'E', StatisticsMeasure::Hours, -1},    // ends before it starts
-        {"08000900", 'L', StatisticsMeasure::Count, 0},     // a letter without a box
+        {"10000900", 'E', StatisticsMeasure::Hours, -1},  // ends before it starts
+        {"08000900", 'L', StatisticsMeasure::Count, 0},   // a letter without a box
     };
     for (const Case& c : cases) {
         const StatisticsChoice choice = Choice({}, c.measure);
@@ -70,9 +70,11 @@ TEST_F(AppointmentStatistics, KindBoxesToggleOneOrAllAndNameTheTickedKinds) {
     EXPECT_EQ(all, QStringLiteral("11111111111100000000"));
     EXPECT_EQ(ToggledAllKinds(all), none);
     EXPECT_EQ(ToggledAllKinds(ToggledKind(none, 3)), all);  // some ticked: all
-    const QStringList names{"Eins", "Zwei", "Drei", "Vier", "Fuenf", "Sechs", "Sieben", "Acht", "Neun", "Zehn", "Elf", "Zwoelf"};
+    const QStringList names{"Eins",   "Zwei", "Drei", "Vier", "Fuenf", "Sechs",
+                            "Sieben", "Acht", "Neun", "Zehn", "Elf",   "Zwoelf"};
     // Positions 0 and 6 show kinds 10 and 1.
-    EXPECT_EQ(ChosenKindsLine(ToggledKind(ToggledKind(none, 0), 6), names), QStringLiteral("  Zehn  + Eins "));
+    EXPECT_EQ(ChosenKindsLine(ToggledKind(ToggledKind(none, 0), 6), names),
+              QStringLiteral("  Zehn  + Eins "));
     EXPECT_EQ(ChosenKindsLine(none, names), QStringLiteral("  "));
 }
 
@@ -88,14 +90,16 @@ TEST_F(AppointmentStatistics, WeekTableLinesAndListRowsShowZerosAsDashesAndSepar
     sources.months[0] = {2024, 3, &march};
     const StatisticsTable t = ComputeWeekStatistics(Choice(keys), week, sources, StringList());
     ASSERT_EQ(t.text.size(), 13 + 3 + 1);
-    EXPECT_EQ(t.text[0], QStringLiteral(" Ann 0.00             |        0.99         ---         ---         ---         ---         ---         ---   =          0.99  "));
+    EXPECT_EQ(t.text[0], QStringLiteral(" Ann 0.00             |        0.99         ---         ---         "
+                                        "---         ---         ---         ---   =          0.99  "));
     EXPECT_EQ(t.text[0].size(), 127);
     EXPECT_EQ(t.text[1].mid(35, 12), QStringLiteral("       -1.00"));
     for (int separator : {6, 13, 15}) EXPECT_TRUE(IsStatisticsSeparatorLine(t.text[separator])) << separator;
     EXPECT_EQ(t.text[6].size(), 128);
     EXPECT_TRUE(t.text.last().startsWith(QStringLiteral(" Summen               |        0.99       -1.00")));
     EXPECT_EQ(t.rows.size(), 13 + 2);
-    EXPECT_EQ(t.rows[0], (QStringList{"1", "Ann 0.00", "    0.99", "---", "---", "---", "---", "---", "---", "=", "    0.99"}));
+    EXPECT_EQ(t.rows[0], (QStringList{"1", "Ann 0.00", "    0.99", "---", "---", "---", "---", "---", "---",
+                                      "=", "    0.99"}));
     EXPECT_EQ(t.rows[1][3], "---");  // negative: dashes in the list
     EXPECT_EQ(t.rows[13], QStringList(11, QString()));
     EXPECT_EQ(t.rows[14][1], "Summen");
@@ -121,8 +125,8 @@ TEST_F(AppointmentStatistics, WeekDaysOfNeighbouringMonthsComeFromTheirOwnLines)
         const MonthDayLines other(StringList{line(c.before)}), shown(StringList{line(c.inside)});
         WeekDaySources sources;
         sources.months = {{{c.before.year(), c.before.month(), &other}, {c.year, c.month, &shown}}};
-        const StatisticsTable t =
-            ComputeWeekStatistics(Choice({QStringLiteral("AB")}, StatisticsMeasure::Count), week, sources, StringList());
+        const StatisticsTable t = ComputeWeekStatistics(
+            Choice({QStringLiteral("AB")}, StatisticsMeasure::Count), week, sources, StringList());
         int counted = 0;
         for (int k = 0; k < 7; ++k) counted += t.rows[0][2 + k] == QStringLiteral("    1.00");
         EXPECT_EQ(counted, 2) << c.range.toStdString();
@@ -132,9 +136,11 @@ TEST_F(AppointmentStatistics, WeekDaysOfNeighbouringMonthsComeFromTheirOwnLines)
 
 TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
     session().folderSettings.encipherAppointmentFiles = false;
-    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 1), StringList{QStringLiteral("20240102AB=U01150130#"),
-                                                                   QStringLiteral("20240103AB=U01150130#")}));
-    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 2), StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
+    ASSERT_TRUE(SaveListToFile(
+        MonthFilePath(session(), 2024, 1),
+        StringList{QStringLiteral("20240102AB=U01150130#"), QStringLiteral("20240103AB=U01150130#")}));
+    ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 2),
+                               StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
     // A month the file store cannot take: its notice, and the month counts as empty.
     WriteRaw(MonthFilePath(session(), 2024, 3), QByteArray("20240301AB=E08000900\xff\xfe kaputt#\r\n"));
     StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")});
@@ -166,7 +172,9 @@ TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
     QString longValue;
     for (const int end : {15, 16, 63, 64, 80, 127, 128, 150}) {
         if (end > longValue.size())
-            longValue += QStringLiteral("U%1Runde").arg(800 + end, 8, 10, QLatin1Char('0')).leftJustified(end - longValue.size(), u'.');
+            longValue += QStringLiteral("U%1Runde")
+                             .arg(800 + end, 8, 10, QLatin1Char('0'))
+                             .leftJustified(end - longValue.size(), u'.');
         longValue += u'#';
     }
     longValue += QStringLiteral("E08:0x900Runde Zeiten#E08000900Runde ohne Ende");
@@ -180,8 +188,7 @@ TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
     const StringList recurring{
         QStringLiteral("ab=T000101202431122024E07000745Runde früh#W300101202431122024M11001200Runde M#"
                        "W200101202431122024I15001620Keine#"),
-        QStringLiteral("_AB=05032024#"),
-        QStringLiteral("CD=W110101202431122024P09000930~Runde geheim#")};
+        QStringLiteral("_AB=05032024#"), QStringLiteral("CD=W110101202431122024P09000930~Runde geheim#")};
     for (const StatisticsMeasure measure : {StatisticsMeasure::Hours, StatisticsMeasure::Count}) {
         StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")}, measure);
         c.search = QStringLiteral("RUNDE");
@@ -194,8 +201,8 @@ TEST_F(AppointmentStatistics, YearMonthsAddWhatEachDayGathers) {
             const DayItemFilter filter{c.search, c.privateMasked[i]};
             double expected = 0;
             for (QDate day(2024, 3, 1); day.month() == 3; day = day.addDays(1))
-                ForEachDayItem(r, DescribeRecurrenceDay(day), lines.Find(day.toString(u"yyyyMMdd") + key), filter,
-                               [&](const StatisticsItem& item) { expected += ItemValue(item, c); });
+                ForEachDayItem(r, DescribeRecurrenceDay(day), lines.Find(day.toString(u"yyyyMMdd") + key),
+                               filter, [&](const StatisticsItem& item) { expected += ItemValue(item, c); });
             EXPECT_GT(expected, 0);
             EXPECT_EQ(t.rows[i][4], QString::asprintf("%7.2f", expected)) << key.toStdString();
         }

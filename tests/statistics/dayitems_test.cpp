@@ -1,20 +1,20 @@
 // The appointments of one employee-day that the statistics count.
-#include "statistics/statisticsdayitems.h"
-
 #include <gtest/gtest.h>
 
+#include "statistics/statisticsdayitems.h"
 #include "support/testenv.h"
 
 namespace {
 
 struct RuleCase {
-    const char* entry;      // rule of 19
-    const char* exceptions; // the entry's exception field
+    const char* entry;       // rule of 19
+    const char* exceptions;  // the entry's exception field
     QDate day;
     bool falls;
 };
 
-QStringList ItemLines(const EmployeeRecurring& r, const QDate& day, QStringView value, const DayItemFilter& f) {
+QStringList ItemLines(const EmployeeRecurring& r, const QDate& day, QStringView value,
+                      const DayItemFilter& f) {
     QVector<StatisticsItem> items;
     AppendDayItems(r, DescribeRecurrenceDay(day), value, f, items);
     QStringList lines;
@@ -57,7 +57,8 @@ TEST(StatisticsDayItems, RecurringRulesDecideByTheDaysOwnCalendar) {
     };
     for (const RuleCase& c : cases) {
         const QString entry = QString::fromLatin1(c.entry) + QStringLiteral("E09001000Runde#");
-        StringList list{QStringLiteral("AB=") + entry, QStringLiteral("_AB=") + QString::fromLatin1(c.exceptions) + u'#'};
+        StringList list{QStringLiteral("AB=") + entry,
+                        QStringLiteral("_AB=") + QString::fromLatin1(c.exceptions) + u'#'};
         const EmployeeRecurring r = RecurringOfEmployee(list, QStringLiteral("AB"));
         const QStringList items = ItemLines(r, c.day, {}, {});
         EXPECT_EQ(items.size(), c.falls ? 1 : 0) << c.entry << " " << c.day.toString().toStdString();
@@ -65,8 +66,9 @@ TEST(StatisticsDayItems, RecurringRulesDecideByTheDaysOwnCalendar) {
 }
 
 TEST(StatisticsDayItems, AnExceptionDropsOneEntryAndOneTimeItemsFollowTheRecurringOnes) {
-    const StringList list{QStringLiteral("AB=T010101202431122030E09001000Runde#W500101202431122030I11001200Planung#"),
-                          QStringLiteral("_AB=15032024##")};
+    const StringList list{
+        QStringLiteral("AB=T010101202431122030E09001000Runde#W500101202431122030I11001200Planung#"),
+        QStringLiteral("_AB=15032024##")};
     const EmployeeRecurring r = RecurringOfEmployee(list, QStringLiteral("AB"));
     const QString day = QStringLiteral("S13001500Kunde Nord#K01150130#");
     EXPECT_EQ(ItemLines(r, QDate(2024, 3, 15), day, {}),

@@ -1,8 +1,5 @@
 // The two statistics windows as the administrator opens them from the settings window.
 #include <gtest/gtest.h>
-#include "statistics/statisticssession.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,21 +12,24 @@
 #include <QToolButton>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "staff/adminpages.h"
 #include "staff/contacts.h"
-#include "staff/passwords.h"
 #include "staff/forms/settingsform.h"
+#include "staff/passwords.h"
 #include "statistics/forms/weekstatisticsform.h"
 #include "statistics/forms/yearstatisticsform.h"
+#include "statistics/statisticssession.h"
 #include "support/testenv.h"
 
 namespace {
 
 class StatisticsWindows : public ProgramWindowsTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         session().employeeLists.allEmployees = StringList{"AB", "CD", "EF"};
@@ -121,9 +121,8 @@ TEST_F(StatisticsWindows, StepsThroughTheWeeksOfAMonthAndCountsBackFromLeapDay) 
         EXPECT_EQ(f.TvonbisSText->text(), "25.03. - 31.03.");
         EXPECT_FALSE(f.KWplusSBtn->isEnabled());
     });
-    WithWindow<TWocheFO1Form>(mainWindow->wocheFO1Form(), QDate(2021, 1, 5), [](TWocheFO1Form& f) {
-        EXPECT_EQ(f.SelectedWeek().number, 1);
-    });
+    WithWindow<TWocheFO1Form>(mainWindow->wocheFO1Form(), QDate(2021, 1, 5),
+                              [](TWocheFO1Form& f) { EXPECT_EQ(f.SelectedWeek().number, 1); });
 }
 
 TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) {
@@ -149,7 +148,8 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         EXPECT_EQ(f.ListView->item(0, 1)->text(), "AB");
         EXPECT_EQ(f.ListView->item(0, 10)->text(), "    1.00");
         EXPECT_EQ(f.ListView->item(1, 10)->text(), "    0.50");
-        EXPECT_TRUE(f.Label1->text().startsWith("  KW 11  11.03.-17.03.2024       Stand: 12.03.2024      3 Mitarbeiter"));
+        EXPECT_TRUE(f.Label1->text().startsWith(
+            "  KW 11  11.03.-17.03.2024       Stand: 12.03.2024      3 Mitarbeiter"));
         // A department lists its employees in the order of the department list.
         f.AbtCBox->setCurrentText("Lager");
         f.AbtCBoxChange();

@@ -14,7 +14,7 @@
 namespace {
 
 class StatisticsWorkbook : public VelorinTest {
-protected:
+  protected:
     // A week table of the given employees, each with one hour on Monday and
     // 2.5 on Wednesday.
     QStringList WeekTable(const QStringList& names) {
@@ -26,10 +26,12 @@ protected:
             sums[0] += 1;
             sums[2] += 2.5;
         }
-        t.text << u' ' + QString(127, u'-') << WeekTableLine(QStringLiteral("Summen"), sums, 3.5 * names.size());
+        t.text << u' ' + QString(127, u'-')
+               << WeekTableLine(QStringLiteral("Summen"), sums, 3.5 * names.size());
         return t.text;
     }
-    StatisticsExport Export(const StatisticsSheetLayout& layout, const QStringList& table, const QString& path) {
+    StatisticsExport Export(const StatisticsSheetLayout& layout, const QStringList& table,
+                            const QString& path) {
         StatisticsExportInput in;
         in.table = table;
         in.infoLine = QStringLiteral("  KW 11  11.03.-17.03.2024");
@@ -41,7 +43,9 @@ protected:
             return path;
         });
     }
-    static QJsonObject Cell(const QJsonObject& cells, const QString& at) { return cells.value(at).toObject(); }
+    static QJsonObject Cell(const QJsonObject& cells, const QString& at) {
+        return cells.value(at).toObject();
+    }
     static QString Value(const QJsonObject& cells, const QString& at) {
         return Cell(cells, at).value(QStringLiteral("value")).toVariant().toString();
     }
@@ -123,7 +127,8 @@ TEST_F(StatisticsWorkbook, YearValuesComeFromTheMonthFieldsOfTheTable) {
     std::array<double, 12> months{};
     months[0] = 12.5;
     months[11] = 10000.26;
-    const QStringList table{YearTableLine(QStringLiteral("Anna"), months, 10012.76), u' ' + QString(130, u'-'),
+    const QStringList table{YearTableLine(QStringLiteral("Anna"), months, 10012.76),
+                            u' ' + QString(130, u'-'),
                             YearTableLine(QStringLiteral("Summen"), months, 10012.76)};
     const QString path = tempRoot.path() + QStringLiteral("/jahr.xlsx");
     ASSERT_EQ(Export(YearSheetLayout(), table, path), StatisticsExport::Saved);

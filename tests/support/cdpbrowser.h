@@ -1,13 +1,14 @@
 #pragma once
 // Page steps run in headless Chromium through cdp_browser.py (see there for
 // the kinds of step); the answer holds "results" and "dialogs".
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <initializer_list>
 
 #include "support/testservers.h"

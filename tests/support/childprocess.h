@@ -1,16 +1,16 @@
 #pragma once
 // Another workstation in a test: a body run in a forked process.
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <functional>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <functional>
 
 // Runs body in a forked process; its result becomes the exit code.
 inline pid_t RunInChild(const std::function<int()>& body) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QString>
+
 #include "support/testtime.h"
 
 struct PdfFacts {

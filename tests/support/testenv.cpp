@@ -1,5 +1,4 @@
 #include "support/testenv.h"
-#include "core/useridentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,22 +6,23 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "appointments/timerangepicker.h"
-#include "core/forms/mainform.h"
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
+#include "core/forms/mainform.h"
 #include "core/forms/startup.h"
 #include "core/messages.h"
 #include "core/opening.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
-#include "staff/contacts.h"
-#include "staff/passwords.h"
-#include "staff/employeechoice.h"
 #include "session/session.h"
+#include "staff/contacts.h"
+#include "staff/employeechoice.h"
+#include "staff/passwords.h"
 #include "webpublish/webpublishing.h"
-#include "core/foldersettings.h"
 
 MessageRecorder::MessageRecorder() {
     InstallMessageHandler([this](const QString& text, int kind) {

@@ -1,6 +1,8 @@
 #pragma once
 // Per-test surroundings: a temp config folder and data folder, fixed names,
 // a fixed clock with instant waits, and a recorder for the message box.
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -22,16 +23,16 @@ struct RecordedMessage {
 class TMainForm;
 
 class MessageRecorder {
-public:
-    MessageRecorder();   // installs itself
-    ~MessageRecorder();  // uninstalls
+  public:
+    MessageRecorder();                                       // installs itself
+    ~MessageRecorder();                                      // uninstalls
     void Answer(int answer) { answers_.push_back(answer); }  // next AskUser answers this
     const std::vector<RecordedMessage>& Shown() const { return shown_; }
     QStringList Texts() const;
     void Clear() { shown_.clear(); }
     int defaultAnswer = 1;
 
-private:
+  private:
     std::vector<RecordedMessage> shown_;
     std::deque<int> answers_;
 };
@@ -49,7 +50,7 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder);
 
 // Fixture base: everything a test of the logic needs, reset before each test.
 class VelorinTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -74,14 +75,14 @@ protected:
     MessageRecorder messages;
     QDateTime fixedNow{QDate(2024, 3, 12), QTime(10, 30, 0)};
 
-private:
+  private:
     // There from the start, so a fixture's members may hold it.
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
 };
 
 // Fixture base with every window created (and deleted) as the program does.
 class ProgramWindowsTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     std::unique_ptr<TMainForm> mainWindow;  // with every window it owns

@@ -1,11 +1,11 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
 
 #include "core/forms/startup.h"
 #include "session/session.h"
 #include "webpublish/webpublishing.h"
-
-#include <memory>
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,7 +1,8 @@
 #include "support/testservers.h"
-#include "support/testtime.h"
 
 #include <QFile>
+
+#include "support/testtime.h"
 
 QString SupportScript(const QString& name) {
     return QStringLiteral(VELORIN_TEST_SUPPORT_DIR "/") + name;

@@ -1,16 +1,17 @@
 #pragma once
 // Real peers for the transfer tests: scripts of this folder started with
 // Debian's python3 on 127.0.0.1 at a free port, ended with the object.
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <QString>
+
 #include <QList>
+#include <QProcess>
+#include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 class PeerProcess {
-public:
+  public:
     PeerProcess() = default;
     ~PeerProcess();
     PeerProcess(const PeerProcess&) = delete;
@@ -25,7 +26,7 @@ public:
     int port(int index) const { return ports_.value(index); }
     QString error() const { return error_; }
 
-private:
+  private:
     std::unique_ptr<QProcess> process_;
     int port_ = 0;
     QList<int> ports_;
@@ -44,7 +45,7 @@ bool MakeTestCertificates(const QString& folder);
 // started before the suite's first test and ended after its last.
 template <typename Base>
 class WithSuiteFtpServer : public Base {
-protected:
+  protected:
     static void SetUpTestSuite() {
         root = std::make_unique<QTemporaryDir>();
         server = std::make_unique<PeerProcess>();

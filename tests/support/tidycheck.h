@@ -4,13 +4,14 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
 #include "support/testtime.h"
 
 struct TidyReport {
     bool ran = false;
-    int exitCode = -1;      // 0 clean, 1 warnings, 2 errors
-    QStringList faults;     // stderr lines matching none of the allowed texts
-    QString output;         // all of stderr
+    int exitCode = -1;   // 0 clean, 1 warnings, 2 errors
+    QStringList faults;  // stderr lines matching none of the allowed texts
+    QString output;      // all of stderr
 };
 
 inline TidyReport CheckWithTidy(const QString& path, const QStringList& allowed) {

@@ -1,9 +1,11 @@
 #include "support/workbookreader.h"
-#include "support/testtime.h"
+
+#include <gtest/gtest.h>
 
 #include <QJsonDocument>
 #include <QProcess>
-#include <gtest/gtest.h>
+
+#include "support/testtime.h"
 
 // Reads a workbook back the way another program does: every cell of the
 // first sheet with its type, value and look, and the column widths.

@@ -1,6 +1,5 @@
 // The employee card and the time-recording menu as the program builds them.
 #include <QCheckBox>
-#include "core/shownmonth.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/lockfiles.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "planner/hover.h"
@@ -32,7 +32,7 @@
 namespace {
 
 class EmployeeCard : public ProgramWindowsTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         session().dataFolder.path = dataFolder;
@@ -108,9 +108,9 @@ TEST_F(EmployeeCard, ShowsTwoDaysMarksTheOverlapAndExportsThem) {
 }
 
 TEST_F(EmployeeCard, TouchingBookingsDoNotOverlapAndKindOCountsOnlyWhenFlagged) {
-    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024030600anna=2"),
-                                                   QStringLiteral("2024030601anna=010800021200030240"),
-                                                   QStringLiteral("2024030602anna=011200021600030240")});
+    WriteDataFile(QStringLiteral("zz202403.vld"),
+                  {QStringLiteral("2024030600anna=2"), QStringLiteral("2024030601anna=010800021200030240"),
+                   QStringLiteral("2024030602anna=011200021600030240")});
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240306anna=O10001100Kurs#")});
     session().shownMonth.monthEntries = StringList{QStringLiteral("20240306anna=O10001100Kurs#")};
     WithCard([&] {
@@ -139,8 +139,9 @@ TEST_F(EmployeeCard, MenuOpensNoDialogWhileTheSettingsAreLockedElsewhere) {
     mainWindow->steuerForm()->SetButtonOpener(AdminButton::TimeRecording, [menu] { ShowModal(*menu); });
     ShowModal(*menu);
     EXPECT_FALSE(opened);
-    EXPECT_EQ(shown->Texts(), (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),
-                                             QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")}));
+    EXPECT_EQ(shown->Texts(),
+              (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),
+                           QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")}));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
     EXPECT_EQ(EvaluationWindowGeometry(1280, 1024), QRect(188, 8, 904, 964));
 }

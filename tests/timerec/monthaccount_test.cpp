@@ -79,15 +79,16 @@ TEST(FormatLabelMinutes, RightAlignsHoursAndMovesTheMinus) {
     const struct {
         int minutes;
         const char* shown;
-    } cases[] = {{-30, "  -0:30"}, {-450, "  -7:30"}, {0, "   0:00"}, {450, "   7:30"},
-                 {9600, " 160:00"}, {600, "  10:00"}, {-6000, "-100:00"}};
-    for (const auto& c : cases) EXPECT_EQ(FormatLabelMinutes(c.minutes), QString::fromLatin1(c.shown)) << c.minutes;
+    } cases[] = {{-30, "  -0:30"},  {-450, "  -7:30"}, {0, "   0:00"},    {450, "   7:30"},
+                 {9600, " 160:00"}, {600, "  10:00"},  {-6000, "-100:00"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatLabelMinutes(c.minutes), QString::fromLatin1(c.shown)) << c.minutes;
 }
 
 TEST(WorkingDays, CountMondayToFridayWithoutHolidays) {
     const WorkingDayTable t = WorkingDaysToDay(2024, 3, [](int d) { return d == 29; });  // Good Friday
-    EXPECT_EQ(t[1], 1);   // Friday
-    EXPECT_EQ(t[3], 1);   // Sunday
+    EXPECT_EQ(t[1], 1);                                                                  // Friday
+    EXPECT_EQ(t[3], 1);                                                                  // Sunday
     EXPECT_EQ(t[4], 2);
     EXPECT_EQ(t[29], 20);
     EXPECT_EQ(t[31], 20);
@@ -97,23 +98,34 @@ TEST(MonthAccount, WorkedCasesInMinutes) {
     const struct {
         const char* name;
         QStringList bookings;
-        int booked;  // the month's SumToZP total
+        int booked;                // the month's SumToZP total
         const char* lastLineSums;  // SumT|AbzP|flags|SumToZP of the day's last line
     } cases[] = {
         {"before the limit", {Line(5, 1, ManualBookingValue(730, 1600))}, 420, "08:30|01:00|ZP|07:00"},
         {"breaks taken within the free minutes",
          {Line(5, 1, ManualBookingValue(800, 1230)), Line(5, 2, ManualBookingValue(1330, 1700))},
-         480, "08:00|00:00|  |08:00"},
+         480,
+         "08:00|00:00|  |08:00"},
         {"a long day loses the surplus of the window",
-         {Line(5, 1, ManualBookingValue(800, 1700))}, 480, "09:00|01:00| P|08:00"},
-        {"cancelled adds nothing", {Line(5, 1, QStringLiteral("S") + ManualBookingValue(800, 1700).mid(1))}, 0,
+         {Line(5, 1, ManualBookingValue(800, 1700))},
+         480,
+         "09:00|01:00| P|08:00"},
+        {"cancelled adds nothing",
+         {Line(5, 1, QStringLiteral("S") + ManualBookingValue(800, 1700).mid(1))},
+         0,
          "00:00|00:00|  |00:00"},
         {"open booking of the reference date runs to 11:15",
-         {Line(12, 1, QStringLiteral("01080002999903") + QStringLiteral("0000"))}, 195, "03:15|00:00|  |03:15"},
+         {Line(12, 1, QStringLiteral("01080002999903") + QStringLiteral("0000"))},
+         195,
+         "03:15|00:00|  |03:15"},
         {"open booking of an earlier day lasts nothing",
-         {Line(11, 1, QStringLiteral("010800029999030000"))}, 0, "00:00|00:00|  |00:00"},
+         {Line(11, 1, QStringLiteral("010800029999030000"))},
+         0,
+         "00:00|00:00|  |00:00"},
         {"booking number 10 counts, the counter does not",
-         {Line(6, 0, QStringLiteral("10")), Line(6, 10, ManualBookingValue(900, 1000))}, 60, "01:00|00:00|  |01:00"},
+         {Line(6, 0, QStringLiteral("10")), Line(6, 10, ManualBookingValue(900, 1000))},
+         60,
+         "01:00|00:00|  |01:00"},
     };
     for (const auto& c : cases) {
         MonthAccountInput in = March(c.bookings);
@@ -122,15 +134,16 @@ TEST(MonthAccount, WorkedCasesInMinutes) {
         ASSERT_FALSE(a.lines.isEmpty()) << c.name;
         for (const QString& l : a.lines) EXPECT_EQ(l.size(), kAccountLineLength) << c.name;
         const DaySums s = SumsOf(a.lines.last());
-        EXPECT_EQ(s.sumT + u'|' + s.abzP + u'|' + s.flags + u'|' + s.sumToZP, QString::fromLatin1(c.lastLineSums))
+        EXPECT_EQ(s.sumT + u'|' + s.abzP + u'|' + s.flags + u'|' + s.sumToZP,
+                  QString::fromLatin1(c.lastLineSums))
             << c.name;
         EXPECT_EQ(a.bookedMinutes, c.booked) << c.name;
     }
 }
 
 TEST(MonthAccount, AccountLineOfAnOpenBookingAndOfAManualOne) {
-    const MonthAccount a = ComputeMonthTimeAccount(
-        March({Line(12, 1, QStringLiteral("010800029999030000")), Line(12, 2, ManualBookingValue(730, 1600))}));
+    const MonthAccount a = ComputeMonthTimeAccount(March(
+        {Line(12, 1, QStringLiteral("010800029999030000")), Line(12, 2, ManualBookingValue(730, 1600))}));
     ASSERT_EQ(a.lines.size(), 2);
     EXPECT_EQ(a.lines[0].left(31), QStringLiteral("12.03.01  08:0010      2 03:15*"));
     EXPECT_EQ(a.lines[1].mid(0, 30), QStringLiteral("12.03.02  07:30K0 16:00K 08:30"));
@@ -181,7 +194,8 @@ TEST(MonthAccount, TimeBeforeTheLimitWithoutBreaks) {
     const MonthAccount a = ComputeMonthTimeAccount(March({Line(5, 1, ManualBookingValue(730, 1600))}));
     ASSERT_EQ(a.lines.size(), 1);
     const DaySums s = SumsOf(a.lines[0]);
-    EXPECT_EQ(s.sumT + u'|' + s.abzZ + u'|' + s.flags + u'|' + s.sumToZP, QStringLiteral("08:30|00:30|Z |08:00"));
+    EXPECT_EQ(s.sumT + u'|' + s.abzZ + u'|' + s.flags + u'|' + s.sumToZP,
+              QStringLiteral("08:30|00:30|Z |08:00"));
     EXPECT_EQ(a.lines[0].mid(53, 12).trimmed(), QStringLiteral("08:00 008:00"));
 }
 

@@ -9,18 +9,18 @@
 #include "core/viewdate.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 #include "timerec/bookingcorrections.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/monthevaluation.h"
 #include "timerec/targeteditor.h"
 #include "timerec/targetfile.h"
 #include "timerec/timerecordingsession.h"
-#include "support/testtime.h"
 
 namespace {
 
 class TimeAdministration : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().dataFolder.path = dataFolder;
@@ -77,7 +77,8 @@ TEST(ManualTimes, TheFirstFaultyFieldDecides) {
 TEST_F(TimeAdministration, ManualBookingsCancelAndDeleteOnTheFileAsItIsThen) {
     StringList list;
     const QDate yesterday(2024, 3, 11);
-    ASSERT_EQ(AddManualBooking(session(), dataFolder, yesterday, anna, 800, 1230, list), CorrectionResult::Saved);
+    ASSERT_EQ(AddManualBooking(session(), dataFolder, yesterday, anna, 800, 1230, list),
+              CorrectionResult::Saved);
     StringList l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("2024031101anna")), QStringLiteral("0K08000K1230030270"));
     EXPECT_EQ(l.Value(QStringLiteral("2024031100anna")), QStringLiteral("1"));
@@ -95,17 +96,19 @@ TEST_F(TimeAdministration, ManualBookingsCancelAndDeleteOnTheFileAsItIsThen) {
               CorrectionResult::Saved);
     EXPECT_EQ(Lines(QStringLiteral("zz202403.vld")).Value(stamped), QStringLiteral("0A09000A1000010060"));
 
-    ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031101anna"), BookingCorrection::DeleteManual,
-                             list),
+    ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031101anna"),
+                             BookingCorrection::DeleteManual, list),
               CorrectionResult::Saved);
-    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031101anna"), BookingCorrection::DeleteManual,
-                             list),
+    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031101anna"),
+                             BookingCorrection::DeleteManual, list),
               CorrectionResult::NotFound);
-    ASSERT_EQ(AddManualBooking(session(), dataFolder, yesterday, anna, 1300, 1400, list), CorrectionResult::Saved);
+    ASSERT_EQ(AddManualBooking(session(), dataFolder, yesterday, anna, 1300, 1400, list),
+              CorrectionResult::Saved);
     l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_LT(l.IndexOfName(QStringLiteral("2024031101anna")), 0);
     EXPECT_EQ(l.Value(QStringLiteral("2024031103anna")), QStringLiteral("0K13000K1400030060"));
-    EXPECT_EQ(l.Value(stamped), QStringLiteral("0A09000A1000010060"));  // the other workstation's booking stands
+    EXPECT_EQ(l.Value(stamped),
+              QStringLiteral("0A09000A1000010060"));  // the other workstation's booking stands
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -114,19 +117,22 @@ TEST_F(TimeAdministration, AFullDayOrAHeldLockLeavesTheFileAsItWas) {
     WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031100anna=99")});
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
     StringList list;
-    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 11), anna, 800, 900, list), CorrectionResult::DayFull);
+    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 11), anna, 800, 900, list),
+              CorrectionResult::DayFull);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
     EXPECT_EQ(messages.Texts(), QStringList{kDayFullMessage});
     messages.Clear();
 
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
-    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 10), anna, 800, 900, list), CorrectionResult::Failed);
-    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031100anna"), BookingCorrection::ToggleCancel,
-                             list),
+    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 10), anna, 800, 900, list),
+              CorrectionResult::Failed);
+    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031100anna"),
+                             BookingCorrection::ToggleCancel, list),
               CorrectionResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
     EXPECT_EQ(messages.Texts().size(), 2);
-    EXPECT_EQ(messages.Texts().value(0), QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
+    EXPECT_EQ(messages.Texts().value(0),
+              QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
 }
 
 TEST(TargetCells, ChecksInOrderAndCommasBecomePoints) {
@@ -136,12 +142,18 @@ TEST(TargetCells, ChecksInOrderAndCommasBecomePoints) {
         const char* message;  // empty: accepted
     } cases[] = {
         {TargetColumn::Target, "164,25", ""},
-        {TargetColumn::Target, "164,255", "Monats-Soll: Der eingegebene Wert darf maximal 6 Zeichen haben!\n( z.Bsp. 164,25 )"},
-        {TargetColumn::Target, "64,255", "Monats-Soll: Maximal 2 Nachkommastellen sind möglich!\n( z.Bsp. 164,25 )"},
-        {TargetColumn::Target, "164,26", "Monats-Soll: Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )"},
-        {TargetColumn::Target, "1000", "Monats-Soll: Der eingegebene Wert muss kleiner 1000 sein!\n( z.Bsp. 164,25 )"},
-        {TargetColumn::Target, "-8", "Monats-Soll: Der eingegebene Wert ist nicht nummerisch!\n( z.Bsp. 164,25 )"},
-        {TargetColumn::Target, "1.2.3", "Monats-Soll: Der eingegebene Wert ist nicht nummerisch!\n( z.Bsp. 164,25 )"},
+        {TargetColumn::Target, "164,255",
+         "Monats-Soll: Der eingegebene Wert darf maximal 6 Zeichen haben!\n( z.Bsp. 164,25 )"},
+        {TargetColumn::Target, "64,255",
+         "Monats-Soll: Maximal 2 Nachkommastellen sind möglich!\n( z.Bsp. 164,25 )"},
+        {TargetColumn::Target, "164,26",
+         "Monats-Soll: Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )"},
+        {TargetColumn::Target, "1000",
+         "Monats-Soll: Der eingegebene Wert muss kleiner 1000 sein!\n( z.Bsp. 164,25 )"},
+        {TargetColumn::Target, "-8",
+         "Monats-Soll: Der eingegebene Wert ist nicht nummerisch!\n( z.Bsp. 164,25 )"},
+        {TargetColumn::Target, "1.2.3",
+         "Monats-Soll: Der eingegebene Wert ist nicht nummerisch!\n( z.Bsp. 164,25 )"},
         {TargetColumn::Target, "7.5", ""},
         {TargetColumn::Correction, "-12,5", ""},
         {TargetColumn::Correction, "-12,53",
@@ -172,7 +184,8 @@ TEST(TargetCells, HoursPerDayAndRowCopy) {
         {"7.777", "Maximal 2 Nachkommastellen sind möglich!\n( z.B. Bsp. 7,75 )"},
         {"7.77", "Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckHoursPerDay(QString::fromUtf8(c.text)).message, QString::fromUtf8(c.message));
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckHoursPerDay(QString::fromUtf8(c.text)).message, QString::fromUtf8(c.message));
     EXPECT_DOUBLE_EQ(CheckHoursPerDay(QStringLiteral("7,5")).hours, 7.5);
 
     EXPECT_EQ(CheckRowCopy(QStringLiteral("3"), QStringLiteral("3"), 5).message,
@@ -192,8 +205,10 @@ TEST(TargetCells, PrefillCountsWeekdaysWithoutHolidays) {
     auto days = [](const std::function<bool(int)>& holiday) {
         return [holiday](int month) { return WorkingDaysToDay(2024, month, month == 5 ? holiday : nullptr); };
     };
-    EXPECT_EQ(PrefilledTargets(2024, 8, days([](int d) { return d == 1 || d == 9; }))[4], QStringLiteral("168.00"));
-    EXPECT_EQ(PrefilledTargets(2024, 8, days([](int d) { return d == 4 || d == 9; }))[4], QStringLiteral("176.00"));
+    EXPECT_EQ(PrefilledTargets(2024, 8, days([](int d) { return d == 1 || d == 9; }))[4],
+              QStringLiteral("168.00"));
+    EXPECT_EQ(PrefilledTargets(2024, 8, days([](int d) { return d == 4 || d == 9; }))[4],
+              QStringLiteral("176.00"));
 }
 
 TEST_F(TimeAdministration, SaveWritesOnlyWhenEveryCellPassed) {
@@ -239,8 +254,8 @@ TEST(MonthEvaluationTable, SeparatorsSumsAndNamesCut) {
     ASSERT_EQ(ev.table.size(), 7 + 1 + 3);
     EXPECT_TRUE(IsEvaluationSeparatorLine(ev.table[6]));
     EXPECT_EQ(ev.table[1].mid(1, 20), QStringLiteral("Maximiliane Musterma"));
-    EXPECT_EQ(ev.table[0],
-              QStringLiteral(" k1                   |    10.00     8.00        0     1.50    29.50        0        0    20.00     9.50"));
+    EXPECT_EQ(ev.table[0], QStringLiteral(" k1                   |    10.00     8.00        0     1.50    "
+                                          "29.50        0        0    20.00     9.50"));
     EXPECT_EQ(ev.table[9].mid(1, 20).trimmed(), QStringLiteral("Summe"));
     EXPECT_EQ(ev.table[9].mid(24, 8), QStringLiteral("  280.00"));
     EXPECT_EQ(ev.listRows[0][4], QStringLiteral("     ---"));
@@ -264,22 +279,24 @@ TEST_F(TimeAdministration, EvaluationWorkbookHoldsNumbersAndFormulas) {
     const MonthEvaluation ev = BuildMonthEvaluation(staff, EvaluationUnit::Decimal);
     const QString path = tempRoot.path() + u'/' + EvaluationWorkbookName(2024, 3);
     ASSERT_TRUE(SaveEvaluationWorkbook(session(), path, 2024, 3, ev.table));
-    const QString out = RunPython(QStringLiteral("import sys, openpyxl\n"
-                                           "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                           "print(ws['C2'].value, '|', ws['K2'].value, '|', ws['C8'].value)\n"
-                                           "print(type(ws['D7'].value).__name__, ws['D7'].value, ws['D7'].number_format,"
-                                           " ws['E7'].value, ws['B13'].value)\n"
-                                           "print(ws['H7'].value, ws['L7'].value, ws['D15'].value, ws['C15'].value,"
-                                           " ws['L16'].value)\n"),
-                            {path});
+    const QString out = RunPython(
+        QStringLiteral("import sys, openpyxl\n"
+                       "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                       "print(ws['C2'].value, '|', ws['K2'].value, '|', ws['C8'].value)\n"
+                       "print(type(ws['D7'].value).__name__, ws['D7'].value, ws['D7'].number_format,"
+                       " ws['E7'].value, ws['B13'].value)\n"
+                       "print(ws['H7'].value, ws['L7'].value, ws['D15'].value, ws['C15'].value,"
+                       " ws['L16'].value)\n"),
+        {path});
     EXPECT_EQ(out, QStringLiteral("Monatsübersicht Ist-Soll  März 2024 | [h] | Maximiliane Musterma\n"
                                   "float 10.25 0.00 0 7\n"
                                   "=D7+E7+F7+G7 =H7+I7+J7-K7 =SUM(D7:D13) Summen vertikal =H15+I15+J15-K15"));
 }
 
 TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
-    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202404ben=    160.00     12.00      4.50"),
-                                                  QStringLiteral("202404cleo=    120.00\t7.00\t\t1.00      ")});
+    WriteDataFile(QStringLiteral("msz2024.vld"),
+                  {QStringLiteral("202404ben=    160.00     12.00      4.50"),
+                   QStringLiteral("202404cleo=    120.00\t7.00\t\t1.00      ")});
     StringList shown;
     const QStringList balances{QStringLiteral("anna=   -3.50"), QStringLiteral("ben=   10.25"),
                                QStringLiteral("cleo=    1.00")};
@@ -296,14 +313,16 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
     EXPECT_EQ(shown.Lines(), l.Lines());
     EXPECT_EQ(Lines(QStringLiteral("msz2030.vld")).Value(QStringLiteral("203001ben")),
               QStringLiteral("      mivo     10.25      mivo"));
-    EXPECT_EQ(CarryIntoNextMonth(session(), dataFolder, 2030, 12, balances, shown), HoursCarryResult::OutOfRange);
+    EXPECT_EQ(CarryIntoNextMonth(session(), dataFolder, 2030, 12, balances, shown),
+              HoursCarryResult::OutOfRange);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2031.vld"))));
 
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));
     EXPECT_EQ(CarryIntoNextMonth(session(), dataFolder, 2024, 5, balances, shown), HoursCarryResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("msz2024.vld")), before);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
 }
 
 TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
@@ -323,13 +342,18 @@ TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
 }
 
 TEST(CorrectionsExport, CarriesTheWholeLinesWithTheTargetColumn) {
-    BookingExportHeader h{2024, 3, QStringLiteral("anna"), QDateTime(QDate(2024, 3, 12), QTime(9, 5)),
-                          QStringLiteral("Bezugszeit: 09:05"), true};
+    BookingExportHeader h{2024,
+                          3,
+                          QStringLiteral("anna"),
+                          QDateTime(QDate(2024, 3, 12), QTime(9, 5)),
+                          QStringLiteral("Bezugszeit: 09:05"),
+                          true};
     const QString line(73, u'x');
     const QStringList l = BookingExportLines(h, {line, QString()});
     EXPECT_EQ(l[4], QStringLiteral("für Mitarbeiter           anna"));
     EXPECT_EQ(l[12], QString(73, u'-'));
-    EXPECT_EQ(l[13], QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToZP SumMon SumSoll"));
+    EXPECT_EQ(l[13],
+              QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToZP SumMon SumSoll"));
     EXPECT_EQ(l[14], QString(73, u'-'));
     EXPECT_EQ(l.mid(16), (QStringList{line, QString()}));
 }

@@ -1,6 +1,5 @@
 // The administration windows of time recording as the program builds them.
 #include <QFile>
-#include "core/employeelists.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
@@ -19,16 +19,16 @@
 #include "staff/passwords.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 #include "timerec/forms/bookingcorrectionsform.h"
 #include "timerec/forms/monthevaluationform.h"
 #include "timerec/forms/targeteditorform.h"
 #include "timerec/timerecordingsession.h"
-#include "support/testtime.h"
 
 namespace {
 
 class TimeAdminWindows : public ProgramWindowsTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         session().dataFolder.path = dataFolder;
@@ -64,8 +64,8 @@ protected:
 }  // namespace
 
 TEST_F(TimeAdminWindows, CorrectionsAddCancelAndRefuseToday) {
-    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031200anna=1"),
-                                                   QStringLiteral("2024031201anna=010700021000030180")});
+    WriteDataFile(QStringLiteral("zz202403.vld"),
+                  {QStringLiteral("2024031200anna=1"), QStringLiteral("2024031201anna=010700021000030180")});
     auto* f = Window<TZeitKorrForm>();
     ScopedModalHook hook([&](QDialog& d) {
         if (&d != f) return;
@@ -96,8 +96,9 @@ TEST_F(TimeAdminWindows, CorrectionsAddCancelAndRefuseToday) {
         EXPECT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
     });
     ShowModal(*f);
-    EXPECT_EQ(shown->Texts(),
-              QStringList{QStringLiteral("Die Änderung von Buchungen ist nur an zurückliegenden Tagen möglich!")});
+    EXPECT_EQ(
+        shown->Texts(),
+        QStringList{QStringLiteral("Die Änderung von Buchungen ist nur an zurückliegenden Tagen möglich!")});
     const StringList l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("2024031201anna")), QStringLiteral("010700021000030180"));
     EXPECT_EQ(l.Value(QStringLiteral("2024031100anna")), QStringLiteral("1"));
@@ -141,7 +142,8 @@ TEST_F(TimeAdminWindows, CorrectionsReplaceADamagedBooking) {
 }
 
 TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillChangesNothing) {
-    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202401anna=    160.00  -1000.00      mivo")});
+    WriteDataFile(QStringLiteral("msz2024.vld"),
+                  {QStringLiteral("202401anna=    160.00  -1000.00      mivo")});
     const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));
     auto* f = Window<TZeitSollForm>();
     f->FormShow();
@@ -175,9 +177,12 @@ TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillCha
     EXPECT_EQ(l.Value(QStringLiteral("202402anna")), QStringLiteral("      mivo      mivo     -12.5"));
     EXPECT_EQ(session().targetHours.TargetList.Lines(), l.Lines());
     EXPECT_EQ(f->ZeitSollSGrid->item(2, 4)->text(), QStringLiteral("164.25"));
-    EXPECT_EQ(shown->Texts(),
-              (QStringList{QStringLiteral("Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"),
-                           QStringLiteral("Monats-Soll: Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )")}));
+    EXPECT_EQ(
+        shown->Texts(),
+        (QStringList{
+            QStringLiteral(
+                "Wert für Arbeitsstunden pro Tag nur in 0,05 - Schritten möglich!\n( z.Bsp. 7,75 )"),
+            QStringLiteral("Monats-Soll: Zeiten sind nur in 0,05 - Schritten möglich!\n( z.Bsp. 164,25 )")}));
 
     // The correction workbook, read back.
     const QString path = tempRoot.path() + QStringLiteral("/k.xlsx");
@@ -189,18 +194,20 @@ TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillCha
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"),
-              QStringLiteral("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                             "print(ws['C2'].value, ws['O2'].value, ws['D4'].value, ws['C5'].value, ws['E5'].value,"
-                             " ws['C8'].value, ws['E8'].value)"),
+              QStringLiteral(
+                  "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                  "print(ws['C2'].value, ws['O2'].value, ws['D4'].value, ws['C5'].value, ws['E5'].value,"
+                  " ws['C8'].value, ws['E8'].value)"),
               path});
     ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
-    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
-              QStringLiteral("Korrektur-Stunden 2024 [h] Januar   Anna Berg -12.5 Summen vertikal =SUM(E5:E6)"));
+    EXPECT_EQ(
+        QString::fromUtf8(py.readAllStandardOutput()).trimmed(),
+        QStringLiteral("Korrektur-Stunden 2024 [h] Januar   Anna Berg -12.5 Summen vertikal =SUM(E5:E6)"));
 }
 
 TEST_F(TimeAdminWindows, EvaluationListsEveryEmployeeAndCarriesTheBalance) {
-    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024030500anna=1"),
-                                                   QStringLiteral("2024030501anna=010800021200030240")});
+    WriteDataFile(QStringLiteral("zz202403.vld"),
+                  {QStringLiteral("2024030500anna=1"), QStringLiteral("2024030501anna=010800021200030240")});
     auto* f = Window<TZeitMonatForm>();
     ScopedModalHook hook([&](QDialog& d) {
         if (&d != f) return;

@@ -1,14 +1,16 @@
 // The time graphic's geometry and the external-times table and workbook.
+#include "timerec/timegraphic.h"
+
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "timerec/externaltimes.h"
-#include "timerec/timegraphic.h"
 #include "support/testtime.h"
+#include "timerec/externaltimes.h"
 
 TEST(TimeGraphic, AxisFollowsTheShownHours) {
     const struct {
@@ -32,8 +34,8 @@ TEST(TimeGraphic, AxisFollowsTheShownHours) {
 TEST(TimeGraphic, RowsLeaveRoomForWeekHeaders) {
     const MonthRows april = LayOutMonthRows(2024, 4);  // the 1st is a Monday
     EXPECT_TRUE(april.firstIsMonday);
-    EXPECT_EQ(april.rowTop[1], 37);             // the empty header strip above
-    EXPECT_EQ(april.rowTop[8], 12 + 25 * 9);    // two headers before the 8th
+    EXPECT_EQ(april.rowTop[1], 37);           // the empty header strip above
+    EXPECT_EQ(april.rowTop[8], 12 + 25 * 9);  // two headers before the 8th
     EXPECT_EQ(april.mondays.size(), 5u);
     EXPECT_EQ(april.PictureHeight(), 37 * 25);
     const MonthRows march = LayOutMonthRows(2024, 3);  // a Friday
@@ -50,8 +52,10 @@ TEST(TimeGraphic, TotalsOverlapsAndBarTexts) {
     for (int i = 0; i < 11; ++i) many.push_back({700 + 100 * i, 730 + 100 * i});
     many.push_back({1710, 1720});  // the twelfth span of the day overlaps the eleventh
     EXPECT_TRUE(SpansOverlap(many));
-    EXPECT_EQ(AppointmentBarText(QStringLiteral("~Arzt"), QStringLiteral("Urlaub"), false), QStringLiteral("ausgeblendet"));
-    EXPECT_EQ(AppointmentBarText(QStringLiteral("~Arzt"), QStringLiteral("Urlaub"), true), QStringLiteral("~Arzt"));
+    EXPECT_EQ(AppointmentBarText(QStringLiteral("~Arzt"), QStringLiteral("Urlaub"), false),
+              QStringLiteral("ausgeblendet"));
+    EXPECT_EQ(AppointmentBarText(QStringLiteral("~Arzt"), QStringLiteral("Urlaub"), true),
+              QStringLiteral("~Arzt"));
     EXPECT_EQ(AppointmentBarText(QString(), QStringLiteral("Schulung"), false), QStringLiteral(" Schulung"));
     const QPoint origin(300, 20);
     EXPECT_EQ(LegendBoxAt(QPoint(300 + 53 + 5, 30), origin), 0);
@@ -82,7 +86,8 @@ TEST(TimeGraphic, DrawingSumsDaysAndMarksOverlaps) {
     in.externalFlags = QStringLiteral("000100000000");
     in.descriptions = true;
     const TimeAxis axis = MakeTimeAxis(800, 830);
-    QImage strip(axis.clientWidth, 56, QImage::Format_RGB32), month(axis.clientWidth, 37 * 25, QImage::Format_RGB32);
+    QImage strip(axis.clientWidth, 56, QImage::Format_RGB32),
+        month(axis.clientWidth, 37 * 25, QImage::Format_RGB32);
     const TimeGraphicResult r = DrawTimeGraphic(in, axis, strip, month);
     EXPECT_TRUE(r.dayOverlaps[2]);
     EXPECT_FALSE(r.dayOverlaps[3]);
@@ -114,9 +119,11 @@ TEST(ExternalTimes, ConversionsAndFlags) {
     in.names = {QStringLiteral("anna")};
     in.minuteLines = {QStringLiteral("  510    20     3    60     0     0     0")};  // kinds 1 2 3 4 7 8 9
     const QStringList dec = BuildExternalTimesTable(in, EvaluationUnit::Decimal);
-    EXPECT_EQ(dec[0].mid(22), QStringLiteral("|     8.50     0.33     0.05        0        0        0     1.00     9.50"));
+    EXPECT_EQ(dec[0].mid(22),
+              QStringLiteral("|     8.50     0.33     0.05        0        0        0     1.00     9.50"));
     const QStringList clock = BuildExternalTimesTable(in, EvaluationUnit::HoursMinutes);
-    EXPECT_EQ(clock[0].mid(22), QStringLiteral("|     8:30     0:20     0:03        0        0        0     1:00     9:30"));
+    EXPECT_EQ(clock[0].mid(22),
+              QStringLiteral("|     8:30     0:20     0:03        0        0        0     1:00     9:30"));
     EXPECT_EQ(clock.size(), 2);  // no sums
 }
 
@@ -141,16 +148,18 @@ TEST_F(ExternalTimesWorkbook, RowsSumsAndFormulas) {
         QProcess py;
         py.start(QStringLiteral("/usr/bin/python3"),
                  {QStringLiteral("-c"),
-                  QStringLiteral("import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                 "print(ws['D5'].value, ws['J5'].value, ws['J4'].value, ws['K7'].value, ws['L7'].value,"
-                                 " ws['B14'].value, type(ws['D14'].value).__name__, ws['K16'].value, ws['C17'].value,"
-                                 " ws['L17'].value, ws['C2'].value)"),
+                  QStringLiteral(
+                      "import sys, openpyxl\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                      "print(ws['D5'].value, ws['J5'].value, ws['J4'].value, ws['K7'].value, ws['L7'].value,"
+                      " ws['B14'].value, type(ws['D14'].value).__name__, ws['K16'].value, ws['C17'].value,"
+                      " ws['L17'].value, ws['C2'].value)"),
                   path});
         EXPECT_TRUE(py.waitForFinished(TestWait(60000)));
         return QString::fromUtf8(py.readAllStandardOutput()).trimmed();
     };
-    EXPECT_EQ(save(QStringLiteral("100100000000")),
-              QStringLiteral("*1 *7 Art4 =+D7+J7 =D7+E7+F7+G7+H7+I7+J7 8 int =SUM(K7:K14) Kontrolle horizontal "
-                             "=D16+E16+F16+G16+H16+I16+J16 Monatsübersicht Terminarten  März 2024"));
+    EXPECT_EQ(
+        save(QStringLiteral("100100000000")),
+        QStringLiteral("*1 *7 Art4 =+D7+J7 =D7+E7+F7+G7+H7+I7+J7 8 int =SUM(K7:K14) Kontrolle horizontal "
+                       "=D16+E16+F16+G16+H16+I16+J16 Monatsübersicht Terminarten  März 2024"));
     EXPECT_TRUE(save(QStringLiteral("000000000000")).startsWith(QStringLiteral("1 7 Art4 0 ")));
 }

@@ -21,7 +21,7 @@
 namespace {
 
 class TimeRecordingFiles : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().dataFolder.path = dataFolder;
@@ -44,8 +44,8 @@ TEST_F(TimeRecordingFiles, TwoWorkstationsAddingOnOneDayBothKeepTheirBooking) {
             StringList list;
             int number = 0;
             for (int i = 0; i < 5; ++i) {  // several writes to make them meet inside the lock
-                if (AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(come + i, 1700),
-                               list, &number) != BookingWrite::Saved)
+                if (AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
+                               ManualBookingValue(come + i, 1700), list, &number) != BookingWrite::Saved)
                     return 1;
             }
             return 0;
@@ -57,7 +57,8 @@ TEST_F(TimeRecordingFiles, TwoWorkstationsAddingOnOneDayBothKeepTheirBooking) {
     const StringList l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_EQ(l.Count(), 11);
     EXPECT_EQ(l.Value(QStringLiteral("2024030500anna")), QStringLiteral("10"));
-    for (int n = 1; n <= 10; ++n) EXPECT_GE(l.IndexOfName(BookingKey(2024, 3, 5, n, QStringLiteral("anna"))), 0) << n;
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_GE(l.IndexOfName(BookingKey(2024, 3, 5, n, QStringLiteral("anna"))), 0) << n;
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
 }
 
@@ -66,11 +67,13 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
                   {QStringLiteral("2024030500anna=3"), QStringLiteral("2024030501anna=0K08000K1200030240")});
     StringList list;
     int number = 0;
-    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 1630), list, &number),
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
+                         ManualBookingValue(800, 1630), list, &number),
               BookingWrite::Saved);
     EXPECT_EQ(number, 4);
     EXPECT_EQ(list.Value(QStringLiteral("2024030504anna")), QStringLiteral("0K08000K1630030510"));
-    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 6, QStringLiteral("anna"), ManualBookingValue(800, 900), list, &number),
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 6, QStringLiteral("anna"),
+                         ManualBookingValue(800, 900), list, &number),
               BookingWrite::Saved);
     EXPECT_EQ(number, 1);
     EXPECT_EQ(list.Value(QStringLiteral("2024030600anna")), QStringLiteral("1"));
@@ -78,9 +81,11 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 900), list),
+    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
+                         ManualBookingValue(800, 900), list),
               BookingWrite::Held);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !")});
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !")});
     EXPECT_EQ(start.msecsTo(Clock::Now()), 1000);  // two tries one second apart
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));  // not ours to remove
@@ -149,7 +154,7 @@ TEST(TargetValue, ReadingRule) {
         {"       160", "160", "", ""},
         {"       160     12.50", "160", "12.50", ""},
         {"      mivo     -3.25      1.15", "", "-3.25", "1.15"},
-        {"160 12 7", "160", "", ""},                       // 8 characters: the target alone
+        {"160 12 7", "160", "", ""},  // 8 characters: the target alone
         {"      mivo      mivo      mivo", "", "", ""},
         {"", "", "", ""},
     };
@@ -162,14 +167,16 @@ TEST(TargetValue, ReadingRule) {
 }
 
 TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
-    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202403anna=       160      mivo      mivo")});
+    WriteDataFile(QStringLiteral("msz2024.vld"),
+                  {QStringLiteral("202403anna=       160      mivo      mivo")});
     StringList targets;
     BookingLimits limits = LoadBookingTimeLimits(session(), dataFolder, 2024, targets);
     EXPECT_FALSE(limits.fromFile);
     EXPECT_EQ(limits.from[0], QStringLiteral("02:00"));
     // Another workstation changes a target line while the dialog is open.
-    WriteDataFile(QStringLiteral("msz2024.vld"), {QStringLiteral("202403anna=       150      mivo      mivo"),
-                                                   QStringLiteral("202403bert=        80      mivo      mivo")});
+    WriteDataFile(QStringLiteral("msz2024.vld"),
+                  {QStringLiteral("202403anna=       150      mivo      mivo"),
+                   QStringLiteral("202403bert=        80      mivo      mivo")});
     limits.from[2] = QStringLiteral("06:30");
     limits.to[2] = QStringLiteral("18:00");
     limits.from[4].clear();
@@ -192,8 +199,10 @@ TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
 TEST_F(TimeRecordingFiles, AHeldTargetLockWritesNothing) {
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     StringList targets{QStringLiteral("x=y")};
-    EXPECT_EQ(SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets), TargetWrite::Locked);
-    EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
+    EXPECT_EQ(SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets),
+              TargetWrite::Locked);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2024.vld"))));
     EXPECT_EQ(targets, (StringList{QStringLiteral("x=y")}));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
@@ -241,13 +250,14 @@ TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
     // Another workstation saves a key meanwhile; each dialog re-reads under the lock.
-    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800"), QStringLiteral("terminart7=Kurs")});
+    WriteDataFile(QStringLiteral("dvconfig.vld"),
+                  {QStringLiteral("azvon=0800"), QStringLiteral("terminart7=Kurs")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
     std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
                                  BreakRowOf(DefaultBreakWindow(2))};
     EXPECT_EQ(SaveBreakWindows(session(), rows).outcome, BreakSave::Saved);
-    WriteDataFile(QStringLiteral("dvconfig.vld"),
-                  Lines(QStringLiteral("dvconfig.vld")).Lines() + QStringList{QStringLiteral("farbe7=clRed")});
+    WriteDataFile(QStringLiteral("dvconfig.vld"), Lines(QStringLiteral("dvconfig.vld")).Lines() +
+                                                      QStringList{QStringLiteral("farbe7=clRed")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
     EXPECT_EQ(SaveExternalKinds(session(), QStringLiteral("101011000000")), ExternalKindsSave::Saved);
     const StringList l = Lines(QStringLiteral("dvconfig.vld"));

@@ -219,9 +219,9 @@ TEST(AbsenceOverviewSickList, LinesSumsAndEmployeesWithout) {
     const QString dash = " ------------------------------";
     EXPECT_EQ(SickDayListLines(o, lines),
               (QStringList{"", "", " ------------------------------------", " Übersicht Krankheitstage 2024",
-                           " ------------------------------------", "", dash, "Anna Mayer             1.5 Tage ", "",
-                           " 05.03.    1.0", " 06.03.    0.5", "", dash, "B                      0.0 Tage ", "", "",
-                           dash}));
+                           " ------------------------------------", "", dash,
+                           "Anna Mayer             1.5 Tage ", "", " 05.03.    1.0", " 06.03.    0.5", "",
+                           dash, "B                      0.0 Tage ", "", "", dash}));
 }
 
 TEST(AbsenceOverviewNames, PictureNames) {
@@ -259,7 +259,7 @@ TEST(AbsenceOverviewOutputs, SchoolHolidayBandOfTheFirstWeek) {
 
 namespace {
 class AbsenceOverviewWindow : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().view.shownYear = 2024;
@@ -288,7 +288,8 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
     form.DruckenBtnClick();
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].kind, 20);
-    EXPECT_TRUE(messages.Shown()[0].text.contains(QStringLiteral("Breite\tmind. 845 mm\nHöhe\tmind. 106 mm")));
+    EXPECT_TRUE(
+        messages.Shown()[0].text.contains(QStringLiteral("Breite\tmind. 845 mm\nHöhe\tmind. 106 mm")));
 
     const QString pdf = dataFolder + "urlaub.pdf";
     QPrinter printer(QPrinter::HighResolution);
@@ -320,11 +321,13 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
     QString listed;
     {
         ScopedModalHook hook([&](QDialog& dialog) {
-            if (auto* w = qobject_cast<TUrlEinzelUeForm*>(&dialog)) listed = w->UrlEinzelUeREdit->toPlainText();
+            if (auto* w = qobject_cast<TUrlEinzelUeForm*>(&dialog))
+                listed = w->UrlEinzelUeREdit->toPlainText();
         });
         form.ExportListeKrankBtnClick();
     }
-    EXPECT_TRUE(listed.contains(QStringLiteral("\nMA1                    1.5 Tage \n\n 05.03.    1.0\n 06.03.    0.5\n")))
+    EXPECT_TRUE(listed.contains(
+        QStringLiteral("\nMA1                    1.5 Tage \n\n 05.03.    1.0\n 06.03.    0.5\n")))
         << listed.toStdString();
 
     // Without a shown employee there is no list.

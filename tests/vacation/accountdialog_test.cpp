@@ -1,20 +1,22 @@
+#include "vacation/accountdialog.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
-#include "core/employeelists.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
-#include "vacation/accountdialog.h"
 #include "vacation/forms/vacationaccountform.h"
 #include "vacation/forms/vacationtableform.h"
 #include "vacation/vacationaccounts.h"
@@ -22,7 +24,7 @@
 namespace {
 
 class AccountDialog : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().view.shownYear = 2024;
@@ -56,7 +58,7 @@ TEST(AccountFigureInput, TypedTexts) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"3,5", 3.5}, {"-2", -2.0}, {"", 0.0}, {"abc", std::nullopt}, {"1.2.3", 1.2},
+        {"3,5", 3.5}, {"-2", -2.0},          {"", 0.0},    {"abc", std::nullopt}, {"1.2.3", 1.2},
         {"-x", 0.0},  {"12a", std::nullopt}, {"0.0", 0.0},
     };
     for (const Case& c : cases) {
@@ -201,7 +203,8 @@ TEST_F(AccountDialog, TableButtonSavesThenShowsTheTable) {
     }
     EXPECT_EQ(AccountFile().value(0), "KOCH=    2.0#    4.0#   30.0#");
     ASSERT_EQ(tableText.size(), 6);
-    EXPECT_EQ(tableText[1], "  KOCH                         2.0  +     4.0  +    30.0  =    36.0  -     1.0  =    35.0");
+    EXPECT_EQ(tableText[1],
+              "  KOCH                         2.0  +     4.0  +    30.0  =    36.0  -     1.0  =    35.0");
     EXPECT_TRUE(Exists("~dvurl2024.vld"));  // the dialog still holds the year
     form.CancelBtn->click();
 }

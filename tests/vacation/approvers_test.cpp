@@ -1,19 +1,21 @@
+#include "vacation/approvers.h"
+
+#include <gtest/gtest.h>
+
 #include <QFile>
-#include "core/employeelists.h"
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "support/testenv.h"
-#include "vacation/approvers.h"
 #include "vacation/forms/approverform.h"
 
 namespace {
 
 class Approvers : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -38,10 +40,8 @@ protected:
 TEST_F(Approvers, FileIsReadByItsMarkElseUtf8ElseWindows1252) {
     const QString mueller = QString::fromUtf8("M\xC3\xBCller");
     const QByteArray cases[] = {
-        Utf8FileBytes({"KOCH", mueller}),
-        Utf16FileBytes({"KOCH", mueller}, true),
-        Utf16FileBytes({"KOCH", mueller}, false),
-        QByteArray("KOCH\r\nM\xC3\xBCller\r\n"),
+        Utf8FileBytes({"KOCH", mueller}),         Utf16FileBytes({"KOCH", mueller}, true),
+        Utf16FileBytes({"KOCH", mueller}, false), QByteArray("KOCH\r\nM\xC3\xBCller\r\n"),
         QByteArray("KOCH\r\nM\xFCller\r\n"),
     };
     for (const QByteArray& bytes : cases) {

@@ -1,20 +1,22 @@
-#include <QFileInfo>
-#include "core/employeelists.h"
+#include "vacation/vacationaccounts.h"
+
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
-#include "core/foldersettings.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
-#include "vacation/vacationaccounts.h"
 #include "vacation/absenceyear.h"
 
 namespace {
 
 class VacationAccounts : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         ResetNoticeLook(session());
@@ -82,8 +84,8 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
         {"E08001200Plan=U01150130#U13001700#", {"MAYER=0.5", "_MAYER=11503"}},
     };
     for (const Case& c : cases) {
-        WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", QString::fromLatin1(c.items)),
-                                       Day(3, 15, "ALT", "U08001700#")});
+        WriteDataFile("dv202403.vld",
+                      {Day(3, 15, "MAYER", QString::fromLatin1(c.items)), Day(3, 15, "ALT", "U08001700#")});
         CountPlannedVacation(session());
         EXPECT_EQ(Planned(), c.planned + QStringList{"KOCH=0.0"}) << c.items;
     }

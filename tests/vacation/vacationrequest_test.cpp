@@ -1,7 +1,10 @@
 // The vacation request: its entries, its report as a PDF, and its mail
 // through a real aiosmtpd on 127.0.0.1.
+#include "vacation/vacationrequest.h"
+
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
-#include "core/employeelists.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -12,12 +15,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/forms/modal.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -26,9 +29,8 @@
 #include "staff/passwords.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
-#include "vacation/forms/vacationrequestform.h"
-#include "vacation/vacationrequest.h"
 #include "support/testtime.h"
+#include "vacation/forms/vacationrequestform.h"
 
 namespace {
 
@@ -98,7 +100,8 @@ TEST(VacationRequestInput, ChecksInOrder) {
         {"complete", [](VacationRequest&) {}, RequestUse::Mail, ""},
         {"no approver address", [](VacationRequest& q) { q.approverMail = kNoMailAddress; }, RequestUse::Mail,
          "Es fehlt die E-Mail-Adresse des genehmigenden Mitarbeiters !"},
-        {"preview without address", [](VacationRequest& q) { q.approverMail.clear(); }, RequestUse::Preview, ""},
+        {"preview without address", [](VacationRequest& q) { q.approverMail.clear(); }, RequestUse::Preview,
+         ""},
         {"no applicant", [](VacationRequest& q) { q.applicantKey.clear(); }, RequestUse::Preview,
          "Es sind keine Mitarbeiter-Stammdaten vorhanden !"},
         {"no kind", [](VacationRequest& q) { q.rows[0].checked = false; }, RequestUse::Preview,
@@ -109,9 +112,15 @@ TEST(VacationRequestInput, ChecksInOrder) {
              q.rows[3].checked = true;
          },
          RequestUse::Preview, "Bezahlter Urlaub : bis-Datum ist kleiner als von-Datum !"},
-        {"UU missing", [](VacationRequest& q) { q.rows[3] = {true, "01.04.2024", "", "1"}; }, RequestUse::Preview,
-         "Es fehlen Angaben bei beantragtem unbezahlten Urlaub !"},
-        {"SU days missing", [](VacationRequest& q) { q.rows[2] = {true, "01.04.2024", "02.04.2024", ""}; },
+        {"UU missing",
+         [](VacationRequest& q) {
+             q.rows[3] = {true, "01.04.2024", "", "1"};
+         },
+         RequestUse::Preview, "Es fehlen Angaben bei beantragtem unbezahlten Urlaub !"},
+        {"SU days missing",
+         [](VacationRequest& q) {
+             q.rows[2] = {true, "01.04.2024", "02.04.2024", ""};
+         },
          RequestUse::Preview, "Es fehlen Angaben bei beantragtem Sonderurlaub !"},
     };
     for (const Case& c : cases) {
@@ -119,27 +128,28 @@ TEST(VacationRequestInput, ChecksInOrder) {
         c.change(q);
         if (*c.refusal)
             EXPECT_TRUE(RequestRefusal(q, c.use).startsWith(QString::fromUtf8(c.refusal)))
-            << c.what << ": " << RequestRefusal(q, c.use).toStdString();
+                << c.what << ": " << RequestRefusal(q, c.use).toStdString();
         EXPECT_EQ(RequestRefusal(q, c.use).isEmpty(), !*c.refusal) << c.what;
     }
 }
 
 TEST(VacationRequestInput, AddressesAndFileNames) {
     EXPECT_EQ(SingleMailAddress("koch@example.org"), "koch@example.org");
-    for (const char* bad : {"a@x.de, b@y.de", "a@x.de;b@y.de", "Koch <k@x.de>", "k@x.de\r\nBcc: z@y.de", "kx.de",
-                            "a@b@c", "", "@x.de"})
+    for (const char* bad : {"a@x.de, b@y.de", "a@x.de;b@y.de", "Koch <k@x.de>", "k@x.de\r\nBcc: z@y.de",
+                            "kx.de", "a@b@c", "", "@x.de"})
         EXPECT_TRUE(SingleMailAddress(QString::fromLatin1(bad)).isEmpty()) << bad;
     EXPECT_TRUE(SingleMailAddress(QString(250, u'a') + "@x.de").isEmpty());
 
     const QDateTime at(QDate(2024, 3, 5), QTime(9, 7));
     EXPECT_EQ(VacationRequestPdfName(at, "Lager Nord"), "urlaubsantrag-05032024-0907-lager-nord.pdf");
     EXPECT_EQ(VacationRequestPdfName(at, "  Lager Nord"), "urlaubsantrag-05032024-0907-lager-nord.pdf");
-    EXPECT_EQ(VacationRequestPdfName(at, "../../etc/Koch").toStdString(), "urlaubsantrag-05032024-0907-______etc_koch.pdf");
+    EXPECT_EQ(VacationRequestPdfName(at, "../../etc/Koch").toStdString(),
+              "urlaubsantrag-05032024-0907-______etc_koch.pdf");
     EXPECT_EQ(VacationRequestPdfName(at, "A/B\\C"), "urlaubsantrag-05032024-0907-a_b_c.pdf");
 }
 
 class VacationRequestTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().view.shownYear = 2024;
@@ -150,8 +160,8 @@ protected:
         session().workstation.workstationEmployeeName = "Lager Nord";
         WriteDataFile("dvurl2024.vld", {"LAGER=    0.0#    0.0#   10.0#"});
         WriteDataFile("dvmaabt.vld", {"LAGER=Versand und Logistik Nordhalle"});
-        WriteDataFile("dvmatelef.vld", {"p_LAGER=4711", "e_LAGER=lager@example.org", "e_KOCH=koch@example.org",
-                                        "e_BRAUN=a@x.de, b@y.de"});
+        WriteDataFile("dvmatelef.vld", {"p_LAGER=4711", "e_LAGER=lager@example.org",
+                                        "e_KOCH=koch@example.org", "e_BRAUN=a@x.de, b@y.de"});
         WriteDataFile("dvurlgenehm.vld", {"KOCH", "BRAUN"});
     }
 };
@@ -190,8 +200,9 @@ TEST_F(VacationRequestTest, ReportShowsTheRequestAndTheBlankFormIsEmpty) {
     const QString path = dir.path() + "/a.pdf";
     ASSERT_TRUE(WriteVacationRequestPdf(path, FillRequestDataset(q, "VELORIN")));
     const QString text = PdfText(path);
-    for (const char* part : {"Urlaubsantrag", "VELORIN", "Lagerverwaltung No", "4711", "Versand", "04.03.2024",
-                             "08.03.2024", "05.03.2024", "Koch", "8.0", "3.0", "Resturlaub nach Antrag"})
+    for (const char* part :
+         {"Urlaubsantrag", "VELORIN", "Lagerverwaltung No", "4711", "Versand", "04.03.2024", "08.03.2024",
+          "05.03.2024", "Koch", "8.0", "3.0", "Resturlaub nach Antrag"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part << "\n" << text.toStdString();
     EXPECT_FALSE(text.contains("Lagerverwaltung Nordo"));
 
@@ -210,15 +221,17 @@ TEST_F(VacationRequestTest, ReportShowsTheRequestAndTheBlankFormIsEmpty) {
     };
     for (int row = 0; row < 4; ++row) EXPECT_GE(centre(row).lightness(), 250) << row;
     const QImage filled = PdfPicture(path, dir.path());
-    EXPECT_EQ(filled.pixelColor(int((20 + 32 + 2.5) * dot), int((45 + 65 + 2.5) * dot)), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(filled.pixelColor(int((20 + 32 + 2.5) * dot), int((45 + 65 + 2.5) * dot)),
+              QColor(0x80, 0x80, 0x80));
 }
 
 class VacationRequestMail : public VacationRequestTest {
-protected:
+  protected:
     static void SetUpTestSuite() {
         spool = std::make_unique<QTemporaryDir>();
         smtp = std::make_unique<PeerProcess>();
-        ASSERT_TRUE(smtp->StartScript("smtp_server.py", {"plain", spool->path()})) << smtp->error().toStdString();
+        ASSERT_TRUE(smtp->StartScript("smtp_server.py", {"plain", spool->path()}))
+            << smtp->error().toStdString();
     }
     static void TearDownTestSuite() {
         smtp.reset();
@@ -237,13 +250,15 @@ protected:
     static int Count() { return int(QDir(spool->path()).entryList({"*.eml"}).size()); }
     static QJsonObject Mail(int n) {
         QProcess p;
-        p.start("/usr/bin/python3", {SupportScript("read_mail.py"), spool->path() + QString("/msg-%1.eml").arg(n)});
+        p.start("/usr/bin/python3",
+                {SupportScript("read_mail.py"), spool->path() + QString("/msg-%1.eml").arg(n)});
         p.waitForFinished(TestWait(20000));
         return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     }
     static QStringList Recipients(int n) {
         QFile f(spool->path() + QString("/msg-%1.rcpt").arg(n));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed().split(u'\n') : QStringList();
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed().split(u'\n')
+                                           : QStringList();
     }
     void Fill(TUrlAntragForm& form, const QString& approver) {
         form.FormShow();
@@ -296,15 +311,16 @@ TEST_F(VacationRequestMail, RefusalsOpenNoMailDialog) {
     Fill(form, "BRAUN");
     EXPECT_EQ(form.GemehmiEmailLabel->text(), kNoMailAddress);
     form.PdfCreateSendBtnClick();
-    EXPECT_TRUE(messages.Texts().value(0).startsWith("Es fehlt die E-Mail-Adresse des genehmigenden Mitarbeiters !"));
+    EXPECT_TRUE(
+        messages.Texts().value(0).startsWith("Es fehlt die E-Mail-Adresse des genehmigenden Mitarbeiters !"));
 
     // PDF mailing off comes before every check of the request.
     messages.Clear();
     session().office.mailConnection.pdfMailEnabled = false;
     form.DelSBtnClick();
     form.PdfCreateSendBtnClick();
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Der Versand von PDF-Dateien per E-Mail ist nicht aktiviert !\n\nInformieren Sie den Administrator."});
+    EXPECT_EQ(messages.Texts(), QStringList{"Der Versand von PDF-Dateien per E-Mail ist nicht aktiviert "
+                                            "!\n\nInformieren Sie den Administrator."});
 
     // A PDF that cannot be written opens no mail dialog, even beside an older one.
     messages.Clear();
@@ -313,7 +329,8 @@ TEST_F(VacationRequestMail, RefusalsOpenNoMailDialog) {
     const QString name = "urlaubsantrag-" + fixedNow.toString("ddMMyyyy-HHmm") + "-lager-nord.pdf";
     ASSERT_TRUE(QDir().mkpath(DataPath("pdf-dateien/" + name)));  // a folder where the file would go
     form.PdfCreateSendBtnClick();
-    EXPECT_TRUE(messages.Texts().value(0).startsWith("Die PDF-Datei konnte nicht gespeichert werden!")) << messages.Texts().join('|').toStdString();
+    EXPECT_TRUE(messages.Texts().value(0).startsWith("Die PDF-Datei konnte nicht gespeichert werden!"))
+        << messages.Texts().join('|').toStdString();
     EXPECT_EQ(shown, 0);
 }
 

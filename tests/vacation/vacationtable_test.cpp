@@ -1,9 +1,12 @@
+#include "vacation/vacationtable.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <gtest/gtest.h>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
@@ -12,22 +15,22 @@
 #include "office/excel.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 #include "vacation/daylist.h"
 #include "vacation/forms/daylistform.h"
 #include "vacation/vacationaccounts.h"
-#include "vacation/vacationtable.h"
-#include "support/testtime.h"
 
 namespace {
 
 class VacationTableTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().view.shownYear = 2024;
         BuildCatalogue(session());
         for (int i = 1; i <= 8; ++i) keys << QStringLiteral("MA%1").arg(i);
-        accounts = StringList{"MA1=    2.0#    1.5#   30.0#", "MA2=   -3.0#    0.0#   25.5#", "ALT=    4.0#    1.0#   20.0#"};
+        accounts = StringList{"MA1=    2.0#    1.5#   30.0#", "MA2=   -3.0#    0.0#   25.5#",
+                              "ALT=    4.0#    1.0#   20.0#"};
         planned.PlannedDays = StringList{"MA1=3.5", "_MA1=2150311004", "MA2=0.0"};
     }
     VacationTable Table() const { return BuildVacationTable(2024, keys, keys, accounts, planned); }
@@ -49,8 +52,10 @@ TEST_F(VacationTableTest, TableTextFiguresAndPlannedDays) {
     const QString dash = u' ' + QString(89, u'-');
     ASSERT_EQ(t.TableText.size(), 12);
     for (int i : {6, 9, 11}) EXPECT_EQ(t.TableText[i], dash) << i;
-    EXPECT_EQ(t.TableText[0], "  MA1                          2.0  +     1.5  +    30.0  =    33.5  -     3.5  =    30.0");
-    EXPECT_EQ(t.TableText[10], "  Summen                      -1.0  +     1.5  +    55.5  =    56.0  -     3.5  =    52.5");
+    EXPECT_EQ(t.TableText[0],
+              "  MA1                          2.0  +     1.5  +    30.0  =    33.5  -     3.5  =    30.0");
+    EXPECT_EQ(t.TableText[10],
+              "  Summen                      -1.0  +     1.5  +    55.5  =    56.0  -     3.5  =    52.5");
     EXPECT_EQ(t.CarryOverFigures[1], "MA2=   25.5#   22.5#");
 
     const QStringList list = PlannedDaysListLines(t, planned.PlannedDays);
@@ -71,9 +76,12 @@ TEST_F(VacationTableTest, WorkbookHoldsNumbersFormulasAndFills) {
              {"-c",
               "import sys, openpyxl\n"
               "ws = openpyxl.load_workbook(sys.argv[1])['urlaub_2024']\n"
-              "print(repr(ws['D8'].value), repr(ws['F7'].value), ws['D7'].number_format, ws['G7'].value, ws['I7'].value)\n"
-              "print(ws['C7'].value, ws['C14'].value, ws['C15'].value, ws['C16'].value, ws['D16'].value, ws['I16'].value)\n"
-              "print(ws['C17'].value, ws['G17'].value, ws['I17'].value, ws['C2'].value, ws['I2'].value, ws['F6'].value)\n"
+              "print(repr(ws['D8'].value), repr(ws['F7'].value), ws['D7'].number_format, ws['G7'].value, "
+              "ws['I7'].value)\n"
+              "print(ws['C7'].value, ws['C14'].value, ws['C15'].value, ws['C16'].value, ws['D16'].value, "
+              "ws['I16'].value)\n"
+              "print(ws['C17'].value, ws['G17'].value, ws['I17'].value, ws['C2'].value, ws['I2'].value, "
+              "ws['F6'].value)\n"
               "print(ws['C4'].fill.fgColor.rgb, ws['C4'].border.top.color.rgb, ws['B7'].value)\n",
               path});
     ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
@@ -81,7 +89,8 @@ TEST_F(VacationTableTest, WorkbookHoldsNumbersFormulasAndFills) {
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
     EXPECT_EQ(out[0], "-3 30 0.00 =D7+E7+F7 =G7-H7");
     EXPECT_EQ(out[1], "MA1 MA8 None Summen vertikal =SUM(D7:D14) =SUM(I7:I14)");
-    EXPECT_EQ(out[2], "Kontrolle horizontal =D16+E16+F16 =G16-H16 Urlaubsübersicht 2024 Stand: 12.03.2024 10:30 3");
+    EXPECT_EQ(out[2],
+              "Kontrolle horizontal =D16+E16+F16 =G16-H16 Urlaubsübersicht 2024 Stand: 12.03.2024 10:30 3");
     EXPECT_EQ(out[3], "FFE7E7E7 FFC0C0C0 1");
 }
 
@@ -91,8 +100,8 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     const StringList onlyRemaining = CarriedAccounts(StringList{}, t, {true, false});
     EXPECT_EQ(onlyRemaining[0], "MA1=   30.0#       #       #");
     // Only the entitlement: the line's carry-over and correction stay.
-    const StringList onlyEntitlement =
-        CarriedAccounts(StringList{"MA2=    9.0#    1.0#   20.0#", "OTHER=    1.0#    0.0#    0.0#"}, t, {false, true});
+    const StringList onlyEntitlement = CarriedAccounts(
+        StringList{"MA2=    9.0#    1.0#   20.0#", "OTHER=    1.0#    0.0#    0.0#"}, t, {false, true});
     EXPECT_EQ(onlyEntitlement[0], "MA2=    9.0#    1.0#   25.5#");
     EXPECT_EQ(onlyEntitlement[1], "OTHER=    1.0#    0.0#    0.0#");
 
@@ -116,7 +125,8 @@ TEST_F(VacationTableTest, ZeroCarryOverReachesEveryLineAndOnlyAfterTheWrite) {
     StringList lines = accounts;
     WriteDataFile("dvurl2024.vld", lines.Lines());
     EXPECT_EQ(ZeroCarryOvers(session(), lines, DataPath("dvurl2024.vld")), ZeroResult::Zeroed);
-    const QStringList zeroed{"MA1=    0.0#    1.5#   30.0#", "MA2=    0.0#    0.0#   25.5#", "ALT=    0.0#    1.0#   20.0#"};
+    const QStringList zeroed{"MA1=    0.0#    1.5#   30.0#", "MA2=    0.0#    0.0#   25.5#",
+                             "ALT=    0.0#    1.0#   20.0#"};
     EXPECT_EQ(lines.Lines(), zeroed);
     EXPECT_EQ(FileLines("dvurl2024.vld"), zeroed);
     EXPECT_TRUE(QFile::exists(DataPath("dvchange.vld")));
@@ -130,8 +140,10 @@ TEST_F(VacationTableTest, ZeroCarryOverReachesEveryLineAndOnlyAfterTheWrite) {
 
 TEST_F(VacationTableTest, DayListFileAndWindow) {
     const QDateTime at(QDate(2024, 3, 5), QTime(9, 7));
-    EXPECT_EQ(DayListFileName(AbsenceYearKind::Vacation, 2024, at), QStringLiteral("urlaubstage_2024_05032024_09h07.txt"));
-    EXPECT_EQ(DayListFileName(AbsenceYearKind::Sick, 2024, at), QStringLiteral("krankheitstage_2024_05032024_09h07.txt"));
+    EXPECT_EQ(DayListFileName(AbsenceYearKind::Vacation, 2024, at),
+              QStringLiteral("urlaubstage_2024_05032024_09h07.txt"));
+    EXPECT_EQ(DayListFileName(AbsenceYearKind::Sick, 2024, at),
+              QStringLiteral("krankheitstage_2024_05032024_09h07.txt"));
 
     TUrlEinzelUeForm form(session());
     form.UrlEinzelUeREdit->setPlainText(QStringLiteral("\n\n x\n y"));

@@ -1,18 +1,21 @@
+#include "vacation/yearappointments.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
-#include "core/employeelists.h"
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
-#include <QScrollBar>
 #include <QProcess>
 #include <QRegularExpression>
-#include <gtest/gtest.h>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/forms/modal.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
@@ -22,13 +25,12 @@
 #include "vacation/bandedjpeg.h"
 #include "vacation/forms/yearappointmentsform.h"
 #include "vacation/vacationsession.h"
-#include "vacation/yearappointments.h"
 #include "vacation/yearappointmentschart.h"
 #include "vacation/yearappointmentsimages.h"
 
 namespace {
 
-constexpr int kRed = 0x0000FF;  // kind E
+constexpr int kRed = 0x0000FF;       // kind E
 constexpr int kBlueKind = 0xFF0000;  // kind U
 
 BarSettings Settings(int from = 800, int to = 1600) {
@@ -67,7 +69,8 @@ TEST(YearAppointmentBars, StacksHalvesAndMarks) {
     for (int i = 0; i < 7; ++i) seven << QString::asprintf("07%2.2i0800---E", i);
     const DayBars morning = Bars(seven);
     ASSERT_EQ(morning.screen.size(), 6);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(morning.screen[i], (ScreenBar{32, 36, 52 - 4 * i, 56 - 4 * i, kRed, false}));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(morning.screen[i], (ScreenBar{32, 36, 52 - 4 * i, 56 - 4 * i, kRed, false}));
     EXPECT_EQ(morning.screen[5], (ScreenBar{33, 34, 33, 36, Colour::Black, false}));
     ASSERT_EQ(morning.output.size(), 6);
     EXPECT_EQ(morning.output[4], (OutputBar{1, 3, 0, 5, 2, 16, kRed, OutputBarType::Bar}));
@@ -109,19 +112,23 @@ TEST(YearAppointmentBars, RecordRectanglesOfBothOutputs) {
         {YearChartOutput::Printout, {1, 3, 0, 5, 2, 0, kRed, OutputBarType::Bar}, QRect(1657, 1030, 17, 24)},
         {YearChartOutput::Printout, {1, 3, 5, 5, 2, 0, kRed, OutputBarType::Bar}, QRect(1677, 1030, 17, 24)},
         {YearChartOutput::Printout, {1, 3, 0, 10, 2, 8, kRed, OutputBarType::Bar}, QRect(1657, 974, 37, 24)},
-        {YearChartOutput::Printout, {1, 3, 0, 5, 2, 0, 0, OutputBarType::RecurringMark}, QRect(1664, 1035, 3, 14)},
+        {YearChartOutput::Printout,
+         {1, 3, 0, 5, 2, 0, 0, OutputBarType::RecurringMark},
+         QRect(1664, 1035, 3, 14)},
         {YearChartOutput::Printout, {1, 3, 5, 5, 2, 0, 0, OutputBarType::Overflow}, QRect(1683, 900, 4, 16)},
         {YearChartOutput::Picture, {1, 3, 0, 10, 2, 0, kRed, OutputBarType::Bar}, QRect(409, 324, 14, 8)},
         {YearChartOutput::Picture, {1, 3, 0, 5, 2, 0, kRed, OutputBarType::Bar}, QRect(409, 324, 7, 8)},
         {YearChartOutput::Picture, {1, 3, 5, 5, 2, 4, kRed, OutputBarType::Bar}, QRect(416, 316, 7, 8)},
-        {YearChartOutput::Picture, {1, 3, 0, 10, 2, 0, 0, OutputBarType::RecurringMark}, QRect(413, 326, 6, 4)},
+        {YearChartOutput::Picture,
+         {1, 3, 0, 10, 2, 0, 0, OutputBarType::RecurringMark},
+         QRect(413, 326, 6, 4)},
         {YearChartOutput::Picture, {1, 3, 5, 5, 2, 0, 0, OutputBarType::Overflow}, QRect(418, 288, 3, 4)},
     };
     for (const Case& c : cases) {
         const QRect r = OutputBarRect(c.output, Tables2024(), c.bar);
         EXPECT_EQ(r, c.expected) << "start " << c.bar.start << " width " << c.bar.width << " type "
-                                 << int(c.bar.type) << ": " << r.x() << "," << r.y() << " " << r.width() << "x"
-                                 << r.height();
+                                 << int(c.bar.type) << ": " << r.x() << "," << r.y() << " " << r.width()
+                                 << "x" << r.height();
     }
 }
 
@@ -153,8 +160,9 @@ TEST(YearAppointmentTables, StripLabelsAndWeeks) {
     EXPECT_EQ(window.labels.back().number, 1);  // Monday 31 December 2018 is week 1 of 2019
 
     // School holidays clamped to the year; a period across the whole year is not drawn.
-    EXPECT_EQ(SchoolHolidaySpans({"20.12.2023-06.01.2024", "24.07.2024-03.09.2024", "01.07.2023-30.09.2025"}, 2024),
-              (QVector<DaySpan>{{1, 1, 1, 6}, {7, 24, 9, 3}}));
+    EXPECT_EQ(
+        SchoolHolidaySpans({"20.12.2023-06.01.2024", "24.07.2024-03.09.2024", "01.07.2023-30.09.2025"}, 2024),
+        (QVector<DaySpan>{{1, 1, 1, 6}, {7, 24, 9, 3}}));
 
     // Holidays as sorted columns, each once.
     const YearTables holidays = LayOutYear(2024, {{25, 12}, {1, 1}, {1, 1}, {0, 0}});
@@ -189,7 +197,8 @@ TEST(YearAppointmentNotice, PaperAndText) {
     EXPECT_EQ(PlotterPaperFor(20).widthMm, 845);
     EXPECT_EQ(PlotterPaperFor(20).heightMm, 176);
     EXPECT_EQ(PlotterPaperFor(300).heightMm, 2143);
-    EXPECT_TRUE(PlotterNoticeText(PlotterPaperFor(20)).contains(QStringLiteral("Breite\tmind. 845 mm\nHöhe\tmind. 176 mm")));
+    EXPECT_TRUE(PlotterNoticeText(PlotterPaperFor(20))
+                    .contains(QStringLiteral("Breite\tmind. 845 mm\nHöhe\tmind. 176 mm")));
     EXPECT_EQ(YearAppointmentsPictureName(2024, QDateTime(QDate(2024, 3, 5), QTime(9, 7))),
               QStringLiteral("jahresübersicht-termine-2024_050320240907.jpg"));
 }
@@ -197,7 +206,7 @@ TEST(YearAppointmentNotice, PaperAndText) {
 namespace {
 
 class YearAppointments : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().view.shownYear = 2024;
@@ -224,16 +233,21 @@ protected:
 
 // JPEG blurs sharp edges and colours a little.
 bool Near(QRgb pixel, int r, int g, int b) {
-    return std::abs(qRed(pixel) - r) < 80 && std::abs(qGreen(pixel) - g) < 80 && std::abs(qBlue(pixel) - b) < 80;
+    return std::abs(qRed(pixel) - r) < 80 && std::abs(qGreen(pixel) - g) < 80 &&
+           std::abs(qBlue(pixel) - b) < 80;
 }
-bool Dark(QRgb pixel) { return qGray(pixel) < 128; }
+bool Dark(QRgb pixel) {
+    return qGray(pixel) < 128;
+}
 
 }  // namespace
 
 TEST_F(YearAppointments, MonthFilesAreReadOnceAndAnUnreadableOneReportsOnce) {
     QDir().mkpath(DataPath("dv202403.vld"));  // a folder in the file's place cannot be read
-    WriteDataFile("dv202401.vld", {"20240108MA7=E08000900Kunde#I13001400Termin#", "20240108MA70=E08000900x#"});
-    session().recurring.store.RecurringList = StringList{QStringLiteral("MA2=W100101202431122024E07300800Runde#")};
+    WriteDataFile("dv202401.vld",
+                  {"20240108MA7=E08000900Kunde#I13001400Termin#", "20240108MA70=E08000900x#"});
+    session().recurring.store.RecurringList =
+        StringList{QStringLiteral("MA2=W100101202431122024E07300800Runde#")};
 
     const YearAppointmentsOverview o = BuildYearAppointments(session(), Input(30));
 
@@ -300,13 +314,13 @@ TEST_F(YearAppointments, PictureFileHoldsTheChart) {
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     const QImage picture = reader.read();
     ASSERT_EQ(picture.size(), QSize(9496, 444));
-    EXPECT_TRUE(Near(picture.pixel(412, 268), 255, 0, 0));     // row 1, 3 January, morning bar
-    EXPECT_TRUE(Near(picture.pixel(368, 250), 255, 255, 0));   // 1 January, holiday
-    EXPECT_TRUE(Near(picture.pixel(531, 310), 255, 255, 255)); // row 2, Monday 8 January, morning
-    EXPECT_TRUE(Dark(picture.pixel(535, 310)));       // its half cell ends here
-    EXPECT_TRUE(Near(picture.pixel(543, 310), 255, 255, 255)); // the free afternoon has no frame
-    EXPECT_TRUE(Dark(picture.pixel(543, 370)));       // row 3's whole cell has
-    EXPECT_TRUE(Near(picture.pixel(400, 152), 0, 0, 255));     // school holidays into January
+    EXPECT_TRUE(Near(picture.pixel(412, 268), 255, 0, 0));      // row 1, 3 January, morning bar
+    EXPECT_TRUE(Near(picture.pixel(368, 250), 255, 255, 0));    // 1 January, holiday
+    EXPECT_TRUE(Near(picture.pixel(531, 310), 255, 255, 255));  // row 2, Monday 8 January, morning
+    EXPECT_TRUE(Dark(picture.pixel(535, 310)));                 // its half cell ends here
+    EXPECT_TRUE(Near(picture.pixel(543, 310), 255, 255, 255));  // the free afternoon has no frame
+    EXPECT_TRUE(Dark(picture.pixel(543, 370)));                 // row 3's whole cell has
+    EXPECT_TRUE(Near(picture.pixel(400, 152), 0, 0, 255));      // school holidays into January
 }
 
 TEST_F(YearAppointments, AFailedSaveKeepsTheOlderFile) {

@@ -1,10 +1,12 @@
-#include <memory>
+#include "vacation/yearcalendar.h"
+
+#include <gtest/gtest.h>
 
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
-#include <gtest/gtest.h>
+#include <memory>
 
 #include "core/calendar.h"
 #include "core/refresh.h"
@@ -12,9 +14,8 @@
 #include "support/pdfpages.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "vacation/forms/yearcalendarform.h"
-#include "vacation/yearcalendar.h"
 #include "support/testtime.h"
+#include "vacation/forms/yearcalendarform.h"
 
 namespace {
 // The middle of week number row j of month m (1..12) and of day cell (i, j).
@@ -51,8 +52,8 @@ TEST(YearCalendarHits, RowsInUseWeekNumbersTitlesAndDays) {
         {&y2021, WeekNumberAt(2, 3), CalendarView::Week, 2, 22},
         {&y2021, WeekNumberAt(3, 0), CalendarView::Week, 3, 1},
         {&y2021, TitleAt(3), CalendarView::Month, 3, 1},
-        {&y2022, CellAt(1, 5, 0), CalendarView::Day, 1, 1},      // Saturday 1 January 2022
-        {&y2022, CellAt(1, 0, 0), CalendarView::None, 0, 0},     // before the 1st
+        {&y2022, CellAt(1, 5, 0), CalendarView::Day, 1, 1},   // Saturday 1 January 2022
+        {&y2022, CellAt(1, 0, 0), CalendarView::None, 0, 0},  // before the 1st
     };
     for (const Case& c : cases) {
         for (CalendarPointer pointer : {CalendarPointer::Hover, CalendarPointer::Click}) {
@@ -67,7 +68,7 @@ TEST(YearCalendarHits, RowsInUseWeekNumbersTitlesAndDays) {
 
 namespace {
 class YearCalendarWindow : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().view.shownYear = 2021;

@@ -85,7 +85,8 @@ TEST_F(YearOverviewWindows, ShownPartsEqualTheWholeImages) {
         std::unique_ptr<YearOverviewWindow> form = c.make();
         form->FormShow();
         ASSERT_GT(form->TerImage->height(), form->TerPanel->height()) << c.name;
-        for (const auto& [horizontal, vertical] : {std::pair{0, 0}, std::pair{37, 58}, std::pair{0, 100}, std::pair{58, 100}, std::pair{100, 100}}) {
+        for (const auto& [horizontal, vertical] : {std::pair{0, 0}, std::pair{37, 58}, std::pair{0, 100},
+                                                   std::pair{58, 100}, std::pair{100, 100}}) {
             form->HorzScrollBar->setValue(horizontal);
             form->VertScrollBar->setValue(vertical);
             for (OverviewCanvas* canvas : {form->TerImage, form->KalImage, form->MitImage, form->BtnImage}) {

@@ -10,8 +10,8 @@
 #include "core/waysout.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
-#include "webpublish/webpublishsession.h"
 #include "support/testtime.h"
+#include "webpublish/webpublishsession.h"
 
 namespace {
 struct Finished {
@@ -21,14 +21,15 @@ struct Finished {
 };
 
 class FtpUploadThreadTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 3;
-        session().webPublish.uploadOwners.FinishUpload = [this](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
-            finished.push_back({list, state.failedUploads, kind});
-        };
+        session().webPublish.uploadOwners.FinishUpload =
+            [this](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
+                finished.push_back({list, state.failedUploads, kind});
+            };
         site = local.path() + QStringLiteral("/site/");
         QDir().mkpath(site + "rararidova/dir01");
     }
@@ -69,16 +70,18 @@ TEST_F(FtpUploadThreadTest, UploadsInOrderLogsOnTheWindowThreadAndEndsWithFinish
     ASSERT_TRUE(StartServer()) << server.error().toStdString();
     Write("rararidova/dir01/a.htm", "<p>Termine Mai</p>");
     Write("rararidova/index.html", QByteArray(70000, 'x'));
-    const QStringList list = Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
-                                                            "dat=/rararidova/dir01/fehlt.htm",
-                                                            "dat=/rararidova/index.html"};
+    const QStringList list =
+        Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
+                                       "dat=/rararidova/dir01/fehlt.htm", "dat=/rararidova/index.html"};
     Run(list);
-    EXPECT_EQ(Texts(), QStringList({"",
-                                    "  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
-                                    "und ist aktueller Ordner",
-                                    "  Remote-Ordner /rararidova/dir01 wurde erstellt", "  Dateien werden hochgeladen ...",
-                                    "", "  WEB-Dateien für Navigation werden hochgeladen ...", "",
-                                    "  FTP-Verbindung geschlossen", ""}));
+    EXPECT_EQ(
+        Texts(),
+        QStringList({"",
+                     "  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
+                     "und ist aktueller Ordner",
+                     "  Remote-Ordner /rararidova/dir01 wurde erstellt", "  Dateien werden hochgeladen ...",
+                     "", "  WEB-Dateien für Navigation werden hochgeladen ...", "",
+                     "  FTP-Verbindung geschlossen", ""}));
     EXPECT_EQ(session().webPublish.webUpload.log[1].colour, LogColour::Green);
     EXPECT_EQ(FileBytes(OnServer("/rararidova/dir01/a.htm")), "<p>Termine Mai</p>");
     EXPECT_EQ(FileBytes(OnServer("/rararidova/index.html")), QByteArray(70000, 'x'));
@@ -106,11 +109,12 @@ TEST_F(FtpUploadThreadTest, ShortListsAndMissingValuesConnectNothingAndStillFini
     EXPECT_TRUE(Texts().isEmpty());
     ASSERT_EQ(finished.size(), 1u);
 
-    const QStringList list{"ftpserver=127.0.0.1:9", "ftpbenutzer=planer", "ftppasswort=", "velorindir=" + site,
-                           "dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm"};
+    const QStringList list{"ftpserver=127.0.0.1:9", "ftpbenutzer=planer",    "ftppasswort=",
+                           "velorindir=" + site,    "dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm"};
     Run(list);
-    EXPECT_EQ(Texts(), QStringList({"", "  T00: Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlen",
-                                    "    FTP-Verbindung kann nicht hergestellt werden!"}));
+    EXPECT_EQ(Texts(),
+              QStringList({"", "  T00: Eingabe Adresse FTP-Server, Benutzername oder Passwort fehlen",
+                           "    FTP-Verbindung kann nicht hergestellt werden!"}));
     ASSERT_EQ(finished.size(), 2u);
     // Nothing went up, so nothing may be taken for uploaded.
     EXPECT_EQ(finished[1].failedUploads, list.mid(4));
@@ -119,10 +123,10 @@ TEST_F(FtpUploadThreadTest, ShortListsAndMissingValuesConnectNothingAndStillFini
 TEST_F(FtpUploadThreadTest, AFailingFolderPassesItselfAndTheRestOn) {
     ASSERT_TRUE(StartServer()) << server.error().toStdString();
     Write("rararidova/dir01/a.htm", "a");
-    const QStringList list = Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
-                                                            "dir=/rararidova/fehlt/tief",
-                                                            "dat=/rararidova/fehlt/tief/b.htm",
-                                                            "dir=/rararidova/dir02"};
+    const QStringList list =
+        Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
+                                       "dir=/rararidova/fehlt/tief", "dat=/rararidova/fehlt/tief/b.htm",
+                                       "dir=/rararidova/dir02"};
     Run(list);
     EXPECT_TRUE(Texts().contains("  Remote-Ordner /rararidova/fehlt/tief konnte nicht erstellt werden"));
     EXPECT_EQ(session().webPublish.webUpload.failedUploads, list.mid(6));
@@ -136,9 +140,9 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
     ASSERT_TRUE(StartServer()) << server.error().toStdString();
     Write("rararidova/dir01/gross.htm", QByteArray(400000, 'g'));
     Write("rararidova/dir01/b.htm", "b");
-    const QStringList list = Header("langsam") + QStringList{"dir=/rararidova/dir01",
-                                                             "dat=/rararidova/dir01/gross.htm",
-                                                             "dat=/rararidova/dir01/b.htm"};
+    const QStringList list =
+        Header("langsam") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/gross.htm",
+                                        "dat=/rararidova/dir01/b.htm"};
     WebPublishSession& web = session().webPublish;
     web.uploads.Start(list, web.webUpload, session().office.transferBounds, web.uploadOwners);
     // Serve the run's window-thread calls until the big file is on its way.

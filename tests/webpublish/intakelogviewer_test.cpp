@@ -15,9 +15,9 @@
 
 #include "appointments/editorfixture.h"
 #include "appointments/forms/hintsform.h"
+#include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/workstationstate.h"
-#include "core/foldersettings.h"
 #include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/intakelog.h"
 
@@ -28,12 +28,17 @@ const QString kSeparator = QString(88, u'-');
 
 // One block as the intake writes it.
 QStringList Block(const QString& stamp, const QString& date, const QString& kind, const QString& from,
-                  const QString& to, const QString& action, const QString& description, const QString& extended) {
-    return {stamp + QStringLiteral(" : (T0) ..\\online-termine\\otermin_") + stamp.mid(7, 2) + stamp.mid(10, 2) + ".vld",
-            kLead + QStringLiteral("(T1) ") + QStringLiteral("AB").leftJustified(10) + u' ' + date.leftJustified(10) +
-                u' ' + kind.leftJustified(18) + u' ' + from + u' ' + to + u' ' + action,
-            kLead + QStringLiteral("(T2) ") + description, kLead + QStringLiteral("(T3) ") + extended,
-            stamp + QStringLiteral(" : # Termin wurde in Datenbank eingetragen"), kSeparator};
+                  const QString& to, const QString& action, const QString& description,
+                  const QString& extended) {
+    return {stamp + QStringLiteral(" : (T0) ..\\online-termine\\otermin_") + stamp.mid(7, 2) +
+                stamp.mid(10, 2) + ".vld",
+            kLead + QStringLiteral("(T1) ") + QStringLiteral("AB").leftJustified(10) + u' ' +
+                date.leftJustified(10) + u' ' + kind.leftJustified(18) + u' ' + from + u' ' + to + u' ' +
+                action,
+            kLead + QStringLiteral("(T2) ") + description,
+            kLead + QStringLiteral("(T3) ") + extended,
+            stamp + QStringLiteral(" : # Termin wurde in Datenbank eingetragen"),
+            kSeparator};
 }
 
 class IntakeLogViewer : public EditorTest {
@@ -48,10 +53,13 @@ class IntakeLogViewer : public EditorTest {
         session().systemSettings.workHoursTo = 1600;
         // A: new, "$§" detail, date as the browser sends it; B: an all-day
         // vacation with the working hours; C: new, not in the plan yet; D: a deletion.
-        log << Block("12.03. 10:15:00", "2024-03-15", "E  Extern", "09:00", "10:00", "N  Neu", "Besuch", "Halle$§Tor 2")
-            << Block("12.03. 10:16:00", "15.03.2024", "U  Urlaub", "08:00", "16:00", "N  Neu", "Urlaub", "Strand")
+        log << Block("12.03. 10:15:00", "2024-03-15", "E  Extern", "09:00", "10:00", "N  Neu", "Besuch",
+                     "Halle$§Tor 2")
+            << Block("12.03. 10:16:00", "15.03.2024", "U  Urlaub", "08:00", "16:00", "N  Neu", "Urlaub",
+                     "Strand")
             << Block("12.03. 10:17:00", "15.03.2024", "E  Extern", "11:00", "12:00", "N  Neu", "Neu hier", "")
-            << Block("12.03. 10:18:00", "15.03.2024", "E  Extern", "09:00", "10:00", "L  Löschen", "Besuch", "Halle");
+            << Block("12.03. 10:18:00", "15.03.2024", "E  Extern", "09:00", "10:00", "L  Löschen", "Besuch",
+                     "Halle");
         WriteDataFile(QStringLiteral("webprotokoll_20240312.vld"), log);
         WriteDataFile(QStringLiteral("webprotokoll_20240314.vld"), {});
         WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Besuch#U01150130Urlaub#"});
@@ -64,7 +72,8 @@ class IntakeLogViewer : public EditorTest {
     }
     void TearDown() override {
         form.reset();
-        EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
         EditorTest::TearDown();
     }
     void ClickCalendar(const QPoint& at) { QTest::mouseClick(form.get(), Qt::LeftButton, {}, at); }
@@ -78,10 +87,19 @@ class IntakeLogViewer : public EditorTest {
     }
     QStringList Editor() const {
         const TWebMailProtoForm& f = *form;
-        return {f.EintragDatumZeitEdit->text(), f.MitarbeiterEdit->text(), f.TerminTagEdit->text(),
-                f.NeuLoeEdit->text(), f.ArtCBox1->currentText(), f.UzvEdit1->text(), f.UmvEdit1->text(),
-                f.UzbEdit1->text(), f.UmbEdit1->text(), f.BesEdit->text(), f.ErwBesEdit->text(),
-                f.ErwBesMemo->toPlainText(), f.ErrLabel->text()};
+        return {f.EintragDatumZeitEdit->text(),
+                f.MitarbeiterEdit->text(),
+                f.TerminTagEdit->text(),
+                f.NeuLoeEdit->text(),
+                f.ArtCBox1->currentText(),
+                f.UzvEdit1->text(),
+                f.UmvEdit1->text(),
+                f.UzbEdit1->text(),
+                f.UmbEdit1->text(),
+                f.BesEdit->text(),
+                f.ErwBesEdit->text(),
+                f.ErwBesMemo->toPlainText(),
+                f.ErrLabel->text()};
     }
     QString DayValue() { return Lines("dv202403.vld").Value(QStringLiteral("20240315AB")); }
     QStringList LogOnDisk() { return Lines("webprotokoll_20240312.vld").Lines(); }
@@ -99,7 +117,8 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
     EXPECT_EQ(form->DatumLabel->text(), "12.03.2024");
     EXPECT_EQ(form->DaysWithLog(), (QSet<int>{12, 14}));
     EXPECT_EQ(form->WebMailProtoREdit->document()->blockCount(), log.size());
-    EXPECT_EQ(form->StaticText9->text(), "Setzen Sie den Cursor in eine (T) - Zeile um den Termin zu ändern!");
+    EXPECT_EQ(form->StaticText9->text(),
+              "Setzen Sie den Cursor in eine (T) - Zeile um den Termin zu ändern!");
     EXPECT_EQ(form->MonatSText->text(), "März");
 
     // 1 March 2024 is a Friday: the 3rd is the first Sunday.
@@ -108,10 +127,9 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
         const char* shown;
     };
     const Click clicks[] = {
-        {2, 21, 5, "02.03.2024"},   // 21 px right of the left edge is still the cell
-        {3, 22, 5, "02.03.2024"},   // right of a Sunday: no day
-        {3, 24, 5, "02.03.2024"},
-        {3, 21, 12, "03.03.2024"},
+        {2, 21, 5, "02.03.2024"},  // 21 px right of the left edge is still the cell
+        {3, 22, 5, "02.03.2024"},  // right of a Sunday: no day
+        {3, 24, 5, "02.03.2024"},  {3, 21, 12, "03.03.2024"},
         {14, 0, 5, "13.03.2024"},   // a left edge belongs to the cell before
         {14, 1, 13, "13.03.2024"},  // below the digits: nothing
         {14, 1, 1, "14.03.2024"},
@@ -125,7 +143,8 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
     EXPECT_EQ(session().view.shownDay, 14);
     EXPECT_EQ(form->WebMailProtoREdit->document()->blockCount(), 1);  // an empty log
     ClickCalendar(form->DayCellTopLeft(5) + QPoint(10, 5));
-    EXPECT_EQ(form->WebMailProtoREdit->toPlainText(), "\n\n       Keine Protokolldatei für diesen Tag vorhanden");
+    EXPECT_EQ(form->WebMailProtoREdit->toPlainText(),
+              "\n\n       Keine Protokolldatei für diesen Tag vorhanden");
     EXPECT_EQ(form->StaticText9->text(), QString());
 
     // Year forward keeps the editor, month back empties it.
@@ -165,15 +184,17 @@ TEST_F(IntakeLogViewer, CalendarMarksLogDaysTakesClicksUpTo21PxAndStopsAt1980And
 
     // Closing gives the planner its date back.
     form->CloseBtn->click();
-    EXPECT_EQ(session().view.shownYear * 10000 + session().view.shownMonth * 100 + session().view.shownDay, 20240315);
+    EXPECT_EQ(session().view.shownYear * 10000 + session().view.shownMonth * 100 + session().view.shownDay,
+              20240315);
 }
 
 TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsTheEdits) {
     // Block A from each of its four lines: the same editor.
     ClickLine(T1(0));
     const QStringList a = Editor();
-    EXPECT_EQ(a, (QStringList{"12.03. 10:15:00", "AB", "15.03.2024", "Neu", form->ArtCBox1->itemText(0), "09", "00",
-                              "10", "00", "Besuch", "Halle", "Tor 2", "Termin ist in Datenbank vorhanden"}));
+    EXPECT_EQ(
+        a, (QStringList{"12.03. 10:15:00", "AB", "15.03.2024", "Neu", form->ArtCBox1->itemText(0), "09", "00",
+                        "10", "00", "Besuch", "Halle", "Tor 2", "Termin ist in Datenbank vorhanden"}));
     for (int line : {T1(0) - 1, T1(0) + 1, T1(0) + 2}) {
         ClickLine(line);
         EXPECT_EQ(Editor(), a) << line;
@@ -184,7 +205,8 @@ TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsT
 
     // A line that is no T line.
     ClickLine(T1(0) + 3);
-    EXPECT_EQ(form->ErrLabel->text(), "Setzen Sie den Cursor in eine T1-,T2- oder T3-Zeile um den Termin zu bearbeiten!");
+    EXPECT_EQ(form->ErrLabel->text(),
+              "Setzen Sie den Cursor in eine T1-,T2- oder T3-Zeile um den Termin zu bearbeiten!");
     EXPECT_EQ(form->MitarbeiterEdit->text(), QString());
 
     // B: without "$§" no detail; stored as a whole day, found by the working hours.
@@ -220,7 +242,8 @@ TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsT
     form->ArtCBox1->setCurrentIndex(0);
     QTest::mouseClick(form->UzbEdit1, Qt::LeftButton);
     EXPECT_EQ(opened, (QList<int>{51, 11, 0, 12, 0}));
-    EXPECT_EQ(QStringList({form->UzvEdit1->text(), form->UmvEdit1->text(), form->UzbEdit1->text(), form->UmbEdit1->text()}),
+    EXPECT_EQ(QStringList({form->UzvEdit1->text(), form->UmvEdit1->text(), form->UzbEdit1->text(),
+                           form->UmbEdit1->text()}),
               (QStringList{"11", "00", "12", "00"}));
     EXPECT_EQ(form->ErrLabel->text(), "Termin ist nicht in Datenbank vorhanden");
 }
@@ -231,7 +254,8 @@ TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsT
 TEST_F(IntakeLogViewer, SavingByHandAddsItsLineToTheLogOnDiskAndPutsTheCaretOnIt) {
     ClickLine(T1(2));
     ASSERT_TRUE(form->TermSpeichSBtn->isEnabled());
-    const QStringList later = Block("12.03. 10:30:00", "16.03.2024", "E  Extern", "09:00", "10:00", "N  Neu", "Spät", "");
+    const QStringList later =
+        Block("12.03. 10:30:00", "16.03.2024", "E  Extern", "09:00", "10:00", "N  Neu", "Spät", "");
     WriteDataFile(QStringLiteral("webprotokoll_20240312.vld"), log + later);
     form->TermSpeichSBtn->click();
     EXPECT_EQ(DayValue(), "U01150130Urlaub#E09001000Besuch#E11001200Neu hier#");
@@ -239,15 +263,16 @@ TEST_F(IntakeLogViewer, SavingByHandAddsItsLineToTheLogOnDiskAndPutsTheCaretOnIt
     const QStringList onDisk = LogOnDisk();
     ASSERT_EQ(onDisk.size(), log.size() + later.size() + 1);
     const QString line = onDisk[End(2)];
-    EXPECT_TRUE(line.endsWith(" : # Termin manuell übernommen # AB 15.03.2024 " + form->ArtCBox1->itemText(0) +
-                              " 11:00 12:00"))
+    EXPECT_TRUE(line.endsWith(" : # Termin manuell übernommen # AB 15.03.2024 " +
+                              form->ArtCBox1->itemText(0) + " 11:00 12:00"))
         << line.toStdString();
     QStringList expected = log + later;
     expected.insert(End(2), line);
     EXPECT_EQ(onDisk, expected);
     EXPECT_EQ(form->WebMailProtoREdit->toPlainText(), onDisk.join(u'\n'));
     EXPECT_EQ(form->WebMailProtoREdit->textCursor().blockNumber(), End(2));
-    EXPECT_EQ(session().view.shownYear * 10000 + session().view.shownMonth * 100 + session().view.shownDay, 20240312);
+    EXPECT_EQ(session().view.shownYear * 10000 + session().view.shownMonth * 100 + session().view.shownDay,
+              20240312);
     EXPECT_EQ(form->ErrLabel->text(), "Termin ist in Datenbank vorhanden");
     EXPECT_FALSE(form->TermSpeichSBtn->isEnabled());
 }
@@ -271,8 +296,8 @@ TEST_F(IntakeLogViewer, ADeletionIsLoggedOnlyWhenItTookEffect) {
     EXPECT_EQ(DayValue(), "U01150130Urlaub#");
     const QStringList onDisk = LogOnDisk();
     ASSERT_EQ(onDisk.size(), log.size() + 1);
-    EXPECT_TRUE(onDisk[End(3)].endsWith(" : # Termin manuell gelöscht # AB 15.03.2024 " + form->ArtCBox1->itemText(0) +
-                                        " 09:00 10:00"))
+    EXPECT_TRUE(onDisk[End(3)].endsWith(" : # Termin manuell gelöscht # AB 15.03.2024 " +
+                                        form->ArtCBox1->itemText(0) + " 09:00 10:00"))
         << onDisk[End(3)].toStdString();
     EXPECT_EQ(onDisk[End(3) + 1], kSeparator);
 }
@@ -282,8 +307,8 @@ TEST_F(IntakeLogViewer, ADeletionIsLoggedOnlyWhenItTookEffect) {
 TEST_F(IntakeLogViewer, TheHintsWindowOpensTheLogOfTheNoticesDay) {
     form->hide();
     session().workstation.workstationEmployee = QStringLiteral("AB");
-    WriteDataFile(QStringLiteral("dvthinw.vld"),
-                  {"AB=12.03. 10:15:00  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick Protokoll öffnen"});
+    WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03. 10:15:00  Online-Termin konnte nicht "
+                                                  "eingetragen werden -> mit Doppelklick Protokoll öffnen"});
     QStringList opened;
     SetModalHook([&](QDialog& dialog) {
         if (auto* hints = qobject_cast<TLaTeChgForm*>(&dialog)) {
@@ -291,7 +316,8 @@ TEST_F(IntakeLogViewer, TheHintsWindowOpensTheLogOfTheNoticesDay) {
             hints->HinwLBox->setCurrentRow(0);
             emit hints->HinwLBox->itemDoubleClicked(hints->HinwLBox->item(0));
         } else if (auto* viewer = qobject_cast<TWebMailProtoForm*>(&dialog)) {
-            opened << viewer->DatumLabel->text() << QString::number(viewer->WebMailProtoREdit->document()->blockCount());
+            opened << viewer->DatumLabel->text()
+                   << QString::number(viewer->WebMailProtoREdit->document()->blockCount());
         }
     });
     TLaTeChgForm hints(session(), nullptr);

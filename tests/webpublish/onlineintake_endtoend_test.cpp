@@ -27,6 +27,7 @@
 #include "support/cdpbrowser.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
+#include "support/testtime.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/webwindowform.h"
 #include "webpublish/webpublishing.h"
@@ -36,7 +37,6 @@
 #include "website/onlineentryphp.h"
 #include "website/pinhash.h"
 #include "website/sitelayout.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -46,10 +46,11 @@ constexpr QFileDevice::Permissions kEveryone =
     QFileDevice::ExeOther;
 
 class OnlineIntakeEndToEnd : public ProgramWindowsTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
-        if (QStandardPaths::findExecutable("chromium").isEmpty() || QStandardPaths::findExecutable("php").isEmpty())
+        if (QStandardPaths::findExecutable("chromium").isEmpty() ||
+            QStandardPaths::findExecutable("php").isEmpty())
             GTEST_SKIP() << "chromium and php are needed";
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
@@ -98,7 +99,9 @@ protected:
         SetWebPassword(w, QStringLiteral("Geheim9"));
         w.transferKind = kind;
     }
-    QString Url(const QString& file) const { return QString("http://127.0.0.1:%1/%2").arg(php.port()).arg(file); }
+    QString Url(const QString& file) const {
+        return QString("http://127.0.0.1:%1/%2").arg(php.port()).arg(file);
+    }
     QStringList ServerEntries() const { return QDir(remote).entryList({"otermin_*"}, QDir::Files); }
 
     // A new entry sent from the site's entry page; the name of the file it left on the server.
@@ -106,12 +109,13 @@ protected:
                            QString& kindValue) {
         const QStringList before = ServerEntries();
         const QString fill =
-            QString("var f = document.forms[0]; f.VelWebTerminMitarbeiter.value = 'Meier';"
-                    "f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = '%1';"
-                    "f.VelWebTerminTerminart.selectedIndex = 1; f.VelWebTerminBeschreibung.value = '%4';"
-                    "f.VelWebTerminUzVonStd.value = '%2'; f.VelWebTerminUzVonMin.value = '00';"
-                    "f.VelWebTerminUzBisStd.value = '%3'; f.VelWebTerminUzBisMin.value = '00';"
-                    "f.VelWebTerminTerminart.value")
+            QString(
+                "var f = document.forms[0]; f.VelWebTerminMitarbeiter.value = 'Meier';"
+                "f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = '%1';"
+                "f.VelWebTerminTerminart.selectedIndex = 1; f.VelWebTerminBeschreibung.value = '%4';"
+                "f.VelWebTerminUzVonStd.value = '%2'; f.VelWebTerminUzVonMin.value = '00';"
+                "f.VelWebTerminUzBisStd.value = '%3'; f.VelWebTerminUzBisMin.value = '00';"
+                "f.VelWebTerminTerminart.value")
                 .arg(date, from, to, text);
         const QJsonObject o = Browse(Steps({
             Step("goto", Url("termin_erfassen.html")),
@@ -131,25 +135,30 @@ protected:
     }
 
     // Everything one taken-in entry leaves behind.
-    void ExpectTakenIn(const QString& name, const QString& dayKey, const QString& value, const QString& historyTail) {
+    void ExpectTakenIn(const QString& name, const QString& dayKey, const QString& value,
+                       const QString& historyTail) {
         SCOPED_TRACE(name.toStdString());
         StringList month, history, intakeLog;
         ASSERT_EQ(LoadDataFile(session(), MonthFilePath(session(), 2024, 3), month), 1);
         EXPECT_EQ(month.Value(dayKey), value);
         (void)LoadDataFile(session(), HistoryFilePath(session(), 2024, 3), history);
-        EXPECT_EQ(history.Lines().filter(QRegularExpression("^200000#.*#WE#" + QRegularExpression::escape(historyTail)))
+        EXPECT_EQ(history.Lines()
+                      .filter(QRegularExpression("^200000#.*#WE#" + QRegularExpression::escape(historyTail)))
                       .size(),
                   1)
             << history.Lines().join('\n').toStdString();
         (void)LoadDataFile(session(), DataPath("webprotokoll_20240312.vld"), intakeLog);
         const QStringList log = intakeLog.Lines();
-        const qsizetype at = log.indexOf(QRegularExpression(".*" + QRegularExpression::escape(name.left(40)) + ".*"));
+        const qsizetype at =
+            log.indexOf(QRegularExpression(".*" + QRegularExpression::escape(name.left(40)) + ".*"));
         ASSERT_GE(at, 0) << log.join('\n').toStdString();
         qsizetype end = at;
         while (end < log.size() && !log[end].startsWith("---")) ++end;
         const QStringList block = log.mid(at, end - at);
-        EXPECT_EQ(block.filter(QRegularExpression("^.{18}\\(T1\\) Meier ")).size(), 1) << block.join('\n').toStdString();
-        EXPECT_EQ(block.filter("# Termin wurde in Datenbank eingetragen").size(), 1) << block.join('\n').toStdString();
+        EXPECT_EQ(block.filter(QRegularExpression("^.{18}\\(T1\\) Meier ")).size(), 1)
+            << block.join('\n').toStdString();
+        EXPECT_EQ(block.filter("# Termin wurde in Datenbank eingetragen").size(), 1)
+            << block.join('\n').toStdString();
         const QString local = dataFolder + "online-termine/" + name;
         EXPECT_FALSE(QFile::exists(local));
         const QByteArray twin = FileBytes(local.chopped(3) + "bkp");
@@ -193,7 +202,8 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.WebPinFilePath, pins), 1);
     EXPECT_EQ(pins.Value("Meier"), "4711");
     const QByteArray pinFile = FileBytes(LocalWebRoot(session().webPublish.webSettings) + "/termin_pins.php");
-    const QRegularExpressionMatch hash = QRegularExpression("'Meier' => '([^']+)'").match(QString::fromUtf8(pinFile));
+    const QRegularExpressionMatch hash =
+        QRegularExpression("'Meier' => '([^']+)'").match(QString::fromUtf8(pinFile));
     ASSERT_TRUE(hash.hasMatch()) << pinFile.toStdString();
     EXPECT_TRUE(OnlinePinMatches("4711", hash.captured(1)));
 
@@ -213,11 +223,13 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains("  1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"))
         << log.join('\n').toStdString();
-    EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) in die Datenbank übernommen")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) in die Datenbank übernommen"))
+        << log.join('\n').toStdString();
     ExpectTakenIn(byFtp, "20240315Meier", kind.left(1) + "09001000Besuch#", "Meier#15.03.24#");
 
     // The same site fetched by SFTP.
-    if (geteuid() != 0 || !QFile::exists("/usr/sbin/sshd")) GTEST_SKIP() << "sshd with a test user needs root";
+    if (geteuid() != 0 || !QFile::exists("/usr/sbin/sshd"))
+        GTEST_SKIP() << "sshd with a test user needs root";
     const QString user = "velorine2e";
     ASSERT_TRUE(sftp.StartScript("sftp_server.py", {serverDir.path(), "ed25519", "0", user}))
         << sftp.error().toStdString();

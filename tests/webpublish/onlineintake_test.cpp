@@ -1,21 +1,23 @@
 // Online entries into the plan: the store of one appointment, the checks, the
 // intake log and the walk over the fetched files, and the fetch from pyftpdlib
 // and OpenSSH on 127.0.0.1.
+#include "webpublish/onlineintake.h"
+
+#include <unistd.h>
+
 #include <QDir>
-#include "core/employeelists.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
-#include <unistd.h>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/editorfixture.h"
+#include "core/employeelists.h"
 #include "platform/clock.h"
-#include "support/testtime.h"
 #include "support/childprocess.h"
 #include "support/testservers.h"
-#include "webpublish/onlineintake.h"
+#include "support/testtime.h"
 #include "webpublish/intakelog.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
@@ -34,19 +36,14 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
 
 // One entry as the receiver stores it, with fields replaced or added.
 QStringList Entry(const QList<QPair<QString, QString>>& changes = {}) {
-    QList<QPair<QString, QString>> f{{"VelWebTerminErfassung", "Online"},
-                                      {"VelWebTerminAktion", "N  Neu"},
-                                      {"VelWebTerminOnlineCode", "1234"},
-                                      {"VelWebTerminMitarbeiter", "AB"},
-                                      {"VelWebTerminDatum", "2024-03-15"},
-                                      {"VelWebTerminTerminart", "E  Extern"},
-                                      {"VelWebTerminUzVonStd", "09"},
-                                      {"VelWebTerminUzVonMin", "00"},
-                                      {"VelWebTerminUzBisStd", "10"},
-                                      {"VelWebTerminUzBisMin", "00"},
-                                      {"VelWebTerminBeschreibung", "Besuch"},
-                                      {"VelWebTerminErwBeschreibung", "Halle"},
-                                      {"VelWebTerminErwBeschreibung2", "Tor 2"}};
+    QList<QPair<QString, QString>> f{
+        {"VelWebTerminErfassung", "Online"},      {"VelWebTerminAktion", "N  Neu"},
+        {"VelWebTerminOnlineCode", "1234"},       {"VelWebTerminMitarbeiter", "AB"},
+        {"VelWebTerminDatum", "2024-03-15"},      {"VelWebTerminTerminart", "E  Extern"},
+        {"VelWebTerminUzVonStd", "09"},           {"VelWebTerminUzVonMin", "00"},
+        {"VelWebTerminUzBisStd", "10"},           {"VelWebTerminUzBisMin", "00"},
+        {"VelWebTerminBeschreibung", "Besuch"},   {"VelWebTerminErwBeschreibung", "Halle"},
+        {"VelWebTerminErwBeschreibung2", "Tor 2"}};
     for (const auto& [name, value] : changes) {
         auto it = std::find_if(f.begin(), f.end(), [&](const auto& p) { return p.first == name; });
         if (it == f.end())
@@ -75,14 +72,17 @@ class OnlineIntake : public EditorTest {
     }
     void TearDown() override {
         // No lock of any kind stays behind.
-        EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
         EditorTest::TearDown();
     }
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         session().poll.monthFileSeenTime.clear();
     }
-    QString DayValue(const QString& key = QStringLiteral("20240315AB")) { return Lines("dv202403.vld").Value(key); }
+    QString DayValue(const QString& key = QStringLiteral("20240315AB")) {
+        return Lines("dv202403.vld").Value(key);
+    }
     void Pending(const QString& name, const QStringList& lines) {
         WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
     }
@@ -144,13 +144,16 @@ TEST_F(OnlineIntake, StoreInsertsDeletesAndReplacesOnOneDay) {
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E12001230X");
     QStringList log;
     EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Insert, log), StoreResult::NotDone);
-    EXPECT_EQ(log, QStringList{QString(16, u' ') + ": Es können max.10 einmalige Termine am Tag verwaltet werden"});
+    EXPECT_EQ(
+        log, QStringList{QString(16, u' ') + ": Es können max.10 einmalige Termine am Tag verwaltet werden"});
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E09000930T2");
     EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Delete, log), StoreResult::Stored);
     EXPECT_EQ(DayValue(), tenAfterDelete);
     // Each change left its record with the web's code.
     const QStringList history = Lines("gv202403.vld").Lines();
-    EXPECT_TRUE(history.filter(QRegularExpression("^200000#12\\.03\\. 10:30#tester#.#WE#AB#15\\.03\\.24#")).size() >= 2)
+    EXPECT_TRUE(
+        history.filter(QRegularExpression("^200000#12\\.03\\. 10:30#tester#.#WE#AB#15\\.03\\.24#")).size() >=
+        2)
         << history.join('\n').toStdString();
     EXPECT_TRUE(history.last().startsWith("100000#")) << history.last().toStdString();
 }
@@ -179,7 +182,8 @@ TEST_F(OnlineIntake, HeldDayLockOrFailedSaveLetsTheFileWaitForTheNextRun) {
     counts = Import();
     EXPECT_EQ(counts.stored, 1);
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
-    EXPECT_EQ(Outcomes().filter(QRegularExpression("^#")), QStringList{"# Termin wurde in Datenbank eingetragen"});
+    EXPECT_EQ(Outcomes().filter(QRegularExpression("^#")),
+              QStringList{"# Termin wurde in Datenbank eingetragen"});
     const QString twin = dataFolder + "online-termine/" + QString(kName).replace(".vld", ".bkp");
     EXPECT_FALSE(QFile::exists(dataFolder + "online-termine/" + kName));
     const QByteArray twinBytes = FileBytes(twin);
@@ -205,11 +209,15 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
         {{{"VelWebTerminUzVonStd", "25"}}, "Uhrzeit von : Stunde muss >= 0 und <= 23 sein"},
         {{{"VelWebTerminUzBisStd", "-1"}}, "Uhrzeit bis : Stunde muss >= 0 sein"},
         {{{"VelWebTerminUzBisStd", "24"}}, ""},
-        {{{"VelWebTerminUzBisStd", "24"}, {"VelWebTerminUzBisMin", "30"}}, "Uhrzeit bis : nach 24 Uhr nur 24:00 möglich"},
+        {{{"VelWebTerminUzBisStd", "24"}, {"VelWebTerminUzBisMin", "30"}},
+         "Uhrzeit bis : nach 24 Uhr nur 24:00 möglich"},
         {{{"VelWebTerminUzBisStd", "09"}}, "Termin : Uhrzeit von-Wert muss < bis-Wert sein !"},
         {{{"VelWebTerminTerminart", "M  Frei"}}, "Terminart fehlt!"},
-        {{{"VelWebTerminUzVonStd", ""}, {"VelWebTerminUzVonMin", ""}, {"VelWebTerminUzBisStd", ""},
-          {"VelWebTerminUzBisMin", ""}, {"VelWebTerminTerminart", "M  Frei"}},
+        {{{"VelWebTerminUzVonStd", ""},
+          {"VelWebTerminUzVonMin", ""},
+          {"VelWebTerminUzBisStd", ""},
+          {"VelWebTerminUzBisMin", ""},
+          {"VelWebTerminTerminart", "M  Frei"}},
          "Termin : Uhrzeit von fehlt!"},
         {{{"VelWebTerminUzBisStd", ""}, {"VelWebTerminUzBisMin", ""}}, "Termin : Uhrzeit bis fehlt!"},
         {{{"VelWebTerminUzVonStd", ""}, {"VelWebTerminUzVonMin", ""}}, "Termin : Uhrzeit von fehlt!"},
@@ -217,12 +225,15 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
          "Termin : Uhrzeit von fehlt !"},
         {{{"VelWebTerminUzBisMin", ""}}, "Termin : Uhrzeit bis nicht vollständig!"},
         {{{"VelWebTerminBeschreibung", "a#b"}}, "Beschreibung : Das Zeichen # darf nicht verwendet werden!"},
-        {{{"VelWebTerminErwBeschreibung", "Ort$§x"}}, "Ort : Die Zeichen $§ und Steuerzeichen sind nicht erlaubt!"},
+        {{{"VelWebTerminErwBeschreibung", "Ort$§x"}},
+         "Ort : Die Zeichen $§ und Steuerzeichen sind nicht erlaubt!"},
         {{{"VelWebTerminErwBeschreibung", "Ort#1"}}, ""},
         {{{"VelWebTerminMitarbeiter", "XY"}}, "Mitarbeiter nicht gefunden"},
         {{{"VelWebTerminMitarbeiter", "EF"}}, "Keine Online-ID für Abgleich in Datenbank vorhanden"},
-        {{{"VelWebTerminOnlineCode", "1234"}, {"VelWebTerminMitarbeiter", "ab"}}, "Mitarbeiter nicht gefunden"},
-        {{{"VelWebTerminMitarbeiter", "CD"}, {"VelWebTerminOnlineCode", "5678"}}, ""},  // filtered out, still stored
+        {{{"VelWebTerminOnlineCode", "1234"}, {"VelWebTerminMitarbeiter", "ab"}},
+         "Mitarbeiter nicht gefunden"},
+        {{{"VelWebTerminMitarbeiter", "CD"}, {"VelWebTerminOnlineCode", "5678"}},
+         ""},  // filtered out, still stored
         {{{"VelWebTerminOnlineCode", "1234  "}}, ""},
         {{{"VelWebTerminOnlineCode", "01234"}}, "Keine übereinstimmende Online-ID des Mitarbeiters"},
         {{{"VelWebTerminOnlineCode", "4321"}}, "Keine übereinstimmende Online-ID des Mitarbeiters"},
@@ -238,8 +249,8 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
         const QStringList log = Lines(kLog).Lines().mid(line);
         line += int(log.size());
         if (QString(c.text).isEmpty()) {
-            EXPECT_EQ(outcome, ApplyOutcome::Stored) << log.join('\n').toStdString()
-                                                     << messages.Texts().join('\n').toStdString();
+            EXPECT_EQ(outcome, ApplyOutcome::Stored)
+                << log.join('\n').toStdString() << messages.Texts().join('\n').toStdString();
             // The filter hides CD's row; the entry is stored all the same.
             if (fields.Lines().contains("VelWebTerminMitarbeiter=CD"))
                 EXPECT_EQ(DayValue("20240315CD"), "E09001000Besuch#");
@@ -257,8 +268,9 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
         "                : (T1) AB         15.03.2024 E  Extern          09:00 10:99 N  Neu"));
     // One hint per refusal, but only one for the two wrong PINs of AB in this run.
     EXPECT_EQ(Lines("dvthinw.vld").Count(), refused - 1);
-    EXPECT_EQ(Lines("dvthinw.vld")[0], "AB=12.03. 10:30:00  Online-Termin konnte nicht eingetragen werden -> mit "
-                                       "Doppelklick Protokoll öffnen");
+    EXPECT_EQ(Lines("dvthinw.vld")[0],
+              "AB=12.03. 10:30:00  Online-Termin konnte nicht eingetragen werden -> mit "
+              "Doppelklick Protokoll öffnen");
 }
 
 TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
@@ -269,9 +281,15 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
                                 {"VelWebTerminTerminart", "U  Überstunden"},
                                 {"VelWebTerminUzVonStd", "08"},
                                 {"VelWebTerminUzBisStd", "16"}});
-    change << "T0=-" << "LVelWebTerminDatum=15.03.2024" << "LVelWebTerminTerminart=E  Extern"
-           << "LVelWebTerminMitarbeiter=AB" << "LVelWebTerminUzVonStd=09" << "LVelWebTerminUzVonMin=00"
-           << "LVelWebTerminUzBisStd=10" << "LVelWebTerminUzBisMin=00" << "LVelWebTerminBeschreibung=Alt";
+    change << "T0=-"
+           << "LVelWebTerminDatum=15.03.2024"
+           << "LVelWebTerminTerminart=E  Extern"
+           << "LVelWebTerminMitarbeiter=AB"
+           << "LVelWebTerminUzVonStd=09"
+           << "LVelWebTerminUzVonMin=00"
+           << "LVelWebTerminUzBisStd=10"
+           << "LVelWebTerminUzBisMin=00"
+           << "LVelWebTerminBeschreibung=Alt";
     Pending(kName, change);
     const ImportCounts counts = Import();
     EXPECT_EQ(counts.found, 1);
@@ -372,15 +390,18 @@ TEST_F(OnlineIntake, AnEntryTheReceiverCheckedNeedsNoPinOfItsOwn) {
 
 TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
     Month({});
-    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminUzVonMin", "05"}})), ApplyMode::FromViewer, run),
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminUzVonMin", "05"}})),
+                               ApplyMode::FromViewer, run),
               ApplyOutcome::Refused);
     EXPECT_EQ(messages.Texts(), QStringList{"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"});
     // The viewer needs no PIN.
-    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminOnlineCode", "x"}})), ApplyMode::FromViewer, run),
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminOnlineCode", "x"}})),
+                               ApplyMode::FromViewer, run),
               ApplyOutcome::Stored);
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
     EXPECT_TRUE(Lines("gv202403.vld").Lines().last().contains("#WE#"));
-    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminAktion", "L  Löschen"}})), ApplyMode::FromViewer, run),
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminAktion", "L  Löschen"}})),
+                               ApplyMode::FromViewer, run),
               ApplyOutcome::Stored);
     EXPECT_EQ(DayValue(), QString());
     EXPECT_FALSE(QFile::exists(DataPath(kLog)));
@@ -400,7 +421,8 @@ class OnlineFetch : public OnlineIntake {
         Month({});
     }
     void Download() {
-        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds,
+                              session().webPublish.webBusy, dataFolder};
         DownloadOnlineEntriesButton(session(), ctx);
     }
     void Account(int port, const QString& user, int kind) {
@@ -417,23 +439,27 @@ class OnlineFetch : public OnlineIntake {
 }  // namespace
 
 TEST_F(OnlineFetch, FtpFetchesCompleteFilesAndLeavesTheRestOnTheServer) {
-    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << peer.error().toStdString();
+    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()}))
+        << peer.error().toStdString();
     Account(peer.port(), "planer", 0);
     Download();
-    EXPECT_TRUE(LogTexts().contains("  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
+    EXPECT_TRUE(LogTexts().contains(
+        "  Es wurden keine Dateien mit online erfassten Terminen im FTP-Ordner gefunden"));
     EXPECT_TRUE(LogTexts().contains("  Es wurden keine online erfassten Termine im lokalen Ordner gefunden"));
 
     const QString second = "otermin_20240312_101600_AB.vld";
     const QString broken = "otermin_20240312_101700_AB.vld";
     WriteRaw(remote + kName, Utf8FileBytes(Entry()));
-    WriteRaw(remote + second, Utf8FileBytes(Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"},
+    WriteRaw(remote + second, Utf8FileBytes(Entry({{"VelWebTerminUzVonStd", "11"},
+                                                   {"VelWebTerminUzBisStd", "12"},
                                                    {"VelWebTerminOnlineCode", "9999"}})));
     QDir().mkpath(remote + broken);  // a name the server cannot send
     WriteRaw(remote + "otermin_20240312_101800_A\\B.vld", "x");
     web().log.clear();
     Download();
     const QStringList log = LogTexts();
-    EXPECT_TRUE(log.contains(" Datei '" + broken + "' konnte nicht heruntergeladen werden")) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(" Datei '" + broken + "' konnte nicht heruntergeladen werden"))
+        << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains("  Es konnten nicht alle Dateien heruntergeladen werden"));
     EXPECT_TRUE(log.contains("  2 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"));
     EXPECT_TRUE(log.contains("  1 Termin(e) wurde(n) in die Datenbank übernommen"));
@@ -449,7 +475,8 @@ TEST_F(OnlineFetch, FtpFetchesCompleteFilesAndLeavesTheRestOnTheServer) {
 TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
     if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
         GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
-    const QString user = QStringLiteral("velorinin%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
+    const QString user =
+        QStringLiteral("velorinin%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
     ASSERT_TRUE(peer.StartScript(QStringLiteral("sftp_server.py"), {server.path(), "ed25519", "0", user}))
         << peer.error().toStdString();
     const QString home = server.path() + "/home/rararidova/";
@@ -457,8 +484,8 @@ TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
     QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                     QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
     WriteRaw(home + kName, Utf8FileBytes(Entry()));
-    QFile::setPermissions(home + kName, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther |
-                                            QFileDevice::WriteOther);
+    QFile::setPermissions(home + kName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther);
     Account(peer.port(), user, 1);
     Download();
     EXPECT_TRUE(LogTexts().contains("  1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"))
@@ -471,7 +498,8 @@ TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
 // waits: three files wait in the local folder, three more on the server. Each
 // entry reaches the plan and the intake log exactly once.
 TEST_F(OnlineFetch, TwoWorkstationsFetchingAtOnceApplyEachFileOnce) {
-    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << peer.error().toStdString();
+    ASSERT_TRUE(peer.StartScript(QStringLiteral("ftp_server.py"), {server.path()}))
+        << peer.error().toStdString();
     Account(peer.port(), "planer", 0);
     constexpr int kFiles = 6;
     QString expected;
@@ -503,7 +531,8 @@ TEST_F(OnlineFetch, TwoWorkstationsFetchingAtOnceApplyEachFileOnce) {
 
     EXPECT_EQ(DayValue(), expected);
     const QStringList outcomes = Outcomes();
-    EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles) << outcomes.join('\n').toStdString();
+    EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles)
+        << outcomes.join('\n').toStdString();
     EXPECT_EQ(outcomes.filter(QRegularExpression("^# ")),
               QStringList(kFiles, QStringLiteral("# Termin wurde in Datenbank eingetragen")));
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
@@ -570,11 +599,10 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
     session().systemSettings.workHoursFrom = 800;
     session().systemSettings.workHoursTo = 1600;
     Pending(kName, Entry());
-    Pending(QString(kName).replace("101500", "101600"),
-            Entry({{"VelWebTerminTerminart", "U  Überstunden"},
-                   {"VelWebTerminUzVonStd", "08"},
-                   {"VelWebTerminUzBisStd", "16"},
-                   {"VelWebTerminErwBeschreibung2", "<weg>"}}));
+    Pending(QString(kName).replace("101500", "101600"), Entry({{"VelWebTerminTerminart", "U  Überstunden"},
+                                                               {"VelWebTerminUzVonStd", "08"},
+                                                               {"VelWebTerminUzBisStd", "16"},
+                                                               {"VelWebTerminErwBeschreibung2", "<weg>"}}));
     ASSERT_EQ(Import().stored, 2);
     const QStringList log = Lines(kLog).Lines();
     QVector<int> firsts;
@@ -584,7 +612,8 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
     EXPECT_FALSE(ReadLoggedEntry(log, firsts[0] + 3));  // the outcome line is no T line
     EXPECT_EQ(IntakeLogLineColour(log[firsts[0] + 3]), IntakeLineColour::Green);
     EXPECT_EQ(IntakeLogLineColour(log[firsts[0]]), IntakeLineColour::Black);
-    EXPECT_EQ(IntakeLogLineColour(QString(18, u' ') + "! Termin wird nicht eingetragen"), IntakeLineColour::Red);
+    EXPECT_EQ(IntakeLogLineColour(QString(18, u' ') + "! Termin wird nicht eingetragen"),
+              IntakeLineColour::Red);
 
     struct Case {
         QChar kind;
@@ -602,8 +631,8 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
             EXPECT_EQ(e->firstLine, firsts[b]);
             EXPECT_TRUE(log[e->endLine].startsWith("---")) << log[e->endLine].toStdString();
             EXPECT_EQ(e->stamp, log[firsts[b] - 1].left(15));
-            EXPECT_EQ(QStringList({e->employee, e->date, e->kind, e->fromHour, e->action, e->description, e->place,
-                                   e->detail}),
+            EXPECT_EQ(QStringList({e->employee, e->date, e->kind, e->fromHour, e->action, e->description,
+                                   e->place, e->detail}),
                       QStringList({"AB", "15.03.2024", c.kind, c.from, "N", "Besuch", "Halle", c.detail}));
             EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, false, 800, 1600)), c.foundAsShown);
             EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, true, 800, 1600)), c.foundAllDay);
@@ -619,7 +648,8 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
     expected.insert(first.endLine, line);
     EXPECT_EQ(Lines(kLog).Lines(), expected);
     EXPECT_EQ(added.line, first.endLine);
-    EXPECT_EQ(AddManualLogLine(session(), QDate(2024, 3, 13), log[firsts[0] - 1], line).result, ManualLineResult::NoLog);
+    EXPECT_EQ(AddManualLogLine(session(), QDate(2024, 3, 13), log[firsts[0] - 1], line).result,
+              ManualLineResult::NoLog);
 }
 
 TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {
@@ -628,10 +658,17 @@ TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {
         int x, y, day;
     };
     const Click clicks[] = {
-        {4 * 21 + 1, 1, 1},    {4 * 21 + 21, 12, 1},  {4 * 21 + 22, 5, 2},  // 21 px still the 1st, 22 px the 2nd
-        {6 * 21 + 21, 5, 3},   {6 * 21 + 22, 5, 0},   {6 * 21 + 24, 5, 0},  // right of a Sunday: no day
-        {4 * 21, 5, 0},        {4 * 21 + 5, 13, 0},   {3 * 21 + 5, 5, 0},   // edge, below the digits, before the 1st
-        {0 * 21 + 5, 4 * 18 + 5, 25}, {1 * 21 + 5, 5 * 18 + 5, 0},          // the 25th; after the 31st
+        {4 * 21 + 1, 1, 1},
+        {4 * 21 + 21, 12, 1},
+        {4 * 21 + 22, 5, 2},  // 21 px still the 1st, 22 px the 2nd
+        {6 * 21 + 21, 5, 3},
+        {6 * 21 + 22, 5, 0},
+        {6 * 21 + 24, 5, 0},  // right of a Sunday: no day
+        {4 * 21, 5, 0},
+        {4 * 21 + 5, 13, 0},
+        {3 * 21 + 5, 5, 0},  // edge, below the digits, before the 1st
+        {0 * 21 + 5, 4 * 18 + 5, 25},
+        {1 * 21 + 5, 5 * 18 + 5, 0},  // the 25th; after the 31st
     };
     for (const Click& c : clicks)
         EXPECT_EQ(LogCalendarDayAt(c.x, c.y, march2024), c.day) << c.x << "," << c.y;
@@ -643,9 +680,12 @@ TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {
         int toYear, toMonth;
     };
     const Step steps[] = {
-        {2030, 12, CalendarStep::MonthForward, false, 2030, 12}, {1980, 1, CalendarStep::MonthBack, false, 1980, 1},
-        {2024, 12, CalendarStep::MonthForward, true, 2025, 1},   {2024, 1, CalendarStep::MonthBack, true, 2023, 12},
-        {2030, 5, CalendarStep::YearForward, false, 2030, 5},    {1980, 5, CalendarStep::YearBack, false, 1980, 5},
+        {2030, 12, CalendarStep::MonthForward, false, 2030, 12},
+        {1980, 1, CalendarStep::MonthBack, false, 1980, 1},
+        {2024, 12, CalendarStep::MonthForward, true, 2025, 1},
+        {2024, 1, CalendarStep::MonthBack, true, 2023, 12},
+        {2030, 5, CalendarStep::YearForward, false, 2030, 5},
+        {1980, 5, CalendarStep::YearBack, false, 1980, 5},
     };
     for (const Step& s : steps) {
         int y = s.year, m = s.month;

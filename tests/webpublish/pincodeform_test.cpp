@@ -1,9 +1,12 @@
 // The PIN dialog as a user works it: choose, type, Enter, save.
+#include "webpublish/forms/pincodeform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -12,10 +15,8 @@
 #include "core/filestore.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
-#include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/weblogviewform.h"
 #include "webpublish/webupload.h"
-#include <QPlainTextEdit>
 #include "website/pinhash.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(PinDialog, EnterChainKeepsDeletesAndReplacesWithoutShowingAPin) {
     EXPECT_EQ(form.MaOnlineIDSText->text(), "AB");
     EXPECT_EQ(form.PinStateLabel->text(), "gesetzt");
     EXPECT_NE(form.MaOnlineIDEdit->text(), "1111");  // never the PIN itself
-    Enter(form);  // AB untouched: kept
+    Enter(form);                                     // AB untouched: kept
     EXPECT_EQ(form.MaOnlineIDSText->text(), "CD");
     EXPECT_EQ(form.PinStateLabel->text(), "nicht gesetzt");
     Type(form, QStringLiteral("4321"));

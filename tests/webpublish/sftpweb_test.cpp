@@ -1,12 +1,14 @@
 // The web site's SFTP operations against OpenSSH on 127.0.0.1.
+#include "webpublish/sftpweb.h"
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "support/testenv.h"
 #include "support/testservers.h"
-#include "webpublish/sftpweb.h"
 #include "webpublish/webpublishsession.h"
 
 namespace {
@@ -25,16 +27,17 @@ void OpenFolder(const QString& path) {
 }
 
 class SftpWebTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
             GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
         session().office.transferBounds.connectSeconds = 5;
         // A user per test (named by its line): CTest runs them side by side.
-        const QString user =
-            QStringLiteral("velorinweb%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
-        ASSERT_TRUE(server.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
+        const QString user = QStringLiteral("velorinweb%1")
+                                 .arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
+        ASSERT_TRUE(
+            server.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
             << server.error().toStdString();
         home = serverFolder.path() + QStringLiteral("/home/");
         WebSettingsState& w = session().webPublish.webSettings;
@@ -60,7 +63,8 @@ TEST_F(SftpWebTest, StartFolderInOtherCaseIsFoundAndFailuresPassTheRestOn) {
     OpenFolder(home + "RaRaRiDoVa");
     OpenFolder(home + "RaRaRiDoVa/dir01");
     ASSERT_TRUE(sftp->SftpOpen());
-    EXPECT_EQ(Texts().mid(0, 1), QStringList{"  SFTP-Verbindung hergestellt, Remote-Ordner ./rararidova war vorhanden"});
+    EXPECT_EQ(Texts().mid(0, 1),
+              QStringList{"  SFTP-Verbindung hergestellt, Remote-Ordner ./rararidova war vorhanden"});
     EXPECT_FALSE(QDir(home + "rararidova").exists());
     EXPECT_TRUE(QFile::exists(dataFolder + "sftp_known_hosts"));
 
@@ -72,8 +76,8 @@ TEST_F(SftpWebTest, StartFolderInOtherCaseIsFoundAndFailuresPassTheRestOn) {
     WriteFile(site + "rararidova/zu/c.htm", "c");
     WriteFile(site + "rararidova/index.html", "index");
     const QStringList header{"ftpserver=x", "ftpbenutzer=y", "ftppasswort=z", "velorindir=" + site};
-    sftp->UploadList = header + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
-                                            "dir=/rararidova/zu", "dat=/rararidova/zu/b.htm",
+    sftp->UploadList = header + QStringList{"dir=/rararidova/dir01",    "dat=/rararidova/dir01/a.htm",
+                                            "dir=/rararidova/zu",       "dat=/rararidova/zu/b.htm",
                                             "dat=/rararidova/zu/c.htm", "dat=/rararidova/index.html"};
     sftp->SftpUploadWeb();
     EXPECT_EQ(sftp->FailedUploads,
@@ -131,7 +135,8 @@ TEST_F(SftpWebTest, OnlyOnlineEntriesAreFetchedAndRemovedOnlyAfterTheCompleteCop
     EXPECT_TRUE(Texts().contains("  Datei mit ungültigem Namen wurde übersprungen"));
     // A copy that could not be made leaves the server's file and no part of it here.
     EXPECT_TRUE(QFile::exists(start + "otermin_20240312_101600_AB.vld"));
-    EXPECT_TRUE(Texts().contains(" Datei 'otermin_20240312_101600_AB.vld' konnte nicht heruntergeladen werden"));
+    EXPECT_TRUE(
+        Texts().contains(" Datei 'otermin_20240312_101600_AB.vld' konnte nicht heruntergeladen werden"));
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files | QDir::Hidden),
               QStringList{"otermin_20240312_101500_AB.vld"});
 }

@@ -1,30 +1,31 @@
 // Making the local site with the real main window: the full run, the period
 // run and the changes run, with page writers that note what they were asked
 // to render.
+#include "webpublish/sitegeneration.h"
+
 #include <QDir>
-#include "session/session.h"
-#include "core/employeelists.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/mainform.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "support/testenv.h"
-#include "website/activesite.h"
-#include "webpublish/sitegeneration.h"
 #include "webpublish/webpublishsession.h"
+#include "website/activesite.h"
 
 namespace {
 class SiteGeneration : public ProgramWindowsTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
@@ -42,16 +43,21 @@ protected:
             const ViewState& v = session().view;
             QString name;
             if (v.viewMode == 1) name = QString::asprintf("m_%4.4i%2.2i", v.shownYear, v.shownMonth);
-            if (v.viewMode == 2) name = QString::asprintf("w_%4.4i%2.2i_%2.2i", v.shownYear, v.shownMonth, v.shownDay);
-            if (v.viewMode == 0) name = QString::asprintf("d_%4.4i%2.2i%2.2i", v.shownYear, v.shownMonth, v.shownDay);
+            if (v.viewMode == 2)
+                name = QString::asprintf("w_%4.4i%2.2i_%2.2i", v.shownYear, v.shownMonth, v.shownDay);
+            if (v.viewMode == 0)
+                name = QString::asprintf("d_%4.4i%2.2i%2.2i", v.shownYear, v.shownMonth, v.shownDay);
             if (page != v.currentPage) name += "_falscheSeite";
             rendered << name + QStringLiteral("_p%1").arg(page);
             return Touch(name + QStringLiteral("_p%1.jpg").arg(page));
         };
         w.RenderEmployeeMonthImages = [this](const SiteContext&, const QString& key, int group) {
-            rendered << QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear, session().view.shownMonth) + key +
-                            QStringLiteral("_g%1").arg(group);
-            return Touch(QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear, session().view.shownMonth) + key + ".jpg");
+            rendered << QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear,
+                                          session().view.shownMonth) +
+                            key + QStringLiteral("_g%1").arg(group);
+            return Touch(
+                QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear, session().view.shownMonth) +
+                key + ".jpg");
         };
     }
     void TearDown() override {
@@ -60,7 +66,8 @@ protected:
         ProgramWindowsTest::TearDown();
     }
     bool Touch(const QString& name) {
-        const QString folder = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(root), session().view.shownYear, session().view.shownMonth);
+        const QString folder = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(root),
+                                                 session().view.shownYear, session().view.shownMonth);
         QDir().mkpath(folder);
         QFile f(folder + u'/' + name);
         return f.open(QIODevice::WriteOnly) && f.write("jpg") == 3;
@@ -69,10 +76,13 @@ protected:
     SiteContext Site() const {
         SiteContext site;
         site.root = root;
-        site.period = ComputeWebPeriod(start / 100, start % 100, 0, (end / 100 - start / 100) * 12 + end % 100 - start % 100);
+        site.period = ComputeWebPeriod(start / 100, start % 100, 0,
+                                       (end / 100 - start / 100) * 12 + end % 100 - start % 100);
         return site;
     }
-    QStringList Starting(const QString& prefix) const { return rendered.filter(QRegularExpression("^" + prefix)); }
+    QStringList Starting(const QString& prefix) const {
+        return rendered.filter(QRegularExpression("^" + prefix));
+    }
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList LogTexts() {
         QStringList out;
@@ -136,10 +146,12 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     QDir().mkpath(session().catalogue.WebDataFilePath);
     web().log.clear();
     MessageRecorder told;  // in place of the program's message window
-    EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::NoWebDatabase);
+    EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()),
+              SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
-    EXPECT_EQ(told.Texts(), QStringList{"Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]"});
+    EXPECT_EQ(told.Texts(),
+              QStringList{"Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]"});
     EXPECT_EQ(session().webPublish.webBusy, 0);
 }
 
@@ -187,11 +199,20 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
         QStringList groups;  // page groups rendered, first page
     };
     const QVector<Case> cases = {
-        {"28 January: December and February only as months", 202312, 202402, "20240128Meier",
+        {"28 January: December and February only as months",
+         202312,
+         202402,
+         "20240128Meier",
          {"m_202401", "w_202401_22", "d_20240128", "m_202312", "m_202402"}},
-        {"28 December: November and the next January", 202411, 202501, "20241228Meier",
+        {"28 December: November and the next January",
+         202411,
+         202501,
+         "20241228Meier",
          {"m_202412", "w_202412_23", "d_20241228", "m_202411", "m_202501"}},
-        {"1 March: February's boundary row", 202402, 202403, "20240301Meier",
+        {"1 March: February's boundary row",
+         202402,
+         202403,
+         "20240301Meier",
          {"m_202403", "w_202403_01", "d_20240301", "m_202402", "w_202402_26"}},
         {"a month outside the period", 202406, 202407, "20240301Meier", {}},
     };

@@ -1,19 +1,20 @@
 // The web database: the collection of new and changed files, the recording
 // after an upload, the reset, and the upload estimate.
+#include "webpublish/webdatabase.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "support/testenv.h"
-#include "webpublish/webdatabase.h"
-#include "webpublish/webpublishsession.h"
 #include "support/childprocess.h"
+#include "support/testenv.h"
+#include "webpublish/webpublishsession.h"
 
 namespace {
 class WebDatabaseTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -85,17 +86,22 @@ TEST_F(WebDatabaseTest, CollectionSendsWhatIsNewOrNewerOnly) {
     };
     const QVector<Case> cases = {
         {"same time: left out", "2024_03_02__09_00_04", "2 Remote-Ordner war vorhanden", {}},
-        {"stored time newer (copied back): left out", "2024_03_05__00_00_00", "2 Remote-Ordner war vorhanden", {}},
-        {"older stored time: sent", "2024_03_01__00_00_00", "2 Remote-Ordner war vorhanden",
+        {"stored time newer (copied back): left out",
+         "2024_03_05__00_00_00",
+         "2 Remote-Ordner war vorhanden",
+         {}},
+        {"older stored time: sent",
+         "2024_03_01__00_00_00",
+         "2 Remote-Ordner war vorhanden",
          {"dat=/rararidova/dir_2024_03/m.jpg"}},
         {"failed file: sent again", "0", "1 Remote-Ordner erstellt", {"dat=/rararidova/dir_2024_03/m.jpg"}},
         {"failed folder: made again", "2024_03_02__09_00_04", "0", {"dir=/rararidova/dir_2024_03"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Collected got =
-            Collect({"/rararidova/dir_2024_03=" + c.folderValue, "/rararidova/dir_bilder=1 Remote-Ordner erstellt",
-                     "m.jpg=" + c.storedTime, "index.html=2024_03_01__08_00_02"});
+        const Collected got = Collect({"/rararidova/dir_2024_03=" + c.folderValue,
+                                       "/rararidova/dir_bilder=1 Remote-Ordner erstellt",
+                                       "m.jpg=" + c.storedTime, "index.html=2024_03_01__08_00_02"});
         EXPECT_EQ(got.lines, c.expected);
     }
 }
@@ -109,15 +115,21 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     run.counters = {1, 0, 2, 0, 0, 8};
     run.startTime = fixedNow.addSecs(-61);
     // Another workstation recorded its upload after this one collected.
-    WriteDataFile("dvwebdb.vld",
-                  {"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00", "neu.jpg=2024_03_09__00_00_00"});
+    WriteDataFile("dvwebdb.vld", {"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00",
+                                  "neu.jpg=2024_03_09__00_00_00"});
     web().failedUploads = {"dir=/rararidova/dir_2024_03", "dat=/rararidova/dir_2024_03/m.jpg"};
-    const QStringList list{"ftpserver=h", "ftpbenutzer=u", "ftppasswort=p", "velorindir=/x/",
-                           "dir=/rararidova/dir_2024_03", "dat=/rararidova/dir_2024_03/m.jpg", "dat=/rararidova/index.html"};
+    const QStringList list{"ftpserver=h",
+                           "ftpbenutzer=u",
+                           "ftppasswort=p",
+                           "velorindir=/x/",
+                           "dir=/rararidova/dir_2024_03",
+                           "dat=/rararidova/dir_2024_03/m.jpg",
+                           "dat=/rararidova/index.html"};
     EXPECT_TRUE(RecordFinishedUpload(session(), web(), list, WebTransferKind::Ftp));
-    EXPECT_EQ(DbLines(), (QStringList{"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00",
-                                      "neu.jpg=2024_03_09__00_00_00", "/rararidova/dir_2024_03=0", "m.jpg=0",
-                                      "index.html=2024_03_01__08_00_02", "lastupdateftp=12.03.2024  10:30:00"}));
+    EXPECT_EQ(DbLines(),
+              (QStringList{"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00",
+                           "neu.jpg=2024_03_09__00_00_00", "/rararidova/dir_2024_03=0", "m.jpg=0",
+                           "index.html=2024_03_01__08_00_02", "lastupdateftp=12.03.2024  10:30:00"}));
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains("  Upload-Dauer :   1.02 min"));
     EXPECT_TRUE(log.contains("  FTP-Verbindungsprobleme :"));
@@ -173,14 +185,16 @@ TEST_F(WebDatabaseTest, EstimateTakes512ForAnEmptyOrUnusableSpeed) {
         {"???", "  Upload-Dauer = ca.  2.667 min (bei 512 kbit/sec) (Annahme)"},
         {" 20480", "  Upload-Dauer = ca.  4.000 sec (bei  20480 kbit/sec) "},
     };
-    for (const Case& c : cases) EXPECT_EQ(EstimateUpload(tenMiB, c.speed).line, c.line) << c.speed.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(EstimateUpload(tenMiB, c.speed).line, c.line) << c.speed.toStdString();
 }
 
 TEST_F(WebDatabaseTest, ResetAsksAndHonoursTheGuard) {
     int busy = 0;
     EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::NothingToReset);
     EXPECT_EQ(messages.Texts().value(0),
-              "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht erforderlich.");
+              "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht "
+              "erforderlich.");
     EXPECT_FALSE(QFile::exists(session().catalogue.WebDataFilePath));
 
     WriteDataFile("dvwebdb.vld", {"a.jpg=2024_01_01__00_00_00", "lastupdateftp=x"});

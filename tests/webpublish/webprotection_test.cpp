@@ -1,5 +1,7 @@
 // Protecting the web start folder: the script goes up with the connection test
 // over pyftpdlib, and Apache with mod_php serves the same folder.
+#include "webpublish/webprotection.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,17 +13,16 @@
 #include <QTemporaryDir>
 
 #include "core/catalogue.h"
-#include "support/testenv.h"
-#include "support/testservers.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "staff/passwords.h"
+#include "support/testenv.h"
+#include "support/testservers.h"
+#include "support/testtime.h"
 #include "webpublish/forms/webprotectionform.h"
-#include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ int Status(const QString& url, const QString& credentials = {}) {
     return curl.readAllStandardOutput().toInt();
 }
 
-void MakeOpen(const QString& path) { QFile::setPermissions(path, QFileDevice::Permissions(0x7777)); }
+void MakeOpen(const QString& path) {
+    QFile::setPermissions(path, QFileDevice::Permissions(0x7777));
+}
 
 class WebProtectionTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -65,8 +68,10 @@ protected:
         access.write(kDenyBlock);
         access.close();
         for (const QString& f : QDir(folder).entryList(QDir::Files | QDir::Hidden)) MakeOpen(folder + f);
-        ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << ftp.error().toStdString();
-        ASSERT_TRUE(apache.StartScript("apache_server.py", {server.path(), state.path()})) << apache.error().toStdString();
+        ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()}))
+            << ftp.error().toStdString();
+        ASSERT_TRUE(apache.StartScript("apache_server.py", {server.path(), state.path()}))
+            << apache.error().toStdString();
         WebSettingsState& w = session().webPublish.webSettings;
         w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
         w.ftpUser = QStringLiteral("planer");
@@ -75,7 +80,8 @@ protected:
     }
     // The web window's connection test, which uploads the script.
     void ConnectionTest() {
-        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds,
+                              session().webPublish.webBusy, dataFolder};
         ASSERT_TRUE(TestWebConnectionButton(ctx));
         ASSERT_TRUE(QFile::exists(Script()));
         MakeOpen(Script());
@@ -108,14 +114,16 @@ TEST_F(WebProtectionTest, ActivationProtectsTheSiteWithBcryptAndRemovalLeavesThe
     EXPECT_FALSE(Bytes(kProtectionScriptName).contains(protection().token));
     const ProtectionLog checked = ReadProtectionAnswer(Send(ProtectionRequest::CheckUrl).body, false, {});
     EXPECT_TRUE(checked.verified);
-    EXPECT_TRUE(checked.lines.contains("     Passwortschutz ist nicht aktiviert ")) << checked.lines.join('|').toStdString();
+    EXPECT_TRUE(checked.lines.contains("     Passwortschutz ist nicht aktiviert "))
+        << checked.lines.join('|').toStdString();
     EXPECT_TRUE(QFile::exists(Script()));  // a check leaves the script for the activation
 
     const ProtectionAnswer activated = Send(ProtectionRequest::Activate, "pläner.x@y", QString());
     EXPECT_TRUE(activated.body.contains("mhtstart Benutzername oder Passwort"));
     const QString password = QStringLiteral("ä&x=1%20+");
     ConnectionTest();
-    EXPECT_TRUE(Send(ProtectionRequest::Activate, "team.web", password).body.contains("Passwortschutz wurde aktiviert"));
+    EXPECT_TRUE(Send(ProtectionRequest::Activate, "team.web", password)
+                    .body.contains("Passwortschutz wurde aktiviert"));
     EXPECT_FALSE(QFile::exists(Script()));
     const QByteArray passwd = Bytes(".htpasswd");
     EXPECT_TRUE(passwd.startsWith("team.web:$2y$")) << passwd.toStdString();
@@ -141,7 +149,8 @@ TEST_F(WebProtectionTest, ActivationProtectsTheSiteWithBcryptAndRemovalLeavesThe
     EXPECT_EQ(Bytes(".htpasswd").count('\n'), 1);
 
     ConnectionTest();
-    EXPECT_TRUE(Send(ProtectionRequest::Remove, "chef", "neu").body.contains("Passwortschutz wurde deaktiviert"));
+    EXPECT_TRUE(
+        Send(ProtectionRequest::Remove, "chef", "neu").body.contains("Passwortschutz wurde deaktiviert"));
     EXPECT_EQ(Bytes(".htaccess"), kDenyBlock);
     EXPECT_FALSE(QFile::exists(folder + ".htpasswd"));
     EXPECT_FALSE(QFile::exists(Script()));
@@ -189,8 +198,8 @@ TEST_F(WebProtectionTest, RequestsWithoutTheCurrentTokenOrAnInjectedUserChangeNo
 
 TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
     WriteDataFile(QStringLiteral("dvconfig.vld"),
-                  {"pw_webdomain=" + QStringLiteral("http://127.0.0.1:%1").arg(apache.port()), "pw_webuordner=weg",
-                   "pw_webbenutzer=team", "pw_webpasswd=" + InvertWideChars("alt")});
+                  {"pw_webdomain=" + QStringLiteral("http://127.0.0.1:%1").arg(apache.port()),
+                   "pw_webuordner=weg", "pw_webbenutzer=team", "pw_webpasswd=" + InvertWideChars("alt")});
     ASSERT_EQ(ReloadSettingsList(session()), 1);
     ConnectionTest();
     TWebHtAccessForm form(session());
@@ -230,20 +239,23 @@ TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
 
 TEST(WebProtectionText, UrlsJoinWithSingleSlashesAndAnswersSetTheVerifiedState) {
     EXPECT_EQ(ComposeProtectionUrls("https://a.de", "").site, "https://a.de/rararidova/index.html");
-    EXPECT_EQ(ComposeProtectionUrls("https://a.de/", "/web/").script, "https://a.de/web/rararidova/zerederade.php");
+    EXPECT_EQ(ComposeProtectionUrls("https://a.de/", "/web/").script,
+              "https://a.de/web/rararidova/zerederade.php");
     struct Case {
         QString page;
         bool before, after;
         QString line;
     };
     const QVector<Case> cases = {
-        {"ustart ok uend vstart Vorhandene PHP-Version : 8.2 vend", false, true, "     Vorhandene PHP-Version : 8.2 "},
+        {"ustart ok uend vstart Vorhandene PHP-Version : 8.2 vend", false, true,
+         "     Vorhandene PHP-Version : 8.2 "},
         {"ustart ok uend", true, false, "    PHP-Version konnte nicht ermittelt werden"},
         {"<html>404</html>", true, true, ""},
         {"<html>404</html>", false, false, "    dieser URL-Adresse nicht gefunden !"},
     };
     for (const Case& c : cases) {
-        const ProtectionLog log = ReadProtectionAnswer(c.page, c.before, QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
+        const ProtectionLog log =
+            ReadProtectionAnswer(c.page, c.before, QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
         EXPECT_EQ(log.verified, c.after) << c.page.toStdString();
         EXPECT_EQ(log.lines[1], "  05.03.2024  09:07  - VELORIN WEB - Seite");
         if (!c.line.isEmpty()) EXPECT_TRUE(log.lines.contains(c.line)) << log.lines.join('|').toStdString();

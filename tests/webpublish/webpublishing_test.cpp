@@ -1,21 +1,23 @@
 // Publishing the site against pyftpdlib and OpenSSH on 127.0.0.1: upload,
 // connection codes, remote folders, the guard and the update run.
+#include "webpublish/webpublishing.h"
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "support/testenv.h"
-#include "website/activesite.h"
 #include "support/testservers.h"
-#include "webpublish/webdatabase.h"
-#include "webpublish/webpublishing.h"
-#include "webpublish/webpublishsession.h"
-#include "website/onlineentryphp.h"
 #include "support/testtime.h"
+#include "webpublish/webdatabase.h"
+#include "webpublish/webpublishsession.h"
+#include "website/activesite.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 void WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& time = {}) {
@@ -39,7 +41,7 @@ std::map<QString, QByteArray> Tree(const QString& root) {
 }
 
 class WebPublishingTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
@@ -52,7 +54,8 @@ protected:
         period = WebSiteOf(w, fixedNow.date());
         // The pictures of the views are not this test's concern.
         session().webPublish.siteWriters.RenderOverviewImages = [](const SiteContext&, int) { return true; };
-        session().webPublish.siteWriters.RenderEmployeeMonthImages = [](const SiteContext&, const QString&, int) { return true; };
+        session().webPublish.siteWriters.RenderEmployeeMonthImages = [](const SiteContext&, const QString&,
+                                                                        int) { return true; };
         QDir().mkpath(period.root);
     }
     void TearDown() override {
@@ -74,7 +77,8 @@ protected:
         SetWebPassword(w, QStringLiteral("Geheim9"));
     }
     WebPublishContext Context() {
-        return {session(), session().webPublish, session().office.transferBounds, session().webPublish.webBusy, dataFolder};
+        return {session(), session().webPublish, session().office.transferBounds,
+                session().webPublish.webBusy, dataFolder};
     }
     UploadOutcome Upload(UploadMode mode = UploadMode::ChangedFiles) {
         WebPublishContext ctx = Context();
@@ -170,10 +174,13 @@ TEST_F(WebPublishingTest, ConnectionTestNamesEachOutcomeAndMakesTheStartFolder) 
     };
     const QVector<Case> cases = {
         {"lesen", address, "  R21: Verbindung zum FTP-Server besteht jedoch konnte"},
-        {"planer", address, "  R31: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt"},
-        {"planer", address, "  R41: FTP-Verbindung hergestellt, WEB-Startordner 'velorinweb' war bereits vorhanden"},
+        {"planer", address,
+         "  R31: Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt"},
+        {"planer", address,
+         "  R41: FTP-Verbindung hergestellt, WEB-Startordner 'velorinweb' war bereits vorhanden"},
         {"unten", address, "  R51: Verbindung zum FTP-Server besteht, jedoch"},
-        {"planer", QStringLiteral("127.0.0.1:%1").arg(ftp.port(2)), "  R71: Eine Internetverbindung besteht, jedoch ist keine"},
+        {"planer", QStringLiteral("127.0.0.1:%1").arg(ftp.port(2)),
+         "  R71: Eine Internetverbindung besteht, jedoch ist keine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code.toStdString());
@@ -209,7 +216,8 @@ TEST_F(WebPublishingTest, RemoteFoldersOutsideThePeriodOrAllAreDeletedAfterAList
     WebPublishContext ctx = Context();
 
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod), RemoteDeletionOutcome::NotListed);
-    EXPECT_EQ(messages.Texts().value(0), "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
+    EXPECT_EQ(messages.Texts().value(0),
+              "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
     ListRemoteFoldersButton(ctx);
     EXPECT_EQ(web().remoteFolders.size(), 5);
     messages.Answer(0);
@@ -232,10 +240,11 @@ TEST_F(WebPublishingTest, RemoteFoldersOutsideThePeriodOrAllAreDeletedAfterAList
 
     ListRemoteFoldersButton(ctx);
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Done);
-    EXPECT_EQ(messages.Texts().last(), "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?");
-    EXPECT_EQ(Tree(remote), (std::map<QString, QByteArray>{{".htaccess", "schutz"},
-                                                            {"dir_1999_12/alt.jpg", "x"},
-                                                            {"otermin_0001.txt", "eintrag"}}));
+    EXPECT_EQ(messages.Texts().last(),
+              "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?");
+    EXPECT_EQ(Tree(remote),
+              (std::map<QString, QByteArray>{
+                  {".htaccess", "schutz"}, {"dir_1999_12/alt.jpg", "x"}, {"otermin_0001.txt", "eintrag"}}));
 }
 
 TEST_F(WebPublishingTest, RefusedDeletionsAreFailuresNotCounts) {
@@ -248,7 +257,8 @@ TEST_F(WebPublishingTest, RefusedDeletionsAreFailuresNotCounts) {
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains("  Remote-Datei /rararidova/dir_2024_01/a.jpg konnte nicht gelöscht werden"));
     EXPECT_FALSE(log.join('\n').contains("gelöscht\n")) << log.join('\n').toStdString();
-    EXPECT_TRUE(log.contains("  Es wurden keine Remote-Ordner außerhalb des WEB-Seiten - Zeitraums gefunden"));
+    EXPECT_TRUE(
+        log.contains("  Es wurden keine Remote-Ordner außerhalb des WEB-Seiten - Zeitraums gefunden"));
     EXPECT_TRUE(QFile::exists(server.path() + "/rararidova/dir_2024_01/a.jpg"));
 }
 
@@ -281,7 +291,8 @@ TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountI
     ASSERT_GE(log.size(), 3);
     EXPECT_TRUE(log[log.size() - 3].endsWith("-> Aktualisierung lokaler WEB-Ordner beendet"));
     EXPECT_EQ(log.last(), u' ' + QString(50, u'='));
-    EXPECT_TRUE(log.contains("  0 neue(n) Monat(e) mit Dateien erstellt") || log.contains("  3 neue(n) Monat(e) mit Dateien erstellt"));
+    EXPECT_TRUE(log.contains("  0 neue(n) Monat(e) mit Dateien erstellt") ||
+                log.contains("  3 neue(n) Monat(e) mit Dateien erstellt"));
     EXPECT_TRUE(log.contains("  0 Datei(en) neu erstellt infolge Terminänderungen "));
 
     session().webPublish.webSettings.storedPassword.clear();
@@ -314,14 +325,15 @@ TEST_F(WebPublishingTest, InformationCountsTheLocalSiteAndEstimatesACompleteUplo
 // An SSH user per test (named by its line: CTest runs them side by side)
 // whose login folder holds the start folder.
 class WebPublishingSftpTest : public WebPublishingTest {
-protected:
+  protected:
     void SetUp() override {
         WebPublishingTest::SetUp();
         if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
             GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
         const QString user = QStringLiteral("velorinpub%1")
                                  .arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
-        ASSERT_TRUE(sshd.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
+        ASSERT_TRUE(
+            sshd.StartScript(QStringLiteral("sftp_server.py"), {serverFolder.path(), "ed25519", "0", user}))
             << sshd.error().toStdString();
         start = serverFolder.path() + QStringLiteral("/home/rararidova/");
         QDir().mkpath(start);
@@ -353,7 +365,8 @@ TEST_F(WebPublishingSftpTest, DeletingEverythingKeepsOnlineEntriesAndDotFiles) {
     ListRemoteFoldersButton(ctx);
     EXPECT_EQ(web().remoteFolders, QStringList{"./rararidova/dir_2024_01"});
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Done);
-    EXPECT_EQ(Tree(start), (std::map<QString, QByteArray>{{".htaccess", "schutz"}, {"otermin_0001.txt", "eintrag"}}));
+    EXPECT_EQ(Tree(start),
+              (std::map<QString, QByteArray>{{".htaccess", "schutz"}, {"otermin_0001.txt", "eintrag"}}));
 }
 
 // The site's .htaccess goes up with the site, merged so that the server's

@@ -1,3 +1,7 @@
+#include "webpublish/webwindow.h"
+
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -7,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
@@ -15,7 +18,6 @@
 #include "office/folderpicker.h"
 #include "support/testenv.h"
 #include "webpublish/forms/webwindowform.h"
-#include "webpublish/webwindow.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "website/navbuttons.h"
@@ -23,16 +25,17 @@
 namespace {
 
 class WebWindowTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         OpenFolder();
         webFolder = tempRoot.path() + "/web";
         QDir().mkpath(webFolder);
-        InstallFolderPicker(session(), [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
-            return pickerAnswer;
-        });
+        InstallFolderPicker(session(),
+                            [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
+                                return pickerAnswer;
+                            });
     }
     void TearDown() override {
         InstallFolderPicker(session(), nullptr);
@@ -75,15 +78,17 @@ TEST_F(WebWindowTest, ClosingWritesEveryKeyAndAnotherWorkstationReadsThem) {
         form.StandardBtn->click();
         EXPECT_TRUE(form.SaveChgBtn->isEnabled());
         form.CloseBtn->click();  // refused while the design is unsaved
-        EXPECT_EQ(messages.Texts().last(),
-                  "Die Änderungen am WEB-Design sind noch nicht gespeichert!\n\n( -> Registerseite WEB-Design )");
+        EXPECT_EQ(
+            messages.Texts().last(),
+            "Die Änderungen am WEB-Design sind noch nicht gespeichert!\n\n( -> Registerseite WEB-Design )");
         form.SaveChgBtn->click();
         form.CloseBtn->click();
     }
     const QString config = Config();
-    for (const char* line : {"firma=Andere", "autoweb=an", "autowebivall=3", "webnurlokal=an", "web_vormon=2",
-                             "web_folmon=5", "ftpserver=ftp.example", "remote_art=1", "ftpbenutzer=planer",
-                             "geschw_upload=20000", "mailerr_name=", "web_bgrdfarbe=8404992", "web_btnfarbe=8239711"})
+    for (const char* line :
+         {"firma=Andere", "autoweb=an", "autowebivall=3", "webnurlokal=an", "web_vormon=2", "web_folmon=5",
+          "ftpserver=ftp.example", "remote_art=1", "ftpbenutzer=planer", "geschw_upload=20000",
+          "mailerr_name=", "web_bgrdfarbe=8404992", "web_btnfarbe=8239711"})
         EXPECT_TRUE(config.contains(QString(line) + "\r\n")) << line;
     EXPECT_TRUE(config.contains("localwebordner=" + webFolder + "\r\n"));
     EXPECT_TRUE(config.contains("ftppw="));
@@ -170,8 +175,8 @@ TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
     form.ProtoSpeichernBtn->click();
     EXPECT_EQ(messages.Texts().last(), "Das Protokoll ist leer");
     WebUploadState& log = session().webPublish.webUpload;
-    BeginWebLogBlock(log, "  > Schalter 'Alle Dateien uploaden' wurde betätigt <", "Upload aller Dateien gestartet",
-                     fixedNow);
+    BeginWebLogBlock(log, "  > Schalter 'Alle Dateien uploaden' wurde betätigt <",
+                     "Upload aller Dateien gestartet", fixedNow);
     EndWebLogBlock(log, "Upload von Dateien beendet", fixedNow);
     QString proposed;
     const QString path = tempRoot.path() + "/log.txt";
@@ -184,7 +189,8 @@ TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
     EXPECT_EQ(messages.Texts().last(), "Protokoll ist in Datei\n\n" + path + "\n\ngespeichert.");
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains("  12.03.2024  10:30:00  -> Upload aller Dateien gestartet"));
+    EXPECT_TRUE(QString::fromUtf8(saved.readAll())
+                    .contains("  12.03.2024  10:30:00  -> Upload aller Dateien gestartet"));
 }
 
 #include "website/updatestamp.h"

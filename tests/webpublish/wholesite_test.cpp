@@ -14,21 +14,21 @@
 #include <QTextEdit>
 
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
+#include "core/forms/mainform.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
-#include "support/testservers.h"
 #include "support/testenv.h"
+#include "support/testservers.h"
+#include "support/testtime.h"
 #include "support/tidycheck.h"
 #include "webpublish/forms/webwindowform.h"
 #include "webpublish/sitegeneration.h"
-#include "webpublish/webwindow.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
-#include "support/testtime.h"
+#include "webpublish/webwindow.h"
 
 namespace {
 
@@ -38,14 +38,15 @@ bool Shows(const QImage& image, QRgb colour) {
         for (int x = 0; x < image.width(); x += 2) {
             const QRgb p = image.pixel(x, y);
             if (std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
-                    std::abs(qBlue(p) - qBlue(colour)) < 40)
+                    std::abs(qBlue(p) - qBlue(colour)) <
+                40)
                 return true;
         }
     return false;
 }
 
 class WholeSite : public ProgramWindowsTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramWindowsTest::SetUp();
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
@@ -75,19 +76,24 @@ protected:
 }  // namespace
 
 TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
-    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()), 1);
-    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, WebSiteOf(session().webPublish.webSettings, fixedNow.date())), SiteRun::Done);
-    for (const WebLogLine& line : web().log) EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
+    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()),
+              1);
+    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                WebSiteOf(session().webPublish.webSettings, fixedNow.date())),
+              SiteRun::Done);
+    for (const WebLogLine& line : web().log)
+        EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
 
     // Every view of the month as a picture with its page, the employees' months
     // with their choice pages, the navigation, the online entry and the stamp.
     const QString march = root + "/dir_2024_03/";
     for (const QString& file :
-         {march + "x2024_03__monatue_am1.jpg", march + "x2024_03__monatue_am1.html", march + "x2024_03_12_tague_am1.jpg",
-          march + "x2024_03_31_tague_am1.html", march + "x2024_03_kw10_wochenue_am1.jpg",
-          march + "x2024_03_monatue_Meier.jpg", march + "x2024_03_monatue_Meier_kt.html",
-          march + "x2024_03_monatue_Guenther-La.html", root + "/index.html", root + "/x2024__03_monat_e1.html",
-          root + "/termin_senden.php", root + "/akt_stand.jpg", root + "/dir_bilder/gdi_vor.png"})
+         {march + "x2024_03__monatue_am1.jpg", march + "x2024_03__monatue_am1.html",
+          march + "x2024_03_12_tague_am1.jpg", march + "x2024_03_31_tague_am1.html",
+          march + "x2024_03_kw10_wochenue_am1.jpg", march + "x2024_03_monatue_Meier.jpg",
+          march + "x2024_03_monatue_Meier_kt.html", march + "x2024_03_monatue_Guenther-La.html",
+          root + "/index.html", root + "/x2024__03_monat_e1.html", root + "/termin_senden.php",
+          root + "/akt_stand.jpg", root + "/dir_bilder/gdi_vor.png"})
         EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
 
     // The month picture: the standard size, the name buttons in the button colour.
@@ -122,16 +128,18 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
     if (!QStandardPaths::findExecutable("chromium").isEmpty()) {
         const auto chromium = [&](const QStringList& args, const QString& p) {
             QProcess c;
-            c.start("chromium", QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                                            "--user-data-dir=" + tempRoot.path() + "/chromium"} +
-                                    args + QStringList{"file://" + root + "/" + p});
+            c.start("chromium",
+                    QStringList{"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                                "--user-data-dir=" + tempRoot.path() + "/chromium"} +
+                        args + QStringList{"file://" + root + "/" + p});
             EXPECT_TRUE(c.waitForFinished(TestWait(60000)));
             return QString::fromUtf8(c.readAllStandardOutput());
         };
         const QString dom = chromium({"--dump-dom"}, "dir_2024_03/x2024_03__monatue_am1.html");
         EXPECT_TRUE(dom.contains("<image href=\"x2024_03__monatue_am1.jpg\"")) << dom.left(400).toStdString();
         const QString png = tempRoot.path() + "/shot.png";
-        (void)chromium({"--screenshot=" + png, "--window-size=1000,700"}, "dir_2024_03/x2024_03__monatue_am1.html");
+        (void)chromium({"--screenshot=" + png, "--window-size=1000,700"},
+                       "dir_2024_03/x2024_03__monatue_am1.html");
         const QImage shot(png);
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(Shows(shot, qRgb(0x00, 0x40, 0x80))) << "the frame in the background colour";
@@ -142,7 +150,8 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
 TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     QTemporaryDir server;
     PeerProcess ftp;
-    ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()})) << ftp.error().toStdString();
+    ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()}))
+        << ftp.error().toStdString();
     WebSettingsState& w = session().webPublish.webSettings;
     w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
     w.ftpUser = QStringLiteral("planer");
@@ -168,7 +177,8 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     press(form.AllesErstellenBtn);
     EXPECT_TRUE(logHas("Schalter 'Alle Dateien erstellen"));
     EXPECT_TRUE(QFileInfo::exists(root + "/dir_2024_03/x2024_03__monatue_am1.jpg"));
-    EXPECT_TRUE(form.ProtokollREdit->toPlainText().contains("Alle Dateien erstellen")) << "the window shows the log";
+    EXPECT_TRUE(form.ProtokollREdit->toPlainText().contains("Alle Dateien erstellen"))
+        << "the window shows the log";
 
     press(form.RemoteVerbindungTestenBtn);
     EXPECT_TRUE(QFileInfo(remote).isDir());
@@ -211,7 +221,8 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
 
     press(form.AlleRemOrdnerLoeschenBtn);
     // Each deletion needs a fresh listing.
-    EXPECT_EQ(answers.Texts().last(), "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
+    EXPECT_EQ(answers.Texts().last(),
+              "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
     EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03"));
     press(form.RemoteOrdnerErmittelnBtn);
     press(form.AlleRemOrdnerLoeschenBtn);

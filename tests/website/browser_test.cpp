@@ -1,20 +1,21 @@
 // The generated pages as a browser shows them (headless Chromium on local files).
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include "support/testenv.h"
+#include "support/testtime.h"
 #include "website/sitefixture.h"
 #include "website/sitewriters.h"
-#include "support/testtime.h"
 
 namespace {
 
 class BrowserTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         if (QStandardPaths::findExecutable("chromium").isEmpty()) GTEST_SKIP() << "chromium missing";
@@ -44,7 +45,8 @@ bool Shows(const QImage& image, QRgb colour) {
         for (int x = 0; x < image.width(); x += 2) {
             const QRgb p = image.pixel(x, y);
             if (std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) +
-                    std::abs(qBlue(p) - qBlue(colour)) < 30)
+                    std::abs(qBlue(p) - qBlue(colour)) <
+                30)
                 return true;
         }
     return false;
@@ -67,10 +69,11 @@ TEST_F(BrowserTest, HostileNamesShowAsTextAndTheFrameAndPictureShow) {
     in.width = 400;
     in.height = 300;
     ASSERT_EQ(WriteEmployeeMonthPage(site, in).written.size(), 1);
-    in.svgLinkMap = {"  <svg viewBox=\"0 0 400 300\">",
-                     "  <image href=\"x2024_03__monatue_am1.jpg\" width=\"400\" height=\"300\"><title>Monatsuebersicht"
-                     "</title></image>",
-                     "  </svg>"};
+    in.svgLinkMap = {
+        "  <svg viewBox=\"0 0 400 300\">",
+        "  <image href=\"x2024_03__monatue_am1.jpg\" width=\"400\" height=\"300\"><title>Monatsuebersicht"
+        "</title></image>",
+        "  </svg>"};
     ASSERT_EQ(WriteMonthOverviewPage(site, in).written.size(), 1);
     ASSERT_EQ(WriteEmployeeGroupPages(site, 2024, 3, 1, employees, longNames).written.size(), 1);
     ASSERT_EQ(WriteNavigationPages(site, 2024, 3).written.size(), 2);

@@ -1,15 +1,17 @@
+#include "website/employeemonthimage.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <gtest/gtest.h>
 
-#include "support/testenv.h"
 #include "planner/viewinputs.h"
-#include "website/employeemonthimage.h"
+#include "support/testenv.h"
 
 namespace {
 class EmployeeMonthImageTest : public VelorinTest {
-protected:
+  protected:
     EmployeeMonthInputs Inputs(const QStringList& lines) {
         EmployeeMonthInputs in;
         in.key = "Müller";
@@ -49,7 +51,8 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     site.root = tempRoot.path() + "/rararidova";
     QDir().mkpath(site.root);
     site.period = ComputeWebPeriod(2024, 5, 0, 0);
-    const SiteWriteResult r = RenderEmployeeMonthImages(session(), site, Inputs({"02.05. Do u08:00 - 09:00-E x"}), 1);
+    const SiteWriteResult r =
+        RenderEmployeeMonthImages(session(), site, Inputs({"02.05. Do u08:00 - 09:00-E x"}), 1);
     EXPECT_EQ(r.written, QStringList({"dir_2024_05/x2024_05_monatue_Mueller.jpg",
                                       "dir_2024_05/x2024_05_monatue_Mueller_kt.html",
                                       "dir_2024_05/x2024_05_monatue_Mueller.html"}));
@@ -64,8 +67,8 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     EXPECT_EQ(messages.Texts().first(), "Ordner dir_... konnte nicht angelegt werden (1002)!");
 }
 
-#include "staff/passwords.h"
 #include "session/session.h"
+#include "staff/passwords.h"
 
 namespace {
 int DarkPixels(const QImage& image, const QRect& box) {
@@ -77,10 +80,12 @@ int DarkPixels(const QImage& image, const QRect& box) {
 }  // namespace
 
 TEST_F(EmployeeMonthImageTest, PrivateDescriptionAndItsLinesHideForAnEmployeeWithPassword) {
-    const QStringList lines{"02.05. Do u08:00 - 09:00-E ~Arzt", "02.05. Do u08:00e0509:00-E Praxis Dr. Kranich"};
+    const QStringList lines{"02.05. Do u08:00 - 09:00-E ~Arzt",
+                            "02.05. Do u08:00e0509:00-E Praxis Dr. Kranich"};
     const QRect continuation(308, 75 + 50, 422, 16);
     const QRect description(308, 55 + 50, 422, 16);
-    const QImage hidden = DrawEmployeeMonthImage(session(), Inputs(lines));  // no entry in the password list: a password
+    const QImage hidden =
+        DrawEmployeeMonthImage(session(), Inputs(lines));  // no entry in the password list: a password
     EXPECT_EQ(DarkPixels(hidden, continuation), 0);
     session().staff.passwords.passwordLines = StringList({"Müller=" + InvertWideChars("mivo")});
     ASSERT_EQ(ShownDescription(session(), "Müller", "~Arzt"), "~Arzt");

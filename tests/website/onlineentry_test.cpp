@@ -1,9 +1,11 @@
-#include <QFile>
-#include <QTemporaryDir>
+#include "website/onlineentry.h"
+
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "website/choicepage.h"
-#include "website/onlineentry.h"
 #include "website/onlineentrysite.h"
 #include "website/pinhash.h"
 
@@ -18,7 +20,8 @@ TEST(OnlineEntryRecord, KeepsTwelveFieldsAndSplitsAtTheFirstEleven) {
     r.kindName = "Interner Termin";
     r.fromHour = "08", r.fromMinute = "00", r.toHour = "09", r.toMinute = "30";
     r.description = "Besprechung";
-    EXPECT_EQ(BuildAppointmentRecord(r), "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|Besprechung||");
+    EXPECT_EQ(BuildAppointmentRecord(r),
+              "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|Besprechung||");
 
     // Bars and escapes come back whole; a key is cut at ten whole characters.
     const QString emoji = QString::fromUcs4(U"\U0001F600");
@@ -61,8 +64,10 @@ TEST(OnlineEntryFile, NamesCarryDateTimeAndEmployeeAtFixedPlaces) {
     EXPECT_EQ(n.date, QDate(2024, 3, 5));
     EXPECT_EQ(n.hour * 10000 + n.minute * 100 + n.second, 81530);
     EXPECT_EQ(n.employeeName, "Meier_hof");
-    for (const QString& bad : QStringList{"otermin_20240305_081530_Meier.vld", "otermin_20240231_081530_Meier_" + hex + ".vld",
-                               "otermin_20240305_081530_Meier_" + hex + ".vld.tmp", "xotermin_20240305_081530_M_" + hex + ".vld"})
+    for (const QString& bad :
+         QStringList{"otermin_20240305_081530_Meier.vld", "otermin_20240231_081530_Meier_" + hex + ".vld",
+                     "otermin_20240305_081530_Meier_" + hex + ".vld.tmp",
+                     "xotermin_20240305_081530_M_" + hex + ".vld"})
         EXPECT_FALSE(IsEntryFileName(bad)) << bad.toStdString();
 }
 
@@ -101,12 +106,13 @@ TEST(OnlinePinHash, AnUnchangedPinKeepsItsHashFromRunToRun) {
 }
 
 TEST(OnlineEntryMail, OnlyOnePlainAddressIsUsed) {
-    const StringList contacts{"e_Meier=meier@example.org", "e_Kurz=", "e_Two=a@b.de, c@d.de", "e_Semi=a@b.de;x",
-                              "e_Blank=a b@c.de", "e_Name=Hans <h@x.de>"};
+    const StringList contacts{"e_Meier=meier@example.org", "e_Kurz=",          "e_Two=a@b.de, c@d.de",
+                              "e_Semi=a@b.de;x",           "e_Blank=a b@c.de", "e_Name=Hans <h@x.de>"};
     EXPECT_EQ(EmployeeMailAddress(contacts, "Meier"), "meier@example.org");
     for (const char* key : {"Kurz", "Two", "Semi", "Blank", "Name", "Fehlt"})
         EXPECT_EQ(EmployeeMailAddress(contacts, key), kNoMailAddress) << key;
-    const auto employees = OnlineEntryEmployees({"Meier", "Two"}, contacts, [](const QString& k) { return k.toLower(); });
+    const auto employees =
+        OnlineEntryEmployees({"Meier", "Two"}, contacts, [](const QString& k) { return k.toLower(); });
     ASSERT_EQ(employees.size(), 2);
     EXPECT_EQ(employees[1].webName, "two");
     EXPECT_EQ(employees[1].mail, kNoMailAddress);
@@ -119,10 +125,11 @@ ChoicePageInput MeierMarch() {
     in.longName = "Hans <Meier>";
     in.year = 2024;
     in.month = 3;
-    in.kindNames = {"Termin", "Interner Termin", "Schulung", "Gleitfrei", "Urlaub", "Krank",
-                    "Ortstermin", "Frei", "Telefon", "Privat", "Außendienst", "Reise"};
-    in.colours = {"bgcolor=\"#8080C0\">", "", "", "", "    background-color: #4060A0;", "<td bgcolor=\"#4060A0\" ",
-                  "    color: #FFFFFF;"};
+    in.kindNames = {"Termin", "Interner Termin", "Schulung", "Gleitfrei",   "Urlaub", "Krank", "Ortstermin",
+                    "Frei",   "Telefon",         "Privat",   "Außendienst", "Reise"};
+    in.colours = {
+        "bgcolor=\"#8080C0\">", "", "", "", "    background-color: #4060A0;", "<td bgcolor=\"#4060A0\" ",
+        "    color: #FFFFFF;"};
     in.monthList = {"04.03.  KW 10       ",
                     "05.03. Di u08:00 - 09:30-I Besprechung \"A\"",
                     "05.03. Di u08:00e0609:30-I Raum 3Beamer mitbringen",
@@ -135,8 +142,9 @@ ChoicePageInput MeierMarch() {
 TEST(AppointmentChoicePage, CarriesEscapedRecordsAndMasksPrivateTexts) {
     ChoicePageInput in = MeierMarch();
     const QString page = ChoicePageLines(in).join('\n');
-    EXPECT_TRUE(page.contains("id=\"idrb1\" name=\"rbterm\" value=\"Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|"
-                              "Besprechung &quot;A&quot;|Raum 3|Beamer mitbringen\""));
+    EXPECT_TRUE(page.contains(
+        "id=\"idrb1\" name=\"rbterm\" value=\"Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|"
+        "Besprechung &quot;A&quot;|Raum 3|Beamer mitbringen\""));
     EXPECT_TRUE(page.contains("<label for=\"idrb1\">Di, 05.03.</label>"));
     // The recurring appointment uses radio number 2 without a button.
     EXPECT_TRUE(page.contains(">W</td>"));

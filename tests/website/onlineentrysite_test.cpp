@@ -1,5 +1,9 @@
 // The generated online-entry site served by PHP on 127.0.0.1, used with curl
 // and headless Chromium. Mail goes to a capture folder, never out.
+#include "website/onlineentrysite.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -10,24 +14,23 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "support/cdpbrowser.h"
 #include "support/testservers.h"
+#include "support/testtime.h"
 #include "website/choicepage.h"
 #include "website/onlineentry.h"
 #include "website/onlineentryphp.h"
-#include "website/onlineentrysite.h"
 #include "website/sitelayout.h"
-#include "support/testtime.h"
 
 namespace {
 
 // A bar, two dots, and an emoji whose pair the tenth character would split.
 const QStringList kHostileKeys{"P|ipe%7C", "A..B", QString("ABCDEFGHI") + QString::fromUcs4(U"\U0001F600")};
 
-const QStringList kKinds{"Termin", "Interner Termin", "Schulung", "Gleitfrei", "Urlaub", "Krank",
-                         "Ortstermin", "Frei", "Telefon", "Privat", "Außendienst", "Reise"};
+const QStringList kKinds{"Termin",  "Interner Termin", "Schulung",    "Gleitfrei",
+                         "Urlaub",  "Krank",           "Ortstermin",  "Frei",
+                         "Telefon", "Privat",          "Außendienst", "Reise"};
 
 OnlineEntrySiteInput SiteInput(const QString& root) {
     OnlineEntrySiteInput in;
@@ -41,8 +44,12 @@ OnlineEntrySiteInput SiteInput(const QString& root) {
     in.fiveMinuteGrid = true;
     in.workHoursFrom = 800;
     in.workHoursTo = 1630;
-    in.colours = {"bgcolor=\"#8080C0\">", "bgcolor='#8080C0'>", "  <font color=\"#FFFFFF\">",
-                  "<font color='#FFFFFF'>", "    background-color: #4060A0;", "<td bgcolor=\"#4060A0\" ",
+    in.colours = {"bgcolor=\"#8080C0\">",
+                  "bgcolor='#8080C0'>",
+                  "  <font color=\"#FFFFFF\">",
+                  "<font color='#FFFFFF'>",
+                  "    background-color: #4060A0;",
+                  "<td bgcolor=\"#4060A0\" ",
                   "    color: #FFFFFF;"};
     in.months = {{"2024_03", "März", 2024}, {"2024_04", "April", 2024}};
     in.pins = StringList{"Meier=1234", "Meierhof=4321", "Müller=9", "Dr. Weiß=5"};
@@ -90,9 +97,11 @@ using Fields = QList<QPair<QString, QString>>;
 
 Fields NewEntry(const QString& pin = "1234") {
     using namespace EntryField;
-    return {{Capture, "Online"}, {Action, "N  Neu"}, {Employee, "Meier"}, {Pin, pin}, {Date, "2024-03-05"},
-            {Kind, "I  Interner Termin"}, {FromHour, "8"}, {FromMinute, "00"}, {ToHour, "9"}, {ToMinute, "30"},
-            {Description, "Besprechung"}, {Place, "Raum 3"}, {Detail, "Beamer"}};
+    return {{Capture, "Online"}, {Action, "N  Neu"},           {Employee, "Meier"},
+            {Pin, pin},          {Date, "2024-03-05"},         {Kind, "I  Interner Termin"},
+            {FromHour, "8"},     {FromMinute, "00"},           {ToHour, "9"},
+            {ToMinute, "30"},    {Description, "Besprechung"}, {Place, "Raum 3"},
+            {Detail, "Beamer"}};
 }
 
 Fields With(Fields fields, const QString& name, const QString& value) {
@@ -102,7 +111,7 @@ Fields With(Fields fields, const QString& name, const QString& value) {
 }
 
 class OnlineEntrySiteTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         root = std::make_unique<QTemporaryDir>();
         mails = std::make_unique<QTemporaryDir>();
@@ -141,10 +150,15 @@ protected:
     void SetUp() override {
         for (const QString& f : EntryFiles()) QFile::remove(root->path() + "/" + f);
         QFile::remove(root->path() + "/" + kAttemptFileName);
-        for (const QString& f : QDir(mails->path()).entryList(QDir::Files)) QFile::remove(mails->path() + "/" + f);
+        for (const QString& f : QDir(mails->path()).entryList(QDir::Files))
+            QFile::remove(mails->path() + "/" + f);
     }
-    static QString Url(const QString& file) { return QString("http://127.0.0.1:%1/%2").arg(server->port()).arg(file); }
-    static QStringList EntryFiles() { return QDir(root->path()).entryList({"otermin_*"}, QDir::Files, QDir::Name); }
+    static QString Url(const QString& file) {
+        return QString("http://127.0.0.1:%1/%2").arg(server->port()).arg(file);
+    }
+    static QStringList EntryFiles() {
+        return QDir(root->path()).entryList({"otermin_*"}, QDir::Files, QDir::Name);
+    }
     static QStringList Mails() { return QDir(mails->path()).entryList(QDir::Files, QDir::Name); }
     static QByteArray OnlyEntry() {
         const QStringList files = EntryFiles();
@@ -196,7 +210,8 @@ TEST_F(OnlineEntrySiteTest, ScriptsAreCleanPhpAndServerDataStayPrivate) {
 TEST_F(OnlineEntrySiteTest, ValidEntriesAreStoredByLineAndMailedWithoutThePin) {
     const HttpAnswer a = Post(Url("termin_senden.php"), Form(NewEntry()));
     EXPECT_TRUE(a.body.contains("Der Termin wurde an die Datenbank gesendet.")) << a.body.toStdString();
-    EXPECT_TRUE(a.body.contains("Eine Kopie des Termins wurde per E-Mail an den Mitarbeiter gesendet. (meier@example.org)"));
+    EXPECT_TRUE(a.body.contains(
+        "Eine Kopie des Termins wurde per E-Mail an den Mitarbeiter gesendet. (meier@example.org)"));
     const QByteArray file = OnlyEntry();
     EXPECT_TRUE(file.startsWith("\xEF\xBB\xBFVelWebTerminErfassung=Online\nVelWebTerminAktion=N  Neu\n"));
     EXPECT_FALSE(file.contains('\r'));
@@ -211,7 +226,8 @@ TEST_F(OnlineEntrySiteTest, ValidEntriesAreStoredByLineAndMailedWithoutThePin) {
     EXPECT_EQ(FileBytes(root->path() + "/.htaccess"), kSiteAccessRules.toUtf8());
 
     // A second entry in the same second gets a name of its own; no address, no mail.
-    Fields meierhof = With(With(NewEntry("4321"), EntryField::Employee, "Meierhof"), EntryField::Detail, "a\r\nb");
+    Fields meierhof =
+        With(With(NewEntry("4321"), EntryField::Employee, "Meierhof"), EntryField::Detail, "a\r\nb");
     const HttpAnswer b = Post(Url("termin_senden.php"), Form(meierhof));
     Post(Url("termin_senden.php"), Form(meierhof));
     EXPECT_TRUE(b.body.contains("Keine Mitarbeiter - E-Mail-Adresse vorhanden"));
@@ -223,7 +239,8 @@ TEST_F(OnlineEntrySiteTest, ValidEntriesAreStoredByLineAndMailedWithoutThePin) {
     // Keys with blanks and German letters keep their file-name form.
     Post(Url("termin_senden.php"), Form(With(NewEntry("5"), EntryField::Employee, "Dr. Weiß")));
     ASSERT_EQ(EntryFiles().size(), 4);
-    EXPECT_TRUE(EntryFiles().contains(QRegularExpression("^otermin_\\d{8}_\\d{6}_Dr\\. Weisz_[0-9a-f]{32}\\.vld$")));
+    EXPECT_TRUE(
+        EntryFiles().contains(QRegularExpression("^otermin_\\d{8}_\\d{6}_Dr\\. Weisz_[0-9a-f]{32}\\.vld$")));
 }
 
 TEST_F(OnlineEntrySiteTest, HostilePostsAreRefusedWithoutFileOrMail) {
@@ -265,7 +282,8 @@ TEST_F(OnlineEntrySiteTest, HostilePostsAreRefusedWithoutFileOrMail) {
     for (const Case& c : cases) {
         const HttpAnswer a = Post(Url("termin_senden.php"), c.body);
         EXPECT_TRUE(QString::fromUtf8(a.body).contains(QString::fromUtf8(c.answer).replace("'", "&#039;")))
-            << c.what << "\n" << a.body.toStdString();
+            << c.what << "\n"
+            << a.body.toStdString();
         EXPECT_FALSE(a.body.contains("<img src=x")) << c.what;
         EXPECT_TRUE(EntryFiles().isEmpty()) << c.what;
         EXPECT_TRUE(Mails().isEmpty()) << c.what;
@@ -277,14 +295,17 @@ TEST_F(OnlineEntrySiteTest, HostilePostsAreRefusedWithoutFileOrMail) {
 TEST_F(OnlineEntrySiteTest, DispatcherKeepsOnlyRecordsOfTheChoicePagesForm) {
     const QString good = "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|Besprechung||";
     auto choose = [](const QString& record, const char* button) {
-        return Form({{"VelWebTerminMitarbeiter", "Meier"}, {"VelWebTerminMitarbeiterL", "Hans Meier"},
-                     {"rbterm", record}, {button, "x"}});
+        return Form({{"VelWebTerminMitarbeiter", "Meier"},
+                     {"VelWebTerminMitarbeiterL", "Hans Meier"},
+                     {"rbterm", record},
+                     {button, "x"}});
     };
     const HttpAnswer change = Post(Url("termin_chgdel.php"), choose(good, "change"));
     EXPECT_EQ(change.status, 302);
     EXPECT_TRUE(change.headers.contains("Location: termin_aendern.php"));
     EXPECT_TRUE(change.headers.contains("HttpOnly; SameSite=Lax")) << change.headers.toStdString();
-    EXPECT_TRUE(Post(Url("termin_chgdel.php"), choose(good, "delete")).headers.contains("Location: termin_loeschen.php"));
+    EXPECT_TRUE(Post(Url("termin_chgdel.php"), choose(good, "delete"))
+                    .headers.contains("Location: termin_loeschen.php"));
     const QStringList bad{
         "Fremd|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|a||",
         "Meier|Xy,|2024-03-05|I  Interner Termin|0|08|00|09|30|a||",
@@ -305,9 +326,11 @@ TEST_F(OnlineEntrySiteTest, DispatcherKeepsOnlyRecordsOfTheChoicePagesForm) {
 
 TEST_F(OnlineEntrySiteTest, FiveWrongPinsLockTheEmployeeForAnHour) {
     for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(Post(Url("termin_senden.php"), Form(NewEntry("0000"))).body.contains("PIN - Code ist nicht richtig"));
+        EXPECT_TRUE(Post(Url("termin_senden.php"), Form(NewEntry("0000")))
+                        .body.contains("PIN - Code ist nicht richtig"));
     const HttpAnswer locked = Post(Url("termin_senden.php"), Form(NewEntry()));
-    EXPECT_TRUE(QString::fromUtf8(locked.body).contains("Zu viele falsche PIN - Code - Eingaben. Bitte später erneut versuchen."));
+    EXPECT_TRUE(QString::fromUtf8(locked.body)
+                    .contains("Zu viele falsche PIN - Code - Eingaben. Bitte später erneut versuchen."));
     EXPECT_TRUE(EntryFiles().isEmpty());
     // Another employee is not locked.
     Post(Url("termin_senden.php"), Form(With(NewEntry("4321"), EntryField::Employee, "Meierhof")));
@@ -316,11 +339,12 @@ TEST_F(OnlineEntrySiteTest, FiveWrongPinsLockTheEmployeeForAnHour) {
 
 // Fills the new-entry form by script.
 QString FillNewEntry(bool allDay) {
-    return QString("var f = document.forms[0]; f.VelWebTerminMitarbeiter.value = 'Meier';"
-                   "f.VelWebTerminOnlineCode.value = '1234'; f.VelWebTerminDatum.value = '2024-03-07';"
-                   "f.VelWebTerminTerminart.value = 'U  Urlaub'; f.VelWebTerminBeschreibung.value = 'Ferien';"
-                   "f.VelWebTerminUzVonStd.value = '9'; f.VelWebTerminUzVonMin.value = '15';"
-                   "f.VelWebTerminUzBisStd.value = '10'; f.VelWebTerminUzBisMin.value = '45';") +
+    return QString(
+               "var f = document.forms[0]; f.VelWebTerminMitarbeiter.value = 'Meier';"
+               "f.VelWebTerminOnlineCode.value = '1234'; f.VelWebTerminDatum.value = '2024-03-07';"
+               "f.VelWebTerminTerminart.value = 'U  Urlaub'; f.VelWebTerminBeschreibung.value = 'Ferien';"
+               "f.VelWebTerminUzVonStd.value = '9'; f.VelWebTerminUzVonMin.value = '15';"
+               "f.VelWebTerminUzBisStd.value = '10'; f.VelWebTerminUzBisMin.value = '45';") +
            (allDay ? "document.getElementById('ganztags').click();" : "");
 }
 
@@ -328,15 +352,19 @@ TEST_F(OnlineEntrySiteTest, NewEntryPageSetsTheWorkingDayAndSendsFourteenLines) 
     const QTemporaryDir shots;
     const QJsonObject o = Browse(Steps({
         Step("goto", Url("grid15/termin_erfassen.html")),
-        Step("eval", FillNewEntry(true) +
-                         "[document.getElementById('VonStd').value, document.getElementById('VonMin').selectedIndex,"
-                         " document.forms[0].checkValidity()]"),
-        Step("eval", "document.getElementById('ganztags').click();"
-                     "['VonStd','VonMin','BisStd','BisMin'].map(function (id) {"
-                     " return document.getElementById(id).selectedIndex; })"),
+        Step("eval",
+             FillNewEntry(true) +
+                 "[document.getElementById('VonStd').value, document.getElementById('VonMin').selectedIndex,"
+                 " document.forms[0].checkValidity()]"),
+        Step("eval",
+             "document.getElementById('ganztags').click();"
+             "['VonStd','VonMin','BisStd','BisMin'].map(function (id) {"
+             " return document.getElementById(id).selectedIndex; })"),
         Step("goto", Url("termin_erfassen.html")),
         Step("screenshot", shots.filePath("entry.png")),
-        Step("eval", FillNewEntry(true) + "[document.getElementById('BisStd').value, document.getElementById('BisMin').value]"),
+        Step("eval",
+             FillNewEntry(true) +
+                 "[document.getElementById('BisStd').value, document.getElementById('BisMin').value]"),
         Step("submit", "document.getElementById('button_1').click()", "termin_senden.php"),
         Step("eval", "document.body.innerText"),
         Step("screenshot", shots.filePath("sent.png")),
@@ -346,7 +374,8 @@ TEST_F(OnlineEntrySiteTest, NewEntryPageSetsTheWorkingDayAndSendsFourteenLines) 
     EXPECT_EQ(r[1].toArray(), (QJsonArray{"8", -1, false}));  // 8:10 has no minute on the quarter-hour grid
     EXPECT_EQ(r[2].toArray(), (QJsonArray{0, 0, 0, 0}));
     EXPECT_EQ(r[5].toArray(), (QJsonArray{"16", "30"}));
-    EXPECT_TRUE(r[7].toString().contains("Der Termin wurde an die Datenbank gesendet.")) << r[7].toString().toStdString();
+    EXPECT_TRUE(r[7].toString().contains("Der Termin wurde an die Datenbank gesendet."))
+        << r[7].toString().toStdString();
     const QByteArray file = OnlyEntry();
     EXPECT_EQ(Lines(file), 14);
     EXPECT_TRUE(file.contains("VelWebTerminGanztags=on\nVelWebTerminUzVonStd=8\nVelWebTerminUzVonMin=00\n"));
@@ -365,13 +394,16 @@ TEST_F(OnlineEntrySiteTest, ChoicePageLeadsToChangeAndDeleteWithTheStoredValues)
         Step("goto", Url(page)),
         Step("screenshot", shots.filePath("choice.png")),
         Step("eval", "document.getElementById('idrb1').value"),
-        Step("submit", "document.getElementById('idrb1').click(); document.getElementsByName('change')[0].click()",
+        Step("submit",
+             "document.getElementById('idrb1').click(); document.getElementsByName('change')[0].click()",
              "termin_aendern.php"),
         Step("screenshot", shots.filePath("change.png")),
-        Step("eval", "var f = document.forms[0]; [f.VelWebTerminUzVonStd.value, f.VelWebTerminBeschreibung.value,"
-                     " f.VelWebTerminTerminart.value, f.VelWebTerminGanztags.checked]"),
-        Step("submit", "var f = document.forms[0]; f.VelWebTerminOnlineCode.value = '1234';"
-                       " f.VelWebTerminUzBisStd.value = '11'; f.querySelector('input[type=submit]').click()",
+        Step("eval",
+             "var f = document.forms[0]; [f.VelWebTerminUzVonStd.value, f.VelWebTerminBeschreibung.value,"
+             " f.VelWebTerminTerminart.value, f.VelWebTerminGanztags.checked]"),
+        Step("submit",
+             "var f = document.forms[0]; f.VelWebTerminOnlineCode.value = '1234';"
+             " f.VelWebTerminUzBisStd.value = '11'; f.querySelector('input[type=submit]').click()",
              "termin_senden.php"),
     }));
     QJsonArray r = change["results"].toArray();
@@ -389,12 +421,14 @@ TEST_F(OnlineEntrySiteTest, ChoicePageLeadsToChangeAndDeleteWithTheStoredValues)
 
     const QJsonObject removal = Browse(Steps({
         Step("goto", Url(page)),
-        Step("submit", "document.getElementById('idrb2').click(); document.getElementsByName('delete')[0].click()",
+        Step("submit",
+             "document.getElementById('idrb2').click(); document.getElementsByName('delete')[0].click()",
              "termin_loeschen.php"),
         Step("screenshot", shots.filePath("delete.png")),
         Step("eval", "document.body.innerText"),
-        Step("submit", "var f = document.forms[0]; f.VelWebTerminOnlineCode.value = '1234';"
-                       " f.querySelector('input[type=submit]').click()",
+        Step("submit",
+             "var f = document.forms[0]; f.VelWebTerminOnlineCode.value = '1234';"
+             " f.querySelector('input[type=submit]').click()",
              "termin_senden.php"),
     }));
     r = removal["results"].toArray();
@@ -457,8 +491,9 @@ TEST_F(OnlineEntrySiteTest, ChooserLeadsToTheChoicePageAndListsOnlyTheEmployeesE
     Post(Url("termin_senden.php"), Form(With(NewEntry("4321"), EntryField::Employee, "Meierhof")));
     ASSERT_EQ(EntryFiles().size(), 2);
     const QTemporaryDir shots;
-    const QString choose = "var f = document.forms['CHOSFORM']; f.CMitarbeiter.value = 'Meier'; f.CMonat.value = '%1';"
-                           " document.getElementById('button_1').click()";
+    const QString choose =
+        "var f = document.forms['CHOSFORM']; f.CMitarbeiter.value = 'Meier'; f.CMonat.value = '%1';"
+        " document.getElementById('button_1').click()";
     const QJsonObject o = Browse(Steps({
         Step("goto", Url("termine_anzeigen.html")),
         Step("screenshot", shots.filePath("chooser.png")),
@@ -481,14 +516,21 @@ TEST_F(OnlineEntrySiteTest, ChooserLeadsToTheChoicePageAndListsOnlyTheEmployeesE
 
 TEST_F(OnlineEntrySiteTest, HostileRecordsAndNamesAreShownAsText) {
     const QString payload = "<img src=x onerror=alert(1)>";
-    const QString record = "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|" + payload + "|<script>alert(2)</script>|x";
-    const QString post = "var f = document.createElement('form'); f.method = 'post'; f.action = '%1';"
-                         "[%2].forEach(function (p) { var i = document.createElement('input'); i.type = 'hidden';"
-                         " i.name = p[0]; i.value = p[1]; f.appendChild(i); });"
-                         "document.body.appendChild(f); f.submit()";
-    auto json = [](const QString& s) { return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact)).mid(1).chopped(1); };
-    const QString chosen = post.arg("termin_chgdel.php", QString("['rbterm', %1], ['VelWebTerminMitarbeiterL', %2], ['%3', '1']")
-                                                             .arg(json(record), json(payload)));
+    const QString record =
+        "Meier|Di,|2024-03-05|I  Interner Termin|0|08|00|09|30|" + payload + "|<script>alert(2)</script>|x";
+    const QString post =
+        "var f = document.createElement('form'); f.method = 'post'; f.action = '%1';"
+        "[%2].forEach(function (p) { var i = document.createElement('input'); i.type = 'hidden';"
+        " i.name = p[0]; i.value = p[1]; f.appendChild(i); });"
+        "document.body.appendChild(f); f.submit()";
+    auto json = [](const QString& s) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    };
+    const QString chosen =
+        post.arg("termin_chgdel.php", QString("['rbterm', %1], ['VelWebTerminMitarbeiterL', %2], ['%3', '1']")
+                                          .arg(json(record), json(payload)));
     const QString count = "document.querySelectorAll('img[src=x], script:not([type])').length";
     const QJsonObject o = Browse(Steps({
         Step("goto", Url("termine_anzeigen.html")),
@@ -500,10 +542,13 @@ TEST_F(OnlineEntrySiteTest, HostileRecordsAndNamesAreShownAsText) {
         Step("eval", count),
         Step("eval", "document.body.innerText"),
         Step("goto", Url("termine_anzeigen.html")),
-        Step("submit", post.arg("termin_indatei.php", "['CMitarbeiter', " + json(payload) + "]"), "termin_indatei.php"),
+        Step("submit", post.arg("termin_indatei.php", "['CMitarbeiter', " + json(payload) + "]"),
+             "termin_indatei.php"),
         Step("eval", count),
         Step("goto", Url("termine_anzeigen.html")),
-        Step("submit", post.arg("termin_chgdel.php", "['rbterm', 'Meier|Di,|2024-03-05|I  Erfunden|0|08|00|09|30|a|b|c'], ['change', '1']"),
+        Step("submit",
+             post.arg("termin_chgdel.php",
+                      "['rbterm', 'Meier|Di,|2024-03-05|I  Erfunden|0|08|00|09|30|a|b|c'], ['change', '1']"),
              "termin_chgdel.php"),
         Step("eval", "document.body.innerText"),
     }));
@@ -523,12 +568,14 @@ TEST_F(OnlineEntrySiteTest, HostileRecordsAndNamesAreShownAsText) {
 TEST(OnlineEntryApacheTest, EntryFilesAreRefusedOnceTheReceiverProtectedTheFolder) {
     QTemporaryDir root, state, mails;
     for (const QTemporaryDir* d : {&root, &state, &mails})
-        QFile::setPermissions(d->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
-                                             QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+        QFile::setPermissions(d->path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     ASSERT_TRUE(WriteOnlineEntryScripts(SiteInput(root.path())).written);
     for (const QString& f : QDir(root.path()).entryList(QDir::Files))
-        QFile::setPermissions(root.path() + "/" + f, QFile::permissions(root.path() + "/" + f) | QFileDevice::WriteOther);
+        QFile::setPermissions(root.path() + "/" + f,
+                              QFile::permissions(root.path() + "/" + f) | QFileDevice::WriteOther);
     // An earlier receiver's rule gives way; what else the file holds (a password protection) stays.
     QFile access(root.path() + "/.htaccess");
     ASSERT_TRUE(access.open(QIODevice::WriteOnly));

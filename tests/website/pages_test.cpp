@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include "support/testenv.h"
 #include "support/tidycheck.h"
@@ -13,7 +14,7 @@
 namespace {
 
 class SitePagesTest : public VelorinTest {
-protected:
+  protected:
     void SetUp() override {
         VelorinTest::SetUp();
         site = MarchSite(tempRoot.path() + "/rararidova", 1, 1);
@@ -39,12 +40,14 @@ protected:
     }
     // The day cells' texts of a month page, 42 of them.
     static QStringList DayCells(const QString& page) {
-        return Cells(page, QRegularExpression(
-                               "<td align=\"center\" valign=\"top\" width=\"11%\"><small><font[^>]*>(.*)</font></small></td>"));
+        return Cells(page, QRegularExpression("<td align=\"center\" valign=\"top\" "
+                                              "width=\"11%\"><small><font[^>]*>(.*)</font></small></td>"));
     }
     // The six week cells, without the "KW" head and the closing row.
     static QStringList WeekCells(const QString& page) {
-        return Cells(page, QRegularExpression("^  <td align=\"center\" valign=\"top\" bgcolor=\"#e6e6e6\"><small><font[^>]*>(.*)</font></small></td>$"))
+        return Cells(page,
+                     QRegularExpression("^  <td align=\"center\" valign=\"top\" "
+                                        "bgcolor=\"#e6e6e6\"><small><font[^>]*>(.*)</font></small></td>$"))
             .mid(1, 6);
     }
     SiteContext site;
@@ -73,14 +76,17 @@ TEST_F(SitePagesTest, MonthPageFileFormatCalendarAndStartPage) {
     EXPECT_EQ(days[8], "<a href=\"dir_2024_03/x2024_03_05_tague_am1.html\">5</a>");
     EXPECT_EQ(days[34], "31");
     EXPECT_EQ(days.mid(35), QStringList(7, "&nbsp;"));
-    EXPECT_EQ(WeekCells(page), QStringList({"09", "<a href=\"dir_2024_03/x2024_03_kw10_wochenue_am1.html\">10</a>",
-                                            "11", "12", "13", "&nbsp;"}));
+    EXPECT_EQ(WeekCells(page),
+              QStringList({"09", "<a href=\"dir_2024_03/x2024_03_kw10_wochenue_am1.html\">10</a>", "11", "12",
+                           "13", "&nbsp;"}));
     // The middle month of three: one month back and one ahead; no neighbour page yet, so dimmed.
     EXPECT_TRUE(page.contains("width=\"6%\"> <small><font face=\"Helvetica, Arial, sans-serif\">1</font>"));
     EXPECT_TRUE(page.contains("src=\"dir_bilder/gdi_zurueck_dis.png\" border"));
-    EXPECT_TRUE(page.contains("  <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"340\" "
-                              "bgcolor=\"#004080\">") ||
-                page.contains("<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"340\" bgcolor=\"#004080\">"));
+    EXPECT_TRUE(
+        page.contains("  <table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"340\" "
+                      "bgcolor=\"#004080\">") ||
+        page.contains(
+            "<table border=\"0\" cellpadding=\"2\" cellspacing=\"0\" width=\"340\" bgcolor=\"#004080\">"));
 
     // A month that is not today's leaves the start page alone.
     EXPECT_EQ(WriteNavigationPages(site, 2024, 4).written, QStringList({"x2024__04_monat_a.html"}));
@@ -110,9 +116,12 @@ TEST_F(SitePagesTest, MonthButtonsLinkOnlyToExistingPagesInsideThePeriod) {
         Touch(page);
     (void)WriteNavigationPages(site, 2024, 3);
     const QString page = Read("x2024__03_monat_a.html");
-    EXPECT_TRUE(page.contains("<a href=\"x2024__01_monat_a.html\"><img alt=\"vor\" src=\"dir_bilder/gdi_anfang.png\""));
-    EXPECT_TRUE(page.contains("<a href=\"x2024__02_monat_a.html\"><img alt=\"vor\" src=\"dir_bilder/gdi_zurueck.png\""));
-    EXPECT_TRUE(page.contains("<a href=\"x2024__06_monat_a.html\"><img alt=\"vor\" src=\"dir_bilder/gdi_ende.png\""));
+    EXPECT_TRUE(page.contains(
+        "<a href=\"x2024__01_monat_a.html\"><img alt=\"vor\" src=\"dir_bilder/gdi_anfang.png\""));
+    EXPECT_TRUE(page.contains(
+        "<a href=\"x2024__02_monat_a.html\"><img alt=\"vor\" src=\"dir_bilder/gdi_zurueck.png\""));
+    EXPECT_TRUE(
+        page.contains("<a href=\"x2024__06_monat_a.html\"><img alt=\"vor\" src=\"dir_bilder/gdi_ende.png\""));
     EXPECT_TRUE(page.contains("<a href=\"x2024__03_monat_e1.html\"><img alt=\"einzeln\""));
     EXPECT_TRUE(page.contains(">2</font></small></td>"));
     EXPECT_TRUE(page.contains(">3</font></small></td>"));
@@ -127,26 +136,33 @@ TEST_F(SitePagesTest, GroupPagesFillTwoColumnsAndPadToSixRows) {
     struct Case {
         int count, group, filledRows;
         bool previousLink, nextLink;
-    } cases[] = {{12, 1, 6, false, false}, {13, 2, 1, true, false}, {14, 2, 1, true, false}, {25, 3, 1, true, false},
+    } cases[] = {{12, 1, 6, false, false},
+                 {13, 2, 1, true, false},
+                 {14, 2, 1, true, false},
+                 {25, 3, 1, true, false},
                  {25, 1, 6, false, true}};
     for (const Case& c : cases) {
-        const SiteWriteResult r = WriteEmployeeGroupPages(site, 2024, 3, c.group, employees.mid(0, c.count), longNames);
+        const SiteWriteResult r =
+            WriteEmployeeGroupPages(site, 2024, 3, c.group, employees.mid(0, c.count), longNames);
         const QString name = QString("x2024__03_monat_e%1.html").arg(c.group);
         ASSERT_EQ(r.written, QStringList({name}));
         const QString page = Read(name);
         EXPECT_EQ(page.count("<tr><td height=\"6\"></td> </tr>\r\n\r\n  <tr>"), c.filledRows) << c.count;
         EXPECT_EQ(page.count("<tr><td height=\"6\"></td></tr>\r\n\r\n  <tr>"), 6 - c.filledRows) << c.count;
-        EXPECT_EQ(page.contains(QString("<a href=\"x2024__03_monat_e%1.html\"><img alt=\"unten\"").arg(c.group - 1)),
+        EXPECT_EQ(page.contains(
+                      QString("<a href=\"x2024__03_monat_e%1.html\"><img alt=\"unten\"").arg(c.group - 1)),
                   c.previousLink);
-        EXPECT_EQ(page.contains(QString("<a href=\"x2024__03_monat_e%1.html\"><img alt=\"oben\"").arg(c.group + 1)),
-                  c.nextLink);
+        EXPECT_EQ(
+            page.contains(QString("<a href=\"x2024__03_monat_e%1.html\"><img alt=\"oben\"").arg(c.group + 1)),
+            c.nextLink);
         if (c.count == 12) EXPECT_EQ(page.count("gdi_leer.png"), 2);
     }
     const QString third = Read("x2024__03_monat_e3.html");
-    EXPECT_TRUE(third.contains("<a href=\"dir_2024_03/x2024_03_monatue_MA25.html\">MA25</a></font></small></td>\r\n"
-                               "  <td align=\"center\" valign=\"top\" width=\"5%\">&nbsp;</td>\r\n"
-                               "  <td align=\"left\" valign=\"top\" width=\"45%\"><small><font face=\"Helvetica, "
-                               "Arial, sans-serif\">&nbsp;</font>"));
+    EXPECT_TRUE(
+        third.contains("<a href=\"dir_2024_03/x2024_03_monatue_MA25.html\">MA25</a></font></small></td>\r\n"
+                       "  <td align=\"center\" valign=\"top\" width=\"5%\">&nbsp;</td>\r\n"
+                       "  <td align=\"left\" valign=\"top\" width=\"45%\"><small><font face=\"Helvetica, "
+                       "Arial, sans-serif\">&nbsp;</font>"));
     (void)WriteEmployeeGroupPages(site, 2024, 3, 1, employees, longNames);
     EXPECT_TRUE(Read("x2024__03_monat_e1.html").contains(">Anna &amp; &lt;Berta&gt;</font>"));
 }
@@ -161,13 +177,16 @@ TEST_F(SitePagesTest, PicturePagesLeadThroughThePeriod) {
     in.height = 446;
     in.svgLinkMap = {"  <svg viewBox=\"0 0 832 446\">", "  </svg>"};
     site.period = ComputeWebPeriod(2024, 3, 1, 0);  // February and March
-    ASSERT_EQ(WriteMonthOverviewPage(site, in).written, QStringList({"dir_2024_02/x2024_02__monatue_am2.html"}));
+    ASSERT_EQ(WriteMonthOverviewPage(site, in).written,
+              QStringList({"dir_2024_02/x2024_02__monatue_am2.html"}));
     const QString page = Read("dir_2024_02/x2024_02__monatue_am2.html");
     EXPECT_TRUE(page.contains("<title>x2024_02__monatue_am2.html</title>"));
     EXPECT_TRUE(page.contains("width=\"840\" bgcolor=\"#004080\">"));
-    EXPECT_TRUE(page.contains("<a href=\"x2024_02__monatue_am1.html\"><small><font face=\"Helvetica, Arial, "
-                              "sans-serif\">Seite 1</font></small></a>"));
-    EXPECT_TRUE(page.contains("  &nbsp;&nbsp;&nbsp;<small><font face=\"Helvetica, Arial, sans-serif\">Seite 2</font>"));
+    EXPECT_TRUE(
+        page.contains("<a href=\"x2024_02__monatue_am1.html\"><small><font face=\"Helvetica, Arial, "
+                      "sans-serif\">Seite 1</font></small></a>"));
+    EXPECT_TRUE(page.contains(
+        "  &nbsp;&nbsp;&nbsp;<small><font face=\"Helvetica, Arial, sans-serif\">Seite 2</font>"));
     EXPECT_TRUE(page.contains("src=\"../dir_bilder/gdiw_unten_dis.png\""));  // the period's first month
     EXPECT_TRUE(page.contains("<a href=\"../dir_2024_03/x2024_03__monatue_am2.html\"><img alt=\"oben\""));
     EXPECT_TRUE(page.contains("<a href=\"../x2024__02_monat_a.html\"><img alt=\"zur&uuml;ck\""));
@@ -180,7 +199,8 @@ TEST_F(SitePagesTest, PicturePagesLeadThroughThePeriod) {
     const QString employee = Read("dir_2024_02/x2024_02_monatue_Mue ller.html");
     EXPECT_TRUE(employee.contains("<a href=\"../x2024__02_monat_e2.html\">"));
     EXPECT_TRUE(employee.contains("<a href=\"x2024_02_monatue_Mue%20ller_kt.html\">"));
-    EXPECT_TRUE(employee.contains("<img src=\"x2024_02_monatue_Mue%20ller.jpg\" width=\"780\" height=\"446\" alt=\"\">"));
+    EXPECT_TRUE(employee.contains(
+        "<img src=\"x2024_02_monatue_Mue%20ller.jpg\" width=\"780\" height=\"446\" alt=\"\">"));
     in.width = 330;
     (void)WriteEmployeeMonthPage(site, in);
     EXPECT_FALSE(Read("dir_2024_02/x2024_02_monatue_Mue ller.html").contains("_kt.html"));

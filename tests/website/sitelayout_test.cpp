@@ -1,14 +1,16 @@
+#include "website/sitelayout.h"
+
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "support/testenv.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/navbuttons.h"
 #include "website/picturepages.h"
-#include "website/sitelayout.h"
 #include "website/webcolours.h"
 
 TEST(WebColours, FragmentsAndFontThresholds) {
@@ -25,9 +27,13 @@ TEST(WebColours, FragmentsAndFontThresholds) {
     // Grey 160 reaches the dark font; grey 155 gives it only while choosing (threshold 150).
     struct Case {
         int colour, threshold, font;
-    } cases[] = {{0xA0A0A0, 160, kWebDarkFont}, {0x9F9F9F, 160, kWebWhite}, {0x9B9B9B, 150, kWebDarkFont},
-                 {0x969696, 150, kWebDarkFont}, {0x959595, 150, kWebWhite}};
-    for (const Case& c : cases) EXPECT_EQ(ReadableFontColour(c.colour, c.threshold), c.font) << std::hex << c.colour;
+    } cases[] = {{0xA0A0A0, 160, kWebDarkFont},
+                 {0x9F9F9F, 160, kWebWhite},
+                 {0x9B9B9B, 150, kWebDarkFont},
+                 {0x969696, 150, kWebDarkFont},
+                 {0x959595, 150, kWebWhite}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadableFontColour(c.colour, c.threshold), c.font) << std::hex << c.colour;
     // 0.3·r + 0.6·g + 0.1·b truncated: pure green is 153.
     EXPECT_EQ(ColourBrightness(0x00FF00), 153);
 }
@@ -47,10 +53,10 @@ TEST(WebPeriodTable, MonthsOfThePeriod) {
         int year, month, before, after;
         int count, startYm, endYm;
     } cases[] = {
-        {2024, 3, 2, 12, 15, 202401, 202503},  // fifteen months at most
-        {2024, 1, 2, 0, 3, 202311, 202401},    // back into the previous year
-        {2029, 12, 1, 12, 14, 202911, 203012}, // ends in December 2030
-        {2030, 10, 0, 6, 3, 203010, 203012},   // nothing past December 2030
+        {2024, 3, 2, 12, 15, 202401, 202503},   // fifteen months at most
+        {2024, 1, 2, 0, 3, 202311, 202401},     // back into the previous year
+        {2029, 12, 1, 12, 14, 202911, 203012},  // ends in December 2030
+        {2030, 10, 0, 6, 3, 203010, 203012},    // nothing past December 2030
         {2024, 5, 0, 0, 1, 202405, 202405},
     };
     for (const Case& c : cases) {
@@ -68,10 +74,16 @@ TEST(WebPeriodTable, MonthsOfThePeriod) {
 
 TEST(WebNames, EmployeeWebNameAndGroups) {
     const std::pair<QString, QString> cases[] = {
-        {"Müller", "Mueller"},         {"Übel", "Uebel"},   {"Ulrich", "Ulrich"},
-        {"Weiß", "Weisz"},             {"Schößlerbach", "Schoeszlerba"},
-        {"a/b", "a_b"},                {"a\\b", "a_b"},     {QStringLiteral("x\ty"), "x_y"},
-        {"Günther-Lang", "Guenther-La"}, {"..", ".."},
+        {"Müller", "Mueller"},
+        {"Übel", "Uebel"},
+        {"Ulrich", "Ulrich"},
+        {"Weiß", "Weisz"},
+        {"Schößlerbach", "Schoeszlerba"},
+        {"a/b", "a_b"},
+        {"a\\b", "a_b"},
+        {QStringLiteral("x\ty"), "x_y"},
+        {"Günther-Lang", "Guenther-La"},
+        {"..", ".."},
     };
     for (const auto& [key, name] : cases) EXPECT_EQ(EmployeeWebName(key), name) << key.toStdString();
     EXPECT_EQ(EmployeeGroupCount(25), 3);
@@ -84,7 +96,8 @@ TEST(PictureTargets, WeeksDaysAndMonthsAtTheirTurns) {
     const WebPeriod wide = ComputeWebPeriod(2024, 6, 2, 12);  // 04/2024 .. 06/2025
     using Target = std::optional<QString>;
     // December 2024 runs 48 .. 01; January 2025 begins with week 01.
-    EXPECT_EQ(WeekOverviewTarget(wide, 2024, 12, "52", 2, Step::Next), Target("x2024_12_kw01_wochenue_am2.html"));
+    EXPECT_EQ(WeekOverviewTarget(wide, 2024, 12, "52", 2, Step::Next),
+              Target("x2024_12_kw01_wochenue_am2.html"));
     EXPECT_EQ(WeekOverviewTarget(wide, 2024, 12, "01", 2, Step::Next),
               Target("../dir_2025_01/x2025_01_kw02_wochenue_am2.html"));
     EXPECT_EQ(WeekOverviewTarget(wide, 2025, 1, "01", 1, Step::Previous),
@@ -101,7 +114,8 @@ TEST(PictureTargets, WeeksDaysAndMonthsAtTheirTurns) {
               Target("../dir_2024_02/x2024_02_29_tague_am3.html"));
     EXPECT_EQ(DayOverviewTarget(ComputeWebPeriod(2023, 3, 2, 0), 2023, 3, 1, 1, Step::Previous),
               Target("../dir_2023_02/x2023_02_28_tague_am1.html"));
-    EXPECT_EQ(DayOverviewTarget(spring, 2024, 1, 31, 1, Step::Next), Target("../dir_2024_02/x2024_02_01_tague_am1.html"));
+    EXPECT_EQ(DayOverviewTarget(spring, 2024, 1, 31, 1, Step::Next),
+              Target("../dir_2024_02/x2024_02_01_tague_am1.html"));
     EXPECT_EQ(DayOverviewTarget(spring, 2024, 3, 31, 1, Step::Next), std::nullopt);  // last month
     EXPECT_EQ(DayOverviewTarget(ComputeWebPeriod(2024, 1, 1, 0), 2024, 1, 1, 1, Step::Previous),
               Target("../dir_2023_12/x2023_12_31_tague_am1.html"));
@@ -113,7 +127,7 @@ TEST(PictureTargets, WeeksDaysAndMonthsAtTheirTurns) {
 TEST(NavButtons, SymbolColoursAndPixelCopies) {
     EXPECT_EQ(ButtonSymbolColour(0x000000), QColor(255, 255, 255));
     EXPECT_EQ(ButtonSymbolColour(0xFFFFFF), QColor(98, 98, 98));
-    EXPECT_EQ(ButtonSymbolColour(0xC8C8C8), QColor(98, 98, 98));  // brightness 200
+    EXPECT_EQ(ButtonSymbolColour(0xC8C8C8), QColor(98, 98, 98));     // brightness 200
     EXPECT_EQ(ButtonSymbolColour(0x00FF00), QColor(255, 255, 255));  // brightness 153
     const QImage empty = DrawNavButton("gdi_leer.png", 0x0000FF);
     ASSERT_EQ(empty.size(), QSize(36, 36));

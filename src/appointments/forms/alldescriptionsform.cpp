@@ -1,5 +1,4 @@
 #include "appointments/forms/alldescriptionsform.h"
-#include "session/session.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include "appointments/daydescriptions.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -30,7 +30,8 @@ class Frame : public QWidget {
 }  // namespace
 
 TAllErwBesForm::TAllErwBesForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       AllErwBesTextREdit(new QPlainTextEdit(this)),
       DelOTerminBtn(PlainButton(QStringLiteral("&Beschreibungen ohne Termin löschen"), this)),
       SaveBtn(PlainButton(QStringLiteral("&Schließen"), this)) {

@@ -40,8 +40,8 @@ void AppointmentRow::BuildKindAndTimes(int kindLeft, int kindWidth, int colourLe
     colourShape_->setObjectName(prefix_ + QStringLiteral("FarbeShape") + digit);
     colourShape_->setGeometry(colourLeft, 0, 12, 22);
     colourShape_->setAutoFillBackground(true);
-    const std::array<QString, 4> names{QStringLiteral("UzvEdit"), QStringLiteral("UmvEdit"), QStringLiteral("UzbEdit"),
-                                       QStringLiteral("UmbEdit")};
+    const std::array<QString, 4> names{QStringLiteral("UzvEdit"), QStringLiteral("UmvEdit"),
+                                       QStringLiteral("UzbEdit"), QStringLiteral("UmbEdit")};
     for (int i = 0; i < 4; ++i) {
         timeEdits_[i] = RowTimeEdit(this, prefix_ + names[i] + digit, timeLefts[i]);
         timeEdits_[i]->installEventFilter(this);
@@ -68,14 +68,16 @@ QPushButton* AppointmentRow::BuildTextButton(int left) {
 }
 
 QToolButton* AppointmentRow::BuildDeleteButton(int left) {
-    return RedDeleteButton(prefix_ + QStringLiteral("DelT%1SBtn").arg(Digit()), QStringLiteral("Termin löschen"),
-                           QRect(left, 0, 22, 22), this);
+    return RedDeleteButton(prefix_ + QStringLiteral("DelT%1SBtn").arg(Digit()),
+                           QStringLiteral("Termin löschen"), QRect(left, 0, 22, 22), this);
 }
 
 void AppointmentRow::BindFields(std::function<RowFields()> fields) {
-    const std::array<QLineEdit*, 5> edits{timeEdits_[0], timeEdits_[1], timeEdits_[2], timeEdits_[3], descriptionEdit_};
+    const std::array<QLineEdit*, 5> edits{timeEdits_[0], timeEdits_[1], timeEdits_[2], timeEdits_[3],
+                                          descriptionEdit_};
     for (int i = 0; i < 5; ++i)
-        connect(edits[i], &QLineEdit::textEdited, this, [fields, i](const QString& text) { *fields()[i] = text; });
+        connect(edits[i], &QLineEdit::textEdited, this,
+                [fields, i](const QString& text) { *fields()[i] = text; });
 }
 
 bool AppointmentRow::eventFilter(QObject* watched, QEvent* event) {
@@ -97,7 +99,8 @@ void AppointmentRow::ShowValues(const QStringList& kindNames, int kindIndex, int
                                 const std::array<const QString*, 5>& fields, bool keyboardMode,
                                 const QString& textCaption) {
     const QSignalBlocker block(kindBox_);
-    if (kindBox_->count() != kindNames.size() || (kindBox_->count() > 0 && kindBox_->itemText(0) != kindNames.first())) {
+    if (kindBox_->count() != kindNames.size() ||
+        (kindBox_->count() > 0 && kindBox_->itemText(0) != kindNames.first())) {
         kindBox_->clear();
         kindBox_->addItems(kindNames);
     }
@@ -105,7 +108,8 @@ void AppointmentRow::ShowValues(const QStringList& kindNames, int kindIndex, int
     QPalette p = colourShape_->palette();
     p.setColor(QPalette::Window, ToQColor(colour));
     colourShape_->setPalette(p);
-    const std::array<QLineEdit*, 5> edits{timeEdits_[0], timeEdits_[1], timeEdits_[2], timeEdits_[3], descriptionEdit_};
+    const std::array<QLineEdit*, 5> edits{timeEdits_[0], timeEdits_[1], timeEdits_[2], timeEdits_[3],
+                                          descriptionEdit_};
     for (int i = 0; i < 5; ++i)
         if (edits[i]->text() != *fields[i]) edits[i]->setText(*fields[i]);
     SetTimeEntryMode({timeEdits_.begin(), timeEdits_.end()}, keyboardMode);

@@ -40,8 +40,9 @@ class AppointmentRow : public QWidget {
     // Shows the values without reporting them as edits; the kind list is
     // refilled only when it changed. Fields: start hour, start minute, end
     // hour, end minute, description.
-    void ShowValues(const QStringList& kindNames, int kindIndex, int colour, const std::array<const QString*, 5>& fields,
-                    bool keyboardMode, const QString& textCaption);
+    void ShowValues(const QStringList& kindNames, int kindIndex, int colour,
+                    const std::array<const QString*, 5>& fields, bool keyboardMode,
+                    const QString& textCaption);
 
     // Writes each edit's typed text where fields() points (start hour, start
     // minute, end hour, end minute, description of the row in the session).

@@ -6,7 +6,8 @@ class QRect;
 class QString;
 class QToolButton;
 class QWidget;
-template <typename T> class QList;
+template <typename T>
+class QList;
 
 // A fixed-size dialog on a silver face.
 void MakeSilverDialog(QDialog* dialog, const QString& name, const QString& caption, int width, int height);

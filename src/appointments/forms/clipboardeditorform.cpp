@@ -1,5 +1,4 @@
 #include "appointments/forms/clipboardeditorform.h"
-#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,19 +13,20 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "appointments/timerangepicker.h"
+#include "appointments/appointmentclipboard.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "appointments/monthfile.h"
-#include "appointments/appointmentclipboard.h"
+#include "appointments/timerangepicker.h"
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
-#include "core/foldersettings.h"
 
 namespace {
 
@@ -66,14 +66,15 @@ bool ShowCaptionTimePicker(Session& session, TMainForm* mainWindow) {
     TAuswZeitForm* picker = mainWindow->auswZeitForm();
     const QLabel* label = mainWindow->ZwAblSText;
     const QRect caption(label->mapTo(mainWindow, QPoint(0, 0)), label->size());
-    picker->move(
-        CaptionPickerPosition(static_cast<int>(session.main.layout), mainWindow->pos(), caption, picker->frameGeometry().width()));
+    picker->move(CaptionPickerPosition(static_cast<int>(session.main.layout), mainWindow->pos(), caption,
+                                       picker->frameGeometry().width()));
     return ShowModal(*picker) == QDialog::Accepted;
 }
 
 void InstallMainWindowCommands(Session& session, TMainForm* mainWindow, bool install) {
     session.appointments.windows.clipboard.ShowCaptionTimePicker =
-        install ? std::function<bool()>([&session, mainWindow] { return ShowCaptionTimePicker(session, mainWindow); })
+        install ? std::function<bool()>(
+                      [&session, mainWindow] { return ShowCaptionTimePicker(session, mainWindow); })
                 : std::function<bool()>();
     session.viewHooks.EmptyAppointmentClipboard =
         install ? std::function<void()>([&session] { EmptyClipboard(session); }) : std::function<void()>();
@@ -81,14 +82,16 @@ void InstallMainWindowCommands(Session& session, TMainForm* mainWindow, bool ins
     mainWindow->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
         install ? std::function<void()>([mainWindow] { ShowClipboardEditor(*mainWindow); }) : nullptr);
-    mainWindow->SetCommandHandler(QStringLiteral("PickClipboardTime"),
-                                  install ? std::function<void()>([&session] { PickClipboardTime(session); }) : nullptr);
+    mainWindow->SetCommandHandler(
+        QStringLiteral("PickClipboardTime"),
+        install ? std::function<void()>([&session] { PickClipboardTime(session); }) : nullptr);
 }
 
 }  // namespace
 
 TSchnellForm::TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       ArtCBox1(new QComboBox(this)),
       FarbeShape1(new QFrame(this)),
@@ -104,16 +107,20 @@ TSchnellForm::TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* par
       Label7(new QLabel(this)),
       ManEingabeCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Tastatur erfassen"), this)),
       ZeitVorbelCBox(new QCheckBox(QStringLiteral("Uhrzeit mit Arbeitszeit vorbelegen"), this)),
-      DelT1SBtn(RedDeleteButton(QStringLiteral("DelT1SBtn"), QStringLiteral("Termin in Zwischenablage löschen"),
+      DelT1SBtn(RedDeleteButton(QStringLiteral("DelT1SBtn"),
+                                QStringLiteral("Termin in Zwischenablage löschen"),
                                 QRect(610, kTimeTop, 22, 22), this)),
       SaveBtn(PlainButton(QStringLiteral("&Änderung speichern"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)),
-      InhaltWdkZwAblage(PlainButton(QStringLiteral("Inhalt der Zwischenablage für Wdk.Termine anzeigen"), this)),
+      InhaltWdkZwAblage(
+          PlainButton(QStringLiteral("Inhalt der Zwischenablage für Wdk.Termine anzeigen"), this)),
       ErrLabel(new QLabel(this)),
       StaticText3(new QLabel(
-          QStringLiteral("Inhalt der Zwischenablage mit  Strg + linke Maustaste  in Übersichten einfügen"), this)) {
+          QStringLiteral("Inhalt der Zwischenablage mit  Strg + linke Maustaste  in Übersichten einfügen"),
+          this)) {
     MakeSilverDialog(this, QStringLiteral("SchnellForm"),
-                     QStringLiteral("  Inhalt der VELORIN - Zwischenablage für einmalige Termine"), kWidth, kHeight);
+                     QStringLiteral("  Inhalt der VELORIN - Zwischenablage für einmalige Termine"), kWidth,
+                     kHeight);
 
     auto* kindCaption = Caption(QStringLiteral("Terminart"), QRect(16, 12, 150, 17), this);
     auto* timeCaption = Caption(QStringLiteral("Uhrzeit von - bis"), QRect(200, 12, 124, 17), this);
@@ -217,7 +224,8 @@ void TSchnellForm::ShowFields() {
     const ClipboardEntryState& s = session_.appointments.quickEntries;
     const QSignalBlocker b1(ArtCBox1), b2(SchnellErwBesDetailREdit), b3(ManEingabeCBox), b4(ZeitVorbelCBox);
     const QStringList& names = session_.folderSettings.KindNames.Lines();
-    if (ArtCBox1->count() != names.size() || (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
+    if (ArtCBox1->count() != names.size() ||
+        (ArtCBox1->count() > 0 && ArtCBox1->itemText(0) != names.first())) {
         ArtCBox1->clear();
         ArtCBox1->addItems(names);
     }

@@ -18,7 +18,7 @@ class QToolButton;
 // it. It also gives the main window its clipboard commands.
 class TSchnellForm : public QDialog {
     Q_OBJECT
-    Session& session_;  // the session the window works on
+    Session& session_;       // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     // The main window reaches the other windows (none where a test builds the form alone).

@@ -1,6 +1,4 @@
 #include "appointments/forms/datepickerform.h"
-#include "session/session.h"
-#include "core/schoolholidays.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +9,14 @@
 #include <QToolButton>
 
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/modal.h"
-#include "core/foldersettings.h"
+#include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "platform/clock.h"
+#include "session/session.h"
 
 namespace {
 using G = PickerGeometry;
@@ -49,7 +49,8 @@ QLabel* CaptionLabel(QWidget* parent, int x, int width) {
 }  // namespace
 
 TAuswTagForm::TAuswTagForm(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      session_(session),
       MonMinusSBtn(StepButton(this, Qt::LeftArrow, 32)),
       MonatLabel(CaptionLabel(this, 50, 92)),
       MonPlusSBtn(StepButton(this, Qt::RightArrow, 144)),
@@ -83,16 +84,20 @@ TAuswTagForm::TAuswTagForm(Session& session, QWidget* parent)
     };
 }
 
-TAuswTagForm::~TAuswTagForm() { session_.viewHooks.PickDate = nullptr; }
+TAuswTagForm::~TAuswTagForm() {
+    session_.viewHooks.PickDate = nullptr;
+}
 
 DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code, QWidget* anchor) {
     targets_ = &targets;
     code_ = code;
     outcome_ = DatePickOutcome::Cancelled;
     marked_ = ParsePickerDate(targets.InitialDate(code));
-    shown_ = marked_ ? PickerMonth{marked_->year(), marked_->month()} : PickerMonth{session_.view.shownYear, session_.view.shownMonth};
+    shown_ = marked_ ? PickerMonth{marked_->year(), marked_->month()}
+                     : PickerMonth{session_.view.shownYear, session_.view.shownMonth};
     // A shown month outside the picker's years (a fresh program) opens on today's.
-    if (shown_.year < kPickerFirstYear || shown_.year > kPickerLastYear || shown_.month < 1 || shown_.month > 12)
+    if (shown_.year < kPickerFirstYear || shown_.year > kPickerLastYear || shown_.month < 1 ||
+        shown_.month > 12)
         shown_ = {Clock::Today().year(), Clock::Today().month()};
     holidays_ = HolidaysOfYear(session_, shown_.year);
     const bool yearFixed = code == QChar(kExtraFreeDayTarget);
@@ -127,7 +132,8 @@ void TAuswTagForm::Step(PickerStep step) {
 
 void TAuswTagForm::DrawMonth() {
     page_ = LayOutPickerPage(
-        shown_, marked_, Clock::Today(), [this](int day) { return IsHolidayOn(holidays_, day, shown_.month); },
+        shown_, marked_, Clock::Today(),
+        [this](int day) { return IsHolidayOn(holidays_, day, shown_.month); },
         session_.schoolHolidays.periods);
     MonatLabel->setText(page_.monthName);
     JahrLabel->setText(page_.yearText);
@@ -148,7 +154,8 @@ void TAuswTagForm::paintEvent(QPaintEvent*) {
     p.setBrush(kSilver);
     p.drawRect(1, 1, width() - 3, height() - 3);
 
-    p.fillRect(QRect(QPoint(G::X0 - 4, G::Y0 - 5), QPoint(G::X0 + 7 * 28 + 4 - 1, G::Y0 + 6 * 21 + 1 - 1)), kGridFace);
+    p.fillRect(QRect(QPoint(G::X0 - 4, G::Y0 - 5), QPoint(G::X0 + 7 * 28 + 4 - 1, G::Y0 + 6 * 21 + 1 - 1)),
+               kGridFace);
     const QFontMetrics fm(font());
     auto text = [&](int x, int y, const QString& s) { p.drawText(x, y + fm.ascent(), s); };
     p.setPen(kHeadings);

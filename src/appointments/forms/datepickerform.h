@@ -23,7 +23,7 @@ enum class DatePickOutcome { Picked, Emptied, Cancelled };
 class TAuswTagForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     explicit TAuswTagForm(Session& session, QWidget* parent = nullptr);
     ~TAuswTagForm() override;
 
@@ -45,12 +45,12 @@ public:
     QToolButton* DelSBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void Step(PickerStep step);
     void DrawMonth();
     void DelSBtnClick();

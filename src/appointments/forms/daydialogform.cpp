@@ -1,37 +1,37 @@
 #include "appointments/forms/daydialogform.h"
-#include "session/session.h"
-#include "core/employeelists.h"
 
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
-#include "appointments/forms/alldescriptionsform.h"
-#include "appointments/forms/appointmentwidgets.h"
 #include "appointments/daydialogactions.h"
-#include "appointments/daydialoglist.h"
 #include "appointments/daydialogeditors.h"
+#include "appointments/daydialoglist.h"
 #include "appointments/daypdfdelivery.h"
 #include "appointments/dayreport.h"
-#include "office/forms/mailform.h"
-#include "office/forms/preparedmailform.h"
-#include "office/officesession.h"
-#include <QCheckBox>
+#include "appointments/forms/alldescriptionsform.h"
+#include "appointments/forms/appointmentwidgets.h"
+#include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/forms/modal.h"
+#include "core/forms/style.h"
 #include "core/mainlayout.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
-#include "platform/clock.h"
-#include "core/colours.h"
-#include "core/forms/style.h"
+#include "office/forms/mailform.h"
+#include "office/forms/preparedmailform.h"
+#include "office/officesession.h"
 #include "planner/tiles.h"
+#include "platform/clock.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 using namespace DayListLayout;
@@ -94,7 +94,8 @@ QFont SmallFontOf(QFont font);
 }  // namespace
 
 void PaintDayListRow(QPainter& p, const DayListRowView& v, int left, int y, int descriptionRight) {
-    KindChip(p, left + 16, y, ToQColor(v.chipColour), ToQColor(v.chipTextColour), v.ruleMarks, SmallFontOf(p.font()));
+    KindChip(p, left + 16, y, ToQColor(v.chipColour), ToQColor(v.chipTextColour), v.ruleMarks,
+             SmallFontOf(p.font()));
     p.setBrush(Qt::NoBrush);
     p.setPen(Qt::black);
     if (v.allDay) {
@@ -184,7 +185,8 @@ QPoint LegendChipPlace(int k) {
 }
 
 TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       ZeigTag1SText(CaptionBox(QStringLiteral("ZeigTag1SText"), QRect(164, 16, 216, 22), this)),
       StaticText2(CaptionBox(QStringLiteral("StaticText2"), QRect(395, 16, 216, 22), this)),
       TermUeberSText(new QLabel(this)),
@@ -264,7 +266,8 @@ void TMaTerminForm::ShowState() {
     WdhTerminBtn->setEnabled(static_cast<bool>(session_.appointments.windows.editors.ShowRecurringEditor));
     DruckBtn->setEnabled(d.printAllowed);
     ExportPdfBtn->setEnabled(d.pdfExportAllowed);
-    if (ErwBesMemo->toPlainText() != d.extendedDescriptionText) ErwBesMemo->setPlainText(d.extendedDescriptionText);
+    if (ErwBesMemo->toPlainText() != d.extendedDescriptionText)
+        ErwBesMemo->setPlainText(d.extendedDescriptionText);
 }
 
 void TMaTerminForm::AllePlusTexteBtnClick() {

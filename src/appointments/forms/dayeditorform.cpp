@@ -1,5 +1,4 @@
 #include "appointments/forms/dayeditorform.h"
-#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,23 +12,24 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "appointments/daynotes.h"
-#include "appointments/extendeddescriptions.h"
-#include "appointments/forms/appointmentwidgets.h"
-#include "appointments/forms/timerangepickerform.h"
-#include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/dayeditgates.h"
-#include "appointments/daystore.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
+#include "appointments/daynotes.h"
+#include "appointments/daystore.h"
+#include "appointments/extendeddescriptions.h"
+#include "appointments/forms/appointmentwidgets.h"
+#include "appointments/forms/extendeddescriptionform.h"
+#include "appointments/forms/timerangepickerform.h"
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
-#include "core/foldersettings.h"
-#include "core/workstationstate.h"
 
 using namespace EditorLayout;
 
@@ -44,7 +44,8 @@ const QColor kDisabledFieldGrey = ToQColor(14211288);
 
 TTermNeuRow::TTermNeuRow(Session& session, int row, QWidget* parent)
     : AppointmentRow(row, RowTop(row), kWidth, QString(), parent), session_(session) {
-    BuildKindAndTimes(kKindLeft, kKindWidth, kColourLeft, {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
+    BuildKindAndTimes(kKindLeft, kKindWidth, kColourLeft,
+                      {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
     kindBox_->setMaxVisibleItems(9);
     BesEdit = BuildDescription(kDescriptionLeft, kDescriptionWidth);
     TextBtn = BuildTextButton(kTextBtnLeft);
@@ -63,7 +64,8 @@ TTermNeuRow::TTermNeuRow(Session& session, int row, QWidget* parent)
         EditorRow& r = session_.appointments.dayEditorRows.Rows[row_];
         return RowFields{&r.fromHour, &r.fromMinute, &r.toHour, &r.toMinute, &r.description};
     });
-    connect(HinwCBox, &QCheckBox::toggled, this, [this](bool on) { session_.appointments.dayEditorRows.Rows[row_].hint = on; });
+    connect(HinwCBox, &QCheckBox::toggled, this,
+            [this](bool on) { session_.appointments.dayEditorRows.Rows[row_].hint = on; });
     connect(DelTSBtn, &QToolButton::clicked, this, &TTermNeuRow::DeleteClicked);
     connect(TextBtn, &QPushButton::clicked, this, &TTermNeuRow::TextClicked);
 }
@@ -79,7 +81,8 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
 // ---- The window ---------------------------------------------------------------------
 
 TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), QRect(158, 16, 216, 22), this)),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(390, 16, 216, 22), this)),
@@ -170,7 +173,8 @@ TTermNeuForm::~TTermNeuForm() {
 }
 
 void TTermNeuForm::ShowRow(int row) {
-    Rows[row]->Show(session_.appointments.dayEditorRows.Rows[row], session_.appointments.dayEditorRows.keyboardTimeEntry);
+    Rows[row]->Show(session_.appointments.dayEditorRows.Rows[row],
+                    session_.appointments.dayEditorRows.keyboardTimeEntry);
 }
 
 void TTermNeuForm::ShowRows() {

@@ -50,7 +50,7 @@ class TTermNeuRow : public AppointmentRow {
 // closing releases the lock and empties the rows.
 class TTermNeuForm : public QDialog {
     Q_OBJECT
-    Session& session_;  // the session the window works on
+    Session& session_;       // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     // The main window reaches the other windows (none where a test builds the form alone).

@@ -1,5 +1,4 @@
 #include "appointments/forms/eventlogform.h"
-#include "session/session.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,10 +16,12 @@
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 TTermProtoForm::TTermProtoForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       Label1(new QLabel(this)),
       TermProtoLBox(new QListWidget(this)),
       CountListeSText(new QLabel(QStringLiteral("0  Ereignisse"), this)),
@@ -56,7 +57,8 @@ TTermProtoForm::TTermProtoForm(Session& session, QWidget* parent)
     head->addStretch();
     head->addWidget(new QLabel(QStringLiteral("Sortierung : Datum absteigend"), this));
     auto* listButtons = new QHBoxLayout;
-    for (QPushButton* b : {EreignisListeSBtn, CompListeSBtn, SBtnListeAkt, SBtnSpeichern, SBtnListeLoe, SBtnOSVersion})
+    for (QPushButton* b :
+         {EreignisListeSBtn, CompListeSBtn, SBtnListeAkt, SBtnSpeichern, SBtnListeLoe, SBtnOSVersion})
         listButtons->addWidget(b);
     listButtons->addStretch();
     listButtons->addWidget(CountListeSText);
@@ -64,9 +66,10 @@ TTermProtoForm::TTermProtoForm(Session& session, QWidget* parent)
     switches->addWidget(CBoxTermProto);
     switches->addWidget(CBoxVersControl);
     auto* note = new QLabel(
-        QStringLiteral("Hinweis : Die Protokollierung der Ereignisse benötigt zusätzliche Dateizugriffe, die \n"
-                       "Auswirkungen auf die Geschwindigkeit des Terminplaners haben. Daher sollte diese \n"
-                       "Option nur eingeschaltet werden, um Probleme beim Dateizugriff zu analysieren."),
+        QStringLiteral(
+            "Hinweis : Die Protokollierung der Ereignisse benötigt zusätzliche Dateizugriffe, die \n"
+            "Auswirkungen auf die Geschwindigkeit des Terminplaners haben. Daher sollte diese \n"
+            "Option nur eingeschaltet werden, um Probleme beim Dateizugriff zu analysieren."),
         this);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(switches);
@@ -90,8 +93,10 @@ TTermProtoForm::TTermProtoForm(Session& session, QWidget* parent)
         ShowMessageDialog(session_.appointments.operatingSystem.versionText);
     });
     // The switches act at once for this workstation; others read them at their next opening.
-    connect(CBoxTermProto, &QCheckBox::toggled, this, [this](bool on) { session_.eventLogSwitches.CBoxTermProto = on; });
-    connect(CBoxVersControl, &QCheckBox::toggled, this, [this](bool on) { session_.eventLogSwitches.CBoxVersControl = on; });
+    connect(CBoxTermProto, &QCheckBox::toggled, this,
+            [this](bool on) { session_.eventLogSwitches.CBoxTermProto = on; });
+    connect(CBoxVersControl, &QCheckBox::toggled, this,
+            [this](bool on) { session_.eventLogSwitches.CBoxVersControl = on; });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -124,8 +129,10 @@ void TTermProtoForm::Save() {
     dialog.selectFile(EventListFileName(kind_, Clock::Now()));
     if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();
-    if (SaveListToFile(path, StringList(EventListFileLines(kind_, view_))) != 1) return;  // the store told why
-    ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
+    if (SaveListToFile(path, StringList(EventListFileLines(kind_, view_))) != 1)
+        return;  // the store told why
+    ShowMessageDialog(
+        QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TTermProtoForm::Empty() {
@@ -138,6 +145,7 @@ void TTermProtoForm::Empty() {
 }
 
 void TTermProtoForm::done(int result) {
-    (void)StoreEventLogSwitches(session_, before_, {CBoxTermProto->isChecked(), CBoxVersControl->isChecked()});
+    (void)StoreEventLogSwitches(session_, before_,
+                                {CBoxTermProto->isChecked(), CBoxVersControl->isChecked()});
     QDialog::done(result);
 }

@@ -1,5 +1,4 @@
 #include "appointments/forms/extendeddescriptionform.h"
-#include "session/session.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "core/forms/mainform.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/style.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -24,7 +24,8 @@ const QColor kDarkRed = ToQColor(185);
 }  // namespace
 
 TErwBesForm::TErwBesForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       ErwBesOrtEdit(new QLineEdit(this)),
       ErwBesDetailREdit(new QPlainTextEdit(this)),
@@ -110,7 +111,8 @@ void TErwBesForm::UpdateDetailCount() {
 }
 
 void TErwBesForm::CloseBtnClick() {
-    const ExtendedDescriptionAnswer answer = TakeExtendedDescription(session_, ErwBesOrtEdit->text(), ErwBesDetailREdit->toPlainText());
+    const ExtendedDescriptionAnswer answer =
+        TakeExtendedDescription(session_, ErwBesOrtEdit->text(), ErwBesDetailREdit->toPlainText());
     if (answer == ExtendedDescriptionAnswer::Taken) {
         accept();
         return;

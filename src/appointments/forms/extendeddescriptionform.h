@@ -15,7 +15,7 @@ class QToolButton;
 // the dialog; closing it in any way ends the edit of that row's text.
 class TErwBesForm : public QDialog {
     Q_OBJECT
-    Session& session_;  // the session the window works on
+    Session& session_;       // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     // The main window reaches the other windows (none where a test builds the form alone).

@@ -14,7 +14,9 @@ namespace {
 constexpr int kLeft = 20, kTop = 68, kRight = 752, kRowHeight = 24, kPageRows = 10;
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 
-int TextLine(int row) { return kTop + row * kRowHeight; }
+int TextLine(int row) {
+    return kTop + row * kRowHeight;
+}
 
 void TextAt(QPainter& p, int x, int y, const QString& text) {
     p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
@@ -39,7 +41,8 @@ QLabel* CaptionLabel(QWidget* parent, const QRect& place) {
 }  // namespace
 
 TMasuTermForm::TMasuTermForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       sZeigTag1SText(CaptionLabel(this, QRect(48, 32, 225, 24))),
       StaticText2(CaptionLabel(this, QRect(280, 32, 220, 24))),
       CloseBtn(new QPushButton(QStringLiteral("&Schließen"), this)) {
@@ -54,9 +57,12 @@ TMasuTermForm::TMasuTermForm(Session& session, QWidget* parent)
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);  // Escape too, as a dialog
 }
 
-QPoint TMasuTermForm::PageButtonCentre() { return {kLeft + 320, kTop + kPageRows * kRowHeight + 34}; }
+QPoint TMasuTermForm::PageButtonCentre() {
+    return {kLeft + 320, kTop + kPageRows * kRowHeight + 34};
+}
 
-void TMasuTermForm::ShowFoundDay(const QString& caption, const QString& entryKey, const StringList& monthFileLines) {
+void TMasuTermForm::ShowFoundDay(const QString& caption, const QString& entryKey,
+                                 const StringList& monthFileLines) {
     setWindowTitle(caption);
     day_ = BuildFoundDayList(session_, entryKey, monthFileLines);
     sZeigTag1SText->setText(day_.dateCaption);
@@ -113,22 +119,23 @@ void TMasuTermForm::paintEvent(QPaintEvent*) {
         p.drawRect(QRect(QPoint(kLeft + 304, pageTop + 24), QPoint(kLeft + 335, pageTop + 43)));
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);
-        const QPoint triangle[] = {{kLeft + 314, pageTop + 28}, {kLeft + 326, pageTop + 34}, {kLeft + 314, pageTop + 40}};
+        const QPoint triangle[] = {
+            {kLeft + 314, pageTop + 28}, {kLeft + 326, pageTop + 34}, {kLeft + 314, pageTop + 40}};
         p.drawPolygon(triangle, 3);
     }
     p.setPen(Qt::gray);
     TextAt(p, kLeft + 228, pageTop + 28, DayListPageCaption(n, firstShownIndex_));
     for (int k = 0; k < kPageRows && firstShownIndex_ + k < n; ++k) {
-        const DayListRowView v =
-            DayListRowViewOf(session_, day_.items[firstShownIndex_ + k], k + 1, kFoundDayDescriptionAt, day_.employeeKey);
+        const DayListRowView v = DayListRowViewOf(session_, day_.items[firstShownIndex_ + k], k + 1,
+                                                  kFoundDayDescriptionAt, day_.employeeKey);
         PaintDayListRow(p, v, kLeft, TextLine(k + 1), kRight - 20);
     }
 }
 
 bool TMasuTermForm::OverPageButton(const QPoint& at) const {
     const int pageTop = kTop + kPageRows * kRowHeight;
-    return day_.items.size() > kPageRows && at.x() > kLeft + 304 && at.x() < kLeft + 336 && at.y() > pageTop + 24 &&
-           at.y() < pageTop + 44;
+    return day_.items.size() > kPageRows && at.x() > kLeft + 304 && at.x() < kLeft + 336 &&
+           at.y() > pageTop + 24 && at.y() < pageTop + 44;
 }
 
 void TMasuTermForm::mouseMoveEvent(QMouseEvent* event) {

@@ -14,7 +14,7 @@ class QPushButton;
 class TMasuTermForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     explicit TMasuTermForm(Session& session, QWidget* parent = nullptr);
 
     // Shows the day of entryKey modally under caption.
@@ -29,12 +29,12 @@ public:
     QLabel* StaticText2;
     QPushButton* CloseBtn;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     bool OverPageButton(const QPoint& at) const;
 
     FoundDayList day_;

@@ -1,7 +1,4 @@
 #include "appointments/forms/hintsform.h"
-#include "session/session.h"
-#include "appointments/daystore.h"
-#include "core/employeelists.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -10,10 +7,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "appointments/daystore.h"
 #include "appointments/forms/founddayform.h"
 #include "appointments/hints.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
@@ -22,15 +21,16 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/employees.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 TLaTeChgForm::TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       LaTeChgLabel(new QLabel(this)),
       LaViewMaNameSText(new QLabel(this)),
@@ -105,7 +105,8 @@ TLaTeChgForm::TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* par
 void TLaTeChgForm::ShowForWorkstation() {
     const WorkstationSettings& st = session_.workstation;
     StringList& longNames = session_.employeeLists.longNames;
-    if (QFile::exists(session_.catalogue.LongNameFilePath)) (void)LoadDataFile(session_, session_.catalogue.LongNameFilePath, longNames);
+    if (QFile::exists(session_.catalogue.LongNameFilePath))
+        (void)LoadDataFile(session_, session_.catalogue.LongNameFilePath, longNames);
     LaTeChgLabel->setText(LastChangeText(session_.appointments.dayStore.lastChangedEntry, longNames));
     key_ = st.workstationEmployee;
     LaViewMaNameSText->setText(st.workstationEmployeeName);
@@ -189,7 +190,8 @@ void TLaTeChgForm::HinwLBoxDblClick() {
     if (!mainWindow_ || !mainWindow_->masuTermForm()) return;
     StringList monthLines;
     const QString path = MonthFilePath(session_, target->date.year(), target->date.month());
-    if (QFile::exists(path)) (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
+    if (QFile::exists(path))
+        (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
     mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  Hinweis - Termin in Tagesübersicht"),
                                               target->entryKey, monthLines);
 }

@@ -16,6 +16,7 @@ class TLaTeChgForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
     TMainForm* mainWindow_;
+
   public:
     explicit TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
@@ -43,6 +44,6 @@ class TLaTeChgForm : public QDialog {
     void HinwLBoxDblClick();
     void ShowButtons();
 
-    QString key_;           // the employee whose hints are shown
-    QStringList stored_;    // the stored texts, in the list's order
+    QString key_;         // the employee whose hints are shown
+    QStringList stored_;  // the stored texts, in the list's order
 };

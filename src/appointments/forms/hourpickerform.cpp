@@ -1,5 +1,4 @@
 #include "appointments/forms/hourpickerform.h"
-#include "session/session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,13 +10,16 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "session/session.h"
 
 namespace {
 const QColor kGrey(0xD8, 0xD8, 0xD8);
 }
 
 TAuswStdForm::TAuswStdForm(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session), CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      session_(session),
+      CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("AuswStdForm"));
     setFixedSize(138, 166);
     setAutoFillBackground(true);
@@ -29,8 +31,12 @@ TAuswStdForm::TAuswStdForm(Session& session, QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, &TAuswStdForm::CancelBtnClick);
 }
 
-int TAuswStdForm::ViewFrom() const { return viewFrom_ ? HourOfField(viewFrom_->text()) : 0; }
-int TAuswStdForm::ViewTo() const { return viewTo_ ? HourOfField(viewTo_->text()) : 0; }
+int TAuswStdForm::ViewFrom() const {
+    return viewFrom_ ? HourOfField(viewFrom_->text()) : 0;
+}
+int TAuswStdForm::ViewTo() const {
+    return viewTo_ ? HourOfField(viewTo_->text()) : 0;
+}
 
 bool TAuswStdForm::Pick(QChar target, const QPoint& topLeft, QLineEdit* field, const QLineEdit* viewFrom,
                         const QLineEdit* viewTo, QComboBox* workEndMinutes) {
@@ -88,4 +94,6 @@ void TAuswStdForm::mousePressEvent(QMouseEvent* event) {
     accept();
 }
 
-void TAuswStdForm::CancelBtnClick() { reject(); }
+void TAuswStdForm::CancelBtnClick() {
+    reject();
+}

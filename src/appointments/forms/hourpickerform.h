@@ -12,7 +12,7 @@ class QPushButton;
 class TAuswStdForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     explicit TAuswStdForm(Session& session, QWidget* parent = nullptr);
 
     // Which field receives the hour ('a'..'j'); set by Pick.
@@ -26,11 +26,11 @@ public:
     bool Pick(QChar target, const QPoint& topLeft, QLineEdit* field, const QLineEdit* viewFrom,
               const QLineEdit* viewTo, QComboBox* workEndMinutes = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void CancelBtnClick();
     int ViewFrom() const;
     int ViewTo() const;

@@ -1,5 +1,4 @@
 #include "appointments/forms/timerangepickerform.h"
-#include "session/session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -7,12 +6,13 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "appointments/timerangepicker.h"
 #include "appointments/forms/appointmentwidgets.h"
+#include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
 #include "core/workstationstate.h"
 #include "planner/tiles.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 using namespace TimePickerLayout;
@@ -38,7 +38,8 @@ void DrawNumber(QPainter& p, const QRect& cell, const QString& text, const QColo
 }  // namespace
 
 TAuswZeitForm::TAuswZeitForm(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), session_(session),
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog),
+      session_(session),
       DauerLabel(new QLabel(this)),
       ZeitraumLabel(new QLabel(this)),
       SaveBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),

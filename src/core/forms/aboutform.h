@@ -9,7 +9,7 @@ struct Session;
 // the two labels and the notice before showing it.
 class TAboutForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAboutForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* Image1;
@@ -24,9 +24,9 @@ public:
     // The build notice.
     void Image1Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Session& session_;
 };

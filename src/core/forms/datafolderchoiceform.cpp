@@ -9,12 +9,12 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "core/forms/mainform.h"
 #include "core/datafolderchoice.h"
-#include "core/messages.h"
-#include "core/help.h"
-#include "session/session.h"
+#include "core/forms/mainform.h"
 #include "core/forms/standardicons.h"
+#include "core/help.h"
+#include "core/messages.h"
+#include "session/session.h"
 
 namespace {
 constexpr int kHelpTopic = 80;

@@ -17,7 +17,8 @@ class TMaOpenForm : public QDialog {
     // First, so they are set before the controls are built.
     Session& session_;
     TMainForm* mainWindow_;
-public:
+
+  public:
     // The main window reaches the other windows (none where a test builds the form alone).
     TMaOpenForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
@@ -38,7 +39,7 @@ public:
     QLabel* G12OrdnerImage = nullptr;
     TSelectDir FolderPicker;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -17,11 +17,11 @@ void SetFace(QLineEdit* field, const QColor& colour) {
 
 // Opens the picker when the field is clicked (the field itself stays read-only).
 class ClickOpener : public QObject {
-public:
+  public:
     ClickOpener(QLineEdit* field, const DatePickerTargets& targets, QChar code)
         : QObject(field), targets_(targets), code_(code) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress &&
             targets_.OpenPicker(code_, static_cast<QLineEdit*>(watched)))
@@ -29,7 +29,7 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     const DatePickerTargets& targets_;
     QChar code_;
 };

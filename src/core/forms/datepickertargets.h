@@ -14,7 +14,7 @@ class QLineEdit;
 struct ViewHooks;
 
 class DatePickerTargets {
-public:
+  public:
     // filled(true) after a day was written, filled(false) after the field was emptied.
     using AfterWrite = std::function<void(bool filled)>;
 
@@ -35,7 +35,7 @@ public:
     // Opens the session's picker for the field of code; false when none is installed.
     bool OpenPicker(QChar code, QLineEdit* field) const;
 
-private:
+  private:
     const ViewHooks& views_;
     struct Target {
         QPointer<QLineEdit> field;

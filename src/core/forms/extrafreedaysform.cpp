@@ -16,7 +16,8 @@
 
 TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
     : ListEditDialog(session, QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
-      session_(session), DatePickerFields(session.viewHooks),
+      session_(session),
+      DatePickerFields(session.viewHooks),
       StaticText3(new QLabel(this)),
       ZFeiertageLBox(List),
       DatumEdit(new QLineEdit(this)),
@@ -60,7 +61,9 @@ TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
     connect(KommentarEdit, &QLineEdit::textChanged, this, &TZFeiertageForm::FieldsChanged);
 }
 
-QString TZFeiertageForm::LockName() const { return session_.catalogue.ExtraFreeDaysLockName; }
+QString TZFeiertageForm::LockName() const {
+    return session_.catalogue.ExtraFreeDaysLockName;
+}
 
 ListLoad TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();
@@ -71,18 +74,26 @@ ListLoad TZFeiertageForm::LoadCopy() {
     return Editor->Load(session_);
 }
 
-void TZFeiertageForm::ListRebuilt() { StaticText5->setText(Editor->CounterText()); }
+void TZFeiertageForm::ListRebuilt() {
+    StaticText5->setText(Editor->CounterText());
+}
 
-bool TZFeiertageForm::FieldsFilled() const { return !DatumEdit->text().isEmpty() && !KommentarEdit->text().isEmpty(); }
+bool TZFeiertageForm::FieldsFilled() const {
+    return !DatumEdit->text().isEmpty() && !KommentarEdit->text().isEmpty();
+}
 
 void TZFeiertageForm::ClearFields() {
     DatumEdit->clear();
     KommentarEdit->clear();
 }
 
-QWidget* TZFeiertageForm::FirstField() const { return DatumEdit; }
+QWidget* TZFeiertageForm::FirstField() const {
+    return DatumEdit;
+}
 
-QString TZFeiertageForm::AddFromFields() { return Editor->Add(DatumEdit->text(), KommentarEdit->text()); }
+QString TZFeiertageForm::AddFromFields() {
+    return Editor->Add(DatumEdit->text(), KommentarEdit->text());
+}
 
 void TZFeiertageForm::FillFieldsFromItem(const QString& item) {
     const auto f = Editor->FieldsOfItem(item);
@@ -90,6 +101,10 @@ void TZFeiertageForm::FillFieldsFromItem(const QString& item) {
     KommentarEdit->setText(f.name);
 }
 
-void TZFeiertageForm::ItemDeleted() { AddBtn->setEnabled(true); }
+void TZFeiertageForm::ItemDeleted() {
+    AddBtn->setEnabled(true);
+}
 
-int TZFeiertageForm::SaveCopy() { return Editor->Save(session_); }
+int TZFeiertageForm::SaveCopy() {
+    return Editor->Save(session_);
+}

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "core/coresession.h"
+#include "core/extrafreedays.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/listeditdialog.h"
-#include "core/extrafreedays.h"
 
 class QLineEdit;
 struct Session;
@@ -15,22 +15,25 @@ struct Session;
 class TZFeiertageForm : public ListEditDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TZFeiertageForm(Session& session, QWidget* parent = nullptr);
 
     std::unique_ptr<ExtraFreeDayEditor> Editor;  // of the shown year, made when the dialog opens
 
-    QLabel* StaticText3;            // the year
-    QListWidget* ZFeiertageLBox;    // the list in calendar order
-    QLineEdit* DatumEdit;  // filled by the date picker, within the shown year
+    QLabel* StaticText3;          // the year
+    QListWidget* ZFeiertageLBox;  // the list in calendar order
+    QLineEdit* DatumEdit;         // filled by the date picker, within the shown year
     DatePickerTargets DatePickerFields;
     QLineEdit* KommentarEdit;
-    QLabel* StaticText5;            // "%i von max 12 Tagen"
+    QLabel* StaticText5;  // "%i von max 12 Tagen"
 
-protected:
+  protected:
     QString LockName() const override;
     ListLoad LoadCopy() override;
-    QString MissingFileText() const override { return QStringLiteral("Keine zusätzlichen freien Tage vorhanden"); }
+    QString MissingFileText() const override {
+        return QStringLiteral("Keine zusätzlichen freien Tage vorhanden");
+    }
     QStringList Items() const override { return Editor->Items(); }
     void ListRebuilt() override;
     bool FieldsFilled() const override;
@@ -40,7 +43,9 @@ protected:
     QString DeleteItem(const QString& item) override { return Editor->Delete(item); }
     void FillFieldsFromItem(const QString& item) override;
     bool AsksBeforeChange() const override { return false; }
-    QString DiscardQuestion() const override { return QStringLiteral("Freien Tag in Eingabebereich verwerfen ?"); }
+    QString DiscardQuestion() const override {
+        return QStringLiteral("Freien Tag in Eingabebereich verwerfen ?");
+    }
     void ItemDeleted() override;
     bool CopyChanged() const override { return Editor->ExtraFreeDaysChanged == 1; }
     int SaveCopy() override;

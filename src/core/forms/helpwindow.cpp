@@ -1,5 +1,4 @@
 #include "core/forms/helpwindow.h"
-#include "session/session.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -9,6 +8,7 @@
 
 #include "core/forms/onscreen.h"
 #include "core/help.h"
+#include "session/session.h"
 
 namespace {
 QUrl HelpUrl(const QString& page) {
@@ -17,10 +17,11 @@ QUrl HelpUrl(const QString& page) {
 
 // F1 in any window does what its help picture does (the main window: its help button).
 class HelpKeyFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) return false;
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+            return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
         QWidget* window = widget->window();

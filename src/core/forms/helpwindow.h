@@ -8,7 +8,7 @@ struct Session;
 
 class THelpBrowser : public QTextBrowser {
     Q_OBJECT
-public:
+  public:
     explicit THelpBrowser(QWidget* parent = nullptr);
     QVariant loadResource(int type, const QUrl& name) override;
     // True for an address inside the registered help file.
@@ -17,12 +17,12 @@ public:
 
 class THelpWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit THelpWindow(QWidget* parent = nullptr);
     void ShowPage(const QString& page);
     THelpBrowser* Browser;
 
-protected:
+  protected:
     // Opened beside a modal dialog, the window closes with it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

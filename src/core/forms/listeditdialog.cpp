@@ -21,8 +21,8 @@ QLabel* MakeErrorLabel(QWidget* parent) {
     return label;
 }
 
-ListEditDialog::ListEditDialog(CoreSession& session, const QString& changeCaption, const QString& deleteCaption,
-                               QWidget* parent)
+ListEditDialog::ListEditDialog(CoreSession& session, const QString& changeCaption,
+                               const QString& deleteCaption, QWidget* parent)
     : LockedDialog(session, parent),
       List(new QListWidget(this)),
       AddBtn(new QPushButton(QStringLiteral("In Tabelle übernehmen"), this)),
@@ -54,7 +54,9 @@ bool ListEditDialog::Prepare() {
     return true;
 }
 
-void ListEditDialog::FieldsChanged() { AddBtn->setEnabled(FieldsFilled()); }
+void ListEditDialog::FieldsChanged() {
+    AddBtn->setEnabled(FieldsFilled());
+}
 
 void ListEditDialog::RebuildList() {
     List->clear();

@@ -16,7 +16,7 @@ class QWidget;
 
 class ListEditDialog : public LockedDialog {
     Q_OBJECT
-public:
+  public:
     ListEditDialog(CoreSession& session, const QString& changeCaption, const QString& deleteCaption,
                    QWidget* parent = nullptr);
 
@@ -28,7 +28,7 @@ public:
     QPushButton* CancelBtn;
     QLabel* ErrLabel;
 
-protected:
+  protected:
     bool Prepare() override;
     // Called by the subclass whenever one of its fields changed.
     void FieldsChanged();
@@ -41,16 +41,17 @@ protected:
     virtual bool FieldsFilled() const = 0;
     virtual void ClearFields() = 0;
     virtual QWidget* FirstField() const = 0;
-    virtual QString AddFromFields() = 0;        // "" or the refusal
+    virtual QString AddFromFields() = 0;                  // "" or the refusal
     virtual QString DeleteItem(const QString& item) = 0;  // item empty when none is selected
     virtual void FillFieldsFromItem(const QString& item) = 0;
-    virtual bool AsksBeforeChange() const = 0;  // whether "change" may discard filled fields only after asking
+    virtual bool AsksBeforeChange()
+        const = 0;  // whether "change" may discard filled fields only after asking
     virtual QString DiscardQuestion() const = 0;
     virtual void ItemDeleted() {}
     virtual bool CopyChanged() const = 0;
     virtual int SaveCopy() = 0;
 
-private:
+  private:
     void RebuildList();
     void AddClicked();
     void ItemClicked();

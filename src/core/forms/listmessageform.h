@@ -8,7 +8,7 @@ class QPushButton;
 // MessageREdit, adds its lines and shows the window modally.
 class TLBoxMessageForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TLBoxMessageForm(QWidget* parent = nullptr);
 
     QPlainTextEdit* MessageREdit = nullptr;

@@ -1,7 +1,7 @@
 #include "core/forms/lockeddialog.h"
 
-#include "core/forms/modal.h"
 #include "core/coresession.h"
+#include "core/forms/modal.h"
 #include "core/lockfiles.h"
 
 LockedDialog::LockedDialog(CoreSession& session, QWidget* parent) : QDialog(parent), lockSession_(session) {}

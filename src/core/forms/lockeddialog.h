@@ -9,7 +9,7 @@ struct CoreSession;
 
 class LockedDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit LockedDialog(CoreSession& session, QWidget* parent = nullptr);
     ~LockedDialog() override;
 
@@ -22,12 +22,12 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     virtual QString LockName() const = 0;
     // Fills the dialog from the file; false when it must not be shown.
     virtual bool Prepare() = 0;
 
-private:
+  private:
     CoreSession& lockSession_;  // whose data folder holds the lock
     std::unique_ptr<LockFileGuard> lock_;
 };

@@ -10,48 +10,48 @@
 #include <QToolButton>
 
 #include "appointments/appointmentclipboard.h"
-#include "platform/clock.h"
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
+#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
-#include "core/forms/mainform.h"
-#include "core/messages.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "core/toolbars.h"
 #include "core/viewdate.h"
 #include "exchange/forms/icalendarform.h"
-#include "staff/forms/passwordform.h"
-#include "staff/forms/settingsform.h"
-#include "staff/forms/employeeselectionform.h"
-#include "staff/forms/planningpresetsform.h"
-#include "staff/forms/staffwidgets.h"
-#include "staff/forms/employeesearchform.h"
-#include "vacation/forms/yearappointmentsform.h"
 #include "planner/displaylist.h"
+#include "platform/clock.h"
 #include "printing/forms/printpreviewform.h"
 #include "session/session.h"
+#include "staff/forms/employeesearchform.h"
+#include "staff/forms/employeeselectionform.h"
+#include "staff/forms/passwordform.h"
+#include "staff/forms/planningpresetsform.h"
+#include "staff/forms/settingsform.h"
+#include "staff/forms/staffwidgets.h"
+#include "vacation/forms/yearappointmentsform.h"
 
 namespace {
 
 // Mouse moves, presses and releases of one control, handed on with the event.
 class MouseFilter : public QObject {
-public:
+  public:
     using Handler = std::function<bool(QEvent::Type, QMouseEvent&)>;
     MouseFilter(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
-        case QEvent::MouseMove:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-            return handler_(event->type(), *static_cast<QMouseEvent*>(event));
-        default:
-            return false;
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+                return handler_(event->type(), *static_cast<QMouseEvent*>(event));
+            default:
+                return false;
         }
     }
 
-private:
+  private:
     Handler handler_;
 };
 
@@ -71,7 +71,8 @@ QPixmap HintPicture(const QSize& size, int part) {
     QPainter p(&picture);
     const QRect field(2, 6, size.width() - 5, size.height() - 13);
     const int third = field.width() / 3;
-    p.fillRect(QRect(field.left() + part * third, field.top(), third, field.height()), QColor(0x33, 0x99, 0xFF));
+    p.fillRect(QRect(field.left() + part * third, field.top(), third, field.height()),
+               QColor(0x33, 0x99, 0xFF));
     p.setPen(Qt::black);
     p.drawRect(field);
     return picture;
@@ -90,7 +91,8 @@ void TMainForm::SetUpCommands() {
                 auto* b = new QToolButton(findChild<QWidget*>(QStringLiteral("Panel6")));
                 b->setObjectName(c.control);
                 b->setGeometry(4, help ? 4 : 34, 32, 26);
-                b->setIcon(style()->standardIcon(help ? QStyle::SP_DialogHelpButton : QStyle::SP_TitleBarMinButton));
+                b->setIcon(
+                    style()->standardIcon(help ? QStyle::SP_DialogHelpButton : QStyle::SP_TitleBarMinButton));
                 w = b;
             }
             if (!w) continue;
@@ -108,7 +110,8 @@ void TMainForm::SetUpCommands() {
         if (c.menu >= 0 && c.menu < menus.size()) {
             if (c.separatorBefore) menus[c.menu]->addSeparator();
             QAction* a = menus[c.menu]->addAction(c.menuCaption);
-            a->setObjectName(c.name.endsWith(QLatin1String("SBtn")) ? c.name + QStringLiteral("Menu") : c.name);
+            a->setObjectName(c.name.endsWith(QLatin1String("SBtn")) ? c.name + QStringLiteral("Menu")
+                                                                    : c.name);
             const QString name = c.name;
             connect(a, &QAction::triggered, this, [this, name] { RunCommand(name); });
             a->setEnabled(false);
@@ -119,11 +122,12 @@ void TMainForm::SetUpCommands() {
     MenuClose = commandActions_.value(QStringLiteral("MenuClose"));
     MenuEinstell = commandActions_.value(QStringLiteral("MenuEinstell"));
 
-    const QList<QStyle::StandardPixmap> firstIcons = {QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView,
-                                                      QStyle::SP_FileDialogContentsView,
-                                                      QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogToParent};
-    const QList<QStyle::StandardPixmap> secondIcons = {QStyle::SP_FileDialogDetailedView, QStyle::SP_DirOpenIcon,
-                                                       QStyle::SP_FileDialogInfoView, QStyle::SP_DialogCloseButton};
+    const QList<QStyle::StandardPixmap> firstIcons = {
+        QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogToParent};
+    const QList<QStyle::StandardPixmap> secondIcons = {QStyle::SP_FileDialogDetailedView,
+                                                       QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogInfoView,
+                                                       QStyle::SP_DialogCloseButton};
     for (int bar = 1; bar <= 2; ++bar) {
         auto* image = findChild<QLabel*>(bar == 1 ? QStringLiteral("SchalterleisteG12_1Image")
                                                   : QStringLiteral("SchalterleisteG12_2Image"));
@@ -181,7 +185,8 @@ void TMainForm::SetUpCommands() {
     });
     SetCommandHandler(QStringLiteral("HilfeSBtn"), [this] { HilfeSBtnClick(); });
     SetCommandHandler(QStringLiteral("InTrayLegenSBtn"), [this] { InTrayLegenSBtnClick(); });
-    SetCommandHandler(QStringLiteral("MenuHilfeInhalt"), [this] { ShowHelpTopic(session_, kHelpContentsTopic); });
+    SetCommandHandler(QStringLiteral("MenuHilfeInhalt"),
+                      [this] { ShowHelpTopic(session_, kHelpContentsTopic); });
     SetCommandHandler(QStringLiteral("HilfeOrdner"), [] { TSteuerForm::ShowHelpFileLocation(); });
     SetCommandHandler(QStringLiteral("MenuInfo"), [this] { MenuInfoClick(); });
     SetCommandHandler(QStringLiteral("JahrTermSBtn"), [this] {
@@ -204,7 +209,9 @@ bool TMainForm::HasCommandHandler(const QString& name) const {
     return static_cast<bool>(commandHandlers_.value(name));
 }
 
-QAction* TMainForm::CommandAction(const QString& name) const { return commandActions_.value(name); }
+QAction* TMainForm::CommandAction(const QString& name) const {
+    return commandActions_.value(name);
+}
 
 void TMainForm::RunCommand(const QString& name) {
     // A copy: the handler may replace itself.
@@ -221,10 +228,18 @@ void TMainForm::ToolbarMouseMove(int bar, int x) {
     image->setToolTip(bar == 1 ? FirstToolbarHint(hot) : SecondToolbarHint(hot));
 }
 
-void TMainForm::SchalterleisteG12_1ImageMouseMove(int x) { ToolbarMouseMove(1, x); }
-void TMainForm::SchalterleisteG12_2ImageMouseMove(int x) { ToolbarMouseMove(2, x); }
-void TMainForm::SchalterleisteG12_1ImageClick() { RunCommand(ToolbarCommand(1, Toolbar1HotButton)); }
-void TMainForm::SchalterleisteG12_2ImageClick() { RunCommand(ToolbarCommand(2, Toolbar2HotButton)); }
+void TMainForm::SchalterleisteG12_1ImageMouseMove(int x) {
+    ToolbarMouseMove(1, x);
+}
+void TMainForm::SchalterleisteG12_2ImageMouseMove(int x) {
+    ToolbarMouseMove(2, x);
+}
+void TMainForm::SchalterleisteG12_1ImageClick() {
+    RunCommand(ToolbarCommand(1, Toolbar1HotButton));
+}
+void TMainForm::SchalterleisteG12_2ImageClick() {
+    RunCommand(ToolbarCommand(2, Toolbar2HotButton));
+}
 
 void TMainForm::AnsichtSBtnClick() {
     RecordDisplayList(session_, [this] { PaintCurrentView(); });
@@ -244,14 +259,23 @@ void TMainForm::MenuInfoClick() {
     ShowModal(*aboutForm());
 }
 
-void TMainForm::HilfeSBtnClick() { ShowHelpTopic(session_, HelpTopicOfView(session_.view.viewMode)); }
+void TMainForm::HilfeSBtnClick() {
+    ShowHelpTopic(session_, HelpTopicOfView(session_.view.viewMode));
+}
 
 void TMainForm::ZwAblSTextMouseDown(Qt::MouseButton button) {
     switch (ClipboardCaptionPress(button == Qt::LeftButton, button == Qt::RightButton, ZwAblSText->text())) {
-    case ClipboardCaptionAction::OpenClipboard: RunCommand(QStringLiteral("ZwiAblageSBtn")); break;
-    case ClipboardCaptionAction::PickTime: RunCommand(QStringLiteral("PickClipboardTime")); break;
-    case ClipboardCaptionAction::NoEntryNotice: ShowNotice(QString::fromUtf8(kNoClipboardEntryNotice)); break;
-    case ClipboardCaptionAction::None: break;
+        case ClipboardCaptionAction::OpenClipboard:
+            RunCommand(QStringLiteral("ZwiAblageSBtn"));
+            break;
+        case ClipboardCaptionAction::PickTime:
+            RunCommand(QStringLiteral("PickClipboardTime"));
+            break;
+        case ClipboardCaptionAction::NoEntryNotice:
+            ShowNotice(QString::fromUtf8(kNoClipboardEntryNotice));
+            break;
+        case ClipboardCaptionAction::None:
+            break;
     }
 }
 

@@ -1,7 +1,4 @@
 #include "core/forms/mainform.h"
-#include "planner/navigation.h"
-#include "core/workstationstate.h"
-#include "core/about.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -20,32 +17,35 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "core/about.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
+#include "core/changefiles.h"
 #include "core/colours.h"
 #include "core/commands.h"
+#include "core/datafolderchoice.h"
 #include "core/filestore.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
-#include "core/forms/startup.h"
 #include "core/forms/noticewindowform.h"
+#include "core/forms/standardicons.h"
+#include "core/forms/startup.h"
 #include "core/forms/style.h"
-#include "core/changefiles.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
-#include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/opening.h"
-#include "planner/minicalendar.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
+#include "core/workstationstate.h"
+#include "planner/minicalendar.h"
+#include "planner/navigation.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
-#include "staff/workstationsettings.h"
 #include "session/session.h"
-#include "core/forms/standardicons.h"
+#include "staff/workstationsettings.h"
 
 namespace {
 // Fixed start of the build caption, so that builds of this module can be told apart.
@@ -238,7 +238,8 @@ void TMainForm::SetCaptions() {
     const MainState& m = session_.main;
     const QTime start = m.startTime.time();
     // The commands' captions come with their table (SetUpCommands).
-    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay, session_.view.todayMonth, session_.view.todayYear));
+    setText("HeuteSBtn", QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay,
+                                           session_.view.todayMonth, session_.view.todayYear));
     setText("TickerSBtn", QStringLiteral("Terminticker an"));
     setText("AbtFarbenSBtn", QStringLiteral("Farben Abt."));
     setText("SAbteilungSBtn", QStringLiteral("Abteilung"));
@@ -258,7 +259,8 @@ void TMainForm::SetCaptions() {
     setText("B1Label", QStringLiteral("Firma"));
     setText("B2Label", QStringLiteral("Mitarbeiter"));
     setText("B3Label", QStringLiteral("Letzte Akt."));
-    setText("B6Label", m.layout == ControlArrangement::Left ? QStringLiteral("Abt./Filter") : QStringLiteral("Abteilung/Filter"));
+    setText("B6Label", m.layout == ControlArrangement::Left ? QStringLiteral("Abt./Filter")
+                                                            : QStringLiteral("Abteilung/Filter"));
     setText("ZeitSText", QString::asprintf("%2.2d:%2.2d", start.hour(), start.minute()));
     if (auto* b3 = findChild<QLabel*>(QStringLiteral("B3Label")))
         b3->setToolTip(QString::asprintf("%2.2d:%2.2d:%2.2d", start.hour(), start.minute(), start.second()));
@@ -291,13 +293,14 @@ void TMainForm::SetCaptions() {
 
 void TMainForm::UseSmallFontsOnDenseScreens() {
     if (logicalDpiX() <= 96) return;
-    const char* small[] = {"TickerSBtn", "PWortSBtn", "AbtFarbenSBtn", "HeuteSBtn",   "JahrKalSBtn",
-                           "LaTeChSBtn", "ZwiAblageSBtn", "SAbteilungSBtn", "SFilterSBtn", "UeJahrSBtn",
-                           "JahrTermSBtn", "AnsichtSBtn", "B7Label",   "B1Label",     "B6Label",
-                           "B2Label",    "B3Label",   "FirmaSText", "AbtSText",    "AnzMaSText",
+    const char* small[] = {"TickerSBtn",   "PWortSBtn",     "AbtFarbenSBtn",  "HeuteSBtn",   "JahrKalSBtn",
+                           "LaTeChSBtn",   "ZwiAblageSBtn", "SAbteilungSBtn", "SFilterSBtn", "UeJahrSBtn",
+                           "JahrTermSBtn", "AnsichtSBtn",   "B7Label",        "B1Label",     "B6Label",
+                           "B2Label",      "B3Label",       "FirmaSText",     "AbtSText",    "AnzMaSText",
                            "ZeitSText"};
     for (const char* name : small)
-        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setFont(QFont(QStringLiteral("Small Fonts"), 7));
+        if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(name)))
+            w->setFont(QFont(QStringLiteral("Small Fonts"), 7));
     if (QWidget* w = findChild<QWidget*>(QStringLiteral("ZeigTagSText"))) {
         QFont f = w->font();
         f.setPointSize(12);
@@ -386,8 +389,10 @@ void TMainForm::PaintCurrentView() {
     ResetTickerLine();
     if (!todayWeekNumberFound_) {
         todayWeekNumberFound_ = true;
-        session_.view.todayWeekNumber = WeekNumberOfDay(
-            LayOutMonth(session_.view.shownYear, session_.view.shownMonth, session_.view.shownDay, ShortFebruaryRow::MarkUnused), session_.view.todayDay);
+        session_.view.todayWeekNumber =
+            WeekNumberOfDay(LayOutMonth(session_.view.shownYear, session_.view.shownMonth,
+                                        session_.view.shownDay, ShortFebruaryRow::MarkUnused),
+                            session_.view.todayDay);
     }
     if (session_.view.viewMode == 0) {
         ::PaintDayView(session_);

@@ -81,7 +81,7 @@ struct Session;
 // core/viewdate.h, core/mainlayout.h).
 class TMainForm : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // The main window works on session for its whole life and hands it to the
     // windows it owns; opening another folder renews session in place.
     explicit TMainForm(Session& session, QWidget* parent = nullptr);
@@ -281,12 +281,12 @@ public:
     void ConnectNavigationButtons();
     TPlannerSurface* PlannerSurface = nullptr;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;  // FormClose
 
-private:
+  private:
     void ShowTickerFrame();
     void ToolbarMouseMove(int bar, int x);
     void CreateControls();

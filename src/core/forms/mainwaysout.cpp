@@ -14,14 +14,15 @@
 #include "core/opening.h"
 #include "core/waysout.h"
 #include "platform/command.h"
-#include "staff/forms/settingsform.h"
-#include "staff/adminpages.h"
 #include "session/session.h"
+#include "staff/adminpages.h"
+#include "staff/forms/settingsform.h"
 
 void TMainForm::SetUpWaysOut() {
     StilMenu = AnzeigeMenu->addMenu(QStringLiteral("Stil wechseln"));
     auto* styles = new QActionGroup(this);
-    SubMenuStilWindows = StilMenu->addAction(QStringLiteral("Windows"), this, [this] { SubMenuStilWindowsClick(); });
+    SubMenuStilWindows =
+        StilMenu->addAction(QStringLiteral("Windows"), this, [this] { SubMenuStilWindowsClick(); });
     SubMenuStilGrau = StilMenu->addAction(QStringLiteral("Grau"), this, [this] { SubMenuStilGrauClick(); });
     for (QAction* a : {SubMenuStilWindows, SubMenuStilGrau}) {
         a->setCheckable(true);
@@ -49,14 +50,18 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     RequestProgramEnd(session_);
 }
 
-void TMainForm::SaveSettingsOnClose() { ::SaveSettingsOnClose(session_, y(), x(), ActiveStyleName()); }
+void TMainForm::SaveSettingsOnClose() {
+    ::SaveSettingsOnClose(session_, y(), x(), ActiveStyleName());
+}
 
 void TMainForm::ExitProgram() {
     SaveSettingsOnClose();
     RequestProgramEnd(session_);
 }
 
-void TMainForm::VelorinBeendenClick() { ExitProgram(); }
+void TMainForm::VelorinBeendenClick() {
+    ExitProgram();
+}
 
 void TMainForm::VelorinBeendenPCherunterfahrenClick() {
     RunPowerOffCommand();
@@ -92,8 +97,12 @@ void SwitchStyle(MainState& main, const QString& name, QAction* chosen, QAction*
 }
 }  // namespace
 
-void TMainForm::SubMenuStilWindowsClick() { SwitchStyle(session_.main, kStyleWindows, SubMenuStilWindows, SubMenuStilGrau); }
-void TMainForm::SubMenuStilGrauClick() { SwitchStyle(session_.main, kStyleGrey, SubMenuStilGrau, SubMenuStilWindows); }
+void TMainForm::SubMenuStilWindowsClick() {
+    SwitchStyle(session_.main, kStyleWindows, SubMenuStilWindows, SubMenuStilGrau);
+}
+void TMainForm::SubMenuStilGrauClick() {
+    SwitchStyle(session_.main, kStyleGrey, SubMenuStilGrau, SubMenuStilWindows);
+}
 
 void TMainForm::ShowSettingsWindow() {
     if (!steuerForm()) return;

@@ -12,7 +12,8 @@
 #include "core/messagebox.h"
 #include "session/session.h"
 
-TZeigeNachrichtForm::TZeigeNachrichtForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TZeigeNachrichtForm::TZeigeNachrichtForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ZeigeNachrichtForm"));
     setWindowTitle(QStringLiteral("  ") + QCoreApplication::applicationName());
     SetColours(this, QColor(0xC0, 0xC0, 0xC0), Qt::black);
@@ -55,8 +56,9 @@ int TZeigeNachrichtForm::Ask(const QString& text, int kind) {
 
 void TZeigeNachrichtForm::SizeToText() {
     const QFontMetrics metrics(font());
-    const MessageBoxLayout b = LayOutMessageBox(MessageText, ButtonKind, font().pointSize(),
-                                                [&metrics](const QString& s) { return metrics.horizontalAdvance(s); });
+    const MessageBoxLayout b =
+        LayOutMessageBox(MessageText, ButtonKind, font().pointSize(),
+                         [&metrics](const QString& s) { return metrics.horizontalAdvance(s); });
     Label1->setText(b.shownText);
     Label1->setGeometry(kMessageLabelLeft, kMessageLabelTop, b.labelWidth, b.labelHeight);
     setFixedSize(b.clientWidth, b.clientHeight);

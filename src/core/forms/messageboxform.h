@@ -10,7 +10,8 @@ struct Session;
 class TZeigeNachrichtForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TZeigeNachrichtForm(Session& session, QWidget* parent = nullptr);
 
     // Shows text with the button kind (0, 10, 20) and returns the answer: 1 yes
@@ -23,6 +24,6 @@ public:
     QPushButton* JaBtn = nullptr;
     QPushButton* NeinBtn = nullptr;
 
-private:
+  private:
     void SizeToText();
 };

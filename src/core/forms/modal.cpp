@@ -4,8 +4,12 @@
 
 #include "core/forms/onscreen.h"
 
-void SetModalHook(ModalHook h) { Dialogs().modalHook = std::move(h); }
-bool HasModalHook() { return static_cast<bool>(Dialogs().modalHook); }
+void SetModalHook(ModalHook h) {
+    Dialogs().modalHook = std::move(h);
+}
+bool HasModalHook() {
+    return static_cast<bool>(Dialogs().modalHook);
+}
 
 int ShowModal(QDialog& dialog) {
     DesktopDialogs& m = Dialogs();

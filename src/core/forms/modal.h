@@ -16,7 +16,7 @@ bool HasModalHook();
 
 // Sets a hook for the life of a scope.
 class ScopedModalHook {
-public:
+  public:
     explicit ScopedModalHook(ModalHook hook) { SetModalHook(std::move(hook)); }
     ~ScopedModalHook() { SetModalHook(nullptr); }
     ScopedModalHook(const ScopedModalHook&) = delete;

@@ -10,17 +10,19 @@
 #include "core/colours.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/noticewindow.h"
 #include "session/session.h"
-#include "core/forms/standardicons.h"
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
 constexpr int kLabelLeft = 16, kLabelTop = 40, kLabelWidth = 369, kStartLabelHeight = 72;
 constexpr int kFormWidth = 402;
 const QString kStartTitle = QStringLiteral("   VELORIN PRO");
-QFont StartFont() { return QFont(QStringLiteral("Tahoma"), 9); }
+QFont StartFont() {
+    return QFont(QStringLiteral("Tahoma"), 9);
+}
 }  // namespace
 
 TZeigeBotschaftForm::TZeigeBotschaftForm(Session& session, QWidget* parent)
@@ -85,9 +87,15 @@ void TZeigeBotschaftForm::PrepareCanned(const CannedNotice& notice) {
     }
 }
 
-void TZeigeBotschaftForm::ShowNoSyncNotice() { PrepareCanned(NoSyncNotice()); }
-void TZeigeBotschaftForm::ShowChooseEmployeeNotice() { PrepareCanned(ChooseEmployeeNotice()); }
-void TZeigeBotschaftForm::ShowNoSyncReasons() { PrepareCanned(NoSyncReasons()); }
+void TZeigeBotschaftForm::ShowNoSyncNotice() {
+    PrepareCanned(NoSyncNotice());
+}
+void TZeigeBotschaftForm::ShowChooseEmployeeNotice() {
+    PrepareCanned(ChooseEmployeeNotice());
+}
+void TZeigeBotschaftForm::ShowNoSyncReasons() {
+    PrepareCanned(NoSyncReasons());
+}
 
 void TZeigeBotschaftForm::ApplyLook(const NoticeLook& look) {
     if (!look.AccountLook) return;

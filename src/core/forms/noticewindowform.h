@@ -13,7 +13,8 @@ struct Session;
 class TZeigeBotschaftForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TZeigeBotschaftForm(Session& session, QWidget* parent = nullptr);
 
     void ShowNoSyncNotice();
@@ -30,12 +31,12 @@ public:
     QPushButton* OKBtn = nullptr;
     QPushButton* AbbruchBtn = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void ResetToStart();
     void SetLabelHeight(int height);
     void PrepareCanned(const struct CannedNotice& notice);

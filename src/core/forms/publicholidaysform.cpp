@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
-#include "core/publicholidays.h"
 #include "core/forms/extrafreedaysform.h"
+#include "core/forms/mainform.h"
 #include "core/listedit.h"
+#include "core/publicholidays.h"
 #include "session/session.h"
 
 TFeiertagForm::TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent)
@@ -57,14 +57,17 @@ TFeiertagForm::TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* p
     connect(WFeiertageBtn, &QPushButton::clicked, this, &TFeiertagForm::WFeiertageClicked);
 }
 
-QString TFeiertagForm::LockName() const { return session_.catalogue.ConfigLockName; }
+QString TFeiertagForm::LockName() const {
+    return session_.catalogue.ConfigLockName;
+}
 
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
     QString flags = session_.publicHolidays.regionalFlags;
     if (LoadExistingList(session_, session_.catalogue.ConfigFilePath, ConfigLines) == ListLoad::Loaded)
         flags = HolidayFlagsFromConfig(ConfigLines);
-    for (int i = 0; i < kHolidayFlagCount; ++i) CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
+    for (int i = 0; i < kHolidayFlagCount; ++i)
+        CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
     return true;
 }
 

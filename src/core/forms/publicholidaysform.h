@@ -16,7 +16,8 @@ class TFeiertagForm : public LockedDialog {
     // First, so they are set before the controls are built.
     Session& session_;
     TMainForm* mainWindow_;
-public:
+
+  public:
     // The main window reaches the other windows (none where a test builds the form alone).
     TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
@@ -31,11 +32,11 @@ public:
     // The flags the check boxes stand for.
     QString TickedFlags() const;
 
-protected:
+  protected:
     QString LockName() const override;
     bool Prepare() override;
 
-private:
+  private:
     void SaveClicked();
     void WFeiertageClicked();
 };

@@ -21,7 +21,8 @@ QLabel* InfoLabel(const QString& text, QWidget* parent) {
 
 TFerienForm::TFerienForm(Session& session, QWidget* parent)
     : ListEditDialog(session, QStringLiteral("Zeitraum ändern"), QStringLiteral("Zeitraum löschen"), parent),
-      session_(session), DatePickerFields(session.viewHooks),
+      session_(session),
+      DatePickerFields(session.viewHooks),
       FerienLBox(List),
       VonDatumEdit(new QLineEdit(this)),
       BisDatumEdit(new QLineEdit(this)),
@@ -49,29 +50,34 @@ TFerienForm::TFerienForm(Session& session, QWidget* parent)
     closeButtons->addWidget(CancelBtn);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(InfoLabel(QStringLiteral("Erfassen Sie neue Ferienzeiträume durch Eingabe  des Zeitraums in "
-                                               "die unten stehenden Eingabefelder. "),
-                                this));
+    layout->addWidget(
+        InfoLabel(QStringLiteral("Erfassen Sie neue Ferienzeiträume durch Eingabe  des Zeitraums in "
+                                 "die unten stehenden Eingabefelder. "),
+                  this));
     layout->addLayout(fields);
     layout->addWidget(AddBtn, 0, Qt::AlignLeft);
     layout->addWidget(ErrLabel);
     layout->addWidget(FerienLBox, 1);
-    layout->addWidget(InfoLabel(QStringLiteral("Löschen oder Ändern Sie einen Zeitraum durch Markieren in der "
-                                               "Tabelle und betätigen des entsprechenden Schalters."),
-                                this));
+    layout->addWidget(
+        InfoLabel(QStringLiteral("Löschen oder Ändern Sie einen Zeitraum durch Markieren in der "
+                                 "Tabelle und betätigen des entsprechenden Schalters."),
+                  this));
     layout->addLayout(listButtons);
     layout->addLayout(closeButtons);
     resize(560, 480);
 
-    for (QLineEdit* field : {static_cast<QLineEdit*>(VonDatumEdit), static_cast<QLineEdit*>(BisDatumEdit),
-                             KommentarEdit})
+    for (QLineEdit* field :
+         {static_cast<QLineEdit*>(VonDatumEdit), static_cast<QLineEdit*>(BisDatumEdit), KommentarEdit})
         connect(field, &QLineEdit::textChanged, this, &TFerienForm::FieldsChanged);
 }
 
-QString TFerienForm::LockName() const { return session_.catalogue.SchoolHolidayLockName; }
+QString TFerienForm::LockName() const {
+    return session_.catalogue.SchoolHolidayLockName;
+}
 
 bool TFerienForm::FieldsFilled() const {
-    return !VonDatumEdit->text().isEmpty() && !BisDatumEdit->text().isEmpty() && !KommentarEdit->text().isEmpty();
+    return !VonDatumEdit->text().isEmpty() && !BisDatumEdit->text().isEmpty() &&
+           !KommentarEdit->text().isEmpty();
 }
 
 void TFerienForm::ClearFields() {
@@ -80,7 +86,9 @@ void TFerienForm::ClearFields() {
     KommentarEdit->clear();
 }
 
-QWidget* TFerienForm::FirstField() const { return VonDatumEdit; }
+QWidget* TFerienForm::FirstField() const {
+    return VonDatumEdit;
+}
 
 QString TFerienForm::AddFromFields() {
     return Editor.Add(VonDatumEdit->text(), BisDatumEdit->text(), KommentarEdit->text());
@@ -93,6 +101,10 @@ void TFerienForm::FillFieldsFromItem(const QString& item) {
     KommentarEdit->setText(f.comment);
 }
 
-ListLoad TFerienForm::LoadCopy() { return Editor.Load(session_); }
+ListLoad TFerienForm::LoadCopy() {
+    return Editor.Load(session_);
+}
 
-int TFerienForm::SaveCopy() { return Editor.Save(session_); }
+int TFerienForm::SaveCopy() {
+    return Editor.Save(session_);
+}

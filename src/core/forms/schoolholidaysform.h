@@ -2,9 +2,9 @@
 // The school-holiday dialog: periods are added, changed and deleted in a copy
 // of dvferien.vld, which "&Speichern" writes; "&Abbrechen" discards it.
 #include "core/coresession.h"
-#include "core/schoolholidays.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/listeditdialog.h"
+#include "core/schoolholidays.h"
 
 class QLineEdit;
 struct Session;
@@ -12,7 +12,8 @@ struct Session;
 class TFerienForm : public ListEditDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TFerienForm(Session& session, QWidget* parent = nullptr);
 
     SchoolHolidayEditor Editor;
@@ -23,7 +24,7 @@ public:
     DatePickerTargets DatePickerFields;
     QLineEdit* KommentarEdit;
 
-protected:
+  protected:
     QString LockName() const override;
     ListLoad LoadCopy() override;
     QString MissingFileText() const override { return QStringLiteral("Keine Ferien-Datei vorhanden"); }
@@ -35,7 +36,9 @@ protected:
     QString DeleteItem(const QString& item) override { return Editor.Delete(item); }
     void FillFieldsFromItem(const QString& item) override;
     bool AsksBeforeChange() const override { return true; }
-    QString DiscardQuestion() const override { return QStringLiteral("Termin in Eingabebereich verwerfen ?"); }
+    QString DiscardQuestion() const override {
+        return QStringLiteral("Termin in Eingabebereich verwerfen ?");
+    }
     bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
     int SaveCopy() override;
 };

@@ -8,7 +8,9 @@
 
 #include "platform/registry.h"
 
-static void InitStyleResources() { Q_INIT_RESOURCE(style); }
+static void InitStyleResources() {
+    Q_INIT_RESOURCE(style);
+}
 
 namespace {
 QString& activeName() {
@@ -55,7 +57,9 @@ QString GreyStyleSheet() {
 }
 }  // namespace
 
-QString ActiveStyleName() { return activeName(); }
+QString ActiveStyleName() {
+    return activeName();
+}
 
 bool TrySetStyle(const QString& name) {
     if (name != kStyleWindows && name != kStyleGrey) return false;

@@ -17,12 +17,20 @@
 #include "staff/passwords.h"
 
 TOlAuswKalForm::TOlAuswKalForm(Session& session, QWidget* parent)
-    : QDialog(parent), ServerEdit(new QLineEdit(this)), UserEdit(new QLineEdit(this)), PasswordEdit(new QLineEdit(this)),
+    : QDialog(parent),
+      ServerEdit(new QLineEdit(this)),
+      UserEdit(new QLineEdit(this)),
+      PasswordEdit(new QLineEdit(this)),
       VerbindenBtn(new QPushButton(QStringLiteral("&Verbinden"), this)),
       SaveBtn(new QPushButton(QStringLiteral("&Übernehmen"), this)),
-      CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)), AlleKalenderLBox(new QListWidget(this)),
-      StaticText2(new QLabel(QStringLiteral("Wählen Sie den Outlook - Kalender aus,  mit dem Termine ausgetauscht werden sollen"), this)),
-      ErrLabel(new QLabel(this)), session_(session) {
+      CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)),
+      AlleKalenderLBox(new QListWidget(this)),
+      StaticText2(new QLabel(
+          QStringLiteral(
+              "Wählen Sie den Outlook - Kalender aus,  mit dem Termine ausgetauscht werden sollen"),
+          this)),
+      ErrLabel(new QLabel(this)),
+      session_(session) {
     setWindowTitle(QStringLiteral("  Auswahl Outlook-Kalender"));
     setObjectName(QStringLiteral("OlAuswKalForm"));
     PasswordEdit->setEchoMode(QLineEdit::Password);
@@ -80,7 +88,8 @@ void TOlAuswKalForm::VerbindenBtnClick() {
         ErrLabel->setText(QStringLiteral("Bitte die Adresse des Kalender-Servers mit https:// angeben !"));
         return;
     }
-    if (!SaveCalendarServerSettings(s)) ShowMessageDialog(QStringLiteral("Einstellungen konnten nicht gespeichert werden !"));
+    if (!SaveCalendarServerSettings(s))
+        ShowMessageDialog(QStringLiteral("Einstellungen konnten nicht gespeichert werden !"));
     auto store = std::make_shared<CalDavStore>(s);
     ShowBusyCursor(true);
     const StoreResult connected = store->Connect();

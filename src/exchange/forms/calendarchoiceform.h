@@ -22,7 +22,7 @@ class TOlAuswKalForm : public QDialog {
 
     QLineEdit *ServerEdit, *UserEdit, *PasswordEdit;
     QPushButton *VerbindenBtn, *SaveBtn, *CancelBtn;
-    QListWidget *AlleKalenderLBox;
+    QListWidget* AlleKalenderLBox;
     QLabel *StaticText2, *ErrLabel;
 
     void VerbindenBtnClick();

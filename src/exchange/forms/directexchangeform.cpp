@@ -1,6 +1,4 @@
 #include "exchange/forms/directexchangeform.h"
-#include "session/session.h"
-#include "core/employeelists.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -13,8 +11,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "appointments/datepicker.h"
@@ -23,6 +21,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/mainform.h"
@@ -44,7 +43,6 @@
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 namespace {
 
@@ -60,31 +58,53 @@ QString CountsText(const ExchangeCounts& c, const QString& deleted, const QStrin
 }  // namespace
 
 TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), PageControl1(new QTabWidget(this)), MaNameSText(new QLabel(this)),
-      ViewMaNameLabel(new QLabel(this)), WaehleMaBtn(new QPushButton(QStringLiteral("&Auswählen"), this)),
-      ChgKalenderBtn(new QToolButton(this)), FolderPathEdit(new QLineEdit(this)),
+    : QDialog(parent),
+      PageControl1(new QTabWidget(this)),
+      MaNameSText(new QLabel(this)),
+      ViewMaNameLabel(new QLabel(this)),
+      WaehleMaBtn(new QPushButton(QStringLiteral("&Auswählen"), this)),
+      ChgKalenderBtn(new QToolButton(this)),
+      FolderPathEdit(new QLineEdit(this)),
       AnzeigenBtn(new QPushButton(QStringLiteral("&Protokoll der Terminänderungen einlesen"), this)),
       TageResetBtn(new QPushButton(QStringLiteral("Protokoll der Terminän&derungen löschen"), this)),
-      TagEinzelnEdit(new QLineEdit(this)), DelTagSBtn(new QToolButton(this)),
+      TagEinzelnEdit(new QLineEdit(this)),
+      DelTagSBtn(new QToolButton(this)),
       TagEinfuegBtn(new QPushButton(QStringLiteral(">>>"), this)),
       MonatEinfuegBtn(new QPushButton(QStringLiteral(">>>"), this)),
       DelTabelleBtn(new QPushButton(QStringLiteral("&Tabelle für Übertrag leeren"), this)),
       EinmalUebertragBtn(new QPushButton(QStringLiteral("&Einmalige Termine nach Outlook übertragen"), this)),
       WdkUebertragBtn(new QPushButton(QStringLiteral("Wdk.Termine nach &Outlook übertragen"), this)),
       BtnWdkAktivBtn(new QPushButton(QStringLiteral("Schalter '&Wdk.Termine übertragen' aktivieren"), this)),
-      CloseBtn(new QPushButton(QStringLiteral("&Schließen"), this)), OlDirectLBox(new QListWidget(this)),
-      StaticText1(new QLabel(this)), StaticText12(new QLabel(this)), StaticText3(new QLabel(this)),
-      StaticText4(new QLabel(this)), StaticText8(new QLabel(this)), StaticText9(new QLabel(this)),
-      ErrLabel(new QLabel(this)), LMVonEdit(new QLineEdit(this)), LMBisEdit(new QLineEdit(this)),
+      CloseBtn(new QPushButton(QStringLiteral("&Schließen"), this)),
+      OlDirectLBox(new QListWidget(this)),
+      StaticText1(new QLabel(this)),
+      StaticText12(new QLabel(this)),
+      StaticText3(new QLabel(this)),
+      StaticText4(new QLabel(this)),
+      StaticText8(new QLabel(this)),
+      StaticText9(new QLabel(this)),
+      ErrLabel(new QLabel(this)),
+      LMVonEdit(new QLineEdit(this)),
+      LMBisEdit(new QLineEdit(this)),
       OutlookTEinlesenBtn(new QPushButton(QStringLiteral("Outlook - Termine einlesen"), this)),
-      ImportierenBtn(new QPushButton(QStringLiteral("&Importieren"), this)), OlDirectListView(new QTreeWidget(this)),
-      BetreffEdit(new QLineEdit(this)), OrtEdit(new QLineEdit(this)), BeginntEdit(new QLineEdit(this)),
-      UzVonEdit(new QLineEdit(this)), EndetEdit(new QLineEdit(this)), UzBisEdit(new QLineEdit(this)),
-      KategorieEdit(new QLineEdit(this)), BodyMemo(new QTextEdit(this)), LastModiTimeSText(new QLabel(this)),
+      ImportierenBtn(new QPushButton(QStringLiteral("&Importieren"), this)),
+      OlDirectListView(new QTreeWidget(this)),
+      BetreffEdit(new QLineEdit(this)),
+      OrtEdit(new QLineEdit(this)),
+      BeginntEdit(new QLineEdit(this)),
+      UzVonEdit(new QLineEdit(this)),
+      EndetEdit(new QLineEdit(this)),
+      UzBisEdit(new QLineEdit(this)),
+      KategorieEdit(new QLineEdit(this)),
+      BodyMemo(new QTextEdit(this)),
+      LastModiTimeSText(new QLabel(this)),
       EinmalTSText(new QLabel(QStringLiteral("   Einmaliger Termin"), this)),
       SerienTSText(new QLabel(QStringLiteral("   Serientermin"), this)),
       GanztagsSText(new QLabel(QStringLiteral("  ganztags"), this)),
-      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)), session_(session), pickerTargets_(session.viewHooks), mainWindow_(mainWindow) {
+      MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)),
+      session_(session),
+      pickerTargets_(session.viewHooks),
+      mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));
     MaNameSText->hide();
@@ -174,7 +194,8 @@ TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* p
         TagEinfuegBtn->setEnabled(false);
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-    pickerTargets_.Register(kDayTarget, TagEinzelnEdit, [this](bool filled) { TagEinfuegBtn->setEnabled(filled); });
+    pickerTargets_.Register(kDayTarget, TagEinzelnEdit,
+                            [this](bool filled) { TagEinfuegBtn->setEnabled(filled); });
     TagEinzelnEdit->installEventFilter(this);
     pickerTargets_.Register(kFromTarget, LMVonEdit);
     pickerTargets_.Register(kToTarget, LMBisEdit);
@@ -190,23 +211,25 @@ QWidget* TOlDirectForm::ImportPage() {
     auto* page = new QWidget(PageControl1);
     page->setObjectName(QStringLiteral("ImportTSheet"));
     SerienTypSText = new QLabel(QStringLiteral(" Serientyp"), page);
-    for (QLabel** l : {&PattRecurrTypeSText, &PattIntervalSText, &PattDayOfWeekSText, &PattStartSText, &PattEndSText,
-                       &KompatibelSText})
+    for (QLabel** l : {&PattRecurrTypeSText, &PattIntervalSText, &PattDayOfWeekSText, &PattStartSText,
+                       &PattEndSText, &KompatibelSText})
         *l = new QLabel(page);
     ArtCBox1 = new QComboBox(page);
     ArtCBox1->setMaxVisibleItems(9);
     ArtCBox1->setMinimumWidth(180);
     FarbeShape1 = new QLabel(page);
     FarbeShape1->setFixedSize(24, 24);
-    for (QLineEdit* e : {LMVonEdit, LMBisEdit, BetreffEdit, OrtEdit, BeginntEdit, UzVonEdit, EndetEdit, UzBisEdit, KategorieEdit})
+    for (QLineEdit* e : {LMVonEdit, LMBisEdit, BetreffEdit, OrtEdit, BeginntEdit, UzVonEdit, EndetEdit,
+                         UzBisEdit, KategorieEdit})
         e->setReadOnly(true);
     LMVonEdit->setMaximumWidth(100);
     LMBisEdit->setMaximumWidth(100);
     BodyMemo->setReadOnly(true);
     BodyMemo->setMaximumHeight(70);
     OlDirectListView->setColumnCount(6);
-    OlDirectListView->setHeaderLabels({QStringLiteral("Geändert"), QStringLiteral("S"), QStringLiteral("Beginnt"),
-                                       QString(), QStringLiteral("Endet"), QStringLiteral("Betreff")});
+    OlDirectListView->setHeaderLabels({QStringLiteral("Geändert"), QStringLiteral("S"),
+                                       QStringLiteral("Beginnt"), QString(), QStringLiteral("Endet"),
+                                       QStringLiteral("Betreff")});
     OlDirectListView->setRootIsDecorated(false);
     OlDirectListView->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (auto [column, width] : {std::pair{0, 112}, {1, 24}, {2, 112}, {3, 24}, {4, 112}, {5, 400}})
@@ -222,7 +245,8 @@ QWidget* TOlDirectForm::ImportPage() {
     period->addStretch();
     auto* details = new QGridLayout;
     int row = 0;
-    for (auto [caption, field] : {std::pair<const char*, QWidget*>{" Betreff", BetreffEdit}, {" Ort", OrtEdit},
+    for (auto [caption, field] : {std::pair<const char*, QWidget*>{" Betreff", BetreffEdit},
+                                  {" Ort", OrtEdit},
                                   {" Kategorie", KategorieEdit}}) {
         details->addWidget(new QLabel(QString::fromUtf8(caption), page), row, 0);
         details->addWidget(field, row++, 1, 1, 3);
@@ -241,8 +265,8 @@ QWidget* TOlDirectForm::ImportPage() {
     for (QLabel* f : {EinmalTSText, SerienTSText, GanztagsSText, MehrtaegigSText}) flags->addWidget(f);
     flags->addStretch();
     auto* pattern = new QHBoxLayout;
-    for (QLabel* l : {SerienTypSText, PattRecurrTypeSText, PattIntervalSText, PattDayOfWeekSText, PattStartSText,
-                      PattEndSText})
+    for (QLabel* l : {SerienTypSText, PattRecurrTypeSText, PattIntervalSText, PattDayOfWeekSText,
+                      PattStartSText, PattEndSText})
         pattern->addWidget(l);
     pattern->addStretch();
     auto* verdict = new QHBoxLayout;
@@ -266,12 +290,14 @@ QWidget* TOlDirectForm::ImportPage() {
 }
 
 void TOlDirectForm::ClearDetails() {
-    for (QLineEdit* e : {KategorieEdit, BetreffEdit, OrtEdit, BeginntEdit, EndetEdit, UzVonEdit, UzBisEdit}) e->clear();
+    for (QLineEdit* e : {KategorieEdit, BetreffEdit, OrtEdit, BeginntEdit, EndetEdit, UzVonEdit, UzBisEdit})
+        e->clear();
     BodyMemo->clear();
-    for (QLabel* l : {PattRecurrTypeSText, PattIntervalSText, PattDayOfWeekSText, PattStartSText, PattEndSText,
-                      LastModiTimeSText, KompatibelSText})
+    for (QLabel* l : {PattRecurrTypeSText, PattIntervalSText, PattDayOfWeekSText, PattStartSText,
+                      PattEndSText, LastModiTimeSText, KompatibelSText})
         l->clear();
-    for (QLabel* f : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText, SerienTypSText}) f->setEnabled(false);
+    for (QLabel* f : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText, SerienTypSText})
+        f->setEnabled(false);
     ErrLabel->clear();
     ArtCBox1->setCurrentIndex(-1);
     Fill(FarbeShape1, QColor(192, 192, 192));
@@ -309,7 +335,9 @@ void TOlDirectForm::OutlookTEinlesenBtnClick() {
         if (read != StoreResult::Done) {
             ShowMessageDialog(StoreResultText(read));
         } else if (items.isEmpty()) {
-            ShowMessageDialog(QStringLiteral("Es sind keine erstellten oder geänderten Outlook-Termine\nim gewählten Zeitraum vorhanden!"));
+            ShowMessageDialog(
+                QStringLiteral("Es sind keine erstellten oder geänderten Outlook-Termine\nim gewählten "
+                               "Zeitraum vorhanden!"));
             itemLines_.clear();
             weekInstances_.clear();
         } else {
@@ -439,20 +467,24 @@ void TOlDirectForm::showEvent(QShowEvent* event) {
     MaNameSText->setText(d.employeeKey);
     ViewMaNameLabel->setText(d.employeeName);
     FolderPathEdit->setText(d.folderPath);
-    for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
+    for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn})
+        b->setEnabled(false);
     EinmalUebertragBtn->setEnabled(!d.transferTable.isEmpty());
     ShowTable();
     QDialog::showEvent(event);
 }
 
 void TOlDirectForm::ClearResults() {
-    for (QLabel* l : {ErrLabel, StaticText1, StaticText12, StaticText3, StaticText4, StaticText8, StaticText9}) l->clear();
+    for (QLabel* l :
+         {ErrLabel, StaticText1, StaticText12, StaticText3, StaticText4, StaticText8, StaticText9})
+        l->clear();
 }
 
 void TOlDirectForm::ShowTable() {
     OlDirectLBox->clear();
     for (const QString& line : session_.exchange.direct.transferTable)
-        if (!IsRecurringLogLine(line)) OlDirectLBox->addItem(line.mid(6, 2) + u'.' + line.mid(4, 2) + u'.' + line.left(4));
+        if (!IsRecurringLogLine(line))
+            OlDirectLBox->addItem(line.mid(6, 2) + u'.' + line.mid(4, 2) + u'.' + line.left(4));
 }
 
 bool TOlDirectForm::EditRightGranted() {
@@ -491,7 +523,8 @@ void TOlDirectForm::ChgKalenderBtnClick() {
 }
 
 void TOlDirectForm::AnzeigenBtnClick() {
-    for (QLabel* l : {StaticText1, StaticText12, StaticText3, StaticText4, StaticText8, StaticText9}) l->clear();
+    for (QLabel* l : {StaticText1, StaticText12, StaticText3, StaticText4, StaticText8, StaticText9})
+        l->clear();
     if (MaNameSText->text().isEmpty()) {
         ErrLabel->setText(QStringLiteral("Bitte Mitarbeiter auswählen !"));
         WaehleMaBtn->setFocus();
@@ -510,8 +543,9 @@ void TOlDirectForm::AnzeigenBtnClick() {
     }
     d.transferTable = log.lines;
     ShowTable();
-    StaticText1->setText(log.days.isEmpty() ? QStringLiteral(" Einmalige Termine wurden nicht geändert!")
-                                            : QStringLiteral(" An %1 Tag(en) wurden Termine geändert").arg(log.days.size()));
+    StaticText1->setText(log.days.isEmpty()
+                             ? QStringLiteral(" Einmalige Termine wurden nicht geändert!")
+                             : QStringLiteral(" An %1 Tag(en) wurden Termine geändert").arg(log.days.size()));
     EinmalUebertragBtn->setEnabled(!log.days.isEmpty());
     StaticText12->setText(log.recurringChanged ? QStringLiteral(" Wiederkehrende Termine wurden geändert")
                                                : QStringLiteral(" Wdk.Termine wurden nicht geändert"));
@@ -521,7 +555,8 @@ void TOlDirectForm::AnzeigenBtnClick() {
 void TOlDirectForm::TageResetBtnClick() {
     ClearResults();
     TagEinzelnEdit->clear();
-    for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
+    for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn})
+        b->setEnabled(false);
     DirectExchangeState& d = session_.exchange.direct;
     const ChangeLogPruning pruned = PruneChangeLog(session_, d.employeeKey, d.transferTable);
     if (!pruned.done) return;  // the log stays, and so does the count the main window shows
@@ -565,14 +600,15 @@ void TOlDirectForm::MonatEinfuegBtnClick() {
 void TOlDirectForm::DelTabelleBtnClick() {
     ClearResults();
     TagEinzelnEdit->clear();
-    for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn}) b->setEnabled(false);
+    for (QPushButton* b : {TagEinfuegBtn, EinmalUebertragBtn, WdkUebertragBtn, TageResetBtn})
+        b->setEnabled(false);
     session_.exchange.direct.transferTable.clear();
     ShowTable();
 }
 
-ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted,
-                                        const QString& written,
-                                        const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run) {
+ExchangeCounts TOlDirectForm::RunExport(
+    QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
+    const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run) {
     deletedLabel->clear();
     writtenLabel->clear();
     DirectExchangeState& d = session_.exchange.direct;
@@ -593,8 +629,10 @@ ExchangeCounts TOlDirectForm::RunExport(QLabel* deletedLabel, QLabel* writtenLab
     ShowBusyCursor(false);
     deletedLabel->setText(deleted.arg(c.deleted));
     writtenLabel->setText(written.arg(c.written));
-    if (c.result != StoreResult::Done) ShowMessageDialog(CountsText(c, deleted, written));
-    else TageResetBtn->setEnabled(true);
+    if (c.result != StoreResult::Done)
+        ShowMessageDialog(CountsText(c, deleted, written));
+    else
+        TageResetBtn->setEnabled(true);
     return c;
 }
 
@@ -602,8 +640,8 @@ void TOlDirectForm::EinmalUebertragBtnClick() {
     (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
                     QStringLiteral("   %1 Termin(e) eingetragen "),
                     [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                        return ExportOneTimeDays(session_, folder, in,
-                                                 session_.exchange.direct.transferTable, progress);
+                        return ExportOneTimeDays(session_, folder, in, session_.exchange.direct.transferTable,
+                                                 progress);
                     });
 }
 
@@ -615,7 +653,9 @@ void TOlDirectForm::WdkUebertragBtnClick() {
                       return ExportRecurring(folder, in, session_.recurring.store.RecurringList, progress);
                   });
     if (c.result == StoreResult::Done && c.notWritten > 0)
-        ErrLabel->setText(QStringLiteral("%1 von %2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )")
-                              .arg(c.notWritten)
-                              .arg(c.slotCount));
+        ErrLabel->setText(
+            QStringLiteral(
+                "%1 von %2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )")
+                .arg(c.notWritten)
+                .arg(c.slotCount));
 }

@@ -91,12 +91,13 @@ class TOlDirectForm : public QDialog {
     bool EditRightGranted();
     void AddDay(const QDate& date);
     // The checks, counts and messages both exports share.
-    ExchangeCounts RunExport(QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
-                             const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run);
+    ExchangeCounts RunExport(
+        QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
+        const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run);
 
     TMainForm* mainWindow_;
     DatePickerTargets pickerTargets_;
-    QStringList itemLines_;  // the listing's item lines, sorted; the rows show them from the last
+    QStringList itemLines_;       // the listing's item lines, sorted; the rows show them from the last
     QVector<int> weekInstances_;  // per item line
     IcsEventDetail detail_;       // the item shown in detail
     IcsVerdict verdict_;

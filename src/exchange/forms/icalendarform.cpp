@@ -1,6 +1,4 @@
 #include "exchange/forms/icalendarform.h"
-#include "session/session.h"
-#include "core/employeelists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,17 +20,19 @@
 #include "appointments/monthfile.h"
 #include "core/busycursor.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "platform/clock.h"
+#include "exchange/forms/verdictdisplay.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"
-#include "exchange/forms/verdictdisplay.h"
 #include "planner/viewinputs.h"
+#include "platform/clock.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
@@ -79,7 +79,10 @@ const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics)
 }  // namespace
 
 TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser, QWidget* parent)
-    : QDialog(parent), DatePickerFields(session.viewHooks), session_(session), employeeChooser_(employeeChooser) {
+    : QDialog(parent),
+      DatePickerFields(session.viewHooks),
+      session_(session),
+      employeeChooser_(employeeChooser) {
     setObjectName(QStringLiteral("IcalTerminForm"));
     setWindowTitle(QStringLiteral("   Termine im iCal-Format "));
     resize(860, 650);
@@ -87,9 +90,11 @@ TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser,
     PageControl1->setGeometry(4, 34, 852, 572);
     ImportTSheet = new QWidget;
     ExportTSheet = new QWidget;
-    PageControl1->addTab(ImportTSheet,
-                         QStringLiteral("        &Termine importieren aus ics-Datei ( iCal-Format )               "));
-    PageControl1->addTab(ExportTSheet, QStringLiteral("        Termine &exportieren in ics-Datei ( iCal-Format )       "));
+    PageControl1->addTab(
+        ImportTSheet,
+        QStringLiteral("        &Termine importieren aus ics-Datei ( iCal-Format )               "));
+    PageControl1->addTab(ExportTSheet,
+                         QStringLiteral("        Termine &exportieren in ics-Datei ( iCal-Format )       "));
 
     MaNameSText = Label(this, QString(), 0, 0, 0, 0);
     MaNameSText->hide();
@@ -170,7 +175,8 @@ TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser,
     TagEinzelnEdit = new QLineEdit(ex);
     TagEinzelnEdit->setGeometry(60, 12, 100, 22);
     TagEinzelnEdit->setReadOnly(true);
-    DatePickerFields.Register(u'u', TagEinzelnEdit, [this](bool filled) { TagEinfuegBtn->setEnabled(filled); });
+    DatePickerFields.Register(u'u', TagEinzelnEdit,
+                              [this](bool filled) { TagEinfuegBtn->setEnabled(filled); });
     DelTagSBtn = new QToolButton(ex);
     DelTagSBtn->setText(QStringLiteral("X"));
     DelTagSBtn->setToolTip(QStringLiteral("Tagfeld löschen"));
@@ -195,7 +201,8 @@ TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser,
     DelTabelleBtn = new QPushButton(QStringLiteral("&Export - Tabelle komplett löschen"), ex);
     DelTabelleBtn->setGeometry(410, 44, 260, 26);
     connect(DelTabelleBtn, &QPushButton::clicked, this, [this] { DelTabelleBtnClick(); });
-    EinmalUebertragBtn = new QPushButton(QStringLiteral("&Einmalige Termine von Mitarbeiter  exportieren"), ex);
+    EinmalUebertragBtn =
+        new QPushButton(QStringLiteral("&Einmalige Termine von Mitarbeiter  exportieren"), ex);
     EinmalUebertragBtn->setGeometry(410, 110, 330, 28);
     connect(EinmalUebertragBtn, &QPushButton::clicked, this, [this] { EinmalUebertragBtnClick(); });
     StaticText4 = Label(ex, QString(), 410, 142, 420);
@@ -217,7 +224,8 @@ TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser,
     };
     FillKinds();
     ResetImportDisplay();
-    session_.viewHooks.ExportItemToIcs = [this](const QString& item, const QString& day, bool direct, const QString& key) {
+    session_.viewHooks.ExportItemToIcs = [this](const QString& item, const QString& day, bool direct,
+                                                const QString& key) {
         ExportAppointmentToIcs(item, day, direct, key);
     };
 }
@@ -228,9 +236,15 @@ void TIcalTerminForm::ShowFor(const QString& employeeKey) {
     ShowModal(*this);
     // An import may have changed what the main window shows.
     switch (session_.view.viewMode) {
-        case 0: PaintDayView(session_); break;
-        case 2: PaintWeekView(session_); break;
-        default: PaintMonthView(session_); break;
+        case 0:
+            PaintDayView(session_);
+            break;
+        case 2:
+            PaintWeekView(session_);
+            break;
+        default:
+            PaintMonthView(session_);
+            break;
     }
 }
 
@@ -252,12 +266,14 @@ void TIcalTerminForm::FillKinds() {
 }
 
 void TIcalTerminForm::ResetImportDisplay() {
-    for (QLineEdit* e : {KategorieEdit, BetreffEdit, OrtEdit, BeginntEdit, EndetEdit, UzVonEdit, UzBisEdit}) e->clear();
+    for (QLineEdit* e : {KategorieEdit, BetreffEdit, OrtEdit, BeginntEdit, EndetEdit, UzVonEdit, UzBisEdit})
+        e->clear();
     BodyMemo->clear();
-    for (QLabel* l : {PattRecurrTypeSText, PattStartSText, PattEndSText, PattIntervalSText, PattDayOfWeekSText,
-                      PattDayOfWeekMonthSText, LastModiTimeSText, KompatibelSText})
+    for (QLabel* l : {PattRecurrTypeSText, PattStartSText, PattEndSText, PattIntervalSText,
+                      PattDayOfWeekSText, PattDayOfWeekMonthSText, LastModiTimeSText, KompatibelSText})
         l->clear();
-    for (QLabel* l : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText, SerienTypSText}) l->setEnabled(false);
+    for (QLabel* l : {GanztagsSText, MehrtaegigSText, EinmalTSText, SerienTSText, SerienTypSText})
+        l->setEnabled(false);
     ErrLabel->clear();
     SetFontColour(ErrLabel, VerdictRed());
     ArtCBox1->setCurrentIndex(-1);
@@ -268,7 +284,8 @@ void TIcalTerminForm::ResetImportDisplay() {
 
 bool TIcalTerminForm::EnsureEmployee() {
     if (MaNameSText->text().isEmpty()) {
-        ErrLabel->setText(QStringLiteral("Wählen Sie einen Mitarbeiter für den Import/Export von iCal-Terminen aus!"));
+        ErrLabel->setText(
+            QStringLiteral("Wählen Sie einen Mitarbeiter für den Import/Export von iCal-Terminen aus!"));
         WaehleMaBtnClick();
         if (MaNameSText->text().isEmpty()) {
             ShowMessageDialog(QStringLiteral("Es wurde kein Mitarbeiter ausgewählt"));
@@ -411,7 +428,8 @@ void TIcalTerminForm::ImportierenBtnClick() {
 bool TIcalTerminForm::AddDay(const QString& dotted, bool quiet) {
     const QString key = dotted.mid(6, 4) + dotted.mid(3, 2) + dotted.left(2) + MaNameSText->text();
     if (exportDayKeys_.contains(key)) {
-        if (!quiet) ShowMessageDialog(QStringLiteral("Der Tag ist bereits in der Export-Tabelle vorhanden !"));
+        if (!quiet)
+            ShowMessageDialog(QStringLiteral("Der Tag ist bereits in der Export-Tabelle vorhanden !"));
         return false;
     }
     exportDayKeys_ << key;
@@ -419,11 +437,15 @@ bool TIcalTerminForm::AddDay(const QString& dotted, bool quiet) {
     return true;
 }
 
-void TIcalTerminForm::UpdateExportButton() { EinmalUebertragBtn->setEnabled(!exportDayKeys_.isEmpty()); }
+void TIcalTerminForm::UpdateExportButton() {
+    EinmalUebertragBtn->setEnabled(!exportDayKeys_.isEmpty());
+}
 
 void TIcalTerminForm::TagEinfuegBtnClick() {
-    if (TagEinzelnEdit->text().isEmpty()) ShowMessageDialog(QStringLiteral("Wählen Sie einen Tag aus !"));
-    else if (EnsureEmployee()) AddDay(TagEinzelnEdit->text(), false);
+    if (TagEinzelnEdit->text().isEmpty())
+        ShowMessageDialog(QStringLiteral("Wählen Sie einen Tag aus !"));
+    else if (EnsureEmployee())
+        AddDay(TagEinzelnEdit->text(), false);
     UpdateExportButton();
 }
 
@@ -436,7 +458,8 @@ void TIcalTerminForm::MonatEinfuegBtnClick() {
 }
 
 void TIcalTerminForm::DelRowBtnClick() {
-    if (exportDayKeys_.isEmpty()) ShowMessageDialog(QStringLiteral("Export-Tabelle ist leer !"));
+    if (exportDayKeys_.isEmpty())
+        ShowMessageDialog(QStringLiteral("Export-Tabelle ist leer !"));
     else if (IcalDirectLBox->currentRow() < 0)
         ShowMessageDialog(QStringLiteral("Markieren Sie die Zeile, die gelöscht werden soll !"));
     else {
@@ -509,7 +532,8 @@ void TIcalTerminForm::WdkUebertragBtnClick() {
         return;
     }
     IcsTerminREdit->setPlainText(ex.lines.join(u'\n'));
-    const QString path = AskSavePath(IcsFileName(QStringLiteral("wdk_termine"), ctx.now, MaNameSText->text()));
+    const QString path =
+        AskSavePath(IcsFileName(QStringLiteral("wdk_termine"), ctx.now, MaNameSText->text()));
     if (path.isEmpty()) {
         StaticText9->setText(QStringLiteral(" Speichern abgebrochen"));
         ErrLabel->clear();

@@ -26,11 +26,11 @@ class QToolButton;
 // The white drop area: one local .ics file at a time.
 class TDnDListBox : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit TDnDListBox(QWidget* parent = nullptr);
     std::function<void(const QStringList& paths)> AcceptDroppedIcsFile;
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -38,7 +38,7 @@ protected:
 
 class TIcalTerminForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser, QWidget* parent = nullptr);
 
     // Opens for the employee (the main window passes the planner's employee).
@@ -52,7 +52,8 @@ public:
     // This computer's zone (tests give another).
     QTimeZone Zone = QTimeZone::systemTimeZone();
     // The day dialog's export mark: direct writes into "ics-dateien".
-    void ExportAppointmentToIcs(const QString& item, const QString& day, bool direct, const QString& employeeKey);
+    void ExportAppointmentToIcs(const QString& item, const QString& day, bool direct,
+                                const QString& employeeKey);
 
     QTabWidget* PageControl1;
     QWidget* ImportTSheet;
@@ -95,7 +96,7 @@ public:
     const IcsEventList& Events() const { return events_; }
     const QStringList& ExportDayKeys() const { return exportDayKeys_; }
 
-private:
+  private:
     Session& session_;
     TMaWahlForm* employeeChooser_;
     void FormShow();

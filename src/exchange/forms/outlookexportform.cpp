@@ -1,7 +1,4 @@
 #include "exchange/forms/outlookexportform.h"
-#include "session/session.h"
-#include "core/employeelists.h"
-#include "core/shownmonth.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,33 +13,40 @@
 #include "appointments/eventlog.h"
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/messages.h"
 #include "core/help.h"
+#include "core/messages.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "recurring/forms/runwidgets.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 TExpOutlookForm::TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     : QDialog(parent),
-      MonatSText(new QLabel(this)), JahrSText(new QLabel(this)), MaNameSText(new QLabel(this)),
-      ViewMaNameSText(new QLabel(this)), ErrLabel(new QLabel(this)),
+      MonatSText(new QLabel(this)),
+      JahrSText(new QLabel(this)),
+      MaNameSText(new QLabel(this)),
+      ViewMaNameSText(new QLabel(this)),
+      ErrLabel(new QLabel(this)),
       ChooseBtn(new QPushButton(QStringLiteral("&Auswählen"), this)),
       AuslesBtn(new QPushButton(QStringLiteral("&Termine anzeigen"), this)),
       SaveCSVBtn(new QPushButton(QStringLiteral("&In Textddatei speichern ( *.csv )"), this)),
       SaveExcBtn(new QPushButton(QStringLiteral("In &Exceldatei speichern"), this)),
       CancelBtn(new QPushButton(QStringLiteral("&Schließen"), this)),
       HilfeImage(new QPushButton(QStringLiteral("?"), this)),
-      ExcOutREdit(ProtocolBox(this)), ProgressBar1(new QProgressBar(this)), session_(session), mainWindow_(mainWindow) {
+      ExcOutREdit(ProtocolBox(this)),
+      ProgressBar1(new QProgressBar(this)),
+      session_(session),
+      mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("   Termine exportieren für Import in Outlook"));
     setObjectName(QStringLiteral("ExpOutlookForm"));
     MaNameSText->hide();

@@ -7,7 +7,6 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "exchange/icalendarimport.h"
-
 #include "planner/viewinputs.h"
 #include "session/session.h"
 
@@ -33,15 +32,16 @@ void FillKindBox(Session& session, QComboBox* box) {
     if (box->styleSheet() != listBelow) box->setStyleSheet(listBelow);
 }
 
-void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsVerdict& verdict) {
+void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton,
+                 const IcsVerdict& verdict) {
     errLabel->setText(verdict.error);
     verdictLine->setText(verdict.text);
     SetFontColour(verdictLine, verdict.colour);
     importButton->setEnabled(verdict.Importable());
 }
 
-void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsImportResult& r,
-                       bool importable) {
+void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton,
+                       const IcsImportResult& r, bool importable) {
     errLabel->setText(r.errorText);
     if (!r.verdictText.isEmpty()) {
         verdictLine->setText(r.verdictText);

@@ -43,8 +43,8 @@ void ShowDetailFields(Page& page, const IcsEventDetail& d) {
 // The verdict: its last failed check, its line in its colour, the import button.
 void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsVerdict& verdict);
 // What an import or probe says; the button only where the verdict allows.
-void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton, const IcsImportResult& result,
-                       bool importable);
+void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton,
+                       const IcsImportResult& result, bool importable);
 // The kind box shows the kind, the swatch its colour.
 void ShowKind(Session& session, QComboBox* box, QLabel* swatch, int kindIndex);
 void ShowKindColour(Session& session, QLabel* swatch, int kindIndex);

@@ -6,7 +6,8 @@
 #include "office/excel.h"
 #include "session/session.h"
 
-TExcelRemoteControlForm::TExcelRemoteControlForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TExcelRemoteControlForm::TExcelRemoteControlForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("ExcelRemoteControlForm"));
     setWindowTitle(QStringLiteral("  Excel-Export"));
     resize(240, 90);

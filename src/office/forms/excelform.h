@@ -10,7 +10,8 @@ class QPushButton;
 class TExcelRemoteControlForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TExcelRemoteControlForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* TestExcelOle;

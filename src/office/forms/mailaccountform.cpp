@@ -18,7 +18,8 @@
 #include "staff/forms/staffwidgets.h"
 
 TEmailVerbForm::TEmailVerbForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MailAdresseEdit(new QLineEdit(this)),
       MailKennwortEdit(new QLineEdit(this)),
       PostAusgServerEdit(new QLineEdit(this)),
@@ -101,7 +102,8 @@ void TEmailVerbForm::showEvent(QShowEvent* event) {
     const OfficeSession& office = session_.office;
     remembered_ = FieldsOf(office);
     Show(remembered_);
-    rememberedSwitches_ = {office.mailConnection.pdfMailEnabled, office.mailConnection.appointmentMailEnabled};
+    rememberedSwitches_ = {office.mailConnection.pdfMailEnabled,
+                           office.mailConnection.appointmentMailEnabled};
     AktivierePdfEmailCBox->setChecked(rememberedSwitches_.pdfMail);
     AktiviereEteminEmailCBox->setChecked(rememberedSwitches_.appointmentMail);
     tested_ = false;
@@ -145,12 +147,12 @@ void TEmailVerbForm::DelSBtnClick() {
 
 void TEmailVerbForm::CloseSBtnClick() {
     if (!saved_ && Shown() != remembered_) {
-        if (AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen ?"), 10) != 1) return;
+        if (AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen ?"), 10) != 1)
+            return;
         Show(remembered_);
     }
     const MailSwitches now = ShownSwitches();
-    if (StoreMailSwitches(session_, now, rememberedSwitches_, tested_) ==
-        SwitchStore::NeedsTest) {
+    if (StoreMailSwitches(session_, now, rememberedSwitches_, tested_) == SwitchStore::NeedsTest) {
         ShowMessageDialog(kMailSwitchNeedsTest);
         if (now.pdfMail && !rememberedSwitches_.pdfMail) AktivierePdfEmailCBox->setChecked(false);
         if (now.appointmentMail && !rememberedSwitches_.appointmentMail)

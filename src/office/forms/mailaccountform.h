@@ -14,7 +14,8 @@ class QToolButton;
 class TEmailVerbForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TEmailVerbForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* MailAdresseEdit;
@@ -33,10 +34,10 @@ public:
     // Hides the password again, as the settings window does before showing.
     void HidePassword();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     MailAccountFields Shown() const;
     void Show(const MailAccountFields& fields);
     MailSwitches ShownSwitches() const;

@@ -18,7 +18,8 @@
 #include "staff/forms/staffwidgets.h"
 
 TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       VonMailadresseLabel(new QLabel(this)),
       Label7(new QLabel(this)),
       AnMailadresseLabel(new QLabel(this)),
@@ -67,15 +68,17 @@ TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
     connect(TerminGeloeschtCBox, &QCheckBox::clicked, this, &TPdfEmailForm::TerminGeloeschtCBoxClick);
     connect(AbsenCBox, &QCheckBox::clicked, this, &TPdfEmailForm::AbsenCBoxClick);
     OnClick(InfoImage2, [] {
-        ShowMessageDialog(QStringLiteral("Um die beiden ausgegrauten Checkboxen zu aktivieren,\n"
-                                         "muss der 'Mitarbeiter an diesem PC' ausgewählt sein.\n"
-                                         "( System-Einstellungen -> Lokale Einstellungen 4 )"));
+        ShowMessageDialog(
+            QStringLiteral("Um die beiden ausgegrauten Checkboxen zu aktivieren,\n"
+                           "muss der 'Mitarbeiter an diesem PC' ausgewählt sein.\n"
+                           "( System-Einstellungen -> Lokale Einstellungen 4 )"));
     });
 }
 
 void TPdfEmailForm::SetStatus(const QString& text, bool failed) {
     ErrLabel->setText(text);
-    ErrLabel->setStyleSheet(failed ? QStringLiteral("color: rgb(185, 0, 0);") : QStringLiteral("color: green;"));
+    ErrLabel->setStyleSheet(failed ? QStringLiteral("color: rgb(185, 0, 0);")
+                                   : QStringLiteral("color: green;"));
 }
 
 void TPdfEmailForm::ShowAttachment(const QString& path) {
@@ -110,13 +113,15 @@ void TPdfEmailForm::showEvent(QShowEvent* event) {
 }
 
 void TPdfEmailForm::SendSBtnClick() {
-    if (sent_ && AskUser(QStringLiteral("Die E-Mail wurde bereits gesendet. Erneut senden ?"), 10) != 1) return;
+    if (sent_ && AskUser(QStringLiteral("Die E-Mail wurde bereits gesendet. Erneut senden ?"), 10) != 1)
+        return;
     OfficeSession& office = session_.office;
     OutgoingMail mail{AnMailadresseLabel->text(),
                       KopieCBox->isEnabled() && KopieCBox->isChecked() ? KopieAnLabel->text() : QString(),
-                      BetreffEdit->text(), BodyREdit->toPlainText(), HasAttachment == 1 ? AttachmentPath : QString()};
-    const MailFormCheck check =
-        CheckMailForm(!office.mailConnection.address.isEmpty(), mail, HasAttachment == 1, AngefuegtLabel->text());
+                      BetreffEdit->text(), BodyREdit->toPlainText(),
+                      HasAttachment == 1 ? AttachmentPath : QString()};
+    const MailFormCheck check = CheckMailForm(!office.mailConnection.address.isEmpty(), mail,
+                                              HasAttachment == 1, AngefuegtLabel->text());
     if (check != MailFormCheck::Ready) {
         ShowMessageDialog(MailFormCheckMessage(check));
         (check == MailFormCheck::NoSubject ? static_cast<QWidget*>(BetreffEdit) : BodyREdit)->setFocus();
@@ -138,8 +143,9 @@ void TPdfEmailForm::SendSBtnClick() {
 void TPdfEmailForm::TerminGeloeschtCBoxClick(bool checked) {
     QString body = BodyREdit->toPlainText();
     if (!SwitchDeletedLine(body, checked, selectedEntryKind == QLatin1String("-"))) {
-        ShowMessageDialog(QStringLiteral("Der E-Mail-Text wurde manuell geändert.\nEin Einfügen oder Entfernen "
-                                         "von automatisierten Texten\nist daher nicht möglich!"));
+        ShowMessageDialog(
+            QStringLiteral("Der E-Mail-Text wurde manuell geändert.\nEin Einfügen oder Entfernen "
+                           "von automatisierten Texten\nist daher nicht möglich!"));
         return;
     }
     BodyREdit->setPlainText(body);

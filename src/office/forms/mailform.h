@@ -15,7 +15,8 @@ class QPushButton;
 class TPdfEmailForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TPdfEmailForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* VonMailadresseLabel;
@@ -44,10 +45,10 @@ public:
     // 1 when the server accepted the last mail of this showing, else 0.
     int ErrLabelTag = 0;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void SendSBtnClick();
     void TerminGeloeschtCBoxClick(bool checked);
     void AbsenCBoxClick(bool checked);

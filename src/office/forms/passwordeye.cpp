@@ -32,7 +32,8 @@ QIcon EyeIcon(bool open) {
 void SetPasswordShown(QLineEdit* edit, QToolButton* button, bool shown) {
     edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     button->setIcon(EyeIcon(!shown));
-    button->setToolTip(shown ? QStringLiteral("Passwort verbergen") : QStringLiteral("Passwort lesbar anzeigen"));
+    button->setToolTip(shown ? QStringLiteral("Passwort verbergen")
+                             : QStringLiteral("Passwort lesbar anzeigen"));
 }
 
 void TogglePasswordShown(QLineEdit* edit, QToolButton* button) {

@@ -20,8 +20,9 @@ void FillMailForm(TPdfEmailForm& form, const PreparedMail& mail) {
     form.HasAttachment = attached ? 1 : 0;
     form.AngefuegtImage->setVisible(attached);
     if (attached) {
-        const QStyle::StandardPixmap icon =
-            mail.picture == PreparedMail::Picture::Ics ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon;
+        const QStyle::StandardPixmap icon = mail.picture == PreparedMail::Picture::Ics
+                                                ? QStyle::SP_FileDialogDetailedView
+                                                : QStyle::SP_FileIcon;
         form.AngefuegtImage->setPixmap(form.style()->standardIcon(icon).pixmap(24, 24));
     }
     form.AngefuegtLabel->setText(attached ? mail.attachmentPath.section(u'/', -1) : QString());

@@ -12,16 +12,17 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/catalogue.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
-#include "core/catalogue.h"
 #include "office/officesession.h"
-#include "session/session.h"
 #include "office/sftptransfer.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 TFtpVerbForm::TFtpVerbForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       RemoteArt2CBox(new QComboBox(this)),
       FtpServer2Edit(new QLineEdit(this)),
       FtpBenutzer2Edit(new QLineEdit(this)),
@@ -38,8 +39,8 @@ TFtpVerbForm::TFtpVerbForm(Session& session, QWidget* parent)
       PwAnzeigenSBtn(new QToolButton(this)) {
     setObjectName(QStringLiteral("FtpVerbForm"));
     setWindowTitle(QStringLiteral("  Verbindungseinstellungen für FTP / SFTP - Verbindung"));
-    RemoteArt2CBox->addItems(
-        {QStringLiteral(" FTP - File Transfer Protokoll"), QStringLiteral(" SFTP - File Transfer Protokoll")});
+    RemoteArt2CBox->addItems({QStringLiteral(" FTP - File Transfer Protokoll"),
+                              QStringLiteral(" SFTP - File Transfer Protokoll")});
     for (QLineEdit* e : {FtpServer2Edit, FtpBenutzer2Edit, FtpStartordner2Edit}) e->setMaxLength(60);
     FtpPasswort2Edit->setMaxLength(20);
     FtpInternetAdresse2Edit->setMaxLength(120);
@@ -135,7 +136,8 @@ void TFtpVerbForm::FTPVerbindungTestenBtnClick() {
         AddLog(outcome.log);
         connectionTested_ = outcome.reachedEnd && outcome.uploaded;
         if (connectionTested_)
-            AddLog({{QStringLiteral("  Verbindung testen wurde normal beendet."), false}, {QString(), false}});
+            AddLog(
+                {{QStringLiteral("  Verbindung testen wurde normal beendet."), false}, {QString(), false}});
         return;
     }
     const FtpTestOutcome outcome = FtpTestConnection(Shown(), testFile, bounds);
@@ -151,7 +153,8 @@ void TFtpVerbForm::InternetAdrTestenBtnClick() {
         return;
     }
     if (FtpInternetAdresse2Edit->text().isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Eingabefeld für Adresse des FTP/SFTP-Ordner für PDF-Dateien ist leer!"));
+        ShowMessageDialog(
+            QStringLiteral("Eingabefeld für Adresse des FTP/SFTP-Ordner für PDF-Dateien ist leer!"));
         FtpInternetAdresse2Edit->setFocus();
         return;
     }
@@ -179,9 +182,8 @@ void TFtpVerbForm::CloseSBtnClick() {
     if (!settingsSaved_ && Shown() != shownFields_ &&
         AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen?"), 10) != 1)
         return;
-    const UploadActivation result =
-        StoreUploadActivation(session_, AktivierePdfUpload2CBox->isChecked(), shownActivation_,
-                              connectionTested_, addressTested_);
+    const UploadActivation result = StoreUploadActivation(
+        session_, AktivierePdfUpload2CBox->isChecked(), shownActivation_, connectionTested_, addressTested_);
     if (result == UploadActivation::NeedsConnectionTest || result == UploadActivation::NeedsAddressTest) {
         AktivierePdfUpload2CBox->setChecked(false);
         ShowMessageDialog(UploadActivationMessage(result));

@@ -16,7 +16,8 @@ class QToolButton;
 class TFtpVerbForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TFtpVerbForm(Session& session, QWidget* parent = nullptr);
 
     QComboBox* RemoteArt2CBox;
@@ -38,10 +39,10 @@ public:
     // Appends lines to the test log (red ones in red).
     void AddLog(const TestLog& log);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     UploadFields Shown() const;
     void FTPVerbindungTestenBtnClick();
     void InternetAdrTestenBtnClick();

@@ -63,7 +63,8 @@ void TMainForm::ShowTimerCaptions() {
     ShowMainStatus();
     const PollState& poll = session_.poll;
     findChild<QToolButton*>(QStringLiteral("HeuteSBtn"))
-        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay, session_.view.todayMonth, session_.view.todayYear));
+        ->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", session_.view.todayDay, session_.view.todayMonth,
+                                    session_.view.todayYear));
     if (!poll.clockCaption.isEmpty())
         findChild<QLabel*>(QStringLiteral("ZeitSText"))->setText(poll.clockCaption);
     findChild<QLabel*>(QStringLiteral("B3Label"))->setToolTip(poll.pollTimeHint);

@@ -14,30 +14,30 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
-#include "core/noticewindow.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
+#include "core/noticewindow.h"
 #include "core/viewhooks.h"
 #include "planner/clickdispatch.h"
+#include "planner/daybar.h"
+#include "planner/dayview.h"
 #include "planner/fonts.h"
-#include "planner/hover.h"
 #include "planner/forms/plannersurface.h"
 #include "planner/forms/quickchoiceform.h"
-#include "staff/forms/departmentcoloursform.h"
+#include "planner/hover.h"
 #include "planner/legend.h"
 #include "planner/maintimer.h"
 #include "planner/minicalendar.h"
-#include "planner/daybar.h"
-#include "planner/dayview.h"
 #include "planner/monthview.h"
 #include "planner/navigation.h"
-#include "printing/forms/monthoverviewform.h"
-#include "printing/forms/weekoverviewform.h"
-#include "session/session.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/weekview.h"
+#include "printing/forms/monthoverviewform.h"
+#include "printing/forms/weekoverviewform.h"
+#include "session/session.h"
+#include "staff/forms/departmentcoloursform.h"
 
 namespace {
 
@@ -46,12 +46,17 @@ namespace {
 // double click acts as a press.
 class PlannerInputFilter : public QObject {
   public:
-    PlannerInputFilter(Session& session, QWidget* clientArea, TPlannerSurface* surface, std::function<void()> afterClick)
-        : QObject(clientArea), session_(session), clientArea_(clientArea), surface_(surface),
+    PlannerInputFilter(Session& session, QWidget* clientArea, TPlannerSurface* surface,
+                       std::function<void()> afterClick)
+        : QObject(clientArea),
+          session_(session),
+          clientArea_(clientArea),
+          surface_(surface),
           afterClick_(std::move(afterClick)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        const bool press =
+            event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         if (watched == clientArea_ && press) {
             const auto* e = static_cast<QMouseEvent*>(event);
             const QPoint p = e->position().toPoint();
@@ -71,8 +76,10 @@ class PlannerInputFilter : public QObject {
             const QImage& image = surface_->Image();
             const QRgb rgb = image.valid(p) ? image.pixel(p) : qRgb(0xC0, 0xC0, 0xC0);
             TrackMouseOverView(session_, p.x(), p.y(), e->modifiers() & Qt::ShiftModifier,
-                               e->modifiers() & Qt::ControlModifier, WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
-            clientArea_->setCursor(session_.planner.hover.HandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+                               e->modifiers() & Qt::ControlModifier,
+                               WinRgb(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+            clientArea_->setCursor(session_.planner.hover.HandCursor ? Qt::PointingHandCursor
+                                                                     : Qt::ArrowCursor);
             SurfaceChanged(session_);
         } else if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -152,9 +159,18 @@ void TMainForm::SetUpPlannerView() {
     }
     for (const char* name : {"ZeigMonatSText", "ZeigJahrSText"})
         if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setAlignment(Qt::AlignCenter);
-    SetCommandHandler(QStringLiteral("MenuMonat"), [this] { ShowMonthViewMode(session_); update(); });
-    SetCommandHandler(QStringLiteral("MenuWoche"), [this] { ShowWeekViewMode(session_); update(); });
-    SetCommandHandler(QStringLiteral("MenuTag"), [this] { ShowDayViewMode(session_); update(); });
+    SetCommandHandler(QStringLiteral("MenuMonat"), [this] {
+        ShowMonthViewMode(session_);
+        update();
+    });
+    SetCommandHandler(QStringLiteral("MenuWoche"), [this] {
+        ShowWeekViewMode(session_);
+        update();
+    });
+    SetCommandHandler(QStringLiteral("MenuTag"), [this] {
+        ShowDayViewMode(session_);
+        update();
+    });
     InstallClickWindows(this);
     auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
         SurfaceChanged(session_);
@@ -205,9 +221,9 @@ void TMainForm::TearDownPlannerView() {
 // paging buttons keep their own enabled state, so they are connected directly.
 void TMainForm::ConnectNavigationButtons() {
     const std::pair<const char*, void (*)(Session&)> dateSteps[] = {
-        {"JahrM_SBtn", ShowPreviousYear},   {"JahrP_SBtn", ShowNextYear}, {"MonatM_SBtn", ShowPreviousMonth},
-        {"MonatP_SBtn", ShowNextMonth}, {"TagM_SBtn", ShowPreviousDay},   {"TagP_SBtn", ShowNextDay},
-        {"WocM_SBtn", ShowPreviousWeek},     {"WocP_SBtn", ShowNextWeek},   {"HeuteSBtn", ShowToday}};
+        {"JahrM_SBtn", ShowPreviousYear}, {"JahrP_SBtn", ShowNextYear},   {"MonatM_SBtn", ShowPreviousMonth},
+        {"MonatP_SBtn", ShowNextMonth},   {"TagM_SBtn", ShowPreviousDay}, {"TagP_SBtn", ShowNextDay},
+        {"WocM_SBtn", ShowPreviousWeek},  {"WocP_SBtn", ShowNextWeek},    {"HeuteSBtn", ShowToday}};
     for (const auto& [name, step] : dateSteps)
         SetCommandHandler(QString::fromLatin1(name), [this, step] {
             step(session_);
@@ -259,7 +275,8 @@ void TMainForm::ShowPlannerState() {
     }
     NextSBtn->setEnabled(session_.main.status.nextPageEnabled);
     EndeSBtn->setEnabled(session_.main.status.lastPageEnabled);
-    if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4"))) panel4->setVisible(s.weekStepsVisible);
+    if (QWidget* panel4 = findChild<QWidget*>(QStringLiteral("Panel4")))
+        panel4->setVisible(s.weekStepsVisible);
     // The date texts of the navigation panel, where the layout has them.
     const std::pair<const char*, QString> dateTexts[] = {{"ZeigTagSText", s.dateCaption},
                                                          {"TagPlusMinusSText", s.dayCaption},
@@ -270,8 +287,9 @@ void TMainForm::ShowPlannerState() {
     if (FarbeDnDLabel) {
         const HoverState& h = session_.planner.hover;
         FarbeDnDLabel->setText(h.MarkerCaption);
-        FarbeDnDLabel->setStyleSheet(QStringLiteral("background-color: %1; color: %2")
-                                         .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
+        FarbeDnDLabel->setStyleSheet(
+            QStringLiteral("background-color: %1; color: %2")
+                .arg(ToQColor(h.MarkerColour).name(), ToQColor(h.MarkerFontColour).name()));
         FarbeDnDLabel->setVisible(h.MarkerVisible);
     }
     if (QWidget* b1 = findChild<QWidget*>(QStringLiteral("B1Label"))) b1->setToolTip(s.previousMonthHint);
@@ -279,7 +297,8 @@ void TMainForm::ShowPlannerState() {
 }
 
 void TMainForm::AbtFarbenSBtnClick() {
-    if (OfferDepartmentColours(session_) && abtFarbenForm()) abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
+    if (OfferDepartmentColours(session_) && abtFarbenForm())
+        abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
 }
 void TMainForm::AbtPlusSBtnClick() {
     StepDepartment(session_, true);

@@ -7,7 +7,8 @@
 #include "planner/viewcanvas.h"
 #include "session/session.h"
 
-TPlannerSurface::TPlannerSurface(Session& session, QWidget* clientArea) : QWidget(clientArea), session_(session) {
+TPlannerSurface::TPlannerSurface(Session& session, QWidget* clientArea)
+    : QWidget(clientArea), session_(session) {
     setObjectName(QStringLiteral("PlannerSurface"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);

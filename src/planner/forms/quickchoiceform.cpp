@@ -44,8 +44,8 @@ void TFilterWahlForm::ShowFor(QuickChoiceKind choice, const QRect& mainWindow) {
     FilterWahlLBox->clear();
     FilterWahlLBox->addItems(names);
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QuickChoiceLayout l =
-        QuickChoiceGeometry(names.size(), kListTop, kWidth, mainWindow, screen ? screen->availableGeometry() : QRect());
+    const QuickChoiceLayout l = QuickChoiceGeometry(names.size(), kListTop, kWidth, mainWindow,
+                                                    screen ? screen->availableGeometry() : QRect());
     FilterWahlLBox->setGeometry(8, kListTop, kWidth - 16, l.listHeight);
     OhneFilterBtn->setGeometry(8, kListTop + l.listHeight + 8, kWidth - 16, 26);
     CancelBtn->setGeometry(8, OhneFilterBtn->geometry().bottom() + 1 + 2, kWidth - 16, 26);

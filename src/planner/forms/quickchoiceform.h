@@ -12,7 +12,7 @@ struct Session;
 // department or a named filter for the planner view.
 class TFilterWahlForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFilterWahlForm(Session& session, QWidget* parent = nullptr);
 
     // Lays the picker out beside mainWindow (its frame) and shows it modally.
@@ -26,11 +26,11 @@ public:
     void FilterWahlLBoxClick(int row);
     void OhneFilterBtnClick();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Session& session_;  // the session the picker works on
     QuickChoiceKind choice_ = QuickChoiceKind::Departments;
 };

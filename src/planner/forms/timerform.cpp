@@ -1,5 +1,4 @@
 #include "planner/forms/timerform.h"
-#include "core/workstationstate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,15 +12,16 @@
 #include <QTimer>
 
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/standardicons.h"
 #include "core/forms/style.h"
+#include "core/workstationstate.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"
+#include "session/session.h"
 #include "staff/forms/reminderplayer.h"
 #include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "session/session.h"
-#include "core/forms/standardicons.h"
 
 namespace {
 constexpr int kFirstTickMs = 1000;

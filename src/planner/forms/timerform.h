@@ -13,6 +13,7 @@ struct Session;
 class TTimerForm : public QWidget {
     Q_OBJECT
     Session& session_;
+
   public:
     explicit TTimerForm(Session& session, QWidget* parent = nullptr);
     ~TTimerForm() override;

@@ -17,10 +17,11 @@
 #include "planner/viewinputs.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/printingsession.h"
-#include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 
-TMonatGrafikForm::TMonatGrafikForm(Session& session, TMainForm*, QWidget* parent) : QDialog(parent), session_(session) {
+TMonatGrafikForm::TMonatGrafikForm(Session& session, TMainForm*, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MonatGrafikForm"));
     setWindowTitle(QStringLiteral("Grafische Monatsübersicht einzelner Mitarbeiter"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -143,7 +144,8 @@ void TMonatGrafikForm::paintEvent(QPaintEvent* event) {
         c.Font = CanvasFont{QStringLiteral("Arial"), logicalDpiY() > 96 ? 7 : 9, false, clBlack};
         c.BrushClear = true;
         const int box = LegendBoxAt(hoverX_, hoverY_);
-        c.TextOut(box >= 0 && box <= 5 ? kLegendLeft + 185 : kLegendLeft + 71, kLegendTop + 18, HoveredKindName);
+        c.TextOut(box >= 0 && box <= 5 ? kLegendLeft + 185 : kLegendLeft + 71, kLegendTop + 18,
+                  HoveredKindName);
     }
     c.Flush();
     QPainter p(this);

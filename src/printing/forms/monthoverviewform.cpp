@@ -106,7 +106,8 @@ TMonatDruckForm::TMonatDruckForm(Session& session, TMainForm* mainWindow, QWidge
     GrafikBtn = Button(this, "GrafikBtn", QStringLiteral("&Grafik"), {114, 8, 70, 25});
     ExportPdfBtn = Button(this, "ExportPdfBtn", QStringLiteral("PDF erstellen"), {186, 8, 96, 25});
     CloseBtn = Button(this, "CloseBtn", QStringLiteral("&Schließen"), {288, 8, 88, 25});
-    const OverviewHeading heading = AddOverviewHeading(this, {CloseBtn->geometry().right() + 1 + 16, 8, 360, 20});
+    const OverviewHeading heading =
+        AddOverviewHeading(this, {CloseBtn->geometry().right() + 1 + 16, 8, 360, 20});
     FirmBezLabel = heading.firm;
     ZeigMonatJahrSText = heading.monthYear;
     StaticText6 = heading.longName;
@@ -154,9 +155,9 @@ void TMonatDruckForm::FormShow() {
     StaticText6->setText(LongNameOrKey(session_, key));
     PrintBtn->setEnabled(false);
     ExportPdfBtn->setEnabled(false);
-    const QStringList& lines = BuildMonthOverview(
-        session_, {key, session_.view.shownYear, session_.view.shownMonth,
-                                  session_.workstation.extendedDescriptionsInEmployeeMonth});
+    const QStringList& lines =
+        BuildMonthOverview(session_, {key, session_.view.shownYear, session_.view.shownMonth,
+                                      session_.workstation.extendedDescriptionsInEmployeeMonth});
     ReportRowCount = MonthListRowCount(lines);
     pictureHeight_ = lines.isEmpty() ? 200 : ReportRowCount * LinePitch + 80;
     PlacePicture();
@@ -255,13 +256,12 @@ void MailWrittenPdf(Session& session, TMainForm* mainWindow, const MonthPdfMail&
     if (!form) return;
     ReloadContactLines(session);
     form->setWindowTitle(kPdfMailCaption);
-    form->AnMailadresseLabel->setText(
-        MonthPdfRecipient(session.staff.contacts.ContactLines, employee));
+    form->AnMailadresseLabel->setText(MonthPdfRecipient(session.staff.contacts.ContactLines, employee));
     form->BetreffEdit->setText(mail.subject);
     form->AngefuegtImage->setVisible(withAttachment);
     form->AngefuegtLabel->setText(withAttachment ? fileName : QString());
-    form->AngefuegtLabel->setGeometry(withAttachment ? 122 : 92, form->AngefuegtLabel->y(), withAttachment ? 550 : 580,
-                                      form->AngefuegtLabel->height());
+    form->AngefuegtLabel->setGeometry(withAttachment ? 122 : 92, form->AngefuegtLabel->y(),
+                                      withAttachment ? 550 : 580, form->AngefuegtLabel->height());
     form->BodyREdit->setPlainText(mail.body);
     form->AttachmentPath = withAttachment ? folder + fileName : QString();
     form->HasAttachment = withAttachment ? 1 : 0;

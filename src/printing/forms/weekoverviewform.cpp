@@ -1,6 +1,4 @@
 #include "printing/forms/weekoverviewform.h"
-#include "core/schoolholidays.h"
-#include "core/shownmonth.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +17,8 @@
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
+#include "core/schoolholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -32,19 +32,19 @@
 #include "printing/monthpdfdelivery.h"
 #include "printing/printpreview.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 namespace {
-
 
 const QString kWeekButtonIdle = QStringLiteral("background: #D8D8D8; color: grey; font: 13px Tahoma;");
 const QString kWeekButtonChosen = QStringLiteral("background: white; color: black; font: 13px Tahoma;");
 
 }  // namespace
 
-TMaWocheForm::TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TMaWocheForm::TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("MaWocheForm"));
     setWindowTitle(QStringLiteral("  Wochenübersicht"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -143,11 +143,12 @@ void TMaWocheForm::FormShow() {
 
 QString TMaWocheForm::WeekNumberShown() const {
     return WeekOverviewWeekIndex >= 0 && WeekOverviewWeekIndex <= 5 ? rows_.weekNumbers[WeekOverviewWeekIndex]
-                                                                     : QStringLiteral("??");
+                                                                    : QStringLiteral("??");
 }
 
 void TMaWocheForm::MarkWeekButtons() {
-    for (int i = 0; i < 6; ++i) KWSTexts[i]->setStyleSheet(i == WeekOverviewWeekIndex ? kWeekButtonChosen : kWeekButtonIdle);
+    for (int i = 0; i < 6; ++i)
+        KWSTexts[i]->setStyleSheet(i == WeekOverviewWeekIndex ? kWeekButtonChosen : kWeekButtonIdle);
     KWminusSBtn->setEnabled(WeekOverviewWeekIndex > 0);
     KWplusSBtn->setEnabled(WeekOverviewWeekIndex < WeekOverviewLastRowIndex);
 }
@@ -278,7 +279,8 @@ WeekPrintout TMaWocheForm::CurrentPrintout() const {
     out.titles.longName = StaticText2->text();
     const WeekDayRecord& mo = Week.days[0].record;
     const WeekDayRecord& so = Week.days[6].record;
-    out.titles.range = QString::asprintf("Mo, %02i.%02i. - So, %02i.%02i.", mo.day, mo.month, so.day, so.month);
+    out.titles.range =
+        QString::asprintf("Mo, %02i.%02i. - So, %02i.%02i.", mo.day, mo.month, so.day, so.month);
     out.monthDescriptions = session_.shownMonth.monthDescriptions;
     out.recurringList = session_.recurring.store.RecurringList;
     out.printedAt = Clock::Now();
@@ -319,8 +321,8 @@ void TMaWocheForm::ExportPdfBtnClick() {
     request.withStamp = session_.workstation.pdfAction == PdfAction::Email;
     request.folder = session_.dataFolder.path + QStringLiteral("pdf-dateien/");
     if (session_.workstation.pdfFolderDialog) {
-        const QString proposed = WeekPdfFileName(request.weekTitle, request.week.titles.longName, request.withStamp,
-                                                 request.clickTime);
+        const QString proposed = WeekPdfFileName(request.weekTitle, request.week.titles.longName,
+                                                 request.withStamp, request.clickTime);
         if (!ChoosePdfTarget(this, request.folder, request.fileName, proposed)) return;
     }
     const QString password =

@@ -1,5 +1,4 @@
 #include "printing/forms/weekplanform.h"
-#include "core/employeelists.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,26 +14,29 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewhooks.h"
 #include "printing/weekplaneditor.h"
+#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/weekplans.h"
-#include "session/session.h"
 
 namespace {
 const char* const kDayPrefixes[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-const char* const kDayNames[7] = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+const char* const kDayNames[7] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",
+                                  "Freitag", "Samstag",  "Sonntag"};
 // What the four columns stand for (the picture above them).
 const char* const kColumnCaptions[4] = {"ganzer Arbeitstag", "vormittags Arbeit", "nachmittags Arbeit",
                                         "kein Arbeitstag"};
 }  // namespace
 
-TMaWochPlanForm::TMaWochPlanForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
+TMaWochPlanForm::TMaWochPlanForm(Session& session, QWidget* parent)
+    : LockedDialog(session, parent), session_(session) {
     setObjectName(QStringLiteral("MaWochPlanForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter-Wochenplan ändern"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -191,14 +193,15 @@ bool TMaWochPlanForm::StoreShownPlan() {
 
 void TMaWochPlanForm::SaveBtnClick() {
     if (MaWochLBox->currentItem() && MaWochLBox->currentItem()->isSelected() && !StoreShownPlan()) return;
-    (void)SaveWeekPlanFlags(session_, 
-        WeekPlanFlagsOf(WPSamsCBox->isChecked(), WPSonnCBox->isChecked(), WPFeieCBox->isChecked()));
+    (void)SaveWeekPlanFlags(
+        session_, WeekPlanFlagsOf(WPSamsCBox->isChecked(), WPSonnCBox->isChecked(), WPFeieCBox->isChecked()));
     accept();
 }
 
 void TMaWochPlanForm::ResetBtnClick() {
     if (AskUser(kWeekPlanResetQuestion, 10) != 1) return;
-    if (!ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath)) return;
+    if (!ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath))
+        return;
     (void)FillEditor();
 }
 

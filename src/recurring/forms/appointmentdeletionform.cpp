@@ -1,5 +1,4 @@
 #include "recurring/forms/appointmentdeletionform.h"
-#include "session/session.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -18,23 +17,31 @@
 #include "core/viewdate.h"
 #include "recurring/appointmentdeletion.h"
 #include "recurring/forms/runwidgets.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
-#include "session/session.h"
-
 
 TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
-      vMonatLabel(new QLabel(this)), vJahrLabel(new QLabel(this)),
-      bMonatLabel(new QLabel(this)), bJahrLabel(new QLabel(this)),
-      vMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)), vMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
-      vJahrMinusSBtn(ArrowButton(Qt::LeftArrow, this)), vJahrPlusSBtn(ArrowButton(Qt::RightArrow, this)),
-      bMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)), bMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
-      bJahrMinusSBtn(ArrowButton(Qt::LeftArrow, this)), bJahrPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+    : QDialog(parent),
+      session_(session),
+      vMonatLabel(new QLabel(this)),
+      vJahrLabel(new QLabel(this)),
+      bMonatLabel(new QLabel(this)),
+      bJahrLabel(new QLabel(this)),
+      vMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)),
+      vMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+      vJahrMinusSBtn(ArrowButton(Qt::LeftArrow, this)),
+      vJahrPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+      bMonMinusSBtn(ArrowButton(Qt::LeftArrow, this)),
+      bMonPlusSBtn(ArrowButton(Qt::RightArrow, this)),
+      bJahrMinusSBtn(ArrowButton(Qt::LeftArrow, this)),
+      bJahrPlusSBtn(ArrowButton(Qt::RightArrow, this)),
       SichOrdnerCBox(new QCheckBox(QStringLiteral("  auch in Sicherungsordnern löschen"), this)),
       NurMaRBtn(new QRadioButton(QStringLiteral("nur bei Mitarbeiter"), this)),
       AlleMaRBtn(new QRadioButton(QStringLiteral("bei allen Mitarbeitern"), this)),
-      ViewMaNameLabel(new QLabel(this)), MaNameLabel(new QLabel(this)), ErrLabel(new QLabel(this)),
+      ViewMaNameLabel(new QLabel(this)),
+      MaNameLabel(new QLabel(this)),
+      ErrLabel(new QLabel(this)),
       MaWahlBtn(new QPushButton(QStringLiteral("&Auswählen"), this)),
       DelSBtn(new QPushButton(QStringLiteral("X"), this)),
       ProtokollREdit(ProtocolBox(this)),
@@ -66,10 +73,10 @@ TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidge
         range->addWidget(year, row, 5);
         range->addWidget(yPlus, row, 6);
     };
-    addRange(0, QStringLiteral("Termine löschen von Monat"), vMonMinusSBtn, vMonatLabel, vMonPlusSBtn, vJahrMinusSBtn,
-             vJahrLabel, vJahrPlusSBtn);
-    addRange(1, QStringLiteral("bis einschließlich"), bMonMinusSBtn, bMonatLabel, bMonPlusSBtn, bJahrMinusSBtn,
-             bJahrLabel, bJahrPlusSBtn);
+    addRange(0, QStringLiteral("Termine löschen von Monat"), vMonMinusSBtn, vMonatLabel, vMonPlusSBtn,
+             vJahrMinusSBtn, vJahrLabel, vJahrPlusSBtn);
+    addRange(1, QStringLiteral("bis einschließlich"), bMonMinusSBtn, bMonatLabel, bMonPlusSBtn,
+             bJahrMinusSBtn, bJahrLabel, bJahrPlusSBtn);
     range->setColumnStretch(7, 1);
 
     auto* employee = new QHBoxLayout;
@@ -94,12 +101,16 @@ TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidge
             ShowRange();
         };
     };
-    connect(vMonMinusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionMonth(fromYear_, fromMonth_, -1); }));
-    connect(vMonPlusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionMonth(fromYear_, fromMonth_, +1); }));
+    connect(vMonMinusSBtn, &QToolButton::clicked, this,
+            step([this] { StepDeletionMonth(fromYear_, fromMonth_, -1); }));
+    connect(vMonPlusSBtn, &QToolButton::clicked, this,
+            step([this] { StepDeletionMonth(fromYear_, fromMonth_, +1); }));
     connect(vJahrMinusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionYear(fromYear_, -1); }));
     connect(vJahrPlusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionYear(fromYear_, +1); }));
-    connect(bMonMinusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionMonth(toYear_, toMonth_, -1); }));
-    connect(bMonPlusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionMonth(toYear_, toMonth_, +1); }));
+    connect(bMonMinusSBtn, &QToolButton::clicked, this,
+            step([this] { StepDeletionMonth(toYear_, toMonth_, -1); }));
+    connect(bMonPlusSBtn, &QToolButton::clicked, this,
+            step([this] { StepDeletionMonth(toYear_, toMonth_, +1); }));
     connect(bJahrMinusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionYear(toYear_, -1); }));
     connect(bJahrPlusSBtn, &QToolButton::clicked, this, step([this] { StepDeletionYear(toYear_, +1); }));
     connect(MaWahlBtn, &QPushButton::clicked, this, &TTermDatDelForm::MaWahlBtnClick);

@@ -1,5 +1,4 @@
 #include "recurring/forms/appointmenttransferform.h"
-#include "session/session.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,10 +12,11 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
-#include "core/messages.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "recurring/appointmenttransfer.h"
 #include "recurring/forms/runwidgets.h"
+#include "session/session.h"
 
 namespace {
 QLineEdit* TwoDigits(const QString& placeholder, QWidget* parent) {
@@ -28,15 +28,20 @@ QLineEdit* TwoDigits(const QString& placeholder, QWidget* parent) {
 }
 }  // namespace
 
-TTermDatKopForm::TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys, QWidget* parent)
-    : QDialog(parent), session_(session),
+TTermDatKopForm::TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys,
+                                 QWidget* parent)
+    : QDialog(parent),
+      session_(session),
       VonMitarbeiterLabel(new QLabel(oldKey, this)),
       MitarbeiterNeuEdit(new QLineEdit(this)),
       AlleMonRBtn(new QRadioButton(QStringLiteral("alle Termine"), this)),
       VonBisRBtn(new QRadioButton(QStringLiteral("Termine von Monat"), this)),
-      MonvonEdit(TwoDigits(QStringLiteral("MM"), this)), JahvonEdit(TwoDigits(QStringLiteral("JJ"), this)),
-      MonbisEdit(TwoDigits(QStringLiteral("MM"), this)), JahbisEdit(TwoDigits(QStringLiteral("JJ"), this)),
-      Label3(new QLabel(this)), ErrLabel(new QLabel(this)),
+      MonvonEdit(TwoDigits(QStringLiteral("MM"), this)),
+      JahvonEdit(TwoDigits(QStringLiteral("JJ"), this)),
+      MonbisEdit(TwoDigits(QStringLiteral("MM"), this)),
+      JahbisEdit(TwoDigits(QStringLiteral("JJ"), this)),
+      Label3(new QLabel(this)),
+      ErrLabel(new QLabel(this)),
       ProtokollREdit(ProtocolBox(this)),
       ProtoLoeschenBtn(new QPushButton(QStringLiteral("&Protokoll löschen"), this)),
       StartBtn(new QPushButton(QStringLiteral("Ausführen"), this)),
@@ -87,7 +92,8 @@ TTermDatKopForm::TTermDatKopForm(Session& session, const QString& oldKey, const 
 }
 
 bool TTermDatKopForm::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn) VonBisRBtn->setChecked(true);
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::FocusIn)
+        VonBisRBtn->setChecked(true);
     return QDialog::eventFilter(watched, event);
 }
 
@@ -113,12 +119,14 @@ void TTermDatKopForm::StartBtnClick() {
     r.toYear = JahbisEdit->text();
     const TransferCheck check = CheckTransfer(r, employeeKeys_);
     if (!check.Ready()) {
-        if (check.asMessage) ShowMessageDialog(check.text);
-        else ErrLabel->setText(check.text);
-        QLineEdit* focus = check.field == TransferField::FromMonth ? MonvonEdit
-                           : check.field == TransferField::ToMonth ? MonbisEdit
+        if (check.asMessage)
+            ShowMessageDialog(check.text);
+        else
+            ErrLabel->setText(check.text);
+        QLineEdit* focus = check.field == TransferField::FromMonth  ? MonvonEdit
+                           : check.field == TransferField::ToMonth  ? MonbisEdit
                            : check.field == TransferField::FromYear ? JahvonEdit
-                           : check.field == TransferField::ToYear ? JahbisEdit
+                           : check.field == TransferField::ToYear   ? JahbisEdit
                                                                     : MitarbeiterNeuEdit;
         focus->setFocus();
         return;

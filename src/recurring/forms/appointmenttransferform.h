@@ -17,7 +17,8 @@ class TTermDatKopForm : public QDialog {
     Session& session_;  // the session the window works on
   public:
     // oldKey goes to VonMitarbeiterLabel; employeeKeys are the employee list's keys.
-    TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys, QWidget* parent = nullptr);
+    TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys,
+                    QWidget* parent = nullptr);
 
     // After a transfer to a key that is not in the employee list: that key.
     QString OfferedNewKey() const { return offeredNewKey_; }

@@ -1,5 +1,4 @@
 #include "recurring/forms/changehistoryform.h"
-#include "session/session.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -24,12 +23,14 @@
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "recurring/changehistoryviewer.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 // Outside the anonymous namespace: the macro declares the resource's initialiser.
-static void InitChangeSymbols() { Q_INIT_RESOURCE(changes); }
+static void InitChangeSymbols() {
+    Q_INIT_RESOURCE(changes);
+}
 
 namespace {
 
@@ -55,7 +56,8 @@ constexpr int kColumnWidths[kChangeColumns] = {118, 80, 36, 34, 80, 22, 64, 22, 
 }  // namespace
 
 TGelTerminForm::TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       MonatJahrLabel(new QLabel(this)),
       MonatM_SBtn(new QToolButton(this)),
@@ -102,9 +104,10 @@ TGelTerminForm::TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget*
     top->addStretch();
     top->addWidget(HelpImage(session_, 960, this));
     auto* header = new QLabel(
-        QStringLiteral("    Geändert am    von              PW    Fkt.  Geänderter Termin                          "
-                       "                        von - bis            Beschreibung                                  "
-                       "               +T"),
+        QStringLiteral(
+            "    Geändert am    von              PW    Fkt.  Geänderter Termin                          "
+            "                        von - bis            Beschreibung                                  "
+            "               +T"),
         this);
     header->setTextFormat(Qt::PlainText);
     auto* bottom = new QHBoxLayout;
@@ -136,9 +139,9 @@ void TGelTerminForm::showEvent(QShowEvent* event) {
 
 void TGelTerminForm::LoadMonth() {
     MonatJahrLabel->setText(ChangeMonthCaption(month_.year(), month_.month()));
-    workList_ = ShownChangeRecords(
-        ChangeRecordsOfMonth(session_, month_.year(), month_.month()),
-        [this](const QString& key) { return EmployeeHasNoPassword(session_, key); });
+    workList_ =
+        ShownChangeRecords(ChangeRecordsOfMonth(session_, month_.year(), month_.month()),
+                           [this](const QString& key) { return EmployeeHasNoPassword(session_, key); });
     filtered_ = workList_;
     SuchEdit->clear();
     BuildChangeList();
@@ -187,7 +190,8 @@ void TGelTerminForm::BuildChangeList() {
         InDateiSpeichernSBtn->setEnabled(true);
     }
     const int count = int(filtered_.size());
-    Label5->setText(QString::number(count) + (count == 1 ? QStringLiteral(" Eintrag") : QStringLiteral(" Einträge")));
+    Label5->setText(QString::number(count) +
+                    (count == 1 ? QStringLiteral(" Eintrag") : QStringLiteral(" Einträge")));
 }
 
 void TGelTerminForm::SaveToFile() {
@@ -199,11 +203,12 @@ void TGelTerminForm::SaveToFile() {
     if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();
     if (!SaveChangeHistoryText(path, text_, now)) {
-        ShowMessageDialog(
-            QStringLiteral("Datei\n\n%1\n\nkonnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)));
+        ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht geschrieben werden.")
+                              .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
+    ShowMessageDialog(
+        QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TGelTerminForm::OpenDayOfRow() {
@@ -213,6 +218,8 @@ void TGelTerminForm::OpenDayOfRow() {
     if (!day || !mainWindow_ || !mainWindow_->masuTermForm()) return;
     StringList monthLines;
     const QString path = MonthFilePath(session_, day->date.year(), day->date.month());
-    if (QFile::exists(path)) (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
-    mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  GefundeneTermine"), day->entryKey, monthLines);
+    if (QFile::exists(path))
+        (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
+    mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  GefundeneTermine"), day->entryKey,
+                                              monthLines);
 }

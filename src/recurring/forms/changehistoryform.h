@@ -18,6 +18,7 @@ class TGelTerminForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
     TMainForm* mainWindow_;
+
   public:
     explicit TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 

@@ -1,6 +1,4 @@
 #include "recurring/forms/monthexportform.h"
-#include "session/session.h"
-#include "core/employeelists.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,10 +12,11 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
-#include "core/messages.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "platform/clock.h"
@@ -26,18 +25,22 @@
 #include "recurring/monthexport.h"
 #include "recurring/monthexportworkbook.h"
 #include "recurring/recurringstore.h"
-#include "staff/passwords.h"
 #include "session/session.h"
-
+#include "staff/passwords.h"
 
 TTermAusForm::TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
-      MonatSText(new QLabel(this)), JahrSText(new QLabel(this)),
-      MonatM_SBtn(ArrowButton(Qt::LeftArrow, this)), MonatP_SBtn(ArrowButton(Qt::RightArrow, this)),
-      JahrM_SBtn(ArrowButton(Qt::LeftArrow, this)), JahrP_SBtn(ArrowButton(Qt::RightArrow, this)),
+    : QDialog(parent),
+      session_(session),
+      MonatSText(new QLabel(this)),
+      JahrSText(new QLabel(this)),
+      MonatM_SBtn(ArrowButton(Qt::LeftArrow, this)),
+      MonatP_SBtn(ArrowButton(Qt::RightArrow, this)),
+      JahrM_SBtn(ArrowButton(Qt::LeftArrow, this)),
+      JahrP_SBtn(ArrowButton(Qt::RightArrow, this)),
       AlleRBtn(new QRadioButton(QStringLiteral("alle im Monat vorhandenen Termine"), this)),
       MListeRBtn(new QRadioButton(QStringLiteral("Termine entsprechend aktueller Mitarbeiterauswahl"), this)),
-      AuslesREdit(ProtocolBox(this)), ErrLabel(new QLabel(this)),
+      AuslesREdit(ProtocolBox(this)),
+      ErrLabel(new QLabel(this)),
       AnzeigeSBtn(new QPushButton(QStringLiteral("Termine anzeigen"), this)),
       SaveTxtBtn(new QPushButton(QStringLiteral("in Textdatei speichern"), this)),
       SaveExcBtn(new QPushButton(QStringLiteral("in Exceldatei speichern"), this)),
@@ -163,7 +166,8 @@ void TTermAusForm::AnzeigeSBtnClick() {
 }
 
 void TTermAusForm::SaveTxtBtnClick() {
-    const QString proposed = ExportTextFileName(session_.view.shownYear, session_.view.shownMonth, Clock::Now());
+    const QString proposed =
+        ExportTextFileName(session_.view.shownYear, session_.view.shownMonth, Clock::Now());
     const QString path = QFileDialog::getSaveFileName(this, QString(), proposed);
     if (path.isEmpty()) return;
     if (!SaveExportText(path, lines_)) {
@@ -175,11 +179,13 @@ void TTermAusForm::SaveTxtBtnClick() {
 }
 
 void TTermAusForm::SaveExcBtnClick() {
-    const QString proposed = ExportWorkbookFileName(session_.view.shownYear, session_.view.shownMonth, Clock::Now());
+    const QString proposed =
+        ExportWorkbookFileName(session_.view.shownYear, session_.view.shownMonth, Clock::Now());
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral(" Speichern als"), proposed);
     if (path.isEmpty()) return;
     ShowBusyCursor(true);
-    const bool saved = SaveExportWorkbook(path, session_.view.shownYear, session_.view.shownMonth, Clock::Now(), lines_);
+    const bool saved =
+        SaveExportWorkbook(path, session_.view.shownYear, session_.view.shownMonth, Clock::Now(), lines_);
     ShowBusyCursor(false);
     if (!saved) {
         ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht gespeichert werden.").arg(path));

@@ -1,5 +1,4 @@
 #include "recurring/forms/recurringeditorform.h"
-#include "session/session.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +25,7 @@
 #include "recurring/forms/ruledialogform.h"
 #include "recurring/recurringeditor.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -44,7 +44,8 @@ const QColor kGreyText = ToQColor(5197649);
 
 TWdhTerminRow::TWdhTerminRow(Session& session, int row, QWidget* parent)
     : AppointmentRow(row, RowTop(row), kWidth, QStringLiteral("W"), parent), session_(session) {
-    BuildKindAndTimes(kKindLeft, 122, kColourLeft, {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
+    BuildKindAndTimes(kKindLeft, 122, kColourLeft,
+                      {kFromHourLeft, kFromMinuteLeft, kToHourLeft, kToMinuteLeft});
     WdhBtn = PlainButton(QStringLiteral("---"), this);
     WdhBtn->setObjectName(QStringLiteral("WdhBtn") + Digit());
     WdhBtn->setGeometry(kRuleLeft, 0, 36, 22);
@@ -65,16 +66,17 @@ TWdhTerminRow::TWdhTerminRow(Session& session, int row, QWidget* parent)
 }
 
 void TWdhTerminRow::Show(const RecurringEditorRow& v, bool keyboardMode) {
-    const QString text =
-        session_.appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3 ? QStringLiteral("+Text")
-                                                                                                : QStringLiteral("Text");
+    const QString text = session_.appointments.extendedDescriptions.RowExtDescriptions[row_].size() >= 3
+                             ? QStringLiteral("+Text")
+                             : QStringLiteral("Text");
     ShowValues(session_.folderSettings.RecurringKindNames.Lines(), v.kindIndex, v.colour,
                {&v.fromHour, &v.fromMinute, &v.toHour, &v.toMinute, &v.description}, keyboardMode, text);
     WdhBtn->setText(v.ruleCaption);
 }
 
 TWdhTerminForm::TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(16, 16, 260, 22), this)),
       Label32(new QLabel(this)),

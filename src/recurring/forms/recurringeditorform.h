@@ -1,8 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <array>
 
 #include "appointments/forms/appointmentrow.h"
-#include <array>
 
 struct Session;
 
@@ -47,7 +47,7 @@ class TWdhTerminRow : public AppointmentRow {
 // shows it; every way of closing releases the lock and empties the rows.
 class TWdhTerminForm : public QDialog {
     Q_OBJECT
-    Session& session_;  // the session the window works on
+    Session& session_;       // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
   public:
     explicit TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);

@@ -1,5 +1,4 @@
 #include "recurring/forms/ruledialogform.h"
-#include "session/session.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -11,11 +10,12 @@
 
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
-#include "core/forms/style.h"
 #include "core/foldersettings.h"
+#include "core/forms/style.h"
 #include "platform/clock.h"
 #include "recurring/recurringeditor.h"
 #include "recurring/ruledialog.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -57,15 +57,17 @@ void SetBoxOpen(QComboBox* box, bool open) {
 }  // namespace
 
 TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks),
+    : QDialog(parent),
+      session_(session),
+      DatePickerFields(session.viewHooks),
       Wdh_SText(new QLabel(this)),
       Wdh_Shape(new QFrame(this)),
       Rhyth_SText(new QLabel(this)),
       ErrLabel(new QLabel(this)),
       SaveBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
-    MakeSilverDialog(this, QStringLiteral("ExtWdhTerminForm"), QStringLiteral("  Termin-Rhythmus ändern"), 560,
-                     392);
+    MakeSilverDialog(this, QStringLiteral("ExtWdhTerminForm"), QStringLiteral("  Termin-Rhythmus ändern"),
+                     560, 392);
     Wdh_Shape->setObjectName(QStringLiteral("Wdh_Shape"));
     Wdh_Shape->setGeometry(16, 14, 12, 20);
     Wdh_Shape->setAutoFillBackground(true);
@@ -77,29 +79,30 @@ TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
 
     auto* rhythm = Group(QStringLiteral(" Rhythmus "), QRect(16, 72, 260, 56), this);
     Rhyth_CBox = ListBox(QStringLiteral("Rhyth_CBox"),
-                         {QStringLiteral(" täglich"), QStringLiteral(" wöchentlich"), QStringLiteral(" monatlich"),
-                          QStringLiteral(" jährlich"), QStringLiteral(" 14-tägig gerade KW"),
-                          QStringLiteral(" 14-tägig ungerade KW")},
+                         {QStringLiteral(" täglich"), QStringLiteral(" wöchentlich"),
+                          QStringLiteral(" monatlich"), QStringLiteral(" jährlich"),
+                          QStringLiteral(" 14-tägig gerade KW"), QStringLiteral(" 14-tägig ungerade KW")},
                          rhythm);
     Rhyth_CBox->setGeometry(10, 22, 240, 24);
     auto* weekend = Group(QStringLiteral(" Samstag/Sonntag "), QRect(284, 72, 260, 56), this);
     SaSo_CBox = ListBox(QStringLiteral("SaSo_CBox"),
-                        {QStringLiteral("außer Sa+So"), QStringLiteral("auch Sa+So"), QStringLiteral("außer So "),
-                         QStringLiteral("außer Sa")},
+                        {QStringLiteral("außer Sa+So"), QStringLiteral("auch Sa+So"),
+                         QStringLiteral("außer So "), QStringLiteral("außer Sa")},
                         weekend);
     SaSo_CBox->setGeometry(10, 22, 240, 24);
     auto* weekday = Group(QStringLiteral(" Wochentag "), QRect(16, 134, 260, 56), this);
     Woche_CBox = ListBox(QStringLiteral("Woche_CBox"),
                          {QStringLiteral(" Montag"), QStringLiteral(" Dienstag"), QStringLiteral(" Mittwoch"),
-                          QStringLiteral(" Donnerstag"), QStringLiteral(" Freitag"), QStringLiteral(" Samstag"),
-                          QStringLiteral(" Sonntag")},
+                          QStringLiteral(" Donnerstag"), QStringLiteral(" Freitag"),
+                          QStringLiteral(" Samstag"), QStringLiteral(" Sonntag")},
                          weekday);
     Woche_CBox->setGeometry(10, 22, 240, 24);
     auto* nth = Group(QStringLiteral(" Wochentag im Monat "), QRect(284, 134, 260, 56), this);
-    Jeden_CBox = ListBox(QStringLiteral("Jeden_CBox"),
-                         {QStringLiteral(" jeden 1."), QStringLiteral(" jeden 2."), QStringLiteral(" jeden 3."),
-                          QStringLiteral(" jeden 4."), QStringLiteral(" jeden letzten")},
-                         nth);
+    Jeden_CBox =
+        ListBox(QStringLiteral("Jeden_CBox"),
+                {QStringLiteral(" jeden 1."), QStringLiteral(" jeden 2."), QStringLiteral(" jeden 3."),
+                 QStringLiteral(" jeden 4."), QStringLiteral(" jeden letzten")},
+                nth);
     Jeden_CBox->setGeometry(10, 22, 104, 24);
     auto* hint = new QLabel(QStringLiteral("z.B. am 2. Montag im Monat"), nth);
     QFont small = hint->font();
@@ -115,7 +118,8 @@ TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
     auto* exceptions = new QLabel(QStringLiteral("Ausnahmetage"), this);
     exceptions->setGeometry(16, 262, 120, 18);
     for (int i = 0; i < 6; ++i)
-        ATagEdits[i] = DateField(QStringLiteral("ATag%1Edit").arg(i + 1), QRect(16 + i * 88, 282, 84, 24), this);
+        ATagEdits[i] =
+            DateField(QStringLiteral("ATag%1Edit").arg(i + 1), QRect(16 + i * 88, 282, 84, 24), this);
 
     DatePickerFields.Register(u'a', Zeitraum1Edit);
     DatePickerFields.Register(u'b', Zeitraum2Edit);

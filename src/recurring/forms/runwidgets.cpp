@@ -1,5 +1,4 @@
 #include "recurring/forms/runwidgets.h"
-#include "session/session.h"
 
 #include <QBoxLayout>
 #include <QFontDatabase>
@@ -7,6 +6,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include "session/session.h"
 
 QTextEdit* ProtocolBox(QWidget* parent) {
     auto* e = new QTextEdit(parent);

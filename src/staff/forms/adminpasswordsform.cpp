@@ -9,15 +9,15 @@
 #include <optional>
 
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
-#include "core/foldersettings.h"
+#include "core/forms/standardicons.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
-#include "session/session.h"
-#include "core/forms/standardicons.h"
 
 namespace {
 // The rows' edit names: system, appointment, sick-leave, vacation, time.
@@ -25,7 +25,8 @@ constexpr const char* kNames[kAdminRoleCount] = {"NPassw", "TPassw", "KPassw", "
 }  // namespace
 
 TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       ErrLabel(MakeErrorLabel(this)),
       InfoImage(new QLabel(this)),
       SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
@@ -38,8 +39,10 @@ TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("und wiederholen"), this), 0, 2);
     for (int row = 0; row < kAdminRoleCount; ++row) {
         RowCaption[row] = new QLabel(this);
-        for (auto [edits, suffix] : {std::pair{&PasswEMaskEdit, "EMaskEdit"}, {&PasswBMaskEdit, "BMaskEdit"}}) {
-            (*edits)[row] = PasswordEdit(QString::fromLatin1(kNames[row]) + QString::fromLatin1(suffix), this);
+        for (auto [edits, suffix] :
+             {std::pair{&PasswEMaskEdit, "EMaskEdit"}, {&PasswBMaskEdit, "BMaskEdit"}}) {
+            (*edits)[row] =
+                PasswordEdit(QString::fromLatin1(kNames[row]) + QString::fromLatin1(suffix), this);
         }
         grid->addWidget(RowCaption[row], row + 1, 0);
         grid->addWidget(PasswEMaskEdit[row], row + 1, 1);
@@ -70,7 +73,9 @@ TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
 
 void TAdminPassForm::ShowLocked() {
     std::optional<LockFileGuard> lock;
-    if (!session_.folderSettings.cloudMode && !lock.emplace(session_, session_.catalogue.AdminPasswordLockName).Held()) return;
+    if (!session_.folderSettings.cloudMode &&
+        !lock.emplace(session_, session_.catalogue.AdminPasswordLockName).Held())
+        return;
     ShowModal(*this);
 }
 

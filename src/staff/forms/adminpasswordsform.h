@@ -15,7 +15,8 @@ class QPushButton;
 class TAdminPassForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TAdminPassForm(Session& session, QWidget* parent = nullptr);
 
     // The system page's button: takes the lock, shows, releases on every path.
@@ -32,6 +33,6 @@ public:
 
     void SaveBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };

@@ -20,8 +20,8 @@
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "office/folderpicker.h"
-#include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ TBackupForm::TBackupForm(Session& session, QWidget* parent) : QDialog(parent), s
     ChgBkpOrdnerBtn = new QPushButton(QStringLiteral("..."));
     ChgBkpOrdnerBtn->setToolTip(QStringLiteral("Ordner wählen"));
     ChgBkpOrdnerBtn->setFixedWidth(40);
-    Nur1PCBkpCBox = new QCheckBox(
-        QStringLiteral(" Das automatische Backup soll nur durch den angezeigten  PC / Benutzer ausgeführt werden"));
+    Nur1PCBkpCBox = new QCheckBox(QStringLiteral(
+        " Das automatische Backup soll nur durch den angezeigten  PC / Benutzer ausgeführt werden"));
     Label22 = Named(new QLabel, "Label22");
     Label22->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     BkpDurchPCSBtn = new QPushButton(QStringLiteral("&Zu diesem  PC wechseln"));
@@ -104,10 +104,12 @@ TBackupForm::TBackupForm(Session& session, QWidget* parent) : QDialog(parent), s
     WdhBkpOrdnerLabel = Named(new QLabel, "WdhBkpOrdnerLabel");
     ZielOrdnerLabel = Named(new QLabel, "ZielOrdnerLabel");
     NurTermineAktMonatCBox = new QCheckBox(CurrentMonthModeCaption());
-    NurTermineCBox = new QCheckBox(QStringLiteral("  Alle Termindaten wiederherstellen ( nur geänderte Dateien )"));
-    TermineMitarbeiterCBox =
-        new QCheckBox(QStringLiteral("  Termin- und Mitarbeiterdaten wiederherstellen ( nur geänderte Dateien )"));
-    AlleDateienCBox = new QCheckBox(QStringLiteral("  Alle Daten im Zielordner wiederherstellen ( alle Dateien )"));
+    NurTermineCBox =
+        new QCheckBox(QStringLiteral("  Alle Termindaten wiederherstellen ( nur geänderte Dateien )"));
+    TermineMitarbeiterCBox = new QCheckBox(
+        QStringLiteral("  Termin- und Mitarbeiterdaten wiederherstellen ( nur geänderte Dateien )"));
+    AlleDateienCBox =
+        new QCheckBox(QStringLiteral("  Alle Daten im Zielordner wiederherstellen ( alle Dateien )"));
     StartWdherstBtn = new QPushButton(QStringLiteral("&Wiederherstellung starten"));
     Label11 = Named(new QLabel, "Label11");
     auto* restore = new QGridLayout(restorePage);
@@ -146,7 +148,8 @@ TBackupForm::TBackupForm(Session& session, QWidget* parent) : QDialog(parent), s
     lists->addWidget(BkpNameLBox, 1, 0);
     lists->addWidget(BkpAnzTermLBox, 1, 1);
     // Help on the page that shows.
-    auto* help = HelpImage(session_, [this] { return PageControl1->currentIndex() == 0 ? 952 : 955; }, this);
+    auto* help = HelpImage(
+        session_, [this] { return PageControl1->currentIndex() == 0 ? 952 : 955; }, this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(help);
     bottom->addWidget(ProgressBar1, 1);
@@ -193,13 +196,17 @@ TBackupForm::TBackupForm(Session& session, QWidget* parent) : QDialog(parent), s
     });
 }
 
-void TBackupForm::SettingsChanged() { session_.backup.settingsChanged = true; }
+void TBackupForm::SettingsChanged() {
+    session_.backup.settingsChanged = true;
+}
 
 void TBackupForm::ShowFolderLine() {
     BkpOrdnerEdit->setText(
         session_.main.status.backupFolderNoticeVisible
             ? QStringLiteral(" Von einem Datensicherungsordner kann keine Sicherung erstellt werden !")
-            : QStringLiteral(" %1terminbkp1 bis %2 ").arg(BackupBaseFolder(session_)).arg(BackupFolderCount(session_.backup)));
+            : QStringLiteral(" %1terminbkp1 bis %2 ")
+                  .arg(BackupBaseFolder(session_))
+                  .arg(BackupFolderCount(session_.backup)));
 }
 
 void TBackupForm::ShowLists() {
@@ -262,12 +269,15 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
     BackupState& b = session_.backup;
     ShowMessageDialog(
         b.oneComputerOnly
-            ? QStringLiteral("Hinweis:\nIm Backup-Ordner und den Unterordnern terminbkp1 bis 8\nmuss der oben angezeigte "
-                             "Benutzer Schreib- und Leserechte haben !!\n\nDer Backup-Ordner muss für den Benutzer "
-                             "erreichbar sein.")
-            : QStringLiteral("Hinweis:\nIm Backup-Ordner und den Unterordnern terminbkp1 bis 8\nmüssen alle "
-                             "VELORIN-Anwender Schreib- und Leserechte haben !!\n\nDer Backup-Ordner muss für alle "
-                             "Anwender erreichbar sein."));
+            ? QStringLiteral(
+                  "Hinweis:\nIm Backup-Ordner und den Unterordnern terminbkp1 bis 8\nmuss der oben "
+                  "angezeigte "
+                  "Benutzer Schreib- und Leserechte haben !!\n\nDer Backup-Ordner muss für den Benutzer "
+                  "erreichbar sein.")
+            : QStringLiteral(
+                  "Hinweis:\nIm Backup-Ordner und den Unterordnern terminbkp1 bis 8\nmüssen alle "
+                  "VELORIN-Anwender Schreib- und Leserechte haben !!\n\nDer Backup-Ordner muss für alle "
+                  "Anwender erreichbar sein."));
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
     picker.SetTitel(QStringLiteral("Backup-Ordner für VELORIN-Datensicherung auswählen"));
@@ -286,7 +296,9 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
 }
 
 void TBackupForm::BkpDurchPCSBtnClick() {
-    if (AskUser(QStringLiteral("Soll die Datensicherung wirklich von diesem PC durchgeführt werden ?"), 10) != 1) return;
+    if (AskUser(QStringLiteral("Soll die Datensicherung wirklich von diesem PC durchgeführt werden ?"), 10) !=
+        1)
+        return;
     session_.backup.backupComputer = WorkstationIdentity();
     Label22->setText(session_.backup.backupComputer);
     SettingsChanged();

@@ -18,7 +18,8 @@ class QToolButton;
 class TBackupForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TBackupForm(Session& session, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
@@ -62,11 +63,11 @@ public:
     void PageControl1Change(int page);
     void CloseBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void ShowLists();
     void ShowFolderLine();
     void SettingsChanged();

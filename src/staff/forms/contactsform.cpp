@@ -11,9 +11,9 @@
 
 #include "core/forms/style.h"
 #include "core/messages.h"
-#include "staff/forms/staffwidgets.h"
-#include "staff/contacts.h"
 #include "session/session.h"
+#include "staff/contacts.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 QLineEdit* Edit(int maxLength, QWidget* parent) {
@@ -30,7 +30,8 @@ void SetFace(QLineEdit* edit, const QColor& face) {
 }  // namespace
 
 TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MaTelefLBox(new QListWidget(this)),
       MaTelefSText(new QLabel(this)),
       StaticText8(new QLabel(this)),
@@ -70,8 +71,10 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
     auto* fields = new QGridLayout;
     fields->addWidget(MaTelefSText, 0, 0);
     fields->addWidget(StaticText8, 0, 1);
-    const QList<QPair<QLineEdit*, QLineEdit*>> rows = {
-        {BezeichEdit1, MaTelefEdit}, {BezeichEdit2, MaMobilEdit}, {BezeichEdit3, MaMailEdit}, {Edit1, MaPersNrEdit}};
+    const QList<QPair<QLineEdit*, QLineEdit*>> rows = {{BezeichEdit1, MaTelefEdit},
+                                                       {BezeichEdit2, MaMobilEdit},
+                                                       {BezeichEdit3, MaMailEdit},
+                                                       {Edit1, MaPersNrEdit}};
     for (int r = 0; r < rows.size(); ++r) {
         fields->addWidget(rows[r].first, r + 1, 0);
         fields->addWidget(rows[r].second, r + 1, 1);
@@ -165,7 +168,9 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
     });
 }
 
-int TMaTelefForm::ShowLocked() { return ShowIfLocked(*this, AcquireContactLocks(session_)); }
+int TMaTelefForm::ShowLocked() {
+    return ShowIfLocked(*this, AcquireContactLocks(session_));
+}
 
 void TMaTelefForm::showEvent(QShowEvent* event) {
     LoadContactsEditor(session_);

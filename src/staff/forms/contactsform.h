@@ -14,7 +14,8 @@ class QPushButton;
 class TMaTelefForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TMaTelefForm(Session& session, QWidget* parent = nullptr);
 
     // Takes the dialog's locks and shows it; 0 when a lock is held elsewhere.
@@ -51,10 +52,10 @@ public:
     void RefillDepartmentColours();
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void TakeEdits();
     void ShowState();
     void SetContactEditsEnabled(bool enabled);

@@ -8,10 +8,10 @@
 #include <QToolButton>
 
 #include "core/forms/modal.h"
-#include "core/forms/style.h"
-#include "staff/forms/staffwidgets.h"
-#include "session/session.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/style.h"
+#include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 const QColor kWindowColour(0xD8, 0xD8, 0xD8);
@@ -19,7 +19,8 @@ constexpr int kSize = 360;
 }  // namespace
 
 TAbtFarbenForm::TAbtFarbenForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       StaticText2(new QLabel(QStringLiteral("Klicken Sie auf eine Abteilung, um die Farbe zu ändern"), this)),
       NachObenSBtn(new QToolButton(this)),
       NachUntenSBtn(new QToolButton(this)),

@@ -15,7 +15,8 @@ class QToolButton;
 class TAbtFarbenForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TAbtFarbenForm(Session& session, QWidget* parent = nullptr);
 
     void ShowFor(ColourOverview use);
@@ -29,13 +30,13 @@ public:
     // A click at point: opens the colour dialog on a box (Tag 1 only).
     void ClickAt(const QPoint& point);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void ShowPaging();
     DepartmentColourPage page_;
 };

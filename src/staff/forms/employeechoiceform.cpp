@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "staff/forms/staffwidgets.h"
-#include "staff/employeechoice.h"
 #include "session/session.h"
+#include "staff/employeechoice.h"
+#include "staff/forms/staffwidgets.h"
 
 TMaWahlForm::TMaWahlForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       ViewMaLBox(new QListWidget(this)),
       SpeichernBtn(PlainButton(QStringLiteral("&Übernehmen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {

@@ -11,16 +11,17 @@ class QPushButton;
 class TMaWahlForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TMaWahlForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* ViewMaLBox;
     QPushButton* SpeichernBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void SpeichernBtnClick();
 };

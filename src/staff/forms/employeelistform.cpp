@@ -14,12 +14,13 @@
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
 #include "recurring/forms/appointmenttransferform.h"
-#include "staff/forms/staffwidgets.h"
-#include "staff/employeelist.h"
 #include "session/session.h"
+#include "staff/employeelist.h"
+#include "staff/forms/staffwidgets.h"
 
 TMListeForm::TMListeForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MaNeuEdit(new QLineEdit(this)),
       MaNeuBtn(PlainButton(QStringLiteral(">>>>"), this)),
       MaListeLBox(new QListWidget(this)),
@@ -107,19 +108,21 @@ TMListeForm::TMListeForm(Session& session, QWidget* parent)
     connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([this] { MoveEmployeeInList(session_, -1); }));
     connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([this] { MoveEmployeeInList(session_, +1); }));
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
-        if (!MayTransferAppointments(session_)) return;
-        EmployeeListEditorState& s = session_.staff.employeeList;
-        TTermDatKopForm transfer(session_, s.listKeys[s.Selected], s.listKeys, this);
-        ShowModal(transfer);
-        if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
-    }));
+                if (!MayTransferAppointments(session_)) return;
+                EmployeeListEditorState& s = session_.staff.employeeList;
+                TTermDatKopForm transfer(session_, s.listKeys[s.Selected], s.listKeys, this);
+                ShowModal(transfer);
+                if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
+            }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         if (EmployeeListMayCancel(session_)) reject();
     });
 }
 
-int TMListeForm::ShowLocked() { return ShowIfLocked(*this, AcquireEmployeeListLocks(session_)); }
+int TMListeForm::ShowLocked() {
+    return ShowIfLocked(*this, AcquireEmployeeListLocks(session_));
+}
 
 void TMListeForm::showEvent(QShowEvent* event) {
     LoadEmployeeListEditor(session_);

@@ -13,7 +13,8 @@ class QToolButton;
 class TMListeForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TMListeForm(Session& session, QWidget* parent = nullptr);
 
     // Takes the editor's locks and shows it; 0 when a lock is held elsewhere.
@@ -34,10 +35,10 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void ShowState();
     void SaveBtnClick();
 };

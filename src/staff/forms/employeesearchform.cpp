@@ -1,5 +1,4 @@
 #include "staff/forms/employeesearchform.h"
-#include "core/employeelists.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -24,6 +23,7 @@
 
 #include "appointments/forms/founddayform.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
@@ -32,10 +32,10 @@
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/employees.h"
 #include "staff/forms/employeechoiceform.h"
-#include "session/session.h"
 
 namespace {
 QLineEdit* TwoDigitEdit(QWidget* parent) {
@@ -47,7 +47,8 @@ QLineEdit* TwoDigitEdit(QWidget* parent) {
 }  // namespace
 
 TMaSuchForm::TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MaRBtn(new QRadioButton(QStringLiteral("Mitarbeiter suchen"), this)),
       TMonatRBtn(new QRadioButton(this)),
       TJahrRBtn(new QRadioButton(QStringLiteral("Terminbeschreibung suchen im Zeitraum"), this)),
@@ -187,7 +188,8 @@ void TMaSuchForm::showEvent(QShowEvent* event) {
     DelSBtn->setEnabled(true);
     ChooseBtn->setEnabled(true);
     const int year = session_.view.shownYear;
-    TMonatRBtn->setText(QStringLiteral("Terminbeschreibung suchen in %1 / %2").arg(session_.view.shownMonth).arg(year));
+    TMonatRBtn->setText(
+        QStringLiteral("Terminbeschreibung suchen in %1 / %2").arg(session_.view.shownMonth).arg(year));
     MonvonEdit->setText(QStringLiteral("01"));
     MonbisEdit->setText(QStringLiteral("12"));
     const QString twoDigitYear = QString::asprintf("%2.2i", year < 2000 ? year - 1900 : year - 2000);
@@ -233,7 +235,9 @@ void TMaSuchForm::Reset(bool focusEdit) {
     employeeSearchNext_ = 0;
 }
 
-void TMaSuchForm::SucheneuBtnClick() { Reset(true); }
+void TMaSuchForm::SucheneuBtnClick() {
+    Reset(true);
+}
 
 void TMaSuchForm::SucheBtnClick() {
     ErrLabel->clear();
@@ -262,7 +266,8 @@ void TMaSuchForm::EnableOutput() {
 
 void TMaSuchForm::SearchEmployee() {
     const EmployeeSearchHit hit =
-        FindEmployee(session_, session_.employeeLists.shownEmployees, employeeSearchNext_, MaSuchMEdit->text(), session_.view.rowsPerPage);
+        FindEmployee(session_, session_.employeeLists.shownEmployees, employeeSearchNext_,
+                     MaSuchMEdit->text(), session_.view.rowsPerPage);
     SucheneuBtn->setEnabled(true);
     if (!hit.found) {
         ErrLabel->setText(SucheBtn->text() == QStringLiteral("Weitersuchen")
@@ -274,25 +279,32 @@ void TMaSuchForm::SearchEmployee() {
     TurnToEmployeePage(session_, hit.page);
     ShowMarker(hit.row);
     SucheBtn->setText(QStringLiteral("Weitersuchen"));
-    ErrLabel->setText(QStringLiteral("%1 auf Seite %2, Zeile %3").arg(hit.displayName).arg(hit.page).arg(hit.row + 1));
+    ErrLabel->setText(
+        QStringLiteral("%1 auf Seite %2, Zeile %3").arg(hit.displayName).arg(hit.page).arg(hit.row + 1));
 }
 
 void TMaSuchForm::ShowMarker(int row) {
     if (!mainWindow_ || !mainWindow_->SuchShape) return;
     const WindowLayoutState& layout = session_.windowLayout;
     QFrame* shape = mainWindow_->SuchShape;
-    shape->move(layout.gridLeft + NameColumnWidth - 12, layout.gridRowsTop + layout.rowHeight * (row + 1) + 5);
+    shape->move(layout.gridLeft + NameColumnWidth - 12,
+                layout.gridRowsTop + layout.rowHeight * (row + 1) + 5);
     shape->show();
     shape->raise();
 }
 
 QLineEdit* TMaSuchForm::PeriodEdit(PeriodField field) const {
     switch (field) {
-    case PeriodField::FromMonth: return MonvonEdit;
-    case PeriodField::ToMonth: return MonbisEdit;
-    case PeriodField::FromYear: return JahvonEdit;
-    case PeriodField::ToYear: return JahbisEdit;
-    case PeriodField::None: break;
+        case PeriodField::FromMonth:
+            return MonvonEdit;
+        case PeriodField::ToMonth:
+            return MonbisEdit;
+        case PeriodField::FromYear:
+            return JahvonEdit;
+        case PeriodField::ToYear:
+            return JahbisEdit;
+        case PeriodField::None:
+            break;
     }
     return MaSuchMEdit;
 }
@@ -304,7 +316,8 @@ void TMaSuchForm::SearchAppointmentText() {
     request.employeeLabel = Label8->text();
     const bool monthMode = TMonatRBtn->isChecked();
     if (monthMode) {
-        request.period = {session_.view.shownMonth, session_.view.shownYear, session_.view.shownMonth, session_.view.shownYear, 1};
+        request.period = {session_.view.shownMonth, session_.view.shownYear, session_.view.shownMonth,
+                          session_.view.shownYear, 1};
     } else {
         const PeriodCheck check =
             CheckSearchPeriod(MonvonEdit->text(), JahvonEdit->text(), MonbisEdit->text(), JahbisEdit->text());
@@ -365,10 +378,12 @@ void TMaSuchForm::TabCopyBtnClick() {
     if (ShowModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString path = dialog.selectedFiles().first();
     if (!WriteSearchHitsFile(path, SearchHitsFileLines(request_, result_, now))) {
-        ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht geschrieben werden.").arg(QDir::toNativeSeparators(path)));
+        ShowMessageDialog(QStringLiteral("Datei\n\n%1\n\nkonnte nicht geschrieben werden.")
+                              .arg(QDir::toNativeSeparators(path)));
         return;
     }
-    ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
+    ShowMessageDialog(
+        QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(QDir::toNativeSeparators(path)));
 }
 
 void TMaSuchForm::TabPrintBtnClick() {
@@ -399,7 +414,8 @@ void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringLis
         p.setPen(Qt::black);
         p.drawText(textX, static_cast<int>(l.v * 0.5 + l.top) + p.fontMetrics().ascent(), ApplicationTitle());
         p.drawLine(l.left, l.v + l.top, l.right, l.v + l.top);
-        p.drawRect(QRect(QPoint(l.left, static_cast<int>(l.v * 1.8 + l.top)), QPoint(l.right, static_cast<int>(l.v * 2.8 + l.top))));
+        p.drawRect(QRect(QPoint(l.left, static_cast<int>(l.v * 1.8 + l.top)),
+                         QPoint(l.right, static_cast<int>(l.v * 2.8 + l.top))));
         sans.setPointSize(12);
         p.setFont(sans);
         p.drawText(textX, static_cast<int>(l.v * 2.1 + l.top) + p.fontMetrics().ascent(), summary);
@@ -438,8 +454,9 @@ void TMaSuchForm::LangBezLBoxDblClick() {
     const FoundDay found = FoundDayOf(result_.workingLines[row]);
     StringList monthFileLines;
     const QString path = MonthFilePath(session_, found.year, found.month);
-    if (QFile::exists(path)) (void)LoadDataFile(session_, path, monthFileLines);  // a failed read was told and leaves it empty
+    if (QFile::exists(path))
+        (void)LoadDataFile(session_, path, monthFileLines);  // a failed read was told and leaves it empty
     mainWindow_->masuTermForm()->ShowFoundDay(
-        QStringLiteral("  GefundeneTermine für Suchbegriff > %1 <").arg(MaSuchMEdit->text()), found.EntryKey(),
-        monthFileLines);
+        QStringLiteral("  GefundeneTermine für Suchbegriff > %1 <").arg(MaSuchMEdit->text()),
+        found.EntryKey(), monthFileLines);
 }

@@ -25,7 +25,8 @@ void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringLis
 class TMaSuchForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QRadioButton* MaRBtn;
@@ -66,12 +67,12 @@ public:
     // Shows the day of the marked hit read-only; nothing without a marked hit.
     void LangBezLBoxDblClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void Reset(bool focusEdit);
     void SearchEmployee();
     void SearchAppointmentText();

@@ -10,12 +10,13 @@
 #include <QVBoxLayout>
 
 #include "core/forms/style.h"
-#include "staff/forms/staffwidgets.h"
-#include "staff/employeeselection.h"
 #include "session/session.h"
+#include "staff/employeeselection.h"
+#include "staff/forms/staffwidgets.h"
 
 TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       ViewAlleMaLBox(new QListWidget(this)),
       ViewMaFilterLBox(new QListWidget(this)),
       DazuBtn(PlainButton(QStringLiteral(">>>>"), this)),

@@ -13,7 +13,8 @@ class QPushButton;
 class TMaFilterForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TMaFilterForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* ViewAlleMaLBox;
@@ -31,9 +32,9 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void ShowState();
 };

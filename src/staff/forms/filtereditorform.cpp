@@ -1,5 +1,4 @@
 #include "staff/forms/filtereditorform.h"
-#include "core/workstationstate.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -11,13 +10,14 @@
 #include <QVBoxLayout>
 
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
-#include "core/foldersettings.h"
+#include "core/workstationstate.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/workstationsettings.h"
-#include "session/session.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ void Fill(QListWidget* list, const QStringList& items, int marked = -1) {
 }  // namespace
 
 TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       FilterLBox(new QListWidget(this)),
       FilterEdit(new QLineEdit(this)),
       ViewMaFilterLBox(new QListWidget(this)),
@@ -79,10 +80,11 @@ TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
     members->addWidget(CountMaFSText, 5, 0);
     members->addWidget(CountMaLSText, 5, 3);
     members->setRowStretch(4, 1);
-    members->addWidget(new QLabel(QStringLiteral("Mitarbeiter kann auch durch Doppelklick ausgewählt oder entfernt "
-                                                 "werden"),
-                                  this),
-                       6, 0, 1, 4);
+    members->addWidget(
+        new QLabel(QStringLiteral("Mitarbeiter kann auch durch Doppelklick ausgewählt oder entfernt "
+                                  "werden"),
+                   this),
+        6, 0, 1, 4);
 
     auto* top = new QHBoxLayout;
     top->addLayout(filters, 1);
@@ -114,8 +116,8 @@ TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
     connect(ViewMaFilterLBox, &QListWidget::itemDoubleClicked, this, remove);
     for (auto [button, up] : {std::pair{Zeile_hoch_SBtn, true}, {Zeile_runt_SBtn, false}})
         connect(button, &QToolButton::clicked, this, [this, up] {
-            ShowState(FilterEditorMoveMember(session_.staff.filterEditor,
-                                             ViewMaFilterLBox->currentRow(), up));
+            ShowState(
+                FilterEditorMoveMember(session_.staff.filterEditor, ViewMaFilterLBox->currentRow(), up));
         });
     connect(FilterNeuBtn, &QPushButton::clicked, this, [this] {
         FilterEditorNew(session_.staff.filterEditor);
@@ -136,9 +138,9 @@ TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
 
 int TZusFilterForm::ShowLocked(FilterFile file) {
     if (!TakeFilterFile(session_, session_.staff.filterEditor, file)) return 0;
-    setWindowTitle(file == FilterFile::Personal
-                       ? QStringLiteral("  Filter verwalten von ") + session_.workstation.workstationEmployeeName
-                       : QStringLiteral("  Filter verwalten"));
+    setWindowTitle(file == FilterFile::Personal ? QStringLiteral("  Filter verwalten von ") +
+                                                      session_.workstation.workstationEmployeeName
+                                                : QStringLiteral("  Filter verwalten"));
     ShowModal(*this);
     FilterEditorClose(session_, session_.staff.filterEditor);  // also when the dialog never showed
     return 1;

@@ -16,7 +16,8 @@ class QToolButton;
 class TZusFilterForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TZusFilterForm(Session& session, QWidget* parent = nullptr);
 
     // The openers: take the file's lock, show, give the lock back on every path.
@@ -26,8 +27,8 @@ public:
     QLineEdit* FilterEdit;
     QListWidget* ViewMaFilterLBox;
     QListWidget* ViewAlleMaLBox;
-    QPushButton* WegBtn;  // "<<<<": adds the marked employee
-    QPushButton* DazuBtn; // ">>>>": removes the marked member
+    QPushButton* WegBtn;   // "<<<<": adds the marked employee
+    QPushButton* DazuBtn;  // ">>>>": removes the marked member
     QToolButton* Zeile_hoch_SBtn;
     QToolButton* Zeile_runt_SBtn;
     QPushButton* FilterNeuBtn;
@@ -39,10 +40,10 @@ public:
     QLabel* CountMaLSText;
     QLabel* ErrLabel;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void ShowState(int markedMember = -1);
 };

@@ -9,12 +9,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/longnames.h"
-#include "session/session.h"
 
 TMaLBezForm::TMaLBezForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MaLBezLBox(new QListWidget(this)),
       MaLBezSText(new QLabel(this)),
       MaLBezEdit(new QLineEdit(this)),
@@ -27,11 +28,12 @@ TMaLBezForm::TMaLBezForm(Session& session, QWidget* parent)
     MaLBezEdit->setFont(fixed);
     auto* ruler = new QLabel(QStringLiteral("12345678901234567890"), this);
     ruler->setFont(fixed);
-    auto* note = new QLabel(QStringLiteral("Sollten die 10 Zeichen für den\nMitarbeiternamen in der \n"
-                                           "Mitarbeiterliste nicht ausreichen,\nkönnen Sie hier zusätzlich einen\n"
-                                           "längeren Namen eingeben\n( max 20 Zeichen ) .\n\n"
-                                           "Der lange Name wird an Stelle des\nkurzen Namens angezeigt."),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("Sollten die 10 Zeichen für den\nMitarbeiternamen in der \n"
+                                  "Mitarbeiterliste nicht ausreichen,\nkönnen Sie hier zusätzlich einen\n"
+                                  "längeren Namen eingeben\n( max 20 Zeichen ) .\n\n"
+                                  "Der lange Name wird an Stelle des\nkurzen Namens angezeigt."),
+                   this);
     UseSmallFontsOnDenseScreens({note});
 
     auto* right = new QVBoxLayout;

@@ -12,7 +12,8 @@ class QPushButton;
 class TMaLBezForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TMaLBezForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* MaLBezLBox;
@@ -21,9 +22,9 @@ public:
     QPushButton* SaveBtn;
     QPushButton* CancelBtn;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void ShowState();
 };

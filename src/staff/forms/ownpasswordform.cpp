@@ -10,18 +10,19 @@
 #include "core/forms/listeditdialog.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/ownpassword.h"
 #include "staff/passwords.h"
-#include "session/session.h"
-#include "core/forms/standardicons.h"
 
 TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       ChooseBtn(PlainButton(QStringLiteral("&Mitarbeiter auswählen"), this)),
       StaticText6(new QLabel(this)),
       BPasswEMaskEdit(PasswordEdit(QStringLiteral("BPasswEMaskEdit"), this)),
@@ -45,8 +46,9 @@ TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* paren
     SetStandardPixmapOnShow(InfoImage, QStyle::SP_MessageBoxInformation, 20);
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
     OnClick(InfoImage, [] {
-        ShowMessageDialog(QStringLiteral(" Das Standard-Passwort heißt 'mivo' .\n Ändern Sie dieses Passwort um Ihren "
-                                         "Terminbereich vor Änderungen zu schützen."));
+        ShowMessageDialog(
+            QStringLiteral(" Das Standard-Passwort heißt 'mivo' .\n Ändern Sie dieses Passwort um Ihren "
+                           "Terminbereich vor Änderungen zu schützen."));
     });
 
     auto* grid = new QGridLayout;

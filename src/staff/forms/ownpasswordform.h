@@ -13,7 +13,8 @@ class TMainForm;
 class TMaPassForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     // The main window reaches the employee chooser (none where a test builds the form alone).
     explicit TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
@@ -33,10 +34,10 @@ public:
     void PruefenBtnClick();
     void SaveBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void ShowStep();
     TMainForm* mainWindow_;
 };

@@ -16,20 +16,22 @@
 
 #include "core/forms/style.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwordadmin.h"
 #include "staff/passwords.h"
-#include "session/session.h"
 
 TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MaPwResetLBox(new QListWidget(this)),
       MaPwResetSText(new QLabel(this)),
       StaticText8(new QLabel(this)),
       AktPwSText(new QLabel(this)),
       ResetBtn(PlainButton(QStringLiteral("&Zurücksetzen"), this)),
       MaGewaehltRBtn(new QRadioButton(QStringLiteral(" bei ausgewähltem Mitarbeiter"), this)),
-      MaAlleRBtn(new QRadioButton(QStringLiteral(" allen Mitarbeitern das gleiche    Passwort zuordnen"), this)),
+      MaAlleRBtn(
+          new QRadioButton(QStringLiteral(" allen Mitarbeitern das gleiche    Passwort zuordnen"), this)),
       MaPwGenRBtn(new QRadioButton(
           QStringLiteral(" für alle Mitarbeitern ein neues          Passwort automatisch  erzeugen"), this)),
       VPasswEdit(new QLineEdit(this)),
@@ -106,9 +108,8 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
         MaPwResetLBox->setFocus();
     });
     for (QRadioButton* b : {MaGewaehltRBtn, MaAlleRBtn, MaPwGenRBtn})
-        connect(b, &QRadioButton::toggled, this, [this] {
-            SetEditUsable(VPasswEdit, !MaPwGenRBtn->isChecked());
-        });
+        connect(b, &QRadioButton::toggled, this,
+                [this] { SetEditUsable(VPasswEdit, !MaPwGenRBtn->isChecked()); });
     connect(VPasswExecuteBtn, &QPushButton::clicked, this, &TMaPwResetForm::VPasswExecuteBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         if (PasswordAdminSave(session_, session_.staff.passwordAdmin)) accept();
@@ -142,7 +143,7 @@ void TMaPwResetForm::ShowState() {
 
 void TMaPwResetForm::VPasswExecuteBtnClick() {
     PasswordAdminState& s = session_.staff.passwordAdmin;
-    const NewPasswordTarget target = MaPwGenRBtn->isChecked() ? NewPasswordTarget::Generated
+    const NewPasswordTarget target = MaPwGenRBtn->isChecked()  ? NewPasswordTarget::Generated
                                      : MaAlleRBtn->isChecked() ? NewPasswordTarget::Everyone
                                                                : NewPasswordTarget::SelectedEmployee;
     const PasswordExecute done = PasswordAdminExecute(s, target, VPasswEdit->text());

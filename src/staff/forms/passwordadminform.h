@@ -17,7 +17,8 @@ class QRadioButton;
 class TMaPwResetForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TMaPwResetForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* MaPwResetLBox;
@@ -41,9 +42,9 @@ public:
 
     void VPasswExecuteBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void ShowState();
 };

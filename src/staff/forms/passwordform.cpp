@@ -12,12 +12,12 @@
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
-#include "staff/passwords.h"
-#include "staff/forms/staffwidgets.h"
 #include "session/session.h"
-#include "core/forms/standardicons.h"
+#include "staff/forms/staffwidgets.h"
+#include "staff/passwords.h"
 
 namespace {
 const QColor kFace(0xD8, 0xD8, 0xD8);
@@ -25,7 +25,8 @@ constexpr int kWidth = 437, kHeight = 186;
 }  // namespace
 
 TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session),
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+      session_(session),
       Label1(new QLabel(QStringLiteral("   Passwort"), this)),
       AktPassLabel(new QLabel(this)),
       AktPassMEdit(new QLineEdit(this)),
@@ -75,7 +76,9 @@ TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
     InstallPasswordPrompt(session_, [this] { ShowModal(*this); });
 }
 
-TAktPassForm::~TAktPassForm() { InstallPasswordPrompt(session_, nullptr); }
+TAktPassForm::~TAktPassForm() {
+    InstallPasswordPrompt(session_, nullptr);
+}
 
 void TAktPassForm::ShowFreeEntry() {
     PasswordPromptState& s = session_.staff.passwords;

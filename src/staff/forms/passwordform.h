@@ -14,7 +14,8 @@ class QPushButton;
 class TAktPassForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TAktPassForm(Session& session, QWidget* parent = nullptr);
     ~TAktPassForm() override;
 
@@ -31,12 +32,12 @@ public:
     QPushButton* CancelBtn;
     QPushButton* PWReset;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void ShowState();
     void PruefenBtnClick();
 };

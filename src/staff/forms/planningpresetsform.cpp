@@ -6,12 +6,13 @@
 #include <QVBoxLayout>
 
 #include "core/forms/modal.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/planningpresets.h"
-#include "session/session.h"
 
 TVorgabeForm::TVorgabeForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       VorgabeREdit(new QPlainTextEdit(this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
@@ -29,7 +30,9 @@ TVorgabeForm::TVorgabeForm(Session& session, QWidget* parent)
     ShowMode();
 }
 
-void TVorgabeForm::ShowViewing() { ShowModal(*this); }
+void TVorgabeForm::ShowViewing() {
+    ShowModal(*this);
+}
 
 int TVorgabeForm::ShowEditing() {
     if (!BeginPresetEditing(session_, session_.staff.planningPresets)) return 0;

@@ -11,7 +11,8 @@ class QPushButton;
 class TVorgabeForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TVorgabeForm(Session& session, QWidget* parent = nullptr);
 
     // The main window's menu entry: read-only, no lock.
@@ -25,10 +26,10 @@ public:
 
     void CloseBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     void ShowMode();
 };

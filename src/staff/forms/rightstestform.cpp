@@ -14,8 +14,8 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
-#include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 
@@ -63,19 +63,21 @@ TRechteForm::TRechteForm(Session& session, QWidget* parent) : QDialog(parent), s
     KontotypLabel = Value(this);
     header->addWidget(new QLabel(QStringLiteral("für Benutzername"), this), 0, 0);
     header->addWidget(BenutzerLabel, 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("angemeldet an Device ( PC, Notebook, Server, ... )"), this), 1, 0);
+    header->addWidget(new QLabel(QStringLiteral("angemeldet an Device ( PC, Notebook, Server, ... )"), this),
+                      1, 0);
     header->addWidget(DeviceLabel, 1, 1);
     header->addWidget(new QLabel(QStringLiteral("Benutzer - Kontotyp"), this), 2, 0);
     header->addWidget(KontotypLabel, 2, 1);
 
     static const char* const kFileSteps[4] = {"Datei neu anlegen", "In vorhandene Datei schreiben",
                                               "Datei - Inhalt lesen", "Datei löschen"};
-    static const char* const kSettingsSteps[4] = {"Einstellungsdatei anlegen und öffnen", "Datenwert schreiben",
-                                                  "Datenwert lesen", "Datenwert ändern"};
-    auto* files = Panel(this, QStringLiteral(" Rechte prüfen im aktuellen VELORIN - Ordner"), OrdnerLabel, kFileSteps,
-                        FileStatus, FileResultLabel, RechteFrage1Btn);
-    auto* settings = Panel(this, QStringLiteral(" Rechte prüfen in den Arbeitsplatz-Einstellungen im Ordner"),
-                           EinstellungenLabel, kSettingsSteps, SettingsStatus, SettingsResultLabel, RechteFrage2Btn);
+    static const char* const kSettingsSteps[4] = {
+        "Einstellungsdatei anlegen und öffnen", "Datenwert schreiben", "Datenwert lesen", "Datenwert ändern"};
+    auto* files = Panel(this, QStringLiteral(" Rechte prüfen im aktuellen VELORIN - Ordner"), OrdnerLabel,
+                        kFileSteps, FileStatus, FileResultLabel, RechteFrage1Btn);
+    auto* settings =
+        Panel(this, QStringLiteral(" Rechte prüfen in den Arbeitsplatz-Einstellungen im Ordner"),
+              EinstellungenLabel, kSettingsSteps, SettingsStatus, SettingsResultLabel, RechteFrage2Btn);
 
     StartBtn = new QPushButton(QStringLiteral("&Prüfung starten"), this);
     CloseBtn = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -141,12 +143,15 @@ void TRechteForm::StartBtnClick() {
     if (!files.sufficient()) fileCode_ = files.errorCode;
     ShowPanel(files, FileStatus, FileResultLabel, RechteFrage1Btn);
     for (QLabel* label : SettingsStatus) label->clear();
-    const RightsPanelResult settings = RunRegistryTest(Identity::UserName(), Identity::ComputerName(), readBack);
+    const RightsPanelResult settings =
+        RunRegistryTest(Identity::UserName(), Identity::ComputerName(), readBack);
     if (!settings.sufficient()) settingsCode_ = settings.errorCode;
     ShowPanel(settings, SettingsStatus, SettingsResultLabel, RechteFrage2Btn);
 }
 
-void TRechteForm::RechteFrage1BtnClick() { ShowMessageDialog(FileRightsExplanation(Identity::UserName(), fileCode_)); }
+void TRechteForm::RechteFrage1BtnClick() {
+    ShowMessageDialog(FileRightsExplanation(Identity::UserName(), fileCode_));
+}
 
 void TRechteForm::RechteFrage2BtnClick() {
     ShowMessageDialog(SettingsRightsExplanation(Identity::UserName(), settingsCode_));

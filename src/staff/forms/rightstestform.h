@@ -14,7 +14,8 @@ class QPushButton;
 class TRechteForm : public QDialog {
     Q_OBJECT
     Session& session_;
-public:
+
+  public:
     explicit TRechteForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* BenutzerLabel;
@@ -38,10 +39,11 @@ public:
     // Lets a test stand in a read-back that differs.
     ReadBackFilter readBack;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
-    void ShowPanel(const RightsPanelResult& r, const std::array<QLabel*, 4>& status, QLabel* result, QPushButton* why);
+  private:
+    void ShowPanel(const RightsPanelResult& r, const std::array<QLabel*, 4>& status, QLabel* result,
+                   QPushButton* why);
     int fileCode_ = 0, settingsCode_ = 0;
 };

@@ -1,12 +1,7 @@
 #include "staff/forms/settingsform.h"
-#include "core/workstationstate.h"
 
-#include "core/backup.h"
-#include "staff/forms/backupform.h"
-#include "staff/forms/rightstestform.h"
-
-#include <QButtonGroup>
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -25,57 +20,62 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "appointments/forms/eventlogform.h"
+#include "core/backup.h"
 #include "core/colours.h"
+#include "core/datafolderchoice.h"
+#include "core/foldersettings.h"
+#include "core/forms/datafolderchoiceform.h"
+#include "core/forms/mainform.h"
+#include "core/forms/modal.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"
-#include "core/forms/mainform.h"
-#include "core/forms/datafolderchoiceform.h"
-#include "core/forms/modal.h"
-#include "appointments/forms/eventlogform.h"
-#include "recurring/forms/changehistoryform.h"
-
-#include "exchange/forms/outlookexportform.h"
-#include "recurring/forms/monthexportform.h"
-#include "vacation/forms/vacationaccountform.h"
-#include "vacation/forms/vacationrequestform.h"
+#include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/help.h"
-#include "office/forms/mailaccountform.h"
-#include "office/forms/uploadconnectionform.h"
-#include "webpublish/forms/webwindowform.h"
 #include "core/mainstate.h"
-#include "core/datafolderchoice.h"
 #include "core/messages.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
-#include "staff/forms/longnamesform.h"
+#include "core/workstationstate.h"
+#include "exchange/forms/outlookexportform.h"
+#include "office/forms/mailaccountform.h"
+#include "office/forms/uploadconnectionform.h"
+#include "planner/timer.h"
+#include "printing/forms/weekplanform.h"
+#include "recurring/forms/changehistoryform.h"
+#include "recurring/forms/monthexportform.h"
+#include "session/session.h"
+#include "staff/contacts.h"
+#include "staff/employeechoice.h"
 #include "staff/forms/adminpasswordsform.h"
-#include "staff/forms/filtereditorform.h"
-#include "staff/forms/ownpasswordform.h"
-#include "staff/forms/passwordadminform.h"
-#include "staff/forms/planningpresetsform.h"
+#include "staff/forms/backupform.h"
 #include "staff/forms/contactsform.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/employeelistform.h"
-#include "staff/forms/systemoptionsform.h"
+#include "staff/forms/filtereditorform.h"
+#include "staff/forms/longnamesform.h"
+#include "staff/forms/ownpasswordform.h"
+#include "staff/forms/passwordadminform.h"
+#include "staff/forms/planningpresetsform.h"
 #include "staff/forms/reminderplayer.h"
-#include "planner/timer.h"
-#include "printing/forms/weekplanform.h"
+#include "staff/forms/rightstestform.h"
 #include "staff/forms/staffwidgets.h"
+#include "staff/forms/systemoptionsform.h"
+#include "staff/workstationsettings.h"
 #include "statistics/forms/weekstatisticsform.h"
 #include "statistics/forms/yearstatisticsform.h"
-#include "staff/contacts.h"
-#include "staff/employeechoice.h"
-#include "staff/workstationsettings.h"
-#include "core/foldersettings.h"
-#include "session/session.h"
-#include "core/forms/standardicons.h"
+#include "vacation/forms/vacationaccountform.h"
+#include "vacation/forms/vacationrequestform.h"
+#include "webpublish/forms/webwindowform.h"
 
 namespace {
 
 const QColor kDarkRed(185, 0, 0);
 
-QCheckBox* Check(const QString& caption, QWidget* parent) { return new QCheckBox(caption, parent); }
+QCheckBox* Check(const QString& caption, QWidget* parent) {
+    return new QCheckBox(caption, parent);
+}
 
 QLabel* Heading(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -114,7 +114,8 @@ const QString kLocalNote = QStringLiteral("( Lokale Einstellungen sind nur an di
 }  // namespace
 
 TSteuerForm::TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       mainWindow_(mainWindow),
       AuswahlListView(new QTreeWidget(this)),
       PageControl1(new QStackedWidget(this)),
@@ -199,9 +200,12 @@ QWidget* TSteuerForm::BuildLocalPage1() {
     separator->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 1          ") + kLocalNote, page));
-    layout->addWidget(Group(QStringLiteral("In Tagesübersicht"), {CBoxNurUrlaub, CBoxTBes, CBoxNTTicker}, page));
-    layout->addWidget(Group(QStringLiteral("In Monatsübersicht"), {CBoxMonMinus, CBoxMonPlus, MonTagRasterCBox}, page));
-    layout->addWidget(Group(QStringLiteral("In Wochenübersicht"), {CBoxWocMinus, CBoxWocPlus, CBoxWBes}, page));
+    layout->addWidget(
+        Group(QStringLiteral("In Tagesübersicht"), {CBoxNurUrlaub, CBoxTBes, CBoxNTTicker}, page));
+    layout->addWidget(
+        Group(QStringLiteral("In Monatsübersicht"), {CBoxMonMinus, CBoxMonPlus, MonTagRasterCBox}, page));
+    layout->addWidget(
+        Group(QStringLiteral("In Wochenübersicht"), {CBoxWocMinus, CBoxWocPlus, CBoxWBes}, page));
     layout->addWidget(CBoxArbzeit);
     layout->addWidget(CBox5Raster);
     layout->addLayout(separator);
@@ -227,8 +231,8 @@ QWidget* TSteuerForm::BuildLocalPage2() {
     RBtnWoc = new QRadioButton(QStringLiteral("Wochenübersicht"), page);
     RBtnMon = new QRadioButton(QStringLiteral("Monatsübersicht"), page);
 
-    auto* window = new QGroupBox(QStringLiteral("  Hauptfenster anpassen ( nach Änderung ist ein Neustart erforderlich ) "),
-                                 page);
+    auto* window = new QGroupBox(
+        QStringLiteral("  Hauptfenster anpassen ( nach Änderung ist ein Neustart erforderlich ) "), page);
     auto* grid = new QGridLayout(window);
     grid->addWidget(new QLabel(QStringLiteral("Breite vergrößern um"), window), 0, 0);
     grid->addWidget(BreiteMainCBox, 0, 1);
@@ -262,18 +266,24 @@ QWidget* TSteuerForm::BuildLocalPage3() {
     auto* page = new QWidget(this);
     SysTrayCBox = Check(QStringLiteral(" &Programm nach Start in Taskleiste verkleinern ( Systray )"), page);
     PdfPasswortCBox = Check(QStringLiteral(" &Passwortschutz für pdf - Dateien verwenden"), page);
-    SicherAbfrageCBox = Check(QStringLiteral(" &Keine Sicherheitsabfrage bei Kopieren/Ausschneiden von Terminen"), page);
-    CBoxAbtFilter = Check(QStringLiteral(" &Eingestellte Abteilung/Filter nach Programmstart wieder anzeigen"), page);
-    PdfOrdnerCBox = Check(QStringLiteral(" &Ordner - Auswahldialog nach Erstellung von pdf - Dateien anzeigen"), page);
+    SicherAbfrageCBox =
+        Check(QStringLiteral(" &Keine Sicherheitsabfrage bei Kopieren/Ausschneiden von Terminen"), page);
+    CBoxAbtFilter =
+        Check(QStringLiteral(" &Eingestellte Abteilung/Filter nach Programmstart wieder anzeigen"), page);
+    PdfOrdnerCBox =
+        Check(QStringLiteral(" &Ordner - Auswahldialog nach Erstellung von pdf - Dateien anzeigen"), page);
     CBoxTicker = Check(QStringLiteral(" Terminti&cker nach Programmstart anzeigen"), page);
     CBoxErwBesMonatDruck =
         Check(QStringLiteral(" &Erw. Beschreibungen in Monatsübersicht eines Mitarbeiters anzeigen"), page);
     AutostartInRegCBox = Check(QStringLiteral(" &Programm  nach Windows-Start automatisch starten"), page);
-    PdfEmailRBtn = new QRadioButton(QStringLiteral(" pdf - Datei per E-Mail an Mitarbeiter versenden "), page);
+    PdfEmailRBtn =
+        new QRadioButton(QStringLiteral(" pdf - Datei per E-Mail an Mitarbeiter versenden "), page);
     PdfUpload2RBtn = new QRadioButton(QStringLiteral(" pdf - Datei ins Internet hochladen"), page);
     PdfUplNachricht2RBtn = new QRadioButton(
-        QStringLiteral(" pdf - Datei ins Internet hochladen und E-Mail-Nachricht an Mitarbeiter versenden"), page);
-    PdfNoAction2RBtn = new QRadioButton(QStringLiteral(" kein E-Mail-Versand oder Upload von pdf - Dateien"), page);
+        QStringLiteral(" pdf - Datei ins Internet hochladen und E-Mail-Nachricht an Mitarbeiter versenden"),
+        page);
+    PdfNoAction2RBtn =
+        new QRadioButton(QStringLiteral(" kein E-Mail-Versand oder Upload von pdf - Dateien"), page);
     CBoxOlDirect = Check(QStringLiteral(" Outlook-Datenaustausch und Terminprotokoll aktivieren"), page);
     CBoxOutlookAuto = Check(QStringLiteral(" Automatischer Outlook-Export nach"), page);
     AutoOutlookComBox = new QComboBox(page);
@@ -282,12 +292,13 @@ QWidget* TSteuerForm::BuildLocalPage3() {
                             static_cast<QWidget*>(AutoOutlookComBox)})
         hidden->hide();
 
-    auto* pdf = Group(QStringLiteral("  PDF - Dateien erstellen von Übersichten eines Mitarbeiters ( Monat, Woche, Tag )"),
-                      {PdfEmailRBtn, PdfUpload2RBtn, PdfUplNachricht2RBtn, PdfNoAction2RBtn}, page);
+    auto* pdf = Group(
+        QStringLiteral("  PDF - Dateien erstellen von Übersichten eines Mitarbeiters ( Monat, Woche, Tag )"),
+        {PdfEmailRBtn, PdfUpload2RBtn, PdfUplNachricht2RBtn, PdfNoAction2RBtn}, page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 3"), page));
-    for (QWidget* w : {SysTrayCBox, PdfPasswortCBox, SicherAbfrageCBox, CBoxAbtFilter, PdfOrdnerCBox, CBoxTicker,
-                       CBoxErwBesMonatDruck, AutostartInRegCBox})
+    for (QWidget* w : {SysTrayCBox, PdfPasswortCBox, SicherAbfrageCBox, CBoxAbtFilter, PdfOrdnerCBox,
+                       CBoxTicker, CBoxErwBesMonatDruck, AutostartInRegCBox})
         layout->addWidget(w);
     layout->addWidget(pdf);
     layout->addStretch();
@@ -426,10 +437,11 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
     }
 
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(number == 1 ? QStringLiteral("  System - Einstellungen 1           ( System-Einstellungen "
-                                                           "sind an allen Arbeitsplätze wirksam )")
-                                          : QStringLiteral("  System - Einstellungen 2"),
-                              page));
+    layout->addWidget(
+        Heading(number == 1 ? QStringLiteral("  System - Einstellungen 1           ( System-Einstellungen "
+                                             "sind an allen Arbeitsplätze wirksam )")
+                            : QStringLiteral("  System - Einstellungen 2"),
+                page));
     layout->addLayout(unlock);
     layout->addWidget(hint);
     layout->addLayout(grid);
@@ -460,22 +472,25 @@ QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> TSteuerForm::PlainFlag
 }
 
 void TSteuerForm::ConnectControls() {
-    connect(AuswahlListView, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { AuswahlListViewClick(AuswahlListView->indexOfTopLevelItem(item)); });
+    connect(AuswahlListView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        AuswahlListViewClick(AuswahlListView->indexOfTopLevelItem(item));
+    });
     // The arrow keys move the selection; the page follows like a click.
     connect(AuswahlListView, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item) AuswahlListViewClick(AuswahlListView->indexOfTopLevelItem(item));
     });
     OnClick(HilfeImage, [this] { ShowHelpTopic(HelpTopicOfPage(PageControl1->currentIndex())); });
     const auto standardPassword = [] {
-        ShowMessageDialog(QStringLiteral(" Das Standard-Passwort heißt 'mivo' .\n\nÄndern Sie das Passwort um die "
-                                         "Einstellungen zu schützen.\n( Schalter 'Administrator-Passworte ändern' )"));
+        ShowMessageDialog(
+            QStringLiteral(" Das Standard-Passwort heißt 'mivo' .\n\nÄndern Sie das Passwort um die "
+                           "Einstellungen zu schützen.\n( Schalter 'Administrator-Passworte ändern' )"));
     };
     OnClick(InfoImage1, standardPassword);
     OnClick(InfoImage2, standardPassword);
     OnClick(Image3, [] {
-        ShowMessageDialog(QStringLiteral(" Durch Ändern des Standard-Passwortes (\u2019mivo\u2019) können Sie \n\nIhren "
-                                         "Terminbereich systemweit vor Änderungen schützen."));
+        ShowMessageDialog(
+            QStringLiteral(" Durch Ändern des Standard-Passwortes (\u2019mivo\u2019) können Sie \n\nIhren "
+                           "Terminbereich systemweit vor Änderungen schützen."));
     });
     connect(CloseBtn, &QPushButton::clicked, this, &TSteuerForm::CloseBtnClick);
     connect(RechteCheckBtn, &QPushButton::clicked, this, &TSteuerForm::RechteCheckBtnClick);
@@ -485,7 +500,8 @@ void TSteuerForm::ConnectControls() {
 
     // Page 1
     const auto neighbour = [this](QCheckBox* box, NeighbourDays which) {
-        connect(box, &QCheckBox::toggled, this, [this, which](bool on) { SetNeighbourDays(session_, which, on); });
+        connect(box, &QCheckBox::toggled, this,
+                [this, which](bool on) { SetNeighbourDays(session_, which, on); });
     };
     neighbour(CBoxMonMinus, NeighbourDays::MonthBefore);
     neighbour(CBoxMonPlus, NeighbourDays::MonthAfter);
@@ -697,11 +713,17 @@ void TSteuerForm::InstallOpeners() {
     });
 }
 
-void TSteuerForm::ChgResetBtnClick() { ResetAllLocks(session_); }
+void TSteuerForm::ChgResetBtnClick() {
+    ResetAllLocks(session_);
+}
 
-void TSteuerForm::ShowHelpTopic(int topic) { ::ShowHelpTopic(session_, topic); }
+void TSteuerForm::ShowHelpTopic(int topic) {
+    ::ShowHelpTopic(session_, topic);
+}
 
-void TSteuerForm::ShowHelpFileLocation() { ShowMessageDialog(HelpFileLocationText(CommonHelpFolder())); }
+void TSteuerForm::ShowHelpFileLocation() {
+    ShowMessageDialog(HelpFileLocationText(CommonHelpFolder()));
+}
 
 void TSteuerForm::SetButtonOpener(AdminButton button, std::function<void()> opener) {
     openers_[static_cast<int>(button)] = std::move(opener);
@@ -773,9 +795,9 @@ void TSteuerForm::ShowState() {
 
     SetChecked(AutostartInRegCBox, s.startWithSystem);
     const std::pair<QRadioButton*, PdfAction> pdf[] = {{PdfEmailRBtn, PdfAction::Email},
-                                                        {PdfUpload2RBtn, PdfAction::Upload2},
-                                                        {PdfUplNachricht2RBtn, PdfAction::UplNachricht2},
-                                                        {PdfNoAction2RBtn, PdfAction::NoAction2}};
+                                                       {PdfUpload2RBtn, PdfAction::Upload2},
+                                                       {PdfUplNachricht2RBtn, PdfAction::UplNachricht2},
+                                                       {PdfNoAction2RBtn, PdfAction::NoAction2}};
     for (const auto& [button, action] : pdf)
         if (s.pdfAction == action) SetChecked(button, true);
     PdfEmailRBtn->setEnabled(s.pdfEmailEnabled);
@@ -800,7 +822,8 @@ void TSteuerForm::ShowState() {
 
 void TSteuerForm::ShowSystemPages() {
     const SystemPagesState& p = session_.staff.adminPages;
-    for (auto [edit, text] : {std::pair{AdminPassMEdit1, p.firstPasswordText}, {AdminPassMEdit2, p.secondPasswordText}}) {
+    for (auto [edit, text] :
+         {std::pair{AdminPassMEdit1, p.firstPasswordText}, {AdminPassMEdit2, p.secondPasswordText}}) {
         edit->setText(text);
         edit->setEnabled(p.passwordFieldsEnabled);
     }

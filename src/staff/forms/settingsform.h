@@ -3,10 +3,10 @@
 #include <array>
 #include <functional>
 
-#include "core/lockfiles.h"
 #include "core/coresession.h"
-#include "staff/workstationsettings.h"
+#include "core/lockfiles.h"
 #include "staff/adminpages.h"
+#include "staff/workstationsettings.h"
 
 struct Session;
 
@@ -29,7 +29,7 @@ class TSteuerForm : public QDialog {
     Q_OBJECT
     Session& session_;
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
-public:
+  public:
     // The main window reaches the other windows (none where a test builds the form alone).
     explicit TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
@@ -107,7 +107,7 @@ public:
     QToolButton* DelSBtn;
     QCheckBox* CBoxWecker;
     QComboBox* WarnzeitCBox;
-    std::array<QLabel*, 20> TArtSText{};     // kinds 13..20 are never shown
+    std::array<QLabel*, 20> TArtSText{};  // kinds 13..20 are never shown
     std::array<QCheckBox*, 20> AlarmCBox{};
     QComboBox* TeSoundCBox;
     QPushButton* TestBtn;
@@ -130,11 +130,11 @@ public:
     std::array<QPushButton*, kAdminButtonCount> AdminButtons{};
     QPushButton* ExcOutBtn;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     QWidget* BuildLocalPage1();
     QWidget* BuildLocalPage2();
     QWidget* BuildLocalPage3();

@@ -1,21 +1,21 @@
 #include "staff/forms/staffwidgets.h"
 
-#include "core/forms/modal.h"
-#include "core/help.h"
-#include "core/forms/style.h"
-#include "staff/passwords.h"
-#include "core/forms/standardicons.h"
-
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
+
+#include "core/forms/modal.h"
+#include "core/forms/standardicons.h"
+#include "core/forms/style.h"
+#include "core/help.h"
+#include "staff/passwords.h"
 
 QPushButton* PlainButton(const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
@@ -48,15 +48,16 @@ int SelectedRow(const QListWidget* list) {
 
 namespace {
 class ClickFilter : public QObject {
-public:
-    ClickFilter(std::function<void()> action, QObject* parent) : QObject(parent), action_(std::move(action)) {}
+  public:
+    ClickFilter(std::function<void()> action, QObject* parent)
+        : QObject(parent), action_(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() != QEvent::MouseButtonPress) return false;
         action_();
         return true;
     }
 
-private:
+  private:
     std::function<void()> action_;
 };
 }  // namespace
@@ -66,7 +67,8 @@ void OnClick(QWidget* widget, std::function<void()> action) {
 }
 
 QLabel* HelpImage(CoreSession& session, int topic, QWidget* parent) {
-    return HelpImage(session, [topic] { return topic; }, parent);
+    return HelpImage(
+        session, [topic] { return topic; }, parent);
 }
 
 QLabel* HelpImage(CoreSession& session, std::function<int()> topic, QWidget* parent) {

@@ -20,13 +20,13 @@
 #include "core/coresession.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/forms/style.h"
-#include "core/messages.h"
-#include "core/help.h"
-#include "core/viewhooks.h"
-#include "staff/forms/staffwidgets.h"
-#include "session/session.h"
 #include "core/forms/standardicons.h"
+#include "core/forms/style.h"
+#include "core/help.h"
+#include "core/messages.h"
+#include "core/viewhooks.h"
+#include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 
 namespace {
 const QColor kSilver(192, 192, 192);
@@ -59,7 +59,7 @@ QComboBox* MinuteBox(const char* name, QWidget* parent) {
 
 // A label that reports mouse presses with their buttons.
 class PressFilter : public QObject {
-public:
+  public:
     PressFilter(std::function<void(Qt::MouseButtons)> action, QObject* parent)
         : QObject(parent), action_(std::move(action)) {}
     bool eventFilter(QObject*, QEvent* event) override {
@@ -69,7 +69,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::function<void(Qt::MouseButtons)> action_;
 };
 
@@ -78,7 +78,8 @@ constexpr int kCloudHelpTopic = 360;
 }  // namespace
 
 TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : LockedDialog(session, parent), session_(session),
+    : LockedDialog(session, parent),
+      session_(session),
       mainWindow_(mainWindow),
       Min5CBox(new QCheckBox(QStringLiteral("Termine  5 Minuten genau erfassen  ( aus = 15 min. )"), this)),
       HIRUrlaubCBox(new QCheckBox(this)),
@@ -87,7 +88,8 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
       ErwRechteCBox(new QCheckBox(QStringLiteral("Erweiterte Rechte - Verwaltung aktivieren"), this)),
       CryptModusCBox(new QCheckBox(QStringLiteral("Termindaten verschlüsseln"), this)),
       CacheModusCBox(new QCheckBox(QStringLiteral("Cloud-Modus aktivieren"), this)),
-      HilfeImage(Picture("HilfeImage", QStyle::SP_DialogHelpButton, QStringLiteral("Hilfedatei öffnen"), this)),
+      HilfeImage(
+          Picture("HilfeImage", QStyle::SP_DialogHelpButton, QStringLiteral("Hilfedatei öffnen"), this)),
       HilfeCloudImage(
           Picture("HilfeCloudImage", QStyle::SP_DialogHelpButton, QStringLiteral("Hilfedatei öffnen"), this)),
       VonEdit(HourEdit("VonEdit", this)),
@@ -97,8 +99,10 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
       AzbisEdit(HourEdit("AzbisEdit", this)),
       AzbisCBox(MinuteBox("AzbisCBox", this)),
       ArbStdProTagEdit(new QLineEdit(this)),
-      InfoImage(Picture("InfoImage", QStyle::SP_MessageBoxInformation, QStringLiteral("Info anzeigen"), this)),
-      InfoImage1(Picture("InfoImage1", QStyle::SP_MessageBoxInformation, QStringLiteral("Info anzeigen"), this)),
+      InfoImage(
+          Picture("InfoImage", QStyle::SP_MessageBoxInformation, QStringLiteral("Info anzeigen"), this)),
+      InfoImage1(
+          Picture("InfoImage1", QStyle::SP_MessageBoxInformation, QStringLiteral("Info anzeigen"), this)),
       RahFarbeSBtn(new QPushButton(QStringLiteral("Farbe Rahmen und Beschriftung"), this)),
       RahFarbeSText(new QLabel(QStringLiteral("Beschriftung"), this)),
       StandardBtn(new QPushButton(QStringLiteral("Stan&dard einstellen"), this)),
@@ -112,9 +116,12 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     ArbStdProTagEdit->setObjectName(QStringLiteral("ArbStdProTagEdit"));
     ArbStdProTagEdit->setMaxLength(5);
     ArbStdProTagEdit->setFixedWidth(60);
-    for (auto [box, name] : {std::pair{Min5CBox, "Min5CBox"}, {HIRUrlaubCBox, "HIRUrlaubCBox"},
-                             {UrlAdminCBox, "UrlAdminCBox"}, {KrankAdminCBox, "KrankAdminCBox"},
-                             {ErwRechteCBox, "ErwRechteCBox"}, {CryptModusCBox, "CryptModusCBox"},
+    for (auto [box, name] : {std::pair{Min5CBox, "Min5CBox"},
+                             {HIRUrlaubCBox, "HIRUrlaubCBox"},
+                             {UrlAdminCBox, "UrlAdminCBox"},
+                             {KrankAdminCBox, "KrankAdminCBox"},
+                             {ErwRechteCBox, "ErwRechteCBox"},
+                             {CryptModusCBox, "CryptModusCBox"},
                              {CacheModusCBox, "CacheModusCBox"}})
         box->setObjectName(QString::fromLatin1(name));
     RahFarbeSBtn->setObjectName(QStringLiteral("RahFarbeSBtn"));
@@ -130,7 +137,8 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     auto* options = new QGroupBox(QStringLiteral("Optionen"), this);
     auto* optionsLayout = new QGridLayout(options);
     int row = 0;
-    for (QCheckBox* box : {Min5CBox, HIRUrlaubCBox, UrlAdminCBox, KrankAdminCBox, ErwRechteCBox, CryptModusCBox})
+    for (QCheckBox* box :
+         {Min5CBox, HIRUrlaubCBox, UrlAdminCBox, KrankAdminCBox, ErwRechteCBox, CryptModusCBox})
         optionsLayout->addWidget(box, row++, 0);
     optionsLayout->addWidget(CacheModusCBox, row, 0);
     optionsLayout->addWidget(HilfeCloudImage, row, 1);
@@ -193,7 +201,7 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
             edit->hide();
             continue;
         }
-        const int group = (n - 1) / 3;                                   // 0: 1-3, 1: 4-6, 2: 7-9, 3: 10-12
+        const int group = (n - 1) / 3;  // 0: 1-3, 1: 4-6, 2: 7-9, 3: 10-12
         const int column = group == 3 ? 0 : group == 2 ? 1 : group == 0 ? 2 : 3;
         kindsLayout->addWidget(label, 1 + (n - 1) % 3, column * 3);
         kindsLayout->addWidget(edit, 1 + (n - 1) % 3, column * 3 + 1);
@@ -201,8 +209,10 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     kindsLayout->addWidget(new QLabel(QStringLiteral("max. 16 Zeichen"), kinds), 0, 1);
     kindsLayout->addWidget(new QLabel(QStringLiteral("Schnelleingabe"), kinds), 0, 10);
     kindsLayout->addWidget(InfoImage1, 2, 11);
-    auto* hint1 = new QLabel(QStringLiteral("Klicken Sie auf ein farbiges Rechteck um die Farbe zu ändern. "), kinds);
-    auto* hint2 = new QLabel(QStringLiteral("( Linke Maustaste = Textfarbe /  Rechte Maustaste = Hintergrund )"), kinds);
+    auto* hint1 =
+        new QLabel(QStringLiteral("Klicken Sie auf ein farbiges Rechteck um die Farbe zu ändern. "), kinds);
+    auto* hint2 = new QLabel(
+        QStringLiteral("( Linke Maustaste = Textfarbe /  Rechte Maustaste = Hintergrund )"), kinds);
     for (QLabel* hint : {hint1, hint2}) SetColours(hint, kSilver, QColor(81, 79, 79));
     kindsLayout->addWidget(hint1, 4, 0, 1, 6);
     kindsLayout->addWidget(hint2, 5, 0, 1, 6);
@@ -230,7 +240,8 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     connect(StandardBtn, &QPushButton::clicked, this, &TZRaumForm::StandardBtnClick);
     connect(RahFarbeSBtn, &QPushButton::clicked, this, &TZRaumForm::RahFarbeSBtnClick);
     connect(AzbisCBox, &QComboBox::activated, this, &TZRaumForm::AzbisCBoxChange);
-    for (QCheckBox* box : SwitchBoxes()) connect(box, &QCheckBox::toggled, this, [this] { SwitchesToState(); });
+    for (QCheckBox* box : SwitchBoxes())
+        connect(box, &QCheckBox::toggled, this, [this] { SwitchesToState(); });
     OnClick(VonEdit, [this] { HourEditClick(u'a', VonEdit); });
     OnClick(BisEdit, [this] { HourEditClick(u'b', BisEdit); });
     OnClick(AzvonEdit, [this] { HourEditClick(u'c', AzvonEdit); });
@@ -238,32 +249,39 @@ TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
     OnClick(HilfeImage, [this] { ShowHelpTopic(session_, kHelpTopic); });
     OnClick(HilfeCloudImage, [this] { ShowHelpTopic(session_, kCloudHelpTopic); });
     OnClick(InfoImage, [] {
-        ShowMessageDialog(QStringLiteral("Dieser Wert wird in der Terminauswertung TA für\nTermine verwendet, die die "
-                                         "Dauer 'ganztags' haben."));
+        ShowMessageDialog(
+            QStringLiteral("Dieser Wert wird in der Terminauswertung TA für\nTermine verwendet, die die "
+                           "Dauer 'ganztags' haben."));
     });
     OnClick(InfoImage1, [] {
         ShowMessageDialog(QStringLiteral(
             "Wichtiger Hinweis:\n\nDie Terminarten 'Urlaub' und 'Krank' sind mit weiteren Funktionen der "
-            "Urlaubsverwaltung und der Zeiterfassung verbunden\n(eigene Administrator-Passwörter, Auswertung der "
-            "Ist-Stunden).\nVerschieben Sie diese Terminarten daher nicht an eine andere Stelle der Legende,\nda "
+            "Urlaubsverwaltung und der Zeiterfassung verbunden\n(eigene Administrator-Passwörter, Auswertung "
+            "der "
+            "Ist-Stunden).\nVerschieben Sie diese Terminarten daher nicht an eine andere Stelle der "
+            "Legende,\nda "
             "diese Funktionen sonst keine verwertbaren Ergebnisse liefern."));
     });
     OnClick(TArtEdit[4], [this] {
         TArtEdit[4]->setFocus();
-        ShowMessageDialog(QStringLiteral("Die Terminart 'Urlaub' ist mit den Programmfunktionen\n'Urlaubsverwaltung' "
-                                         "und 'Zeiterfassung' verbunden.\nEin Änderung dieser Terminbezeichnung "
-                                         "sollte daher vermieden werden!"));
+        ShowMessageDialog(
+            QStringLiteral("Die Terminart 'Urlaub' ist mit den Programmfunktionen\n'Urlaubsverwaltung' "
+                           "und 'Zeiterfassung' verbunden.\nEin Änderung dieser Terminbezeichnung "
+                           "sollte daher vermieden werden!"));
     });
     OnClick(TArtEdit[5], [this] {
         TArtEdit[5]->setFocus();
-        ShowMessageDialog(QStringLiteral("Die Terminart 'Krank' ist mit den Programmfunktionen\n'Krank-Verwaltung' und "
-                                         "'Zeiterfassung' verbunden.\nEin Änderung dieser Terminbezeichnung sollte "
-                                         "daher vermieden werden!"));
+        ShowMessageDialog(
+            QStringLiteral("Die Terminart 'Krank' ist mit den Programmfunktionen\n'Krank-Verwaltung' und "
+                           "'Zeiterfassung' verbunden.\nEin Änderung dieser Terminbezeichnung sollte "
+                           "daher vermieden werden!"));
     });
     if (logicalDpiX() > 96) UseSmallFontsOnDenseScreens({StandardBtn, hint1, hint2});
 }
 
-QString TZRaumForm::LockName() const { return session_.catalogue.ConfigLockName; }
+QString TZRaumForm::LockName() const {
+    return session_.catalogue.ConfigLockName;
+}
 
 bool TZRaumForm::Prepare() {
     saved_ = false;
@@ -292,7 +310,8 @@ bool TZRaumForm::Prepare() {
 }
 
 std::array<QCheckBox*, kOptionSwitchCount> TZRaumForm::SwitchBoxes() const {
-    return {Min5CBox, HIRUrlaubCBox, UrlAdminCBox, KrankAdminCBox, ErwRechteCBox, CryptModusCBox, CacheModusCBox};
+    return {Min5CBox,      HIRUrlaubCBox,  UrlAdminCBox,  KrankAdminCBox,
+            ErwRechteCBox, CryptModusCBox, CacheModusCBox};
 }
 
 void TZRaumForm::ShowSwitches() {
@@ -313,7 +332,8 @@ void TZRaumForm::SwitchesToState() {
 
 void TZRaumForm::ShowKindColours() {
     const FolderSettings& f = session_.folderSettings;
-    for (int i = 0; i < kKindSlots; ++i) SetColours(FarbeSText[i], ToQColor(f.KindColour[i]), ToQColor(f.KindTextColour[i]));
+    for (int i = 0; i < kKindSlots; ++i)
+        SetColours(FarbeSText[i], ToQColor(f.KindColour[i]), ToQColor(f.KindTextColour[i]));
 }
 
 void TZRaumForm::SetSampleColour(int colour) {
@@ -362,7 +382,8 @@ void TZRaumForm::FarbeSTextMouseDown(int kind, Qt::MouseButtons buttons) {
         QColorDialog dialog(ToQColor(f.KindColour[i]), this);
         if (ShowModal(dialog) == QDialog::Accepted) f.KindColour[i] = FromQColor(dialog.selectedColor());
         if (f.KindColour[i] == Colour::White || f.KindColour[i] == Colour::Silver)
-            ShowMessageDialog(QStringLiteral("Weiß oder Grau sind als Terminart-Hintergrundfarbe nicht gut geeignet !"));
+            ShowMessageDialog(
+                QStringLiteral("Weiß oder Grau sind als Terminart-Hintergrundfarbe nicht gut geeignet !"));
     }
     ShowKindColours();
     RepaintByViewMode(session_);
@@ -373,7 +394,8 @@ void TZRaumForm::RahFarbeSBtnClick() {
     if (ShowModal(dialog) != QDialog::Accepted) return;
     const int chosen = FromQColor(dialog.selectedColor());
     if (chosen == Colour::Silver || chosen == Colour::White) {
-        ShowMessageDialog(QStringLiteral("Grau oder Weiß sind als Farbe für Rahmen und Beschriftung nicht geeignet !"));
+        ShowMessageDialog(
+            QStringLiteral("Grau oder Weiß sind als Farbe für Rahmen und Beschriftung nicht geeignet !"));
         return;
     }
     SetSampleColour(chosen);
@@ -404,35 +426,53 @@ void TZRaumForm::SaveBtnClick() {
     in.frameColour = sampleColour_;
     const OptionsSaveResult r = SaveSystemOptions(session_, in);
     switch (r.outcome) {
-    case OptionsSaveOutcome::Invalid: {
-        if (!r.checkMessage.isEmpty()) ErrLabel->setText(r.checkMessage);
-        QWidget* focus = nullptr;
-        switch (r.focus) {
-        case OptionsField::ViewHoursFrom: focus = VonEdit; break;
-        case OptionsField::ViewHoursTo: focus = BisEdit; break;
-        case OptionsField::WorkHoursFrom: focus = AzvonEdit; break;
-        case OptionsField::WorkHoursTo: focus = AzbisEdit; break;
-        case OptionsField::FullDayHours: focus = ArbStdProTagEdit; break;
-        case OptionsField::KindName: focus = TArtEdit[r.kindNumber - 1]; break;
-        case OptionsField::None: break;
+        case OptionsSaveOutcome::Invalid: {
+            if (!r.checkMessage.isEmpty()) ErrLabel->setText(r.checkMessage);
+            QWidget* focus = nullptr;
+            switch (r.focus) {
+                case OptionsField::ViewHoursFrom:
+                    focus = VonEdit;
+                    break;
+                case OptionsField::ViewHoursTo:
+                    focus = BisEdit;
+                    break;
+                case OptionsField::WorkHoursFrom:
+                    focus = AzvonEdit;
+                    break;
+                case OptionsField::WorkHoursTo:
+                    focus = AzbisEdit;
+                    break;
+                case OptionsField::FullDayHours:
+                    focus = ArbStdProTagEdit;
+                    break;
+                case OptionsField::KindName:
+                    focus = TArtEdit[r.kindNumber - 1];
+                    break;
+                case OptionsField::None:
+                    break;
+            }
+            if (focus) focus->setFocus();
+            return;
         }
-        if (focus) focus->setFocus();
-        return;
-    }
-    case OptionsSaveOutcome::WriteFailed: return;  // the user's values stay for another try
-    case OptionsSaveOutcome::CloudCounterFailed: reject(); return;
-    case OptionsSaveOutcome::Saved:
-        saved_ = true;
-        ShowMainStatus(session_);
-        accept();
-        if (mainWindow_) mainWindow_->BuildWeekHeaderBitmap();
-        ShowDayView(session_);
-        if (mainWindow_) mainWindow_->PaintLegend();
-        return;
+        case OptionsSaveOutcome::WriteFailed:
+            return;  // the user's values stay for another try
+        case OptionsSaveOutcome::CloudCounterFailed:
+            reject();
+            return;
+        case OptionsSaveOutcome::Saved:
+            saved_ = true;
+            ShowMainStatus(session_);
+            accept();
+            if (mainWindow_) mainWindow_->BuildWeekHeaderBitmap();
+            ShowDayView(session_);
+            if (mainWindow_) mainWindow_->PaintLegend();
+            return;
     }
 }
 
-void TZRaumForm::CancelBtnClick() { reject(); }
+void TZRaumForm::CancelBtnClick() {
+    reject();
+}
 
 void TZRaumForm::done(int result) {
     // Cancel and the close box put back what was live when the window showed.

@@ -5,8 +5,8 @@
 #include <array>
 #include <functional>
 
-#include "core/forms/lockeddialog.h"
 #include "core/foldersettings.h"
+#include "core/forms/lockeddialog.h"
 #include "staff/systemoptions.h"
 
 struct Session;
@@ -24,7 +24,7 @@ class TZRaumForm : public LockedDialog {
     Session& session_;
     TMainForm* mainWindow_;
 
-public:
+  public:
     // The main window rebuilds its header and legend after a save (none where a test builds the form alone).
     explicit TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
@@ -49,7 +49,7 @@ public:
     QComboBox* AzbisCBox;
     QLineEdit* ArbStdProTagEdit;
     QLabel* InfoImage;
-    std::array<QLabel*, kKindSlots> FarbeSText{};  // Farbe1SText .. Farbe20SText
+    std::array<QLabel*, kKindSlots> FarbeSText{};   // Farbe1SText .. Farbe20SText
     std::array<QLineEdit*, kKindSlots> TArtEdit{};  // TArt1Edit .. TArt20Edit
     QLabel* InfoImage1;
     QPushButton* RahFarbeSBtn;
@@ -71,12 +71,12 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     QString LockName() const override;
     bool Prepare() override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void HourEditClick(QChar target, QLineEdit* edit);
     void ShowKindColours();
     void SetSampleColour(int colour);

@@ -1,7 +1,4 @@
 #include "statistics/forms/statisticsform.h"
-#include "session/session.h"
-#include "statistics/statisticssession.h"
-#include "core/employeelists.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,16 +21,19 @@
 
 #include "core/busycursor.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/standardicons.h"
 #include "core/help.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "office/officesession.h"
 #include "planner/fonts.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/contacts.h"
-#include "core/forms/standardicons.h"
+#include "statistics/statisticssession.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ QFont PixelFont(const QString& family, int pixels) {
 const QColor kBoxGrey(0xD8, 0xD8, 0xD8);
 
 // Group offset of a kind box position: a gap after every three.
-int BoxLeft(int x0, int p) { return x0 + 4 * (p / 3) + 19 * p; }
+int BoxLeft(int x0, int p) {
+    return x0 + 4 * (p / 3) + 19 * p;
+}
 
 QLabel* InfoLabel(QWidget* parent, int top, int height) {
     auto* l = new QLabel(parent);
@@ -77,7 +79,8 @@ TStatisticsForm::TStatisticsForm(Session& session, QWidget* parent, StatisticsWi
     AbtCBox->setGeometry(16, 16, 177, 23);
     AbtCBox->setFont(PixelFont(QStringLiteral("Arial"), 12));
     Label5 = new QLabel(
-        QStringLiteral("Nur Termine mit dieser Zeichenfolge in der Termin-Beschreibung berücksichtigen"), this);
+        QStringLiteral("Nur Termine mit dieser Zeichenfolge in der Termin-Beschreibung berücksichtigen"),
+        this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -221,8 +224,9 @@ QPoint TStatisticsForm::KindBoxCentre(int position) const {
 }
 
 void TStatisticsForm::OpenFromSettings(int width) {
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                          : QRect(0, 0, 1600, 1000);
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->availableGeometry()
+                             : QRect(0, 0, 1600, 1000);
     resize(width, std::max(400, screen.height() - 60));
     move(screen.left() + (screen.width() - width) / 2, screen.top() + 8);
     ShowModal(*this);
@@ -313,7 +317,8 @@ QPixmap TStatisticsForm::HeadingBand(int width, int height, const QVector<QPair<
     QPainter p(&band);
     p.setPen(Qt::white);
     p.setFont(QFont(QStringLiteral("Arial"), 9));
-    for (const auto& [x, word] : words) p.drawText(QRect(x, 0, width - x, height), Qt::AlignLeft | Qt::AlignVCenter, word);
+    for (const auto& [x, word] : words)
+        p.drawText(QRect(x, 0, width - x, height), Qt::AlignLeft | Qt::AlignVCenter, word);
     return band;
 }
 

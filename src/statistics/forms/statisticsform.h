@@ -23,7 +23,7 @@ class QToolButton;
 
 class TStatisticsForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     QComboBox* AbtCBox;
     QLabel* Label5;
     QLineEdit* SuchFo2Edit;
@@ -59,7 +59,7 @@ public:
     // Size and place as the settings window opens it, then shown modally.
     void OpenFromSettings(int width);
 
-protected:
+  protected:
     // The busy cursor while a scope lasts, reset on every way out.
     struct BusyCursorScope {
         BusyCursorScope() { ShowBusyCursor(true); }
@@ -90,7 +90,8 @@ protected:
     bool ShowsWarning() const;
     void ShowTable(const StatisticsTable& table);
     // The export, with the proposed name made for the time of the click.
-    void Export(const StatisticsSheetLayout& layout, const std::function<QString(const QDateTime& now)>& stemAt);
+    void Export(const StatisticsSheetLayout& layout,
+                const std::function<QString(const QDateTime& now)>& stemAt);
     // The column-heading band: words at their x positions.
     static QPixmap HeadingBand(int width, int height, const QVector<QPair<int, QString>>& words);
 
@@ -98,7 +99,7 @@ protected:
     int x0_ = 0, y0_ = 0;  // the kind boxes' origin
     bool initialised_ = false;
 
-private:
+  private:
     StatisticsWindowState& state_;
     int hoveredBox_ = -1;
 };

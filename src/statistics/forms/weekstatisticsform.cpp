@@ -1,14 +1,12 @@
 #include "statistics/forms/weekstatisticsform.h"
-#include "session/session.h"
-#include "core/shownmonth.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -17,8 +15,10 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/onscreen.h"
+#include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 
 namespace {
 
@@ -77,11 +77,16 @@ TWocheFO1Form::TWocheFO1Form(Session& session, QWidget* parent)
     Label1->setGeometry(16, 90, 640, 16);
     Label2->setGeometry(16, 112, 640, 32);
     Image1->setGeometry(16, 158, 880, 18);
-    Image1->setPixmap(HeadingBand(880, 18, {{35, QStringLiteral("Mitarbeiter")}, {200, QStringLiteral("Montag")},
-                                             {268, QStringLiteral("Dienstag")}, {349, QStringLiteral("Mittwoch")},
-                                             {408, QStringLiteral("Donnerstag")}, {513, QStringLiteral("Freitag")},
-                                             {579, QStringLiteral("Samstag")}, {661, QStringLiteral("Sonntag")},
-                                             {769, QStringLiteral("Summe")}}));
+    Image1->setPixmap(HeadingBand(880, 18,
+                                  {{35, QStringLiteral("Mitarbeiter")},
+                                   {200, QStringLiteral("Montag")},
+                                   {268, QStringLiteral("Dienstag")},
+                                   {349, QStringLiteral("Mittwoch")},
+                                   {408, QStringLiteral("Donnerstag")},
+                                   {513, QStringLiteral("Freitag")},
+                                   {579, QStringLiteral("Samstag")},
+                                   {661, QStringLiteral("Sonntag")},
+                                   {769, QStringLiteral("Summe")}}));
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(16, 176, 880, 18);
@@ -130,7 +135,8 @@ void TWocheFO1Form::FormShow() {
     if (initialised_) return;
     initialised_ = true;
     const ViewState& v = session_.view;
-    setWindowTitle(QString::asprintf("  Auswertung - Tage und Wochen in Monat  %2.2i/%i", v.shownMonth, v.shownYear));
+    setWindowTitle(
+        QString::asprintf("  Auswertung - Tage und Wochen in Monat  %2.2i/%i", v.shownMonth, v.shownYear));
     LayOutBelowList(194);
     Image2->setGeometry(16, 176, ListView->width(), 18);
     Label13->move(Label13->x(), ProgressBar1->y() + 2);
@@ -181,8 +187,12 @@ void TWocheFO1Form::SelectWeek(int row) {
     DrawDayHeader();
 }
 
-void TWocheFO1Form::KaW_STextClick(int row) { SelectWeek(row); }
-void TWocheFO1Form::KWminusSBtnClick() { SelectWeek(weekIndex_ > 0 ? weekIndex_ - 1 : -1); }
+void TWocheFO1Form::KaW_STextClick(int row) {
+    SelectWeek(row);
+}
+void TWocheFO1Form::KWminusSBtnClick() {
+    SelectWeek(weekIndex_ > 0 ? weekIndex_ - 1 : -1);
+}
 void TWocheFO1Form::KWplusSBtnClick() {
     SelectWeek(weekIndex_ < weeks_.lastWeekIndex ? weekIndex_ + 1 : -1);
 }
@@ -194,7 +204,8 @@ void TWocheFO1Form::DrawDayHeader() {
     p.setPen(Qt::white);
     p.setFont(QFont(QStringLiteral("Arial"), 9));
     const auto captions = week_.DayCaptions();
-    for (int k = 0; k < 7; ++k) p.drawText(204 + 78 * k, 1, 70, 16, Qt::AlignLeft | Qt::AlignTop, captions[k]);
+    for (int k = 0; k < 7; ++k)
+        p.drawText(204 + 78 * k, 1, 70, 16, Qt::AlignLeft | Qt::AlignTop, captions[k]);
     p.drawText(774, 1, 70, 16, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Woche"));
     p.end();
     Image2->setPixmap(band);

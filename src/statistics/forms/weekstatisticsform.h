@@ -10,7 +10,7 @@ class QToolButton;
 
 class TWocheFO1Form : public TStatisticsForm {
     Q_OBJECT
-public:
+  public:
     explicit TWocheFO1Form(Session& session, QWidget* parent = nullptr);
 
     QFrame* Bevel1;
@@ -34,11 +34,11 @@ public:
     const StatisticsMonthWeeks& Weeks() const { return weeks_; }
     int TodayWeekRow() const { return todayRow_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void SelectWeek(int row);
     void DrawDayHeader();
     void ShowWeekButtons();

@@ -1,5 +1,4 @@
 #include "statistics/forms/yearstatisticsform.h"
-#include "session/session.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "core/forms/onscreen.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
+#include "session/session.h"
 
 namespace {
 

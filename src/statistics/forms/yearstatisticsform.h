@@ -5,13 +5,13 @@
 
 class TMonatFO2Form : public TStatisticsForm {
     Q_OBJECT
-public:
+  public:
     explicit TMonatFO2Form(Session& session, QWidget* parent = nullptr);
 
     void FormShow();
     void AnzeigeBtnClick() override;
     void SaveBtnClick() override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };

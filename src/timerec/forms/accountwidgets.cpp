@@ -45,16 +45,19 @@ QTreeWidget* BookingLegendList(QWidget* parent) {
     list->setColumnCount(3);
     list->setColumnWidth(0, 24);
     list->setColumnWidth(1, 16);
-    const char* legend[5][2] = {{"*", "Bezug aktuelle Serverzeit"}, {"m", "Manuelle Korrektur"}, {"S", "Storno"},
-                                {"P", "Abzug Pausen"}, {"Z", "Abzug Zeitgrenzen"}};
+    const char* legend[5][2] = {{"*", "Bezug aktuelle Serverzeit"},
+                                {"m", "Manuelle Korrektur"},
+                                {"S", "Storno"},
+                                {"P", "Abzug Pausen"},
+                                {"Z", "Abzug Zeitgrenzen"}};
     for (const auto& l : legend)
         new QTreeWidgetItem(list, {QString::fromLatin1(l[0]), QStringLiteral("="), QString::fromUtf8(l[1])});
     list->setFixedHeight(5 * 20 + 6);
     return list;
 }
 
-QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captions, std::function<void()> onArrow,
-                              AccountSums& s) {
+QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captions,
+                              std::function<void()> onArrow, AccountSums& s) {
     auto* sums = new QGridLayout;
     int row = 0;
     auto* title = new QLabel(QStringLiteral(" Summen"), parent);
@@ -64,13 +67,15 @@ QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captio
     sums->addWidget(title, row, 0);
     s.overlap = new QLabel(QStringLiteral("?"), parent);
     s.overlap->setObjectName(QStringLiteral("StaticText2"));
-    s.overlap->setStyleSheet(QStringLiteral("background: red; color: white; font-weight: bold; padding: 0 4px"));
+    s.overlap->setStyleSheet(
+        QStringLiteral("background: red; color: white; font-weight: bold; padding: 0 4px"));
     s.overlap->setAlignment(Qt::AlignCenter);
     sums->addWidget(s.overlap, row++, 1, Qt::AlignRight);
     s.StaticText23 = AccountValueLabel("StaticText23", parent);
     // Wide enough for the longest period line, so that its year is never cut.
-    s.StaticText23->setMinimumWidth(s.StaticText23->fontMetrics().horizontalAdvance(AccountPeriodLine(12, 31, 2000)) +
-                                    s.StaticText23->contentsMargins().left() + s.StaticText23->contentsMargins().right() + 4);
+    s.StaticText23->setMinimumWidth(
+        s.StaticText23->fontMetrics().horizontalAdvance(AccountPeriodLine(12, 31, 2000)) +
+        s.StaticText23->contentsMargins().left() + s.StaticText23->contentsMargins().right() + 4);
     sums->addWidget(s.StaticText23, row++, 0, 1, 2);
     s.vacationCaption = new QLabel(parent);
     s.sickCaption = new QLabel(parent);
@@ -112,18 +117,20 @@ QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captio
 
 void ShowAccountSums(const MonthAccountLabels& l, const AccountSums& s) {
     const std::pair<QLabel*, const QString*> values[] = {
-        {s.StaticText23, &l.period},         {s.StaticText17, &l.booked},       {s.StaticText18, &l.vacation},
-        {s.StaticText19, &l.sick},           {s.StaticText31, &l.external},     {s.StaticText20, &l.actual},
-        {s.StaticText34, &l.carryOver},      {s.StaticText45, &l.correction},   {s.StaticText21, &l.periodTarget},
-        {s.StaticText22, &l.balance},        {s.StaticText25, &l.monthTarget},  {s.StaticText27, &l.workingDaysMonth},
-        {s.StaticText29, &l.targetPerDay},   {s.StaticText33, &l.workingDaysPeriod}};
+        {s.StaticText23, &l.period},       {s.StaticText17, &l.booked},
+        {s.StaticText18, &l.vacation},     {s.StaticText19, &l.sick},
+        {s.StaticText31, &l.external},     {s.StaticText20, &l.actual},
+        {s.StaticText34, &l.carryOver},    {s.StaticText45, &l.correction},
+        {s.StaticText21, &l.periodTarget}, {s.StaticText22, &l.balance},
+        {s.StaticText25, &l.monthTarget},  {s.StaticText27, &l.workingDaysMonth},
+        {s.StaticText29, &l.targetPerDay}, {s.StaticText33, &l.workingDaysPeriod}};
     for (const auto& [label, text] : values) label->setText(*text);
 }
 
 void ClearAccountSums(const AccountSums& s, const QString& periodPrefix) {
-    for (QLabel* l : {s.StaticText17, s.StaticText18, s.StaticText19, s.StaticText31, s.StaticText20, s.StaticText34,
-                      s.StaticText45, s.StaticText21, s.StaticText22, s.StaticText25, s.StaticText27, s.StaticText29,
-                      s.StaticText33})
+    for (QLabel* l : {s.StaticText17, s.StaticText18, s.StaticText19, s.StaticText31, s.StaticText20,
+                      s.StaticText34, s.StaticText45, s.StaticText21, s.StaticText22, s.StaticText25,
+                      s.StaticText27, s.StaticText29, s.StaticText33})
         l->clear();
     s.StaticText23->setText(periodPrefix + QString(24, u' '));
 }

@@ -20,8 +20,9 @@ QTreeWidget* BookingLegendList(QWidget* parent);
 // The account's value labels, named as on the card.
 struct AccountSums {
     QLabel* overlap;  // StaticText2 "?"
-    QLabel *StaticText23, *StaticText17, *StaticText18, *StaticText19, *StaticText31, *StaticText20, *StaticText34,
-        *StaticText45, *StaticText21, *StaticText22, *StaticText25, *StaticText27, *StaticText29, *StaticText33;
+    QLabel *StaticText23, *StaticText17, *StaticText18, *StaticText19, *StaticText31, *StaticText20,
+        *StaticText34, *StaticText45, *StaticText21, *StaticText22, *StaticText25, *StaticText27,
+        *StaticText29, *StaticText33;
     QLabel *vacationCaption, *sickCaption, *balanceCaption;
     QLabel* arrow;  // PfeilnuImage
 };
@@ -32,8 +33,8 @@ struct AccountSumsCaptions {
     const char* balance;       // "Überstunden"
 };
 // Lays the labels out in a grid; onArrow runs on a click on the arrow.
-QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captions, std::function<void()> onArrow,
-                              AccountSums& sums);
+QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captions,
+                              std::function<void()> onArrow, AccountSums& sums);
 // Writes the account's texts into the value labels.
 void ShowAccountSums(const MonthAccountLabels& labels, const AccountSums& sums);
 // Empties every value label, the period reading prefix and blanks.

@@ -1,5 +1,4 @@
 #include "timerec/forms/bookingcorrectionsform.h"
-#include "core/employeelists.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,6 +12,7 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
@@ -22,9 +22,9 @@
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/bookingcorrections.h"
-#include "timerec/forms/accountwidgets.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
+#include "timerec/forms/accountwidgets.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
 
@@ -43,13 +43,14 @@ void SetOpen(QLineEdit* e, bool open) {
 
 // Enter moves on like Tab and is swallowed.
 class EnterMovesOn : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                if (auto* w = qobject_cast<QWidget*>(watched)) w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+                if (auto* w = qobject_cast<QWidget*>(watched))
+                    w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
@@ -59,7 +60,8 @@ public:
 
 }  // namespace
 
-TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent), session_(session), dateTargets_(session.viewHooks) {
+TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session), dateTargets_(session.viewHooks) {
     setObjectName(QStringLiteral("ZeitKorrForm"));
     setWindowTitle(QStringLiteral("  Zeitbuchungen ändern"));
     auto* grid = new QGridLayout(this);
@@ -90,7 +92,8 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     ZeitKorrListView = BookingRowsList("ZeitKorrListView", this);
     middle->addWidget(ZeitKorrListView, 1);
     auto* rowButtons = new QHBoxLayout;
-    rowButtons->addWidget(named(new QLabel(QStringLiteral("Zeile für Änderung markieren"), this), "StaticText12"));
+    rowButtons->addWidget(
+        named(new QLabel(QStringLiteral("Zeile für Änderung markieren"), this), "StaticText12"));
     StornoBtn = PlainButton(QStringLiteral("&Stornieren / Aktivieren"), this);
     StornoBtn->setObjectName(QStringLiteral("StornoBtn"));
     LoeschenBtn = PlainButton(QStringLiteral("Löschen"), this);
@@ -101,7 +104,8 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
 
     Label3 = named(new QLabel(QStringLiteral("   Buchung manuell erfassen"), this), "Label3");
     middle->addWidget(Label3);
-    middle->addWidget(named(new QLabel(QStringLiteral("Datum             Kommen      Gehen"), this), "StaticText4"));
+    middle->addWidget(
+        named(new QLabel(QStringLiteral("Datum             Kommen      Gehen"), this), "StaticText4"));
     auto* manual = new QHBoxLayout;
     ZDatumEdit = new QLineEdit(this);
     ZDatumEdit->setObjectName(QStringLiteral("ZDatumEdit"));
@@ -128,16 +132,17 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     middle->addLayout(manual);
     grid->addLayout(middle, 0, 1, 3, 1);
 
-    grid->addLayout(BuildAccountSums(this, {"= Ist-Zeit", "- Soll-Zeit ", "= Ist  minus  Soll"},
-                                     [this] {
-                                         QStringList names;
-                                         for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
-                                         if (ShowTextWindow)
-                                             ShowTextWindow(BuildExternalTimesExplanation(
-                                                 session_.systemSettings.externalTimeTypeFlags,
-                                                 session_.timeRecording.lastAccount.minutesPerKind, names));
-                                     },
-                                     sums_),
+    grid->addLayout(BuildAccountSums(
+                        this, {"= Ist-Zeit", "- Soll-Zeit ", "= Ist  minus  Soll"},
+                        [this] {
+                            QStringList names;
+                            for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
+                            if (ShowTextWindow)
+                                ShowTextWindow(BuildExternalTimesExplanation(
+                                    session_.systemSettings.externalTimeTypeFlags,
+                                    session_.timeRecording.lastAccount.minutesPerKind, names));
+                        },
+                        sums_),
                     0, 2);
     StaticText2 = sums_.overlap;
     StaticText18Caption = sums_.vacationCaption;
@@ -149,8 +154,10 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     QLabel* info = InfoImage(QStringLiteral("InfoImage"), this);
     OnClick(info, [this] {
         const QString t = ShownMonthBookingInformation(session_);
-        if (ShowLeftAligned) ShowLeftAligned(t);
-        else ShowMessageDialog(t);
+        if (ShowLeftAligned)
+            ShowLeftAligned(t);
+        else
+            ShowMessageDialog(t);
     });
     auto* buttons = new QVBoxLayout;
     auto* pictures = new QHBoxLayout;
@@ -192,7 +199,9 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent) : QDialog(parent
     });
 }
 
-TZeitKorrForm::~TZeitKorrForm() { InstallTimePickerWriter(session_, kPickerCode, kPickerCode, nullptr); }
+TZeitKorrForm::~TZeitKorrForm() {
+    InstallTimePickerWriter(session_, kPickerCode, kPickerCode, nullptr);
+}
 
 void TZeitKorrForm::showEvent(QShowEvent* event) {
     Label2->clear();
@@ -301,7 +310,8 @@ void TZeitKorrForm::ChangeBooking(bool remove) {
               month = account.mid(3, 2).toInt();
     const QDate date(year, month, day);
     if (!IsBeforeToday(date, Clock::Now().date())) {
-        ShowMessageDialog(QStringLiteral("Die Änderung von Buchungen ist nur an zurückliegenden Tagen möglich!"));
+        ShowMessageDialog(
+            QStringLiteral("Die Änderung von Buchungen ist nur an zurückliegenden Tagen möglich!"));
         return;
     }
     const QString key =
@@ -313,8 +323,12 @@ void TZeitKorrForm::ChangeBooking(bool remove) {
     if (r == CorrectionResult::Saved) ShowEmployeeBookings();
 }
 
-void TZeitKorrForm::StornoBtnClick() { ChangeBooking(false); }
-void TZeitKorrForm::LoeschenBtnClick() { ChangeBooking(true); }
+void TZeitKorrForm::StornoBtnClick() {
+    ChangeBooking(false);
+}
+void TZeitKorrForm::LoeschenBtnClick() {
+    ChangeBooking(true);
+}
 
 void TZeitKorrForm::AfterDatePicked(bool filled) {
     ResetTimeEdits();

@@ -19,7 +19,7 @@ class QTreeWidget;
 
 class TZeitKorrForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitKorrForm(Session& session, QWidget* parent = nullptr);
     ~TZeitKorrForm() override;
 
@@ -59,15 +59,17 @@ public:
     // Shows the information text left-aligned.
     std::function<void(const QString& text)> ShowLeftAligned;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     Session& session_;
     void ChangeBooking(bool remove);
     void AfterDatePicked(bool filled);
-    std::array<QLineEdit*, 4> TimeEdits() const { return {ZKomStdEdit, ZKomMinEdit, ZGehStdEdit, ZGehMinEdit}; }
+    std::array<QLineEdit*, 4> TimeEdits() const {
+        return {ZKomStdEdit, ZKomMinEdit, ZGehStdEdit, ZGehMinEdit};
+    }
     DatePickerTargets dateTargets_;
     QString referenceText_;
 };

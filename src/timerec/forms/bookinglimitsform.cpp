@@ -1,5 +1,4 @@
 #include "timerec/forms/bookinglimitsform.h"
-#include "session/session.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -12,11 +11,11 @@
 #include "core/viewdate.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
-#include "timerec/forms/timerecwidgets.h"
 #include "timerec/bookinglimits.h"
+#include "timerec/forms/timerecwidgets.h"
 
 namespace {
-const char* kMonthNames[12] = {" Januar", " Februar", " März",     " April",   " Mai",      " Juni",
+const char* kMonthNames[12] = {" Januar", " Februar", " März",      " April",   " Mai",      " Juni",
                                " Juli",   " August",  " September", " Oktober", " November", " Dezember"};
 constexpr unsigned kFirstPickerCode = 31;
 }  // namespace
@@ -79,7 +78,8 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
         ZGbSText[m]->clear();
     }
     if (QFile::exists(folder + TargetFileName(year))) {
-        const BookingLimits l = LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
+        const BookingLimits l =
+            LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
         TimeRecordingSession& tr = session_.timeRecording;
         tr.bookingLimitFrom = l.from;
         tr.bookingLimitTo = l.to;

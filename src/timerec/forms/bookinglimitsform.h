@@ -11,7 +11,7 @@ class QPushButton;
 
 class TZeitGrenzenForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitGrenzenForm(Session& session, QWidget* parent = nullptr);
     ~TZeitGrenzenForm() override;
 
@@ -31,8 +31,9 @@ public:
     void MonateLoeschenBtnClick();
     void SaveBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
+
   private:
     Session& session_;
 };

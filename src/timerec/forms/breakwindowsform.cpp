@@ -10,9 +10,9 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/forms/timerecwidgets.h"
-#include "session/session.h"
 
 namespace {
 const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QStringLiteral("30"),
@@ -20,14 +20,16 @@ const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QS
 const char16_t kPickerCodes[3][2] = {{u'e', u'f'}, {u'g', u'h'}, {u'i', u'j'}};
 }  // namespace
 
-TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
+TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent)
+    : LockedDialog(session, parent), session_(session) {
     setObjectName(QStringLiteral("ZeitPauseForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
     auto* title = TitleLabel(QStringLiteral("Täglicher Pausenabzug"), this);
     grid->addWidget(title, 0, 0, 1, 6);
     grid->addWidget(HelpImage(session_, 340, this), 0, 7, Qt::AlignRight);
-    auto* hint = new QLabel(QStringLiteral("Geben Sie hier den Zeitraum vor, innerhalb dem die Pause stattfinden kann"), this);
+    auto* hint = new QLabel(
+        QStringLiteral("Geben Sie hier den Zeitraum vor, innerhalb dem die Pause stattfinden kann"), this);
     hint->setStyleSheet(QStringLiteral("color: #514F4F"));
     hint->setWordWrap(true);
     grid->addWidget(hint, 1, 0, 1, 8);
@@ -104,7 +106,9 @@ TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent) : LockedDialog
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TZeitPauseForm::LockName() const { return session_.catalogue.ConfigLockName; }
+QString TZeitPauseForm::LockName() const {
+    return session_.catalogue.ConfigLockName;
+}
 
 bool TZeitPauseForm::Prepare() {
     ErrLabel->clear();
@@ -143,7 +147,9 @@ BreakRow TZeitPauseForm::RowInput(int i) const {
     return row;
 }
 
-void TZeitPauseForm::UpdateFreeMinutes(int i) { Rows[i].LabelM->setText(QString::number(BreakFreeMinutes(RowInput(i)))); }
+void TZeitPauseForm::UpdateFreeMinutes(int i) {
+    Rows[i].LabelM->setText(QString::number(BreakFreeMinutes(RowInput(i))));
+}
 
 void TZeitPauseForm::SaveBtnClick() {
     ErrLabel->clear();

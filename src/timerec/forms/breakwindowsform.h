@@ -15,7 +15,7 @@ class QPushButton;
 
 class TZeitPauseForm : public LockedDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitPauseForm(Session& session, QWidget* parent = nullptr);
 
     struct Row {
@@ -38,11 +38,11 @@ public:
     void SaveBtnClick();
     [[nodiscard]] BreakRow RowInput(int index) const;
 
-protected:
+  protected:
     QString LockName() const override;
     bool Prepare() override;
 
-private:
+  private:
     Session& session_;
     void ShowRow(int index, const QString& value);
     void UpdateFreeMinutes(int index);

@@ -12,13 +12,13 @@
 
 #include "appointments/dayeditgates.h"
 #include "core/catalogue.h"
-#include "core/forms/modal.h"
-#include "core/targethours.h"
-#include "timerec/bookinglimits.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
+#include "core/forms/modal.h"
+#include "core/forms/standardicons.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "core/systemsettings.h"
+#include "core/targethours.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "printing/printingsession.h"
@@ -27,11 +27,11 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
 #include "timerec/bookingdisplay.h"
-#include "timerec/forms/accountwidgets.h"
+#include "timerec/bookinglimits.h"
 #include "timerec/contactcaptions.h"
+#include "timerec/forms/accountwidgets.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
-#include "core/forms/standardicons.h"
 
 namespace {
 
@@ -41,7 +41,6 @@ QLabel* Named(QLabel* l, const char* name) {
     l->setObjectName(QString::fromLatin1(name));
     return l;
 }
-
 
 }  // namespace
 
@@ -118,8 +117,9 @@ TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent
 
     // Sums and targets beside the list.
     AccountSums sums;
-    grid->addLayout(BuildAccountSums(this, {"= Ist - Zeit", "- Sollzeit Zeitraum", "Überstunden"},
-                                     [this] { PfeilnuImageClick(); }, sums),
+    grid->addLayout(BuildAccountSums(
+                        this, {"= Ist - Zeit", "- Sollzeit Zeitraum", "Überstunden"},
+                        [this] { PfeilnuImageClick(); }, sums),
                     2, 1);
     StaticText2 = sums.overlap;
     StaticText16 = sums.balanceCaption;
@@ -145,7 +145,9 @@ TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent
     grid->addWidget(ErlaeuterungListView, 3, 1);
 }
 
-void TMaAnzTelForm::ClearValues() { ClearAccountSums(sums_, QStringLiteral(" für Zeitraum:")); }
+void TMaAnzTelForm::ClearValues() {
+    ClearAccountSums(sums_, QStringLiteral(" für Zeitraum:"));
+}
 
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.employeeKey);
@@ -202,7 +204,8 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     Label2->clear();
     MonBuchREdit = v.displayLines;
     for (const QString& line : v.displayLines) {
-        auto* item = new QTreeWidgetItem(MaAnzTelListView, line.isEmpty() ? QStringList() : DisplayRowCells(line));
+        auto* item =
+            new QTreeWidgetItem(MaAnzTelListView, line.isEmpty() ? QStringList() : DisplayRowCells(line));
         for (int c = 0; c < 14; ++c)
             if (c != 0 && c != 5 && c != 12) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }

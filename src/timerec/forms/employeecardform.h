@@ -16,7 +16,7 @@ class QTreeWidget;
 
 class TMaAnzTelForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TMaAnzTelForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* StaticText1;  // the employee's long name
@@ -44,8 +44,9 @@ public:
     QLabel* StaticText18Caption;
     QLabel* StaticText19Caption;
     // The value labels of the account, in the order of MonthAccountLabels.
-    QLabel *StaticText23, *StaticText17, *StaticText18, *StaticText19, *StaticText31, *StaticText20, *StaticText34,
-        *StaticText45, *StaticText21, *StaticText22, *StaticText25, *StaticText27, *StaticText29, *StaticText33;
+    QLabel *StaticText23, *StaticText17, *StaticText18, *StaticText19, *StaticText31, *StaticText20,
+        *StaticText34, *StaticText45, *StaticText21, *StaticText22, *StaticText25, *StaticText27,
+        *StaticText29, *StaticText33;
     QTreeWidget* ErlaeuterungListView;
 
     // Fills the contact part for card and shows the card modally.
@@ -63,11 +64,11 @@ public:
     // Shows the external times' explanation lines in the text window.
     std::function<void(const QStringList& lines)> ShowTextWindow;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     Session& session_;
     void ClearValues();
     AccountSums sums_;

@@ -9,26 +9,28 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
-#include "staff/forms/staffwidgets.h"
-#include "timerec/forms/timerecwidgets.h"
-#include "timerec/breakwindows.h"
 #include "session/session.h"
+#include "staff/forms/staffwidgets.h"
+#include "timerec/breakwindows.h"
+#include "timerec/forms/timerecwidgets.h"
 
 namespace {
 // Rows from top to bottom: the kinds 10, 11, 12, 7, 8, 9, 1 … 6.
 constexpr int kRowOrder[12] = {10, 11, 12, 7, 8, 9, 1, 2, 3, 4, 5, 6};
 }  // namespace
 
-TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
+TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent)
+    : LockedDialog(session, parent), session_(session) {
     setObjectName(QStringLiteral("ZeitVorgabeForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
     auto* title = TitleLabel(QStringLiteral("Externe Zeiten festlegen"), this);
     grid->addWidget(title, 0, 0, 1, 2);
     grid->addWidget(HelpImage(session_, 340, this), 0, 2, Qt::AlignRight);
-    auto* hint = new QLabel(QStringLiteral("Wählen Sie die Terminarten aus, die als anrechenbare externe Zeiten bei der "
-                                           "Ist-Summe berücksichtigt werden sollen."),
-                            this);
+    auto* hint = new QLabel(
+        QStringLiteral("Wählen Sie die Terminarten aus, die als anrechenbare externe Zeiten bei der "
+                       "Ist-Summe berücksichtigt werden sollen."),
+        this);
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #514F4F"));
     grid->addWidget(hint, 1, 0, 1, 3);
@@ -59,7 +61,9 @@ TZeitVorgabeForm::TZeitVorgabeForm(Session& session, QWidget* parent) : LockedDi
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TZeitVorgabeForm::LockName() const { return session_.catalogue.ConfigLockName; }
+QString TZeitVorgabeForm::LockName() const {
+    return session_.catalogue.ConfigLockName;
+}
 
 bool TZeitVorgabeForm::Prepare() {
     // Re-read under the lock, so that the save keeps what others saved meanwhile.
@@ -76,7 +80,8 @@ bool TZeitVorgabeForm::Prepare() {
         FarbeSText[k]->setPalette(p);
         TArtSText[k]->setText(QStringLiteral(" ") + KindName(session_.folderSettings, k));
         QPalette t = TArtSText[k]->palette();
-        t.setColor(QPalette::Window, (k == 4 || k == 5) ? QColor(0xD8, 0xD8, 0xD8) : QColor(0xE0, 0xE0, 0xE0));
+        t.setColor(QPalette::Window,
+                   (k == 4 || k == 5) ? QColor(0xD8, 0xD8, 0xD8) : QColor(0xE0, 0xE0, 0xE0));
         TArtSText[k]->setPalette(t);
         AddCBox[k]->setEnabled(k != 4 && k != 5);
         AddCBox[k]->setChecked(flags[k] == u'1');

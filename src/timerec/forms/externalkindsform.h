@@ -12,20 +12,21 @@ class QPushButton;
 
 class TZeitVorgabeForm : public LockedDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitVorgabeForm(Session& session, QWidget* parent = nullptr);
 
-    std::array<QLabel*, 12> FarbeSText{};   // Farbe1SText … Farbe12SText
-    std::array<QLabel*, 12> TArtSText{};    // TArt1SText … TArt12SText
-    std::array<QCheckBox*, 12> AddCBox{};   // AddCBox1 … AddCBox12
+    std::array<QLabel*, 12> FarbeSText{};  // Farbe1SText … Farbe12SText
+    std::array<QLabel*, 12> TArtSText{};   // TArt1SText … TArt12SText
+    std::array<QCheckBox*, 12> AddCBox{};  // AddCBox1 … AddCBox12
     QPushButton* SaveBtn;
     QPushButton* CancelBtn;
 
     void SaveBtnClick();
 
-protected:
+  protected:
     QString LockName() const override;
     bool Prepare() override;
+
   private:
     Session& session_;
 };

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "planner/navigation.h"
-#include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 
 TMaSeiteForm::TMaSeiteForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MaSeiteForm"));

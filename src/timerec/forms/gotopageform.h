@@ -8,7 +8,7 @@ class QPushButton;
 
 class TMaSeiteForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TMaSeiteForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* SeiteEdit;
@@ -17,9 +17,9 @@ public:
 
     void GotoBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     Session& session_;
 };

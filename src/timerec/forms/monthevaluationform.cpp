@@ -1,5 +1,4 @@
 #include "timerec/forms/monthevaluationform.h"
-#include "core/employeelists.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
@@ -118,13 +118,15 @@ TZeitExternForm::TZeitExternForm(Session& session, QWidget* parent) : QDialog(pa
 }
 
 void TZeitExternForm::showEvent(QShowEvent* event) {
-    Label5->setText(QString::asprintf(" Monat %.2i/%.4i    Übersicht Terminarten   [h]       * = angerechnete "
-                                      "Externe Zeiten",
-                                      session_.view.shownMonth, session_.view.shownYear));
+    Label5->setText(
+        QString::asprintf(" Monat %.2i/%.4i    Übersicht Terminarten   [h]       * = angerechnete "
+                          "Externe Zeiten",
+                          session_.view.shownMonth, session_.view.shownYear));
     Label1->clear();
     const QString flags = session_.systemSettings.externalTimeTypeFlags;
     for (int p = 0; p < 8; ++p) {
-        HeaderCells[p]->setText(p < 7 ? KindName(session_.folderSettings, kExternalTablePositions[p] - 1) : QStringLiteral("Summe Ext.Zeiten"));
+        HeaderCells[p]->setText(p < 7 ? KindName(session_.folderSettings, kExternalTablePositions[p] - 1)
+                                      : QStringLiteral("Summe Ext.Zeiten"));
         NumberCells[p]->setText(ExternalPositionNumber(p + 1, flags));
     }
     SaveBtn->setEnabled(false);
@@ -142,7 +144,8 @@ void TZeitExternForm::AnzeigeBtnClick() {
         in.names << (name.isEmpty() ? key : name);
     }
     ProgressBar1->setRange(0, std::max<int>(1, in.names.size()));
-    const EvaluationUnit unit = DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
+    const EvaluationUnit unit =
+        DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
     TableLines = BuildExternalTimesTable(in, unit);
     if (!in.names.isEmpty() && !ZeitExternLBox.isEmpty())
         Label1->setText(QStringLiteral("%1    %2 Mitarbeiter").arg(PeriodText).arg(in.names.size()));
@@ -169,9 +172,15 @@ TZeitMonatForm::TZeitMonatForm(Session& session, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("  Zeiterfassung  -  Ist-Soll"));
     QVBoxLayout* box = HeadingRows(session, this, Label5, Label1);
     auto* heads = new QGridLayout;
-    static const char* const titles[9] = {"Zeit - buchung",    "Urlaub",            "Krank",
-                                          "Externe Zeiten",    "Summe Ist",         "Übertrag Vormonat",
-                                          "Korrektur- Stunden", "Sollzeit Zeitraum", "Ist - Soll"};
+    static const char* const titles[9] = {"Zeit - buchung",
+                                          "Urlaub",
+                                          "Krank",
+                                          "Externe Zeiten",
+                                          "Summe Ist",
+                                          "Übertrag Vormonat",
+                                          "Korrektur- Stunden",
+                                          "Sollzeit Zeitraum",
+                                          "Ist - Soll"};
     static const char* const numbers[9] = {"1", "2", "3", "4", "1+2+3+4 = 5", "6", "7", "8", "5+6+7-8 = 9"};
     auto* staff = HeadCell(QStringLiteral("           Mitarbeiter"), this);
     staff->setFixedWidth(178);
@@ -239,8 +248,10 @@ void TZeitMonatForm::showEvent(QShowEvent* event) {
     Label5->setText(QString::asprintf("  Monat %.2i/%.4i    Übersicht Ist-Soll    [h]",
                                       session_.view.shownMonth, session_.view.shownYear));
     Label1->clear();
-    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText2"))) l->setText(KindName(session_.folderSettings, 4));
-    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText3"))) l->setText(KindName(session_.folderSettings, 5));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText2")))
+        l->setText(KindName(session_.folderSettings, 4));
+    if (QLabel* l = findChild<QLabel*>(QStringLiteral("StaticText3")))
+        l->setText(KindName(session_.folderSettings, 5));
     for (QPushButton* b : {ExtZeitBtn, SaveBtn, UeFolgemonatBtn}) b->setEnabled(false);
     QDialog::showEvent(event);
 }
@@ -256,7 +267,8 @@ void TZeitMonatForm::done(int result) {
 void TZeitMonatForm::AnzeigeBtnClick() {
     const QStringList keys = session_.employeeLists.allEmployees.Lines();
     ProgressBar1->setRange(0, std::max<int>(1, keys.size()));
-    const EvaluationUnit unit = DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
+    const EvaluationUnit unit =
+        DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
     const std::vector<EvaluationEmployee> staff =
         EvaluateEmployees(session_, keys, session_.employeeLists.longNames, Clock::Now());
     const MonthEvaluation ev = BuildMonthEvaluation(staff, unit);
@@ -288,7 +300,8 @@ void TZeitMonatForm::SaveBtnClick() {
 
 void TZeitMonatForm::UeFolgemonatBtnClick() {
     const HoursCarryResult r =
-        CarryIntoNextMonth(session_, session_.dataFolder.path, session_.view.shownYear, session_.view.shownMonth,
-                           IstSollREdit, session_.targetHours.TargetList);
-    if (r == HoursCarryResult::Saved) ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
+        CarryIntoNextMonth(session_, session_.dataFolder.path, session_.view.shownYear,
+                           session_.view.shownMonth, IstSollREdit, session_.targetHours.TargetList);
+    if (r == HoursCarryResult::Saved)
+        ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
 }

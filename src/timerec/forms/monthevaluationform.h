@@ -18,7 +18,7 @@ class QTreeWidget;
 
 class TZeitExternForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitExternForm(Session& session, QWidget* parent = nullptr);
     QLabel *Label5, *Label1;
     std::array<QLabel*, 8> HeaderCells{}, NumberCells{};
@@ -35,15 +35,16 @@ public:
     void AnzeigeBtnClick();
     void SaveBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
+
   private:
     Session& session_;
 };
 
 class TZeitMonatForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitMonatForm(Session& session, QWidget* parent = nullptr);
     QLabel *Label5, *Label1;
     QTreeWidget* ZeitMonatListView;
@@ -60,11 +61,11 @@ public:
     void UeFolgemonatBtnClick();
     std::function<QString(const QString& proposedName)> AskWorkbookPath;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
-private:
+  private:
     Session& session_;
     QString period_;
 };

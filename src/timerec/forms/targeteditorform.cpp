@@ -1,5 +1,4 @@
 #include "timerec/forms/targeteditorform.h"
-#include "core/employeelists.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -13,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
@@ -21,23 +21,23 @@
 #include "core/publicholidays.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/monthaccount.h"
 #include "timerec/targetfile.h"
-#include "session/session.h"
 
 namespace {
 
 // Marks the tables changed on any key in a grid.
 class KeyWatcher : public QObject {
-public:
+  public:
     KeyWatcher(std::function<void()> onKey, QObject* parent) : QObject(parent), onKey_(std::move(onKey)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) onKey_();
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     std::function<void()> onKey_;
 };
 
@@ -123,7 +123,8 @@ TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     box->addWidget(PageControl1, 1);
-    auto page = [this](const char* name, const char* caption, QTableWidget*& grid, const char* gridName, bool grey) {
+    auto page = [this](const char* name, const char* caption, QTableWidget*& grid, const char* gridName,
+                       bool grey) {
         auto* w = new QWidget(PageControl1);
         w->setObjectName(QString::fromLatin1(name));
         auto* l = new QVBoxLayout(w);
@@ -138,8 +139,10 @@ TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent
         return l;
     };
     QVBoxLayout* ms = page("MS_TabSheet", "  Monats-Sollzeiten  ", ZeitSollSGrid, "ZeitSollSGrid", false);
-    QVBoxLayout* mu = page("MU_TabSheet", "  Monats-Überträge aus Vormonat  ", UebMonatSGrid, "UebMonatSGrid", true);
-    QVBoxLayout* ks = page("KStd_TabSheet", "  Korrektur - Stunden ", KorrUebMonatSGrid, "KorrUebMonatSGrid", true);
+    QVBoxLayout* mu =
+        page("MU_TabSheet", "  Monats-Überträge aus Vormonat  ", UebMonatSGrid, "UebMonatSGrid", true);
+    QVBoxLayout* ks =
+        page("KStd_TabSheet", "  Korrektur - Stunden ", KorrUebMonatSGrid, "KorrUebMonatSGrid", true);
     MS_TabSheet = PageControl1->widget(0);
     MU_TabSheet = PageControl1->widget(1);
     KStd_TabSheet = PageControl1->widget(2);
@@ -150,12 +153,14 @@ TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent
     SollZeitVorbelSBtn = Button("SollZeitVorbelSBtn", "Sollzeiten vorbelegen", this);
     SaveBtn = Button("SaveBtn", "S&peichern", this);
     auto* msButtons = new QHBoxLayout;
-    for (QPushButton* b : {MS_ExportExcelBtn, MS_ZeileKopBtn, SollZeitVorbelSBtn, SaveBtn}) msButtons->addWidget(b);
+    for (QPushButton* b : {MS_ExportExcelBtn, MS_ZeileKopBtn, SollZeitVorbelSBtn, SaveBtn})
+        msButtons->addWidget(b);
     ms->addLayout(msButtons);
     MU_ExportExcelBtn = Button("MU_ExportExcelBtn", "&In Exceldatei exportieren", this);
-    auto* note = new QLabel(QStringLiteral("Werte können hier nicht geändert werden. Die angezeigten Werte sind die im "
-                                           "Programmteil 'Monatsauswertung' aus dem Vormonat übertragenen Ist-Soll-Werte ."),
-                            this);
+    auto* note = new QLabel(
+        QStringLiteral("Werte können hier nicht geändert werden. Die angezeigten Werte sind die im "
+                       "Programmteil 'Monatsauswertung' aus dem Vormonat übertragenen Ist-Soll-Werte ."),
+        this);
     note->setObjectName(QStringLiteral("StaticText1"));
     note->setWordWrap(true);
     mu->addWidget(note);
@@ -193,12 +198,15 @@ TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent
     });
     connect(MS_ExportExcelBtn, &QPushButton::clicked, this, [this] { ExportGrid(TargetColumn::Target); });
     connect(MU_ExportExcelBtn, &QPushButton::clicked, this, [this] { ExportGrid(TargetColumn::CarryOver); });
-    connect(KMU_ExportExcelBtn, &QPushButton::clicked, this, [this] { ExportGrid(TargetColumn::Correction); });
+    connect(KMU_ExportExcelBtn, &QPushButton::clicked, this,
+            [this] { ExportGrid(TargetColumn::Correction); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QTableWidget* TZeitSollForm::GridOf(TargetColumn c) const {
-    return c == TargetColumn::Target ? ZeitSollSGrid : c == TargetColumn::CarryOver ? UebMonatSGrid : KorrUebMonatSGrid;
+    return c == TargetColumn::Target      ? ZeitSollSGrid
+           : c == TargetColumn::CarryOver ? UebMonatSGrid
+                                          : KorrUebMonatSGrid;
 }
 
 void TZeitSollForm::MarkChanged(bool corrections) {
@@ -228,8 +236,8 @@ void TZeitSollForm::FormShow() {
     TargetList = file;
     SavedLimitsLine = LimitsLineOf(year, file);
     const std::vector<TargetRow> rows = TargetRowsOf(year, keys_, file);
-    static const char* const months[] = {" Jan", " Feb", " März", " April", " Mai", " Juni",
-                                         " Juli", " Aug.", " Sept.", " Okt.", " Nov.", " Dez."};
+    static const char* const months[] = {" Jan",  " Feb",  " März",  " April", " Mai",  " Juni",
+                                         " Juli", " Aug.", " Sept.", " Okt.",  " Nov.", " Dez."};
     for (TargetColumn c : {TargetColumn::Target, TargetColumn::CarryOver, TargetColumn::Correction}) {
         QTableWidget* g = GridOf(c);
         g->clear();
@@ -249,9 +257,10 @@ void TZeitSollForm::FormShow() {
             g->setItem(r + 1, 1, who);
             for (int m = 0; m < 12; ++m) {
                 const TargetFields& f = rows[r].months[m];
-                g->setItem(r + 1, 2 + m, new QTableWidgetItem(c == TargetColumn::Target      ? f.target
-                                                              : c == TargetColumn::CarryOver ? f.carryOver
-                                                                                             : f.correction));
+                g->setItem(r + 1, 2 + m,
+                           new QTableWidgetItem(c == TargetColumn::Target      ? f.target
+                                                : c == TargetColumn::CarryOver ? f.carryOver
+                                                                               : f.correction));
             }
         }
         for (int col = 0; col < 14; ++col)
@@ -312,7 +321,8 @@ void TZeitSollForm::PrefillTargets() {
         return;
     }
     const std::array<QString, 12> texts =
-        PrefilledTargets(year, VorbelForm->HoursPerDay, [this, year](int month) { return WorkingDaysToDay(session_, year, month); });
+        PrefilledTargets(year, VorbelForm->HoursPerDay,
+                         [this, year](int month) { return WorkingDaysToDay(session_, year, month); });
     for (int r = 1; r < ZeitSollSGrid->rowCount(); ++r)
         for (int m = 0; m < 12; ++m) ZeitSollSGrid->setItem(r, 2 + m, new QTableWidgetItem(texts[m]));
     if (!SaveBtn->isEnabled()) {
@@ -332,7 +342,8 @@ void TZeitSollForm::ExportGrid(TargetColumn column) {
         TargetSheetRow row;
         row.number = g->item(r, 0) ? g->item(r, 0)->text() : QString();
         row.name = g->item(r, 1) ? g->item(r, 1)->text() : QString();
-        for (int m = 0; m < 12; ++m) row.months[m] = g->item(r, 2 + m) ? g->item(r, 2 + m)->text() : QString();
+        for (int m = 0; m < 12; ++m)
+            row.months[m] = g->item(r, 2 + m) ? g->item(r, 2 + m)->text() : QString();
         rows.push_back(row);
     }
     if (SaveTargetWorkbook(session_, path, column, year, rows))

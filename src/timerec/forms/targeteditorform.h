@@ -19,7 +19,7 @@ class QWidget;
 
 class TZeitSollVorbelForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitSollVorbelForm(QWidget* parent = nullptr);
     QLineEdit* ArbStdProTagEdit;
     QPushButton *ResumeSBtn, *CancelSBtn;
@@ -29,7 +29,7 @@ public:
 
 class TZeitUeberForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitUeberForm(QWidget* parent = nullptr);
     QLineEdit *VonEdit, *NachEdit;
     QPushButton *DoBtn, *CancelBtn;
@@ -42,7 +42,7 @@ public:
 
 class TZeitSollForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitSollForm(Session& session, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
@@ -55,7 +55,7 @@ public:
     TZeitSollVorbelForm* VorbelForm;
     TZeitUeberForm* UeberForm;
 
-    StringList TargetList;   // the shown year's lines as last loaded or saved
+    StringList TargetList;  // the shown year's lines as last loaded or saved
     QString SavedLimitsLine;
 
     // Takes the year file's lock, shows the dialog and gives the lock back;
@@ -69,7 +69,7 @@ public:
     // Where a workbook is saved; empty: cancelled.
     std::function<QString(const QString& proposedName)> AskWorkbookPath;
 
-private:
+  private:
     Session& session_;
     QTableWidget* GridOf(TargetColumn column) const;
     std::vector<TargetRow> RowsFromGrids() const;

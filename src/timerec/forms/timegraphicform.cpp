@@ -1,22 +1,22 @@
 #include "timerec/forms/timegraphicform.h"
-#include "core/shownmonth.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "core/colours.h"
-#include "core/forms/modal.h"
 #include "core/foldersettings.h"
+#include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
+#include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -38,7 +38,8 @@ QColor KindFill(Session& session, int kind) {
 
 }  // namespace
 
-TMonatGrafikZeForm::TMonatGrafikZeForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TMonatGrafikZeForm::TMonatGrafikZeForm(Session& session, QWidget* parent)
+    : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MonatGrafikZeForm"));
     setWindowTitle(QStringLiteral(
         "  Grafische Monatsübersicht der Zeitbuchungen, externen Zeiten, Urlaub- und Krankzeiten"));
@@ -80,11 +81,14 @@ TMonatGrafikZeForm::TMonatGrafikZeForm(Session& session, QWidget* parent) : QDia
     Label3->hide();
     InfoImage1 = InfoImage(QStringLiteral("InfoImage1"), this);
     OnClick(InfoImage1, [] {
-        ShowMessageDialog(QStringLiteral(
-            "Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der Terminarten angezeigt zu "
-            "bekommen.\n\nDie schmalen Balken in der Zeitleiste stehen für Pausen (dunkelgrau) und die\nzugeordneten "
-            "Pausenzeiträume (weiss).\n\nDie 2 weißen senkrechten Linien sind die Kernarbeitszeit-Grenzen.\n\nDie 2 "
-            "roten senkrechten Linien sind die Buchungszeit-Grenzen.\n"));
+        ShowMessageDialog(
+            QStringLiteral("Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der "
+                           "Terminarten angezeigt zu "
+                           "bekommen.\n\nDie schmalen Balken in der Zeitleiste stehen für Pausen "
+                           "(dunkelgrau) und die\nzugeordneten "
+                           "Pausenzeiträume (weiss).\n\nDie 2 weißen senkrechten Linien sind die "
+                           "Kernarbeitszeit-Grenzen.\n\nDie 2 "
+                           "roten senkrechten Linien sind die Buchungszeit-Grenzen.\n"));
     });
     sums->addStretch(1);
     sums->addWidget(Label1);
@@ -159,7 +163,8 @@ void TMonatGrafikZeForm::DrawMonthGraphic() {
     in.showPrivate = EmployeeHasNoPassword(session_, key);
     const MonthRows rows = LayOutMonthRows(year, month);
     const int width = axis.clientWidth - 48;
-    QImage strip(width, 56, QImage::Format_RGB32), picture(width, std::max(1, rows.PictureHeight()), QImage::Format_RGB32);
+    QImage strip(width, 56, QImage::Format_RGB32),
+        picture(width, std::max(1, rows.PictureHeight()), QImage::Format_RGB32);
     const TimeGraphicResult r = DrawTimeGraphic(in, axis, strip, picture);
     ZEImage->setPixmap(QPixmap::fromImage(strip));
     MUImage->setPixmap(QPixmap::fromImage(picture));

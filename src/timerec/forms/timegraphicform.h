@@ -12,7 +12,7 @@ class QScrollArea;
 
 class TMonatGrafikZeForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TMonatGrafikZeForm(Session& session, QWidget* parent = nullptr);
     QPushButton* CloseBtn;
     QLabel *FirmBezLabel, *ZeigMonatJahrSText, *StaticText6, *StaticText3, *InfoImage1;
@@ -26,9 +26,10 @@ public:
     void DrawMonthGraphic();
     [[nodiscard]] QPoint LegendOrigin() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+
   private:
     Session& session_;
 };

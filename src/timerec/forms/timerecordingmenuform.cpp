@@ -1,11 +1,11 @@
 #include "timerec/forms/timerecordingmenuform.h"
-#include "session/session.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/forms/timerecwidgets.h"
 

@@ -15,7 +15,7 @@ class QPushButton;
 
 class TZeitVerwForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TZeitVerwForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* ChgMonSollZBtn;

@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
@@ -19,17 +19,16 @@
 #include "session/session.h"
 #include "staff/adminpages.h"
 #include "staff/forms/settingsform.h"
+#include "timerec/forms/bookingcorrectionsform.h"
 #include "timerec/forms/bookinglimitsform.h"
 #include "timerec/forms/breakwindowsform.h"
 #include "timerec/forms/employeecardform.h"
 #include "timerec/forms/externalkindsform.h"
 #include "timerec/forms/gotopageform.h"
-#include "timerec/forms/timerecordingmenuform.h"
-#include "timerec/forms/bookingcorrectionsform.h"
 #include "timerec/forms/monthevaluationform.h"
 #include "timerec/forms/targeteditorform.h"
 #include "timerec/forms/timegraphicform.h"
-#include "session/session.h"
+#include "timerec/forms/timerecordingmenuform.h"
 
 void InstallTimeRecordingWindows(TMainForm& w) {
     Session& session = w.session();
@@ -117,4 +116,6 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     });
 }
 
-void UninstallTimeRecordingWindows(TMainForm& mainWindow) { InstallContactCardShower(mainWindow.session(), nullptr); }
+void UninstallTimeRecordingWindows(TMainForm& mainWindow) {
+    InstallContactCardShower(mainWindow.session(), nullptr);
+}

@@ -4,11 +4,11 @@
 
 #include "core/forms/modal.h"
 #include "core/messages.h"
+#include "core/textcut.h"
 #include "session/session.h"
 #include "vacation/absenceoverview.h"
 #include "vacation/forms/daylistform.h"
 #include "vacation/yearappointmentsimages.h"
-#include "core/textcut.h"
 
 TUeJahrForm::TUeJahrForm(Session& session, QWidget* parent)
     : YearOverviewWindow(session, QStringLiteral("UeJahrForm"), QStringLiteral("  Urlaubs - Jahresübersicht"),

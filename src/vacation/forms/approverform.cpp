@@ -1,5 +1,4 @@
 #include "vacation/forms/approverform.h"
-#include "core/employeelists.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,9 +9,10 @@
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "session/session.h"
 
 namespace {
@@ -25,7 +25,8 @@ QStringList DisplayNames(Session& session, const QStringList& keys) {
 }
 }  // namespace
 
-TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
+TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent)
+    : LockedDialog(session, parent), session_(session) {
     setWindowTitle(QStringLiteral("Urlaub - Genehmigung "));
     ViewAlleMaLBox = new QListWidget(this);
     ViewAlleMaLBox->setObjectName(QStringLiteral("ViewAlleMaLBox"));
@@ -43,7 +44,8 @@ TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Mitarbeiter-Liste"), this), 0, 0);
-    auto* rightHead = new QLabel(QStringLiteral("Eine Urlaubsgenehmigung erfolgt durch folgende Mitarbeiter"), this);
+    auto* rightHead =
+        new QLabel(QStringLiteral("Eine Urlaubsgenehmigung erfolgt durch folgende Mitarbeiter"), this);
     rightHead->setWordWrap(true);
     grid->addWidget(rightHead, 0, 2);
     grid->addWidget(ViewAlleMaLBox, 1, 0);
@@ -51,7 +53,8 @@ TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog
     middle->addStretch();
     middle->addWidget(DazuBtn);
     middle->addWidget(WegBtn);
-    auto* hint = new QLabel(QStringLiteral("Ein Mitarbeiter kann auch durch Doppelklick hinzugefügt oder entfernt werden"), this);
+    auto* hint = new QLabel(
+        QStringLiteral("Ein Mitarbeiter kann auch durch Doppelklick hinzugefügt oder entfernt werden"), this);
     hint->setWordWrap(true);
     hint->setMaximumWidth(130);
     middle->addWidget(hint);
@@ -79,7 +82,9 @@ TUrlGenehmForm::TUrlGenehmForm(Session& session, QWidget* parent) : LockedDialog
     connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
 }
 
-QString TUrlGenehmForm::LockName() const { return session_.catalogue.ApproverLockName; }
+QString TUrlGenehmForm::LockName() const {
+    return session_.catalogue.ApproverLockName;
+}
 
 bool TUrlGenehmForm::Prepare() {
     const QColor frame = ToQColor(session_.folderSettings.frameColour);
@@ -106,16 +111,21 @@ void TUrlGenehmForm::ShowLists() {
     CountMaFSText->setText(QString::number(lists_.approvers.size()));
 }
 
-void TUrlGenehmForm::DazuBtnClick() { MoveSelected(true); }
+void TUrlGenehmForm::DazuBtnClick() {
+    MoveSelected(true);
+}
 
-void TUrlGenehmForm::WegBtnClick() { MoveSelected(false); }
+void TUrlGenehmForm::WegBtnClick() {
+    MoveSelected(false);
+}
 
 void TUrlGenehmForm::MoveSelected(bool toApprovers) {
     QListWidget* from = toApprovers ? ViewAlleMaLBox : ViewMaFilterLBox;
     const int row = from->currentItem() ? from->currentRow() : -1;
     if (!(toApprovers ? MoveToApprovers(lists_, row) : MoveToEmployees(lists_, row))) {
-        ShowMessageDialog(toApprovers ? QStringLiteral("In der linken Liste ist kein Mitarbeiter ausgewählt !")
-                                      : QStringLiteral("In der rechten Liste ist kein Mitarbeiter ausgewählt !"));
+        ShowMessageDialog(toApprovers
+                              ? QStringLiteral("In der linken Liste ist kein Mitarbeiter ausgewählt !")
+                              : QStringLiteral("In der rechten Liste ist kein Mitarbeiter ausgewählt !"));
         return;
     }
     ShowLists();

@@ -13,7 +13,7 @@ class QPushButton;
 
 class TUrlGenehmForm : public LockedDialog {
     Q_OBJECT
-public:
+  public:
     explicit TUrlGenehmForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget *ViewAlleMaLBox, *ViewMaFilterLBox;
@@ -25,11 +25,11 @@ public:
     void WegBtnClick();
     void SaveBtnClick();
 
-protected:
+  protected:
     QString LockName() const override;
     bool Prepare() override;
 
-private:
+  private:
     Session& session_;
     void ShowLists();
     void MoveSelected(bool toApprovers);
@@ -38,7 +38,7 @@ private:
 
 class TUrlGenMaForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TUrlGenMaForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* ViewMaLBox;
@@ -50,7 +50,7 @@ public:
     void SpeichernBtnClick();
     QString ChosenKey() const { return chosen_; }
 
-private:
+  private:
     Session& session_;
     StringList approvers_;
     QString chosen_;

@@ -69,7 +69,8 @@ void TUrlEinzelUeForm::UeDruckenBtnClick() {
     QTextCursor cursor(UrlEinzelUeREdit->document()->firstBlock());
     cursor.select(QTextCursor::LineUnderCursor);
     cursor.insertText(QStringLiteral(" Datei  ") + path);
-    if (SaveDayList(path, lines) == DayListSave::Saved) ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
+    if (SaveDayList(path, lines) == DayListSave::Saved)
+        ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
     QTextCursor restore(UrlEinzelUeREdit->document()->firstBlock());
     restore.select(QTextCursor::LineUnderCursor);
     restore.insertText(firstLine);

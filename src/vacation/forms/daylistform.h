@@ -12,7 +12,7 @@ class QPushButton;
 
 class TUrlEinzelUeForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TUrlEinzelUeForm(Session& session, QWidget* parent = nullptr);
 
     QPlainTextEdit* UrlEinzelUeREdit;
@@ -25,7 +25,7 @@ public:
     void ShowList(const QString& caption, const QStringList& lines, AbsenceYearKind kind);
     void UeDruckenBtnClick();
 
-private:
+  private:
     Session& session_;
     QString lastFolder_;
 };

@@ -1,8 +1,4 @@
 #include "vacation/forms/vacationaccountform.h"
-#include "core/employeelists.h"
-
-#include "core/forms/modal.h"
-#include "vacation/forms/vacationtableform.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,14 +11,17 @@
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
-#include "core/messages.h"
+#include "core/forms/modal.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "core/viewdate.h"
 #include "session/session.h"
 #include "vacation/accountdialog.h"
 #include "vacation/forms/approverform.h"
+#include "vacation/forms/vacationtableform.h"
 
 namespace {
 constexpr int kHelpTopic = 310;
@@ -46,10 +45,13 @@ void SetEditColour(QLineEdit* edit, const QColor& colour) {
     edit->setPalette(p);
 }
 
-QString Figure(double v) { return QString::asprintf("%7.1f ", v); }
+QString Figure(double v) {
+    return QString::asprintf("%7.1f ", v);
+}
 }  // namespace
 
-TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(session, parent), session_(session) {
+TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent)
+    : LockedDialog(session, parent), session_(session) {
     setWindowTitle(QStringLiteral("  Mitarbeiter - Urlaubsanspruch"));
     RestUrlLBox = new QListWidget(this);
     RestUrlLBox->setObjectName(QStringLiteral("RestUrlLBox"));
@@ -113,7 +115,8 @@ TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(ses
     addRow(QStringLiteral("="), QStringLiteral("Gesamtanspruch lfd. Jahr"), GesAnsprLJLabel);
     addRow(QStringLiteral("-"), QStringLiteral("Verplant lfd.Jahr"), GeplantLJLabel);
     addRow(QStringLiteral("="), QStringLiteral("Restanspruch lfd.Jahr"), ResAnsprLJLabel);
-    for (QLabel* l : {UetragVJLabel, GesAnsprLJLabel, GeplantLJLabel, ResAnsprLJLabel}) l->setMinimumWidth(80);
+    for (QLabel* l : {UetragVJLabel, GesAnsprLJLabel, GeplantLJLabel, ResAnsprLJLabel})
+        l->setMinimumWidth(80);
 
     auto* right = new QVBoxLayout;
     right->addWidget(StaticText8);
@@ -153,14 +156,19 @@ TRestUrlForm::TRestUrlForm(Session& session, QWidget* parent) : LockedDialog(ses
     connect(UrlGenehmBtn, &QPushButton::clicked, this, &TRestUrlForm::UrlGenehmBtnClick);
     connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
     connect(InfoImage, &QPushButton::clicked, this, [] {
-        ShowMessageDialog(QStringLiteral(
-            " Erläuterungen:\n\n Das Feld 'Übertrag von Vorjahr' kann nicht editiert werden.\n\n Übernehmen Sie in "
-            "dieses Feld den Restanspruch aus dem Vorjahr\n ( Schalter 'Übersicht alle Mitarbeiter' => Schalter 'Werte in "
-            "Folgejahr übernehmen' ).\n\n Geben Sie Korrekturen am 'Übertrag von Vorjahr' in das Feld 'Korrektur-Tage' ein."));
+        ShowMessageDialog(
+            QStringLiteral(" Erläuterungen:\n\n Das Feld 'Übertrag von Vorjahr' kann nicht editiert "
+                           "werden.\n\n Übernehmen Sie in "
+                           "dieses Feld den Restanspruch aus dem Vorjahr\n ( Schalter 'Übersicht alle "
+                           "Mitarbeiter' => Schalter 'Werte in "
+                           "Folgejahr übernehmen' ).\n\n Geben Sie Korrekturen am 'Übertrag von Vorjahr' in "
+                           "das Feld 'Korrektur-Tage' ein."));
     });
 }
 
-QString TRestUrlForm::LockName() const { return VacationLockName(session_.view.shownYear); }
+QString TRestUrlForm::LockName() const {
+    return VacationLockName(session_.view.shownYear);
+}
 
 bool TRestUrlForm::Prepare() {
     const int year = session_.view.shownYear;
@@ -172,7 +180,8 @@ bool TRestUrlForm::Prepare() {
         l->setPalette(p);
     }
     shownKey_.clear();
-    for (QLabel* l : {MaUrlSText, ErrLabel, UetragVJLabel, GesAnsprLJLabel, GeplantLJLabel, ResAnsprLJLabel, StaticText1})
+    for (QLabel* l :
+         {MaUrlSText, ErrLabel, UetragVJLabel, GesAnsprLJLabel, GeplantLJLabel, ResAnsprLJLabel, StaticText1})
         l->clear();
     KorrWertEdit->clear();
     AnsprLJEdit->clear();

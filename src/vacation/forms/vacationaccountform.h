@@ -14,7 +14,7 @@ class QPushButton;
 
 class TRestUrlForm : public LockedDialog {
     Q_OBJECT
-public:
+  public:
     explicit TRestUrlForm(Session& session, QWidget* parent = nullptr);
 
     QListWidget* RestUrlLBox;
@@ -35,11 +35,11 @@ public:
     // Saves as Save does, then shows the table of all employees and starts over.
     void UebersichtTabelleBtnClick();
 
-protected:
+  protected:
     QString LockName() const override;
     bool Prepare() override;
 
-private:
+  private:
     Session& session_;
     // Takes the edits and writes the accounts when an employee was shown; false when refused or not written.
     bool SaveShown();

@@ -20,9 +20,9 @@
 #include "core/colours.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/help.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
-#include "core/help.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
 #include "office/officesession.h"
@@ -33,7 +33,8 @@
 namespace {
 constexpr int kHelpTopic = 310;
 const QColor kRowGrey = ToQColor(0xD8D8D8);
-constexpr char16_t kPickerCodes[kLeaveKindCount][2] = {{u'A', u'B'}, {u'C', u'D'}, {u'E', u'F'}, {u'G', u'H'}};
+constexpr char16_t kPickerCodes[kLeaveKindCount][2] = {
+    {u'A', u'B'}, {u'C', u'D'}, {u'E', u'F'}, {u'G', u'H'}};
 
 void SetBase(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
@@ -55,7 +56,8 @@ QLabel* Figure(QWidget* parent) {
 }
 }  // namespace
 
-TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mainWindow_(mainWindow) {
+TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Formular Urlaubsantrag"));
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -131,8 +133,8 @@ TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget*
     kinds->addWidget(new QLabel(QStringLiteral("bis einschl."), this), 0, 2);
     kinds->addWidget(new QLabel(QStringLiteral("Anzahl Tage"), this), 0, 3);
     static const char* const prefixes[kLeaveKindCount] = {"BU", "UA", "SU", "UU"};
-    static const char16_t* const captions[kLeaveKindCount] = {u"  bezahlten Urlaub", u"  Überstundenausgleich",
-                                                             u"  Sonderurlaub", u"  unbezahlten Urlaub"};
+    static const char16_t* const captions[kLeaveKindCount] = {
+        u"  bezahlten Urlaub", u"  Überstundenausgleich", u"  Sonderurlaub", u"  unbezahlten Urlaub"};
     for (int i = 0; i < kLeaveKindCount; ++i) {
         const QString prefix = QString::fromLatin1(prefixes[i]);
         KindCBox[i] = new QCheckBox(QString::fromUtf16(captions[i]), this);
@@ -185,8 +187,8 @@ TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget*
     layout->addLayout(head);
     layout->addLayout(account);
     layout->addLayout(kinds);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Bemerkung      (  für Sonderurlaub und unbezahlten Urlaub erforderlich ) "), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("Bemerkung      (  für Sonderurlaub und unbezahlten Urlaub erforderlich ) "), this));
     layout->addWidget(BemerkungREdit);
     layout->addLayout(sign);
     layout->addLayout(buttons);
@@ -206,7 +208,8 @@ TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget*
         ShowPreview(FillRequestDataset(request, ApplicationTitle()),
                     VacationRequestPdfName(request.openedAt, request.applicantName));
     });
-    connect(PreviewBlankBtn, &QPushButton::clicked, this, [this] { ShowPreview(FillBlankDataset(ApplicationTitle()), {}); });
+    connect(PreviewBlankBtn, &QPushButton::clicked, this,
+            [this] { ShowPreview(FillBlankDataset(ApplicationTitle()), {}); });
     connect(PdfCreateSendBtn, &QPushButton::clicked, this, &TUrlAntragForm::PdfCreateSendBtnClick);
     connect(HilfeImage, &QPushButton::clicked, this, [this] { ShowHelpTopic(session_, kHelpTopic); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -335,7 +338,8 @@ void TUrlAntragForm::MaWahlBtnClick() {
 
 void TUrlAntragForm::TakeApprover(const QString& key) {
     AntrGenehmiLabel->setText(key);
-    ViewAntrGenehmiLabel->setText(key.isEmpty() ? QString() : QStringLiteral("  ") + ApproverDisplayName(session_, key));
+    ViewAntrGenehmiLabel->setText(key.isEmpty() ? QString()
+                                                : QStringLiteral("  ") + ApproverDisplayName(session_, key));
     GemehmiEmailLabel->setText(ApproverMail(contacts_, key));
 }
 

@@ -21,17 +21,19 @@ class TUrlGenMaForm;
 class TUrlAntragForm : public QDialog {
     Q_OBJECT
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
-public:
+  public:
     explicit TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QLabel *MaNameLabel, *ViewMaNameLabel, *AbtLabel, *PersNrLabel, *MaNameEmailLabel;
     QLabel *RVjLabel, *KorrLabel, *UrlLabel, *GesLabel, *VerLabel, *RvALabel, *RnALabel;
-    QLabel *AntrDatumLabel, *ViewAntrStellerLabel, *AntrGenehmiLabel, *ViewAntrGenehmiLabel, *GemehmiEmailLabel;
+    QLabel *AntrDatumLabel, *ViewAntrStellerLabel, *AntrGenehmiLabel, *ViewAntrGenehmiLabel,
+        *GemehmiEmailLabel;
     // BU, UA, SU, UU in this order.
     std::array<QCheckBox*, kLeaveKindCount> KindCBox{};
     std::array<QLineEdit*, kLeaveKindCount> VonLabel{}, BisLabel{}, TageEdit{};
     QPlainTextEdit* BemerkungREdit;
-    QPushButton *MaWahlBtn, *DelSBtn, *PreviewBtn, *PreviewBlankBtn, *PdfCreateSendBtn, *HilfeImage, *CloseBtn;
+    QPushButton *MaWahlBtn, *DelSBtn, *PreviewBtn, *PreviewBlankBtn, *PdfCreateSendBtn, *HilfeImage,
+        *CloseBtn;
     DatePickerTargets DatePickerFields;
 
     // What the form shows, as one request.
@@ -47,10 +49,10 @@ public:
     // The mail dialog the send fills (the main window's, else one of its own).
     TPdfEmailForm* MailForm();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     Session& session_;
     void UpdateRemainingAfter();
     void BemerkungREditChange();

@@ -1,5 +1,4 @@
 #include "vacation/forms/vacationtableform.h"
-#include "core/employeelists.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -15,6 +14,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
@@ -78,7 +78,9 @@ void TUrlUebertragForm::OKBtnClick() {
     accept();
 }
 
-CarryChoice TUrlUebertragForm::Choice() const { return {RestAnsprCBox->isChecked(), AnsprCBox->isChecked()}; }
+CarryChoice TUrlUebertragForm::Choice() const {
+    return {RestAnsprCBox->isChecked(), AnsprCBox->isChecked()};
+}
 
 TUrlTabelleForm::TUrlTabelleForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("UrlTabelleForm"));
@@ -100,8 +102,8 @@ TUrlTabelleForm::TUrlTabelleForm(Session& session, QWidget* parent) : QDialog(pa
     headerRow->setContentsMargins(2, 2, 2, 2);
     headerRow->setSpacing(0);
     const std::pair<int, const char*> titles[] = {
-        {34 + 138, "Mitarbeiter\n\n"},  {78, "Übertrag\nVorjahr\n1"},    {78, "Korrektur-\ntage\n2"},
-        {76, "Anspruch\nlfd.Jahr\n3"}, {78, "Gesamt-\nanspruch\n1+2+3 = 4"}, {78, "Verplant\nlfd.Jahr\n5"},
+        {34 + 138, "Mitarbeiter\n\n"},   {78, "Übertrag\nVorjahr\n1"},         {78, "Korrektur-\ntage\n2"},
+        {76, "Anspruch\nlfd.Jahr\n3"},   {78, "Gesamt-\nanspruch\n1+2+3 = 4"}, {78, "Verplant\nlfd.Jahr\n5"},
         {78, "Rest-\nanspruch\n4-5 = 6"}};
     for (const auto& [width, text] : titles) {
         auto* title = new QLabel(QString::fromUtf8(text), header);
@@ -197,9 +199,9 @@ void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& titl
     addRow(QString(), sums, true);
 
     const QDateTime now = Clock::Now();
-    Label1->setText(title_ + QString::asprintf(" %4.4i    Stand %2.2d.%2.2d.%4.4d %2.2d:%2.2d", year, now.date().day(),
-                                               now.date().month(), now.date().year(), now.time().hour(),
-                                               now.time().minute()));
+    Label1->setText(title_ + QString::asprintf(" %4.4i    Stand %2.2d.%2.2d.%4.4d %2.2d:%2.2d", year,
+                                               now.date().day(), now.date().month(), now.date().year(),
+                                               now.time().hour(), now.time().minute()));
     QPalette colour = UrlFarbeSText->palette();
     colour.setColor(QPalette::Window, ToQColor(session_.folderSettings.KindColour[4]));
     UrlFarbeSText->setPalette(colour);
@@ -212,29 +214,35 @@ void TUrlTabelleForm::BuildTable(const StringList& accounts, const QString& titl
 }
 
 void TUrlTabelleForm::UebertragBtnClick() {
-    options->StaticText2->setText(
-        QString::asprintf("%4.4i                                   ->   %4.4i", table_.year, table_.year + 1));
+    options->StaticText2->setText(QString::asprintf("%4.4i                                   ->   %4.4i",
+                                                    table_.year, table_.year + 1));
     if (ShowModal(*options) != QDialog::Accepted) {
         ShowMessageDialog(kCancelled);
         return;
     }
     switch (CarryIntoNextYear(session_, table_, options->Choice())) {
-    case VacationCarryResult::Carried: ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen")); break;
-    // The lock message, the file store's notice or nothing to carry: nothing more to say.
-    case VacationCarryResult::NothingToCarry:
-    case VacationCarryResult::Locked:
-    case VacationCarryResult::ReadFailed:
-    case VacationCarryResult::WriteFailed: break;
+        case VacationCarryResult::Carried:
+            ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen"));
+            break;
+        // The lock message, the file store's notice or nothing to carry: nothing more to say.
+        case VacationCarryResult::NothingToCarry:
+        case VacationCarryResult::Locked:
+        case VacationCarryResult::ReadFailed:
+        case VacationCarryResult::WriteFailed:
+            break;
     }
 }
 
 void TUrlTabelleForm::UebertragNullBtnClick() {
-    if (AskUser(QStringLiteral("Sind Sie sicher, dass Sie alle Überträge des Vorjahrs (Spalte 1) auf Null setzen wollen ?"),
-                10) != 1) {
+    if (AskUser(
+            QStringLiteral(
+                "Sind Sie sicher, dass Sie alle Überträge des Vorjahrs (Spalte 1) auf Null setzen wollen ?"),
+            10) != 1) {
         ShowMessageDialog(kCancelled);
         return;
     }
-    if (ZeroCarryOvers(session_, accounts_, VacationFilePathOf(session_, table_.year)) != ZeroResult::Zeroed) return;
+    if (ZeroCarryOvers(session_, accounts_, VacationFilePathOf(session_, table_.year)) != ZeroResult::Zeroed)
+        return;
     session_.vacation.accounts.AccountList = accounts_;
     BuildTable(accounts_, title_);
     ShowMessageDialog(QStringLiteral("Übertrag Vorjahr auf Null setzen abgeschlossen"));
@@ -242,10 +250,11 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
 
 void TUrlTabelleForm::ExcelSaveBtnClick() {
     const QDateTime now = Clock::Now();
-    const QString path = AskSavePath(this,
-                                     {QStringLiteral(" Speichern als"), VacationWorkbookName(table_.year, now),
-                                      QStringLiteral("xlsx"), QStringLiteral("Excel-Datei (*.xlsx)")},
-                                     lastFolder_);
+    const QString path =
+        AskSavePath(this,
+                    {QStringLiteral(" Speichern als"), VacationWorkbookName(table_.year, now),
+                     QStringLiteral("xlsx"), QStringLiteral("Excel-Datei (*.xlsx)")},
+                    lastFolder_);
     if (path.isEmpty()) return;
     ShowBusyCursor(true);
     const bool saved = SaveVacationWorkbook(session_.office.excel, table_, path, now);
@@ -259,6 +268,6 @@ void TUrlTabelleForm::UrlaubstageBtnClick() {
         ShowMessageDialog(QStringLiteral("Keine verplanten Urlaubstage vorhanden"));
         return;
     }
-    listWindow->ShowList(QStringLiteral("  Einzelübersicht verplante Urlaubstage"), PlannedDaysListLines(table_, planned),
-                         AbsenceYearKind::Vacation);
+    listWindow->ShowList(QStringLiteral("  Einzelübersicht verplante Urlaubstage"),
+                         PlannedDaysListLines(table_, planned), AbsenceYearKind::Vacation);
 }

@@ -17,7 +17,7 @@ class TUrlEinzelUeForm;
 // "  Werte ins Folgejahr übertragen": which figures the carry takes.
 class TUrlUebertragForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TUrlUebertragForm(Session& session, QWidget* parent = nullptr);
     QLabel* StaticText2;
     QCheckBox* RestAnsprCBox;
@@ -26,13 +26,14 @@ public:
     QPushButton* CancelBtn;
     void OKBtnClick();
     CarryChoice Choice() const;
+
   private:
     Session& session_;
 };
 
 class TUrlTabelleForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TUrlTabelleForm(Session& session, QWidget* parent = nullptr);
 
     QLabel* Label1;
@@ -57,7 +58,7 @@ public:
     void ExcelSaveBtnClick();
     void UrlaubstageBtnClick();
 
-private:
+  private:
     Session& session_;
     VacationTable table_;
     StringList accounts_;

@@ -10,14 +10,14 @@
 
 #include "core/calendar.h"
 #include "core/forms/modal.h"
-#include "planner/minicalendar.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "vacation/yearappointmentschart.h"
+#include "planner/minicalendar.h"
 #include "session/session.h"
+#include "vacation/yearappointmentschart.h"
 
 TJahrKalForm::TJahrKalForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("JahrKalForm"));
@@ -148,7 +148,8 @@ void TJahrKalForm::PrintTo(QPrinter& printer) {
     QPainter painter;
     if (!painter.begin(&printer)) return;
     const QRect page = painter.viewport();
-    const double scale = std::min(page.width() / double(kYearCalendarWidth), page.height() / double(kYearCalendarHeight));
+    const double scale =
+        std::min(page.width() / double(kYearCalendarWidth), page.height() / double(kYearCalendarHeight));
     painter.scale(scale, scale);
     PaintYearCalendar(painter, calendar, CalendarOutput::Printout, CanvasFont());
     painter.end();

@@ -13,7 +13,7 @@ class QPushButton;
 
 class TJahrKalForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TJahrKalForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* CloseBtn;
@@ -33,14 +33,14 @@ public:
     void PrintTo(QPrinter& printer);
     void SetUpPrinter(QPrinter& printer) const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     Session& session_;
     QFont CanvasFont() const;
 };

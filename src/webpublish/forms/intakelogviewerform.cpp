@@ -19,9 +19,9 @@
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/foldersettings.h"
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
@@ -73,12 +73,12 @@ void SetBackground(QWidget* w, const QColor& colour) {
 
 QColor LineColour(const QString& line) {
     switch (IntakeLogLineColour(line)) {
-    case IntakeLineColour::Red:
-        return kDarkRed;
-    case IntakeLineColour::Green:
-        return kLogGreen;
-    default:
-        return Qt::black;
+        case IntakeLineColour::Red:
+            return kDarkRed;
+        case IntakeLineColour::Green:
+            return kLogGreen;
+        default:
+            return Qt::black;
     }
 }
 }  // namespace
@@ -203,12 +203,13 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QW
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     dateTargets_.Register(kDateTarget, TerminTagEdit);
 
-    InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, [this](unsigned, const QStringList& texts) {
-        UzvEdit1->setText(texts[0]);
-        UmvEdit1->setText(texts[1]);
-        UzbEdit1->setText(texts[2]);
-        UmbEdit1->setText(texts[3]);
-    });
+    InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget,
+                            [this](unsigned, const QStringList& texts) {
+                                UzvEdit1->setText(texts[0]);
+                                UmvEdit1->setText(texts[1]);
+                                UzbEdit1->setText(texts[2]);
+                                UmbEdit1->setText(texts[3]);
+                            });
     if (mainWindow_)
         ShowTimePicker = [this](const QPoint& at) {
             TAuswZeitForm* picker = mainWindow_->auswZeitForm();
@@ -238,7 +239,8 @@ QPoint TWebMailProtoForm::CalendarOrigin() const {
 QPoint TWebMailProtoForm::DayCellTopLeft(int day) const {
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 7; ++c)
-            if (page_.cells[r][c].day == day) return CalendarOrigin() + QPoint(c * kCellWidth, r * kCellHeight);
+            if (page_.cells[r][c].day == day)
+                return CalendarOrigin() + QPoint(c * kCellWidth, r * kCellHeight);
     return {};
 }
 
@@ -292,11 +294,15 @@ void TWebMailProtoForm::ShowDayLog() {
             LogLines = *log;
         }
         ShowLines();
-        if (!log) WebMailProtoREdit->setPlainText(QStringLiteral("\n\n       Keine Protokolldatei für diesen Tag vorhanden"));
+        if (!log)
+            WebMailProtoREdit->setPlainText(
+                QStringLiteral("\n\n       Keine Protokolldatei für diesen Tag vorhanden"));
     }
-    const int lines = WebMailProtoREdit->document()->isEmpty() ? 0 : WebMailProtoREdit->document()->blockCount();
-    StaticText9->setText(lines >= 5 ? QStringLiteral("Setzen Sie den Cursor in eine (T) - Zeile um den Termin zu ändern!")
-                                    : QString());
+    const int lines =
+        WebMailProtoREdit->document()->isEmpty() ? 0 : WebMailProtoREdit->document()->blockCount();
+    StaticText9->setText(
+        lines >= 5 ? QStringLiteral("Setzen Sie den Cursor in eine (T) - Zeile um den Termin zu ändern!")
+                   : QString());
 }
 
 void TWebMailProtoForm::ShowLines(int caretLine) {
@@ -378,7 +384,9 @@ void TWebMailProtoForm::PaintLogCalendar(QPainter& p) {
             if (cell.day == 0) continue;
             const int left = x0 + c * kCellWidth, top = y0 + r * kCellHeight;
             const bool weekend = c >= 5;
-            QColor digits = cell.holiday ? QColor(Qt::yellow) : weekend ? QColor(Qt::white) : QColor(Qt::black);
+            QColor digits = cell.holiday ? QColor(Qt::yellow)
+                            : weekend    ? QColor(Qt::white)
+                                         : QColor(Qt::black);
             if (cell.marked) {
                 p.fillRect(QRect(QPoint(left + 2, top), QPoint(left + 21, top + 15)),
                            cell.holiday ? QColor(Qt::yellow) : ToQColor(kLightGrey));
@@ -432,10 +440,18 @@ void TWebMailProtoForm::Step(CalendarStep step) {
     LayOutCalendar();
 }
 
-void TWebMailProtoForm::MonMinusSBtnClick() { Step(CalendarStep::MonthBack); }
-void TWebMailProtoForm::MonPlusSBtnClick() { Step(CalendarStep::MonthForward); }
-void TWebMailProtoForm::JahrMinusSBtnClick() { Step(CalendarStep::YearBack); }
-void TWebMailProtoForm::JahrPlusSBtnClick() { Step(CalendarStep::YearForward); }
+void TWebMailProtoForm::MonMinusSBtnClick() {
+    Step(CalendarStep::MonthBack);
+}
+void TWebMailProtoForm::MonPlusSBtnClick() {
+    Step(CalendarStep::MonthForward);
+}
+void TWebMailProtoForm::JahrMinusSBtnClick() {
+    Step(CalendarStep::YearBack);
+}
+void TWebMailProtoForm::JahrPlusSBtnClick() {
+    Step(CalendarStep::YearForward);
+}
 
 // ---- The editor ------------------------------------------------------------------------------
 
@@ -452,8 +468,8 @@ bool TWebMailProtoForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TWebMailProtoForm::ClearEntryEditor() {
     // Emptying is no edit: nothing is looked up.
-    for (QLineEdit* e : {EintragDatumZeitEdit, MitarbeiterEdit, TerminTagEdit, NeuLoeEdit, UzvEdit1, UmvEdit1, UzbEdit1,
-                         UmbEdit1, BesEdit, ErwBesEdit}) {
+    for (QLineEdit* e : {EintragDatumZeitEdit, MitarbeiterEdit, TerminTagEdit, NeuLoeEdit, UzvEdit1, UmvEdit1,
+                         UzbEdit1, UmbEdit1, BesEdit, ErwBesEdit}) {
         const QSignalBlocker quiet(e);
         e->clear();
     }
@@ -466,8 +482,9 @@ void TWebMailProtoForm::ClearEntryEditor() {
 
 void TWebMailProtoForm::ShowKindColour(int item) {
     const int kind = item + 1;
-    SetBackground(FarbeShape1, item >= 0 && kind <= kKindSlots ? ToQColor(session_.folderSettings.KindColour[kind - 1])
-                                                               : kSilver);
+    SetBackground(FarbeShape1, item >= 0 && kind <= kKindSlots
+                                   ? ToQColor(session_.folderSettings.KindColour[kind - 1])
+                                   : kSilver);
 }
 
 void TWebMailProtoForm::WebMailProtoREditClick() {
@@ -478,10 +495,11 @@ void TWebMailProtoForm::WebMailProtoREditClick() {
     if (!Entry) {
         TermSpeichSBtn->setEnabled(false);
         TermLoeschSBtn->setEnabled(false);
-        ErrLabel->setText(LogLines.isEmpty()
-                              ? QString()
-                              : QStringLiteral("Setzen Sie den Cursor in eine T1-,T2- oder T3-Zeile um den Termin zu "
-                                               "bearbeiten!"));
+        ErrLabel->setText(
+            LogLines.isEmpty()
+                ? QString()
+                : QStringLiteral("Setzen Sie den Cursor in eine T1-,T2- oder T3-Zeile um den Termin zu "
+                                 "bearbeiten!"));
         EditArmed = true;
         return;
     }
@@ -499,7 +517,9 @@ void TWebMailProtoForm::WebMailProtoREditClick() {
     UmvEdit1->setText(e.fromMinute);
     UzbEdit1->setText(e.toHour);
     UmbEdit1->setText(e.toMinute);
-    NeuLoeEdit->setText(e.action == u'L' ? QStringLiteral("Löschen") : e.action == u'N' ? QStringLiteral("Neu") : QString());
+    NeuLoeEdit->setText(e.action == u'L'   ? QStringLiteral("Löschen")
+                        : e.action == u'N' ? QStringLiteral("Neu")
+                                           : QString());
     BesEdit->setText(e.description);
     ErwBesEdit->setText(e.place);
     ErwBesMemo->setPlainText(e.detail);
@@ -569,10 +589,9 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
     const SystemSettingsState& s = session_.systemSettings;
     ViewState& v = session_.view;
     const int shownDay = v.shownDay, shownMonth = v.shownMonth, shownYear = v.shownYear;
-    const ManualApplyResult r =
-        ApplyLoggedEntryByHand(session_, EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
-                               QDate(SelectedYear, SelectedMonth, SelectedDay), EntryT0Line, s.workHoursFrom,
-                               s.workHoursTo);
+    const ManualApplyResult r = ApplyLoggedEntryByHand(
+        session_, EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
+        QDate(SelectedYear, SelectedMonth, SelectedDay), EntryT0Line, s.workHoursFrom, s.workHoursTo);
     // The application moved the planner to the entry's day; the calendar stays where it was.
     v.shownDay = shownDay;
     v.shownMonth = shownMonth;
@@ -585,7 +604,8 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
         return;
     }
     // The log as it is now, with what the intake added meanwhile.
-    LogLines = ReadIntakeLog(session_, QDate(SelectedYear, SelectedMonth, SelectedDay)).value_or(QStringList());
+    LogLines =
+        ReadIntakeLog(session_, QDate(SelectedYear, SelectedMonth, SelectedDay)).value_or(QStringList());
     ShowLines(r.logged.line);
     // The label and buttons tell the entry's state after the application.
     ShowLookup(EntryLookupOf(EditedEntry(), true, s.workHoursFrom, s.workHoursTo));

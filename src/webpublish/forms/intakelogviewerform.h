@@ -27,7 +27,7 @@ class QToolButton;
 class TWebMailProtoForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     explicit TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TWebMailProtoForm() override;
 
@@ -94,7 +94,7 @@ public:
     void ShowDayLog();
     void ClearEntryEditor();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -102,7 +102,7 @@ protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Step(CalendarStep step);
     void LayOutCalendar();
     void PaintLogCalendar(class QPainter& p);

@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "webpublish/sitegeneration.h"
-#include "session/session.h"
 #include "webpublish/websettings.h"
 
 TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRoot)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       MaOnlineIDLBox(new QListWidget(this)),
       MaOnlineIDSText(new QLabel(this)),
       MaOnlineIDEdit(new QLineEdit(this)),
@@ -67,15 +68,16 @@ TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRo
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         StorePin(editor_, typed_, MaOnlineIDEdit->text());
         // The local site of the web settings unless one was given.
-        const QString root = localWebRoot_.isEmpty() ? LocalWebRoot(session_.webPublish.webSettings) : localWebRoot_;
+        const QString root =
+            localWebRoot_.isEmpty() ? LocalWebRoot(session_.webPublish.webSettings) : localWebRoot_;
         switch (SavePins(session_, editor_, root)) {
-        case PinSave::Saved:
-        case PinSave::NothingChosen:
-            accept();
-            break;
-        case PinSave::Locked:
-        case PinSave::Failed:
-            break;  // the lock or the file store told why; the edits stay
+            case PinSave::Saved:
+            case PinSave::NothingChosen:
+                accept();
+                break;
+            case PinSave::Locked:
+            case PinSave::Failed:
+                break;  // the lock or the file store told why; the edits stay
         }
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -85,14 +87,14 @@ void TMaWebIDForm::showEvent(QShowEvent* event) {
     const QSignalBlocker block(MaOnlineIDLBox);
     MaOnlineIDLBox->clear();
     switch (LoadPinEditor(session_, editor_)) {
-    case PinEditorLoad::NoEmployees:
-        break;  // the employee list's own notice was shown
-    case PinEditorLoad::NoPinFile:
-        ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter WEB Online ID's gefunden !"));
-        [[fallthrough]];
-    case PinEditorLoad::Loaded:
-        MaOnlineIDLBox->addItems(editor_.employees);
-        break;
+        case PinEditorLoad::NoEmployees:
+            break;  // the employee list's own notice was shown
+        case PinEditorLoad::NoPinFile:
+            ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter WEB Online ID's gefunden !"));
+            [[fallthrough]];
+        case PinEditorLoad::Loaded:
+            MaOnlineIDLBox->addItems(editor_.employees);
+            break;
     }
     MaOnlineIDSText->clear();
     MaOnlineIDEdit->clear();

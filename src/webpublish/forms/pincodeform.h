@@ -16,7 +16,7 @@ class QPushButton;
 class TMaWebIDForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     // localWebRoot: the local site, whose termin_pins.php follows each save.
     explicit TMaWebIDForm(Session& session, QWidget* parent = nullptr, QString localWebRoot = QString());
 
@@ -30,11 +30,11 @@ public:
     void SetLocalWebRoot(const QString& root) { localWebRoot_ = root; }
     const PinEditor& Editor() const { return editor_; }
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Choose();
     void NextEmployee();
     void ShowEmployee();

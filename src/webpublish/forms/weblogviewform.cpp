@@ -5,15 +5,18 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "staff/forms/staffwidgets.h"
 #include "session/session.h"
+#include "staff/forms/staffwidgets.h"
 #include "webpublish/webupload.h"
 
-TZeigeWebProtoForm::TZeigeWebProtoForm(Session& session, QWidget* parent, std::function<const WebUploadState&()> log)
-    : QDialog(parent), session_(session),
+TZeigeWebProtoForm::TZeigeWebProtoForm(Session& session, QWidget* parent,
+                                       std::function<const WebUploadState&()> log)
+    : QDialog(parent),
+      session_(session),
       ZeigeWebProtokollREdit(new QPlainTextEdit(this)),
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)),
-      log_(log ? std::move(log) : [this]() -> const WebUploadState& { return session_.webPublish.webUpload; }) {
+      log_(log ? std::move(log)
+               : [this]() -> const WebUploadState& { return session_.webPublish.webUpload; }) {
     setObjectName(QStringLiteral("ZeigeWebProtoForm"));
     setWindowTitle(QStringLiteral("  VELORIN Web - Protokoll"));
     ZeigeWebProtokollREdit->setObjectName(QStringLiteral("ZeigeWebProtokollREdit"));

@@ -13,16 +13,17 @@ struct WebUploadState;
 class TZeigeWebProtoForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     // log: the action log of the open data folder, read at every showing.
-    explicit TZeigeWebProtoForm(Session& session, QWidget* parent = nullptr, std::function<const WebUploadState&()> log = {});
+    explicit TZeigeWebProtoForm(Session& session, QWidget* parent = nullptr,
+                                std::function<const WebUploadState&()> log = {});
 
     QPlainTextEdit* ZeigeWebProtokollREdit;
     QPushButton* CloseBtn;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     std::function<const WebUploadState&()> log_;
 };

@@ -33,7 +33,8 @@ QLineEdit* Edit(const QString& name, int length, QWidget* parent) {
 }  // namespace
 
 TWebHtAccessForm::TWebHtAccessForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session),
+    : QDialog(parent),
+      session_(session),
       WebDomainEdit(Edit(QStringLiteral("WebDomainEdit"), 60, this)),
       WebUnterordnerEdit(Edit(QStringLiteral("WebUnterordnerEdit"), 60, this)),
       UrlAdresseErstellenBtn(PlainButton(QStringLiteral("Zusammenstellen"), this)),
@@ -90,11 +91,15 @@ TWebHtAccessForm::TWebHtAccessForm(Session& session, QWidget* parent)
     layout->addLayout(ButtonRow({HelpImage(session_, kHelpTopic, this), ProtoLoeschenBtn, CloseBtn}));
     resize(640, 532);
 
-    connect(UrlAdresseErstellenBtn, &QPushButton::clicked, this, &TWebHtAccessForm::UrlAdresseErstellenBtnClick);
+    connect(UrlAdresseErstellenBtn, &QPushButton::clicked, this,
+            &TWebHtAccessForm::UrlAdresseErstellenBtnClick);
     connect(UrlAdressePruefenBtn, &QPushButton::clicked, this, &TWebHtAccessForm::UrlAdressePruefenBtnClick);
-    connect(UrlAdresseKopierenBtn, &QPushButton::clicked, this, &TWebHtAccessForm::UrlAdresseKopierenBtnClick);
-    connect(UrlPasswdAktivierenBtn, &QPushButton::clicked, this, &TWebHtAccessForm::UrlPasswdAktivierenBtnClick);
-    connect(UrlPasswdEntfernenBtn, &QPushButton::clicked, this, &TWebHtAccessForm::UrlPasswdEntfernenBtnClick);
+    connect(UrlAdresseKopierenBtn, &QPushButton::clicked, this,
+            &TWebHtAccessForm::UrlAdresseKopierenBtnClick);
+    connect(UrlPasswdAktivierenBtn, &QPushButton::clicked, this,
+            &TWebHtAccessForm::UrlPasswdAktivierenBtnClick);
+    connect(UrlPasswdEntfernenBtn, &QPushButton::clicked, this,
+            &TWebHtAccessForm::UrlPasswdEntfernenBtnClick);
     connect(PwWebAnzeigenSBtn, &QToolButton::clicked, this,
             [this] { TogglePasswordShown(WebPasswdEdit, PwWebAnzeigenSBtn); });
     connect(ProtoLoeschenBtn, &QPushButton::clicked, HtAccessProtokollREdit, &QPlainTextEdit::clear);
@@ -149,17 +154,24 @@ void TWebHtAccessForm::Request(ProtectionRequest request) {
         return;
     }
     if (ProtectionRequestNeedsConsent(fields, request) &&
-        AskUser(QStringLiteral("Die Verbindung zur Domäne ist nicht verschlüsselt. Benutzername und Passwort werden "
-                               "im Klartext übertragen.\n\nTrotzdem fortfahren ?"),
+        AskUser(QStringLiteral(
+                    "Die Verbindung zur Domäne ist nicht verschlüsselt. Benutzername und Passwort werden "
+                    "im Klartext übertragen.\n\nTrotzdem fortfahren ?"),
                 10) != 1)
         return;
     AppendLog(RunProtectionRequest(window_, fields, request, session_.webPublish.webProtection,
                                    session_.office.transferBounds, Clock::Now()));
 }
 
-void TWebHtAccessForm::UrlAdressePruefenBtnClick() { Request(ProtectionRequest::CheckUrl); }
-void TWebHtAccessForm::UrlPasswdAktivierenBtnClick() { Request(ProtectionRequest::Activate); }
-void TWebHtAccessForm::UrlPasswdEntfernenBtnClick() { Request(ProtectionRequest::Remove); }
+void TWebHtAccessForm::UrlAdressePruefenBtnClick() {
+    Request(ProtectionRequest::CheckUrl);
+}
+void TWebHtAccessForm::UrlPasswdAktivierenBtnClick() {
+    Request(ProtectionRequest::Activate);
+}
+void TWebHtAccessForm::UrlPasswdEntfernenBtnClick() {
+    Request(ProtectionRequest::Remove);
+}
 
 void TWebHtAccessForm::UrlAdresseKopierenBtnClick() {
     if (!window_.composed) {
@@ -167,7 +179,8 @@ void TWebHtAccessForm::UrlAdresseKopierenBtnClick() {
     } else if (!window_.verified) {
         ShowMessageDialog(QStringLiteral("Die URL-Adresse muss noch geprüft werden."));
     } else if (Label6->text().isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Die URL-Adresse konnte nicht in die Zwischenablage kopiert werden."));
+        ShowMessageDialog(
+            QStringLiteral("Die URL-Adresse konnte nicht in die Zwischenablage kopiert werden."));
     } else {
         QGuiApplication::clipboard()->setText(Label6->text());
         ShowMessageDialog(QStringLiteral("Die URL-Adresse wurde in die Zwischenablage kopiert."));
@@ -192,4 +205,6 @@ void TWebHtAccessForm::Finish() {
     QDialog::reject();
 }
 
-void TWebHtAccessForm::reject() { CloseBtnClick(); }
+void TWebHtAccessForm::reject() {
+    CloseBtnClick();
+}

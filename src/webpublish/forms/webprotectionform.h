@@ -16,7 +16,7 @@ class QToolButton;
 class TWebHtAccessForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     explicit TWebHtAccessForm(Session& session, QWidget* parent = nullptr);
 
     QLineEdit* WebDomainEdit;
@@ -41,11 +41,11 @@ public:
     void UrlPasswdEntfernenBtnClick();
     void CloseBtnClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void reject() override;
 
-private:
+  private:
     // The fields as typed; an untouched password edit stands for the stored one.
     ProtectionFields Fields() const;
     void Request(ProtectionRequest request);

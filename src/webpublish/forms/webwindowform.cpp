@@ -1,5 +1,4 @@
 #include "webpublish/forms/webwindowform.h"
-#include "core/useridentity.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,27 +20,30 @@
 
 #include "core/forms/mainform.h"
 #include "core/forms/modal.h"
+#include "core/help.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
-#include "core/help.h"
+#include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "office/forms/passwordeye.h"
 #include "platform/clock.h"
+#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 #include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/webprotectionform.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
-#include "webpublish/webdatabase.h"
 #include "website/activesite.h"
 #include "website/navbuttons.h"
 #include "website/sitelayout.h"
-#include "session/session.h"
 
-static void InitWebResources() { Q_INIT_RESOURCE(web); }
+static void InitWebResources() {
+    Q_INIT_RESOURCE(web);
+}
 
 namespace {
 QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent) {
@@ -55,7 +57,8 @@ W* Named(W* widget, const char* name) {
     return widget;
 }
 void Swatch(QLabel* label, int colour) {
-    label->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(HtmlColour(colour)));
+    label->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid black;").arg(HtmlColour(colour)));
 }
 }  // namespace
 
@@ -64,7 +67,8 @@ QImage TWebAnsichtForm::SiteIcon() {
     return QImage(QStringLiteral(":/web/velorin_ico.png"));
 }
 
-TWebAnsichtForm::TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent) : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TWebAnsichtForm::TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("WebAnsichtForm"));
     setWindowTitle(QStringLiteral("  VELORIN  WEB - Einstellungen"));
     setFixedSize(1166, 610);
@@ -83,7 +87,8 @@ TWebAnsichtForm::TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidge
     ProtokollREdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ProtokollREdit->setStyleSheet(QStringLiteral("background: white; color: black;"));
     ProtoLoeschenBtn = Named(new QPushButton(QStringLiteral("&Protokoll löschen"), this), "ProtoLoeschenBtn");
-    ProtoSpeichernBtn = Named(new QPushButton(QStringLiteral("&Protokoll speichern"), this), "ProtoSpeichernBtn");
+    ProtoSpeichernBtn =
+        Named(new QPushButton(QStringLiteral("&Protokoll speichern"), this), "ProtoSpeichernBtn");
     CloseBtn = Named(new QPushButton(QStringLiteral("&Schließen"), this), "CloseBtn");
     HilfeImage = NamedLabel(QStringLiteral("<a href=\"#\"><b>?</b></a>"), "HilfeImage", this);
     HilfeImage->setToolTip(QStringLiteral("Hilfe"));
@@ -137,15 +142,18 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     WebOrdnerEdit->setReadOnly(true);
     ChgBkpOrdnerBtn = Named(new QPushButton(QStringLiteral("..."), page), "ChgBkpOrdnerBtn");
     ChgBkpOrdnerBtn->setToolTip(QStringLiteral("VELORIN WEB - Ordner wählen"));
-    LokWebOrdnerAnzeigenBtn = Named(new QPushButton(QStringLiteral("Ordner anzeigen"), page), "LokWebOrdnerAnzeigenBtn");
+    LokWebOrdnerAnzeigenBtn =
+        Named(new QPushButton(QStringLiteral("Ordner anzeigen"), page), "LokWebOrdnerAnzeigenBtn");
     Button2 = Named(new QPushButton(QStringLiteral("Remote-Ordner anzeigen"), page), "Button2");
     MaNameSText = NamedLabel(QString(), "MaNameSText", page);
     MaNameSText->hide();
     ViewMaNameLabel = NamedLabel(QString(), "ViewMaNameLabel", page);
     ViewMaNameLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MaWahlBtn = Named(new QPushButton(QStringLiteral("&Auswählen"), page), "MaWahlBtn");
-    VerwOnlineIdBtn = Named(new QPushButton(QStringLiteral("Mitarbeiter  PIN - Code erfassen"), page), "VerwOnlineIdBtn");
-    WebPasswEinrichtenBtn = Named(new QPushButton(QStringLiteral("Passwortschutz einrichten"), page), "WebPasswEinrichtenBtn");
+    VerwOnlineIdBtn =
+        Named(new QPushButton(QStringLiteral("Mitarbeiter  PIN - Code erfassen"), page), "VerwOnlineIdBtn");
+    WebPasswEinrichtenBtn =
+        Named(new QPushButton(QStringLiteral("Passwortschutz einrichten"), page), "WebPasswEinrichtenBtn");
     MailProtokollBtn = Named(new QPushButton(QStringLiteral("Protokoll anzeigen"), page), "MailProtokollBtn");
 
     auto* period = new QGroupBox(QStringLiteral("Zeitraum der WEB-Seite"), page);
@@ -203,17 +211,19 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     connect(LokWebOrdnerAnzeigenBtn, &QPushButton::clicked, this,
             [this] { ShowMessageDialog(LocalWebRoot(session_.webPublish.webSettings)); });
     connect(Button2, &QPushButton::clicked, this, [this] {
-        ShowMessageDialog(RemoteArtCBox->currentIndex() == 1
-                              ? QStringLiteral("\"SFTP-Startordner\"/rararidova\n\nDer SFTP-Startordner ist der dem "
-                                               "SFTP-Zugang von Ihnen oder\ndem Provider zugeordnete Startordner.")
-                              : QStringLiteral("\"FTP-Startordner\"/rararidova\n\nDer FTP-Startordner ist der dem "
-                                               "FTP-Zugang von Ihnen oder\ndem Provider zugeordnete Startordner."));
+        ShowMessageDialog(
+            RemoteArtCBox->currentIndex() == 1
+                ? QStringLiteral("\"SFTP-Startordner\"/rararidova\n\nDer SFTP-Startordner ist der dem "
+                                 "SFTP-Zugang von Ihnen oder\ndem Provider zugeordnete Startordner.")
+                : QStringLiteral("\"FTP-Startordner\"/rararidova\n\nDer FTP-Startordner ist der dem "
+                                 "FTP-Zugang von Ihnen oder\ndem Provider zugeordnete Startordner."));
     });
     connect(PwAnzeigenSBtn, &QToolButton::clicked, this, &TWebAnsichtForm::PwAnzeigenSBtnClick);
     connect(MaWahlBtn, &QPushButton::clicked, this, &TWebAnsichtForm::MaWahlBtnClick);
     connect(WebPasswEinrichtenBtn, &QPushButton::clicked, this, [this] {
         if (!session_.webPublish.webUpload.protectionUploaded) {
-            ShowMessageDialog(QStringLiteral("Vor Einrichten des Passwortschutzes muss die Verbindung getestet werden!"));
+            ShowMessageDialog(
+                QStringLiteral("Vor Einrichten des Passwortschutzes muss die Verbindung getestet werden!"));
             return;
         }
         if (TWebHtAccessForm* form = mainWindow_ ? mainWindow_->webHtAccessForm() : nullptr) ShowModal(*form);
@@ -239,27 +249,36 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
     Label22->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Label50 = NamedLabel(QString(), "Label50", page);
     Label50->hide();
-    AktDurchPCBtn = Named(new QPushButton(QStringLiteral("&Zu diesem  PC / Benutzer wechseln"), page), "AktDurchPCBtn");
+    AktDurchPCBtn =
+        Named(new QPushButton(QStringLiteral("&Zu diesem  PC / Benutzer wechseln"), page), "AktDurchPCBtn");
     DelSBtn = Named(new QToolButton(page), "DelSBtn");
     DelSBtn->setText(QStringLiteral("X"));
     DelSBtn->setToolTip(QStringLiteral("PC / Benutzername entfernen"));
-    NurLokalAktualisierenCBox = Named(
-        new QCheckBox(QStringLiteral("nur WEB-Seite im lokalen Ordner aktualisieren"), page), "NurLokalAktualisierenCBox");
-    AllesErstellenBtn = Named(new QPushButton(QStringLiteral("Alle &Dateien erstellen"), page), "AllesErstellenBtn");
-    ZeitraumAenderungBtn = Named(
-        new QPushButton(QStringLiteral("Nur Dateien infolge &Änderung Zeitraum erstellen"), page), "ZeitraumAenderungBtn");
-    TerminAenderungBtn = Named(
-        new QPushButton(QStringLiteral("Nur Dateien infolge &Terminänderungen erstellen"), page), "TerminAenderungBtn");
-    RemoteVerbindungTestenBtn = Named(
-        new QPushButton(QStringLiteral("&Verbindung testen + WEB-Startordner erstellen"), page), "RemoteVerbindungTestenBtn");
-    ManuellAktualisierenBtn = Named(
-        new QPushButton(QStringLiteral("&Automat. Aktualisierung manuell starten"), page), "ManuellAktualisierenBtn");
+    NurLokalAktualisierenCBox =
+        Named(new QCheckBox(QStringLiteral("nur WEB-Seite im lokalen Ordner aktualisieren"), page),
+              "NurLokalAktualisierenCBox");
+    AllesErstellenBtn =
+        Named(new QPushButton(QStringLiteral("Alle &Dateien erstellen"), page), "AllesErstellenBtn");
+    ZeitraumAenderungBtn =
+        Named(new QPushButton(QStringLiteral("Nur Dateien infolge &Änderung Zeitraum erstellen"), page),
+              "ZeitraumAenderungBtn");
+    TerminAenderungBtn =
+        Named(new QPushButton(QStringLiteral("Nur Dateien infolge &Terminänderungen erstellen"), page),
+              "TerminAenderungBtn");
+    RemoteVerbindungTestenBtn =
+        Named(new QPushButton(QStringLiteral("&Verbindung testen + WEB-Startordner erstellen"), page),
+              "RemoteVerbindungTestenBtn");
+    ManuellAktualisierenBtn =
+        Named(new QPushButton(QStringLiteral("&Automat. Aktualisierung manuell starten"), page),
+              "ManuellAktualisierenBtn");
     Button3 = Named(new QPushButton(QStringLiteral("Termin erfassen erstellen - Test"), page), "Button3");
     OnlineTermineDownladenBtn =
         Named(new QPushButton(QStringLiteral("Termine downloaden"), page), "OnlineTermineDownladenBtn");
     AllesUploadBtn = Named(new QPushButton(QStringLiteral("Alle Dateien &uploaden"), page), "AllesUploadBtn");
-    NeuUploadBtn = Named(new QPushButton(QStringLiteral("&Neue oder geänderte Dateien uploaden"), page), "NeuUploadBtn");
-    WebDbResetBtn = Named(new QPushButton(QStringLiteral("&WEB - Datenbank zurücksetzen"), page), "WebDbResetBtn");
+    NeuUploadBtn =
+        Named(new QPushButton(QStringLiteral("&Neue oder geänderte Dateien uploaden"), page), "NeuUploadBtn");
+    WebDbResetBtn =
+        Named(new QPushButton(QStringLiteral("&WEB - Datenbank zurücksetzen"), page), "WebDbResetBtn");
 
     auto* automatic = new QGroupBox(QStringLiteral("Automatische Aktualisierung"), page);
     auto* g = new QGridLayout(automatic);
@@ -287,25 +306,47 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
     l->addWidget(Button3);
     l->addStretch();
 
-    const auto bind = [this](QPushButton* button, std::function<void(WebPublishContext&)> action, bool local) {
+    const auto bind = [this](QPushButton* button, std::function<void(WebPublishContext&)> action,
+                             bool local) {
         connect(button, &QPushButton::clicked, this, [this, action = std::move(action), local] {
             if (local && !LocalFolderReady()) return;
             RunWebAction(action);
         });
     };
-    bind(AllesErstellenBtn, [](WebPublishContext& c) { (void)GenerateWholeSite(c.session, c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
-    bind(ZeitraumAenderungBtn,
-         [](WebPublishContext& c) { (void)RegenerateForPeriodChangeButton(c.session, c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
-    bind(TerminAenderungBtn,
-         [](WebPublishContext& c) { (void)RegenerateForChangesButton(c.session, c.web.webUpload, c.webBusy, CurrentSite(c)); }, true);
-    bind(AllesUploadBtn, [](WebPublishContext& c) { (void)UploadAllFilesButton(c); }, false);
-    bind(NeuUploadBtn, [](WebPublishContext& c) { (void)UploadChangedFilesButton(c); }, false);
-    bind(RemoteVerbindungTestenBtn, [](WebPublishContext& c) { (void)TestWebConnectionButton(c); }, false);
-    bind(WebDbResetBtn, [](WebPublishContext& c) { (void)ResetWebDatabase(c.session, c.web.webUpload, c.webBusy); }, false);
-    bind(ManuellAktualisierenBtn, [this](WebPublishContext& c) {
-        (void)RunWebUpdate(c, NurLokalAktualisierenCBox->isChecked());
-    }, false);
-    bind(OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(c.session, c); }, false);
+    bind(
+        AllesErstellenBtn,
+        [](WebPublishContext& c) {
+            (void)GenerateWholeSite(c.session, c.web.webUpload, c.webBusy, CurrentSite(c));
+        },
+        true);
+    bind(
+        ZeitraumAenderungBtn,
+        [](WebPublishContext& c) {
+            (void)RegenerateForPeriodChangeButton(c.session, c.web.webUpload, c.webBusy, CurrentSite(c));
+        },
+        true);
+    bind(
+        TerminAenderungBtn,
+        [](WebPublishContext& c) {
+            (void)RegenerateForChangesButton(c.session, c.web.webUpload, c.webBusy, CurrentSite(c));
+        },
+        true);
+    bind(
+        AllesUploadBtn, [](WebPublishContext& c) { (void)UploadAllFilesButton(c); }, false);
+    bind(
+        NeuUploadBtn, [](WebPublishContext& c) { (void)UploadChangedFilesButton(c); }, false);
+    bind(
+        RemoteVerbindungTestenBtn, [](WebPublishContext& c) { (void)TestWebConnectionButton(c); }, false);
+    bind(
+        WebDbResetBtn,
+        [](WebPublishContext& c) { (void)ResetWebDatabase(c.session, c.web.webUpload, c.webBusy); }, false);
+    bind(
+        ManuellAktualisierenBtn,
+        [this](WebPublishContext& c) { (void)RunWebUpdate(c, NurLokalAktualisierenCBox->isChecked()); },
+        false);
+    bind(
+        OnlineTermineDownladenBtn, [](WebPublishContext& c) { DownloadOnlineEntriesButton(c.session, c); },
+        false);
     connect(Button3, &QPushButton::clicked, this, &TWebAnsichtForm::Button3Click);
 
     connect(AutoWebCBox, &QCheckBox::clicked, this, &TWebAnsichtForm::AutoWebCBoxClick);
@@ -327,12 +368,12 @@ QWidget* TWebAnsichtForm::BuildInfoPage() {
     Label36 = NamedLabel(QString(), "Label36", page);
     InfoAktBtn = Named(new QPushButton(QStringLiteral("&Infos  aktualiseren"), page), "InfoAktBtn");
     InfoAktBtn->setEnabled(false);
-    RemoteOrdnerErmittelnBtn =
-        Named(new QPushButton(QStringLiteral("Alle Remote-Ordner ermitteln"), page), "RemoteOrdnerErmittelnBtn");
-    RemoteOrdnerLoeschenBtn =
-        Named(new QPushButton(QStringLiteral("Einzelne Remote-Ordner löschen"), page), "RemoteOrdnerLoeschenBtn");
-    AlleRemOrdnerLoeschenBtn =
-        Named(new QPushButton(QStringLiteral("Alle Remote-Ordner löschen"), page), "AlleRemOrdnerLoeschenBtn");
+    RemoteOrdnerErmittelnBtn = Named(new QPushButton(QStringLiteral("Alle Remote-Ordner ermitteln"), page),
+                                     "RemoteOrdnerErmittelnBtn");
+    RemoteOrdnerLoeschenBtn = Named(new QPushButton(QStringLiteral("Einzelne Remote-Ordner löschen"), page),
+                                    "RemoteOrdnerLoeschenBtn");
+    AlleRemOrdnerLoeschenBtn = Named(new QPushButton(QStringLiteral("Alle Remote-Ordner löschen"), page),
+                                     "AlleRemOrdnerLoeschenBtn");
     Label25 = NamedLabel(QString(), "Label25", page);
     Label33 = NamedLabel(QString(), "Label33", page);
     Label34 = NamedLabel(QString(), "Label34", page);
@@ -356,7 +397,8 @@ QWidget* TWebAnsichtForm::BuildInfoPage() {
     connect(RemoteOrdnerErmittelnBtn, &QPushButton::clicked, this,
             [this] { RunWebAction([](WebPublishContext& c) { ListRemoteFoldersButton(c); }); });
     connect(RemoteOrdnerLoeschenBtn, &QPushButton::clicked, this, [this] {
-        RunWebAction([](WebPublishContext& c) { (void)DeleteRemoteFolders(c, RemoteDeletion::OutsidePeriod); });
+        RunWebAction(
+            [](WebPublishContext& c) { (void)DeleteRemoteFolders(c, RemoteDeletion::OutsidePeriod); });
     });
     connect(AlleRemOrdnerLoeschenBtn, &QPushButton::clicked, this, [this] {
         RunWebAction([](WebPublishContext& c) { (void)DeleteRemoteFolders(c, RemoteDeletion::Everything); });
@@ -408,9 +450,10 @@ QWidget* TWebAnsichtForm::BuildDesignPage() {
     buttons->addWidget(StandardBtn);
     buttons->addWidget(RetourChgBtn);
     buttons->addWidget(SaveChgBtn);
-    auto* note = new QLabel(QStringLiteral("Nach dem Speichern einer Änderung müssen die WEB-Seiten neu erstellt "
-                                           "werden:\n'Alle Dateien erstellen', danach 'Alle Dateien uploaden'."),
-                            page);
+    auto* note =
+        new QLabel(QStringLiteral("Nach dem Speichern einer Änderung müssen die WEB-Seiten neu erstellt "
+                                  "werden:\n'Alle Dateien erstellen', danach 'Alle Dateien uploaden'."),
+                   page);
     auto* l = new QVBoxLayout(page);
     l->addWidget(Panel1);
     l->addLayout(g);
@@ -432,8 +475,9 @@ void TWebAnsichtForm::showEvent(QShowEvent* event) {
 
 bool TWebAnsichtForm::DesignUnsaved() {
     if (!SaveChgBtn->isEnabled()) return false;
-    ShowMessageDialog(QStringLiteral("Die Änderungen am WEB-Design sind noch nicht gespeichert!\n\n( -> "
-                                     "Registerseite WEB-Design )"));
+    ShowMessageDialog(
+        QStringLiteral("Die Änderungen am WEB-Design sind noch nicht gespeichert!\n\n( -> "
+                       "Registerseite WEB-Design )"));
     const QSignalBlocker block(PageControl1);
     PageControl1->setCurrentIndex(3);
     lastTab_ = 3;
@@ -489,10 +533,12 @@ void TWebAnsichtForm::ShowSettings() {
 void TWebAnsichtForm::ShowDesign() {
     Swatch(BGrdColShape, design_.background);
     Swatch(BtnColShape, design_.button);
-    Panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: %1; }").arg(HtmlColour(design_.background)));
+    Panel1->setStyleSheet(
+        QStringLiteral("#Panel1 { background-color: %1; }").arg(HtmlColour(design_.background)));
     // While choosing, the preview's font turns dark from brightness 150 on.
     Label37->setStyleSheet(
-        QStringLiteral("color: %1;").arg(HtmlColour(ReadableFontColour(design_.background, design_.unsaved ? 150 : 160))));
+        QStringLiteral("color: %1;")
+            .arg(HtmlColour(ReadableFontColour(design_.background, design_.unsaved ? 150 : 160))));
     const QList<QImage> images = DrawNavButtonPreviews(design_.button);
     const QLabel* const targets[] = {Image1, Image2, Image3, Image4, Image5, Image6};
     for (int i = 0; i < 6; ++i) const_cast<QLabel*>(targets[i])->setPixmap(QPixmap::fromImage(images[i]));
@@ -506,7 +552,8 @@ void TWebAnsichtForm::ShowTransferButtons() {
     for (QPushButton* b : {AllesUploadBtn, NeuUploadBtn, RemoteVerbindungTestenBtn}) b->setEnabled(remote);
 }
 
-void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& ctx)>& action, bool saveSettingsFirst) {
+void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& ctx)>& action,
+                                   bool saveSettingsFirst) {
     if (saveSettingsFirst) (void)SaveWebSettings(session_);
     WebPublishContext ctx = WebPublishContextOf(session_);
     ctx.siteIcon = SiteIcon();
@@ -538,7 +585,8 @@ void TWebAnsichtForm::Button3Click() {
     WebPublishContext ctx = WebPublishContextOf(session_);
     const OnlineEntryWriteResult written = WriteOnlineEntryScriptsOf(session_, CurrentSite(ctx));
     if (!written.written)
-        AppendWebLog(ctx.web.webUpload, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(written.failedFile),
+        AppendWebLog(ctx.web.webUpload,
+                     QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(written.failedFile),
                      LogColour::Red);
     ShowLog();
 }
@@ -613,7 +661,9 @@ void TWebAnsichtForm::AutoWebCBoxClick() {
 }
 
 void TWebAnsichtForm::AktDurchPCBtnClick() {
-    if (AskUser(QStringLiteral("Wollen Sie diesen PC die Aktualisierungen der WEB-Seite durchführen lassen ?"), 10) != 1)
+    if (AskUser(
+            QStringLiteral("Wollen Sie diesen PC die Aktualisierungen der WEB-Seite durchführen lassen ?"),
+            10) != 1)
         return;
     WebSettingsState& s = session_.webPublish.webSettings;
     s.updateWorkstation = WorkstationText();
@@ -634,7 +684,8 @@ void TWebAnsichtForm::PageControl1Change(int index) {
     if (index == 2) {
         const WebSettingsState& s = session_.webPublish.webSettings;
         const QDate today = Clock::Today();
-        Label36->setText(WebPeriodText(ComputeWebPeriod(today.year(), today.month(), s.CBoxVormonat, s.CBoxFolmonat)));
+        Label36->setText(
+            WebPeriodText(ComputeWebPeriod(today.year(), today.month(), s.CBoxVormonat, s.CBoxFolmonat)));
     }
     if (index != 3 && lastTab_ == 3 && DesignUnsaved()) return;
     lastTab_ = index;
@@ -667,7 +718,9 @@ void TWebAnsichtForm::SaveChgBtnClick() {
     ShowDesign();
 }
 
-void TWebAnsichtForm::HidePassword() { SetPasswordShown(FtpPasswortEdit, PwAnzeigenSBtn, false); }
+void TWebAnsichtForm::HidePassword() {
+    SetPasswordShown(FtpPasswortEdit, PwAnzeigenSBtn, false);
+}
 
 void TWebAnsichtForm::ShowLog() {
     ProtokollREdit->clear();
@@ -675,8 +728,10 @@ void TWebAnsichtForm::ShowLog() {
     for (const WebLogLine& line : session_.webPublish.webUpload.log) {
         QString text = line.text.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
         if (line.bold) text = QStringLiteral("<b>") + text + QStringLiteral("</b>");
-        if (line.colour == LogColour::Red) text = QStringLiteral("<span style=\"color:red\">") + text + "</span>";
-        if (line.colour == LogColour::Green) text = QStringLiteral("<span style=\"color:green\">") + text + "</span>";
+        if (line.colour == LogColour::Red)
+            text = QStringLiteral("<span style=\"color:red\">") + text + "</span>";
+        if (line.colour == LogColour::Green)
+            text = QStringLiteral("<span style=\"color:green\">") + text + "</span>";
         html += text + QStringLiteral("<br>");
     }
     ProtokollREdit->setHtml(QStringLiteral("<div style=\"font-family:monospace\">") + html + "</div>");

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "webpublish/webwindow.h"
 #include "webpublish/webpublishing.h"
+#include "webpublish/webwindow.h"
 
 struct Session;
 
@@ -24,7 +24,7 @@ class TMainForm;
 class TWebAnsichtForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-public:
+  public:
     explicit TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
@@ -61,8 +61,8 @@ public:
     QPushButton* AllesUploadBtn;
     QPushButton* NeuUploadBtn;
     QPushButton* WebDbResetBtn;
-    QPushButton* ZeitraumAenderungBtn;   // "Nur Dateien infolge Änderung Zeitraum erstellen"
-    QPushButton* TerminAenderungBtn;     // "Nur Dateien infolge Terminänderungen erstellen"
+    QPushButton* ZeitraumAenderungBtn;  // "Nur Dateien infolge Änderung Zeitraum erstellen"
+    QPushButton* TerminAenderungBtn;    // "Nur Dateien infolge Terminänderungen erstellen"
     QPushButton* RemoteVerbindungTestenBtn;
     QPushButton* ManuellAktualisierenBtn;
     QPushButton* OnlineTermineDownladenBtn;
@@ -115,11 +115,11 @@ public:
     // Shows the action log of the session.
     void ShowLog();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QWidget* BuildSettingsPage();
     QWidget* BuildUpdatePage();
     QWidget* BuildInfoPage();
@@ -147,7 +147,8 @@ private:
     void ProtoSpeichernBtnClick();
     void CloseBtnClick();
     // Runs one web action of the update and info tabs, then shows the log.
-    void RunWebAction(const std::function<void(WebPublishContext& ctx)>& action, bool saveSettingsFirst = true);
+    void RunWebAction(const std::function<void(WebPublishContext& ctx)>& action,
+                      bool saveSettingsFirst = true);
     // The generation buttons first make sure the local web folder is there.
     bool LocalFolderReady();
     void GroesseWEBDateienSBtnClick();
@@ -156,7 +157,7 @@ private:
 
     TMainForm* mainWindow_;
     DesignChoice design_;
-    bool showing_ = false;       // the controls are being filled: no change marks
+    bool showing_ = false;        // the controls are being filled: no change marks
     bool passwordTyped_ = false;  // a password was typed in this showing
     int lastTab_ = 0;
 };
