@@ -2,7 +2,6 @@
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditorrows.h"
-#include "appointments/daystore.h"
 #include "appointments/hints.h"
 #include "appointments/locklists.h"
 #include "core/catalogue.h"
@@ -16,7 +15,6 @@
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/employees.h"
-#include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
 namespace {

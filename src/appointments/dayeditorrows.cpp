@@ -13,7 +13,6 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
-#include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "session/session.h"
 #include "staff/employees.h"

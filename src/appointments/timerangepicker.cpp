@@ -1,7 +1,5 @@
 #include "appointments/timerangepicker.h"
 
-#include <QMap>
-
 #include "appointments/dayeditorrows.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"

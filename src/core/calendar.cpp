@@ -1,7 +1,6 @@
 #include "core/calendar.h"
 
 #include "core/coresession.h"
-#include "core/hooks.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 

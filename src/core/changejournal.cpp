@@ -8,7 +8,6 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/lockfiles.h"
 #include "platform/clock.h"
 
 namespace {

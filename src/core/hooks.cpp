@@ -3,7 +3,6 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/hooks.h"
 #include "core/listedit.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"

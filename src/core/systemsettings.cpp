@@ -6,7 +6,6 @@
 #include "core/coresession.h"
 #include "core/eventlogswitches.h"
 #include "core/foldersettings.h"
-#include "core/hooks.h"
 #include "core/mainstate.h"
 #include "core/publicholidays.h"
 #include "core/workstationstate.h"

@@ -1,7 +1,6 @@
 #include "core/waysout.h"
 
 #include "core/coresession.h"
-#include "core/hooks.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/presence.h"

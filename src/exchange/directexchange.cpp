@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QTimeZone>
-#include <functional>
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"

@@ -1,7 +1,6 @@
 #include "planner/daybar.h"
 
 #include <QDate>
-#include <array>
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"

@@ -3,7 +3,6 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "planner/fonts.h"
-#include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"

@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include "appointments/daystore.h"
-#include "core/backup.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"

@@ -1,7 +1,6 @@
 #include "printing/printpreview.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "core/foldersettings.h"

@@ -1,7 +1,6 @@
 #include "recurring/monthexport.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QFileInfo>
 
 #include "appointments/eventlog.h"

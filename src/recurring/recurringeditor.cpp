@@ -2,7 +2,6 @@
 
 #include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
-#include "appointments/dayeditorsave.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/timerangepicker.h"
 #include "core/changehistory.h"

@@ -1,7 +1,5 @@
 #include "staff/employeechoice.h"
 
-#include <map>
-
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"

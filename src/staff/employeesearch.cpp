@@ -1,7 +1,6 @@
 #include "staff/employeesearch.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QFile>
 #include <QStringConverter>
 #include <QStringMatcher>

@@ -14,7 +14,6 @@
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstation.h"
-#include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "session/session.h"
 #include "staff/employeeselection.h"

@@ -1,6 +1,5 @@
 #include "timerec/timegraphic.h"
 
-#include <QDate>
 #include <QPainter>
 
 #include "timerec/bookingdisplay.h"

@@ -1,7 +1,6 @@
 #include "vacation/yearappointments.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
-#include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"

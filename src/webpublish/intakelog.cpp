@@ -6,7 +6,6 @@
 #include "core/catalogue.h"
 #include "core/changehistory.h"
 #include "core/filestore.h"
-#include "core/stringlist.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "webpublish/onlineintake.h"

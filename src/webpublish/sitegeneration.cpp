@@ -19,7 +19,6 @@
 #include "recurring/recurringslots.h"
 #include "session/session.h"
 #include "webpublish/webdatabase.h"
-#include "webpublish/websettings.h"
 #include "website/activesite.h"
 #include "website/picturequeue.h"
 #include "website/updatestamp.h"

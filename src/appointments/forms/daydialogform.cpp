@@ -14,7 +14,6 @@
 
 #include "appointments/daydialogactions.h"
 #include "appointments/daydialogeditors.h"
-#include "appointments/daydialoglist.h"
 #include "appointments/daypdfdelivery.h"
 #include "appointments/dayreport.h"
 #include "appointments/forms/alldescriptionsform.h"

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -24,14 +23,12 @@
 #include "core/colours.h"
 #include "core/commands.h"
 #include "core/datafolderchoice.h"
-#include "core/filestore.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/startup.h"
 #include "core/forms/style.h"
-#include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/opening.h"

@@ -12,7 +12,6 @@
 #include "core/forms/onscreen.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
-#include "core/noticewindow.h"
 #include "session/session.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <QTranslator>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -165,7 +164,7 @@ void InstallStepOwners(Session& session) {
 }
 
 // One line per window of the program, in its fixed creation order after the
-// main window; a window not built yet stays a comment at its place.
+// main window.
 void TMainForm::CreateOwnedForms() {
     CreateOwned(termNeuForm_);
     CreateOwned(maTerminForm_);
@@ -176,24 +175,18 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(maOpenForm_);
     CreateOwned(maSuchForm_);
     CreateOwned(maFilterForm_);
-    // MaSeiteForm
     CreateOwned(zRaumForm_);
     CreateOwned(mListeForm_);
     CreateOwned(maWochPlanForm_);
     CreateOwned(aboutForm_);
     CreateOwned(maTelefForm_);
-    // MaAnzTelForm
     CreateOwned(vorgabeForm_);
     CreateOwned(monatDruckForm_);
     CreateOwned(maPwResetForm_);
-    // TermAusForm
     CreateOwned(maWocheForm_);
     CreateOwned(ferienForm_);
-    // JahrKalForm
     CreateOwned(wdhTerminForm_);
-    // ExtWdhTerminForm
     CreateOwned(zusFilterForm_);
-    // UeJahrForm
     CreateOwned(jahrTermForm_);
     CreateOwned(auswTagForm_);
     CreateOwned(zFeiertageForm_);
@@ -203,11 +196,8 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(ueDruckForm_);
     CreateOwned(maWahlForm_);
     CreateOwned(timerForm_);
-    // MonPlusForm
-    // M_AutoTagForm
     CreateOwned(abtFarbenForm_);
     maTelefForm_->ShowColourOverview = [this] { abtFarbenForm_->ShowFor(ColourOverview::Recolour); };
-    // RestUrlForm
     CreateOwned(feiertagForm_);
     CreateOwned(schnellForm_);
     CreateOwned(auswZeitForm_);
@@ -218,49 +208,23 @@ void TMainForm::CreateOwnedForms() {
     };
     CreateOwned(excelRemoteControlForm_);
     CreateOwned(erwBesForm_);
-    // AllErwBesForm
-    // UrlTabelleForm
-    // UrlUebertragForm
-    // UrlEinzelUeForm
     CreateOwned(laTeChgForm_);
     SetCommandHandler(QStringLiteral("LaTeChSBtn"), [this] { laTeChgForm_->ShowForWorkstation(); });
-    // ExpOutlookForm
     CreateOwned(backupForm_);
     CreateOwned(rechteForm_);
     CreateOwned(monatFO2Form_);
     CreateOwned(wocheFO1Form_);
-    // OlDirectForm
     CreateOwned(zeigeBotschaftForm_);
-    // ZeitExternForm
-    // ZeitMonatForm
-    // ZeitSollVorbelForm
-    // ZeitUeberForm
     CreateOwned(lBoxMessageForm_);
-    // ZeitKorrForm
-    // ZeitPauseForm
-    // ZeitSollForm
-    // ZeitVorgabeForm
-    // ZeitVerwForm
-    // ZeitGrenzenForm
-    // TermProtoForm
     CreateOwned(webAnsichtForm_);
     CreateOwned(maWebIDForm_);
     CreateOwned(webMailProtoForm_);
     CreateOwned(icalTerminForm_, maWahlForm_);
-    // OlAuswKalForm
     CreateOwned(zeigeNachrichtForm_);
-    // SshSftpForm
     CreateOwned(emailVerbForm_);
     CreateOwned(pdfEmailForm_);
     CreateOwned(ftpVerbForm_);
     CreateOwned(monatGrafikForm_);
-    // TermDatKopForm
-    // MonatGrafikZeForm
-    // GelTerminForm
-    // UrlAntragForm
-    // UrlGenehmForm
-    // UrlGenMaForm
-    // TermDatDelForm
     CreateOwned(zeigeWebProtoForm_);
     SetCommandHandler(QStringLiteral("WEBLabel"), [this] { zeigeWebProtoForm_->exec(); });
     CreateOwned(webHtAccessForm_);

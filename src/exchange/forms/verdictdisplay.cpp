@@ -6,7 +6,6 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "exchange/icalendarimport.h"
 #include "planner/viewinputs.h"
 #include "session/session.h"
 

@@ -62,7 +62,6 @@
 #include "staff/forms/rightstestform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/systemoptionsform.h"
-#include "staff/workstationsettings.h"
 #include "statistics/forms/weekstatisticsform.h"
 #include "statistics/forms/yearstatisticsform.h"
 #include "vacation/forms/vacationaccountform.h"

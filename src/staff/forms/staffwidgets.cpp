@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QWidget>
-#include <functional>
 
 #include "core/forms/modal.h"
 #include "core/forms/standardicons.h"

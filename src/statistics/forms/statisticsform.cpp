@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -19,7 +18,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-#include "core/busycursor.h"
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
@@ -33,7 +31,6 @@
 #include "platform/clock.h"
 #include "session/session.h"
 #include "staff/contacts.h"
-#include "statistics/statisticssession.h"
 
 namespace {
 

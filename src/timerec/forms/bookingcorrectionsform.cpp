@@ -24,7 +24,6 @@
 #include "timerec/bookingcorrections.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
-#include "timerec/forms/accountwidgets.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
 

@@ -29,7 +29,6 @@
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
 #include "timerec/contactcaptions.h"
-#include "timerec/forms/accountwidgets.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
 

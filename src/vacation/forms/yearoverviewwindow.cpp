@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <array>
 
 #include "core/busycursor.h"
 #include "core/foldersettings.h"
@@ -27,7 +26,6 @@
 #include "session/session.h"
 #include "vacation/forms/savepath.h"
 #include "vacation/yearappointmentschart.h"
-#include "vacation/yearappointmentsimages.h"
 
 namespace {
 constexpr int kPanelLeft = 8;
