@@ -12,11 +12,11 @@
 #include <ctime>
 #include <memory>
 
+#include "app/mainform.h"
+#include "app/startup.h"
 #include "benchfolder.h"
 #include "benchsession.h"
 #include "core/datafolderchoice.h"
-#include "core/forms/mainform.h"
-#include "core/forms/startup.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "planner/navigation.h"

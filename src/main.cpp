@@ -2,8 +2,8 @@
 #include <QThreadPool>
 #include <memory>
 
-#include "core/forms/mainform.h"
-#include "core/forms/startup.h"
+#include "app/mainform.h"
+#include "app/startup.h"
 #include "core/forms/style.h"
 #include "core/opening.h"
 #include "platform/singleinstance.h"

@@ -12,13 +12,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daydialogactions.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/forms/timerangepickerform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/viewhooks.h"

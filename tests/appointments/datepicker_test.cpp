@@ -9,10 +9,10 @@
 #include <QToolButton>
 
 #include "../core/calendarfixture.h"
+#include "app/mainform.h"
 #include "appointments/forms/datepickerform.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/extrafreedaysform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/schoolholidaysform.h"
 #include "core/shownmonth.h"

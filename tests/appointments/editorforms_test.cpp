@@ -11,13 +11,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/daydialogeditors.h"
 #include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"

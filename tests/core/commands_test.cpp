@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "core/about.h"
 #include "core/forms/aboutform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/toolbars.h"

@@ -11,11 +11,11 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "core/about.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/forms/datafolderchoiceform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/opening.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "planner/maintimer.h"

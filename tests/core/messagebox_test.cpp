@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/mainform.h"
+#include "app/startup.h"
 #include "core/forms/listmessageform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
-#include "core/forms/startup.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "support/testenv.h"

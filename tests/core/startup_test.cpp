@@ -1,4 +1,4 @@
-#include "core/forms/startup.h"
+#include "app/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <QTranslator>
 #include <memory>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "support/testenv.h"
 

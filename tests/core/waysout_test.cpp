@@ -11,13 +11,13 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include "app/mainform.h"
 #include "appointments/daystore.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
 #include "core/forms/datafolderchoiceform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"

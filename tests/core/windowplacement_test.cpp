@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "app/mainform.h"
 #include "core/forms/helpwindow.h"
-#include "core/forms/mainform.h"
 #include "core/forms/onscreen.h"
 #include "support/testenv.h"
 

@@ -11,11 +11,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/mainform.h"
+#include "app/startup.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
-#include "core/forms/startup.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "exchange/caldavfixture.h"

@@ -6,9 +6,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/mainform.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "exchange/forms/directexchangeform.h"
 #include "exchange/forms/icalendarform.h"

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "app/mainform.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <tuple>
 
+#include "app/mainform.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
@@ -13,7 +14,6 @@
 #include "core/datafolderchoice.h"
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/mainlayout.h"

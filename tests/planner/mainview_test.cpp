@@ -5,8 +5,8 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "core/datafolderchoice.h"
-#include "core/forms/mainform.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"

@@ -11,6 +11,8 @@
 #include <QTreeWidget>
 #include <map>
 
+#include "app/mainform.h"
+#include "app/startup.h"
 #include "appointments/appointmentstest.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/forms/daydialogform.h"
@@ -19,10 +21,8 @@
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/forms/datafolderchoiceform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
-#include "core/forms/startup.h"
 #include "core/shownmonth.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/mainstate.h"
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"

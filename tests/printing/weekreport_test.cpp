@@ -15,11 +15,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "app/mainform.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"

@@ -10,10 +10,10 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "app/mainform.h"
 #include "appointments/forms/founddayform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "recurring/forms/changehistoryform.h"
 #include "session/session.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/viewdate.h"
 #include "session/session.h"

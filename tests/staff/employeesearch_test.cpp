@@ -15,10 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/shownmonth.h"
 #include "planner/plannerfixture.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/mainform.h"
 #include "core/changefiles.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"

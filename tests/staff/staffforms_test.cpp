@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/mainform.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/refresh.h"

@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include "app/mainform.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/helpwindow.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/systemsettings.h"

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"

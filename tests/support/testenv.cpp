@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/mainform.h"
+#include "app/startup.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
-#include "core/forms/startup.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "core/useridentity.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <memory>
 
-#include "core/forms/startup.h"
+#include "app/startup.h"
 #include "session/session.h"
 #include "webpublish/webpublishing.h"
 

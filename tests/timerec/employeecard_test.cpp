@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/lockfiles.h"
 #include "core/shownmonth.h"

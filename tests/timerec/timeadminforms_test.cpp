@@ -9,10 +9,10 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"

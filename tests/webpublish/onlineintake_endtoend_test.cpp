@@ -17,10 +17,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/opening.h"
 #include "planner/navigation.h"

@@ -8,11 +8,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"

@@ -7,9 +7,9 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"

@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/forms/timerangepickerform.h"
@@ -20,7 +21,6 @@
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
@@ -23,7 +24,6 @@
 #include "appointments/forms/timerangepickerform.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/workstationstate.h"

@@ -7,12 +7,12 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/monthfile.h"
 #include "core/colours.h"
-#include "core/forms/mainform.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/style.h"
 #include "session/session.h"

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/daystore.h"
 #include "appointments/forms/founddayform.h"
 #include "appointments/hints.h"
@@ -14,7 +15,6 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"

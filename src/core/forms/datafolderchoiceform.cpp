@@ -9,8 +9,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "core/datafolderchoice.h"
-#include "core/forms/mainform.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
 #include "core/messages.h"

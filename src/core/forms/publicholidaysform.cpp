@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/forms/extrafreedaysform.h"
-#include "core/forms/mainform.h"
 #include "core/listedit.h"
 #include "core/publicholidays.h"
 #include "session/session.h"

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/datepicker.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/forms/datepickerform.h"
@@ -23,7 +24,6 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainstate.h"
 #include "core/messages.h"

@@ -9,13 +9,13 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/eventlog.h"
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/messages.h"

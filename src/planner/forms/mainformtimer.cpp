@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"

@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/forms/daydialogform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/mainstate.h"

@@ -14,10 +14,10 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "app/mainform.h"
 #include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/mainlayout.h"

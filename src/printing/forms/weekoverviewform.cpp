@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "core/schoolholidays.h"

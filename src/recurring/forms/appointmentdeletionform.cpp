@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/viewdate.h"

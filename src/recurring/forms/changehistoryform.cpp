@@ -12,12 +12,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/forms/founddayform.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"

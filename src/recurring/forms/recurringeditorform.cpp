@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/forms/appointmentwidgets.h"
@@ -19,7 +20,6 @@
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "recurring/forms/ruledialogform.h"

@@ -21,11 +21,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/forms/founddayform.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"

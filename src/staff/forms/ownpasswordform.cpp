@@ -7,8 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "core/forms/listeditdialog.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"

@@ -20,13 +20,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/forms/eventlogform.h"
 #include "core/backup.h"
 #include "core/colours.h"
 #include "core/datafolderchoice.h"
 #include "core/foldersettings.h"
 #include "core/forms/datafolderchoiceform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"

@@ -15,10 +15,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/coresession.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"

@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/forms/listmessageform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "planner/hover.h"

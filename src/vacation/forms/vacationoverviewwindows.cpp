@@ -1,6 +1,6 @@
 #include "vacation/forms/vacationoverviewwindows.h"
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "session/session.h"

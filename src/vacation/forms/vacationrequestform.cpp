@@ -16,9 +16,9 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/mainlayout.h"

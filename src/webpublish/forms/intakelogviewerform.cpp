@@ -15,12 +15,12 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"

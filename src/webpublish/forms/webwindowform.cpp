@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/mainstate.h"

@@ -1,7 +1,7 @@
 #include <QLabel>
 
+#include "app/mainform.h"
 #include "core/changefiles.h"
-#include "core/forms/mainform.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "session/session.h"

@@ -1,4 +1,4 @@
-#include "core/forms/startup.h"
+#include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/mainform.h"
 #include "appointments/eventlog.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/datepickerform.h"
@@ -28,7 +29,6 @@
 #include "core/forms/extrafreedaysform.h"
 #include "core/forms/helpwindow.h"
 #include "core/forms/listmessageform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"

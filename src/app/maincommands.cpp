@@ -9,11 +9,11 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "app/mainform.h"
 #include "appointments/appointmentclipboard.h"
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
-#include "core/forms/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/help.h"

@@ -1,4 +1,4 @@
-#include "core/forms/mainform.h"
+#include "app/mainform.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include "app/startup.h"
 #include "core/about.h"
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -27,7 +28,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/standardicons.h"
-#include "core/forms/startup.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
