@@ -4,9 +4,26 @@
 #include <functional>
 #include <vector>
 
+#include "appointments/forms/clipboardeditorform.h"
+#include "appointments/forms/dayeditorform.h"
+#include "appointments/forms/extendeddescriptionform.h"
+#include "appointments/forms/hintsform.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
+#include "core/forms/datafolderchoiceform.h"
+#include "core/forms/publicholidaysform.h"
 #include "core/mainlayout.h"
+#include "printing/forms/monthoverviewform.h"
+#include "recurring/forms/recurringeditorform.h"
+#include "staff/forms/employeelistform.h"
+#include "staff/forms/employeesearchform.h"
+#include "staff/forms/ownpasswordform.h"
+#include "staff/forms/settingsform.h"
+#include "staff/forms/systemoptionsform.h"
+#include "timerec/forms/timerecordingwindows.h"
+#include "vacation/forms/vacationoverviewwindows.h"
+#include "webpublish/forms/intakelogviewerform.h"
+#include "webpublish/forms/webwindowform.h"
 
 class QAction;
 class QCloseEvent;
@@ -76,10 +93,29 @@ class TFtpVerbForm;
 struct Session;
 
 // The main window. Its shell half (construction, layout, menus, ways out)
-// lives here; the planner view half is in planner/forms. Its state is kept in
+// lives here, its planner view half in app/mainview.cpp. It is what the owned
+// windows' links reach: the windows and the steps each was given at
+// construction (app/windowlinks.cpp). Its state is kept in
 // its session's main, view and windowLayout members (core/mainstate.h,
 // core/viewdate.h, core/mainlayout.h).
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow,
+                  public DayEditorLinks,
+                  public ExtendedDescriptionLinks,
+                  public HintsLinks,
+                  public ClipboardEditorLinks,
+                  public DataFolderChoiceLinks,
+                  public PublicHolidaysLinks,
+                  public MonthOverviewLinks,
+                  public RecurringEditorLinks,
+                  public EmployeeListLinks,
+                  public EmployeeSearchLinks,
+                  public OwnPasswordLinks,
+                  public SettingsWindowLinks,
+                  public SystemOptionsLinks,
+                  public TimeRecordingLinks,
+                  public VacationOverviewLinks,
+                  public IntakeLogLinks,
+                  public WebWindowLinks {
     Q_OBJECT
   public:
     // The main window works on session for its whole life and hands it to the
@@ -89,65 +125,85 @@ class TMainForm : public QMainWindow {
     ~TMainForm() override;
 
     // ---- The windows it owns for the whole run ----
-    // Created once in their fixed order (core/forms/startup.cpp), deleted last
-    // created first before the main window itself goes.
+    // Created once in their fixed order (app/startup.cpp), deleted last
+    // created first before the main window itself goes. The getters are also
+    // the windows' links: a window created before another finds it through them.
     void CreateOwnedForms();
     void DestroyOwnedForms();
-    TTermNeuForm* termNeuForm() const { return termNeuForm_; }
+    TTermNeuForm* termNeuForm() const override { return termNeuForm_; }
     TMaTerminForm* maTerminForm() const { return maTerminForm_; }
     TAktPassForm* aktPassForm() const { return aktPassForm_; }
-    TSteuerForm* steuerForm() const { return steuerForm_; }
-    TMaOpenForm* maOpenForm() const { return maOpenForm_; }
+    TSteuerForm* steuerForm() const override { return steuerForm_; }
+    TMaOpenForm* maOpenForm() const override { return maOpenForm_; }
     TMaFilterForm* maFilterForm() const { return maFilterForm_; }
     TMaSuchForm* maSuchForm() const { return maSuchForm_; }
-    TMasuTermForm* masuTermForm() const { return masuTermForm_; }
-    TMListeForm* mListeForm() const { return mListeForm_; }
+    TMasuTermForm* masuTermForm() const override { return masuTermForm_; }
+    TMListeForm* mListeForm() const override { return mListeForm_; }
     TAboutForm* aboutForm() const { return aboutForm_; }
     TExcelRemoteControlForm* excelRemoteControlForm() const { return excelRemoteControlForm_; }
-    TBackupForm* backupForm() const { return backupForm_; }
-    TRechteForm* rechteForm() const { return rechteForm_; }
+    TBackupForm* backupForm() const override { return backupForm_; }
+    TRechteForm* rechteForm() const override { return rechteForm_; }
     TIcalTerminForm* icalTerminForm() const { return icalTerminForm_; }
-    TMaTelefForm* maTelefForm() const { return maTelefForm_; }
-    TFerienForm* ferienForm() const { return ferienForm_; }
+    TMaTelefForm* maTelefForm() const override { return maTelefForm_; }
+    TFerienForm* ferienForm() const override { return ferienForm_; }
     TJahrTermForm* jahrTermForm() const { return jahrTermForm_; }
     TMonatDruckForm* monatDruckForm() const { return monatDruckForm_; }
     TMaWochPlanForm* maWochPlanForm() const { return maWochPlanForm_; }
     TMaWocheForm* maWocheForm() const { return maWocheForm_; }
-    TMonatGrafikForm* monatGrafikForm() const { return monatGrafikForm_; }
+    TMonatGrafikForm* monatGrafikForm() const override { return monatGrafikForm_; }
     TUeDruckForm* ueDruckForm() const { return ueDruckForm_; }
-    TZFeiertageForm* zFeiertageForm() const { return zFeiertageForm_; }
-    TMaLBezForm* maLBezForm() const { return maLBezForm_; }
-    TMaWahlForm* maWahlForm() const { return maWahlForm_; }
+    TZFeiertageForm* zFeiertageForm() const override { return zFeiertageForm_; }
+    TMaLBezForm* maLBezForm() const override { return maLBezForm_; }
+    TMaWahlForm* maWahlForm() const override { return maWahlForm_; }
     TWebAnsichtForm* webAnsichtForm() const { return webAnsichtForm_; }
     TTimerForm* timerForm() const { return timerForm_; }
-    TFeiertagForm* feiertagForm() const { return feiertagForm_; }
-    TSchnellForm* schnellForm() const { return schnellForm_; }
-    TAuswZeitForm* auswZeitForm() const { return auswZeitForm_; }
-    TZRaumForm* zRaumForm() const { return zRaumForm_; }
-    TAuswStdForm* auswStdForm() const { return auswStdForm_; }
+    TFeiertagForm* feiertagForm() const override { return feiertagForm_; }
+    TSchnellForm* schnellForm() const override { return schnellForm_; }
+    TAuswZeitForm* auswZeitForm() const override { return auswZeitForm_; }
+    TZRaumForm* zRaumForm() const override { return zRaumForm_; }
+    TAuswStdForm* auswStdForm() const override { return auswStdForm_; }
     TAuswTagForm* auswTagForm() const { return auswTagForm_; }
-    TErwBesForm* erwBesForm() const { return erwBesForm_; }
+    TErwBesForm* erwBesForm() const override { return erwBesForm_; }
     TWdhTerminForm* wdhTerminForm() const { return wdhTerminForm_; }
     TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
-    TMaWebIDForm* maWebIDForm() const { return maWebIDForm_; }
+    TMaWebIDForm* maWebIDForm() const override { return maWebIDForm_; }
     TZeigeWebProtoForm* zeigeWebProtoForm() const { return zeigeWebProtoForm_; }
-    TWebMailProtoForm* webMailProtoForm() const { return webMailProtoForm_; }
-    TWebHtAccessForm* webHtAccessForm() const { return webHtAccessForm_; }
+    TWebMailProtoForm* webMailProtoForm() const override { return webMailProtoForm_; }
+    TWebHtAccessForm* webHtAccessForm() const override { return webHtAccessForm_; }
     TZeigeBotschaftForm* zeigeBotschaftForm() const { return zeigeBotschaftForm_; }
-    TLBoxMessageForm* lBoxMessageForm() const { return lBoxMessageForm_; }
+    TLBoxMessageForm* lBoxMessageForm() const override { return lBoxMessageForm_; }
     TZeigeNachrichtForm* zeigeNachrichtForm() const { return zeigeNachrichtForm_; }
-    TAdminPassForm* adminPassForm() const { return adminPassForm_; }
-    TMaPassForm* maPassForm() const { return maPassForm_; }
-    TMaPwResetForm* maPwResetForm() const { return maPwResetForm_; }
-    TZusFilterForm* zusFilterForm() const { return zusFilterForm_; }
-    TVorgabeForm* vorgabeForm() const { return vorgabeForm_; }
+    TAdminPassForm* adminPassForm() const override { return adminPassForm_; }
+    TMaPassForm* maPassForm() const override { return maPassForm_; }
+    TMaPwResetForm* maPwResetForm() const override { return maPwResetForm_; }
+    TZusFilterForm* zusFilterForm() const override { return zusFilterForm_; }
+    TVorgabeForm* vorgabeForm() const override { return vorgabeForm_; }
     TFilterWahlForm* filterWahlForm() const { return filterWahlForm_; }
     TAbtFarbenForm* abtFarbenForm() const { return abtFarbenForm_; }
     TEmailVerbForm* emailVerbForm() const { return emailVerbForm_; }
-    TPdfEmailForm* pdfEmailForm() const { return pdfEmailForm_; }
+    TPdfEmailForm* pdfEmailForm() const override { return pdfEmailForm_; }
     TFtpVerbForm* ftpVerbForm() const { return ftpVerbForm_; }
     TMonatFO2Form* monatFO2Form() const { return monatFO2Form_; }
     TWocheFO1Form* wocheFO1Form() const { return wocheFO1Form_; }
+
+    // ---- The steps the windows' links offer beyond the windows (app/windowlinks.cpp) ----
+    FoundDayWindow* foundDayWindow() const override;
+    QFrame* SearchMarker() const override;
+    QLabel* ClipboardCaption() const override;
+    QString TransferAppointments(const QString& oldKey, const StringList& employeeKeys,
+                                 QWidget* parent) override;
+    void ShowOutlookExport(QWidget* parent) override;
+    void ShowVacationRequest(QWidget* parent) override;
+    void ShowVacationAccounts(QWidget* parent) override;
+    void ShowEmployeeWeekPlans() override;
+    void ShowAppointmentExport() override;
+    bool ShowMailConnection() override;
+    bool ShowUploadConnection() override;
+    void ShowWebSettings() override;
+    void ShowEventLog() override;
+    void ShowDayWeekStatistics() override;
+    void ShowMonthYearStatistics() override;
+    void ShowAppointmentChangeHistory() override;
 
     // Applies the current size limits (width fixed, height between the two
     // tracking heights); called again whenever rows, ticker or width change.
@@ -163,8 +219,8 @@ class TMainForm : public QMainWindow {
     // first show of a run also completes the settings window's choices.
     void FormShow();
     // The one entry of every repaint of the planner.
-    void FormPaint();
-    void PaintCurrentView();
+    void FormPaint() override;
+    void PaintCurrentView() override;
     void ResetTickerLine();
     // Once after the first show: into the notification area when wanted.
     void ApplicationIdle();
@@ -172,11 +228,11 @@ class TMainForm : public QMainWindow {
     // The data-folder dialog for choosing an existing folder.
     void ShowDataFolderDialog();
     // Shows what the logic set on the window's own controls (its session's main).
-    void ShowMainStatus();
+    void ShowMainStatus() override;
 
     QTimer* Timer1 = nullptr;
     // The timer's tick, the clock caption's click and what they show
-    // (planner/forms/mainformtimer.cpp).
+    // (app/mainformtimer.cpp).
     void SetUpTimer1();
     void ApplyTimer1();
     void Timer1Timer();
@@ -207,7 +263,7 @@ class TMainForm : public QMainWindow {
     void SyncroImageClick();
 
     // ---- Ways out, notification area, style switch and the commands of the
-    // settings (core/forms/mainwaysout.cpp) ----
+    // settings (app/mainwaysout.cpp) ----
     void SetUpWaysOut();
     // Every way out runs it; it writes once per run.
     void SaveSettingsOnClose();
@@ -233,13 +289,13 @@ class TMainForm : public QMainWindow {
     QAction* MenuEinstell = nullptr;  // "&Einstellungen"
     int Toolbar2HotButton = 0;        // the second image tool bar's button under the mouse
 
-    // ---- Commands (core/forms/maincommands.cpp, table in core/commands.h) ----
+    // ---- Commands (app/maincommands.cpp, table in core/commands.h) ----
     // Builds the menu entries and wires the controls of MainCommands(); every
     // command starts disabled and is enabled by giving it its handler.
     void SetUpCommands();
     // Gives a command its handler (an empty one disables it again); also
     // names that only the window's own controls run, like "PickClipboardTime".
-    void SetCommandHandler(const QString& name, std::function<void()> handler);
+    void SetCommandHandler(const QString& name, std::function<void()> handler) override;
     bool HasCommandHandler(const QString& name) const;
     // Runs the command's handler; nothing for one without.
     void RunCommand(const QString& name);
@@ -256,17 +312,17 @@ class TMainForm : public QMainWindow {
     void ShowClipboardCaption();
     int Toolbar1HotButton = 0;  // the first image tool bar's button under the mouse
 
-    // ---- View half (planner/forms/mainview.cpp) ----
+    // ---- View half (app/mainview.cpp) ----
     // The backing image, the controls the view writes and the callbacks into it.
     void SetUpPlannerView();
     void TearDownPlannerView();
     void PaintMonthView();
     void PaintMiniCalendar();
     void UpdateDateCaptions();
-    void PaintLegend();
+    void PaintLegend() override;
     void BuildGradientBitmaps();
     void BuildButtonBitmaps();
-    void BuildWeekHeaderBitmap();
+    void BuildWeekHeaderBitmap() override;
     // Shows what the last paint left for the window's controls (page caption,
     // paging buttons, neighbour month hints).
     void ShowPlannerState();

@@ -121,7 +121,7 @@ bool LoadGermanQtTexts() {
 }
 
 // A window gets the session it works on, and the windows it opens (given here)
-// or else the main window, at construction.
+// or else the main window as its links to them, at construction.
 template <typename Form, typename... Windows>
 void TMainForm::CreateOwned(Form*& slot, Windows*... windows) {
     if constexpr (sizeof...(Windows) > 0)
@@ -244,8 +244,8 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();
-    InstallTimeRecordingWindows(*w);
-    InstallVacationOverviewWindows(*w);
+    InstallTimeRecordingWindows(session, w, *w);
+    InstallVacationOverviewWindows(session, w, *w);
     InstallMessageHandler(
         [w](const QString& text, int kind) { return w->zeigeNachrichtForm()->Ask(text, kind); });
     InstallNoticeHandler([w](const QString& text) { w->zeigeBotschaftForm()->ShowText(text); });
@@ -263,7 +263,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 }
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
-    UninstallTimeRecordingWindows(*mainWindow);
+    UninstallTimeRecordingWindows(mainWindow->session());
     mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);

@@ -22,7 +22,7 @@ struct AppointmentClipboardState {
     QString AppointmentClipboardEntry;
 };
 
-// The caption TMainForm::ZwAblSText as the clipboard wants it shown; whether
+// The main window's caption ZwAblSText as the clipboard wants it shown; whether
 // the clipboard may be overwritten is session.appointments.clipboardOverwriteAllowed.
 struct ClipboardCaptionState {
     TColor Colour = kLightGrey;

@@ -41,7 +41,7 @@ struct PublicHolidayState {
     // Movable dates and active holidays of the year of the last LoadYearCalendar.
     MovableFeasts movableFeasts;
     std::array<DayMonth, kHolidaySlots> table{};
-    // Caption of the main window's holiday label (TMainForm::NameFeiertagL).
+    // Caption of the main window's holiday label (NameFeiertagL).
     QString caption;
     // 1 while the year calendar is not painting; only then is the name written on the main window.
     int yearCalendarPaintDone = 1;

@@ -79,8 +79,8 @@ struct PollHooks {
     Hook<void()> ReloadDepartments{"session.pollHooks.ReloadDepartments"};
     Hook<void()> ReloadNamedFilters{"session.pollHooks.ReloadNamedFilters"};
     Hook<void()> ReloadPasswords{"session.pollHooks.ReloadPasswords"};
-    // From the second new change-marker time on: TMainForm::OpenDataFolder, then
-    // TMainForm::PaintMiniCalendar.
+    // From the second new change-marker time on: the main window's OpenDataFolder, then
+    // its PaintMiniCalendar.
     Hook<void()> ReopenDataFolder{"session.pollHooks.ReopenDataFolder"};
     // Once after start-up: apply the remembered department or named-filter
     // position to the selection and set session.poll.employeeCountCaption and departmentCaption.
@@ -111,7 +111,7 @@ struct PolledLists {
     Hook<void()> LoadNextMonth{"InstallPolledNeighbourMonths: next"};
 };
 
-// TMainForm::RefreshChangedFiles: the poll, first step of every repaint.
+// The main window's RefreshChangedFiles: the poll, first step of every repaint.
 void RefreshChangedFiles(CoreSession& session);
 
 // Lists kept by the units above core, reloaded by the poll at their places in

@@ -10,7 +10,7 @@
 struct Session;
 
 struct HoverState {
-    // The modifier marker TMainForm::FarbeDnDLabel: ">" after Shift, "<" after Ctrl.
+    // The main window's modifier marker FarbeDnDLabel: ">" after Shift, "<" after Ctrl.
     QString MarkerCaption;
     bool MarkerVisible = false;
     TColor MarkerColour = kLightGrey;

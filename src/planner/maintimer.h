@@ -33,7 +33,7 @@ struct MainTimerHooks {
     Hook<void()> ShowReminderWindow{"session.planner.timerHooks.ShowReminderWindow"};
     // TOlDirectForm::LaTermREdit takes the text of the employee's Outlook list.
     Hook<void(const QString& text)> ShowOutlookList{"session.planner.timerHooks.ShowOutlookList"};
-    // TMainForm::ResetTickerLine: the window's ticker caption and strip emptied.
+    // The main window's ResetTickerLine: the window's ticker caption and strip emptied.
     Hook<void()> ResetTickerLine{"session.planner.timerHooks.ResetTickerLine"};
     // The window applies session.main.mainTimerRunning and session.planner.mainTimer.Timer1Interval to its
     // timer.

@@ -78,7 +78,7 @@ int PageRowAt(Session& session, int y);                 // row whose day cells (
 int MonthColumnAt(Session& session, int x);             // month column under x
 int MiniCalendarDayAt(Session& session, int x, int y);  // day of the shown month under the point
 
-// The sorted list TMainForm::appointmentItems: items stay in ascending order of
+// The main window's sorted list appointmentItems: items stay in ascending order of
 // their text, compared ordinally ignoring case; equal items keep the order
 // they were added in.
 class SortedItemList {

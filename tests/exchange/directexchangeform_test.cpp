@@ -31,6 +31,7 @@ class DirectExchangeForm : public CalDavTest {
     void SetUp() override {
         CalDavTest::SetUp();
         mainWindow = CreateForms(session());
+        links.w = mainWindow.get();
         session().staff.passwords.passwordLines = StringList{"anna=mivo"};
         session().exchange.direct.employeeKey = "anna";
     }
@@ -59,13 +60,19 @@ class DirectExchangeForm : public CalDavTest {
     }
 
     std::unique_ptr<TMainForm> mainWindow;
+    // The main window's pickers, handed over as the program would.
+    struct MainWindowLinks : DirectExchangeLinks {
+        const TMainForm* w = nullptr;
+        TMaWahlForm* maWahlForm() const override { return w->maWahlForm(); }
+        TAuswTagForm* auswTagForm() const override { return w->auswTagForm(); }
+    } links;
     QString chooserError;
 };
 
 }  // namespace
 
 TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
-    TOlDirectForm form(session(), mainWindow.get());
+    TOlDirectForm form(session(), &links);
     MessageRecorder messages;
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
     EXPECT_EQ(form.FolderPathEdit->text(), "anna@127.0.0.1\\Arbeit");
@@ -93,7 +100,7 @@ TEST_F(DirectExchangeForm, TheChooserBindsACalendarAndCancelKeepsTheBinding) {
 }
 
 TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatWasNotWritten) {
-    TOlDirectForm form(session(), mainWindow.get());
+    TOlDirectForm form(session(), &links);
     MessageRecorder messages;
     session().view.shownYear = 2024;
     session().view.shownMonth = 3;
@@ -125,7 +132,7 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
 }
 
 TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail) {
-    TOlDirectForm form(session(), mainWindow.get());
+    TOlDirectForm form(session(), &links);
     form.show();  // takes the chosen employee
     MessageRecorder messages;
     Choose(form, "anna@127.0.0.1\\Arbeit", true);
@@ -169,7 +176,7 @@ TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail)
 
 TEST_F(DirectExchangeForm, ClosingOffersToPruneTheLogAndTheButtonCountsWhatRemains) {
     BuildCatalogue(session());
-    TOlDirectForm form(session(), mainWindow.get());
+    TOlDirectForm form(session(), &links);
     const QStringList read{"20240305anna=20240312_10h30", "wdhterm_anna"};
     session().exchange.direct.transferTable = read;
     // Meanwhile another workstation notes a change of another day.

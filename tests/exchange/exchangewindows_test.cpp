@@ -33,7 +33,7 @@ class ExchangeWindows : public ProgramWindowsTest {
 // Both kind boxes offer the twelve kinds in use and open at most nine lines.
 TEST_F(ExchangeWindows, TheKindBoxesOfferTheTwelveKindsInNineLines) {
     TIcalTerminForm& ical = *mainWindow->icalTerminForm();
-    TOlDirectForm direct(session(), mainWindow.get());
+    TOlDirectForm direct(session(), nullptr);
     const ScopedModalHook hook([](QDialog& shown) { shown.reject(); });
     ical.ShowFor(QStringLiteral("ANNA"));
     for (QComboBox* box : {ical.ArtCBox1, direct.ArtCBox1}) {

@@ -89,7 +89,7 @@ TEST_F(OutlookExportForm, TheSettingsButtonOpensTheExportThatListsAndSavesTheCho
 
 TEST_F(OutlookExportForm, AnEmployeeWithoutAppointmentsFindsNoneAndCannotSave) {
     session().exchange.outlookExport = {"CARL", "Carl"};
-    TExpOutlookForm form(session(), mainWindow.get());
+    TExpOutlookForm form(session(), mainWindow->maWahlForm());
     MessageRecorder messages;
     const ScopedModalHook hook([&](QDialog& shown) {
         if (&shown != &form) return;

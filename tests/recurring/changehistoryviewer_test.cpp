@@ -96,7 +96,7 @@ TEST_F(ChangeHistoryView, WindowListsSavesAndOpensTheDay) {
     mainWindow.CreateOwnedForms();
     session().staff.passwords.passwordLines =
         StringList{QStringLiteral("AB=geheim1"), QStringLiteral("MEIER=mivo")};
-    TGelTerminForm form(session(), &mainWindow);
+    TGelTerminForm form(session(), mainWindow.masuTermForm());
     QString shownCaption;
     int savedRows = -1;
     const QString target = tempRoot.path() + QStringLiteral("/liste.txt");

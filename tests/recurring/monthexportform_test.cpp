@@ -18,7 +18,7 @@ class MonthExportForm : public ProgramWindowsTest {};
 TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing) {
     session().view.shownYear = 2024;
     session().view.shownMonth = 3;
-    TTermAusForm form(session(), mainWindow.get());
+    TTermAusForm form(session(), mainWindow->maWahlForm());
     const ScopedModalHook hook([&](QDialog& shown) {
         if (&shown != &form) return;  // a notice of the month view
         form.MonatM_SBtn->click();

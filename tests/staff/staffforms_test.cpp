@@ -72,7 +72,7 @@ TEST_F(StaffFormsTest, FreeEntryRestoresThePromptsTextsAfterwards) {
 TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
     WriteDataFile("dvma3.vld", {"Anna"});
     WriteDataFile("dvconfig.vld", {"firma=Muster"});
-    TMListeForm editor(session());
+    TMListeForm editor(session(), nullptr);
     bool locked = false;
     ScopedModalHook hook([&](QDialog&) {
         locked = Exists("~dvma3.vld") && Exists("~dvmapass.vld");

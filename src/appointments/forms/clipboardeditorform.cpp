@@ -13,7 +13,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/forms/timerangepickerform.h"
@@ -54,45 +53,47 @@ void SetText(QLineEdit* edit, const QString& text) {
 
 // The main window's clipboard commands: the editor at its fixed place, and
 // the picker beside the caption for the caption's right click.
-void ShowClipboardEditor(TMainForm& mainWindow) {
-    TSchnellForm* editor = mainWindow.schnellForm();
+void ShowClipboardEditor(ClipboardEditorLinks& windows) {
+    TSchnellForm* editor = windows.schnellForm();
     if (!editor) return;
-    editor->move(mainWindow.x() + 172, mainWindow.y() + 152);
+    const QWidget* mainWindow = windows.ClipboardCaption()->window();
+    editor->move(mainWindow->x() + 172, mainWindow->y() + 152);
     ShowModal(*editor);
 }
 
-bool ShowCaptionTimePicker(Session& session, TMainForm* mainWindow) {
-    if (!mainWindow || !mainWindow->auswZeitForm()) return false;
-    TAuswZeitForm* picker = mainWindow->auswZeitForm();
-    const QLabel* label = mainWindow->ZwAblSText;
+bool ShowCaptionTimePicker(Session& session, ClipboardEditorLinks* windows) {
+    if (!windows || !windows->auswZeitForm()) return false;
+    TAuswZeitForm* picker = windows->auswZeitForm();
+    const QLabel* label = windows->ClipboardCaption();
+    const QWidget* mainWindow = label->window();
     const QRect caption(label->mapTo(mainWindow, QPoint(0, 0)), label->size());
     picker->move(CaptionPickerPosition(static_cast<int>(session.main.layout), mainWindow->pos(), caption,
                                        picker->frameGeometry().width()));
     return ShowModal(*picker) == QDialog::Accepted;
 }
 
-void InstallMainWindowCommands(Session& session, TMainForm* mainWindow, bool install) {
+void InstallMainWindowCommands(Session& session, ClipboardEditorLinks* windows, bool install) {
     session.appointments.windows.clipboard.ShowCaptionTimePicker =
-        install ? std::function<bool()>(
-                      [&session, mainWindow] { return ShowCaptionTimePicker(session, mainWindow); })
-                : std::function<bool()>();
+        install
+            ? std::function<bool()>([&session, windows] { return ShowCaptionTimePicker(session, windows); })
+            : std::function<bool()>();
     session.viewHooks.EmptyAppointmentClipboard =
         install ? std::function<void()>([&session] { EmptyClipboard(session); }) : std::function<void()>();
-    if (!mainWindow) return;
-    mainWindow->SetCommandHandler(
+    if (!windows) return;
+    windows->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
-        install ? std::function<void()>([mainWindow] { ShowClipboardEditor(*mainWindow); }) : nullptr);
-    mainWindow->SetCommandHandler(
+        install ? std::function<void()>([windows] { ShowClipboardEditor(*windows); }) : nullptr);
+    windows->SetCommandHandler(
         QStringLiteral("PickClipboardTime"),
         install ? std::function<void()>([&session] { PickClipboardTime(session); }) : nullptr);
 }
 
 }  // namespace
 
-TSchnellForm::TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       ArtCBox1(new QComboBox(this)),
       FarbeShape1(new QFrame(this)),
       UzvEdit1(Edit(QStringLiteral("UzvEdit1"), QRect(200, kTimeTop, 22, 22), 2, this)),
@@ -212,11 +213,11 @@ TSchnellForm::TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* par
         TakeClipboardPickedTimes(session_, texts);
         ShowFields();
     });
-    InstallMainWindowCommands(session_, mainWindow_, true);
+    InstallMainWindowCommands(session_, windows_, true);
 }
 
 TSchnellForm::~TSchnellForm() {
-    InstallMainWindowCommands(session_, mainWindow_, false);
+    InstallMainWindowCommands(session_, windows_, false);
     InstallTimePickerWriter(session_, 21, 21, nullptr);
 }
 
@@ -303,7 +304,7 @@ void TSchnellForm::UzvEdit1Click() {
         case ClipboardTimeClick::OpenPicker:
             break;
     }
-    TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
+    TAuswZeitForm* picker = windows_ ? windows_->auswZeitForm() : nullptr;
     if (!picker) return;
     SetTimesGrey(true);
     const int frame = frameGeometry().height() - height();

@@ -1,9 +1,10 @@
 #pragma once
 #include <QDialog>
 
+#include "core/forms/commandtarget.h"
+
 struct Session;
 
-class TMainForm;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -12,17 +13,28 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class TAuswZeitForm;
+class TSchnellForm;
+
+// The windows it reaches and the main window it gives its commands, given at construction.
+class ClipboardEditorLinks : public CommandTarget {
+  public:
+    virtual TAuswZeitForm* auswZeitForm() const = 0;
+    virtual TSchnellForm* schnellForm() const = 0;
+    // The main window's clipboard caption; the editor and the picker are placed by its window.
+    virtual QLabel* ClipboardCaption() const = 0;
+};
 
 // "  Inhalt der VELORIN - Zwischenablage für einmalige Termine": shows the
 // appointment clipboard, takes a new or changed appointment into it or empties
 // it. It also gives the main window its clipboard commands.
 class TSchnellForm : public QDialog {
     Q_OBJECT
-    Session& session_;       // the session the window works on
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    Session& session_;               // the session the window works on
+    ClipboardEditorLinks* windows_;  // first, so it is set before the controls are built
   public:
-    // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // None where a test builds the form alone.
+    explicit TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWidget* parent = nullptr);
     ~TSchnellForm() override;
 
     QComboBox* ArtCBox1;

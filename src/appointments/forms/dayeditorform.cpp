@@ -12,7 +12,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
@@ -80,10 +79,10 @@ void TTermNeuRow::Show(const EditorRow& v, bool keyboardMode) {
 
 // ---- The window ---------------------------------------------------------------------
 
-TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TTermNeuForm::TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       ZeigTag2SText(CaptionBox(QStringLiteral("ZeigTag2SText"), QRect(158, 16, 216, 22), this)),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(390, 16, 216, 22), this)),
       ErrLabel(new QLabel(this)),
@@ -163,7 +162,7 @@ TTermNeuForm::TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* par
 
     session_.appointments.windows.editors.ShowOneTimeEditor = [this] { ShowModal(*this); };
     session_.appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
-        if (mainWindow_ && mainWindow_->maWahlForm()) ShowModal(*mainWindow_->maWahlForm());
+        if (windows_ && windows_->maWahlForm()) ShowModal(*windows_->maWahlForm());
     };
 }
 
@@ -233,7 +232,7 @@ void TTermNeuForm::TimeClicked(int row) {
         case TimeClick::OpenPicker:
             break;
     }
-    TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
+    TAuswZeitForm* picker = windows_ ? windows_->auswZeitForm() : nullptr;
     if (!picker) return;
     Rows[row]->SetTimesGrey(true);
     picker->move(PickerPosition(row, mapToGlobal(QPoint(0, 0)), picker->height()));
@@ -243,7 +242,7 @@ void TTermNeuForm::TimeClicked(int row) {
 }
 
 void TTermNeuForm::TextClicked(int row) {
-    TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
+    TErwBesForm* texts = windows_ ? windows_->erwBesForm() : nullptr;
     if (!MayEditRowText(session_, row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), TextDialogTop(row, frameGeometry().top(), texts->frameGeometry().height()));

@@ -6,7 +6,6 @@
 
 struct Session;
 
-class TMainForm;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -15,6 +14,19 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 struct EditorRow;
+
+class TMaWahlForm;
+class TAuswZeitForm;
+class TErwBesForm;
+
+// The windows and steps it reaches, given at construction.
+class DayEditorLinks {
+  public:
+    virtual ~DayEditorLinks() = default;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+    virtual TAuswZeitForm* auswZeitForm() const = 0;
+    virtual TErwBesForm* erwBesForm() const = 0;
+};
 
 // One appointment row of the editor: kind, colour, the four time edits,
 // description, text button, hint box and "X". Its controls carry the row's
@@ -50,11 +62,11 @@ class TTermNeuRow : public AppointmentRow {
 // closing releases the lock and empties the rows.
 class TTermNeuForm : public QDialog {
     Q_OBJECT
-    Session& session_;       // the session the window works on
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    Session& session_;         // the session the window works on
+    DayEditorLinks* windows_;  // first, so it is set before the controls are built
   public:
-    // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TTermNeuForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // None where a test builds the form alone.
+    explicit TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* parent = nullptr);
     ~TTermNeuForm() override;
 
     std::array<TTermNeuRow*, 10> Rows;

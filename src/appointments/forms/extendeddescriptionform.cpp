@@ -7,7 +7,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/forms/dayeditorform.h"
@@ -23,10 +22,10 @@ constexpr int kDetailInputLimit = 176;
 const QColor kDarkRed = ToQColor(185);
 }  // namespace
 
-TErwBesForm::TErwBesForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TErwBesForm::TErwBesForm(Session& session, ExtendedDescriptionLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       ErwBesOrtEdit(new QLineEdit(this)),
       ErwBesDetailREdit(new QPlainTextEdit(this)),
       Label7(new QLabel(this)),
@@ -73,8 +72,7 @@ TErwBesForm::TErwBesForm(Session& session, TMainForm* mainWindow, QWidget* paren
 
 void TErwBesForm::showEvent(QShowEvent* event) {
     // Beside the one-time editor, whichever editor opened it; the top is the caller's.
-    if (mainWindow_ && mainWindow_->termNeuForm())
-        move(mainWindow_->termNeuForm()->frameGeometry().left() + 274, y());
+    if (windows_ && windows_->termNeuForm()) move(windows_->termNeuForm()->frameGeometry().left() + 274, y());
     KeepOnScreen(this);
     const ExtendedDescriptionFields f = OpenExtendedDescription(session_);
     ErwBesOrtEdit->setText(f.place);

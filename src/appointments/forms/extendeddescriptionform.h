@@ -3,23 +3,31 @@
 
 struct Session;
 
-class TMainForm;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+class TTermNeuForm;
+
+// The windows and steps it reaches, given at construction.
+class ExtendedDescriptionLinks {
+  public:
+    virtual ~ExtendedDescriptionLinks() = default;
+    virtual TTermNeuForm* termNeuForm() const = 0;
+};
+
 // "  Erweiterte Terminbeschreibung": the place and detail of one editor row's
 // extended description. The caller sets extendedDescriptions.openRow to the row and places
 // the dialog; closing it in any way ends the edit of that row's text.
 class TErwBesForm : public QDialog {
     Q_OBJECT
-    Session& session_;       // the session the window works on
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    Session& session_;                   // the session the window works on
+    ExtendedDescriptionLinks* windows_;  // first, so it is set before the controls are built
   public:
-    // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TErwBesForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // None where a test builds the form alone.
+    explicit TErwBesForm(Session& session, ExtendedDescriptionLinks* windows, QWidget* parent = nullptr);
 
     QLineEdit* ErwBesOrtEdit;
     QPlainTextEdit* ErwBesDetailREdit;

@@ -5,20 +5,21 @@
 #include <QDialog>
 
 #include "appointments/foundday.h"
+#include "staff/forms/founddaywindow.h"
 
 struct Session;
 
 class QLabel;
 class QPushButton;
 
-class TMasuTermForm : public QDialog {
+class TMasuTermForm : public QDialog, public FoundDayWindow {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
     explicit TMasuTermForm(Session& session, QWidget* parent = nullptr);
 
-    // Shows the day of entryKey modally under caption.
-    void ShowFoundDay(const QString& caption, const QString& entryKey, const StringList& monthFileLines);
+    void ShowFoundDay(const QString& caption, const QString& entryKey,
+                      const StringList& monthFileLines) override;
 
     const FoundDayList& Day() const { return day_; }
     int FirstShownIndex() const { return firstShownIndex_; }

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "appointments/daystore.h"
 #include "appointments/forms/founddayform.h"
 #include "appointments/hints.h"
@@ -28,10 +27,10 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
 
-TLaTeChgForm::TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TLaTeChgForm::TLaTeChgForm(Session& session, HintsLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       LaTeChgLabel(new QLabel(this)),
       LaViewMaNameSText(new QLabel(this)),
       ChooseBtn(PlainButton(QStringLiteral("&Auswählen"), this)),
@@ -138,7 +137,7 @@ void TLaTeChgForm::ShowButtons() {
 }
 
 void TLaTeChgForm::ChooseBtnClick() {
-    if (!mainWindow_ || !mainWindow_->maWahlForm()) return;
+    if (!windows_ || !windows_->maWahlForm()) return;
     const QString before = key_;
     ChooseEmployee(
         session_, EmployeeChoiceFor::ChangeHints,
@@ -146,7 +145,7 @@ void TLaTeChgForm::ChooseBtnClick() {
             key_ = key;
             LaViewMaNameSText->setText(name);
         },
-        [&] { ShowModal(*mainWindow_->maWahlForm()); });
+        [&] { ShowModal(*windows_->maWahlForm()); });
     if (key_ != before) FillList();
 }
 
@@ -187,17 +186,17 @@ void TLaTeChgForm::HinwLBoxDblClick() {
         if (session_.viewHooks.ShowIntakeLog) session_.viewHooks.ShowIntakeLog(target->date);
         return;
     }
-    if (!mainWindow_ || !mainWindow_->masuTermForm()) return;
+    if (!windows_ || !windows_->masuTermForm()) return;
     StringList monthLines;
     const QString path = MonthFilePath(session_, target->date.year(), target->date.month());
     if (QFile::exists(path))
         (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
-    mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  Hinweis - Termin in Tagesübersicht"),
-                                              target->entryKey, monthLines);
+    windows_->masuTermForm()->ShowFoundDay(QStringLiteral("  Hinweis - Termin in Tagesübersicht"),
+                                           target->entryKey, monthLines);
 }
 
 void TLaTeChgForm::done(int result) {
     SetHintsButtonAfterClose(session_, key_, HinwLBox->count() > 0);
-    if (mainWindow_) mainWindow_->ShowMainStatus();
+    if (windows_) windows_->ShowMainStatus();
     QDialog::done(result);
 }

@@ -4,10 +4,22 @@
 
 struct Session;
 
-class TMainForm;
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+class TMaWahlForm;
+class TMasuTermForm;
+
+// The windows and steps it reaches, given at construction.
+class HintsLinks {
+  public:
+    virtual ~HintsLinks() = default;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+    virtual TMasuTermForm* masuTermForm() const = 0;
+    // The main window's status captions after a hint was read.
+    virtual void ShowMainStatus() = 0;
+};
 
 // " Termin- Hinweise": the hints of appointments others entered for one
 // employee, deleted one or all at a time, each leading to its day; and the
@@ -15,10 +27,10 @@ class QPushButton;
 class TLaTeChgForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-    TMainForm* mainWindow_;
+    HintsLinks* windows_;
 
   public:
-    explicit TLaTeChgForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TLaTeChgForm(Session& session, HintsLinks* windows, QWidget* parent = nullptr);
 
     // Opens for the workstation's employee with the last change of the run.
     void ShowForWorkstation();

@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "core/datafolderchoice.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
@@ -20,8 +19,8 @@ namespace {
 constexpr int kHelpTopic = 80;
 }  // namespace
 
-TMaOpenForm::TMaOpenForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TMaOpenForm::TMaOpenForm(Session& session, DataFolderChoiceLinks* windows, QWidget* parent)
+    : QDialog(parent), session_(session), windows_(windows) {
     setObjectName(QStringLiteral("MaOpenForm"));
     setWindowTitle(QStringLiteral("  VELORIN - Ordner öffnen "));
 
@@ -105,7 +104,7 @@ void TMaOpenForm::OrdnerBtnClick() {
 void TMaOpenForm::UebernehmenBtnClick() {
     if (!TakeDataFolder(session_, Edit1->text(), [this] { StartFreshSession(session_); })) return;
     accept();
-    if (mainWindow_) mainWindow_->FormPaint();
+    if (windows_) windows_->FormPaint();
 }
 
 void TMaOpenForm::CancelBtnClick() {

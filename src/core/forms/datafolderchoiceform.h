@@ -3,12 +3,19 @@
 
 #include "office/folderpicker.h"
 
-class TMainForm;
 struct Session;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+
+// The windows and steps it reaches, given at construction.
+class DataFolderChoiceLinks {
+  public:
+    virtual ~DataFolderChoiceLinks() = default;
+    // The main window's repaint once a folder is open.
+    virtual void FormPaint() = 0;
+};
 
 // The data-folder dialog: chooses the shared data folder, or sets a new one up
 // (the session's dataFolderDialog.newFolderMode), and opens it.
@@ -16,11 +23,11 @@ class TMaOpenForm : public QDialog {
     Q_OBJECT
     // First, so they are set before the controls are built.
     Session& session_;
-    TMainForm* mainWindow_;
+    DataFolderChoiceLinks* windows_;
 
   public:
-    // The main window reaches the other windows (none where a test builds the form alone).
-    TMaOpenForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // None where a test builds the form alone.
+    TMaOpenForm(Session& session, DataFolderChoiceLinks* windows, QWidget* parent = nullptr);
 
     void FormShow();
     void OrdnerBtnClick();

@@ -8,15 +8,14 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/forms/extrafreedaysform.h"
 #include "core/listedit.h"
 #include "core/publicholidays.h"
 #include "session/session.h"
 
-TFeiertagForm::TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : LockedDialog(session, parent), session_(session), mainWindow_(mainWindow) {
+TFeiertagForm::TFeiertagForm(Session& session, PublicHolidaysLinks* windows, QWidget* parent)
+    : LockedDialog(session, parent), session_(session), windows_(windows) {
     setWindowTitle(QStringLiteral("  Feiertage und freie Tage"));
     static const char16_t* const rows[][2] = {
         {u"Heilige Drei Könige", u"in  BaWü, Bay, SachsAnh"},
@@ -84,7 +83,7 @@ void TFeiertagForm::SaveClicked() {
 }
 
 void TFeiertagForm::WFeiertageClicked() {
-    TZFeiertageForm* form = mainWindow_ ? mainWindow_->zFeiertageForm() : nullptr;
+    TZFeiertageForm* form = windows_ ? windows_->zFeiertageForm() : nullptr;
     std::unique_ptr<TZFeiertageForm> own;
     if (!form) {
         own = std::make_unique<TZFeiertageForm>(session_, this);

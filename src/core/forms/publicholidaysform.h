@@ -6,20 +6,28 @@
 #include "core/forms/lockeddialog.h"
 #include "core/stringlist.h"
 
-class TMainForm;
 class QCheckBox;
 class QPushButton;
 struct Session;
+
+class TZFeiertageForm;
+
+// The windows and steps it reaches, given at construction.
+class PublicHolidaysLinks {
+  public:
+    virtual ~PublicHolidaysLinks() = default;
+    virtual TZFeiertageForm* zFeiertageForm() const = 0;
+};
 
 class TFeiertagForm : public LockedDialog {
     Q_OBJECT
     // First, so they are set before the controls are built.
     Session& session_;
-    TMainForm* mainWindow_;
+    PublicHolidaysLinks* windows_;
 
   public:
-    // The main window reaches the other windows (none where a test builds the form alone).
-    TFeiertagForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // None where a test builds the form alone.
+    TFeiertagForm(Session& session, PublicHolidaysLinks* windows, QWidget* parent = nullptr);
 
     StringList ConfigLines;  // dvconfig.vld as read when the dialog opened
 

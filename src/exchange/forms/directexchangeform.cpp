@@ -15,7 +15,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "appointments/datepicker.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/forms/datepickerform.h"
@@ -55,7 +54,7 @@ QString CountsText(const ExchangeCounts& c, const QString& deleted, const QStrin
 
 }  // namespace
 
-TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TOlDirectForm::TOlDirectForm(Session& session, DirectExchangeLinks* windows, QWidget* parent)
     : QDialog(parent),
       PageControl1(new QTabWidget(this)),
       MaNameSText(new QLabel(this)),
@@ -102,7 +101,7 @@ TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* p
       MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)),
       session_(session),
       pickerTargets_(session.viewHooks),
-      mainWindow_(mainWindow) {
+      windows_(windows) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));
     MaNameSText->hide();
@@ -441,7 +440,7 @@ void TOlDirectForm::reject() {
 
 bool TOlDirectForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
-        TAuswTagForm* picker = mainWindow_ ? mainWindow_->auswTagForm() : nullptr;
+        TAuswTagForm* picker = windows_ ? windows_->auswTagForm() : nullptr;
         if (watched == TagEinzelnEdit) {
             TagEinzelnEditClick();
             return true;
@@ -456,7 +455,7 @@ bool TOlDirectForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TOlDirectForm::TagEinzelnEditClick() {
-    TAuswTagForm* picker = mainWindow_ ? mainWindow_->auswTagForm() : nullptr;
+    TAuswTagForm* picker = windows_ ? windows_->auswTagForm() : nullptr;
     if (picker) (void)picker->Pick(pickerTargets_, kDayTarget, TagEinzelnEdit);
 }
 
@@ -491,7 +490,7 @@ bool TOlDirectForm::EditRightGranted() {
 }
 
 void TOlDirectForm::WaehleMaBtnClick() {
-    TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    TMaWahlForm* chooser = windows_ ? windows_->maWahlForm() : nullptr;
     if (!chooser) return;
     DirectExchangeState& d = session_.exchange.direct;
     const QString previous = d.employeeKey;

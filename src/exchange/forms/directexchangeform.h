@@ -17,7 +17,17 @@ class QTabWidget;
 class QTextEdit;
 class QTreeWidget;
 class QToolButton;
-class TMainForm;
+
+class TMaWahlForm;
+class TAuswTagForm;
+
+// The windows and steps it reaches, given at construction.
+class DirectExchangeLinks {
+  public:
+    virtual ~DirectExchangeLinks() = default;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+    virtual TAuswTagForm* auswTagForm() const = 0;
+};
 
 // "  Datenaustausch mit Outlook": one employee's appointments exchanged with
 // a calendar of the calendar server. The export page writes the days of the
@@ -27,7 +37,7 @@ class TMainForm;
 class TOlDirectForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TOlDirectForm(Session& session, DirectExchangeLinks* windows, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     QLabel *MaNameSText, *ViewMaNameLabel;
@@ -95,7 +105,7 @@ class TOlDirectForm : public QDialog {
         QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
         const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run);
 
-    TMainForm* mainWindow_;
+    DirectExchangeLinks* windows_;
     DatePickerTargets pickerTargets_;
     QStringList itemLines_;       // the listing's item lines, sorted; the rows show them from the last
     QVector<int> weekInstances_;  // per item line

@@ -9,7 +9,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/eventlog.h"
 #include "core/busycursor.h"
@@ -30,7 +29,7 @@
 #include "staff/forms/employeechoiceform.h"
 #include "staff/passwords.h"
 
-TExpOutlookForm::TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TExpOutlookForm::TExpOutlookForm(Session& session, TMaWahlForm* employeeChoice, QWidget* parent)
     : QDialog(parent),
       MonatSText(new QLabel(this)),
       JahrSText(new QLabel(this)),
@@ -46,7 +45,7 @@ TExpOutlookForm::TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidge
       ExcOutREdit(ProtocolBox(this)),
       ProgressBar1(new QProgressBar(this)),
       session_(session),
-      mainWindow_(mainWindow) {
+      employeeChoice_(employeeChoice) {
     setWindowTitle(QStringLiteral("   Termine exportieren für Import in Outlook"));
     setObjectName(QStringLiteral("ExpOutlookForm"));
     MaNameSText->hide();
@@ -122,7 +121,7 @@ void TExpOutlookForm::ClearResult() {
 }
 
 void TExpOutlookForm::ChooseBtnClick() {
-    TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    TMaWahlForm* chooser = employeeChoice_;
     if (!chooser) return;
     OutlookExportChoice& chosen = session_.exchange.outlookExport;
     const QString previous = chosen.employeeKey;

@@ -10,7 +10,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
-class TMainForm;
+class TMaWahlForm;
 
 // "   Termine exportieren für Import in Outlook": one employee's one-time
 // appointments of the shown month as lines, saved as an import file for
@@ -18,7 +18,7 @@ class TMainForm;
 class TExpOutlookForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TExpOutlookForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TExpOutlookForm(Session& session, TMaWahlForm* employeeChoice, QWidget* parent = nullptr);
 
     QLabel *MonatSText, *JahrSText, *MaNameSText, *ViewMaNameSText, *ErrLabel;
     QPushButton *ChooseBtn, *AuslesBtn, *SaveCSVBtn, *SaveExcBtn, *CancelBtn, *HilfeImage;
@@ -40,6 +40,6 @@ class TExpOutlookForm : public QDialog {
     // The save dialog (no filter) with the proposed name; empty when cancelled.
     QString AskFileName(const QString& title, const QString& proposed);
 
-    TMainForm* mainWindow_;
+    TMaWahlForm* employeeChoice_;
     OutlookListing listing_;
 };

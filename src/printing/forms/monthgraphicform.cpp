@@ -20,8 +20,7 @@
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
-TMonatGrafikForm::TMonatGrafikForm(Session& session, TMainForm*, QWidget* parent)
-    : QDialog(parent), session_(session) {
+TMonatGrafikForm::TMonatGrafikForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("MonatGrafikForm"));
     setWindowTitle(QStringLiteral("Grafische Monatsübersicht einzelner Mitarbeiter"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -10,12 +10,11 @@ struct Session;
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class TMainForm;
 
 class TMonatGrafikForm : public QDialog {
     Q_OBJECT
   public:
-    TMonatGrafikForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMonatGrafikForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* CloseBtn;
     QLabel* FirmBezLabel;

@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "app/mainform.h"
 #include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
@@ -87,8 +86,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRec
 
 }  // namespace
 
-TMonatDruckForm::TMonatDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TMonatDruckForm::TMonatDruckForm(Session& session, MonthOverviewLinks* windows, QWidget* parent)
+    : QDialog(parent), session_(session), windows_(windows) {
     setObjectName(QStringLiteral("MonatDruckForm"));
     setWindowTitle(QStringLiteral("  Monatsübersicht"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -224,18 +223,18 @@ void TMonatDruckForm::ExportPdfBtnClick() {
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
-    DeliverWrittenPdf(session_, mainWindow_, request.employee, PdfFolder,
+    DeliverWrittenPdf(session_, windows_, request.employee, PdfFolder,
                       MonthPdfMailInput{ReportMonthYear, request.longName, PdfFileName, request.clickTime});
 }
 
-void DeliverWrittenPdf(Session& session, TMainForm* mainWindow, const QString& employee,
+void DeliverWrittenPdf(Session& session, PdfMailLinks* windows, const QString& employee,
                        const QString& folder, const MonthPdfMailInput& mailInput,
                        const QString& sftpFailureFormat) {
     const MonthPdfDelivery delivery =
         DeliveryFor(session.workstation.pdfAction, session.office.mailConnection.pdfMailEnabled,
                     session.office.uploadConnection.pdfUploadEnabled);
     if (delivery == MonthPdfDelivery::Mail) {
-        MailWrittenPdf(session, mainWindow, MonthPdfAttachedMail(mailInput), employee, folder,
+        MailWrittenPdf(session, windows, MonthPdfAttachedMail(mailInput), employee, folder,
                        mailInput.fileName, true);
         return;
     }
@@ -244,15 +243,15 @@ void DeliverWrittenPdf(Session& session, TMainForm* mainWindow, const QString& e
     const QString remoteName = UploadWrittenPdf(session, folder, mailInput.fileName, sftpFailureFormat);
     if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
-    MailWrittenPdf(session, mainWindow,
+    MailWrittenPdf(session, windows,
                    MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),
                    employee, folder, mailInput.fileName, false);
 }
 
-void MailWrittenPdf(Session& session, TMainForm* mainWindow, const MonthPdfMail& mail,
+void MailWrittenPdf(Session& session, PdfMailLinks* windows, const MonthPdfMail& mail,
                     const QString& employee, const QString& folder, const QString& fileName,
                     bool withAttachment) {
-    TPdfEmailForm* form = mainWindow ? mainWindow->pdfEmailForm() : nullptr;
+    TPdfEmailForm* form = windows ? windows->pdfEmailForm() : nullptr;
     if (!form) return;
     ReloadContactLines(session);
     form->setWindowTitle(kPdfMailCaption);
@@ -273,7 +272,7 @@ void MailWrittenPdf(Session& session, TMainForm* mainWindow, const MonthPdfMail&
 }
 
 void TMonatDruckForm::GrafikBtnClick() {
-    TMonatGrafikForm* graphic = mainWindow_ ? mainWindow_->monatGrafikForm() : nullptr;
+    TMonatGrafikForm* graphic = windows_ ? windows_->monatGrafikForm() : nullptr;
     if (!graphic) return;
     graphic->ShowFor(ReportMonthYear, StaticText6->text(), StaticText3->text());
     ShowModal(*graphic);

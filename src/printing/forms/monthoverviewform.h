@@ -10,12 +10,26 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QScrollBar;
-class TMainForm;
+class TMonatGrafikForm;
+class TPdfEmailForm;
 struct MonthPdfMail;
+
+// The mail window a written PDF goes out with, given at construction.
+class PdfMailLinks {
+  public:
+    virtual ~PdfMailLinks() = default;
+    virtual TPdfEmailForm* pdfEmailForm() const = 0;
+};
+
+// The windows the month overview opens, given at construction.
+class MonthOverviewLinks : public PdfMailLinks {
+  public:
+    virtual TMonatGrafikForm* monatGrafikForm() const = 0;
+};
 
 // The mail dialog for a written PDF of employee: attached, or (withAttachment
 // false) the mail that carries its link.
-void MailWrittenPdf(Session& session, TMainForm* mainWindow, const MonthPdfMail& mail,
+void MailWrittenPdf(Session& session, PdfMailLinks* windows, const MonthPdfMail& mail,
                     const QString& employee, const QString& folder, const QString& fileName,
                     bool withAttachment);
 
@@ -37,14 +51,14 @@ OverviewHeading AddOverviewHeading(QWidget* parent, const QRect& firmGeometry);
 bool ChoosePdfTarget(QWidget* parent, QString& folder, QString& fileName, const QString& proposed);
 // What follows a written PDF by the workstation's PDF action: the mail with
 // it attached, or the upload and, where asked, the mail with its link.
-void DeliverWrittenPdf(Session& session, TMainForm* mainWindow, const QString& employee,
+void DeliverWrittenPdf(Session& session, PdfMailLinks* windows, const QString& employee,
                        const QString& folder, const MonthPdfMailInput& mailInput,
                        const QString& sftpFailureFormat = QString());
 
 class TMonatDruckForm : public QDialog {
     Q_OBJECT
   public:
-    TMonatDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMonatDruckForm(Session& session, MonthOverviewLinks* windows, QWidget* parent = nullptr);
 
     static constexpr int LinePitch = 20;
     static constexpr int WindowMargin = 40;
@@ -86,6 +100,6 @@ class TMonatDruckForm : public QDialog {
   private:
     Session& session_;
     void PlacePicture();
-    TMainForm* mainWindow_;
+    MonthOverviewLinks* windows_;
     int pictureHeight_ = 200;
 };

@@ -13,8 +13,7 @@
 #include "printing/printpreview.h"
 #include "session/session.h"
 
-TUeDruckForm::TUeDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TUeDruckForm::TUeDruckForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
     setObjectName(QStringLiteral("UeDruckForm"));
     setWindowTitle(QStringLiteral("  Druckvorschau"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

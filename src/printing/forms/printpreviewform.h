@@ -7,12 +7,11 @@
 struct Session;
 class QPrinter;
 class QPushButton;
-class TMainForm;
 
 class TUeDruckForm : public QDialog {
     Q_OBJECT
   public:
-    TUeDruckForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TUeDruckForm(Session& session, QWidget* parent = nullptr);
 
     QPushButton* DruckBtn;
     QPushButton* CloseBtn;
@@ -28,5 +27,4 @@ class TUeDruckForm : public QDialog {
 
   private:
     Session& session_;
-    TMainForm* mainWindow_;
 };

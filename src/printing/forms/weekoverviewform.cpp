@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
@@ -43,8 +42,8 @@ const QString kWeekButtonChosen = QStringLiteral("background: white; color: blac
 
 }  // namespace
 
-TMaWocheForm::TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TMaWocheForm::TMaWocheForm(Session& session, PdfMailLinks* windows, QWidget* parent)
+    : QDialog(parent), session_(session), windows_(windows) {
     setObjectName(QStringLiteral("MaWocheForm"));
     setWindowTitle(QStringLiteral("  Wochenübersicht"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -335,6 +334,6 @@ void TMaWocheForm::ExportPdfBtnClick() {
     PdfFileName = result.fileName;
     MonthPdfMailInput mail{request.weekTitle, request.week.titles.longName, PdfFileName, request.clickTime};
     mail.overview = QStringLiteral("Wochenübersicht");
-    DeliverWrittenPdf(session_, mainWindow_, EmployeeKeyCopy, PdfFolder, mail,
+    DeliverWrittenPdf(session_, windows_, EmployeeKeyCopy, PdfFolder, mail,
                       QStringLiteral("  Fehler W4-SFTP\n\n  %1"));
 }

@@ -14,12 +14,12 @@ class QLabel;
 class QPrinter;
 class QPushButton;
 class QToolButton;
-class TMainForm;
+class PdfMailLinks;
 
 class TMaWocheForm : public QDialog {
     Q_OBJECT
   public:
-    TMaWocheForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMaWocheForm(Session& session, PdfMailLinks* windows, QWidget* parent = nullptr);
 
     QWidget* Panel1;
     QLabel* StaticText3;
@@ -71,7 +71,7 @@ class TMaWocheForm : public QDialog {
     void BuildAndPaintWeek();
     void Repaint();
     QString WeekNumberShown() const;
-    TMainForm* mainWindow_;
+    PdfMailLinks* windows_;
     WeekRows rows_;
     bool previousLoaded_ = false, nextLoaded_ = false;
     QString weekPlan_;

@@ -10,7 +10,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
@@ -21,7 +20,7 @@
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
 
-TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TTermDatDelForm::TTermDatDelForm(Session& session, TMaWahlForm* employeeChoice, QWidget* parent)
     : QDialog(parent),
       session_(session),
       vMonatLabel(new QLabel(this)),
@@ -49,7 +48,7 @@ TTermDatDelForm::TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidge
       StartBtn(new QPushButton(QStringLiteral("Ausführen"), this)),
       CancelBtn(new QPushButton(QStringLiteral("Schließen"), this)),
       HilfeImage(new QPushButton(QStringLiteral("?"), this)),
-      mainWindow_(mainWindow) {
+      employeeChoice_(employeeChoice) {
     setWindowTitle(QStringLiteral("  Termine löschen"));
     setObjectName(QStringLiteral("TermDatDelForm"));
     DelSBtn->setToolTip(QStringLiteral("Eintrag löschen"));
@@ -148,7 +147,7 @@ void TTermDatDelForm::ClearEmployee() {
 }
 
 void TTermDatDelForm::MaWahlBtnClick() {
-    TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    TMaWahlForm* chooser = employeeChoice_;
     if (!chooser) return;
     ChooseEmployee(
         session_, EmployeeChoiceFor::AppointmentDataDeletion,

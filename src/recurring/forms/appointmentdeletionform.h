@@ -9,14 +9,14 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class QToolButton;
-class TMainForm;
+class TMaWahlForm;
 
 // "  Termine löschen": a range of months of all employees or of one.
 class TTermDatDelForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
-    explicit TTermDatDelForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TTermDatDelForm(Session& session, TMaWahlForm* employeeChoice, QWidget* parent = nullptr);
 
     QLabel *vMonatLabel, *vJahrLabel, *bMonatLabel, *bJahrLabel;
     QToolButton *vMonMinusSBtn, *vMonPlusSBtn, *vJahrMinusSBtn, *vJahrPlusSBtn;
@@ -37,6 +37,6 @@ class TTermDatDelForm : public QDialog {
     void ClearEmployee();
     void StartBtnClick();
 
-    TMainForm* mainWindow_;
+    TMaWahlForm* employeeChoice_;
     int fromYear_ = 0, fromMonth_ = 2, toYear_ = 0, toMonth_ = 1;
 };

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "appointments/forms/founddayform.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
@@ -55,10 +54,10 @@ constexpr int kColumnWidths[kChangeColumns] = {118, 80, 36, 34, 80, 22, 64, 22, 
 
 }  // namespace
 
-TGelTerminForm::TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TGelTerminForm::TGelTerminForm(Session& session, TMasuTermForm* foundDay, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      foundDay_(foundDay),
       MonatJahrLabel(new QLabel(this)),
       MonatM_SBtn(new QToolButton(this)),
       MonatP_SBtn(new QToolButton(this)),
@@ -215,11 +214,10 @@ void TGelTerminForm::OpenDayOfRow() {
     const QTreeWidgetItem* item = UebersichtListView->currentItem();
     if (workList_.isEmpty() || !item) return;
     const std::optional<ChangedDay> day = DayOfChangeRecord(item->text(4), item->text(6));
-    if (!day || !mainWindow_ || !mainWindow_->masuTermForm()) return;
+    if (!day || !foundDay_) return;
     StringList monthLines;
     const QString path = MonthFilePath(session_, day->date.year(), day->date.month());
     if (QFile::exists(path))
         (void)LoadDataFile(session_, path, monthLines);  // a failed read was told and leaves it empty
-    mainWindow_->masuTermForm()->ShowFoundDay(QStringLiteral("  GefundeneTermine"), day->entryKey,
-                                              monthLines);
+    foundDay_->ShowFoundDay(QStringLiteral("  GefundeneTermine"), day->entryKey, monthLines);
 }

@@ -5,7 +5,7 @@
 
 struct Session;
 
-class TMainForm;
+class TMasuTermForm;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,10 +17,10 @@ class QTreeWidget;
 class TGelTerminForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
-    TMainForm* mainWindow_;
+    TMasuTermForm* foundDay_;
 
   public:
-    explicit TGelTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TGelTerminForm(Session& session, TMasuTermForm* foundDay, QWidget* parent = nullptr);
 
     QLabel* MonatJahrLabel;
     QToolButton* MonatM_SBtn;

@@ -28,7 +28,7 @@
 #include "session/session.h"
 #include "staff/passwords.h"
 
-TTermAusForm::TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TTermAusForm::TTermAusForm(Session& session, TMaWahlForm* employeeChoice, QWidget* parent)
     : QDialog(parent),
       session_(session),
       MonatSText(new QLabel(this)),
@@ -48,7 +48,7 @@ TTermAusForm::TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* par
       CancelBtn(new QPushButton(QStringLiteral("&Abbrechen"), this)),
       HilfeImage(new QPushButton(QStringLiteral("?"), this)),
       ProgressBar1(new QProgressBar(this)),
-      mainWindow_(mainWindow) {
+      employeeChoice_(employeeChoice) {
     setWindowTitle(QStringLiteral("  Termine in Dateien auslesen"));
     setObjectName(QStringLiteral("TermAusForm"));
     AlleRBtn->setChecked(true);
@@ -198,6 +198,6 @@ void TTermAusForm::SaveExcBtnClick() {
 void TTermAusForm::TermDatDelBtnClick() {
     AuslesREdit->clear();
     ErrLabel->clear();
-    TTermDatDelForm deletion(session_, mainWindow_, this);
+    TTermDatDelForm deletion(session_, employeeChoice_, this);
     ShowModal(deletion);
 }

@@ -10,7 +10,7 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 class QToolButton;
-class TMainForm;
+class TMaWahlForm;
 struct Session;
 
 // "  Termine in Dateien auslesen": one month's appointments as text lines,
@@ -20,7 +20,7 @@ class TTermAusForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
-    explicit TTermAusForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TTermAusForm(Session& session, TMaWahlForm* employeeChoice, QWidget* parent = nullptr);
 
     QLabel *MonatSText, *JahrSText;
     QToolButton *MonatM_SBtn, *MonatP_SBtn, *JahrM_SBtn, *JahrP_SBtn;
@@ -46,7 +46,7 @@ class TTermAusForm : public QDialog {
     void SaveExcBtnClick();
     void TermDatDelBtnClick();
 
-    TMainForm* mainWindow_;
+    TMaWahlForm* employeeChoice_;
     QStringList lines_;
     int savedYear_ = 0, savedMonth_ = 0;
 };

@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/forms/appointmentwidgets.h"
@@ -74,10 +73,10 @@ void TWdhTerminRow::Show(const RecurringEditorRow& v, bool keyboardMode) {
     WdhBtn->setText(v.ruleCaption);
 }
 
-TWdhTerminForm::TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TWdhTerminForm::TWdhTerminForm(Session& session, RecurringEditorLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       StaticText6(CaptionBox(QStringLiteral("StaticText6"), QRect(16, 16, 260, 22), this)),
       Label32(new QLabel(this)),
       ErrLabel(new QLabel(this)),
@@ -186,7 +185,7 @@ void TWdhTerminForm::RuleClicked(int row) {
 
 void TWdhTerminForm::TimeClicked(int row) {
     if (session_.recurring.editorRows.keyboardTimeEntry) return;
-    TAuswZeitForm* picker = mainWindow_ ? mainWindow_->auswZeitForm() : nullptr;
+    TAuswZeitForm* picker = windows_ ? windows_->auswZeitForm() : nullptr;
     if (!picker) return;
     PrepareRecurringTimePicker(session_, row);
     Rows[row]->SetTimesGrey(true);
@@ -199,7 +198,7 @@ void TWdhTerminForm::TimeClicked(int row) {
 }
 
 void TWdhTerminForm::TextClicked(int row) {
-    TErwBesForm* texts = mainWindow_ ? mainWindow_->erwBesForm() : nullptr;
+    TErwBesForm* texts = windows_ ? windows_->erwBesForm() : nullptr;
     if (!RecurringTextButton(session_, row) || !texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), frameGeometry().top() + RowTop(row) + 56);

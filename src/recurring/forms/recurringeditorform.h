@@ -6,7 +6,6 @@
 
 struct Session;
 
-class TMainForm;
 class TExtWdhTerminForm;
 class QCheckBox;
 class QComboBox;
@@ -16,6 +15,17 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 struct RecurringEditorRow;
+
+class TAuswZeitForm;
+class TErwBesForm;
+
+// The windows and steps it reaches, given at construction.
+class RecurringEditorLinks {
+  public:
+    virtual ~RecurringEditorLinks() = default;
+    virtual TAuswZeitForm* auswZeitForm() const = 0;
+    virtual TErwBesForm* erwBesForm() const = 0;
+};
 
 // One row of the recurring editor: kind, colour, the four time edits, rule
 // button, description, text button and "X". Its controls carry the row's
@@ -47,10 +57,10 @@ class TWdhTerminRow : public AppointmentRow {
 // shows it; every way of closing releases the lock and empties the rows.
 class TWdhTerminForm : public QDialog {
     Q_OBJECT
-    Session& session_;       // the session the window works on
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    Session& session_;               // the session the window works on
+    RecurringEditorLinks* windows_;  // first, so it is set before the controls are built
   public:
-    explicit TWdhTerminForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TWdhTerminForm(Session& session, RecurringEditorLinks* windows, QWidget* parent = nullptr);
     ~TWdhTerminForm() override;
 
     std::array<TWdhTerminRow*, 10> Rows;

@@ -13,14 +13,14 @@
 
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
-#include "recurring/forms/appointmenttransferform.h"
 #include "session/session.h"
 #include "staff/employeelist.h"
 #include "staff/forms/staffwidgets.h"
 
-TMListeForm::TMListeForm(Session& session, QWidget* parent)
+TMListeForm::TMListeForm(Session& session, EmployeeListLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
+      windows_(windows),
       MaNeuEdit(new QLineEdit(this)),
       MaNeuBtn(PlainButton(QStringLiteral(">>>>"), this)),
       MaListeLBox(new QListWidget(this)),
@@ -108,11 +108,11 @@ TMListeForm::TMListeForm(Session& session, QWidget* parent)
     connect(Zeile_hoch_SBtn, &QToolButton::clicked, this, act([this] { MoveEmployeeInList(session_, -1); }));
     connect(Zeile_runt_SBtn, &QToolButton::clicked, this, act([this] { MoveEmployeeInList(session_, +1); }));
     connect(TermDatKopBtn, &QPushButton::clicked, this, act([this] {
-                if (!MayTransferAppointments(session_)) return;
+                if (!MayTransferAppointments(session_) || !windows_) return;
                 EmployeeListEditorState& s = session_.staff.employeeList;
-                TTermDatKopForm transfer(session_, s.listKeys[s.Selected], s.listKeys, this);
-                ShowModal(transfer);
-                if (!transfer.OfferedNewKey().isEmpty()) s.newKeyText = transfer.OfferedNewKey();
+                const QString offered =
+                    windows_->TransferAppointments(s.listKeys[s.Selected], s.listKeys, this);
+                if (!offered.isEmpty()) s.newKeyText = offered;
             }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {

@@ -21,8 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
-#include "appointments/forms/founddayform.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
@@ -36,6 +34,7 @@
 #include "staff/employeechoice.h"
 #include "staff/employees.h"
 #include "staff/forms/employeechoiceform.h"
+#include "staff/forms/founddaywindow.h"
 
 namespace {
 QLineEdit* TwoDigitEdit(QWidget* parent) {
@@ -46,7 +45,7 @@ QLineEdit* TwoDigitEdit(QWidget* parent) {
 }
 }  // namespace
 
-TMaSuchForm::TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TMaSuchForm::TMaSuchForm(Session& session, EmployeeSearchLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
       MaRBtn(new QRadioButton(QStringLiteral("Mitarbeiter suchen"), this)),
@@ -73,7 +72,7 @@ TMaSuchForm::TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* paren
       JahbisEdit(TwoDigitEdit(this)),
       Label5(new QLabel(this)),
       Label6(new QLabel(this)),
-      mainWindow_(mainWindow) {
+      windows_(windows) {
     setObjectName(QStringLiteral("MaSuchForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter oder Termine suchen"));
     MaSuchMEdit->setMaxLength(10);
@@ -219,7 +218,7 @@ void TMaSuchForm::Reset(bool focusEdit) {
     SucheBtn->setText(QStringLiteral("&Suche starten"));
     SucheBtn->setEnabled(true);
     SucheneuBtn->setEnabled(false);
-    if (mainWindow_ && mainWindow_->SuchShape) mainWindow_->SuchShape->hide();
+    if (windows_ && windows_->SearchMarker()) windows_->SearchMarker()->hide();
     MaSuchMEdit->clear();
     if (focusEdit) MaSuchMEdit->setFocus();
     ErrLabel->clear();
@@ -284,9 +283,9 @@ void TMaSuchForm::SearchEmployee() {
 }
 
 void TMaSuchForm::ShowMarker(int row) {
-    if (!mainWindow_ || !mainWindow_->SuchShape) return;
+    if (!windows_ || !windows_->SearchMarker()) return;
     const WindowLayoutState& layout = session_.windowLayout;
-    QFrame* shape = mainWindow_->SuchShape;
+    QFrame* shape = windows_->SearchMarker();
     shape->move(layout.gridLeft + NameColumnWidth - 12,
                 layout.gridRowsTop + layout.rowHeight * (row + 1) + 5);
     shape->show();
@@ -346,7 +345,7 @@ void TMaSuchForm::SearchAppointmentText() {
 }
 
 void TMaSuchForm::ChooseBtnClick() {
-    TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    TMaWahlForm* choice = windows_ ? windows_->maWahlForm() : nullptr;
     if (!choice) return;
     ChooseEmployee(
         session_, EmployeeChoiceFor::EmployeeSearch,
@@ -450,13 +449,13 @@ void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringLis
 
 void TMaSuchForm::LangBezLBoxDblClick() {
     const int row = LangBezLBox->currentRow();
-    if (row < 0 || row >= result_.workingLines.size() || !mainWindow_ || !mainWindow_->masuTermForm()) return;
+    if (row < 0 || row >= result_.workingLines.size() || !windows_ || !windows_->foundDayWindow()) return;
     const FoundDay found = FoundDayOf(result_.workingLines[row]);
     StringList monthFileLines;
     const QString path = MonthFilePath(session_, found.year, found.month);
     if (QFile::exists(path))
         (void)LoadDataFile(session_, path, monthFileLines);  // a failed read was told and leaves it empty
-    mainWindow_->masuTermForm()->ShowFoundDay(
+    windows_->foundDayWindow()->ShowFoundDay(
         QStringLiteral("  GefundeneTermine für Suchbegriff > %1 <").arg(MaSuchMEdit->text()),
         found.EntryKey(), monthFileLines);
 }

@@ -17,7 +17,19 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QPrinter;
-class TMainForm;
+class QFrame;
+class FoundDayWindow;
+class TMaWahlForm;
+
+// The windows it reaches and the main window's search marker, given at construction.
+class EmployeeSearchLinks {
+  public:
+    virtual ~EmployeeSearchLinks() = default;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+    virtual FoundDayWindow* foundDayWindow() const = 0;
+    // The red marker the main window shows beside a found employee's row.
+    virtual QFrame* SearchMarker() const = 0;
+};
 
 // Draws the hit list with its summary onto printer, page by page.
 void PrintSearchHits(QPrinter& printer, const QString& summary, const QStringList& hitLines);
@@ -27,7 +39,7 @@ class TMaSuchForm : public QDialog {
     Session& session_;
 
   public:
-    TMaSuchForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TMaSuchForm(Session& session, EmployeeSearchLinks* windows, QWidget* parent = nullptr);
 
     QRadioButton* MaRBtn;
     QRadioButton* TMonatRBtn;
@@ -81,7 +93,7 @@ class TMaSuchForm : public QDialog {
     void ShowMarker(int row);
     void EnableOutput();
 
-    TMainForm* mainWindow_;
+    EmployeeSearchLinks* windows_;
     int employeeSearchNext_ = 0;
     AppointmentSearchRequest request_;
     AppointmentSearchResult result_;

@@ -7,7 +7,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
 #include "core/forms/standardicons.h"
@@ -20,7 +19,7 @@
 #include "staff/ownpassword.h"
 #include "staff/passwords.h"
 
-TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TMaPassForm::TMaPassForm(Session& session, OwnPasswordLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
       ChooseBtn(PlainButton(QStringLiteral("&Mitarbeiter auswählen"), this)),
@@ -33,7 +32,7 @@ TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* paren
       InfoImage(new QLabel(this)),
       SaveBtn(PlainButton(QStringLiteral("&Speichern"), this)),
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)),
-      mainWindow_(mainWindow) {
+      windows_(windows) {
     setObjectName(QStringLiteral("MaPassForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter - Passwort ändern"));
     setFixedSize(457, 296);
@@ -72,7 +71,7 @@ TMaPassForm::TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* paren
     layout->addLayout(buttons);
 
     connect(ChooseBtn, &QPushButton::clicked, this, [this] {
-        TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+        TMaWahlForm* chooser = windows_ ? windows_->maWahlForm() : nullptr;
         if (!chooser) return;
         bool chosen = false;
         ChooseEmployee(

@@ -6,7 +6,15 @@ struct Session;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TMainForm;
+
+class TMaWahlForm;
+
+// The windows and steps it reaches, given at construction.
+class OwnPasswordLinks {
+  public:
+    virtual ~OwnPasswordLinks() = default;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+};
 
 // "  Mitarbeiter - Passwort ändern": an employee changes his own password
 // after proving the current one. The opener holds ~dvmapass.vld outside cloud mode.
@@ -15,8 +23,8 @@ class TMaPassForm : public QDialog {
     Session& session_;
 
   public:
-    // The main window reaches the employee chooser (none where a test builds the form alone).
-    explicit TMaPassForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // The employee chooser (none where a test builds the form alone).
+    explicit TMaPassForm(Session& session, OwnPasswordLinks* windows, QWidget* parent = nullptr);
 
     QPushButton* ChooseBtn;
     QLabel* StaticText6;  // the chosen employee's display name
@@ -39,5 +47,5 @@ class TMaPassForm : public QDialog {
 
   private:
     void ShowStep();
-    TMainForm* mainWindow_;
+    OwnPasswordLinks* windows_;
 };

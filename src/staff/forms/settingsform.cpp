@@ -20,8 +20,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
-#include "appointments/forms/eventlogform.h"
 #include "core/backup.h"
 #include "core/colours.h"
 #include "core/datafolderchoice.h"
@@ -38,13 +36,7 @@
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"
-#include "exchange/forms/outlookexportform.h"
-#include "office/forms/mailaccountform.h"
-#include "office/forms/uploadconnectionform.h"
 #include "planner/timer.h"
-#include "printing/forms/weekplanform.h"
-#include "recurring/forms/changehistoryform.h"
-#include "recurring/forms/monthexportform.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
@@ -62,11 +54,6 @@
 #include "staff/forms/rightstestform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/systemoptionsform.h"
-#include "statistics/forms/weekstatisticsform.h"
-#include "statistics/forms/yearstatisticsform.h"
-#include "vacation/forms/vacationaccountform.h"
-#include "vacation/forms/vacationrequestform.h"
-#include "webpublish/forms/webwindowform.h"
 
 namespace {
 
@@ -112,10 +99,10 @@ const QString kLocalNote = QStringLiteral("( Lokale Einstellungen sind nur an di
 
 }  // namespace
 
-TSteuerForm::TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TSteuerForm::TSteuerForm(Session& session, SettingsWindowLinks* windows, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       AuswahlListView(new QTreeWidget(this)),
       PageControl1(new QStackedWidget(this)),
       ErrLabel(new QLabel(this)),
@@ -568,8 +555,7 @@ void TSteuerForm::ConnectControls() {
     // Page 4
     connect(MaWahlBtn, &QPushButton::clicked, this, &TSteuerForm::MaWahlBtnClick);
     connect(ExcOutBtn, &QPushButton::clicked, this, [this] {
-        TExpOutlookForm outlookExport(session_, mainWindow_, this);
-        ShowModal(outlookExport);
+        if (windows_) windows_->ShowOutlookExport(this);
     });
     connect(DelSBtn, &QToolButton::clicked, this, [this] {
         ClearWorkstationEmployee(session_);
@@ -587,21 +573,18 @@ void TSteuerForm::ConnectControls() {
             [this](int i) { session_.workstation.reminderSoundItem = i; });
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
     connect(PassWBtn, &QPushButton::clicked, this, [this] {
-        if (mainWindow_ && mainWindow_->maPassForm())
-            (void)OpenOwnPasswordChange(session_, [this] { ShowModal(*mainWindow_->maPassForm()); });
+        if (windows_ && windows_->maPassForm())
+            (void)OpenOwnPasswordChange(session_, [this] { ShowModal(*windows_->maPassForm()); });
     });
     connect(UrlAntragBtn, &QPushButton::clicked, this, [this] {
-        // One request form for the run: what was entered stays for the next opening.
         (void)OpenVacationRequest(session_, [this] {
-            auto* form = findChild<TUrlAntragForm*>();
-            if (!form) form = new TUrlAntragForm(session_, mainWindow_, this);
-            ShowModal(*form);
+            if (windows_) windows_->ShowVacationRequest(this);
         });
     });
     connect(EigeneFilterBtn, &QPushButton::clicked, this, [this] {
-        if (mainWindow_ && mainWindow_->zusFilterForm())
+        if (windows_ && windows_->zusFilterForm())
             (void)OpenPersonalFilters(
-                session_, [this] { return mainWindow_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
+                session_, [this] { return windows_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
     });
 
     // System pages
@@ -620,8 +603,8 @@ void TSteuerForm::ConnectControls() {
 
 // The dialogs that exist; the others' buttons wait for their windows.
 void TSteuerForm::InstallOpeners() {
-    // Without a main window (a test's lone form) the buttons open nothing.
-    TMainForm* w = mainWindow_;
+    // Without links (a test's lone form) the buttons open nothing.
+    SettingsWindowLinks* w = windows_;
     SetButtonOpener(AdminButton::EmployeeList, [this, w] {
         if (RefusedWithoutSync(session_) || !w || !w->mListeForm()) return;
         w->mListeForm()->ShowLocked();
@@ -634,7 +617,7 @@ void TSteuerForm::InstallOpeners() {
         if (w->maTelefForm()->ShowLocked() == 1) session_.staff.contacts.chosenKey.clear();
     });
     SetButtonOpener(AdminButton::EmployeeWeekPlans, [w] {
-        if (w && w->maWochPlanForm()) (void)w->maWochPlanForm()->ShowModalLocked();
+        if (w) w->ShowEmployeeWeekPlans();
     });
     SetButtonOpener(AdminButton::NewEmployeeList, [this, w] {
         if (!w || !w->maOpenForm()) return;
@@ -646,9 +629,7 @@ void TSteuerForm::InstallOpeners() {
     });
     SetButtonOpener(AdminButton::ReleaseFileLocks, [this] { ChgResetBtnClick(); });
     SetButtonOpener(AdminButton::AppointmentExport, [w] {
-        if (!w) return;
-        TTermAusForm monthExport(w->session(), w, w);
-        ShowModal(monthExport);
+        if (w) w->ShowAppointmentExport();
     });
     SetButtonOpener(AdminButton::AdminPasswords, [this, w] {
         if (w && w->adminPassForm() && !RefusedWithoutSync(session_)) w->adminPassForm()->ShowLocked();
@@ -663,16 +644,10 @@ void TSteuerForm::InstallOpeners() {
         if (w && w->vorgabeForm()) w->vorgabeForm()->ShowEditing();
     });
     SetButtonOpener(AdminButton::EmailConnection, [this, w] {
-        if (!w || !w->emailVerbForm()) return;
-        w->emailVerbForm()->HidePassword();
-        ShowModal(*w->emailVerbForm());
-        ShowState();
+        if (w && w->ShowMailConnection()) ShowState();
     });
     SetButtonOpener(AdminButton::FtpConnection, [this, w] {
-        if (!w || !w->ftpVerbForm()) return;
-        w->ftpVerbForm()->HidePassword();
-        ShowModal(*w->ftpVerbForm());
-        ShowState();
+        if (w && w->ShowUploadConnection()) ShowState();
     });
     SetButtonOpener(AdminButton::Backup, [this, w] {
         if (!w || !w->backupForm()) return;
@@ -683,32 +658,26 @@ void TSteuerForm::InstallOpeners() {
     SetButtonOpener(AdminButton::PublicHolidays, [w] {
         if (w && w->feiertagForm()) w->feiertagForm()->ShowModalLocked();
     });
-    SetButtonOpener(AdminButton::VacationAccounts, [this] {
-        TRestUrlForm accounts(session_, this);
-        accounts.ShowModalLocked();
+    SetButtonOpener(AdminButton::VacationAccounts, [this, w] {
+        if (w) w->ShowVacationAccounts(this);
     });
     SetButtonOpener(AdminButton::SystemOptions, [w] {
         if (w && w->zRaumForm()) w->zRaumForm()->ShowModalLocked();
     });
     SetButtonOpener(AdminButton::WebSettings, [w] {
-        if (!w || !w->webAnsichtForm()) return;
-        w->webAnsichtForm()->HidePassword();
-        ShowModal(*w->webAnsichtForm());
+        if (w) w->ShowWebSettings();
     });
-    SetButtonOpener(AdminButton::EventLog, [this, w] {
-        TTermProtoForm eventLog(session_, w);
-        ShowModal(eventLog);
+    SetButtonOpener(AdminButton::EventLog, [w] {
+        if (w) w->ShowEventLog();
     });
     SetButtonOpener(AdminButton::DayWeekStatistics, [w] {
-        if (w && w->wocheFO1Form()) w->wocheFO1Form()->OpenFromSettings(920);
+        if (w) w->ShowDayWeekStatistics();
     });
     SetButtonOpener(AdminButton::MonthYearStatistics, [w] {
-        if (w && w->monatFO2Form()) w->monatFO2Form()->OpenFromSettings(1080);
+        if (w) w->ShowMonthYearStatistics();
     });
     SetButtonOpener(AdminButton::AppointmentChangeHistory, [w] {
-        if (!w) return;
-        TGelTerminForm history(w->session(), w, w);
-        ShowModal(history);
+        if (w) w->ShowAppointmentChangeHistory();
     });
 }
 
@@ -813,8 +782,8 @@ void TSteuerForm::ShowState() {
         SetChecked(AlarmCBox[i], s.reminderKindFlags.mid(i, 1) == QLatin1String("1"));
     SetIndex(TeSoundCBox, s.reminderSoundItem);
     UrlAntragBtn->setEnabled(true);
-    PassWBtn->setEnabled(mainWindow_ && mainWindow_->maPassForm());
-    EigeneFilterBtn->setEnabled(mainWindow_ && mainWindow_->zusFilterForm());
+    PassWBtn->setEnabled(windows_ && windows_->maPassForm());
+    EigeneFilterBtn->setEnabled(windows_ && windows_->zusFilterForm());
 
     ShowSystemPages();
 }
@@ -831,7 +800,7 @@ void TSteuerForm::ShowSystemPages() {
     ErrLabel->setText(p.errorText);
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setEnabled(p.Unlocked[i] && static_cast<bool>(openers_[i]));
-    ExcOutBtn->setEnabled(static_cast<bool>(mainWindow_));
+    ExcOutBtn->setEnabled(static_cast<bool>(windows_));
 }
 
 void TSteuerForm::ShowBackupStatus() {
@@ -851,7 +820,7 @@ void TSteuerForm::PruefenBtnClick(int page) {
 }
 
 void TSteuerForm::MaWahlBtnClick() {
-    TMaWahlForm* choice = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    TMaWahlForm* choice = windows_ ? windows_->maWahlForm() : nullptr;
     if (!choice) return;
     const QString previous = session_.workstation.workstationEmployee;
     session_.staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
@@ -868,7 +837,7 @@ void TSteuerForm::FarbeWTrennSTextClick() {
 }
 
 void TSteuerForm::RechteCheckBtnClick() {
-    if (mainWindow_ && mainWindow_->rechteForm()) ShowModal(*mainWindow_->rechteForm());
+    if (windows_ && windows_->rechteForm()) ShowModal(*windows_->rechteForm());
 }
 
 void TSteuerForm::TestBtnClick() {
@@ -889,8 +858,8 @@ void TSteuerForm::done(int result) {
 void TSteuerForm::FormClose() {
     (void)WriteWorkstationSettings(session_);
     // The ticker line reset and the current view repainted.
-    if (mainWindow_)
-        mainWindow_->PaintCurrentView();
+    if (windows_)
+        windows_->PaintCurrentView();
     else
         RepaintByViewMode(session_);
 }

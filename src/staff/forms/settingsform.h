@@ -10,7 +10,21 @@
 
 struct Session;
 
-class TMainForm;
+class TAdminPassForm;
+class TBackupForm;
+class TFeiertagForm;
+class TFerienForm;
+class TMaLBezForm;
+class TMaOpenForm;
+class TMaPassForm;
+class TMaPwResetForm;
+class TMaTelefForm;
+class TMaWahlForm;
+class TMListeForm;
+class TRechteForm;
+class TVorgabeForm;
+class TZRaumForm;
+class TZusFilterForm;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +35,46 @@ class QStackedWidget;
 class QToolButton;
 class QTreeWidget;
 
+// The windows the settings window opens, given at construction: those of
+// staff and below by themselves, the others by the program's steps.
+class SettingsWindowLinks {
+  public:
+    virtual ~SettingsWindowLinks() = default;
+    virtual TMaPassForm* maPassForm() const = 0;
+    virtual TZusFilterForm* zusFilterForm() const = 0;
+    virtual TMListeForm* mListeForm() const = 0;
+    virtual TMaLBezForm* maLBezForm() const = 0;
+    virtual TMaTelefForm* maTelefForm() const = 0;
+    virtual TMaOpenForm* maOpenForm() const = 0;
+    virtual TFerienForm* ferienForm() const = 0;
+    virtual TAdminPassForm* adminPassForm() const = 0;
+    virtual TMaPwResetForm* maPwResetForm() const = 0;
+    virtual TVorgabeForm* vorgabeForm() const = 0;
+    virtual TBackupForm* backupForm() const = 0;
+    virtual TFeiertagForm* feiertagForm() const = 0;
+    virtual TZRaumForm* zRaumForm() const = 0;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+    virtual TRechteForm* rechteForm() const = 0;
+
+    // The windows above staff. A parent given is the settings window itself.
+    virtual void ShowOutlookExport(QWidget* parent) = 0;
+    // One request form for the run: what was entered stays for the next opening.
+    virtual void ShowVacationRequest(QWidget* parent) = 0;
+    virtual void ShowVacationAccounts(QWidget* parent) = 0;
+    virtual void ShowEmployeeWeekPlans() = 0;
+    virtual void ShowAppointmentExport() = 0;
+    // The connection windows; false where there is none.
+    virtual bool ShowMailConnection() = 0;
+    virtual bool ShowUploadConnection() = 0;
+    virtual void ShowWebSettings() = 0;
+    virtual void ShowEventLog() = 0;
+    virtual void ShowDayWeekStatistics() = 0;
+    virtual void ShowMonthYearStatistics() = 0;
+    virtual void ShowAppointmentChangeHistory() = 0;
+    // The ticker line reset and the current view repainted.
+    virtual void PaintCurrentView() = 0;
+};
+
 // "  Programm - Einstellungen": four pages of this workstation's choices and
 // two system pages whose buttons the administrator unlocks. The controls show
 // the workstation settings and the session's system pages; every change goes there at once, and closing the
@@ -28,10 +82,10 @@ class QTreeWidget;
 class TSteuerForm : public QDialog {
     Q_OBJECT
     Session& session_;
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    SettingsWindowLinks* windows_;  // first, so it is set before the controls are built
   public:
-    // The main window reaches the other windows (none where a test builds the form alone).
-    explicit TSteuerForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // None where a test builds the form alone: its buttons open nothing.
+    explicit TSteuerForm(Session& session, SettingsWindowLinks* windows, QWidget* parent = nullptr);
 
     // "Dateisperren aufheben".
     void ChgResetBtnClick();

@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/coresession.h"
@@ -77,10 +76,10 @@ constexpr int kHelpTopic = 953;
 constexpr int kCloudHelpTopic = 360;
 }  // namespace
 
-TZRaumForm::TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent)
+TZRaumForm::TZRaumForm(Session& session, SystemOptionsLinks* windows, QWidget* parent)
     : LockedDialog(session, parent),
       session_(session),
-      mainWindow_(mainWindow),
+      windows_(windows),
       Min5CBox(new QCheckBox(QStringLiteral("Termine  5 Minuten genau erfassen  ( aus = 15 min. )"), this)),
       HIRUrlaubCBox(new QCheckBox(this)),
       UrlAdminCBox(new QCheckBox(this)),
@@ -463,9 +462,9 @@ void TZRaumForm::SaveBtnClick() {
             saved_ = true;
             ShowMainStatus(session_);
             accept();
-            if (mainWindow_) mainWindow_->BuildWeekHeaderBitmap();
+            if (windows_) windows_->BuildWeekHeaderBitmap();
             ShowDayView(session_);
-            if (mainWindow_) mainWindow_->PaintLegend();
+            if (windows_) windows_->PaintLegend();
             return;
     }
 }

@@ -17,16 +17,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TMainForm;
+// The windows and steps it reaches, given at construction.
+class SystemOptionsLinks {
+  public:
+    virtual ~SystemOptionsLinks() = default;
+    // The planner's pictures that show the changed options.
+    virtual void BuildWeekHeaderBitmap() = 0;
+    virtual void PaintLegend() = 0;
+};
 
 class TZRaumForm : public LockedDialog {
     Q_OBJECT
     Session& session_;
-    TMainForm* mainWindow_;
+    SystemOptionsLinks* windows_;
 
   public:
-    // The main window rebuilds its header and legend after a save (none where a test builds the form alone).
-    explicit TZRaumForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    // They rebuild the header and legend after a save (none where a test builds the form alone).
+    explicit TZRaumForm(Session& session, SystemOptionsLinks* windows, QWidget* parent = nullptr);
 
     // Opens the hour picker for a target code at a screen point on a field;
     // the start-up joins it to the picker window.

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/forms/listmessageform.h"
@@ -30,21 +29,20 @@
 #include "timerec/forms/timegraphicform.h"
 #include "timerec/forms/timerecordingmenuform.h"
 
-void InstallTimeRecordingWindows(TMainForm& w) {
-    Session& session = w.session();
-    auto* card = new TMaAnzTelForm(session, &w);
-    auto* menu = new TZeitVerwForm(session, &w);
+void InstallTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
+    auto* card = new TMaAnzTelForm(session, parent);
+    auto* menu = new TZeitVerwForm(session, parent);
     auto* breaks = new TZeitPauseForm(session, menu);
     auto* kinds = new TZeitVorgabeForm(session, menu);
     auto* limits = new TZeitGrenzenForm(session, menu);
-    auto* page = new TMaSeiteForm(session, &w);
+    auto* page = new TMaSeiteForm(session, parent);
     auto* corrections = new TZeitKorrForm(session, menu);
     auto* targets = new TZeitSollForm(session, menu);
     auto* evaluation = new TZeitMonatForm(session, menu);
-    auto* graphic = new TMonatGrafikZeForm(session, &w);
-    TMainForm* main = &w;
+    auto* graphic = new TMonatGrafikZeForm(session, parent);
+    TimeRecordingLinks* main = &windows;
 
-    InstallContactCardShower(w.session(), [card](const ContactCard& c) { card->ShowFor(c); });
+    InstallContactCardShower(session, [card](const ContactCard& c) { card->ShowFor(c); });
     card->AskExportPath = [card](const QString& proposed) {
         return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
                                             QStringLiteral("Textdatei (*.txt)"));
@@ -70,7 +68,7 @@ void InstallTimeRecordingWindows(TMainForm& w) {
         ShowModal(*f);
     };
 
-    if (TSteuerForm* s = w.steuerForm())
+    if (TSteuerForm* s = windows.steuerForm())
         s->SetButtonOpener(AdminButton::TimeRecording, [menu] { ShowModal(*menu); });
     menu->OpenExternalKinds = [kinds] { (void)kinds->ShowModalLocked(); };
     menu->OpenBreakWindows = [breaks] { (void)breaks->ShowModalLocked(); };
@@ -108,7 +106,7 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     };
     corrections->ShowTimePicker = limits->ShowTimePicker;
 
-    w.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
+    windows.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
         page->SeiteEdit->clear();
         Dialogs().noModalDialogOpen = 0;
         ShowModal(*page);
@@ -116,6 +114,6 @@ void InstallTimeRecordingWindows(TMainForm& w) {
     });
 }
 
-void UninstallTimeRecordingWindows(TMainForm& mainWindow) {
-    InstallContactCardShower(mainWindow.session(), nullptr);
+void UninstallTimeRecordingWindows(Session& session) {
+    InstallContactCardShower(session, nullptr);
 }

@@ -2,7 +2,24 @@
 // The time-recording windows joined to the main window: the employee card on
 // a name field, the menu on the settings window's button, the go-to-page
 // dialog on the page caption.
-class TMainForm;
+#include "core/forms/commandtarget.h"
 
-void InstallTimeRecordingWindows(TMainForm& mainWindow);
-void UninstallTimeRecordingWindows(TMainForm& mainWindow);
+struct Session;
+class QWidget;
+class TAuswStdForm;
+class TAuswZeitForm;
+class TLBoxMessageForm;
+class TSteuerForm;
+
+// The windows and commands they are joined to.
+class TimeRecordingLinks : public CommandTarget {
+  public:
+    virtual TSteuerForm* steuerForm() const = 0;
+    virtual TLBoxMessageForm* lBoxMessageForm() const = 0;
+    virtual TAuswStdForm* auswStdForm() const = 0;
+    virtual TAuswZeitForm* auswZeitForm() const = 0;
+};
+
+// The windows are created as children of parent.
+void InstallTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);
+void UninstallTimeRecordingWindows(Session& session);

@@ -1,6 +1,5 @@
 #include "vacation/forms/vacationoverviewwindows.h"
 
-#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "session/session.h"
@@ -11,24 +10,23 @@
 #include "vacation/forms/yearcalendarform.h"
 #include "vacation/yearcalendar.h"
 
-void InstallVacationOverviewWindows(TMainForm& w) {
-    Session& session = w.session();
-    auto* overview = new TUeJahrForm(session, &w);
-    auto* list = new TUrlEinzelUeForm(session, &w);
-    auto* calendar = new TJahrKalForm(session, &w);
+void InstallVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows) {
+    auto* overview = new TUeJahrForm(session, parent);
+    auto* list = new TUrlEinzelUeForm(session, parent);
+    auto* calendar = new TJahrKalForm(session, parent);
     overview->listWindow = list;
 
-    w.SetCommandHandler(QStringLiteral("UeJahrSBtn"), [overview] {
+    windows.SetCommandHandler(QStringLiteral("UeJahrSBtn"), [overview] {
         overview->shownKind = AbsenceYearKind::Vacation;
         ShowModal(*overview);
     });
-    w.SetCommandHandler(QStringLiteral("JahrKalSBtn"), [calendar, &session] {
+    windows.SetCommandHandler(QStringLiteral("JahrKalSBtn"), [calendar, &session] {
         calendar->setFixedSize(
             kYearCalendarWidth,
             kYearCalendarHeight + static_cast<int>(session.windowLayout.windowHeightReserve));
         ShowModal(*calendar);
     });
-    if (TSteuerForm* s = w.steuerForm())
+    if (TSteuerForm* s = windows.steuerForm())
         s->SetButtonOpener(AdminButton::SickLeaveYearOverview, [overview] {
             overview->shownKind = AbsenceYearKind::Sick;
             overview->setWindowState(overview->windowState() | Qt::WindowMaximized);

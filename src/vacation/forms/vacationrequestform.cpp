@@ -16,7 +16,6 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/forms/modal.h"
@@ -56,8 +55,8 @@ QLabel* Figure(QWidget* parent) {
 }
 }  // namespace
 
-TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mainWindow_(mainWindow) {
+TUrlAntragForm::TUrlAntragForm(Session& session, TPdfEmailForm* mailForm, QWidget* parent)
+    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mailForm_(mailForm) {
     setWindowTitle(QStringLiteral("  Formular Urlaubsantrag"));
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -371,7 +370,7 @@ void TUrlAntragForm::ShowPreview(const VacationReportRecord& record, const QStri
 }
 
 TPdfEmailForm* TUrlAntragForm::MailForm() {
-    if (mainWindow_ && mainWindow_->pdfEmailForm()) return mainWindow_->pdfEmailForm();
+    if (mailForm_) return mailForm_;
     if (!ownMailForm_) ownMailForm_ = new TPdfEmailForm(session_, this);
     return ownMailForm_;
 }

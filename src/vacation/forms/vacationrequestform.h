@@ -14,15 +14,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TMainForm;
 class TPdfEmailForm;
 class TUrlGenMaForm;
 
 class TUrlAntragForm : public QDialog {
     Q_OBJECT
-    TMainForm* mainWindow_;  // first, so it is set before the controls are built
+    TPdfEmailForm* mailForm_;  // first, so it is set before the controls are built
   public:
-    explicit TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TUrlAntragForm(Session& session, TPdfEmailForm* mailForm, QWidget* parent = nullptr);
 
     QLabel *MaNameLabel, *ViewMaNameLabel, *AbtLabel, *PersNrLabel, *MaNameEmailLabel;
     QLabel *RVjLabel, *KorrLabel, *UrlLabel, *GesLabel, *VerLabel, *RvALabel, *RnALabel;
@@ -46,7 +45,7 @@ class TUrlAntragForm : public QDialog {
     void TakeApprover(const QString& key);
     void DelSBtnClick();
     void PdfCreateSendBtnClick();
-    // The mail dialog the send fills (the main window's, else one of its own).
+    // The mail dialog the send fills (the one given, else one of its own).
     TPdfEmailForm* MailForm();
 
   protected:

@@ -3,7 +3,7 @@
 #include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
-TJahrTermForm::TJahrTermForm(Session& session, TMainForm*, QWidget* parent)
+TJahrTermForm::TJahrTermForm(Session& session, QWidget* parent)
     : YearOverviewWindow(session, QStringLiteral("JahrTermForm"),
                          QStringLiteral("  Jahrestermine aller Mitarbeiter"), parent) {}
 

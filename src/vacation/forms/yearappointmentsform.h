@@ -3,12 +3,10 @@
 // shown year for all shown employees.
 #include "vacation/forms/yearoverviewwindow.h"
 
-class TMainForm;
-
 class TJahrTermForm : public YearOverviewWindow {
     Q_OBJECT
   public:
-    TJahrTermForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    TJahrTermForm(Session& session, QWidget* parent = nullptr);
 
     // Layout values of the window.
     static constexpr int RowHeight = 28;

@@ -15,7 +15,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/mainform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
@@ -83,8 +82,8 @@ QColor LineColour(const QString& line) {
 }
 }  // namespace
 
-TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), dateTargets_(session.viewHooks), mainWindow_(mainWindow) {
+TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent)
+    : QDialog(parent), session_(session), dateTargets_(session.viewHooks), windows_(windows) {
     setObjectName(QStringLiteral("WebMailProtoForm"));
     setWindowTitle(QStringLiteral("  Protokoll der eingelesenen online erfassten Termine"));
     setFixedSize(900, 600);
@@ -210,9 +209,9 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QW
                                 UzbEdit1->setText(texts[2]);
                                 UmbEdit1->setText(texts[3]);
                             });
-    if (mainWindow_)
+    if (windows_)
         ShowTimePicker = [this](const QPoint& at) {
-            TAuswZeitForm* picker = mainWindow_->auswZeitForm();
+            TAuswZeitForm* picker = windows_->auswZeitForm();
             if (!picker) return false;
             picker->move(at);
             return ShowModal(*picker) == QDialog::Accepted;

@@ -10,7 +10,6 @@
 
 struct Session;
 
-class TMainForm;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -20,6 +19,15 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 
+class TAuswZeitForm;
+
+// The windows and steps it reaches, given at construction.
+class IntakeLogLinks {
+  public:
+    virtual ~IntakeLogLinks() = default;
+    virtual TAuswZeitForm* auswZeitForm() const = 0;
+};
+
 // "  Protokoll der eingelesenen online erfassten Termine": the daily intake
 // logs, one day at a time, picked in a month calendar that marks the days with
 // a log. A click on a logged entry fills the editor and tells whether the
@@ -28,7 +36,7 @@ class TWebMailProtoForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
-    explicit TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent = nullptr);
     ~TWebMailProtoForm() override;
 
     // Opens modally on the log of day.
@@ -113,7 +121,7 @@ class TWebMailProtoForm : public QDialog {
     void ShowLookup(const EntryLookup& lookup);
     void ShowKindColour(int item);
 
-    TMainForm* mainWindow_;
+    IntakeLogLinks* windows_;
     DatePickerTargets dateTargets_;
     PickerPage page_;
     QSet<int> logDays_;

@@ -18,7 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/mainstate.h"
@@ -67,8 +66,8 @@ QImage TWebAnsichtForm::SiteIcon() {
     return QImage(QStringLiteral(":/web/velorin_ico.png"));
 }
 
-TWebAnsichtForm::TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), mainWindow_(mainWindow) {
+TWebAnsichtForm::TWebAnsichtForm(Session& session, WebWindowLinks* windows, QWidget* parent)
+    : QDialog(parent), session_(session), windows_(windows) {
     setObjectName(QStringLiteral("WebAnsichtForm"));
     setWindowTitle(QStringLiteral("  VELORIN  WEB - Einstellungen"));
     setFixedSize(1166, 610);
@@ -226,17 +225,17 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
                 QStringLiteral("Vor Einrichten des Passwortschutzes muss die Verbindung getestet werden!"));
             return;
         }
-        if (TWebHtAccessForm* form = mainWindow_ ? mainWindow_->webHtAccessForm() : nullptr) ShowModal(*form);
+        if (TWebHtAccessForm* form = windows_ ? windows_->webHtAccessForm() : nullptr) ShowModal(*form);
     });
     connect(MailProtokollBtn, &QPushButton::clicked, this, &TWebAnsichtForm::MailProtokollBtnClick);
     connect(VerwOnlineIdBtn, &QPushButton::clicked, this, [this] {
-        if (TMaWebIDForm* form = mainWindow_ ? mainWindow_->maWebIDForm() : nullptr) ShowModal(*form);
+        if (TMaWebIDForm* form = windows_ ? windows_->maWebIDForm() : nullptr) ShowModal(*form);
     });
     return page;
 }
 
 void TWebAnsichtForm::MailProtokollBtnClick() {
-    if (TWebMailProtoForm* form = mainWindow_ ? mainWindow_->webMailProtoForm() : nullptr)
+    if (TWebMailProtoForm* form = windows_ ? windows_->webMailProtoForm() : nullptr)
         form->ShowForDay(Clock::Today());
 }
 
@@ -628,7 +627,7 @@ void TWebAnsichtForm::PwAnzeigenSBtnClick() {
 }
 
 void TWebAnsichtForm::MaWahlBtnClick() {
-    TMaWahlForm* chooser = mainWindow_ ? mainWindow_->maWahlForm() : nullptr;
+    TMaWahlForm* chooser = windows_ ? windows_->maWahlForm() : nullptr;
     if (!chooser) return;
     WebSettingsState& s = session_.webPublish.webSettings;
     const QString previous = s.intakeEmployeeKey;

@@ -17,7 +17,21 @@ class QPushButton;
 class QTabWidget;
 class QTextEdit;
 class QToolButton;
-class TMainForm;
+
+class TMaWahlForm;
+class TWebHtAccessForm;
+class TMaWebIDForm;
+class TWebMailProtoForm;
+
+// The windows and steps it reaches, given at construction.
+class WebWindowLinks {
+  public:
+    virtual ~WebWindowLinks() = default;
+    virtual TMaWahlForm* maWahlForm() const = 0;
+    virtual TWebHtAccessForm* webHtAccessForm() const = 0;
+    virtual TMaWebIDForm* maWebIDForm() const = 0;
+    virtual TWebMailProtoForm* webMailProtoForm() const = 0;
+};
 
 // "  VELORIN  WEB - Einstellungen": the web settings, the design colours and
 // the web action log.
@@ -25,7 +39,7 @@ class TWebAnsichtForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
-    explicit TWebAnsichtForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
+    explicit TWebAnsichtForm(Session& session, WebWindowLinks* windows, QWidget* parent = nullptr);
 
     QTabWidget* PageControl1;
     // Tab 1
@@ -155,7 +169,7 @@ class TWebAnsichtForm : public QDialog {
     void Button3Click();
     QString WorkstationText() const;
 
-    TMainForm* mainWindow_;
+    WebWindowLinks* windows_;
     DesignChoice design_;
     bool showing_ = false;        // the controls are being filled: no change marks
     bool passwordTyped_ = false;  // a password was typed in this showing
