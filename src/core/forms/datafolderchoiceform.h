@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "office/folderpicker.h"
+#include "core/folderpicker.h"
 
 class TMainForm;
 struct Session;

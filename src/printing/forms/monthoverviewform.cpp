@@ -15,7 +15,6 @@
 #include <QScrollBar>
 
 #include "app/mainform.h"
-#include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
@@ -38,6 +37,7 @@
 #include "printing/monthpdfdelivery.h"
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
+#include "recurring/dayreport.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"

@@ -12,7 +12,6 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
-#include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
@@ -31,6 +30,7 @@
 #include "printing/monthoverview.h"
 #include "printing/monthpdfdelivery.h"
 #include "printing/printpreview.h"
+#include "recurring/dayreport.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "app/mainform.h"
-#include "appointments/forms/founddayform.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -23,6 +22,7 @@
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "recurring/changehistoryviewer.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"

@@ -1,4 +1,4 @@
-#include "staff/forms/employeesearchform.h"
+#include "planner/forms/employeesearchform.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 #include "app/mainform.h"
-#include "appointments/forms/founddayform.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
@@ -32,6 +31,7 @@
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/employees.h"

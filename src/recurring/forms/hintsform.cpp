@@ -1,4 +1,4 @@
-#include "appointments/forms/hintsform.h"
+#include "recurring/forms/hintsform.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -9,7 +9,6 @@
 
 #include "app/mainform.h"
 #include "appointments/daystore.h"
-#include "appointments/forms/founddayform.h"
 #include "appointments/hints.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -21,6 +20,7 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/employees.h"
