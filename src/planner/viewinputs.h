@@ -1,8 +1,10 @@
 #pragma once
 // What the planner views read from the rest of the program, each rule in one
-// place: the kind colours and names, the frame colour, a row's colour, week
-// plan, name and presence, the two predicates every view uses, and the
-// masking of private descriptions.
+// place: the frame colour, a row's colour, name and presence and the change
+// poll. The kind colours and names (core/kindcolours.h), the week plan rules
+// (staff/weekplans.h) and the masking of private descriptions
+// (appointments/monthfile.h) serve the units below the planner too and come
+// along with this header.
 #include <QChar>
 #include <QString>
 #include <optional>
