@@ -9,9 +9,9 @@
 #include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "planner/employeesearch.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
-#include "staff/employeesearch.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
-#include "appointments/forms/daydialogform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/mainstate.h"
@@ -36,6 +35,7 @@
 #include "planner/weekview.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/weekoverviewform.h"
+#include "recurring/forms/daydialogform.h"
 #include "session/session.h"
 #include "staff/forms/departmentcoloursform.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "core/stringlist.h"
-#include "planner/wincolor.h"
+#include "core/wincolor.h"
 
 struct Session;
 

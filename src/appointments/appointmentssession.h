@@ -1,7 +1,6 @@
 #pragma once
 
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daydialogactions.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
@@ -10,6 +9,7 @@
 #include "appointments/extendeddescriptions.h"
 #include "appointments/hints.h"
 #include "appointments/timerangepicker.h"
+#include "core/hooks.h"
 
 // The windows the logic opens and the writers of the time-range picker's targets,
 // installed by the windows themselves: they belong to the run, not the folder.
@@ -20,6 +20,9 @@ struct AppointmentWindows {
     TimePickerWriters pickerWriters;
     // The open day dialog paints itself again after its list changed.
     std::function<void()> dayDialogRepaint;
+    // The day dialog's list built again and painted (BuildDayAppointmentList),
+    // installed by the recurring list's owner: the list holds recurring entries.
+    Hook<void()> rebuildDayList{"session.appointments.windows.rebuildDayList"};
 };
 
 // The appointments folder's state for one open data folder, a member of Session.
@@ -37,7 +40,6 @@ struct AppointmentsSession {
     ExtendedDescriptionsState extendedDescriptions;
     HintsState hints;
     TimeRangePickerState timeRangePicker;
-    DayDialogActionState dayDialogActions;
     OperatingSystemState operatingSystem;
     AppointmentWindows windows;
 };

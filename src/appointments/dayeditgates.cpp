@@ -12,7 +12,6 @@
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
-#include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
@@ -130,14 +129,5 @@ bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode)
         }
     }
     if (writer == DayWriter::Editor) ShowOneTimeEditor(session);
-    return true;
-}
-
-bool AcquireRecurringLock(Session& session) {
-    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
-    const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
-    session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
-    if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
     return true;
 }

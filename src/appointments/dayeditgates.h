@@ -111,7 +111,3 @@ PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind);
 // The texts of the day lock list's mutex failures.
 struct LockListTexts;
 const LockListTexts& DayLockTexts();
-
-// Checks the right, enters shownEmployeeKey into wlockterm.vld and shows the
-// recurring editor. True after the editor was shown, false when refused.
-[[nodiscard]] bool AcquireRecurringLock(Session& session);

@@ -1,7 +1,6 @@
 #include "appointments/dayeditorrows.h"
 
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
 #include "appointments/extendeddescriptions.h"
@@ -219,5 +218,5 @@ void CloseDayEditor(Session& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    BuildDayAppointmentList(session);
+    if (const auto& rebuild = session.appointments.windows.rebuildDayList) rebuild();
 }

@@ -5,9 +5,8 @@
 #include "core/schoolholidays.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
-#include "planner/plannerstate.h"
-#include "planner/viewinputs.h"
 #include "session/session.h"
+#include "staff/weekplans.h"
 
 ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
     ShownDayNotes n;
@@ -17,10 +16,10 @@ ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
     const int weekday = session.shownMonth.grid.DayWeekday;  // 1 Monday .. 7 Sunday
     const int d = weekday - 1;
     // The flags of the day being drawn, shared with the planner's painters.
-    PlannerState& planner = session.planner.view;
-    planner.DayIsHoliday = n.holidayName.isEmpty() ? 0 : 1;
-    planner.DayIsFree = WeekPlanApplies(session, d, planner.DayIsHoliday);
-    n.weekPlanApplies = planner.DayIsFree == 1;
+    ShownMonthState& shown = session.shownMonth;
+    shown.DayIsHoliday = n.holidayName.isEmpty() ? 0 : 1;
+    shown.DayIsFree = WeekPlanApplies(session, d, shown.DayIsHoliday);
+    n.weekPlanApplies = shown.DayIsFree == 1;
     const QString plan = WeekPlanOf(session, employeeKey);
     n.weekPlanDay = d >= 0 && d < plan.size() ? plan[d] : QChar(u' ');
     n.schoolHolidayBar =

@@ -26,7 +26,6 @@
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/mailsending.h"
-#include "planner/neighbourmonths.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "session/session.h"
@@ -72,11 +71,18 @@ bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& ti
     return true;
 }
 
+// In cloud mode the month's change files go into the shown month as it is held.
+void MergeShownMonthChangeFiles(Session& session, const MonthNames& month) {
+    if (session.folderSettings.cloudMode)
+        MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries,
+                                  &session.shownMonth.monthDescriptions, month.year, month.month);
+}
+
 // always: read even when the time looks unchanged. Two saves within one
 // second leave the same time text, so a writer under the lock reads anyway.
 bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bool always) {
     if (!QFile::exists(month.filePath)) {
-        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(session, 1, month.year, month.month);
+        MergeShownMonthChangeFiles(session, month);
         return true;
     }
     const QString timeText = FileTimeText(month.filePath);
@@ -85,7 +91,7 @@ bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bo
         return false;
     }
     if (timeText == session.poll.monthFileSeenTime && !always) {
-        if (session.folderSettings.cloudMode) MergeMonthChangeFiles(session, 1, month.year, month.month);
+        MergeShownMonthChangeFiles(session, month);
         return true;
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);

@@ -4,6 +4,7 @@
 
 #include "core/foldersettings.h"
 #include "session/session.h"
+#include "staff/passwords.h"
 
 namespace {
 const QString kSeparator = QStringLiteral("$§");
@@ -90,4 +91,8 @@ QString MaskedDescription(const QString& description, bool showPrivate) {
 
 QString HiddenDescriptionText() {
     return QStringLiteral("ausgeblendet");
+}
+
+QString ShownDescription(Session& session, const QString& key, const QString& description) {
+    return MaskedDescription(description, EmployeeHasNoPassword(session, key));
 }

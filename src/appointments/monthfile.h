@@ -14,6 +14,8 @@ constexpr int MaxDescriptionLength = 60;
 constexpr int MaxPlaceLength = 60;
 constexpr int MaxDetailLength = 180;
 
+struct Session;
+
 struct DayItem {
     QChar kind;
     QString from;  // HHMM
@@ -64,3 +66,7 @@ bool IsPrivateDescription(const QString& description);
 QString MaskedDescription(const QString& description, bool showPrivate);
 // What a private description shows where it is not allowed.
 QString HiddenDescriptionText();
+// A description as the views show it: a private one (beginning with "~") only
+// when EmployeeHasNoPassword (staff/passwords.h) holds for its employee,
+// otherwise "ausgeblendet".
+QString ShownDescription(Session& session, const QString& key, const QString& description);

@@ -12,6 +12,7 @@
 #include "core/eventlogswitches.h"
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
+#include "core/folderpicker.h"
 #include "core/foldersettings.h"
 #include "core/help.h"
 #include "core/mainlayout.h"
@@ -77,4 +78,6 @@ struct CoreSession {
     HolidayHooks holidayHooks;
     WaysOutHooks waysOutHooks;
     OpeningHooks openingHooks;
+    // Installed by the windows, kept across a folder change (see StartFreshSession).
+    FolderPicker folderPicker;
 };

@@ -16,4 +16,8 @@ struct ShownMonthState {
     MonthGrid grid;
     QString weekdayName;  // German name of grid.DayWeekday
     QString monthName;    // German name of session.view.shownMonth
+    // The day being drawn, shared by the views' painters and the day notes:
+    // 1 on a holiday, and the last result of WeekPlanApplies.
+    int DayIsHoliday = 0;
+    int DayIsFree = 1;
 };

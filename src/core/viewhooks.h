@@ -32,6 +32,8 @@ struct ViewHooks {
     // save dialog, or directly into "ics-dateien" for the change notice.
     Hook<void(const QString& item, const QString& day, bool direct, const QString& employeeKey)>
         ExportItemToIcs{"session.viewHooks.ExportItemToIcs"};
+    // Shows the employee's vacation account in the notice window (the planner's click on a row).
+    Hook<void(const QString& employeeKey)> ShowVacationAccount{"session.viewHooks.ShowVacationAccount"};
 };
 
 void ResetViewHooks(CoreSession& session);

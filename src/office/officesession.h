@@ -1,7 +1,6 @@
 #pragma once
 
 #include "office/excel.h"
-#include "office/folderpicker.h"
 #include "office/mailconnection.h"
 #include "office/transfer.h"
 #include "office/uploadconnection.h"
@@ -13,6 +12,4 @@ struct OfficeSession {
     UploadConnectionState uploadConnection;
     TransferBounds transferBounds;
     TExcelRemoteControl excel;
-    // Installed by the windows, kept across a folder change (see StartFreshSession).
-    FolderPicker folderPicker;
 };

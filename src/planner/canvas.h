@@ -14,7 +14,7 @@
 #include <QVector>
 #include <memory>
 
-#include "planner/wincolor.h"
+#include "core/wincolor.h"
 
 // A rectangle as the painters give it: the right and bottom edge lie outside.
 struct Box {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
 #include "appointments/eventlog.h"
@@ -35,10 +34,10 @@
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
+#include "recurring/daydialoglist.h"
 #include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
-#include "vacation/vacationaccounts.h"
 
 ClickActionTable RealClickActions() {
     return {[](Session& session) { ::QuickFullDayEntry(session); },
@@ -422,7 +421,7 @@ void OpenVacationAccount(Session& session, int) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
                                    PasswordPromptMode::EmployeeOrVacationAdmin))
         return;
-    ShowVacationAccount(session, session.view.currentEmployeeKey, VacationAccountShow::Notice);
+    if (const auto& show = session.viewHooks.ShowVacationAccount) show(session.view.currentEmployeeKey);
 }
 
 void OpenWeekOverview(Session& session, int) {

@@ -131,9 +131,9 @@ void PaintScale(Session& session, int mode) {
             c.Polyline({{b.O - 2, b.G + 32}, {b.O - 2, b.G + 54}, {b.O + 4, b.G + 54}});
             c.PenColor = clGray;
             c.SetBrush(clSilver);
-            s.DayIsHoliday = 1;
+            session.shownMonth.DayIsHoliday = 1;
         } else {
-            s.DayIsHoliday = 0;
+            session.shownMonth.DayIsHoliday = 0;
         }
     }
     c.PenColor = clGray;
@@ -148,8 +148,9 @@ void PaintScale(Session& session, int mode) {
                 c.Polyline({{x + j * b.I, b.G + 50}, {x + j * b.I, b.G + 52}});
     }
     c.Polyline({{b.O + hour * b.H, b.G + 32}, {b.O + hour * b.H, b.G + 52}});
-    s.DayIsFree = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
-    if (mode != 99 && R + U > 0 && s.DayIsFree == 1) {
+    session.shownMonth.DayIsFree =
+        WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, session.shownMonth.DayIsHoliday);
+    if (mode != 99 && R + U > 0 && session.shownMonth.DayIsFree == 1) {
         c.PenColor = clSilver;
         c.SetBrush(kLightGrey);
         c.Rectangle(b.O + R, b.G + 34, b.O + U, b.G + 52);
@@ -158,7 +159,7 @@ void PaintScale(Session& session, int mode) {
         c.TextOut(b.O + R + 10, b.G + 38, QStringLiteral("frei"));
         c.BrushClear = false;
     }
-    if (!(wholeDay && s.DayIsFree == 1)) {
+    if (!(wholeDay && session.shownMonth.DayIsFree == 1)) {
         for (int i = 0; i <= b.H; ++i) {
             if (session.systemSettings.viewHoursFrom / 100 + i != 12) continue;
             const int x = b.O + hour * i;
@@ -180,19 +181,20 @@ void PaintListLines(Session& session, int mode) {
         c.PenColor = clYellow;
         c.Polyline({{b.O - 4, b.G + 4}, {b.O - 4, b.G + 58}, {b.O + 2, b.G + 58}});
         c.SetBrush(clSilver);
-        s.DayIsHoliday = 1;
+        session.shownMonth.DayIsHoliday = 1;
     } else {
-        s.DayIsHoliday = 0;
+        session.shownMonth.DayIsHoliday = 0;
     }
     if (mode == 99) return;
     const QChar plan = PlanCharOfTickerDay(session);
-    s.DayIsFree = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
+    session.shownMonth.DayIsFree =
+        WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, session.shownMonth.DayIsHoliday);
     const QRect day = LayoutRectOf(session, "ZeigTag2SText");
     QString remark;
     if (plan == u'2') remark = QStringLiteral("nachmittags frei");
     if (plan == u'3') remark = QStringLiteral("vormittags frei");
     if (plan == u'4') remark = QStringLiteral("ganztags frei");
-    if (s.DayIsFree == 1 && !remark.isEmpty()) {
+    if (session.shownMonth.DayIsFree == 1 && !remark.isEmpty()) {
         c.BrushClear = true;
         c.Font = SmallFont(kCaptionColour);
         c.TextOut(day.left() + 2, day.top() - 16, remark);
@@ -317,7 +319,7 @@ void PaintEntries(Session& session, int dayViewFlag) {
             c.PenColor = clBlack;
         }
     }
-    if (dayViewFlag == 0 && session.workstation.coreWorkingTimeLines && session.planner.view.DayIsFree == 1) {
+    if (dayViewFlag == 0 && session.workstation.coreWorkingTimeLines && session.shownMonth.DayIsFree == 1) {
         c.PenColor = kCaptionColour;
         c.Polyline({{b.O + b.WS * b.I, b.G + 30}, {b.O + b.WS * b.I, b.G + 56}});
         c.Polyline({{b.O + b.WE * b.I, b.G + 30}, {b.O + b.WE * b.I, b.G + 56}});

@@ -103,9 +103,9 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
     if (!session.publicHolidays.caption.isEmpty()) {
         c.PenColor = clYellow;
         c.Polyline({{x - 2, y - 4}, {x - 2, y + 18}, {x + 4, y + 18}});
-        s.DayIsHoliday = 1;
+        session.shownMonth.DayIsHoliday = 1;
     } else {
-        s.DayIsHoliday = 0;
+        session.shownMonth.DayIsHoliday = 0;
     }
 
     c.PenColor = clGray;
@@ -126,8 +126,9 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
     c.Polyline({{x + w, y - 4}, {x + w, y + 16}});
     RecordStep(session, 'h', x + w, y - 4, x + w, y + 16, kUnusedField, kUnusedField, kNoText);
 
-    const int pa = WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, s.DayIsHoliday);
-    s.DayIsFree = pa;
+    const int pa =
+        WeekPlanApplies(session, session.shownMonth.grid.DayWeekday - 1, session.shownMonth.DayIsHoliday);
+    session.shownMonth.DayIsFree = pa;
     if (a + b > 0 && pa == 1) {
         // The repaints after a quick entry place the block and its label a
         // pixel lower; the one-row repaint also erases the ticks over its ends.
@@ -164,7 +165,7 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
 }
 
 void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry& d) {
-    if (!session.workstation.coreWorkingTimeLines || session.planner.view.DayIsFree != 1) return;
+    if (!session.workstation.coreWorkingTimeLines || session.shownMonth.DayIsFree != 1) return;
     Canvas& c = session.planner.canvas;
     const int x = x0(session);
     c.PenColor = kCaptionColour;
@@ -193,12 +194,12 @@ void PaintNextDayColumn(Session& session, int y, const QString& key, bool rounde
         IsHoliday(session, t.TickerDay, t.TickerMonth) == 1) {
         c.PenColor = clYellow;
         c.Polyline({{nx - 2, y - 4}, {nx - 2, y + 18}, {nx + 4, y + 18}});
-        s.DayIsHoliday = 1;
+        session.shownMonth.DayIsHoliday = 1;
     } else {
-        s.DayIsHoliday = 0;
+        session.shownMonth.DayIsHoliday = 0;
     }
-    const int pa = WeekPlanApplies(session, nextWeekday - 1, s.DayIsHoliday);
-    s.DayIsFree = pa;
+    const int pa = WeekPlanApplies(session, nextWeekday - 1, session.shownMonth.DayIsHoliday);
+    session.shownMonth.DayIsFree = pa;
     if (pa == 1) {
         const QChar plan = WeekPlanOf(session, key).at(nextWeekday - 1);
         int from = nx + 1, to = nx + 14;

@@ -4,7 +4,7 @@
 // in a narrow column at the right and the current time as a vertical line.
 #include <QString>
 
-#include "planner/wincolor.h"
+#include "core/wincolor.h"
 
 struct Session;
 

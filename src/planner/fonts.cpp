@@ -2,11 +2,6 @@
 
 #include <cmath>
 
-PlannerScreen& Screen() {
-    static PlannerScreen screen;
-    return screen;
-}
-
 CanvasFont NormalFont(TColor colour) {
     return {kSansSerifFace, Screen().PixelsPerInch < 97 ? 10 : 8, false, colour};
 }

@@ -4,14 +4,8 @@
 // DejaVu, the faces this system ships.
 #include <QFont>
 
+#include "core/plannerscreen.h"
 #include "planner/canvas.h"
-
-struct PlannerScreen {
-    int PixelsPerInch = 96;
-    int BitsPerPixel = 32;
-};
-// Set by the main window from its screen; tests set it directly.
-PlannerScreen& Screen();
 
 inline const QString kSansSerifFace = QStringLiteral("MS SANS SERIF");
 inline const QString kSmallFace = QStringLiteral("Small Fonts");

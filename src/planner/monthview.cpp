@@ -196,7 +196,7 @@ MonthCellLook LookOfMonthCell(Session& session, TColor workColour, QChar planCha
     PlannerState& s = session.planner.view;
     MonthCellLook look;
     look.pen = look.brush = holiday ? holidayColour : workColour;
-    s.DayIsHoliday = holiday ? 1 : 0;
+    session.shownMonth.DayIsHoliday = holiday ? 1 : 0;
     if (planChar == u'2') {
         look.to = 0.5;
     } else if (planChar == u'3') {
@@ -205,8 +205,8 @@ MonthCellLook LookOfMonthCell(Session& session, TColor workColour, QChar planCha
         look.brush = clSilver;
         look.pen = holiday ? holidayColour : clSilver;
     }
-    s.DayIsFree = WeekPlanApplies(session, weekday, s.DayIsHoliday);
-    if (s.DayIsFree == 0) {
+    session.shownMonth.DayIsFree = WeekPlanApplies(session, weekday, session.shownMonth.DayIsHoliday);
+    if (session.shownMonth.DayIsFree == 0) {
         look.from = 0.0;
         look.to = 1.0;
         look.pen = look.brush = holiday ? holidayColour : clSilver;

@@ -96,10 +96,8 @@ class SortedItemList {
 struct PlannerState {
     int PageCount = 1;
     QString RowEmployeeKey;  // employee of the row being painted
-    int DayIsHoliday = 0;
-    int DayIsFree = 1;      // last result of WeekPlanApplies
-    int DayItemCount = 0;   // one-time entries of the last collected day
-    int NowHundredths = 0;  // time of the day view's marker, hour × 100
+    int DayItemCount = 0;    // one-time entries of the last collected day
+    int NowHundredths = 0;   // time of the day view's marker, hour × 100
     SortedItemList appointmentItems;
 
     // Quick kind of the legend (G, U or K) and the row its dot marks.

@@ -2,7 +2,7 @@
 // Pieces every view paints the same way.
 #include <QString>
 
-#include "planner/wincolor.h"
+#include "core/wincolor.h"
 
 struct Session;
 

@@ -2,36 +2,13 @@
 
 #include "core/mainlayout.h"
 #include "core/systemsettings.h"
+#include "core/tileimages.h"
 #include "planner/fonts.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 #include "session/session.h"
 
 namespace {
-
-bool DeepScreen() {
-    return Screen().BitsPerPixel > 23;
-}
-
-QRgb Rgb(TColor c) {
-    return qRgb(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
-void HLine(QImage& img, int y, int x1, int x2, TColor c) {
-    for (int x = x1; x <= x2; ++x) img.setPixel(x, y, Rgb(c));
-}
-void VLine(QImage& img, int x, int y1, int y2, TColor c) {
-    for (int y = y1; y <= y2; ++y) img.setPixel(x, y, Rgb(c));
-}
-
-// White on the left and top, the shadow colour on the right and bottom.
-void RaiseEdges(QImage& img, TColor shadow = kShadowColour) {
-    const int w = img.width(), h = img.height();
-    VLine(img, 0, 0, h - 1, clWhite);
-    HLine(img, 0, 0, w - 2, clWhite);
-    VLine(img, w - 1, 0, h - 1, shadow);
-    HLine(img, h - 1, 1, w - 1, shadow);
-}
 
 TColor LineColour(const QImage& img, int y) {
     const QRgb p = img.pixel(0, y);
@@ -68,23 +45,6 @@ void SetWeekDayColumnWidth(Session& session) {
 }
 
 }  // namespace
-
-TColor TileTopColour() {
-    return DeepScreen() ? kLightGrey : clSilver;
-}
-
-QImage GradientImage(int width, int height, TColor top, TColor bottom) {
-    QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    const int h = std::max(height, 1);
-    for (int i = 0; i < img.height(); ++i) {
-        auto channel = [&](int t, int b) { return t + i * (b - t) / h; };
-        const QRgb c = qRgb(channel(RedOf(top), RedOf(bottom)), channel(GreenOf(top), GreenOf(bottom)),
-                            channel(BlueOf(top), BlueOf(bottom)));
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(i));
-        std::fill(line, line + img.width(), c);
-    }
-    return img;
-}
 
 void BuildGradientBitmaps(Session& session) {
     PlannerTiles& t = session.planner.tiles;
@@ -125,7 +85,7 @@ void BuildGradientBitmaps(Session& session) {
     t.QuickEntryBandBitmap =
         Make("QuickEntryBandBitmap",
              GradientImage(NameColumnWidth - 48, 6, LineColour(t.GridHeaderBitmap.Image, 25), clSilver));
-    t.HeaderGradientBitmap = Make("HeaderGradientBitmap", GradientImage(820, 32, top, clSilver));
+    t.HeaderGradientBitmap = Make("HeaderGradientBitmap", HeaderGradientImage());
 
     const QRect bevel = LayoutRectOf(session, "TickerBevel");
     t.TickerBackgroundBitmap =
@@ -144,20 +104,8 @@ void BuildGradientBitmaps(Session& session) {
 
 void BuildButtonBitmaps(Session& session) {
     PlannerTiles& t = session.planner.tiles;
-    QImage light = GradientImage(25, 24, TileTopColour(), clSilver);
-    RaiseEdges(light);
-    t.ButtonLightBitmap = Make("ButtonLightBitmap", light);
-
-    QImage grey(25, 24, QImage::Format_RGB32);
-    for (int i = 0; i < 24; ++i) {
-        const int level = 255 - 39 * i / 24;
-        HLine(grey, i, 0, 24, WinRgb(level, level, level));
-    }
-    VLine(grey, 0, 0, 23, clBlack);
-    VLine(grey, 24, 0, 23, clBlack);
-    HLine(grey, 0, 0, 24, clBlack);
-    HLine(grey, 23, 0, 24, clBlack);
-    t.ButtonGreyBitmap = Make("ButtonGreyBitmap", grey);
+    t.ButtonLightBitmap = Make("ButtonLightBitmap", ButtonLightImage());
+    t.ButtonGreyBitmap = Make("ButtonGreyBitmap", ButtonGreyImage());
 }
 
 void BuildWeekHeaderBitmap(Session& session) {

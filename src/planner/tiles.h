@@ -2,6 +2,7 @@
 // The gradient tiles of the planner, built when a data folder is opened and
 // drawn by the views, the legend, the captions and the ticker. Each is filled
 // line by line from its top colour to its bottom colour.
+#include "core/tileimages.h"
 #include "planner/canvas.h"
 
 struct Session;
@@ -27,11 +28,6 @@ struct PlannerTiles {
 };
 // First opening of a run: build the planner's gradient and button bitmaps.
 void BuildPlannerBitmaps(Session& session);
-
-// Line i of h lines gets, per channel, top + i * (bottom - top) / h.
-QImage GradientImage(int width, int height, TColor top, TColor bottom);
-// The usual top colour: light grey on screens of 24 bits and more, else silver.
-TColor TileTopColour();
 
 // Every tile but the two button tiles and the month's day header; sets WeekDayColumnWidth.
 void BuildGradientBitmaps(Session& session);

@@ -189,21 +189,6 @@ int ReminderKindIndex(QChar kindLetter) {
     return kindLetter.isNull() || i < 0 ? 99 : i;
 }
 
-const QStringList& ReminderSoundItems() {
-    static const QStringList items{QStringLiteral("Xylophon"), QStringLiteral("Klingel"),
-                                   QStringLiteral("Glas"), QStringLiteral("Glocke"),
-                                   QStringLiteral("Trommel")};
-    return items;
-}
-
-QString ReminderSoundResource(const QString& itemText) {
-    const QString name = itemText.left(20).toUpper();
-    static const QStringList kSounds{QStringLiteral("GLAS"), QStringLiteral("GLOCKE"),
-                                     QStringLiteral("KLINGEL"), QStringLiteral("TROMMEL"),
-                                     QStringLiteral("XYLOPHON")};
-    return kSounds.contains(name) ? QStringLiteral(":/sounds/%1.wav").arg(name) : QString();
-}
-
 int RandomWindowEdge(int screenSize, int windowSize, quint32 r) {
     const int d = std::abs(screenSize - (windowSize + 200));
     return d == 0 ? 100 : 100 + static_cast<int>(r % static_cast<quint32>(d));

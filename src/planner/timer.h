@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include "core/stringlist.h"
+#include "staff/remindersounds.h"
 
 struct Session;
 
@@ -55,12 +56,6 @@ void ForgetDismissedReminder(Session& session);
 
 // Position of a kind letter in "EISGUKOFTPARLMNXYZVW"; 99 for any other letter.
 int ReminderKindIndex(QChar kindLetter);
-
-// Items of TSteuerForm::TeSoundCBox.
-const QStringList& ReminderSoundItems();
-// The resource of a sound item (at most 20 characters, case ignored); empty
-// when the program has no sound of that name.
-QString ReminderSoundResource(const QString& itemText);
 
 // One edge of the window at a random place: 100 + (r mod |screen - window - 200|),
 // or 100 when that difference is 0.

@@ -12,16 +12,6 @@
 #include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
 
-KindColours KindColoursOf(Session& session, QChar letter) {
-    const int i = kKindLetters.indexOf(letter);
-    if (letter.isNull() || i < 0 || i >= 12) return {clLime, clBlack};
-    return {session.folderSettings.KindColour[i], session.folderSettings.KindTextColour[i]};
-}
-
-QString KindNameAt(Session& session, int index) {
-    return KindName(session.folderSettings, index);
-}
-
 TColor FrameColour(Session& session) {
     return session.folderSettings.frameColour;
 }
@@ -46,13 +36,6 @@ bool RowsInDepartmentColours(Session& session) {
     return session.workstation.departmentColours && session.workstation.departmentColoursInAppointmentArea;
 }
 
-QString WeekPlanOf(Session& session, const QString& key) {
-    const StringList& plans = session.staff.weekPlans.WeekPlanList;
-    const int i = plans.IndexOfName(key);
-    const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
-    return plan.rightJustified(7, u' ');
-}
-
 bool IsPresent(Session& session, const QString& key) {
     const StringList& presence = session.employeeLists.presenceList;
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
@@ -60,19 +43,6 @@ bool IsPresent(Session& session, const QString& key) {
 
 QString WorkstationEmployee(Session& session) {
     return session.workstation.workstationEmployee;
-}
-
-int WeekPlanApplies(Session& session, int d, int h) {
-    auto off = [&session](int i) {
-        return i < session.systemSettings.weekPlanFlags.size() &&
-               session.systemSettings.weekPlanFlags[i] == u'0';
-    };
-    if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
-    return 1;
-}
-
-QString ShownDescription(Session& session, const QString& key, const QString& description) {
-    return MaskedDescription(description, EmployeeHasNoPassword(session, key));
 }
 
 void PollSharedFiles(Session& session) {

@@ -1,27 +1,21 @@
 #pragma once
 // What the planner views read from the rest of the program, each rule in one
-// place: the kind colours and names, the frame colour, a row's colour, week
-// plan, name and presence, the two predicates every view uses, and the
-// masking of private descriptions.
+// place: the frame colour, a row's colour, name and presence and the change
+// poll. The kind colours and names (core/kindcolours.h), the week plan rules
+// (staff/weekplans.h) and the masking of private descriptions
+// (appointments/monthfile.h) serve the units below the planner too and come
+// along with this header.
 #include <QChar>
 #include <QString>
 #include <optional>
 
-#include "planner/wincolor.h"
+#include "appointments/monthfile.h"
+#include "core/kindcolours.h"
+#include "core/wincolor.h"
+#include "staff/weekplans.h"
 
 struct Session;
 
-// Kind letters in kind order; kinds 1..12 are in use.
-inline const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
-
-struct KindColours {
-    TColor fill;
-    TColor text;
-};
-// Colours of the kind with that letter; any letter outside kinds 1..12 is black on lime.
-KindColours KindColoursOf(Session& session, QChar letter);
-// Name of the kind at index i (0 = E) as the kind combo boxes offer it.
-QString KindNameAt(Session& session, int index);
 // Frames, day numbers, today's marks and counters.
 TColor FrameColour(Session& session);
 
@@ -33,20 +27,10 @@ TColor RowColourOf(Session& session, const QString& key);
 TColor WorkingDayColourOf(Session& session, TColor rowColour);
 // Department colours fill the rows' day areas too, not only the name fields.
 bool RowsInDepartmentColours(Session& session);
-// The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
-QString WeekPlanOf(Session& session, const QString& key);
 // The employee's workstation has the data folder open.
 bool IsPresent(Session& session, const QString& key);
 // Key of the employee working at this workstation; empty when none.
 QString WorkstationEmployee(Session& session);
-
-// Whether the week plan is drawn on weekday index d (0 Monday .. 6 Sunday),
-// h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
-int WeekPlanApplies(Session& session, int d, int h);
-// A description as the views show it: a private one (beginning with "~") only
-// when EmployeeHasNoPassword (staff/passwords.h) holds for its employee,
-// otherwise "ausgeblendet".
-QString ShownDescription(Session& session, const QString& key, const QString& description);
 
 // The change poll that every full view painter runs first.
 void PollSharedFiles(Session& session);

@@ -151,17 +151,17 @@ void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar plan
         c.PenColor = style.holidayColour;
         c.Polyline({{cx - 2, quick ? y - 4 : y - 3}, {cx - 2, y + 18}, {cx + 4, y + 18}});
         RecordStep(session, 'h', cx - 2, y - 3, cx + cb, y + 18, clYellow, kUnusedField, kNoText);
-        s.DayIsHoliday = 1;
+        session.shownMonth.DayIsHoliday = 1;
     } else {
-        s.DayIsHoliday = 0;
+        session.shownMonth.DayIsHoliday = 0;
     }
     const TColor line = style.neighbour ? kLightGrey : clGray;
     c.PenColor = line;
     c.Polyline({{cx - 1, y - 4}, {cx - 1, y + 16}, {cx + cb, y + 16}});
     RecordStep(session, 'h', cx - 1, y - 4, cx + cb, y + 16, line, kUnusedField, kNoText);
 
-    const int pa = WeekPlanApplies(session, k, s.DayIsHoliday);
-    s.DayIsFree = pa;
+    const int pa = WeekPlanApplies(session, k, session.shownMonth.DayIsHoliday);
+    session.shownMonth.DayIsFree = pa;
     bool wholeDay = false;
     if (pa == 1) {
         const int labelY = quick ? y + 3 : y + 2;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "planner/wincolor.h"
+#include "core/wincolor.h"
 
 struct Session;
 

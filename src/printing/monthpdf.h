@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/wincolor.h"
 #include "office/bandreport.h"
 #include "office/reportpdffile.h"
-#include "planner/wincolor.h"
 
 struct Session;
 

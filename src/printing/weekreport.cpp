@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "planner/viewinputs.h"
 #include "printing/printpage.h"
+#include "recurring/dayreport.h"
 #include "session/session.h"
 
 using namespace WeekListColumn;

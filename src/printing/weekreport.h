@@ -8,7 +8,7 @@
 #include <QVector>
 
 #include "core/stringlist.h"
-#include "planner/wincolor.h"
+#include "core/wincolor.h"
 #include "printing/monthpdf.h"
 
 struct Session;

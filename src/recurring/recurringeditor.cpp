@@ -1,6 +1,5 @@
 #include "recurring/recurringeditor.h"
 
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/timerangepicker.h"
@@ -13,6 +12,7 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
+#include "recurring/daydialoglist.h"
 #include "recurring/recurringstore.h"
 #include "recurring/ruledialog.h"
 #include "session/session.h"

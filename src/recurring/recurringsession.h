@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recurring/daydialogactions.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
@@ -9,4 +10,5 @@ struct RecurringSession {
     RecurringAppointmentsState store;
     RecurringEditorState editorRows;
     RecurringSlotState loadedSlots;
+    DayDialogActionState dayDialogActions;
 };

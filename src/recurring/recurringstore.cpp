@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
+#include "recurring/daydialoglist.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringsession.h"
 #include "session/session.h"
@@ -320,4 +321,6 @@ void InstallRecurringListOwner(Session& session) {
             // The merge may have changed exception days: no reader keeps the old ones.
             session.recurring.store.RecurringExceptionsEmployee.clear();
         });
+    // The day dialog's list holds the recurring entries that fall on its day.
+    session.appointments.windows.rebuildDayList = [&session] { BuildDayAppointmentList(session); };
 }

@@ -88,5 +88,6 @@ void ReleaseRecurringLock(Session& session);
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
 
 // Installs the poll's reload of the recurring appointments, their change-file
-// merge and their drop when another data folder is taken.
+// merge and their drop when another data folder is taken, and the rebuild of
+// the day dialog's list that the one-time editor asks for when it closes.
 void InstallRecurringListOwner(Session& session);

@@ -71,7 +71,7 @@ void StartFreshSession(Session& session) {
     fresh.staff.adminPages = std::move(session.staff.adminPages);
     fresh.staff.workstationHooks = std::move(session.staff.workstationHooks);
     fresh.staff.showPasswordPrompt = std::move(session.staff.showPasswordPrompt);
-    fresh.office.folderPicker = std::move(session.office.folderPicker);
+    fresh.folderPicker = std::move(session.folderPicker);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;
     // The web side's steps, installed into this session at start.

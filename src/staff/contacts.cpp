@@ -13,10 +13,10 @@
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "session/session.h"
+#include "staff/contactcaptions.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "staff/staffsession.h"
-#include "timerec/contactcaptions.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ void LoadContactsEditor(Session& session) {
 
     s.chosenLongName.clear();
     s.CaptionChanged = false;
-    const ContactCaptionsState& card = session.timeRecording.contactCaptions;
+    const ContactCaptionsState& card = session.staff.contactCaptions;
     s.phoneCaptionText = card.phoneCaption;
     s.mobileCaptionText = card.mobileCaption;
     s.mailCaptionText = card.mailCaption;
@@ -249,7 +249,7 @@ ContactsSaveResult SaveContacts(Session& session) {
     if (s.CaptionChanged && WriteSettings(session, {{QStringLiteral("mainfo1"), s.phoneCaptionText},
                                                     {QStringLiteral("mainfo2"), s.mobileCaptionText},
                                                     {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
-        ContactCaptionsState& card = session.timeRecording.contactCaptions;
+        ContactCaptionsState& card = session.staff.contactCaptions;
         card.phoneCaption = s.phoneCaptionText;
         card.mobileCaption = s.mobileCaptionText;
         card.mailCaption = s.mailCaptionText;

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "staff/adminpages.h"
+#include "staff/contactcaptions.h"
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/employeelist.h"
@@ -21,6 +22,7 @@
 struct StaffSession {
     PasswordPromptState passwords;
     EmployeeContactsState contacts;
+    ContactCaptionsState contactCaptions;
     EmployeeChoiceState employeeChoice;
     EmployeeListEditorState employeeList;
     EmployeeFilterState employeeSelection;

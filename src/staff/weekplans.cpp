@@ -28,3 +28,19 @@ void ReloadWeekPlans(Session& session) {
 void InstallWeekPlanOwner(Session& session) {
     InstallPolledWeekPlans(session, [&session] { ReloadWeekPlans(session); });
 }
+
+QString WeekPlanOf(Session& session, const QString& key) {
+    const StringList& plans = session.staff.weekPlans.WeekPlanList;
+    const int i = plans.IndexOfName(key);
+    const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
+    return plan.rightJustified(7, u' ');
+}
+
+int WeekPlanApplies(Session& session, int d, int h) {
+    auto off = [&session](int i) {
+        return i < session.systemSettings.weekPlanFlags.size() &&
+               session.systemSettings.weekPlanFlags[i] == u'0';
+    };
+    if ((d == 5 && off(0)) || (d == 6 && off(1)) || (h == 1 && off(2))) return 0;
+    return 1;
+}

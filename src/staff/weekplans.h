@@ -1,5 +1,7 @@
 #pragma once
 // Week plans of the employees, as the program holds them.
+#include <QString>
+
 #include "core/stringlist.h"
 
 struct Session;
@@ -10,3 +12,9 @@ struct WeekPlansState {
 
 // Installs the poll's reload of the week plans (change-marker group).
 void InstallWeekPlanOwner(Session& session);
+
+// The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
+QString WeekPlanOf(Session& session, const QString& key);
+// Whether the week plan is drawn on weekday index d (0 Monday .. 6 Sunday),
+// h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
+int WeekPlanApplies(Session& session, int d, int h);

@@ -7,12 +7,10 @@
 #include <optional>
 
 #include "core/stringlist.h"
-#include "timerec/contactcaptions.h"
 #include "timerec/monthaccount.h"
 
 // The time recording folder's state for one open data folder, a member of Session.
 struct TimeRecordingSession {
-    ContactCaptionsState contactCaptions;
     // The shown month's bookings, loaded afresh by every user.
     StringList bookingList;
     ReferenceTime referenceTime;

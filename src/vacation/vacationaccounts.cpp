@@ -149,4 +149,7 @@ void InstallVacationAccountOwner(Session& session) {
                             VacationFilePathOf(session, session.view.shownYear),
                             session.vacation.accounts.AccountList);
     });
+    session.viewHooks.ShowVacationAccount = [&session](const QString& employeeKey) {
+        ShowVacationAccount(session, employeeKey, VacationAccountShow::Notice);
+    };
 }

@@ -68,5 +68,5 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
 
 // Installs the reloads of the vacation accounts: the poll's (change-marker
-// group) and the year calendar's.
+// group) and the year calendar's; and the planner's showing of an account.
 void InstallVacationAccountOwner(Session& session);

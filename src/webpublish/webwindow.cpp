@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/folderpicker.h"
 #include "core/messages.h"
-#include "office/folderpicker.h"
 #include "session/session.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daydialogactions.h"
 #include "appointments/daystore.h"
 #include "core/colours.h"
 #include "core/messages.h"
@@ -11,6 +10,7 @@
 #include "editorfixture.h"
 #include "office/officesession.h"
 #include "office/preparedmail.h"
+#include "recurring/daydialogactions.h"
 
 namespace {
 
@@ -259,8 +259,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     CopyRow(1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
-    EXPECT_EQ(session().appointments.dayDialogActions.entryExtendedText,
-              QStringLiteral("Praxis\r\n2. Stock"));
+    EXPECT_EQ(session().recurring.dayDialogActions.entryExtendedText, QStringLiteral("Praxis\r\n2. Stock"));
     EXPECT_EQ(messages.Texts(),
               QStringList{" 10:00 - 11:00  Externer Termin  Kunde\n\nPraxis\r\n2. Stock" + kPasteHint});
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
@@ -302,12 +301,12 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
     session().office.mailConnection.appointmentMailEnabled = true;
     PreparedMail shown;
-    session().appointments.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
+    session().recurring.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
         shown = m;
         return MailDialogOutcome{};
     };
     EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
-    session().appointments.dayDialogActions.showMail = nullptr;
+    session().recurring.dayDialogActions.showMail = nullptr;
     ASSERT_EQ(shown.lines.size(), 11);
     EXPECT_EQ(shown.lines[3], QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !"));
     EXPECT_TRUE(shown.lines[5].startsWith(QStringLiteral("15.03.2024   "))) << shown.lines[5].toStdString();

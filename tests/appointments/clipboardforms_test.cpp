@@ -14,9 +14,7 @@
 
 #include "app/mainform.h"
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daydialogactions.h"
 #include "appointments/forms/clipboardeditorform.h"
-#include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/forms/modal.h"
@@ -24,6 +22,8 @@
 #include "core/viewhooks.h"
 #include "editorfixture.h"
 #include "exchange/forms/icalendarform.h"
+#include "recurring/daydialogactions.h"
+#include "recurring/forms/daydialogform.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(ClipboardForms, TheDayDialogsBoxesCopyShowAndPage) {
                   (QStringList{"Speichern in ics-Datei abgebrochen",
                                "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));
         EXPECT_TRUE(
-            session().appointments.dayDialogActions.noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
+            session().recurring.dayDialogActions.noticeIcsFileName.startsWith(QStringLiteral("etermin_")));
 
         Click(mainWindow->maTerminForm(),
               QPoint(kLeft + 520, kTop + 10 * kRowHeight + 34));  // the page button

@@ -1,4 +1,4 @@
-#include "appointments/daydescriptions.h"
+#include "recurring/daydescriptions.h"
 
 #include <gtest/gtest.h>
 

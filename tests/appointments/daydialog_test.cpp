@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "appointments/daydialogeditors.h"
 #include "appointments/daystore.h"
 #include "core/colours.h"
 #include "core/publicholidays.h"
@@ -8,6 +7,7 @@
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "editorfixture.h"
+#include "recurring/daydialogeditors.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
+#include "recurring/daydialogeditors.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"

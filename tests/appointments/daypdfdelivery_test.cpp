@@ -1,5 +1,5 @@
 // The day PDF's mails and its upload into the web folder, against pyftpdlib on 127.0.0.1.
-#include "appointments/daypdfdelivery.h"
+#include "recurring/daypdfdelivery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "appointments/dayreport.h"
+#include "recurring/dayreport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // Fixture of the editors and the day dialog: the appointment store's data
 // folder showing Friday 15 March 2024 of employee AB (no password), the kind
 // table at its defaults and every editor state fresh.
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/dayeditorsave.h"
@@ -15,6 +14,7 @@
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"

@@ -12,8 +12,6 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
-#include "appointments/daydialogeditors.h"
-#include "appointments/forms/daydialogform.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/timerangepickerform.h"
@@ -25,6 +23,8 @@
 #include "core/workstationstate.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
+#include "recurring/daydialogeditors.h"
+#include "recurring/forms/daydialogform.h"
 
 namespace {
 

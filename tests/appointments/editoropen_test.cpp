@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "appointments/daydialogeditors.h"
 #include "appointments/daystore.h"
 #include "core/changefiles.h"
 #include "core/colours.h"
@@ -10,6 +9,7 @@
 #include "core/viewhooks.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
+#include "recurring/daydialogeditors.h"
 #include "session/session.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "appointments/daydialogeditors.h"
 #include "appointments/daystore.h"
 #include "core/employeelists.h"
 #include "editorfixture.h"
+#include "recurring/daydialogeditors.h"
 #include "staff/employeechoice.h"
 
 namespace {

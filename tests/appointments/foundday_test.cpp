@@ -1,4 +1,4 @@
-#include "appointments/foundday.h"
+#include "recurring/foundday.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "../planner/plannerfixture.h"
-#include "appointments/daydialoglist.h"
-#include "appointments/forms/founddayform.h"
 #include "core/employeelists.h"
 #include "core/forms/modal.h"
+#include "recurring/daydialoglist.h"
+#include "recurring/forms/founddayform.h"
 #include "staff/weekplans.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "core/workstationstate.h"
 #include "office/mailconnection.h"
 #include "office/uploadconnection.h"
+#include "staff/contactcaptions.h"
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "timerec/contactcaptions.h"
 #include "webpublish/websettings.h"
 
 namespace {
@@ -62,9 +62,9 @@ TEST_F(SystemSettingsTest, OnlyTheDataVersionGivesEveryDefault) {
     EXPECT_EQ(session().backup.folderCountItem, 3);
     EXPECT_FALSE(session().backup.oneComputerOnly);
     EXPECT_EQ(session().systemSettings.backupBaseFolder, dataFolder);
-    EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Telefon");
-    EXPECT_EQ(session().timeRecording.contactCaptions.mobileCaption, "Mobil");
-    EXPECT_EQ(session().timeRecording.contactCaptions.mailCaption, "E-Mail");
+    EXPECT_EQ(session().staff.contactCaptions.phoneCaption, "Telefon");
+    EXPECT_EQ(session().staff.contactCaptions.mobileCaption, "Mobil");
+    EXPECT_EQ(session().staff.contactCaptions.mailCaption, "E-Mail");
     EXPECT_FALSE(session().eventLogSwitches.CBoxTermProto);
     EXPECT_TRUE(session().eventLogSwitches.CBoxVersControl);
     EXPECT_EQ(session().office.mailConnection.port, "25");
@@ -165,7 +165,7 @@ TEST_F(SystemSettingsTest, ValuesOfTheTable) {
     EXPECT_EQ(session().backup.folderCountItem, 1);
     EXPECT_TRUE(session().backup.oneComputerOnly);
     EXPECT_EQ(session().backup.backupComputer, "PC-7");
-    EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
+    EXPECT_EQ(session().staff.contactCaptions.phoneCaption, "Büro");
     EXPECT_TRUE(session().eventLogSwitches.CBoxTermProto);
     EXPECT_FALSE(session().eventLogSwitches.CBoxVersControl);
     EXPECT_EQ(session().office.mailConnection.server, "smtp.example");

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "appointments/foundday.h"
 #include "exchange/outlookexport.h"
+#include "planner/employeesearch.h"
+#include "recurring/foundday.h"
 #include "recurring/monthexport.h"
 #include "session/session.h"
-#include "staff/employeesearch.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "timerec/bookingfile.h"

@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "appointments/daydialogactions.h"
 #include "appointments/editorfixture.h"
 #include "core/viewhooks.h"
+#include "recurring/daydialogactions.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
@@ -163,17 +163,17 @@ TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
     form->grab().save(QStringLiteral("/tmp/i33-form-export.png"));
 
     // The day dialog's mark, directly into ics-dateien for the notice.
-    session().appointments.dayDialogActions.noticeIcsFileName = QStringLiteral("alt.ics");
+    session().recurring.dayDialogActions.noticeIcsFileName = QStringLiteral("alt.ics");
     session().viewHooks.ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"),
                                         QStringLiteral("20240315"), true, QStringLiteral("AB"));
-    EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName,
+    EXPECT_EQ(session().recurring.dayDialogActions.noticeIcsFileName,
               QStringLiteral("etermin_20240312_10h30_AB.ics"));
-    EXPECT_TRUE(QFile::exists(session().appointments.dayDialogActions.noticeIcsFolder + u'/' +
-                              session().appointments.dayDialogActions.noticeIcsFileName));
+    EXPECT_TRUE(QFile::exists(session().recurring.dayDialogActions.noticeIcsFolder + u'/' +
+                              session().recurring.dayDialogActions.noticeIcsFileName));
     // A refused one leaves nothing attached.
     session().viewHooks.ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"),
                                         QStringLiteral("20240315"), true, QStringLiteral("AB"));
     EXPECT_EQ(messages.Texts().last(),
               QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
-    EXPECT_EQ(session().appointments.dayDialogActions.noticeIcsFileName, QString());
+    EXPECT_EQ(session().recurring.dayDialogActions.noticeIcsFileName, QString());
 }

@@ -4,8 +4,8 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include "core/folderpicker.h"
 #include "core/forms/modal.h"
-#include "office/folderpicker.h"
 #include "office/forms/folderpickerdialog.h"
 #include "session/session.h"
 #include "support/qtprinters.h"

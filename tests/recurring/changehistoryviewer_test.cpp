@@ -11,11 +11,11 @@
 #include <QTreeWidget>
 
 #include "app/mainform.h"
-#include "appointments/forms/founddayform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
 #include "recurring/forms/changehistoryform.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/passwords.h"
 #include "support/qtprinters.h"

@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "../appointments/editorfixture.h"
-#include "appointments/daydialogeditors.h"
 #include "core/forms/modal.h"
+#include "recurring/daydialogeditors.h"
 #include "recurring/forms/recurringeditorform.h"
 #include "recurring/forms/ruledialogform.h"
 #include "recurring/ruledialog.h"

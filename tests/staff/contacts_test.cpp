@@ -2,9 +2,9 @@
 
 #include "core/viewhooks.h"
 #include "session/session.h"
+#include "staff/contactcaptions.h"
 #include "staff/employeeselection.h"
 #include "staffenv.h"
-#include "timerec/contactcaptions.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro",
                                                   "mainfo2=Mobil", "mainfo3=E-Mail"}));
-    EXPECT_EQ(session().timeRecording.contactCaptions.phoneCaption, "Büro");
+    EXPECT_EQ(session().staff.contactCaptions.phoneCaption, "Büro");
     EXPECT_EQ(s.DepartmentColours.Value("Neu"), "x");
     for (const char* lock : {"~dvabt.vld", "~dvconfig.vld"}) EXPECT_FALSE(Exists(lock)) << lock;
 }

@@ -14,10 +14,10 @@
 #include <QToolButton>
 
 #include "appointments/editorfixture.h"
-#include "appointments/forms/hintsform.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/workstationstate.h"
+#include "recurring/forms/hintsform.h"
 #include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/intakelog.h"
 

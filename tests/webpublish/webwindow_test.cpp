@@ -13,9 +13,9 @@
 #include <QTest>
 
 #include "core/catalogue.h"
+#include "core/folderpicker.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
-#include "office/folderpicker.h"
 #include "support/testenv.h"
 #include "webpublish/forms/webwindowform.h"
 #include "webpublish/webpublishsession.h"

@@ -10,8 +10,8 @@
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/forms/style.h"
+#include "core/tileimages.h"
 #include "core/workstationstate.h"
-#include "planner/tiles.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -23,10 +23,8 @@ const QColor kPanel = ToQColor(kLightGrey);
 const QColor kDarkRed = ToQColor(185);
 
 // The light tile, or the grey one of a chosen value.
-void DrawTile(Session& session, QPainter& p, const QRect& cell, bool marked) {
-    PlannerTiles& t = session.planner.tiles;
-    if (t.ButtonLightBitmap.Image.isNull()) BuildButtonBitmaps(session);
-    p.drawImage(cell.topLeft(), marked ? t.ButtonGreyBitmap.Image : t.ButtonLightBitmap.Image);
+void DrawTile(QPainter& p, const QRect& cell, bool marked) {
+    p.drawImage(cell.topLeft(), marked ? ButtonGreyImage() : ButtonLightImage());
 }
 
 void DrawNumber(QPainter& p, const QRect& cell, const QString& text, const QColor& colour) {
@@ -118,7 +116,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         for (int hour = 0; hour <= lastHour; ++hour) {
             const QRect cell = HourTileRect(side, hour);
             const bool marked = ChosenHour(session_, side) == hour;
-            DrawTile(session_, p, cell, marked);
+            DrawTile(p, cell, marked);
             const bool dayHour = hour >= 6 && hour <= 17;
             DrawNumber(p, cell, QString::number(hour),
                        marked || dayHour ? QColor(Qt::black) : ToQColor(Colour::Gray));
@@ -126,7 +124,7 @@ void TAuswZeitForm::paintEvent(QPaintEvent*) {
         for (int i = 0; i < int(tiles.size()); ++i) {
             const QRect cell = MinuteTileRect(session_, side, i);
             const bool marked = ChosenMinute(session_, side) == tiles[i].minute;
-            DrawTile(session_, p, cell, marked);
+            DrawTile(p, cell, marked);
             if (MinuteTileShown(session_, tiles[i]))
                 DrawNumber(p, cell, QString::asprintf("%2.2i", tiles[i].minute),
                            marked || tiles[i].quarter ? QColor(Qt::black) : ToQColor(Colour::Gray));

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "office/folderpicker.h"
+#include "core/folderpicker.h"
 
 struct Session;
 class QLabel;

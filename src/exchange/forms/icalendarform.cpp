@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "appointments/daydialogactions.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/monthfile.h"
 #include "core/busycursor.h"
@@ -32,6 +31,7 @@
 #include "exchange/icalendarwriter.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
+#include "recurring/daydialogactions.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"
@@ -549,7 +549,7 @@ void TIcalTerminForm::WdkUebertragBtnClick() {
 
 void TIcalTerminForm::ExportAppointmentToIcs(const QString& item, const QString& day, bool direct,
                                              const QString& employeeKey) {
-    DayDialogActionState& notice = session_.appointments.dayDialogActions;
+    DayDialogActionState& notice = session_.recurring.dayDialogActions;
     // A refused or failed export never leaves an older file attached.
     notice.noticeIcsFileName.clear();
     notice.noticeIcsFolder.clear();

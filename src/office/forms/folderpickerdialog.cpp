@@ -4,10 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/folderpicker.h"
 #include "core/forms/modal.h"
-#include "office/folderpicker.h"
 
-void InstallFolderPickerDialog(Session& session) {
+void InstallFolderPickerDialog(CoreSession& session) {
     InstallFolderPicker(
         session,
         [](const QString& title, const QString& root, const QString& start) -> std::optional<QString> {

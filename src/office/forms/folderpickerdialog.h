@@ -1,6 +1,6 @@
 #pragma once
 // Installs the program's folder picker behind TSelectDir: a directory dialog
 // placed at a quarter of the screen's width and a sixth of its height.
-struct Session;
+struct CoreSession;
 
-void InstallFolderPickerDialog(Session& session);
+void InstallFolderPickerDialog(CoreSession& session);

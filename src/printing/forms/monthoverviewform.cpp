@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
@@ -37,6 +36,7 @@
 #include "printing/monthpdfdelivery.h"
 #include "printing/printingsession.h"
 #include "printing/printpreview.h"
+#include "recurring/dayreport.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"

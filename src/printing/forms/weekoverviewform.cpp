@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "appointments/dayreport.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
@@ -30,6 +29,7 @@
 #include "printing/monthoverview.h"
 #include "printing/monthpdfdelivery.h"
 #include "printing/printpreview.h"
+#include "recurring/dayreport.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "appointments/forms/founddayform.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -22,6 +21,7 @@
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "recurring/changehistoryviewer.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"

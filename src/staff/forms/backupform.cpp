@@ -16,10 +16,10 @@
 #include <QVBoxLayout>
 
 #include "core/backup.h"
+#include "core/folderpicker.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
-#include "office/folderpicker.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 

@@ -5,7 +5,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "planner/timer.h"
+#include "staff/remindersounds.h"
 
 static void InitSoundResources() {
     Q_INIT_RESOURCE(sounds);

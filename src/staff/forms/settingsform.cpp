@@ -36,7 +36,6 @@
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"
-#include "planner/timer.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
@@ -54,6 +53,7 @@
 #include "staff/forms/rightstestform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/systemoptionsform.h"
+#include "staff/remindersounds.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "platform/clock.h"
 #include "printing/printingsession.h"
 #include "session/session.h"
+#include "staff/contactcaptions.h"
 #include "staff/employees.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
-#include "timerec/contactcaptions.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
 
@@ -150,7 +150,7 @@ void TMaAnzTelForm::ClearValues() {
 
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.employeeKey);
-    const ContactCaptionsState& captions = session_.timeRecording.contactCaptions;
+    const ContactCaptionsState& captions = session_.staff.contactCaptions;
     BezTelefonLabel->setText(captions.phoneCaption);
     BezMobilLabel->setText(captions.mobileCaption);
     BezMailLabel->setText(captions.mailCaption);

@@ -1,4 +1,4 @@
-#include "staff/employeesearch.h"
+#include "planner/employeesearch.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@
 #include "core/filestore.h"
 #include "core/forms/modal.h"
 #include "core/shownmonth.h"
+#include "planner/forms/employeesearchform.h"
 #include "planner/plannerfixture.h"
 #include "session/session.h"
 #include "staff/employees.h"
-#include "staff/forms/employeesearchform.h"
 #include "support/testtime.h"
 
 namespace {

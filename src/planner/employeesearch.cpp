@@ -1,4 +1,4 @@
-#include "staff/employeesearch.h"
+#include "planner/employeesearch.h"
 
 #include <QDate>
 #include <QFile>

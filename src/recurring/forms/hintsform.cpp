@@ -1,4 +1,4 @@
-#include "appointments/forms/hintsform.h"
+#include "recurring/forms/hintsform.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "appointments/daystore.h"
-#include "appointments/forms/founddayform.h"
 #include "appointments/hints.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -20,6 +19,7 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/employees.h"

@@ -1,4 +1,4 @@
-#include "appointments/daypdfdelivery.h"
+#include "recurring/daypdfdelivery.h"
 
 #include <QFileInfo>
 

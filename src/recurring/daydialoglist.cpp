@@ -1,4 +1,4 @@
-#include "appointments/daydialoglist.h"
+#include "recurring/daydialoglist.h"
 
 #include <algorithm>
 
@@ -6,10 +6,10 @@
 #include "appointments/daystore.h"
 #include "appointments/monthfile.h"
 #include "core/foldersettings.h"
+#include "core/kindcolours.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
-#include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"

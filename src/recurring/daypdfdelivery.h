@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "appointments/dayreport.h"
 #include "office/preparedmail.h"
+#include "recurring/dayreport.h"
 
 struct Session;
 

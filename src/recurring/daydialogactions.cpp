@@ -1,10 +1,7 @@
-#include "appointments/daydialogactions.h"
+#include "recurring/daydialogactions.h"
 
 #include "appointments/appointmentclipboard.h"
-#include "appointments/daydialogeditors.h"
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
-#include "appointments/daypdfdelivery.h"
 #include "appointments/daystore.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/monthfile.h"
@@ -16,6 +13,9 @@
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
+#include "recurring/daydialogeditors.h"
+#include "recurring/daydialoglist.h"
+#include "recurring/daypdfdelivery.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 
@@ -127,7 +127,7 @@ void FillRecurringClipboard(Session& session, const QString& item) {
 }
 
 void SetExtText(Session& session) {
-    session.appointments.dayDialogActions.entryExtendedText =
+    session.recurring.dayDialogActions.entryExtendedText =
         WithLineBreaks(session.appointments.clipboard.AppointmentClipboardExtDescription);
 }
 
@@ -142,14 +142,14 @@ bool CopyDayItemToClipboard(Session& session, int row) {
         return false;
     const QString kindName = CompleteClipboard(session, item);
     const AppointmentClipboardState& c = session.appointments.clipboard;
-    session.appointments.dayDialogActions.entrySummary =
+    session.recurring.dayDialogActions.entrySummary =
         QStringLiteral(" %1:%2 - %3:%4  %5  %6")
             .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo, kindName,
                  c.AppointmentClipboardDescription);
     SetExtText(session);
     QString message =
-        session.appointments.dayDialogActions.entrySummary + QStringLiteral("\n\n") +
-        session.appointments.dayDialogActions.entryExtendedText + QStringLiteral("\n\n") + QString(55, u'_') +
+        session.recurring.dayDialogActions.entrySummary + QStringLiteral("\n\n") +
+        session.recurring.dayDialogActions.entryExtendedText + QStringLiteral("\n\n") + QString(55, u'_') +
         QStringLiteral("\nEinfügen mit Strg + linke Maustaste in Übersichten aller Mitarbeiter");
     const bool recurring = !IsOneTimeListItem(item);
     if (recurring)
@@ -193,7 +193,7 @@ bool SendDayItemChangeNotice(Session& session, int row) {
             QStringLiteral(
                 "Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
         return false;
-    DayDialogActionState& actions = session.appointments.dayDialogActions;
+    DayDialogActionState& actions = session.recurring.dayDialogActions;
     actions.selectedEntryKind = item[8];
     const QString kindName = CompleteClipboard(session, item);
     const AppointmentClipboardState& c = session.appointments.clipboard;

@@ -1,18 +1,18 @@
-#include "office/folderpicker.h"
+#include "core/folderpicker.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "session/session.h"
+#include "core/coresession.h"
 
-void InstallFolderPicker(Session& session, FolderPicker picker) {
-    session.office.folderPicker = std::move(picker);
+void InstallFolderPicker(CoreSession& session, FolderPicker picker) {
+    session.folderPicker = std::move(picker);
 }
 
-bool TSelectDir::Execute(Session& session) {
+bool TSelectDir::Execute(CoreSession& session) {
     SelectedFolder.clear();
-    const FolderPicker& picker = session.office.folderPicker;
+    const FolderPicker& picker = session.folderPicker;
     if (!picker) return false;
     const std::optional<QString> chosen = picker(titel_, rootDir_.left(519), startDir_.left(259));
     // Only a folder of the file system counts.

@@ -5,7 +5,7 @@
 // printed, and their day shown in the main window.
 #include <QDialog>
 
-#include "staff/employeesearch.h"
+#include "planner/employeesearch.h"
 
 struct Session;
 

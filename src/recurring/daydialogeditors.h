@@ -12,6 +12,9 @@ void OpenOneTimeEditor(Session& session);
 // "&Wiederkehrende Termine ändern": the employee's recurring entries into the
 // recurring editor's rows.
 void OpenRecurringEditor(Session& session);
+// Checks the right, enters shownEmployeeKey into wlockterm.vld and shows the
+// recurring editor. True after the editor was shown, false when refused.
+[[nodiscard]] bool AcquireRecurringLock(Session& session);
 // Showing the dialog: first page, no selection, an empty memo.
 void PrepareDayDialog(Session& session);
 // Every way of closing: the one-time editor's rows emptied, the main window's

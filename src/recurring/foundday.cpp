@@ -1,4 +1,4 @@
-#include "appointments/foundday.h"
+#include "recurring/foundday.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // and sets the caption.
 #include <QDialog>
 
-#include "appointments/foundday.h"
+#include "recurring/foundday.h"
 #include "staff/forms/founddaywindow.h"
 
 struct Session;

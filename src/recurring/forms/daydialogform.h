@@ -2,7 +2,7 @@
 #include <QDialog>
 #include <QPoint>
 
-#include "appointments/daydialoglist.h"
+#include "recurring/daydialoglist.h"
 
 struct Session;
 

@@ -1,4 +1,4 @@
-#include "recurring/forms/monthexportform.h"
+#include "planner/forms/monthexportform.h"
 
 #include <gtest/gtest.h>
 

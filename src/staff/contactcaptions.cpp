@@ -1,11 +1,11 @@
-#include "timerec/contactcaptions.h"
+#include "staff/contactcaptions.h"
 
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "session/session.h"
 
 void ApplyContactCaptions(Session& session, const SettingsReader& r) {
-    ContactCaptionsState& t = session.timeRecording.contactCaptions;
+    ContactCaptionsState& t = session.staff.contactCaptions;
     t.phoneCaption = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
     t.mobileCaption = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
     t.mailCaption = QStringLiteral("E-Mail");

@@ -1,25 +1,25 @@
-#include "appointments/dayreport.h"
+#include "recurring/dayreport.h"
 
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
 
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/kindcolours.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/bandreport.h"
-#include "planner/viewinputs.h"
 #include "platform/clock.h"
+#include "recurring/daydialoglist.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"

@@ -1,12 +1,12 @@
-#include "appointments/forms/alldescriptionsform.h"
+#include "recurring/forms/alldescriptionsform.h"
 
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "appointments/daydescriptions.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
+#include "recurring/daydescriptions.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 

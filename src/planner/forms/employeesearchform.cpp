@@ -1,4 +1,4 @@
-#include "staff/forms/employeesearchform.h"
+#include "planner/forms/employeesearchform.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -30,6 +30,7 @@
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "recurring/forms/founddayform.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/employees.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "appointments/dayreport.h"
+#include "recurring/dayreport.h"
 
 struct Session;
 

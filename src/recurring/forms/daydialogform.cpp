@@ -1,4 +1,4 @@
-#include "appointments/forms/daydialogform.h"
+#include "recurring/forms/daydialogform.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -12,24 +12,24 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "appointments/daydialogactions.h"
-#include "appointments/daydialogeditors.h"
-#include "appointments/daypdfdelivery.h"
-#include "appointments/dayreport.h"
-#include "appointments/forms/alldescriptionsform.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainlayout.h"
+#include "core/tileimages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
 #include "office/forms/preparedmailform.h"
 #include "office/officesession.h"
-#include "planner/tiles.h"
 #include "platform/clock.h"
+#include "recurring/daydialogactions.h"
+#include "recurring/daydialogeditors.h"
+#include "recurring/daypdfdelivery.h"
+#include "recurring/dayreport.h"
+#include "recurring/forms/alldescriptionsform.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -230,7 +230,7 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
     InstallDayDialogRepaint(session_, [this] { update(); });
-    session_.appointments.dayDialogActions.showMail = [this](const PreparedMail& mail) {
+    session_.recurring.dayDialogActions.showMail = [this](const PreparedMail& mail) {
         TPdfEmailForm form(session_, this);
         FillMailForm(form, mail);
         ShowModal(form);
@@ -240,7 +240,7 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
 
 TMaTerminForm::~TMaTerminForm() {
     InstallDayDialogRepaint(session_, nullptr);
-    session_.appointments.dayDialogActions.showMail = nullptr;
+    session_.recurring.dayDialogActions.showMail = nullptr;
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -369,8 +369,7 @@ void TMaTerminForm::DrawDayListFrame(QPainter& p) {
     p.drawRect(Between(kLeft - 6, kTop, kRight, listBottom));
     Shadow(p, kRight, kTop, listBottom - 1, kLeft - 6);
 
-    if (const QImage& band = session_.planner.tiles.HeaderGradientBitmap.Image; !band.isNull())
-        p.drawImage(kLeft - 5, kTop + 1, band);
+    p.drawImage(kLeft - 5, kTop + 1, HeaderGradientImage());
 
     const QRect memo = ErwBesMemo->geometry();
     p.setPen(Qt::white);

@@ -1,13 +1,13 @@
-#include "appointments/forms/founddayform.h"
+#include "recurring/forms/founddayform.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 
-#include "appointments/daydialoglist.h"
-#include "appointments/forms/daydialogform.h"
 #include "core/forms/modal.h"
+#include "recurring/daydialoglist.h"
+#include "recurring/forms/daydialogform.h"
 
 namespace {
 // The list's place: the bevel at (20, 60), 732 wide; rows one pixel lower than the day dialog's.

@@ -1,9 +1,8 @@
-#include "appointments/daydescriptions.h"
+#include "recurring/daydescriptions.h"
 
 #include <QFile>
 #include <QSet>
 
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
 #include "appointments/monthfile.h"
@@ -16,7 +15,7 @@
 #include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
-#include "planner/viewinputs.h"
+#include "recurring/daydialoglist.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"

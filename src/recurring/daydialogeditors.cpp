@@ -1,6 +1,5 @@
-#include "appointments/daydialogeditors.h"
+#include "recurring/daydialogeditors.h"
 
-#include "appointments/daydialoglist.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/daystore.h"
@@ -10,6 +9,7 @@
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
 #include "core/viewhooks.h"
+#include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
@@ -111,6 +111,15 @@ void OpenRecurringEditor(Session& session) {
     w.RecurringEditorInitialised = 0;
     // Taken, the lock shows the editor; a refusal was told.
     (void)AcquireRecurringLock(session);
+}
+
+bool AcquireRecurringLock(Session& session) {
+    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
+    const DayEditGatesState& d = session.appointments.dayEditGates;
+    if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
+    session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
+    if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
+    return true;
 }
 
 void PrepareDayDialog(Session& session) {

@@ -1,0 +1,6 @@
+#include "core/plannerscreen.h"
+
+PlannerScreen& Screen() {
+    static PlannerScreen screen;
+    return screen;
+}
