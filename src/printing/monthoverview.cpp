@@ -9,6 +9,7 @@
 
 #include "core/colours.h"
 #include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/shownmonth.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
@@ -103,11 +104,6 @@ QString ExtendedTextOf(Session& session, const QString& line, const QString& emp
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);
     return session.shownMonth.monthDescriptions.Value(key);
-}
-
-QString KindNameOf(Session& session, QChar letter) {
-    const int n = kKindLetters.indexOf(letter);
-    return letter.isNull() || n < 0 || n >= 12 ? QStringLiteral("???") : KindNameAt(session, n);
 }
 
 }  // namespace
@@ -231,7 +227,8 @@ bool PaintMonthList(Session& session, Canvas& c, const QStringList& lines, const
                 c.TextOut(x0 + 34, y, line.left(6));
             }
             c.TextOut(x0 + 90, y, line.mid(From, 13));
-            c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y, KindNameOf(session, line[Kind]));
+            c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y,
+                       KindNameOfLetterInUse(session.folderSettings, line[Kind]));
             const QString description = line.mid(Text);
             const QString shown = ShownDescription(session, employee, description);
             previousHidden = shown != description;
@@ -335,7 +332,7 @@ class MonthPrinter {
                         TextAt(*p_, g_.X(g_.left + 1.2 * g_.v), y_, line.left(6));
                     }
                     TextAt(*p_, g_.X(g_.left + 2.9 * g_.v), y_, line.mid(From, 13));
-                    TextAt(*p_, k1, y_, KindNameOf(session_, line[Kind]),
+                    TextAt(*p_, k1, y_, KindNameOfLetterInUse(session_.folderSettings, line[Kind]),
                            QRect(QPoint(k1, y_), QPoint(k2, g_.X(y_ + 0.7 * g_.u))));
                     TextAt(*p_, descriptionClip.left(), y_, shown, descriptionClip);
                 }
