@@ -1,5 +1,8 @@
 #include "core/texts.h"
 
+#include <QFont>
+#include <QTextLayout>
+
 #include "platform/registry.h"
 
 QString TwoDigits(int value) {
@@ -25,4 +28,25 @@ int TimeFieldValue(const QString& text) {
 
 QString TwoDigitField(const QString& text) {
     return TwoDigits(TimeFieldValue(text));
+}
+
+QStringList WrappedParagraphs(const QString& text, const QString& separator, const QFont& font, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(separator)) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
 }

@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +10,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
+#include "core/texts.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
@@ -38,25 +38,8 @@ QStringList WrapLikeDetailField(const QString& text) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStretch(QFont::Condensed);
     font.setPixelSize(13);
-    QStringList out;
-    for (const QString& paragraph : text.split(QStringLiteral("\r\n"))) {
-        if (paragraph.isEmpty()) {
-            out << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        // The field's inner width: its frame and text margins take a few pixels.
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(kDetailFieldWidth - 8);
-            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return out;
+    // The field's inner width: its frame and text margins take a few pixels.
+    return WrappedParagraphs(text, QStringLiteral("\r\n"), font, kDetailFieldWidth - 8);
 }
 
 QChar At(const QString& line, int column) {

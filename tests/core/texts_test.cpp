@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
+
 #include "core/foldersettings.h"
 
 TEST(Texts, NumbersAndWeekdays) {
@@ -44,4 +46,19 @@ TEST(Texts, KindNamesOfLetters) {
     EXPECT_EQ(KindNameInList(shortList, QStringLiteral("EI")), "???");
     settings.KindNames.Clear();
     EXPECT_EQ(KindNameOfLetterInUse(settings, u'E'), QString());
+}
+
+// Paragraphs split only at the given separator; a narrow field breaks inside
+// words and drops the blanks at a break.
+TEST(Texts, WrappedParagraphs) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    EXPECT_EQ(WrappedParagraphs(QStringLiteral("eins zwei\n\ndrei"), QStringLiteral("\n"), font, 1000),
+              (QStringList{"eins zwei", "", "drei"}));
+    EXPECT_EQ(WrappedParagraphs(QStringLiteral("eins\nzwei\r\ndrei"), QStringLiteral("\r\n"), font, 1000),
+              (QStringList{"eins\nzwei", "drei"}));
+    const QStringList narrow =
+        WrappedParagraphs(QStringLiteral("Terminbeschreibung lang"), QStringLiteral("\n"), font, 40);
+    EXPECT_GT(narrow.size(), 2);
+    EXPECT_EQ(narrow.join(QString()), QStringLiteral("Terminbeschreibunglang"));
 }
