@@ -106,7 +106,7 @@ class QuickDayLock {
 // as the planner shows it.
 std::optional<QString> OpenQuickAction(Session& session) {
     session.appointments.dayEditGates.shownEmployeeKey = session.view.currentEmployeeKey;
-    if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == 1) {
+    if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == ViewMode::Month) {
         session.workstation.monthShowsOnlyVacation = false;
         Canvas& c = session.planner.canvas;
         c.SetColour(clSilver);
