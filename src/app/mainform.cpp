@@ -391,10 +391,10 @@ void TMainForm::PaintCurrentView() {
                                         session_.view.shownDay, ShortFebruaryRow::MarkUnused),
                             session_.view.todayDay);
     }
-    if (session_.view.viewMode == 0) {
+    if (session_.view.viewMode == ViewMode::Day) {
         ::PaintDayView(session_);
         SetDayMonthNames(session_);
-    } else if (session_.view.viewMode == 2) {
+    } else if (session_.view.viewMode == ViewMode::Week) {
         ::PaintWeekView(session_);
     } else {
         ::PaintMonthView(session_);

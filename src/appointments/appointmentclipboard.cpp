@@ -16,6 +16,7 @@
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
@@ -33,10 +34,6 @@ ClipboardCaptionState EmptyCaption() {
     c.Text = QString::fromLatin1(kEmptyClipboardCaption);
     c.Hint = QStringLiteral("Li=ZwAblage Re=Terminzeit");
     return c;
-}
-
-QString TwoDigits(int value) {
-    return QString::asprintf("%2.2i", value);
 }
 
 bool IsAbsenceLetter(const QString& letter) {

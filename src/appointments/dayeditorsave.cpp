@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
@@ -26,14 +27,6 @@
 #include "staff/workstationsettings.h"
 
 namespace {
-
-// A time field's number; fields are checked before.
-int Number(const QString& text) {
-    return CAtoi(text.left(2));
-}
-QString TwoDigits(const QString& text) {
-    return QString::asprintf("%2.2i", Number(text));
-}
 
 QString Row(const char16_t* format, int row) {
     return QString::fromUtf16(format).arg(row);
@@ -78,10 +71,11 @@ EditorCheckFailure FieldCheck(const EditorRow& r, int row, bool fiveMinuteGrid) 
 EditorCheckFailure RowCheck(const EditorRow& r, int row) {
     const int n = row + 1;
     const bool from = !r.fromHour.isEmpty(), to = !r.toHour.isEmpty();
-    auto minuteOr999 = [](const QString& m) { return m.isEmpty() ? 999 : Number(m); };
+    auto minuteOr999 = [](const QString& m) { return m.isEmpty() ? 999 : TimeFieldValue(m); };
     if (from && to &&
-        (Number(r.fromHour) > Number(r.toHour) ||
-         (Number(r.fromHour) == Number(r.toHour) && minuteOr999(r.fromMinute) >= minuteOr999(r.toMinute))))
+        (TimeFieldValue(r.fromHour) > TimeFieldValue(r.toHour) ||
+         (TimeFieldValue(r.fromHour) == TimeFieldValue(r.toHour) &&
+          minuteOr999(r.fromMinute) >= minuteOr999(r.toMinute))))
         return {Row(u"  %1. Termin : Uhrzeit von muss < Uhrzeit bis sein !", n), row};
     if (from && to && r.kindIndex < 0) return {Row(u"  %1. Termin : Terminart fehlt !", n), row};
     if (from && !to) return {Row(u"  %1. Termin : Uhrzeit bis fehlt !", n), row};
@@ -114,8 +108,8 @@ SavedRow SavedRowOf(Session& session, const EditorRow& r) {
     SavedRow s;
     if (r.fromHour.isEmpty()) return s;
     s.item = true;
-    s.fromHHMM = TwoDigits(r.fromHour) + TwoDigits(r.fromMinute);
-    s.toHHMM = TwoDigits(r.toHour) + TwoDigits(r.toMinute);
+    s.fromHHMM = TwoDigitField(r.fromHour) + TwoDigitField(r.fromMinute);
+    s.toHHMM = TwoDigitField(r.toHour) + TwoDigitField(r.toMinute);
     s.stored.kind = KindLetterOfItem(r.kindIndex);
     s.stored.description = r.description;
     s.allDay = IsAbsenceKind(s.stored.kind) &&
@@ -206,10 +200,10 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
     if (had && !has) return kRecordDeleted;
     if (!had && has) return kRecordNew;
     if (!had) return ChangedRecordCode(false, false, false, false);
-    const bool times = Number(loaded.fromHour) != Number(saved.fromHour) ||
-                       Number(loaded.fromMinute) != Number(saved.fromMinute) ||
-                       Number(loaded.toHour) != Number(saved.toHour) ||
-                       Number(loaded.toMinute) != Number(saved.toMinute);
+    const bool times = TimeFieldValue(loaded.fromHour) != TimeFieldValue(saved.fromHour) ||
+                       TimeFieldValue(loaded.fromMinute) != TimeFieldValue(saved.fromMinute) ||
+                       TimeFieldValue(loaded.toHour) != TimeFieldValue(saved.toHour) ||
+                       TimeFieldValue(loaded.toMinute) != TimeFieldValue(saved.toMinute);
     return ChangedRecordCode(loaded.kindLetter != KindLetterOfItem(saved.kindIndex), times,
                              loaded.description != saved.description, extendedChanged);
 }
@@ -313,14 +307,15 @@ EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int ro
                                      const std::array<TimeFieldCheck, 4>& checks) {
     for (int i = 0; i < 4; ++i) {
         const TimeFieldCheck& c = checks[i];
-        if (const char16_t* words =
-                TimeFieldFailure(texts[i], Number(texts[i]), c.highest, c.minute, fiveMinuteGrid, c.words))
+        if (const char16_t* words = TimeFieldFailure(texts[i], TimeFieldValue(texts[i]), c.highest, c.minute,
+                                                     fiveMinuteGrid, c.words))
             return {Row(words, row + 1), row, c.field};
     }
     // Hour 24 exists only as 24:00.
     const QString& toHour = texts[1];
     const QString& toMinute = texts[3];
-    if (!toHour.isEmpty() && Number(toHour) == 24 && !toMinute.isEmpty() && Number(toMinute) != 0)
+    if (!toHour.isEmpty() && TimeFieldValue(toHour) == 24 && !toMinute.isEmpty() &&
+        TimeFieldValue(toMinute) != 0)
         return {Row(u"%1. Termin Uhrzeit bis : bei Stunde 24 nur Minuten-Wert 00 möglich", row + 1), row,
                 EditorField::ToMinute};
     return {};

@@ -78,13 +78,13 @@ const MainCommand* FindMainCommand(const QString& name) {
     return nullptr;
 }
 
-int HelpTopicOfView(int viewMode) {
+int HelpTopicOfView(ViewMode viewMode) {
     switch (viewMode) {
-        case 0:
+        case ViewMode::Day:
             return 50;
-        case 1:
+        case ViewMode::Month:
             return 30;
-        case 2:
+        case ViewMode::Week:
             return 40;
         default:
             return 20;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/viewdate.h"
+
 struct MainCommand {
     QString name;         // key of the handler: the control's name, else the menu entry's
     QString control;      // control on the window, or empty
@@ -22,7 +24,7 @@ const QList<MainCommand>& MainCommands();
 const MainCommand* FindMainCommand(const QString& name);
 
 // Help topic of the "Hilfedatei öffnen" button by session.view.viewMode.
-int HelpTopicOfView(int viewMode);
+int HelpTopicOfView(ViewMode viewMode);
 constexpr int kHelpContentsTopic = 10;
 
 // What a press on the clipboard caption does.

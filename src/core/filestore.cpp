@@ -12,6 +12,7 @@
 #include "core/coresession.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/wholefile.h"
@@ -260,10 +261,6 @@ bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
 // The number fits the alphabet and the trailer's two digits.
 bool CodeNumberUsable(const CipherSettings& cipher, int code) {
     return code >= 0 && code <= 99 && code < cipher.alphabet.size() - 11;
-}
-
-QString TwoDigits(int code) {
-    return QString::asprintf("%2.2i", code);
 }
 
 // The substitution of every unit for one rotation of the alphabet (the first

@@ -124,6 +124,16 @@ QString KindName(const FolderSettings& settings, int index) {
     return index >= 0 && index < names.Count() ? names[index] : QString();
 }
 
+QString KindNameOfLetterInUse(const FolderSettings& settings, QChar letter) {
+    const int n = KindNumberOfLetter(letter);
+    return n >= 1 && n <= kKindsInUse ? KindName(settings, n - 1) : QStringLiteral("???");
+}
+
+QString KindNameInList(const StringList& kindNames, const QString& letter) {
+    const int pos = letter.size() == 1 ? int(kKindLetters.indexOf(letter)) : -1;
+    return pos >= 0 && pos < kindNames.Count() ? kindNames[pos] : QStringLiteral("???");
+}
+
 int RecurringItemOfLetter(QChar letter) {
     return letter.isNull() ? -1 : int(kRecurringLetters.indexOf(letter));
 }

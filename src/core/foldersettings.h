@@ -95,6 +95,11 @@ QChar KindLetter(int kindNumber);
 int KindNumberOfLetter(QChar letter);
 // Name of the kind at index i of the one-time list; empty when the list has no such item.
 QString KindName(const FolderSettings& settings, int index);
+// Name of the kind in use (1..12) with the letter; "???" for any other character.
+QString KindNameOfLetterInUse(const FolderSettings& settings, QChar letter);
+// Item i of a list of kind names for the letter of kind i+1; "???" for any
+// other text and for a list without that item.
+QString KindNameInList(const StringList& kindNames, const QString& letter);
 // The recurring lists place E, I, S, O, F, T, P, A, R at items 0..8 and
 // L, M, N, X, Y, Z, V, W at 9..16; -1 for any other letter.
 int RecurringItemOfLetter(QChar letter);

@@ -219,7 +219,7 @@ bool CheckEmployeeGroup(CoreSession& session) {
 // needs them (a switch of the view within the check interval).
 void LoadShownNeighbourMonths(CoreSession& session, bool monthChecked) {
     const ViewState& v = session.view;
-    const bool week = v.viewMode == 2, month = v.viewMode != 0 && !week;
+    const bool week = v.viewMode == ViewMode::Week, month = v.viewMode != ViewMode::Day && !week;
     PollState& p = session.poll;
     if (((month && v.showPreviousMonthDays == 1) || (week && v.weekShowsPreviousMonth == 1)) &&
         (monthChecked || !p.previousMonthPolled)) {

@@ -4,11 +4,15 @@
 // views and the timer read and step these values; the windows only show them.
 #include <QString>
 
+// The planner's view. The workstation file keeps its number ("uebersicht");
+// a number other than these is kept as read and shows the month view.
+enum class ViewMode : int { Day = 0, Month = 1, Week = 2 };
+
 struct ViewState {
     int todayYear = 0, todayMonth = 0, todayDay = 0;
     int todayWeekNumber = 99;
     int shownYear = 0, shownMonth = 0, shownDay = 0;
-    int viewMode = 1;          // 0 day, 1 month, 2 week
+    ViewMode viewMode = ViewMode::Month;
     int rowsPerPageIndex = 3;  // 0..25
     int rowsPerPage = 8;       // 5..30
     int currentPage = 1;       // 1-based

@@ -33,9 +33,9 @@ void ShowMainStatus(CoreSession& session) {
 }
 
 void RepaintByViewMode(CoreSession& session) {
-    if (session.view.viewMode == 0)
+    if (session.view.viewMode == ViewMode::Day)
         PaintDayView(session);
-    else if (session.view.viewMode == 2)
+    else if (session.view.viewMode == ViewMode::Week)
         PaintWeekView(session);
     else
         PaintMonthView(session);

@@ -44,5 +44,5 @@ void PaintMonthView(CoreSession& session);
 void ShowDayView(CoreSession& session);
 void EmptyAppointmentClipboard(CoreSession& session);
 void ShowMainStatus(CoreSession& session);
-// Repaints the view of session.view.viewMode: 0 the day view, 2 the week view, else the month view.
+// Repaints the view of session.view.viewMode: the day or the week view, else the month view.
 void RepaintByViewMode(CoreSession& session);

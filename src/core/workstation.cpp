@@ -107,9 +107,9 @@ int ReadWorkstationSettings(CoreSession& session) {
     s.weekShowsNextMonthDays = r.AusSwitch("folgewoche", true);
     view.weekShowsNextMonth = s.weekShowsNextMonthDays ? 1 : 0;
 
-    view.viewMode = r.Integer("uebersicht", 1);
-    s.startWithMonthView = view.viewMode == 1;
-    s.startWithWeekView = view.viewMode == 2;
+    view.viewMode = static_cast<ViewMode>(r.Integer("uebersicht", 1));
+    s.startWithMonthView = view.viewMode == ViewMode::Month;
+    s.startWithWeekView = view.viewMode == ViewMode::Week;
     s.startWithDayView = !s.startWithMonthView && !s.startWithWeekView;
 
     s.restoreDepartmentOrFilter = r.AusSwitch("tfilter", false);

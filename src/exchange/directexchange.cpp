@@ -7,6 +7,7 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "exchange/outlookexport.h"
 #include "recurring/recurringslots.h"
@@ -14,13 +15,7 @@
 
 namespace {
 
-const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
 const QString kHidden = QStringLiteral("ausgeblendet");
-
-QString KindName(const StringList& kindNames, const QString& letter) {
-    const int pos = letter.size() == 1 ? kKindLetters.indexOf(letter) : -1;
-    return pos >= 0 && pos < kindNames.Count() ? kindNames[pos] : QStringLiteral("???");
-}
 
 // A local time; one in the hour skipped in spring is moved forward by the gap,
 // as calendars read it (Qt leaves such a time invalid).
@@ -45,7 +40,7 @@ CalendarItem ItemTexts(const QString& marker, const ExportInput& in, const QStri
                        const QString& description, const QString& storedExtended) {
     const PlaceAndDetail extended = SplitForItem(storedExtended);
     CalendarItem item;
-    item.Categories = KindName(in.kindNames, kind);
+    item.Categories = KindNameInList(in.kindNames, kind);
     item.Location = extended.place;
     item.Body = BodyOf(marker, extended.detail);
     QString subject = FilterText(description);

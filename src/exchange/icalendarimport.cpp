@@ -71,11 +71,6 @@ QString RuleDate(const QString& dotted, bool capYear) {
     return d;
 }
 
-QString KindNameOf(Session& session, QChar letter) {
-    const int n = KindNumberOfLetter(letter);
-    return n >= 1 && n <= 12 ? KindName(session.folderSettings, n - 1).left(16) : QStringLiteral("???");
-}
-
 QStringList EntriesOf(const QString& value) {
     QStringList entries = value.split(u'#');
     entries.removeLast();
@@ -170,7 +165,8 @@ IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, con
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
     change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source,
-                                            KindNameOf(session, kind), item.from, item.to, item.description);
+                                            KindNameOfLetterInUse(session.folderSettings, kind).left(16),
+                                            item.from, item.to, item.description);
     if (SaveDay(session, change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;

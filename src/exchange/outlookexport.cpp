@@ -6,25 +6,13 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/foldersettings.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "office/excel.h"
 #include "platform/wholefile.h"
 
 namespace {
-
-const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
-
-QString KindName(const StringList& kindNames, QChar letter) {
-    const int pos = kKindLetters.indexOf(letter);
-    if (pos < 0 || pos >= kindNames.Count()) return QStringLiteral("???");
-    return kindNames[pos];
-}
-
-QString WeekdayName(const QDate& date) {
-    static const char16_t* const kDays[] = {u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa", u"So"};
-    const int d = date.isValid() ? date.dayOfWeek() : 0;
-    return d >= 1 && d <= 7 ? QString::fromUtf16(kDays[d - 1]) : QStringLiteral("??");
-}
 
 QString WithoutTrailingBlanks(QString s) {
     while (s.endsWith(u' ')) s.chop(1);
@@ -83,8 +71,8 @@ OutlookListing ListOutlookExport(const OutlookExportInput& in) {
             OutlookExportRow r;
             r.name = longName.isEmpty() ? in.employeeKey : longName;
             r.date = QStringLiteral("%1.%2.%3").arg(day, month).arg(in.year, 4, 10, QChar(u'0'));
-            r.weekday = WeekdayName(date);
-            r.kindName = KindName(in.kindNames, kind);
+            r.weekday = WeekdayAbbreviation(date);
+            r.kindName = KindNameInList(in.kindNames, QString(kind));
             r.from = Time(from);
             r.to = Time(to);
             r.allDay = IsAbsenceKind(kind) && from == QLatin1String("0115") && to == QLatin1String("0130");

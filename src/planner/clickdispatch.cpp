@@ -316,7 +316,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
         if (rule.gesture == Gesture::DayDialog) {
             show(session);
             session.view.shownDay = e.tickerDay;
-            if (!e.weekView) session.view.viewMode = 1;
+            if (!e.weekView) session.view.viewMode = ViewMode::Month;
             PaintMiniCalendar(session);
             DayCell cell = e.cell;
             cell.caption = DialogCaption::Plain;
@@ -349,7 +349,7 @@ void ShowNeighbourDay(Session& session, int tickerDay, void (*step)(Session&)) {
     session.planner.ticker.TickerDay = tickerDay;
     step(session);
     session.view.shownDay = tickerDay;
-    session.view.viewMode = 0;
+    session.view.viewMode = ViewMode::Day;
     PaintMiniCalendar(session);
     PaintDayView(session);
     ResetTickerLine(session);
@@ -428,12 +428,12 @@ void OpenWeekOverview(Session& session, int) {
     WeekOverviewRequest& w = session.planner.weekOverview;
     w.WeekOverviewWeekIndex = 0;
     w.EmployeeKey = session.view.currentEmployeeKey;
-    const int mode = session.view.viewMode;
-    session.view.viewMode = 1;
+    const ViewMode mode = session.view.viewMode;
+    session.view.viewMode = ViewMode::Month;
     UpdateDateCaptions(session);
     w.MonthCaption = session.planner.view.dateCaption;
     session.view.viewMode = mode;
-    if (mode != 1) UpdateDateCaptions(session);  // the window's own caption again
+    if (mode != ViewMode::Month) UpdateDateCaptions(session);  // the window's own caption again
     Modal(session, session.planner.clickWindows.ShowWeekOverview);
 }
 
@@ -517,7 +517,7 @@ bool MiniCalendarDays(const Click& c) {
             if (!(Inside(L0 + i * CW, c.x, L0 + (i + 1) * CW) &&
                   Inside(T0 + q * CH - 2, c.y, T0 + (q + 1) * CH - 2)))
                 continue;
-            session.view.viewMode = 0;
+            session.view.viewMode = ViewMode::Day;
             ShowDay(session, n - start + 1);
             SetDayMonthNames(session);
             if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
@@ -560,7 +560,7 @@ bool LegendQuickKinds(const Click& c) {
 
 bool DayViewRows(const Click& c) {
     Session& session = c.session;
-    if (c.y < BevelTop(session) || session.view.viewMode != 0) return false;
+    if (c.y < BevelTop(session) || session.view.viewMode != ViewMode::Day) return false;
     const PlannerGeometry g = session.planner.geometry;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
         if (!RowHasEmployee(session, r) ||
@@ -592,7 +592,7 @@ DayCell MonthCell(Session& session, int r, int left, int width) {
 
 bool MonthView(const Click& c) {
     Session& session = c.session;
-    if (c.y < BevelTop(session) || session.view.viewMode != 1) return false;
+    if (c.y < BevelTop(session) || session.view.viewMode != ViewMode::Month) return false;
     const PlannerGeometry g = session.planner.geometry;
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = session.shownMonth.grid.DayCount;
     if (cw <= 0) return false;
@@ -604,7 +604,7 @@ bool MonthView(const Click& c) {
         for (int j = 1; j <= g.MonthColumnCount; ++j) {
             const int d = j - p + 1;
             if (d < 1 || d > days || !inColumn(j)) continue;
-            session.view.viewMode = 0;
+            session.view.viewMode = ViewMode::Day;
             ShowDay(session, d);
             SetDayMonthNames(session);
             PaintMiniCalendar(session);
@@ -682,7 +682,7 @@ bool MonthView(const Click& c) {
 
 bool WeekView(const Click& c) {
     Session& session = c.session;
-    if (c.y < BevelTop(session) || session.view.viewMode != 2) return false;
+    if (c.y < BevelTop(session) || session.view.viewMode != ViewMode::Week) return false;
     const PlannerGeometry g = session.planner.geometry;
     const int wcw = g.WeekDayColumnWidth, days = session.shownMonth.grid.DayCount;
     const int A = session.shownMonth.grid.Rows[g.WeekRow][0], B = session.shownMonth.grid.Rows[g.WeekRow][1];
@@ -709,7 +709,7 @@ bool WeekView(const Click& c) {
             for (int j = 0; j < 7; ++j) {
                 if (!dayOfColumn(j) || !Inside(x0(session) + j * wcw, c.x, x0(session) + (j + 1) * wcw - 8))
                     continue;
-                session.view.viewMode = 0;
+                session.view.viewMode = ViewMode::Day;
                 ShowDay(session, dayOfColumn(j));
                 SetDayMonthNames(session);
                 PaintMiniCalendar(session);

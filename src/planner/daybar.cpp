@@ -233,7 +233,7 @@ void PaintEntries(Session& session, int dayViewFlag) {
         const int range =
             std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
         if (dayViewFlag == 0) {
-            if (session.view.viewMode == 1) {
+            if (session.view.viewMode == ViewMode::Month) {
                 if (s <= 1000 && e >= 1500) {
                     if (morning >= 0) {
                         afternoon = morning;
@@ -246,7 +246,7 @@ void PaintEntries(Session& session, int dayViewFlag) {
                 } else if (morning >= 0) {
                     hits.HalfDayItems[morning--].first = n;
                 }
-            } else if (session.view.viewMode == 2 && n < 20) {
+            } else if (session.view.viewMode == ViewMode::Week && n < 20) {
                 const int cb = session.planner.geometry.WeekBarWidth;
                 hits.ItemSpans[n] = {(s - session.systemSettings.viewHoursFrom) * cb / range + 1,
                                      (e - session.systemSettings.viewHoursFrom) * cb / range + 2};
@@ -278,7 +278,7 @@ void PaintEntries(Session& session, int dayViewFlag) {
             p += 2;
             if (p >= 10) p = 1;
         } else {
-            if (session.view.viewMode == 0 && n < 20) {
+            if (session.view.viewMode == ViewMode::Day && n < 20) {
                 const PlannerGeometry& g = session.planner.geometry;
                 const int slotCount = std::max(1, SlotOf(session.systemSettings.viewHoursTo) - base);
                 hits.ItemSpans[n] = {(SlotOf(s) - base) * g.DayAreaWidth / slotCount + b.O,

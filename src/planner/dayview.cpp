@@ -16,6 +16,7 @@
 #include "planner/navigation.h"
 #include "planner/nextdaymarks.h"
 #include "planner/plannerstate.h"
+#include "planner/rowbars.h"
 #include "planner/rowframe.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
@@ -278,73 +279,69 @@ int SlotOf(int hhmm) {
     return (hhmm / 100) * 12 + (hhmm % 100) / 5;
 }
 
-void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
-    Canvas& c = session.planner.canvas;
-    const PlannerGeometry& g = session.planner.geometry;
-    const int y = session.windowLayout.gridRowsTop + rowOffset;
-    const int base = SlotOf(session.systemSettings.viewHoursFrom);
-    auto xOf = [&](int t) { return x0(session) + (SlotOf(t) - base) * w5; };
-    const bool descriptions = session.workstation.descriptionsInDayView;
-    int s = 0;
-    const SortedItemList& items = session.planner.view.appointmentItems;
-    for (int i = 0; i < items.Count(); ++i) {
-        const QString& item = items[i];
-        int v = item.left(4).toInt();
-        int e = item.mid(4, 4).toInt();
-        const QChar type = item.size() > 8 ? item[8] : QChar();
-        const QChar kind = item.size() > 9 ? item[9] : QChar();
-        const QString description = item.mid(10, 70);
-        if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (v == 115) v = session.systemSettings.workHoursFrom;
-            if (e == 130) e = session.systemSettings.workHoursTo;
-        }
-        c.SetBrush(clSilver);
-        c.Font = NormalFont(clBlack);
-        if (e <= session.systemSettings.viewHoursFrom ||
-            (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)) {
-            c.TextOut(x0(session) - 8, y + 3, QStringLiteral("<"));
-            RecordStep(session, 'j', x0(session) - 8, y + 3, kUnusedField, kUnusedField, kUnusedField,
-                       kUnusedField, QStringLiteral("<"));
-        }
-        if (v >= session.systemSettings.viewHoursTo || e > session.systemSettings.viewHoursTo) {
-            c.TextOut(x0(session) + g.DayAreaWidth + 2, y + 3, QStringLiteral(">"));
-            RecordStep(session, 'j', x0(session) + g.DayAreaWidth + 2, y + 3, kUnusedField, kUnusedField,
-                       kUnusedField, kUnusedField, QStringLiteral(">"));
-        }
-        if (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)
-            v = session.systemSettings.viewHoursFrom;
-        if (v < session.systemSettings.viewHoursTo && session.systemSettings.viewHoursTo < e)
-            e = session.systemSettings.viewHoursTo;
-        const KindColours colours = KindColoursOf(session, kind);
-        const int t = descriptions && !description.isEmpty() ? 2 : 8;
-        if (!(v >= session.systemSettings.viewHoursFrom && e <= session.systemSettings.viewHoursTo)) continue;
+namespace {
 
-        const int xs = xOf(v), xe = xOf(e);
+// The day view's list items: from, to, 'W' for a recurring one, the kind and the description.
+class DayViewBars : public RowBarPainter {
+  public:
+    DayViewBars(Session& session, int y, int w5, const QString& key)
+        : session_(session), y_(y), w5_(w5), key_(key) {}
+
+    RowItem ItemOf(const QString& item) const override {
+        return {item.left(4).toInt(), item.mid(4, 4).toInt(), item.size() > 8 ? item[8] : QChar(),
+                item.size() > 9 ? item[9] : QChar(), item.mid(10, 70)};
+    }
+    void BeginItem(Canvas& c) override { c.Font = NormalFont(clBlack); }
+    void MarkOutside(bool earlier) override {
+        const int x = earlier ? x0(session_) - 8 : x0(session_) + session_.planner.geometry.DayAreaWidth + 2;
+        const QString mark = earlier ? QStringLiteral("<") : QStringLiteral(">");
+        session_.planner.canvas.TextOut(x, y_ + 3, mark);
+        RecordStep(session_, 'j', x, y_ + 3, kUnusedField, kUnusedField, kUnusedField, kUnusedField, mark);
+    }
+    void PaintBar(const RowItem& item, const RowBar& bar) override {
+        Canvas& c = session_.planner.canvas;
+        const KindColours& colours = bar.colours;
+        const int xs = XOf(bar.from), xe = XOf(bar.to);
         c.SetColour(colours.fill);
-        c.RoundRect(xs, y + t - s, xe + 1, y + 16 - s, 3);
-        RecordStep(session, 'k', xs, y + t - s, xe + 1, y + 16 - s, colours.fill, kUnusedField, kNoText);
+        c.RoundRect(xs, bar.top, xe + 1, bar.bottom, 3);
+        RecordStep(session_, 'k', xs, bar.top, xe + 1, bar.bottom, colours.fill, kUnusedField, kNoText);
+        const bool descriptions = session_.workstation.descriptionsInDayView;
         if (descriptions) {
-            const QString shown = ShownDescription(session, key, description);
-            const int tx = type == u'W' ? xs + 8 : xs + 2;
+            const QString shown = ShownDescription(session_, key_, item.description);
+            const int tx = item.recurrence == u'W' ? xs + 8 : xs + 2;
             c.SetBrush(colours.fill);
             c.Font = BarFont(colours.text);
-            c.TextRect(Box{xs + 3, y + t - s, xe - 2, y + 16 - s}, tx, y + t - s, shown);
-            RecordStep(session, type == u'W' ? 'm' : 'l', tx, y + t - s, xe - 2, y + 16 - s, colours.fill,
-                       colours.text, shown);
+            c.TextRect(Box{xs + 3, bar.top, xe - 2, bar.bottom}, tx, bar.top, shown);
+            RecordStep(session_, item.recurrence == u'W' ? 'm' : 'l', tx, bar.top, xe - 2, bar.bottom,
+                       colours.fill, colours.text, shown);
         }
-        if (type == u'W') {
+        if (item.recurrence == u'W') {
             const int m = descriptions ? 4 : 2;
             c.SetColour(colours.text);
-            c.FillRect(xs + 2, y + t - s + m, xs + 6, y + 16 - s - m);
-            RecordStep(session, 'n', xs + 2, y + t - s + m, xs + 6, y + 16 - s - m, colours.text,
-                       kUnusedField, kNoText);
+            c.FillRect(xs + 2, bar.top + m, xs + 6, bar.bottom - m);
+            RecordStep(session_, 'n', xs + 2, bar.top + m, xs + 6, bar.bottom - m, colours.text, kUnusedField,
+                       kNoText);
             c.SetColour(clSilver);
         }
-        c.SetBrush(clSilver);
-        c.Font = NormalFont(clBlack);
-        s += 2;
-        if (s == 10) s = 1;
     }
+    void EndItem(Canvas& c) override { c.Font = NormalFont(clBlack); }
+
+  private:
+    int XOf(int hhmm) const {
+        return x0(session_) + (SlotOf(hhmm) - SlotOf(session_.systemSettings.viewHoursFrom)) * w5_;
+    }
+
+    Session& session_;
+    const int y_, w5_;
+    const QString& key_;
+};
+
+}  // namespace
+
+void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
+    const int y = session.windowLayout.gridRowsTop + rowOffset;
+    DayViewBars bars(session, y, w5, key);
+    PaintRowBars(session, y, session.workstation.descriptionsInDayView, bars);
 }
 
 void PaintDayViewOnCanvas(Session& session) {

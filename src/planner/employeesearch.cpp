@@ -17,6 +17,7 @@
 #include "core/mainlayout.h"
 #include "core/publicholidays.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "planner/viewinputs.h"
@@ -30,16 +31,6 @@
 namespace {
 constexpr int kMaxRecurringPerEmployee = 10;
 constexpr int kFirstFileYear = 1980, kLastFileYear = 2030;  // no month file lies outside
-
-QString WeekdayAbbreviation(const QDate& date) {
-    static const char* const kDays[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    const int w = date.dayOfWeek();
-    return w >= 1 && w <= 7 ? QString::fromLatin1(kDays[w - 1]) : QStringLiteral("??");
-}
-
-QString TwoDigits(int v) {
-    return QString::asprintf("%2.2i", v);
-}
 
 // A hit while collected: year first, so that the text order is the date order.
 QString CollectedLine(const QDate& date, const QString& key, bool recurring, const QString& fromHour,

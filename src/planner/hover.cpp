@@ -53,9 +53,9 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
         session.view.currentEmployeeKey = key;
         t.tickerDateCaption = QString::asprintf("%s, %2.2i.%2.2i.%4.4i",
                                                 qPrintable(session.shownMonth.weekdayName), day, month, year);
-        if (session.view.viewMode == 0) t.tickerEmployeeName = key;
+        if (session.view.viewMode == ViewMode::Day) t.tickerEmployeeName = key;
         t.tickerEmployeeKey = key;
-        PaintDayBar(session, mode, session.view.viewMode == 0 ? 1 : 0);
+        PaintDayBar(session, mode, session.view.viewMode == ViewMode::Day ? 1 : 0);
     }
     t.LastHoveredDay = day;
     t.LastHoveredRow = r;
@@ -282,13 +282,13 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
 // The hand cursor over the name column and the day area of the grid.
 bool OverGridTarget(Session& session, int x, int y) {
     const PlannerGeometry& g = session.planner.geometry;
-    const int nameTop = session.view.viewMode == 0   ? g.MonthFrameTop
-                        : session.view.viewMode == 2 ? g.MonthFrameTop + 34
-                                                     : g.MonthFrameTop + 17;
+    const int nameTop = session.view.viewMode == ViewMode::Day    ? g.MonthFrameTop
+                        : session.view.viewMode == ViewMode::Week ? g.MonthFrameTop + 34
+                                                                  : g.MonthFrameTop + 17;
     if (session.windowLayout.gridLeft - 11 < x && x < session.windowLayout.gridLeft + NameColumnWidth - 16 &&
         y < g.MonthFrameBottom && y > nameTop)
         return true;
-    const int areaTop = session.view.viewMode == 2 ? g.MonthFrameTop + 17 : g.MonthFrameTop;
+    const int areaTop = session.view.viewMode == ViewMode::Week ? g.MonthFrameTop + 17 : g.MonthFrameTop;
     return g.MonthFirstDayLeft <= x && x <= g.MonthLastDayRight && y < g.MonthFrameBottom && y > areaTop;
 }
 
@@ -302,9 +302,9 @@ void TrackMouseOverView(Session& session, int x, int y, bool shift, bool ctrl, T
         return;
     }
     h.HandCursor = OverGridTarget(session, x, y);
-    if (session.view.viewMode == 1) HoverMonth(session, x, y, ctrl, pixel);
-    if (session.view.viewMode == 2) HoverWeek(session, x, y, ctrl, pixel);
-    if (session.view.viewMode == 0) HoverDay(session, x, y, ctrl, pixel);
+    if (session.view.viewMode == ViewMode::Month) HoverMonth(session, x, y, ctrl, pixel);
+    if (session.view.viewMode == ViewMode::Week) HoverWeek(session, x, y, ctrl, pixel);
+    if (session.view.viewMode == ViewMode::Day) HoverDay(session, x, y, ctrl, pixel);
 }
 
 void TrackKeyDown(Session& session, int key) {

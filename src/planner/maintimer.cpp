@@ -44,7 +44,7 @@ QString ClockText(const QTime& t) {
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
 void RepaintCurrentView(Session& session) {
     RepaintByViewMode(session);
-    if (session.view.viewMode == 0) SetDayMonthNames(session);
+    if (session.view.viewMode == ViewMode::Day) SetDayMonthNames(session);
 }
 
 void MoveToNewDay(Session& session, const QDateTime& now) {

@@ -68,7 +68,8 @@ void PaintDay(Session& session, int q, int i, int d) {
     if (d == session.view.shownDay) {
         c.SetColour(holiday ? clYellow : clWhite);
         c.RoundRect(x + 1, y, x + 23, y + 16, 3);
-        if (holiday && session.view.viewMode == 0) SetHolidayName(session, d, session.view.shownMonth);
+        if (holiday && session.view.viewMode == ViewMode::Day)
+            SetHolidayName(session, d, session.view.shownMonth);
         session.planner.geometry.MiniCalendarSelectedLeft = x;
     }
     if (d == session.view.todayDay && session.view.shownMonth == session.view.todayMonth &&
@@ -118,14 +119,14 @@ void PaintMiniCalendar(Session& session) {
 
 QString DateCaptionText(Session& session) {
     switch (session.view.viewMode) {
-        case 0:
+        case ViewMode::Day:
             return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i",
                                      qUtf8Printable(session.shownMonth.weekdayName), " ",
                                      session.view.shownDay, session.view.shownMonth, session.view.shownYear);
-        case 1:
+        case ViewMode::Month:
             return QString::asprintf(" %s %4.4i", qUtf8Printable(session.shownMonth.monthName),
                                      session.view.shownYear);
-        case 2: {
+        case ViewMode::Week: {
             // The year the shown week's number belongs to: 30.12.2024 lies in 2025's week 1.
             int weekYear = session.view.shownYear;
             QDate(session.view.shownYear, session.view.shownMonth, session.view.shownDay)

@@ -53,14 +53,14 @@ void ToFirstOfMonthView(Session& session, bool captionsFirst) {
     session.view.shownDay = 1;
     PaintMiniCalendar(session);
     session.poll.monthFileSeenTime = QStringLiteral("0");
-    session.view.viewMode = 1;
+    session.view.viewMode = ViewMode::Month;
     if (captionsFirst) CaptionRefresh(session);
     PaintMonthView(session);
     if (!captionsFirst) CaptionRefresh(session);
 }
 
 void AfterDayStep(Session& session) {
-    session.view.viewMode = 0;
+    session.view.viewMode = ViewMode::Day;
     ClearHolidayLabel(session);
     PaintMiniCalendar(session);
     PaintDayView(session);
@@ -132,7 +132,7 @@ void ResetTickerLine(Session& session) {
     t.LastHoveredDay = 0;
     t.tickerDateCaption.clear();
     t.tickerEmployeeKey.clear();
-    PaintDayBar(session, 99, session.view.viewMode == 0 ? 1 : 0);
+    PaintDayBar(session, 99, session.view.viewMode == ViewMode::Day ? 1 : 0);
 }
 
 void ShowPreviousYear(Session& session) {
@@ -214,7 +214,7 @@ void ShowToday(Session& session) {
     session.view.shownYear = session.view.todayYear;
     session.view.shownMonth = session.view.todayMonth;
     session.view.shownDay = session.view.todayDay;
-    session.view.viewMode = 0;
+    session.view.viewMode = ViewMode::Day;
     PaintMiniCalendar(session);
     PaintDayView(session);
     SetDayMonthNames(session);
@@ -223,7 +223,7 @@ void ShowToday(Session& session) {
 
 namespace {
 // The month and the week view switch alike; only their painter differs.
-void ShowGridViewMode(Session& session, int mode, void (*paint)(CoreSession&)) {
+void ShowGridViewMode(Session& session, ViewMode mode, void (*paint)(CoreSession&)) {
     session.view.viewMode = mode;
     ClearHolidayLabel(session);
     paint(session);
@@ -234,11 +234,11 @@ void ShowGridViewMode(Session& session, int mode, void (*paint)(CoreSession&)) {
 }  // namespace
 
 void ShowMonthViewMode(Session& session) {
-    ShowGridViewMode(session, 1, PaintMonthView);
+    ShowGridViewMode(session, ViewMode::Month, PaintMonthView);
 }
 
 void ShowWeekViewMode(Session& session) {
-    ShowGridViewMode(session, 2, PaintWeekView);
+    ShowGridViewMode(session, ViewMode::Week, PaintWeekView);
 }
 
 void ShowDayViewMode(Session& session) {
@@ -290,13 +290,13 @@ bool GotoPage(Session& session, const QString& input) {
 void StepMonthBackToFirst(Session& session) {
     StepMonthForClicks(session, true);
     session.view.shownDay = 1;
-    session.view.viewMode = 1;
+    session.view.viewMode = ViewMode::Month;
 }
 
 void StepMonthForwardToFirst(Session& session) {
     StepMonthForClicks(session, false);
     session.view.shownDay = 1;
-    session.view.viewMode = 1;
+    session.view.viewMode = ViewMode::Month;
 }
 
 void StepMonthBack(Session& session) {

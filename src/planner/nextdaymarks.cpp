@@ -41,7 +41,7 @@ void ReloadFollowingMonthOnce(Session& session) {
 
 void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y) {
     const TickerState& t = session.planner.ticker;
-    if (session.view.viewMode == 0 && t.TickerDay == 1) ReloadFollowingMonthOnce(session);
+    if (session.view.viewMode == ViewMode::Day && t.TickerDay == 1) ReloadFollowingMonthOnce(session);
     const StringList* list = mode == 1   ? &session.shownMonth.monthEntries
                              : mode == 2 ? &session.planner.neighbourMonths.NextMonthList
                                          : nullptr;

@@ -77,12 +77,6 @@ QStringList EntriesOf(const QString& value) {
     return entries;
 }
 
-// The name of a kind for a change record; "???" for a letter outside kinds 1..12.
-QString KindTextOf(Session& session, QChar letter) {
-    const int n = KindNumberOfLetter(letter);
-    return n >= 1 && n <= kKindsInUse ? KindName(session.folderSettings, n - 1) : QStringLiteral("???");
-}
-
 // The day lock of one quick action, released on every way out.
 class QuickDayLock {
   public:
@@ -112,7 +106,7 @@ class QuickDayLock {
 // as the planner shows it.
 std::optional<QString> OpenQuickAction(Session& session) {
     session.appointments.dayEditGates.shownEmployeeKey = session.view.currentEmployeeKey;
-    if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == 1) {
+    if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == ViewMode::Month) {
         session.workstation.monthShowsOnlyVacation = false;
         Canvas& c = session.planner.canvas;
         c.SetColour(clSilver);
@@ -222,9 +216,9 @@ void QuickFullDayEntry(Session& session) {
         return FinishQuickAction(session, false);
     if (!DayUnchangedUnderLock(session, before, lock)) return;
 
-    DayChange change =
-        OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
-                  QStringLiteral("SE"), KindTextOf(session, kind), kAllDayFrom, kAllDayTo, QString());
+    DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
+                                 QStringLiteral("SE"), KindNameOfLetterInUse(session.folderSettings, kind),
+                                 kAllDayFrom, kAllDayTo, QString());
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
@@ -252,9 +246,9 @@ void ToggleSickDay(Session& session) {
         entries.removeAt(same);
     else
         entries = WithEntry(entries, kSickEntry);
-    DayChange change =
-        OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
-                  QStringLiteral("KT"), KindTextOf(session, u'K'), kAllDayFrom, kAllDayTo, QString());
+    DayChange change = OwnChange(
+        session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew, QStringLiteral("KT"),
+        KindNameOfLetterInUse(session.folderSettings, u'K'), kAllDayFrom, kAllDayTo, QString());
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }
 
@@ -309,9 +303,10 @@ void PasteClipboardAppointment(Session& session, PasteMode mode) {
 
     ChangeHistoryState& g = session.changeHistory;
     if (g.ChangeFunctionCode.isEmpty()) g.ChangeFunctionCode = QStringLiteral("TA");
-    DayChange change = OwnChange(
-        session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
-        g.ChangeFunctionCode.left(2), KindTextOf(session, item.kind), item.from, item.to, item.description);
+    DayChange change =
+        OwnChange(session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew,
+                  g.ChangeFunctionCode.left(2), KindNameOfLetterInUse(session.folderSettings, item.kind),
+                  item.from, item.to, item.description);
     if (!clip.AppointmentClipboardExtDescription.isEmpty()) {
         const QString key = DescriptionKey(change.key, item);
         change.removedDescriptionKeys << key;

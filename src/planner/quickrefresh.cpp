@@ -307,22 +307,22 @@ void RefreshWeekViewRows(Session& session) {
 }
 
 void RefreshCurrentViewRows(Session& session) {
-    if (session.view.viewMode == 0)
+    if (session.view.viewMode == ViewMode::Day)
         RefreshDayViewRows(session);
-    else if (session.view.viewMode == 1)
+    else if (session.view.viewMode == ViewMode::Month)
         RefreshMonthViewRows(session);
-    else if (session.view.viewMode == 2)
+    else if (session.view.viewMode == ViewMode::Week)
         RefreshWeekViewRows(session);
 }
 
 void PaintAppointmentCells(Session& session) {
     const NoRecording quiet(session.planner.displayList);
-    FillDayList(session, session.view.viewMode == 0 ? 0 : 1, session.view.shownDay);
-    if (session.view.viewMode == 0)
+    FillDayList(session, session.view.viewMode == ViewMode::Day ? 0 : 1, session.view.shownDay);
+    if (session.view.viewMode == ViewMode::Day)
         PaintDayCell(session);
-    else if (session.view.viewMode == 1)
+    else if (session.view.viewMode == ViewMode::Month)
         PaintMonthCell(session);
-    else if (session.view.viewMode == 2)
+    else if (session.view.viewMode == ViewMode::Week)
         PaintWeekCell(session);
     SurfaceChanged(session);
 }

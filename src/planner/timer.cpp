@@ -9,6 +9,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/plannersession.h"
@@ -20,10 +21,6 @@
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
-
-QString TwoDigits(int value) {
-    return QString::asprintf("%2.2i", value);
-}
 
 bool Wanted(Session& session, QChar kindLetter) {
     const int index = ReminderKindIndex(kindLetter);

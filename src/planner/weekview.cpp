@@ -20,6 +20,7 @@
 #include "planner/navigation.h"
 #include "planner/neighbourmonths.h"
 #include "planner/plannerstate.h"
+#include "planner/rowbars.h"
 #include "planner/rowframe.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
@@ -287,78 +288,83 @@ void PaintNextMonthPart(Session& session) {
 
 }  // namespace
 
-void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) {
-    Canvas& c = session.planner.canvas;
-    const PlannerGeometry& g = session.planner.geometry;
-    const int y = session.windowLayout.gridRowsTop + rowOffset;
-    const int cb = BarWidth(session);
-    const int column = day - session.shownMonth.grid.Rows[g.WeekRow][1] +
-                       std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
-    const int cx = x0(session) + column * ColumnWidth(session);
-    const int range = std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
-    auto xOf = [&](int t) { return cx + (t - session.systemSettings.viewHoursFrom) * cb / range; };
-    const bool descriptions = session.workstation.descriptionsInWeekView;
-    int s = 0;
-    const SortedItemList& items = session.planner.view.appointmentItems;
-    for (int i = 0; i < items.Count(); ++i) {
-        const QString& item = items[i];
-        int v = item.left(4).toInt(), e = item.mid(4, 4).toInt();
-        const QChar rule = item.size() > 8 ? item[8] : QChar(u'-');
-        const QChar kind = item.size() > 11 ? item[11] : QChar();
-        const QString description = item.mid(12, 68);
-        if (kind == u'G' || kind == u'U' || kind == u'K') {
-            if (v == 115) v = session.systemSettings.workHoursFrom;
-            if (e == 130) e = session.systemSettings.workHoursTo;
-        }
-        c.SetBrush(clSilver);
-        c.PenColor = clBlack;
-        if (e <= session.systemSettings.viewHoursFrom ||
-            (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)) {
-            c.Ellipse(cx - 2, y + 15, cx + 1, y + 18);
-            RecordStep(session, 'l', cx - 2, y + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
-                       kNoText);
-        }
-        if (v >= session.systemSettings.viewHoursTo || e > session.systemSettings.viewHoursTo) {
-            c.Ellipse(cx + cb - 2, y + 15, cx + cb + 1, y + 18);
-            RecordStep(session, 'l', cx + cb - 2, y + 15, kUnusedField, kUnusedField, kUnusedField,
-                       kUnusedField, kNoText);
-        }
-        if (v < session.systemSettings.viewHoursFrom && session.systemSettings.viewHoursFrom < e)
-            v = session.systemSettings.viewHoursFrom;
-        if (v < session.systemSettings.viewHoursTo && session.systemSettings.viewHoursTo < e)
-            e = session.systemSettings.viewHoursTo;
-        const KindColours colours = KindColoursOf(session, kind);
-        const int t = descriptions && !description.isEmpty() ? 2 : 8;
-        if (!(v >= session.systemSettings.viewHoursFrom && e <= session.systemSettings.viewHoursTo)) continue;
+namespace {
+
+// The week view's list items: from, to, the rule ('-' for a one-time item),
+// two characters, the kind and the description.
+class WeekViewBars : public RowBarPainter {
+  public:
+    WeekViewBars(Session& session, int cx, int cb, int y, const QString& key)
+        : session_(session), cx_(cx), cb_(cb), y_(y), key_(key) {}
+
+    RowItem ItemOf(const QString& item) const override {
+        return {item.left(4).toInt(), item.mid(4, 4).toInt(), item.size() > 8 ? item[8] : QChar(u'-'),
+                item.size() > 11 ? item[11] : QChar(), item.mid(12, 68)};
+    }
+    void BeginItem(Canvas& c) override { c.PenColor = clBlack; }
+    void MarkOutside(bool earlier) override {
+        const int x = earlier ? cx_ - 2 : cx_ + cb_ - 2;
+        session_.planner.canvas.Ellipse(x, y_ + 15, x + 3, y_ + 18);
+        RecordStep(session_, 'l', x, y_ + 15, kUnusedField, kUnusedField, kUnusedField, kUnusedField,
+                   kNoText);
+    }
+    void PaintBar(const RowItem& item, const RowBar& bar) override {
+        Canvas& c = session_.planner.canvas;
+        const KindColours& colours = bar.colours;
+        const int v = bar.from;
+        int e = bar.to;
         if (v - e <= 5) e += 10;
-        const int xs = xOf(v), xe = xOf(e);
+        const int xs = XOf(v), xe = XOf(e);
         c.SetColour(colours.fill);
-        c.RoundRect(xs, y + t - s, xe, y + 16 - s, 3);
-        RecordStep(session, 'm', xs, y + t - s, xe, y + 16 - s, colours.fill, kUnusedField, kNoText);
+        c.RoundRect(xs, bar.top, xe, bar.bottom, 3);
+        RecordStep(session_, 'm', xs, bar.top, xe, bar.bottom, colours.fill, kUnusedField, kNoText);
+        const bool descriptions = session_.workstation.descriptionsInWeekView;
         if (descriptions) {
-            const QString shown = ShownDescription(session, key, description);
-            const int tx = rule == u'-' ? xs + 2 : xs + 8;
+            const QString shown = ShownDescription(session_, key_, item.description);
+            const int tx = item.recurrence == u'-' ? xs + 2 : xs + 8;
             c.SetBrush(colours.fill);
             c.Font = BarFont(colours.text);
-            c.TextRect(Box{xs + 3, y + t - s, xe - 3, y + 16 - s}, tx, y + t - s, shown);
-            RecordStep(session, rule == u'-' ? 'q' : 'r', tx, y + t - s, xe - 3, y + 16 - s, colours.fill,
-                       colours.text, shown);
+            c.TextRect(Box{xs + 3, bar.top, xe - 3, bar.bottom}, tx, bar.top, shown);
+            RecordStep(session_, item.recurrence == u'-' ? 'q' : 'r', tx, bar.top, xe - 3, bar.bottom,
+                       colours.fill, colours.text, shown);
             c.Font = NormalFont(clBlack);
         }
-        if (rule != u'-' && v != e) {
+        if (item.recurrence != u'-' && v != e) {
             const int m = descriptions ? 4 : 2;
             c.SetColour(colours.text);
-            Box mark = e - v < 100 ? Box{xs + 1, y + m - s + 10, xs + 3, y + 16 - s - m}
-                                   : Box{xs + 2, y + t + m - s, xs + 5, y + 16 - s - m};
+            // The row's base line less the stagger lies 16 pixels above the bar's bottom.
+            const int rowTop = bar.bottom - 16;
+            Box mark = e - v < 100 ? Box{xs + 1, rowTop + m + 10, xs + 3, bar.bottom - m}
+                                   : Box{xs + 2, bar.top + m, xs + 5, bar.bottom - m};
             c.Rectangle(mark.left, mark.top, mark.right, mark.bottom);
-            RecordStep(session, 'n', mark.left, mark.top, mark.right, mark.bottom, colours.text, kUnusedField,
-                       kNoText);
+            RecordStep(session_, 'n', mark.left, mark.top, mark.right, mark.bottom, colours.text,
+                       kUnusedField, kNoText);
             c.SetColour(clSilver);
         }
-        c.SetBrush(clSilver);
-        s += 2;
-        if (s == 10) s = 1;
     }
+    void EndItem(Canvas&) override {}
+
+  private:
+    int XOf(int hhmm) const {
+        const SystemSettingsState& hours = session_.systemSettings;
+        const int range = std::max(1, hours.viewHoursTo - hours.viewHoursFrom);
+        return cx_ + (hhmm - hours.viewHoursFrom) * cb_ / range;
+    }
+
+    Session& session_;
+    const int cx_, cb_, y_;
+    const QString& key_;
+};
+
+}  // namespace
+
+void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) {
+    const PlannerGeometry& g = session.planner.geometry;
+    const int y = session.windowLayout.gridRowsTop + rowOffset;
+    const int column = day - session.shownMonth.grid.Rows[g.WeekRow][1] +
+                       std::max(1, session.shownMonth.grid.Rows[g.WeekRow][0]) - 1;
+    WeekViewBars bars(session, x0(session) + column * ColumnWidth(session), BarWidth(session), y, key);
+    PaintRowBars(session, y, session.workstation.descriptionsInWeekView, bars);
 }
 
 void PaintWeekRowDays(Session& session, const QString& key, int rowOffset) {

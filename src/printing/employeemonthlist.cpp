@@ -5,26 +5,14 @@
 
 #include "appointments/monthfile.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "recurring/recurringslots.h"
 #include "session/session.h"
 
 namespace {
 
-QString WeekdayName(const QDate& date) {
-    static const char* names[] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
-    const int d = date.dayOfWeek();
-    return d >= 1 && d <= 7 ? QString::fromLatin1(names[d - 1]) : QStringLiteral("??");
-}
-
 QString HourMinute(QStringView hhmm) {
     return hhmm.left(2).toString() + u':' + hhmm.mid(2, 2).toString();
-}
-
-int Number(QStringView s) {
-    int v = 0;
-    for (QChar c : s)
-        if (c.isDigit()) v = v * 10 + c.digitValue();
-    return v;
 }
 
 }  // namespace
@@ -33,7 +21,7 @@ MonthListLine ParseMonthListLine(const QString& raw) {
     using namespace MonthListColumn;
     const QString l = raw.leftJustified(Text, u' ');
     MonthListLine m;
-    m.day = Number(QStringView(l).mid(Day, 2));
+    m.day = DigitsValue(QStringView(l).mid(Day, 2));
     m.kindLetter = l[Kind];
     if (l.mid(WeekMark, 2) == QLatin1String("KW")) {
         m.kind = MonthListLine::Kind::Week;
@@ -45,8 +33,9 @@ MonthListLine ParseMonthListLine(const QString& raw) {
         m.kind = l[ExtendedMark] == u'e'    ? MonthListLine::Kind::Extended
                  : l[RecurringMark] == u'W' ? MonthListLine::Kind::Recurring
                                             : MonthListLine::Kind::OneTime;
-        m.from = Number(QStringView(l).mid(From, 2)) * 100 + Number(QStringView(l).mid(From + 3, 2));
-        m.to = Number(QStringView(l).mid(To, 2)) * 100 + Number(QStringView(l).mid(To + 3, 2));
+        m.from =
+            DigitsValue(QStringView(l).mid(From, 2)) * 100 + DigitsValue(QStringView(l).mid(From + 3, 2));
+        m.to = DigitsValue(QStringView(l).mid(To, 2)) * 100 + DigitsValue(QStringView(l).mid(To + 3, 2));
     }
     return m;
 }
@@ -66,9 +55,9 @@ QStringList BuildEmployeeMonthList(Session& session, const QString& employee, in
         for (int i = 0; i < entries.size(); ++i) {
             const RecurringSlot& s = entries[i];
             if (!SlotFallsOn(session, s, i, employee, day)) continue;
-            lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayName(date) + QStringLiteral(" u") +
-                         s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") + s.ToHour + u':' +
-                         s.ToMinute + u'W' + s.TypeLetter + u' ' + s.Description;
+            lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayAbbreviation(date) +
+                         QStringLiteral(" u") + s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") +
+                         s.ToHour + u':' + s.ToMinute + u'W' + s.TypeLetter + u' ' + s.Description;
         }
     }
 
@@ -80,7 +69,7 @@ QStringList BuildEmployeeMonthList(Session& session, const QString& employee, in
             continue;
         const QString dd = entry.mid(6, 2), mm = entry.mid(4, 2);
         const QDate date(year, month, dd.toInt());
-        const QString head = dd + u'.' + mm + QStringLiteral(". ") + WeekdayName(date);
+        const QString head = dd + u'.' + mm + QStringLiteral(". ") + WeekdayAbbreviation(date);
         for (const DayItem& item : SplitDayValue(entry.mid(eq + 1))) {
             const QString from = HourMinute(item.from), to = HourMinute(item.to);
             const QChar kind = item.kind;

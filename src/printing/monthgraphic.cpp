@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/coresession.h"
 #include "core/publicholidays.h"
+#include "core/texts.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
 #include "session/session.h"
@@ -14,13 +15,6 @@ namespace {
 
 int Unit(int hhmm) {
     return (hhmm / 100) * 12 + (hhmm % 100) / 5;
-}
-
-int Number(const QString& s) {
-    int v = 0;
-    for (QChar c : s)
-        if (c.isDigit()) v = v * 10 + c.digitValue();
-    return v;
 }
 
 // The calendar row that begins on day d.
@@ -156,7 +150,7 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
     for (const QString& raw : in.monthList) {
         const QString line = raw.leftJustified(88, u' ');
         if (line.mid(WeekMark, 2) == QLatin1String("KW") || line[ExtendedMark] == u'e') continue;
-        const int day = Number(line.left(2));
+        const int day = DigitsValue(line.left(2));
         const int k = (day - 1) + static_cast<int>(std::count_if(mondays.begin(), mondays.end(),
                                                                  [day](int m) { return m <= day; }));
         if (day != lastDay) {
@@ -164,8 +158,8 @@ int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g
             offset = -4;
         }
         const bool allDay = line.mid(11, 4) == QLatin1String("ganz");
-        int start = allDay ? 115 : Number(line.mid(11, 2)) * 100 + Number(line.mid(14, 2));
-        int end = allDay ? 130 : Number(line.mid(19, 2)) * 100 + Number(line.mid(22, 2));
+        int start = allDay ? 115 : DigitsValue(line.mid(11, 2)) * 100 + DigitsValue(line.mid(14, 2));
+        int end = allDay ? 130 : DigitsValue(line.mid(19, 2)) * 100 + DigitsValue(line.mid(22, 2));
         const QChar kind = line[Kind];
         const bool recurring = line[RecurringMark] == u'W';
         QString description = line.mid(Text, 61).trimmed();

@@ -3,13 +3,14 @@
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "core/colours.h"
 #include "core/employeelists.h"
+#include "core/foldersettings.h"
 #include "core/shownmonth.h"
+#include "core/texts.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
@@ -37,25 +38,8 @@ QStringList WrapLikeDetailField(const QString& text) {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStretch(QFont::Condensed);
     font.setPixelSize(13);
-    QStringList out;
-    for (const QString& paragraph : text.split(QStringLiteral("\r\n"))) {
-        if (paragraph.isEmpty()) {
-            out << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        // The field's inner width: its frame and text margins take a few pixels.
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(kDetailFieldWidth - 8);
-            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return out;
+    // The field's inner width: its frame and text margins take a few pixels.
+    return WrappedParagraphs(text, QStringLiteral("\r\n"), font, kDetailFieldWidth - 8);
 }
 
 QChar At(const QString& line, int column) {
@@ -103,11 +87,6 @@ QString ExtendedTextOf(Session& session, const QString& line, const QString& emp
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);
     return session.shownMonth.monthDescriptions.Value(key);
-}
-
-QString KindNameOf(Session& session, QChar letter) {
-    const int n = kKindLetters.indexOf(letter);
-    return letter.isNull() || n < 0 || n >= 12 ? QStringLiteral("???") : KindNameAt(session, n);
 }
 
 }  // namespace
@@ -231,7 +210,8 @@ bool PaintMonthList(Session& session, Canvas& c, const QStringList& lines, const
                 c.TextOut(x0 + 34, y, line.left(6));
             }
             c.TextOut(x0 + 90, y, line.mid(From, 13));
-            c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y, KindNameOf(session, line[Kind]));
+            c.TextRect(Box{x0 + 174, y, x0 + 280, y + 16}, x0 + 174, y,
+                       KindNameOfLetterInUse(session.folderSettings, line[Kind]));
             const QString description = line.mid(Text);
             const QString shown = ShownDescription(session, employee, description);
             previousHidden = shown != description;
@@ -335,7 +315,7 @@ class MonthPrinter {
                         TextAt(*p_, g_.X(g_.left + 1.2 * g_.v), y_, line.left(6));
                     }
                     TextAt(*p_, g_.X(g_.left + 2.9 * g_.v), y_, line.mid(From, 13));
-                    TextAt(*p_, k1, y_, KindNameOf(session_, line[Kind]),
+                    TextAt(*p_, k1, y_, KindNameOfLetterInUse(session_.folderSettings, line[Kind]),
                            QRect(QPoint(k1, y_), QPoint(k2, g_.X(y_ + 0.7 * g_.u))));
                     TextAt(*p_, descriptionClip.left(), y_, shown, descriptionClip);
                 }

@@ -1,6 +1,7 @@
 #include "printing/monthpdf.h"
 
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
 #include "session/session.h"
@@ -35,8 +36,7 @@ QVector<MonthReportRow> MonthReportRows(Session& session, const QStringList& mon
             row.c_tagname = line.mid(Weekday, 2) + u',';
             row.c_tagnr = line.left(6);
             row.c_tzeit = line.mid(From, 13);
-            const int n = kKindLetters.indexOf(line[Kind]);
-            row.c_arttext = (n >= 0 && n < 12 ? KindNameAt(session, n) : QStringLiteral("???")).left(20);
+            row.c_arttext = KindNameOfLetterInUse(session.folderSettings, line[Kind]).left(20);
             row.c_bes = ShownDescription(session, employee, line.mid(Text, 133)).left(60);
             row.colour = KindColoursOf(session, line[Kind]).fill;
             row.recurring = line[RecurringMark] == u'W';

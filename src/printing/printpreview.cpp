@@ -17,7 +17,7 @@ PreviewPage CurrentPreviewPage(Session& session, int width, int height) {
     PreviewPage page;
     page.width = width;
     page.height = height;
-    const int mode = session.view.viewMode;
+    const int mode = static_cast<int>(session.view.viewMode);
     page.view = mode >= 0 && mode <= 2 ? static_cast<PreviewView>(mode) : PreviewView::Other;
     page.layout = static_cast<int>(session.main.layout);
     page.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;

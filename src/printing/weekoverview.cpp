@@ -6,6 +6,7 @@
 
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
+#include "core/foldersettings.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "planner/viewinputs.h"
@@ -271,8 +272,7 @@ void PaintItems(Session& session, Canvas& c, const WeekDay& day, int d, const We
         if (shown) {
             const WeekItem& it = day.items[i];
             colours = KindColoursOf(session, it.kind);
-            const int n = kKindLetters.indexOf(it.kind);
-            kindName = n >= 0 && n < 12 ? KindNameAt(session, n) : QStringLiteral("???");
+            kindName = KindNameOfLetterInUse(session.folderSettings, it.kind);
         }
         c.SetColour(colours.fill);
         c.Rectangle(x + 6, r + 5, x + 14, r + 15);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/catalogue.h"
+#include "core/foldersettings.h"
 #include "core/messages.h"
 #include "planner/viewinputs.h"
 #include "printing/printpage.h"
@@ -21,11 +22,6 @@ const QString kLineBreakMark = QStringLiteral("$§");
 
 QString Padded(const QString& line) {
     return line.leftJustified(Text, u' ');
-}
-
-QString KindNameOf(Session& session, QChar letter) {
-    const int n = kKindLetters.indexOf(letter);
-    return n < 0 || n >= 12 ? QStringLiteral("???") : KindNameAt(session, n);
 }
 
 bool IsAllDay(const QString& l) {
@@ -153,7 +149,7 @@ class WeekPrinter {
                 }
                 p_->setBrush(Qt::white);
                 p_->setPen(Qt::black);
-                PrintTextAt(*p_, k, y, KindNameOf(session_, line[Kind]),
+                PrintTextAt(*p_, k, y, KindNameOfLetterInUse(session_.folderSettings, line[Kind]),
                             QRect(QPoint(k, y), QPoint(kr, X(y + 0.7 * g_.u))));
                 PrintTextAt(*p_, descriptionClip.left(), y, shown, descriptionClip);
             }
@@ -278,7 +274,7 @@ QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& sour
         r.c_tagnamelang = dayName;
         r.c_tagnr = date;
         r.c_tzeit = WeekLineTimes(line);
-        r.c_arttext = KindNameOf(session, line[Kind]).left(20);
+        r.c_arttext = KindNameOfLetterInUse(session.folderSettings, line[Kind]).left(20);
         const QString description = line.mid(Text, 60);
         r.c_bes = ShownDescription(session, source.employee, description);
         r.colour = KindColoursOf(session, line[Kind]).fill;

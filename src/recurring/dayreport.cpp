@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
@@ -15,6 +14,7 @@
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/bandreport.h"
@@ -162,24 +162,7 @@ QString CleanedFileName(const QString& name) {
 QStringList WrapToDetailField(const QString& text) {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(13);
-    QStringList lines;
-    for (const QString& paragraph : text.split(u'\n')) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(kDetailTextWidth);
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return lines;
+    return WrappedParagraphs(text, QStringLiteral("\n"), font, kDetailTextWidth);
 }
 
 QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source) {

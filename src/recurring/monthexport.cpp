@@ -5,7 +5,9 @@
 
 #include "appointments/eventlog.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "recurring/recurrencematch.h"
@@ -15,20 +17,7 @@
 
 namespace {
 
-const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
 const QString kHidden = QStringLiteral("ausgeblendet");
-
-QString KindName(const MonthExportInput& in, const QString& letter) {
-    const int pos = letter.size() == 1 ? kKindLetters.indexOf(letter) : -1;
-    if (pos < 0 || pos >= in.kindNames.Count()) return QStringLiteral("???");
-    return in.kindNames[pos];
-}
-
-QString WeekdayName(const QDate& date) {
-    static const char16_t* const kDays[] = {u"Mo", u"Di", u"Mi", u"Do", u"Fr", u"Sa", u"So"};
-    const int d = date.dayOfWeek();
-    return d >= 1 && d <= 7 ? QString::fromUtf16(kDays[d - 1]) : QStringLiteral("??");
-}
 
 QString Extended(const QString& value) {
     return value.left(270).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(270);
@@ -55,7 +44,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
     const QString head = QStringLiteral("%1  %2.%3.%4  %5  -  ")
                              .arg(shownName, day.rightJustified(2), month.rightJustified(2))
                              .arg(in.year, 4)
-                             .arg(WeekdayName(date).rightJustified(2));
+                             .arg(WeekdayAbbreviation(date).rightJustified(2));
     const bool clear = !in.showsPrivate || in.showsPrivate(key);
     const QStringList items = line.mid(eq + 1).split(u'#');
     for (int i = 0; i < items.size() && i < 10; ++i) {
@@ -71,7 +60,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
             description = kHidden;
             extended = kHidden;
         }
-        const QString kindName = KindName(in, kind).leftJustified(16);
+        const QString kindName = KindNameInList(in.kindNames, kind).leftJustified(16);
         const bool allDay =
             (kind == QLatin1String("G") || kind == QLatin1String("U") || kind == QLatin1String("K")) &&
             from == QLatin1String("0115") && to == QLatin1String("0130");
@@ -112,8 +101,8 @@ void ListRecurringForMonth(Session& session, const MonthExportInput& in, const Q
                              .arg(d, 2, 10, QChar(u'0'))
                              .arg(in.month, 2, 10, QChar(u'0'))
                              .arg(in.year, 4)
-                             .arg(WeekdayName(date).rightJustified(2), slot.RuleLetter.left(1),
-                                  KindName(in, slot.TypeLetter).leftJustified(16),
+                             .arg(WeekdayAbbreviation(date).rightJustified(2), slot.RuleLetter.left(1),
+                                  KindNameInList(in.kindNames, slot.TypeLetter).leftJustified(16),
                                   slot.FromHour.rightJustified(2), slot.FromMinute.rightJustified(2)) +
                          slot.ToHour.rightJustified(2) + u':' + slot.ToMinute.rightJustified(2) +
                          QStringLiteral("  ") + Tail(description, extended);

@@ -9,6 +9,7 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/textcut.h"
+#include "core/texts.h"
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-int Number(const QString& text) {
-    return CAtoi(text.left(2));
-}
-QString TwoDigits(const QString& text) {
-    return QString::asprintf("%2.2i", Number(text));
-}
 QString Row(const char16_t* format, int row) {
     return QString::fromUtf16(format).arg(row);
 }
@@ -47,9 +42,10 @@ RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {
     const int n = row + 1;
     const bool from = !r.fromHour.isEmpty(), to = !r.toHour.isEmpty();
     if (from && to) {
-        auto minuteOr999 = [](const QString& m) { return m.isEmpty() ? 999 : Number(m); };
-        if (Number(r.fromHour) > Number(r.toHour) ||
-            (Number(r.fromHour) == Number(r.toHour) && minuteOr999(r.fromMinute) >= minuteOr999(r.toMinute)))
+        auto minuteOr999 = [](const QString& m) { return m.isEmpty() ? 999 : TimeFieldValue(m); };
+        if (TimeFieldValue(r.fromHour) > TimeFieldValue(r.toHour) ||
+            (TimeFieldValue(r.fromHour) == TimeFieldValue(r.toHour) &&
+             minuteOr999(r.fromMinute) >= minuteOr999(r.toMinute)))
             return {Row(u"  %1. Termin : Uhrzeit von-Wert muss < bis-Wert sein !", n), row};
         if (r.kindIndex < 0) return {Row(u"  %1. Termin : Terminart fehlt !", n), row};
     }
@@ -91,10 +87,10 @@ QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
     if (!had && has) return kRecordNew;
     if (!had) return QString();
     const RecurringRowText& loaded = d.RecurringRowTexts[row];
-    const bool times = Number(loaded.fromHour) != Number(saved.fromHour) ||
-                       Number(loaded.fromMinute) != Number(saved.fromMinute) ||
-                       Number(loaded.toHour) != Number(saved.toHour) ||
-                       Number(loaded.toMinute) != Number(saved.toMinute);
+    const bool times = TimeFieldValue(loaded.fromHour) != TimeFieldValue(saved.fromHour) ||
+                       TimeFieldValue(loaded.fromMinute) != TimeFieldValue(saved.fromMinute) ||
+                       TimeFieldValue(loaded.toHour) != TimeFieldValue(saved.toHour) ||
+                       TimeFieldValue(loaded.toMinute) != TimeFieldValue(saved.toMinute);
     const QString code = ChangedRecordCode(
         w.RecurringRowTypeLetters[row] != RecurringKindLetter(saved.kindIndex), times,
         !loaded.description.isEmpty() && loaded.description != saved.description,
@@ -123,8 +119,8 @@ void RecordChanges(Session& session, const QString& key) {
         if (code.isEmpty()) continue;
         if (code == kRecordNew) {
             AddRecord(session, key, code, RecurringKindName(session, r.kindIndex),
-                      TwoDigits(r.fromHour) + TwoDigits(r.fromMinute),
-                      TwoDigits(r.toHour) + TwoDigits(r.toMinute), r.description);
+                      TwoDigitField(r.fromHour) + TwoDigitField(r.fromMinute),
+                      TwoDigitField(r.toHour) + TwoDigitField(r.toMinute), r.description);
         } else {
             const RecurringRowText& l = d.RecurringRowTexts[row];
             AddRecord(session, key, code, RecurringKindName(session, d.RecurringTypeIndexes[row]),
@@ -215,10 +211,10 @@ void PrepareRecurringTimePicker(Session& session, int row) {
     const RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     TimeRangePickerState& p = session.appointments.timeRangePicker;
     p.target = unsigned(11 + row);
-    p.hourFrom = Number(r.fromHour);
-    p.minuteFrom = Number(r.fromMinute);
-    p.hourTo = Number(r.toHour);
-    p.minuteTo = Number(r.toMinute);
+    p.hourFrom = TimeFieldValue(r.fromHour);
+    p.minuteFrom = TimeFieldValue(r.fromMinute);
+    p.hourTo = TimeFieldValue(r.toHour);
+    p.minuteTo = TimeFieldValue(r.toMinute);
 }
 
 std::optional<int> PasteRecurringAppointment(Session& session) {
@@ -285,9 +281,9 @@ RecurringSave SaveRecurringEditor(Session& session) {
     for (int row = 0; row < 10; ++row) {
         const RecurringEditorRow& r = w.Rows[row];
         if (r.fromHour.isEmpty() || e.RowExtDescriptions[row].isEmpty()) continue;
-        newKeys[row] = key + QStringLiteral("_erw") + TwoDigits(r.fromHour) + TwoDigits(r.fromMinute) +
-                       TwoDigits(r.toHour) + TwoDigits(r.toMinute) + w.RecurringEditorRules[row].left(3) +
-                       RecurringKindLetter(r.kindIndex);
+        newKeys[row] = key + QStringLiteral("_erw") + TwoDigitField(r.fromHour) +
+                       TwoDigitField(r.fromMinute) + TwoDigitField(r.toHour) + TwoDigitField(r.toMinute) +
+                       w.RecurringEditorRules[row].left(3) + RecurringKindLetter(r.kindIndex);
         store.ExtDescriptionLines.Add(newKeys[row] + u'=' + e.RowExtDescriptions[row]);
     }
 
@@ -299,9 +295,9 @@ RecurringSave SaveRecurringEditor(Session& session) {
         const RecurringEditorRow& r = w.Rows[row];
         if (r.fromHour.isEmpty()) continue;
         ++count;
-        entries += w.RecurringEditorRules[row] + RecurringKindLetter(r.kindIndex) + TwoDigits(r.fromHour) +
-                   TwoDigits(r.fromMinute) + TwoDigits(r.toHour) + TwoDigits(r.toMinute) + r.description +
-                   u'#';
+        entries += w.RecurringEditorRules[row] + RecurringKindLetter(r.kindIndex) +
+                   TwoDigitField(r.fromHour) + TwoDigitField(r.fromMinute) + TwoDigitField(r.toHour) +
+                   TwoDigitField(r.toMinute) + r.description + u'#';
         exceptions += w.RecurringEditorExceptions[row] + u'#';
     }
     store.NewEntryCount = count;

@@ -44,9 +44,9 @@ QString UnscrambleStored(const QString& stored) {
 }
 
 void RepaintDayOrWeekView(Session& session) {
-    if (session.view.viewMode == 0)
+    if (session.view.viewMode == ViewMode::Day)
         PaintDayView(session);
-    else if (session.view.viewMode == 2)
+    else if (session.view.viewMode == ViewMode::Week)
         PaintWeekView(session);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/texts.h"
 #include "platform/wholefile.h"
 #include "printing/employeemonthlist.h"
 
@@ -52,15 +53,8 @@ QString DisplayLineOf(QString l, bool lastOfDayProduced) {
     return l;
 }
 
-int Number(QStringView s) {
-    int v = 0;
-    for (QChar c : s)
-        if (c.isDigit()) v = v * 10 + c.digitValue();
-    return v;
-}
-
 int Hhmm(QStringView hours, QStringView minutes) {
-    return Number(hours) * 100 + Number(minutes);
+    return DigitsValue(hours) * 100 + DigitsValue(minutes);
 }
 
 }  // namespace
@@ -149,7 +143,7 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
     for (const QString& raw : in.bookingLines) {
         const QString l = raw.leftJustified(31, u' ');
         if (l[7] == u'S' || IsDamagedDisplayLine(l)) continue;
-        const int day = Number(QStringView(l).left(2));
+        const int day = DigitsValue(QStringView(l).left(2));
         const int from = Hhmm(QStringView(l).mid(10, 2), QStringView(l).mid(13, 2));
         const int to =
             l[30] == u'*' ? in.nowHhmm : Hhmm(QStringView(l).mid(18, 2), QStringView(l).mid(21, 2));

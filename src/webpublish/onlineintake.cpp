@@ -85,11 +85,6 @@ class IntakeDayLock {
     bool release_ = false;
 };
 
-QString KindTextOfLetter(Session& session, const QString& letter) {
-    const int index = letter.size() == 1 ? int(kKindLettersInUse.indexOf(letter[0])) : -1;
-    return index >= 0 ? KindName(session.folderSettings, index).left(16) : QStringLiteral("???");
-}
-
 QString DescriptionKeyOf(const QString& dayKey, const AppointmentClipboardState& clip) {
     return dayKey + clip.ClipboardHourFrom + clip.ClipboardMinuteFrom + clip.ClipboardHourTo +
            clip.ClipboardMinuteTo + QStringLiteral("---") + clip.AppointmentClipboardType;
@@ -380,7 +375,7 @@ StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringLis
     change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
     change.changeRecords << DayChangeRecord(
         session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
-        KindTextOfLetter(session, QString(kind)), item.from, item.to, item.description);
+        KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
     if (SaveDay(session, change) != DaySaveResult::Stored) return StoreResult::TryAgain;
     return result;

@@ -69,9 +69,9 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
 bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
     const ViewState& v = session.view;
     RecordDisplayList(session, [&session, mode = v.viewMode] {
-        if (mode == 0)
+        if (mode == ViewMode::Day)
             PaintDayView(session);
-        else if (mode == 2)
+        else if (mode == ViewMode::Week)
             PaintWeekView(session);
         else
             PaintMonthView(session);
@@ -100,9 +100,9 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
         picture->jpeg = EncodedPicture(image, "JPEG");
     };
 
-    const OverviewKind kind = v.viewMode == 0   ? OverviewKind::Day
-                              : v.viewMode == 2 ? OverviewKind::Week
-                                                : OverviewKind::Month;
+    const OverviewKind kind = v.viewMode == ViewMode::Day    ? OverviewKind::Day
+                              : v.viewMode == ViewMode::Week ? OverviewKind::Week
+                                                             : OverviewKind::Month;
     const int row = WeekRowOfDay(session, v.shownDay);
     const QString weekText =
         kind == OverviewKind::Week ? session.shownMonth.grid.WeekNumbers[row] : QString();

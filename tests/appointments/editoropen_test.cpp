@@ -138,7 +138,7 @@ TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
     session().viewHooks.PaintWeekView = [&week] { ++week; };
     session().viewHooks.PaintMonthView = [&month] { ++month; };
     session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("x");
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
     CloseDayDialog(session());
     EXPECT_EQ(week, 1);
     EXPECT_EQ(month, 0);

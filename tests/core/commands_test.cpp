@@ -252,10 +252,10 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
 }
 
 TEST(HelpTopic, ByViewMode) {
-    EXPECT_EQ(HelpTopicOfView(0), 50);
-    EXPECT_EQ(HelpTopicOfView(1), 30);
-    EXPECT_EQ(HelpTopicOfView(2), 40);
-    EXPECT_EQ(HelpTopicOfView(3), 20);
+    EXPECT_EQ(HelpTopicOfView(ViewMode::Day), 50);
+    EXPECT_EQ(HelpTopicOfView(ViewMode::Month), 30);
+    EXPECT_EQ(HelpTopicOfView(ViewMode::Week), 40);
+    EXPECT_EQ(HelpTopicOfView(static_cast<ViewMode>(3)), 20);
 }
 
 }  // namespace

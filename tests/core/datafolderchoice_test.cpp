@@ -202,7 +202,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     session().vacation.absenceYear.overviewLines = StringList{"20240312ANNA"};
     session().appointments.clipboard.AppointmentClipboardDescription = "Kunde";
     session().workstation.tickerOnAtStart = false;
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
     session().windowLayout.tickerHeight = 76;
     session().main.firstShowDone = 1;  // a running program
 
@@ -217,7 +217,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
 
     EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardDescription, "Kunde");
     EXPECT_FALSE(session().workstation.tickerOnAtStart);
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
     EXPECT_EQ(session().windowLayout.tickerHeight, 76);
     EXPECT_EQ(session().dataFolder.path, newFolder);
 }

@@ -357,17 +357,18 @@ TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
     session().polledLists.LoadNextMonth = [&] { loads << "nachher"; };
 
     struct Case {
-        int viewMode, step, month;
+        ViewMode viewMode;
+        int step, month;
         QStringList loads;
     } cases[] = {
-        {0, 0, 3, {}},                     // day view at start: none
-        {0, 6, 3, {}},                     // its next month check: none
-        {2, 1, 3, {"vorher"}},             // week view within the interval: at once
-        {2, 1, 3, {}},                     // once
-        {1, 1, 3, {"nachher"}},            // month view: the one not read yet
-        {1, 5, 3, {"vorher", "nachher"}},  // the month's check looks at both
-        {0, 1, 4, {}},                     // another month in the day view
-        {1, 1, 4, {"vorher", "nachher"}},  // the month view reads April's neighbours
+        {ViewMode::Day, 0, 3, {}},                       // day view at start: none
+        {ViewMode::Day, 6, 3, {}},                       // its next month check: none
+        {ViewMode::Week, 1, 3, {"vorher"}},              // week view within the interval: at once
+        {ViewMode::Week, 1, 3, {}},                      // once
+        {ViewMode::Month, 1, 3, {"nachher"}},            // month view: the one not read yet
+        {ViewMode::Month, 5, 3, {"vorher", "nachher"}},  // the month's check looks at both
+        {ViewMode::Day, 1, 4, {}},                       // another month in the day view
+        {ViewMode::Month, 1, 4, {"vorher", "nachher"}},  // the month view reads April's neighbours
     };
     for (const Case& c : cases) {
         loads.clear();
@@ -375,7 +376,7 @@ TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
         v.shownMonth = c.month;
         Step(c.step);
         RefreshChangedFiles(session());
-        EXPECT_EQ(loads, c.loads) << c.viewMode << " " << c.step;
+        EXPECT_EQ(loads, c.loads) << int(c.viewMode) << " " << c.step;
     }
 }
 

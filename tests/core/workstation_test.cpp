@@ -51,7 +51,7 @@ TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
     EXPECT_EQ(session().view.showPreviousMonthDays + session().view.showNextMonthDays +
                   session().view.weekShowsPreviousMonth + session().view.weekShowsNextMonth,
               4);
-    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
     EXPECT_TRUE(s.startWithMonthView);
     EXPECT_FALSE(s.restoreDepartmentOrFilter);
     EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
@@ -100,9 +100,12 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         {"folgewoche", "nein",
          [&] { return s.weekShowsNextMonthDays && session().view.weekShowsNextMonth == 1; }},
         {"uebersicht", "0",
-         [&] { return session().view.viewMode == 0 && s.startWithDayView && !s.startWithMonthView; }},
-        {"uebersicht", "2", [&] { return session().view.viewMode == 2 && s.startWithWeekView; }},
-        {"uebersicht", "7", [&] { return session().view.viewMode == 7 && s.startWithDayView; }},
+         [&] {
+             return session().view.viewMode == ViewMode::Day && s.startWithDayView && !s.startWithMonthView;
+         }},
+        {"uebersicht", "2", [&] { return session().view.viewMode == ViewMode::Week && s.startWithWeekView; }},
+        {"uebersicht", "7",
+         [&] { return session().view.viewMode == static_cast<ViewMode>(7) && s.startWithDayView; }},
         {"lin_arbzeit", "ja", [&] { return !s.coreWorkingTimeLines; }},
         {"lin_arbzeit", "an", [&] { return s.coreWorkingTimeLines; }},
         {"raster5", "An", [&] { return !s.fiveMinuteTimeAxes; }},

@@ -206,7 +206,7 @@ TEST_F(ClickDispatch, GesturesOnADayCell) {
             EXPECT_EQ(log, expected);
             EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, g.overwriteAllowed);
             EXPECT_EQ(session().view.shownDay, 5);
-            EXPECT_EQ(session().view.viewMode, view);
+            EXPECT_EQ(int(session().view.viewMode), view);
         }
     }
     EXPECT_EQ(messages.Texts(), QStringList());
@@ -330,13 +330,13 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
                      session().windowLayout.miniCalendarTop + w.row * MiniCalendarCellHeight + 10),
               "L");
         EXPECT_EQ(session().view.shownDay, w.day);
-        EXPECT_EQ(session().view.viewMode, w.view);
+        EXPECT_EQ(int(session().view.viewMode), w.view);
     }
     Show(1, 12);
     Press(QPoint(session().windowLayout.miniCalendarLeft + 3 * MiniCalendarCellWidth + 5,
                  session().windowLayout.miniCalendarTop + 2 * MiniCalendarCellHeight + 5),
           "R");
-    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Day);
     EXPECT_EQ(session().view.shownDay, 14);  // the 1st is a Friday
 
     const QPoint q = LegendGroupOrigin(session(), 4);
@@ -382,7 +382,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
                 if (m.kind == -1 && m.text.contains(QStringLiteral("Resturlaub")))
                     log << "urlaub " + session().vacation.accounts.VacationEmployeeKey;
             EXPECT_EQ(log, p.expected);
-            EXPECT_EQ(session().view.viewMode, view);
+            EXPECT_EQ(int(session().view.viewMode), view);
         }
     }
     EXPECT_EQ(session().planner.weekOverview.MonthCaption.trimmed(), QStringLiteral("März 2024"));
@@ -446,11 +446,11 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(session().view.shownMonth, 3);
         EXPECT_EQ(session().view.shownDay, 5);
-        EXPECT_EQ(session().view.viewMode, 1);
+        EXPECT_EQ(session().view.viewMode, ViewMode::Month);
         EXPECT_EQ(session().planner.view.EdgeDayContext, 0);
     }
     Press(QPoint(MonthColumnLeft(p - 1) + 3, session().planner.geometry.MonthFrameTop + 5), "L");
-    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Day);
     EXPECT_EQ(session().view.shownMonth, 2);
     EXPECT_EQ(session().view.shownDay, 29);
 
@@ -462,7 +462,7 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
         Press(QPoint(x0() + column * session().planner.geometry.MonthCellWidth + 3,
                      session().planner.geometry.MonthFrameBottom + 5),
               "L");
-        EXPECT_EQ(session().view.viewMode, 2);
+        EXPECT_EQ(session().view.viewMode, ViewMode::Week);
         EXPECT_EQ(session().view.shownMonth * 100 + session().view.shownDay, month * 100 + day);
     }
 
@@ -476,5 +476,5 @@ TEST_F(ClickDispatch, NeighbourMonthDays) {
     EXPECT_EQ(session().view.shownMonth, 3);
     EXPECT_EQ(session().view.shownDay, 1);
     EXPECT_EQ(session().planner.geometry.WeekRow, weekRow);
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
 }

@@ -143,7 +143,7 @@ TEST_F(DayWeekView, WeekAcrossMonthAndYearEndShowsBothMonths) {
     WriteDataFile("dv202501.vld", {"20250102KOCH=S10001200Januar#"});
     session().workstation.weekShowsNextMonthDays = session().workstation.weekShowsPreviousMonthDays = true;
     session().view.weekShowsPreviousMonth = session().view.weekShowsNextMonth = 1;
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
 
     struct Case {
         int year, month, day;

@@ -299,7 +299,7 @@ TEST_F(EmployeeSearchTest, TheJumpShowsTheFoundDayWithAllEmployees) {
         ShowFoundDayInPlanner(session(), FoundDayOf("07.05.2025 KOCH=               Mi 08:00-09:00")));
     EXPECT_EQ(std::make_tuple(session().view.shownYear, session().view.shownMonth, session().view.shownDay,
                               session().view.viewMode),
-              std::make_tuple(2025, 5, 7, 0));
+              std::make_tuple(2025, 5, 7, ViewMode::Day));
     EXPECT_EQ(session().view.currentPage, 1);
     EXPECT_EQ(session().shownMonth.grid.DayCount, 31);
     EXPECT_FALSE(

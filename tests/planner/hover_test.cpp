@@ -33,7 +33,7 @@ class Hovering : public PlannerTest {
 TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     PaintDayViewOnCanvas(session());
     Move(DayAreaLeft(session()) + 100, RowBaseLine(session(), 0) + 5);
     EXPECT_EQ(session().planner.ticker.tickerDateCaption, QStringLiteral("Dienstag, 05.03.2024"));
@@ -54,7 +54,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 99);
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 99);
 
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
     PaintWeekViewOnCanvas(session());
     const int column =
         DayAreaLeft(session()) + 3 * session().planner.geometry.WeekDayColumnWidth + 10;  // Thursday
@@ -65,7 +65,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
     Move(column, session().planner.geometry.MonthFrameBottom + 5);
     EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());
 
-    session().view.viewMode = 1;
+    session().view.viewMode = ViewMode::Month;
     PaintMonthViewOnCanvas(session());
     const PlannerGeometry& g = session().planner.geometry;
     Move(DayAreaLeft(session()) + (g.MonthFirstDayPosition + 18 - 2) * g.MonthCellWidth + 3,
@@ -78,7 +78,7 @@ TEST_F(Hovering, TickerTextOfTheHoveredItem) {
 TEST_F(Hovering, HiddenStripKeepsOnlyTheMemory) {
     LoadFixture();
     ShowMonth(2024, 3, 5);
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     PaintDayViewOnCanvas(session());
     session().windowLayout.tickerHeight = 0;
     session().view.currentEmployeeKey = QStringLiteral("X");

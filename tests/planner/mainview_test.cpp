@@ -116,7 +116,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
 
     session().view.shownDay = 5;
     ShowDayViewMode(session());
-    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Day);
     save("artefacts/planner_day_view.png");
     // Mayer's customer appointment: its bar begins at 09:00 in the first row.
     const QImage& backing = mainWindow->PlannerSurface->Image();
@@ -127,7 +127,7 @@ TEST_F(PlannerScreenshot, DayAndWeekViewsAreSavedAsArtefacts) {
     EXPECT_EQ(backing.pixel(x, RowBaseLine(session(), 0) + 14), qRgb(0, 0, 0));
 
     ShowWeekViewMode(session());
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
     save("artefacts/planner_week_view.png");
 }
 
@@ -176,7 +176,7 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
             session().view.shownYear = k.year;
             session().view.shownMonth = k.month;
             session().view.shownDay = k.day;
-            session().view.viewMode = k.mode;
+            session().view.viewMode = static_cast<ViewMode>(k.mode);
             mainWindow->PaintCurrentView();
             mainWindow->UpdateDateCaptions();
             if (byMenu) {
@@ -194,7 +194,7 @@ TEST_F(PlannerScreenshot, DateStepsByButtonAndMenuEntry) {
             EXPECT_EQ(QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth,
                                         session().view.shownYear),
                       k.date);
-            EXPECT_EQ(session().view.viewMode, k.shownMode);
+            EXPECT_EQ(int(session().view.viewMode), k.shownMode);
             const QDate shown = QDate::fromString(QString::fromLatin1(k.date), QStringLiteral("dd.MM.yyyy"));
             EXPECT_EQ(label("TagPlusMinusSText")->text(), QString::asprintf("  %2i.", shown.day()));
             EXPECT_EQ(label("ZeigMonatSText")->text(), months[shown.month() - 1]);

@@ -39,17 +39,17 @@ class MiniCalendar : public PlannerTest {
 TEST_F(MiniCalendar, CaptionTexts) {
     ShowMonth(2024, 3, 5);
     ComputeMonthLayout(session(), DateCaptions::Keep);
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     EXPECT_EQ(DateCaptionText(session()), QStringLiteral(" Dienstag  05.03.2024"));
-    session().view.viewMode = 1;
+    session().view.viewMode = ViewMode::Month;
     EXPECT_EQ(DateCaptionText(session()), QStringLiteral(" März 2024"));
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
     session().planner.view.ShownWeekNumber = QStringLiteral("10");
     EXPECT_EQ(DateCaptionText(session()), QStringLiteral(" KW 10 / 2024"));
-    session().view.viewMode = 7;
+    session().view.viewMode = static_cast<ViewMode>(7);
     EXPECT_EQ(DateCaptionText(session()), QStringLiteral("???"));
 
-    session().view.viewMode = 1;
+    session().view.viewMode = ViewMode::Month;
     UpdateDateCaptions(session());
     EXPECT_EQ(session().planner.view.dateCaption, QStringLiteral(" März 2024"));
     EXPECT_EQ(session().planner.view.dayCaption, QStringLiteral("   5."));
@@ -142,7 +142,7 @@ TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
         image.fill(QColor(0xC0, 0xC0, 0xC0));
         return image;
     };
-    session().view.viewMode = 1;  // no holiday name under the calendar
+    session().view.viewMode = ViewMode::Month;  // no holiday name under the calendar
     for (const int daysOnly : {0, 1}) {
         ShowMonth(2024, 3, 12);
         QImage once = blank();
@@ -162,7 +162,7 @@ TEST_F(MiniCalendar, RepaintsLeaveTheSamePictureAsOnePaint) {
 }
 
 TEST_F(MiniCalendar, DayViewNamesTheShownHoliday) {
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     ShowMonth(2024, 3, 29);
     PaintMiniCalendar(session());
     EXPECT_EQ(session().publicHolidays.caption.trimmed(), QStringLiteral("Karfreitag"));

@@ -24,7 +24,7 @@ class Navigation : public PlannerTest {
     }
     void Show(int year, int month, int day, int mode) {
         ShowMonth(year, month, day);
-        session().view.viewMode = mode;
+        session().view.viewMode = static_cast<ViewMode>(mode);
         painted.clear();
     }
     QString Date() const {
@@ -71,7 +71,7 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
         Show(k.year, k.month, k.day, 0);
         k.step(session());
         EXPECT_EQ(Date(), k.date);
-        EXPECT_EQ(session().view.viewMode, k.mode);
+        EXPECT_EQ(int(session().view.viewMode), k.mode);
         EXPECT_EQ(painted, k.painted);
     }
 }
@@ -88,10 +88,10 @@ TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
     Show(2024, 1, 20, 2);
     StepMonthBack(session());
     EXPECT_EQ(Date(), QStringLiteral("20.12.2023"));
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
     StepMonthForwardToFirst(session());
     EXPECT_EQ(Date(), QStringLiteral("01.01.2024"));
-    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
     EXPECT_EQ(painted, QString());
 }
 
@@ -135,7 +135,7 @@ TEST_F(Navigation, ViewSwitchesResetTheTicker) {
     session().planner.ticker.LastHoveredDay = 5;
     session().planner.ticker.tickerDateCaption = QStringLiteral("Dienstag, 05.03.2024");
     ShowWeekViewMode(session());
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
     EXPECT_EQ(session().planner.ticker.LastHoveredRow, 99);
     EXPECT_EQ(session().planner.ticker.LastHoveredDay, 0);
     EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());

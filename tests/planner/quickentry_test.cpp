@@ -70,7 +70,7 @@ class QuickEntry : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         TakeGridFromLayout(session());
-        session().view.viewMode = 1;
+        session().view.viewMode = ViewMode::Month;
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         // The sick-day toggle asks for the sickness administrator.
         session().staff.passwords.passwordLines.Add(QStringLiteral("kadmin=") +
@@ -462,7 +462,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
     session().windowLayout.gridRowsTop = 100;
     for (int view : {0, 1, 2}) {
         SCOPED_TRACE(view);
-        session().view.viewMode = view;
+        session().view.viewMode = static_cast<ViewMode>(view);
         session().workstation.monthShowsOnlyVacation = true;
         recording.ops.clear();
         Day(QStringLiteral("E08001000Besprechung#"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDay = 0, kMonth = 1, kWeek = 2;
+constexpr ViewMode kDay = ViewMode::Day, kMonth = ViewMode::Month, kWeek = ViewMode::Week;
 
 class QuickRefresh : public PlannerTest {
   protected:
@@ -62,7 +62,7 @@ class QuickRefresh : public PlannerTest {
     }
 
     // Full paint of view on day d of March 2024, then the quick-entry state for row r.
-    void ShowView(int view, int d = 12) {
+    void ShowView(ViewMode view, int d = 12) {
         session().view.viewMode = view;
         ShowMonth(2024, 3, d);
         PaintView(session());
@@ -104,8 +104,8 @@ class QuickRefresh : public PlannerTest {
 // With nothing changed, the repaint of all rows redraws each row's day area
 // as the full paint did and leaves the header, captions and name fields alone.
 TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
-    for (const int view : {kDay, kMonth, kWeek}) {
-        SCOPED_TRACE(view);
+    for (const ViewMode view : {kDay, kMonth, kWeek}) {
+        SCOPED_TRACE(int(view));
         session().view.viewMode = view;
         ShowMonth(2024, 3, 12);
         const QImage full = Render(PaintView);
@@ -152,8 +152,8 @@ TEST_F(QuickRefresh, RowsRepaintTheirDayAreaAsTheFullPaint) {
 // the month view runs over the strip above the cell and the next cell's edge.)
 TEST_F(QuickRefresh, CellRepaintChangesOnlyTheEmployeeDay) {
     const QString entry = QStringLiteral("20240314BRAUN=E10001200Neu#");
-    for (const int view : {kDay, kMonth, kWeek}) {
-        SCOPED_TRACE(view);
+    for (const ViewMode view : {kDay, kMonth, kWeek}) {
+        SCOPED_TRACE(int(view));
         session().view.viewMode = view;
         ShowMonth(2024, 3, 14);
         session().shownMonth.monthEntries.Lines().removeAll(entry);
@@ -288,7 +288,7 @@ TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
     session().workstation.departmentColours = session().workstation.departmentColoursInAppointmentArea = true;
     session().staff.contacts.EmployeeColours = StringList{"MAYER=clAqua"};
     struct Case {
-        int view;
+        ViewMode view;
         int row;
         const char* key;
         TColor colour;
@@ -298,7 +298,7 @@ TEST_F(QuickRefresh, CellRepaintWithoutDepartmentColour) {
                           {kWeek, 0, "MAYER", 0xFFFF00},  {kWeek, 1, "BRAUN", clSilver}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.key);
-        SCOPED_TRACE(k.view);
+        SCOPED_TRACE(int(k.view));
         ShowView(k.view, 13);
         ClickRow(k.row, QString::fromLatin1(k.key));
         const QVector<DrawOp> ops = Record(PaintAppointmentCells);

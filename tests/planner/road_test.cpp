@@ -262,15 +262,15 @@ TEST_F(Road, NewFolderEmployeesAppointmentViewsVacationAndASecondWorkstation) {
     EXPECT_EQ(mainWindow->PlannerSurface->Image().pixel(annasDay), qRgb(0, 0, 0));  // the kind's colour
     EXPECT_EQ(Painted('i', 1).size(), 1);
     MenuAction("&Wochenübersicht")->trigger();
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
     EXPECT_EQ(Painted('q', 1), QStringList{"Besprechung"});
     MenuAction("Tagesüb&ersicht")->trigger();
-    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Day);
     EXPECT_EQ(Painted('l', 1), QStringList{"Besprechung"});
 
     // 5. Back in the month view, a right click on Bert's 18 March enters a vacation day.
     MenuAction("Monatsü&bersicht")->trigger();
-    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
     const QRgb bertBefore = mainWindow->PlannerSurface->Image().pixel(bertsDay);
     QTest::mouseClick(ClientArea(), Qt::RightButton, {}, bertsDay);
     EXPECT_EQ(Lines("dv202403.vld"),

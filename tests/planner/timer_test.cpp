@@ -49,7 +49,7 @@ class MainTimer_ : public VelorinTest {
         session().planner.timerHooks.ShowReminderWindow = [this] { ++reminderWindows; };
         session().planner.timerHooks.ResetTickerLine = [this] { ++tickerResets; };
         session().workstation.workstationEmployee = QStringLiteral("AB");
-        session().view.viewMode = 1;
+        session().view.viewMode = ViewMode::Month;
     }
     void TearDown() override {
         InstallDateCaptionsUpdater(session(), nullptr);
@@ -152,11 +152,11 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
 
 TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     session().workstation.autoRefreshTickInterval = 1;
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     Tick();
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
     Tick();
-    session().view.viewMode = 1;
+    session().view.viewMode = ViewMode::Month;
     Tick();
     EXPECT_EQ(dayPaints, 1);
     EXPECT_EQ(weekPaints, 1);

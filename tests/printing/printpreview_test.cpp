@@ -88,7 +88,7 @@ TEST_F(PrintPreview, FiveMinuteTicksFollowTheSettingWhenDrawn) {
     RecordStep(session(), 'g', 100, 300, 20, 999, 7, 999, QStringLiteral("nnn"));
     session().planner.displayList.recording = 0;
     const QStringList lines = session().planner.displayListLines.Lines();
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     session().folderSettings.fiveMinuteGrid = false;
     const int without = Replay(lines, CurrentPreviewPage(session(), 842, 416)).size();
     session().folderSettings.fiveMinuteGrid = true;

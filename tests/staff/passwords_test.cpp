@@ -139,13 +139,13 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
     PasswordPromptState& s = session().staff.passwords;
     s.purpose = PasswordPromptPurpose::FreeEntry;
-    session().view.viewMode = 0;
+    session().view.viewMode = ViewMode::Day;
     EXPECT_TRUE(PromptCheck(session(), "hans1"));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "hans1"));
     EXPECT_EQ(paints, QStringList{"day"});
     EXPECT_TRUE(EmployeeHasNoPassword(session(), "Hans"));
 
-    session().view.viewMode = 1;
+    session().view.viewMode = ViewMode::Month;
     EXPECT_TRUE(PromptCheck(session(), "urlaub"));
     EXPECT_TRUE(PromptCheck(session(), "mivo"));
     EXPECT_EQ(paints, QStringList{"day"});
@@ -162,7 +162,7 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 }
 
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
-    session().view.viewMode = 2;
+    session().view.viewMode = ViewMode::Week;
     PromptReset(session());
     EXPECT_TRUE(paints.isEmpty());
     session().staff.passwords.enteredPassword = "hans1";

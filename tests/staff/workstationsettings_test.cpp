@@ -152,7 +152,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
               std::tuple(false, false, false, false));
     EXPECT_EQ(
         std::tuple(r.startWithDayView, r.startWithMonthView, r.startWithWeekView, session().view.viewMode),
-        std::tuple(true, false, false, 0));
+        std::tuple(true, false, false, ViewMode::Day));
     EXPECT_TRUE(r.restoreDepartmentOrFilter);
     EXPECT_EQ(r.workstationEmployee, "Anna");
     EXPECT_EQ(r.workstationEmployeeName, "Anna Alt");

@@ -74,7 +74,7 @@ class YearCalendarWindow : public VelorinTest {
         session().view.shownYear = 2021;
         session().view.shownMonth = 6;
         session().view.shownDay = 9;
-        session().view.viewMode = 1;
+        session().view.viewMode = ViewMode::Month;
         session().poll.monthFileSeenTime = QStringLiteral("2021-06-09");
         form = std::make_unique<TJahrKalForm>(session());
         form->setFixedSize(kYearCalendarWidth, kYearCalendarHeight);
@@ -99,20 +99,20 @@ TEST_F(YearCalendarWindow, ClicksChooseTheView) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(session().view.shownMonth, 3);
     EXPECT_EQ(session().view.shownDay, 1);
-    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
 
     form->show();
     Click(WeekNumberAt(2, 3));
     EXPECT_EQ(session().view.shownMonth, 2);
     EXPECT_EQ(session().view.shownDay, 22);
-    EXPECT_EQ(session().view.viewMode, 2);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Week);
 
     form->show();
     session().poll.monthFileSeenTime = QStringLiteral("2021-02-22");
     Click(CellAt(12, 4, 3));  // Friday 24 December 2021
     EXPECT_EQ(session().view.shownMonth, 12);
     EXPECT_EQ(session().view.shownDay, 24);
-    EXPECT_EQ(session().view.viewMode, 0);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Day);
     EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("0"));
     EXPECT_EQ(session().view.shownYear, 2021);
 }
@@ -122,7 +122,7 @@ TEST_F(YearCalendarWindow, EscapeChangesNothingAndThePrintoutIsLandscape) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(session().view.shownMonth, 6);
     EXPECT_EQ(session().view.shownDay, 9);
-    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
     EXPECT_EQ(session().poll.monthFileSeenTime, QStringLiteral("2021-06-09"));
 
     form->FormShow();

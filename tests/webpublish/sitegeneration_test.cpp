@@ -42,10 +42,11 @@ class SiteGeneration : public ProgramWindowsTest {
         w.RenderOverviewImages = [this](const SiteContext&, int page) {
             const ViewState& v = session().view;
             QString name;
-            if (v.viewMode == 1) name = QString::asprintf("m_%4.4i%2.2i", v.shownYear, v.shownMonth);
-            if (v.viewMode == 2)
+            if (v.viewMode == ViewMode::Month)
+                name = QString::asprintf("m_%4.4i%2.2i", v.shownYear, v.shownMonth);
+            if (v.viewMode == ViewMode::Week)
                 name = QString::asprintf("w_%4.4i%2.2i_%2.2i", v.shownYear, v.shownMonth, v.shownDay);
-            if (v.viewMode == 0)
+            if (v.viewMode == ViewMode::Day)
                 name = QString::asprintf("d_%4.4i%2.2i%2.2i", v.shownYear, v.shownMonth, v.shownDay);
             if (page != v.currentPage) name += "_falscheSeite";
             rendered << name + QStringLiteral("_p%1").arg(page);
@@ -129,7 +130,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     EXPECT_FALSE(QFile::exists(root + "/x2024__12_monat_e4.html"));
     EXPECT_TRUE(QFile::exists(root + "/x2024__11_monat_a.html"));
     EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202412);
-    EXPECT_EQ(session().view.viewMode, 1);
+    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
     StringList db;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.WebDataFilePath, db), 1);
     EXPECT_EQ(db.Value("lastupdatelocal"), "12.03.2024  10:30:00");

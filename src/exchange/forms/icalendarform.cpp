@@ -236,10 +236,10 @@ void TIcalTerminForm::ShowFor(const QString& employeeKey) {
     ShowModal(*this);
     // An import may have changed what the main window shows.
     switch (session_.view.viewMode) {
-        case 0:
+        case ViewMode::Day:
             PaintDayView(session_);
             break;
-        case 2:
+        case ViewMode::Week:
             PaintWeekView(session_);
             break;
         default:

@@ -121,7 +121,7 @@ void TJahrKalForm::FormClose() {
     if (chosen.view != CalendarView::None) {
         v.shownMonth = chosen.month;
         v.shownDay = chosen.day;
-        v.viewMode = static_cast<int>(chosen.view);
+        v.viewMode = static_cast<ViewMode>(chosen.view);
         // The next poll reloads the month file of the new month.
         session_.poll.monthFileSeenTime = QStringLiteral("0");
         ComputeMonthLayout(session_, DateCaptions::Update);
