@@ -31,6 +31,7 @@ namespace {
 // Past this many names a component keeps the rest in the hash, so that a
 // component of thousands of lines does not make every insertion a long scan.
 constexpr size_t kScannedNames = 64;
+constexpr size_t kUsualNames = 32;
 
 // The first character of a name, folded as far as ASCII goes: a quick first test.
 char16_t Initial(QStringView name) {
@@ -98,6 +99,8 @@ void IcsNameIndex::Insert(const StringList& lines, int number, int nameEnd) {
         auto& lists = event ? events_ : zones_;
         if (size_t(n) >= lists.size()) lists.resize(size_t(n) + 1);
         std::vector<Entry>& list = lists[size_t(n)];
+        // Room for the names of a usual event at once, sparing the regrowth.
+        if (list.empty()) list.reserve(kUsualNames);
         const QStringView rest = name.mid(9);
         const char16_t initial = Initial(rest);
         for (const Entry& e : list)
@@ -136,10 +139,16 @@ bool IcsProperties::Has(QStringView name) const {
 }
 
 QString IcsProperties::Value(QStringView name) const {
+    QStringView value;
+    return Find(name, value) ? value.toString() : QString();
+}
+
+bool IcsProperties::Find(QStringView name, QStringView& value) const {
     const int i = index_.Find(name, lines_);
-    if (i < 0) return QString();
+    if (i < 0) return false;
     const QString& line = lines_[i];
-    return line.mid(line.indexOf(u'=') + 1);
+    value = QStringView(line).mid(line.indexOf(u'=') + 1);
+    return true;
 }
 
 namespace {
@@ -288,8 +297,13 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         line(u'=', value, text, text ? kTextLimit : -1);
         return;
     }
-    QString resolved;
-    AppendResolvedEscapes(resolved, value, false);
+    // Only a value with escapes is copied to resolve them.
+    QString resolvedCopy;
+    QStringView resolved = value;
+    if (value.contains(u'\\')) {
+        AppendResolvedEscapes(resolvedCopy, value, false);
+        resolved = resolvedCopy;
+    }
     const QChar separator = mode == IcsDecodeMode::RuleParts ? u'_' : u'=';
     qsizetype from = 0;
     for (int i = 0; i < kMaxValueParts; ++i) {
@@ -299,7 +313,7 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         l.reserve(key.size() + 1 + (to - from));
         l += key;
         l += separator;
-        l += QStringView(resolved).mid(from, to - from);
+        l += resolved.mid(from, to - from);
         out.Add(l);
         if (to >= resolved.size()) break;
         from = to + 1;
@@ -386,10 +400,18 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     out.zoneCount = scan.zones;
 
     auto restOf = [&](int i) { return QStringView(raw[i]).mid(raw[i].indexOf(u'=') + 1); };
+    const auto missing = [&props](const QString& key) {
+        QString line;
+        line.reserve(key.size() + 15);
+        line += u"Kein ";
+        line += key;
+        line += u" vorhanden";
+        props.Add(line);
+    };
     auto decode1 = [&](const QString& key, IcsDecodeMode mode) {
         const int i = first.Find(key, raw);
         if (i < 0) {
-            props.Add(QStringLiteral("Kein ") + key + QStringLiteral(" vorhanden"));
+            missing(key);
             return false;
         }
         StoreIcsProperty(key, restOf(i), mode, props);
@@ -413,13 +435,21 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         }
     }
     for (int k = 1; k <= out.eventCount; ++k) {
-        props.Add(QStringLiteral("------------ termin ") + QString::number(k) +
-                  QStringLiteral(" -------------"));
-        const QString e = NumberedPrefix(u"vev", k);
+        QString heading;
+        heading.reserve(40);
+        heading += u"------------ termin ";
+        AppendZeroPadded(heading, k, 1);
+        heading += u" -------------";
+        props.Add(heading);
         // One buffer for the event's keys, so that naming a property allocates nothing.
-        QString keyBuffer = e;
+        QString keyBuffer;
+        keyBuffer.reserve(32);
+        keyBuffer += u"vev";
+        AppendZeroPadded(keyBuffer, k, 5);
+        keyBuffer += u'_';
+        const qsizetype prefixLength = keyBuffer.size();
         const auto key = [&](QStringView name) -> const QString& {
-            keyBuffer.truncate(e.size());
+            keyBuffer.truncate(prefixLength);
             keyBuffer += name;
             return keyBuffer;
         };
@@ -433,11 +463,12 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         decode1(key(u"LOCATION"), IcsDecodeMode::WholeText);
         decode1(key(u"RRULE"), IcsDecodeMode::RuleParts);
         // Every EXDATE line counts: their values joined into one list.
-        const QString exKey = key(u"EXDATE");
-        const QList<int> exLines = exdates.value(CaseFreeName{exKey});
-        if (exLines.isEmpty()) {
-            props.Add(QStringLiteral("Kein ") + exKey + QStringLiteral(" vorhanden"));
+        const QString& exKey = key(u"EXDATE");
+        const auto exFound = exdates.isEmpty() ? exdates.constEnd() : exdates.constFind(CaseFreeName{exKey});
+        if (exFound == exdates.constEnd() || exFound->isEmpty()) {
+            missing(exKey);
         } else {
+            const QList<int> exLines = *exFound;
             IcsProperties one;
             QStringList values;
             for (int i : exLines) {

@@ -58,6 +58,8 @@ class IcsProperties {
     const StringList& Lines() const { return lines_; }
     bool Has(QStringView name) const;
     QString Value(QStringView name) const;
+    // The value of the line named name, seen in place; false when there is none.
+    bool Find(QStringView name, QStringView& value) const;
 
   private:
     StringList lines_;
