@@ -232,6 +232,7 @@ struct ZoneMemo {
     QHash<QString, IcsZone>* zones = nullptr;
     QString lastTzid;
     const IcsZone* last = nullptr;
+    QString parameter;  // the buffer of the parameter keys
 
     const IcsZone& Of(const IcsStores& stores, QStringView tzid) {
         if (last && tzid == lastTzid) return *last;
@@ -247,8 +248,9 @@ QString LocalTimeOf(const IcsStores& stores, QStringView key, QStringView rawVal
                     ZoneMemo* memo) {
     QStringView value = rawValue.trimmed();
     // One buffer for the parameter keys of this property.
-    QString parameter;
-    parameter.reserve(key.size() + 6);
+    QString ownBuffer;
+    QString& parameter = memo ? memo->parameter : ownBuffer;
+    parameter.truncate(0);
     parameter += key.left(90);
     const qsizetype keyLength = parameter.size();
     parameter += u"_VALUE";

@@ -40,6 +40,15 @@ char16_t Initial(QStringView name) {
     return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
 }
 
+// The last character of a name, case-folded as the comparison folds it (0 for
+// the half of a pair, which folds with its other half).
+char16_t Final(QStringView name) {
+    if (name.isEmpty()) return 0;
+    const char16_t u = name.back().unicode();
+    if (u < 0x80) return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return QChar::isSurrogate(u) ? 0 : char16_t(QChar::toCaseFolded(char32_t(u)));
+}
+
 bool SameName(QStringView a, QStringView b) {
     return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
@@ -80,9 +89,9 @@ int IcsNameIndex::Find(QStringView name, const StringList& lines) const {
     const std::vector<Entry>* list = Component(name, restStart);
     if (list) {
         const QStringView rest = name.mid(restStart);
-        const char16_t initial = Initial(rest);
+        const char16_t initial = Initial(rest), final = Final(rest);
         for (const Entry& e : *list)
-            if (e.nameLength == rest.size() && e.initial == initial &&
+            if (e.nameLength == rest.size() && e.initial == initial && e.final == final &&
                 SameName(rest, QStringView(lines[e.line]).mid(e.nameStart, e.nameLength)))
                 return e.line;
         if (list->size() < kScannedNames) return -1;
@@ -102,13 +111,13 @@ void IcsNameIndex::Insert(const StringList& lines, int number, int nameEnd) {
         // Room for the names of a usual event at once, sparing the regrowth.
         if (list.empty()) list.reserve(kUsualNames);
         const QStringView rest = name.mid(9);
-        const char16_t initial = Initial(rest);
+        const char16_t initial = Initial(rest), final = Final(rest);
         for (const Entry& e : list)
-            if (e.nameLength == rest.size() && e.initial == initial &&
+            if (e.nameLength == rest.size() && e.initial == initial && e.final == final &&
                 SameName(rest, QStringView(lines[e.line]).mid(e.nameStart, e.nameLength)))
                 return;
         if (list.size() < kScannedNames) {
-            list.push_back(Entry{number, 9, int(rest.size()), initial});
+            list.push_back(Entry{number, 9, int(rest.size()), initial, final});
             return;
         }
     }
@@ -123,10 +132,13 @@ void IcsNameIndex::Clear() {
 }
 
 void IcsProperties::Add(const QString& line) {
-    const int eq = int(line.indexOf(u'='));
+    Add(line, line.indexOf(u'='));
+}
+
+void IcsProperties::Add(const QString& line, qsizetype eq) {
     lines_.Add(line);
     // Lines without a value (notes, the path) are never found by name.
-    if (eq >= 0) index_.Insert(lines_, lines_.Count() - 1, eq);
+    if (eq >= 0) index_.Insert(lines_, lines_.Count() - 1, int(eq));
 }
 
 void IcsProperties::Clear() {
@@ -146,8 +158,8 @@ QString IcsProperties::Value(QStringView name) const {
 bool IcsProperties::Find(QStringView name, QStringView& value) const {
     const int i = index_.Find(name, lines_);
     if (i < 0) return false;
-    const QString& line = lines_[i];
-    value = QStringView(line).mid(line.indexOf(u'=') + 1);
+    // The line found is named name (letter case aside), so its "=" follows the name.
+    value = QStringView(lines_[i]).mid(name.size() + 1);
     return true;
 }
 
@@ -273,6 +285,12 @@ QString UnescapedText(const QString& stored, const QString& lineBreak) {
 
 void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, IcsProperties& out) {
     const bool text = mode == IcsDecodeMode::WholeText && IsTextProperty(key);
+    // Where the "=" of a stored line is: known from the key, unless the key holds one.
+    const qsizetype keyEq = key.indexOf(u'=');
+    const auto eqOf = [&](const QString& l, QChar separator) {
+        if (keyEq >= 0) return keyEq;
+        return separator == u'=' ? key.size() : l.indexOf(u'=', key.size() + 1);
+    };
     // Each stored line is built in place: key, separator, resolved text.
     const auto line = [&](QChar separator, QStringView part, bool keepBackslashes, qsizetype limit = -1) {
         QString l;
@@ -281,7 +299,7 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         l += separator;
         AppendResolvedEscapes(l, part, keepBackslashes);
         if (limit >= 0 && l.size() > key.size() + 1 + limit) l.truncate(key.size() + 1 + limit);
-        out.Add(l);
+        out.Add(l, eqOf(l, separator));
     };
     qsizetype pos = 0;
     int parameters = 0;
@@ -314,7 +332,7 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         l += key;
         l += separator;
         l += resolved.mid(from, to - from);
-        out.Add(l);
+        out.Add(l, eqOf(l, separator));
         if (to >= resolved.size()) break;
         from = to + 1;
     }
@@ -399,7 +417,8 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     out.eventCount = scan.events;
     out.zoneCount = scan.zones;
 
-    auto restOf = [&](int i) { return QStringView(raw[i]).mid(raw[i].indexOf(u'=') + 1); };
+    // A raw line found by its name: the rest follows the name and its "=".
+    auto restOf = [&](int i, const QString& name) { return QStringView(raw[i]).mid(name.size() + 1); };
     const auto missing = [&props](const QString& key) {
         QString line;
         line.reserve(key.size() + 15);
@@ -414,7 +433,7 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
             missing(key);
             return false;
         }
-        StoreIcsProperty(key, restOf(i), mode, props);
+        StoreIcsProperty(key, restOf(i, key), mode, props);
         return true;
     };
 
@@ -473,7 +492,7 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
             QStringList values;
             for (int i : exLines) {
                 one.Clear();
-                StoreIcsProperty(exKey, restOf(i), IcsDecodeMode::WholeText, one);
+                StoreIcsProperty(exKey, restOf(i, exKey), IcsDecodeMode::WholeText, one);
                 for (const QString& line : one.Lines().Lines()) {
                     if (line.startsWith(exKey + u'=', Qt::CaseInsensitive)) {
                         for (const QString& v : line.mid(exKey.size() + 1).split(u','))
