@@ -70,9 +70,7 @@ int KeyedLines::ChainOf(const QString& key, bool create) {
     size_t i = hash & mask;
     for (; slots_[i].chain >= 0; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (slot.tag == tag && chainHashes_[size_t(slot.chain)] == hash &&
-            chainKeys_[size_t(slot.chain)] == key)
-            return slot.chain;
+        if (slot.tag == tag && chainKeys_[size_t(slot.chain)] == key) return slot.chain;
     }
     if (!create) return -1;
     const int chain = int(chains_.size());
