@@ -44,13 +44,48 @@ KeyedLines::KeyedLines(const QStringList& lines, KeysOf keysOf, int keysPerLine)
     alive_.reserve(lines.size());
     next_.reserve(lines.size() * keysPerLine_);
     chains_.reserve(lines.size());
+    chainKeys_.reserve(lines.size());
+    chainHashes_.reserve(lines.size());
+    size_t slotCount = 16;
+    while (slotCount < size_t(lines.size()) * 2) slotCount *= 2;
+    Rehash(slotCount);
     for (const QString& line : lines) Append(line);
 }
 
+void KeyedLines::Rehash(size_t slotCount) {
+    slots_.assign(slotCount, Slot{});
+    const size_t mask = slotCount - 1;
+    for (size_t c = 0; c < chainHashes_.size(); ++c) {
+        const size_t hash = chainHashes_[c];
+        size_t i = hash & mask;
+        while (slots_[i].chain >= 0) i = (i + 1) & mask;
+        slots_[i] = Slot{quint32(quint64(hash) >> 32), int(c)};
+    }
+}
+
+int KeyedLines::ChainOf(const QString& key, bool create) {
+    const size_t hash = qHash(key);
+    const quint32 tag = quint32(quint64(hash) >> 32);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    for (; slots_[i].chain >= 0; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.tag == tag && chainKeys_[size_t(slot.chain)] == key) return slot.chain;
+    }
+    if (!create) return -1;
+    const int chain = int(chains_.size());
+    chains_.emplace_back();
+    chainKeys_.push_back(key);
+    chainHashes_.push_back(hash);
+    slots_[i] = Slot{tag, chain};
+    if (chains_.size() * 2 > slots_.size()) Rehash(slots_.size() * 2);
+    return chain;
+}
+
 int KeyedLines::First(const QString& key) {
-    const auto found = chains_.find(key);
-    if (found == chains_.end()) return -1;
-    Chain& chain = *found;
+    const int found = ChainOf(key, false);
+    if (found < 0) return -1;
+    Chain& chain = chains_[size_t(found)];
     while (chain.head >= 0 && !alive_[chain.head / keysPerLine_]) chain.head = next_[chain.head];
     if (chain.head < 0) {
         chain.tail = -1;
@@ -60,10 +95,11 @@ int KeyedLines::First(const QString& key) {
 }
 
 void KeyedLines::RemoveAll(const QString& key) {
-    const auto found = chains_.find(key);
-    if (found == chains_.end()) return;
-    for (int link = found->head; link >= 0; link = next_[link]) alive_[link / keysPerLine_] = false;
-    *found = Chain{};
+    const int found = ChainOf(key, false);
+    if (found < 0) return;
+    Chain& chain = chains_[size_t(found)];
+    for (int link = chain.head; link >= 0; link = next_[link]) alive_[link / keysPerLine_] = false;
+    chain = Chain{};
 }
 
 void KeyedLines::Append(const QString& line) {
@@ -75,7 +111,7 @@ void KeyedLines::Append(const QString& line) {
     const int count = std::min(keysOf_(line, keys), keysPerLine_);
     for (int k = 0; k < count; ++k) {
         const int link = index * keysPerLine_ + k;
-        Chain& chain = chains_[keys[k]];
+        Chain& chain = chains_[size_t(ChainOf(keys[k], true))];
         if (chain.tail >= 0)
             next_[chain.tail] = link;
         else

@@ -45,10 +45,24 @@ class KeyedLines {
     struct Chain {
         int head = -1, tail = -1;
     };
+    // The chains by key, found by open addressing over the keys' hashes: a
+    // lookup compares a key only where the hash matches, so that a list of a
+    // million lines costs no more key reads per lookup than one of a thousand.
+    struct Slot {
+        quint32 tag = 0;  // the high half of the key's hash
+        int chain = -1;
+    };
+    // The chain of key, -1 when none; with create, a new one when none.
+    int ChainOf(const QString& key, bool create);
+    void Rehash(size_t slotCount);
+
     KeysOf keysOf_;
     int keysPerLine_;
     std::vector<QString> lines_;
     std::vector<bool> alive_;
     std::vector<int> next_;  // per line keysPerLine_ links; a link's number / keysPerLine_ is its line
-    QHash<QString, Chain> chains_;
+    std::vector<Chain> chains_;
+    std::vector<QString> chainKeys_;
+    std::vector<size_t> chainHashes_;
+    std::vector<Slot> slots_;  // a power of two of them, at most half taken
 };

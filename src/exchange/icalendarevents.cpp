@@ -224,18 +224,46 @@ IcsZone ZoneOfTzid(const IcsStores& stores, const QString& rawTzid) {
     return ZoneOfName(tzid);
 }
 
-QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue,
-                         const IcsZone& pc, QHash<QString, IcsZone>* zones) {
-    QString value = rawValue.trimmed();
+namespace {
+
+// The zones of the TZIDs met so far; the zone asked for last, which the
+// events of a file nearly always name again, is answered without a lookup.
+struct ZoneMemo {
+    QHash<QString, IcsZone>* zones = nullptr;
+    QString lastTzid;
+    const IcsZone* last = nullptr;
+    QString parameter;  // the buffer of the parameter keys
+
+    const IcsZone& Of(const IcsStores& stores, QStringView tzid) {
+        if (last && tzid == lastTzid) return *last;
+        lastTzid = tzid.toString();
+        auto it = zones->constFind(lastTzid);
+        if (it == zones->constEnd()) it = zones->insert(lastTzid, ZoneOfTzid(stores, lastTzid));
+        last = &*it;
+        return *last;
+    }
+};
+
+QString LocalTimeOf(const IcsStores& stores, QStringView key, QStringView rawValue, const IcsZone& pc,
+                    ZoneMemo* memo) {
+    QStringView value = rawValue.trimmed();
     // One buffer for the parameter keys of this property.
-    QString parameter;
-    parameter.reserve(key.size() + 6);
-    parameter += QStringView(key).left(90);
+    QString ownBuffer;
+    QString& parameter = memo ? memo->parameter : ownBuffer;
+    parameter.truncate(0);
+    parameter += key.left(90);
     const qsizetype keyLength = parameter.size();
     parameter += u"_VALUE";
-    const bool date =
-        stores.properties.Value(parameter) == u"DATE" || (value.size() == 8 && value.indexOf(u'T') < 0);
-    if (date || value.size() <= 8 || value[8] != u'T') value = value.left(8) + QStringLiteral("T000000");
+    QStringView valueKind;
+    const bool date = (stores.properties.Find(parameter, valueKind) && valueKind == u"DATE") ||
+                      (value.size() == 8 && value.indexOf(u'T') < 0);
+    QString completed;
+    if (date || value.size() <= 8 || value[8] != u'T') {
+        completed.reserve(15);
+        completed += value.left(8);
+        completed += u"T000000";
+        value = completed;
+    }
     const Stamp s = ParseStamp(value);
     const qint64 wall = StampMinutes(s);
     qint64 local = wall;
@@ -245,19 +273,42 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
         } else {
             parameter.truncate(keyLength);
             parameter += u"_TZID";
-            const QString tzid = stores.properties.Value(parameter);
-            if (stores.properties.Has(parameter)) {
-                if (!zones) {
-                    local = pc.UtcToLocal(ZoneOfTzid(stores, tzid).LocalToUtc(wall));
-                } else {
-                    auto it = zones->constFind(tzid);
-                    if (it == zones->constEnd()) it = zones->insert(tzid, ZoneOfTzid(stores, tzid));
-                    local = pc.UtcToLocal(it->LocalToUtc(wall));
-                }
+            QStringView tzid;
+            if (stores.properties.Find(parameter, tzid)) {
+                if (!memo)
+                    local = pc.UtcToLocal(ZoneOfTzid(stores, tzid.toString()).LocalToUtc(wall));
+                else
+                    local = pc.UtcToLocal(memo->Of(stores, tzid).LocalToUtc(wall));
             }
         }
     }
     return FormatStamp(StampOfMinutes(local, s.second), StampForm::Display);
+}
+
+// a < b as the texts case-folded (CaseFolded) compare; ASCII, nearly all of
+// a listing, folded unit by unit without a copy.
+bool FoldedLess(const QString& a, const QString& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t u = x[i], v = y[i];
+        if (u >= 0x80 || v >= 0x80)
+            return CaseFolded(QStringView(a).mid(i)) < CaseFolded(QStringView(b).mid(i));
+        if (u >= u'A' && u <= u'Z') u += 32;
+        if (v >= u'A' && v <= u'Z') v += 32;
+        if (u != v) return u < v;
+    }
+    return a.size() < b.size();
+}
+
+}  // namespace
+
+QString StampToLocalTime(const IcsStores& stores, const QString& key, const QString& rawValue,
+                         const IcsZone& pc, QHash<QString, IcsZone>* zones) {
+    if (!zones) return LocalTimeOf(stores, key, rawValue, pc, nullptr);
+    ZoneMemo memo{zones};
+    return LocalTimeOf(stores, key, rawValue, pc, &memo);
 }
 
 IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
@@ -265,40 +316,52 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
     QStringList records;
     records.reserve(stores.eventCount);
     QHash<QString, IcsZone> zones;
+    ZoneMemo memo{&zones};
+    // One buffer for the event's keys, so that a lookup allocates nothing.
+    QString keyBuffer;
     for (int k = 1; k <= stores.eventCount; ++k) {
-        const QString e = NumberedPrefix(u"vev", k);
-        // One buffer for the event's keys, so that a lookup allocates nothing.
-        QString keyBuffer = e;
+        keyBuffer.truncate(0);
+        keyBuffer += u"vev";
+        AppendZeroPadded(keyBuffer, k, 5);
+        keyBuffer += u'_';
+        const qsizetype prefixLength = keyBuffer.size();
         auto key = [&](auto name) -> const QString& {
-            keyBuffer.truncate(e.size());
+            keyBuffer.truncate(prefixLength);
             keyBuffer.append(name);
             return keyBuffer;
         };
-        auto local = [&](const QString& name) {
-            const QString k = e + name;
-            return StampToLocalTime(stores, k, p.Value(k), pc, &zones);
-        };
+        // The value of the property last found, seen in place.
+        QStringView found;
+        auto local = [&] { return LocalTimeOf(stores, keyBuffer, found, pc, &memo); };
         // Created or changed.
         QString changed;
-        for (const QString name : {QStringLiteral("LAST-MODIFIED"), QStringLiteral("CREATED")})
-            if (p.Has(key(name))) {
-                changed = local(name).left(16);
+        for (const QStringView name : {QStringView(u"LAST-MODIFIED"), QStringView(u"CREATED")})
+            if (p.Find(key(name), found)) {
+                changed = local().left(16);
                 break;
             }
         if (changed.isEmpty()) changed = QString::asprintf("LNr.%5.5i", k);
-        const QString sortKey = FullDisplay(changed)
-                                    ? changed.mid(6, 4) + changed.mid(3, 2) + changed.left(2) +
-                                          changed.mid(11, 2) + changed.mid(14, 2)
-                                    : QStringLiteral("?");
+        QString sortKey;
+        if (FullDisplay(changed)) {
+            const QStringView c(changed);
+            sortKey.reserve(12);
+            sortKey += c.mid(6, 4);
+            sortKey += c.mid(3, 2);
+            sortKey += c.left(2);
+            sortKey += c.mid(11, 2);
+            sortKey += c.mid(14, 2);
+        } else {
+            sortKey = QStringLiteral("?");
+        }
         // Start and end.
-        QString start = p.Has(key(u"DTSTART")) ? local(QStringLiteral("DTSTART")) : QStringLiteral("????");
+        QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
         QString end;
-        if (p.Has(key(u"DTEND"))) {
-            end = local(QStringLiteral("DTEND"));
-        } else if (!p.Has(key(u"DURATION"))) {
+        if (p.Find(key(u"DTEND"), found)) {
+            end = local();
+        } else if (!p.Find(key(u"DURATION"), found)) {
             end = QStringLiteral("???*3");
         } else {
-            const qint64 minutes = DurationMinutes(p.Value(key(u"DURATION")));
+            const qint64 minutes = DurationMinutes(found.toString());
             if (minutes < 1 || minutes > 14440)
                 end = QStringLiteral("???*2");
             else if (start.size() < 19)
@@ -315,25 +378,21 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                                  multi = QStringLiteral("-");
         QString freqCode = QStringLiteral(" "), interval = QStringLiteral(" "), weekday = QStringLiteral(" "),
                 position = QStringLiteral(" "), firstDay, lastDay;
-        if (p.Has(key(u"RRULE_FREQ"))) {
+        if (p.Find(key(u"RRULE_FREQ"), found)) {
+            const QString freq = found.toString();
             kind = QStringLiteral("s");
             for (int i = 0; i < 14; ++i)
                 if (p.Has(key(QLatin1String(kRuleParts[i])))) flags[i] = u'1';
-            const QString freq = p.Value(key(u"RRULE_FREQ"));
             freqCode = FrequencyCode(freq);
-            interval =
-                p.Has(key(u"RRULE_INTERVAL")) ? p.Value(key(u"RRULE_INTERVAL")).left(3) : QStringLiteral("1");
+            interval = p.Find(key(u"RRULE_INTERVAL"), found) ? found.left(3).toString() : QStringLiteral("1");
             weekday = WeekdayDigit(p.Value(key(u"RRULE_BYDAY")));
-            position =
-                p.Has(key(u"RRULE_BYSETPOS")) ? p.Value(key(u"RRULE_BYSETPOS")).left(2) : QStringLiteral("9");
+            position = p.Find(key(u"RRULE_BYSETPOS"), found) ? found.left(2).toString() : QStringLiteral("9");
             firstDay = start.left(10);
             const Stamp startStamp = DisplayDate(start);
-            if (p.Has(key(u"RRULE_UNTIL"))) {
-                lastDay =
-                    StampToLocalTime(stores, key(u"RRULE_UNTIL"), p.Value(key(u"RRULE_UNTIL")), pc, &zones)
-                        .left(10);
-            } else if (p.Has(key(u"RRULE_COUNT"))) {
-                const QString countText = p.Value(key(u"RRULE_COUNT"));
+            if (p.Find(key(u"RRULE_UNTIL"), found)) {
+                lastDay = local().left(10);
+            } else if (p.Find(key(u"RRULE_COUNT"), found)) {
+                const QString countText = found.toString();
                 if (interval.startsWith(u'1') && start.size() >= 19) {
                     const qint64 c = std::clamp<qint64>(countText.toLongLong() - 1, -1, 100000);
                     if (freq == u"YEARLY")
@@ -366,8 +425,16 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                 multi = QStringLiteral("m");
             }
         }
+        QStringView categories, summary, location, description;
+        p.Find(key(u"CATEGORIES"), categories);
+        p.Find(key(u"SUMMARY"), summary);
+        p.Find(key(u"LOCATION"), location);
+        p.Find(key(u"DESCRIPTION"), description);
+        description = description.left(190);
         QString record;
-        record.reserve(520);
+        // The fixed fields take 331 units; room for exactly the record keeps
+        // its allocation among the small ones.
+        record.reserve(331 + description.size());
         const auto field = [&](QStringView text, int width) {
             AppendPadded(record, text, width);
             record += u' ';
@@ -386,24 +453,22 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         AppendPadded(record, interval, 3);
         record += weekday;
         field(position, 2);
-        field(p.Value(key(u"CATEGORIES")), 70);
-        field(p.Value(key(u"SUMMARY")), 70);
-        field(p.Value(key(u"LOCATION")), 70);
+        field(categories, 70);
+        field(summary, 70);
+        field(location, 70);
         AppendZeroPadded(record, k, 5);
         record += u' ';
-        record += QStringView(p.Value(key(u"DESCRIPTION"))).left(190);
+        record += description;
         records << record;
     }
-    // Sorted without regard to case: each record is folded once, then
-    // compared plainly.
-    std::vector<std::pair<QString, qsizetype>> folded;
-    folded.reserve(size_t(records.size()));
-    for (qsizetype i = 0; i < records.size(); ++i) folded.emplace_back(CaseFolded(records[i]), i);
-    std::stable_sort(folded.begin(), folded.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Sorted without regard to case, as the records case-folded compare.
+    std::vector<qsizetype> order(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&records](qsizetype a, qsizetype b) { return FoldedLess(records[a], records[b]); });
     QStringList sorted;
     sorted.reserve(records.size());
-    for (const auto& f : folded) sorted << records[f.second];
+    for (const qsizetype i : order) sorted << records[i];
     records = std::move(sorted);
     IcsEventList list;
     list.records = records;

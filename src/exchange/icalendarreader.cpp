@@ -31,12 +31,22 @@ namespace {
 // Past this many names a component keeps the rest in the hash, so that a
 // component of thousands of lines does not make every insertion a long scan.
 constexpr size_t kScannedNames = 64;
+constexpr size_t kUsualNames = 32;
 
 // The first character of a name, folded as far as ASCII goes: a quick first test.
 char16_t Initial(QStringView name) {
     if (name.isEmpty()) return 0;
     const char16_t u = name[0].unicode();
     return u >= u'a' && u <= u'z' ? char16_t(u - 32) : u;
+}
+
+// The last character of a name, case-folded as the comparison folds it (0 for
+// the half of a pair, which folds with its other half).
+char16_t Final(QStringView name) {
+    if (name.isEmpty()) return 0;
+    const char16_t u = name.back().unicode();
+    if (u < 0x80) return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return QChar::isSurrogate(u) ? 0 : char16_t(QChar::toCaseFolded(char32_t(u)));
 }
 
 bool SameName(QStringView a, QStringView b) {
@@ -79,9 +89,9 @@ int IcsNameIndex::Find(QStringView name, const StringList& lines) const {
     const std::vector<Entry>* list = Component(name, restStart);
     if (list) {
         const QStringView rest = name.mid(restStart);
-        const char16_t initial = Initial(rest);
+        const char16_t initial = Initial(rest), final = Final(rest);
         for (const Entry& e : *list)
-            if (e.nameLength == rest.size() && e.initial == initial &&
+            if (e.nameLength == rest.size() && e.initial == initial && e.final == final &&
                 SameName(rest, QStringView(lines[e.line]).mid(e.nameStart, e.nameLength)))
                 return e.line;
         if (list->size() < kScannedNames) return -1;
@@ -98,14 +108,16 @@ void IcsNameIndex::Insert(const StringList& lines, int number, int nameEnd) {
         auto& lists = event ? events_ : zones_;
         if (size_t(n) >= lists.size()) lists.resize(size_t(n) + 1);
         std::vector<Entry>& list = lists[size_t(n)];
+        // Room for the names of a usual event at once, sparing the regrowth.
+        if (list.empty()) list.reserve(kUsualNames);
         const QStringView rest = name.mid(9);
-        const char16_t initial = Initial(rest);
+        const char16_t initial = Initial(rest), final = Final(rest);
         for (const Entry& e : list)
-            if (e.nameLength == rest.size() && e.initial == initial &&
+            if (e.nameLength == rest.size() && e.initial == initial && e.final == final &&
                 SameName(rest, QStringView(lines[e.line]).mid(e.nameStart, e.nameLength)))
                 return;
         if (list.size() < kScannedNames) {
-            list.push_back(Entry{number, 9, int(rest.size()), initial});
+            list.push_back(Entry{number, 9, int(rest.size()), initial, final});
             return;
         }
     }
@@ -120,10 +132,13 @@ void IcsNameIndex::Clear() {
 }
 
 void IcsProperties::Add(const QString& line) {
-    const int eq = int(line.indexOf(u'='));
+    Add(line, line.indexOf(u'='));
+}
+
+void IcsProperties::Add(const QString& line, qsizetype eq) {
     lines_.Add(line);
     // Lines without a value (notes, the path) are never found by name.
-    if (eq >= 0) index_.Insert(lines_, lines_.Count() - 1, eq);
+    if (eq >= 0) index_.Insert(lines_, lines_.Count() - 1, int(eq));
 }
 
 void IcsProperties::Clear() {
@@ -136,10 +151,16 @@ bool IcsProperties::Has(QStringView name) const {
 }
 
 QString IcsProperties::Value(QStringView name) const {
+    QStringView value;
+    return Find(name, value) ? value.toString() : QString();
+}
+
+bool IcsProperties::Find(QStringView name, QStringView& value) const {
     const int i = index_.Find(name, lines_);
-    if (i < 0) return QString();
-    const QString& line = lines_[i];
-    return line.mid(line.indexOf(u'=') + 1);
+    if (i < 0) return false;
+    // The line found is named name (letter case aside), so its "=" follows the name.
+    value = QStringView(lines_[i]).mid(name.size() + 1);
+    return true;
 }
 
 namespace {
@@ -264,6 +285,12 @@ QString UnescapedText(const QString& stored, const QString& lineBreak) {
 
 void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, IcsProperties& out) {
     const bool text = mode == IcsDecodeMode::WholeText && IsTextProperty(key);
+    // Where the "=" of a stored line is: known from the key, unless the key holds one.
+    const qsizetype keyEq = key.indexOf(u'=');
+    const auto eqOf = [&](const QString& l, QChar separator) {
+        if (keyEq >= 0) return keyEq;
+        return separator == u'=' ? key.size() : l.indexOf(u'=', key.size() + 1);
+    };
     // Each stored line is built in place: key, separator, resolved text.
     const auto line = [&](QChar separator, QStringView part, bool keepBackslashes, qsizetype limit = -1) {
         QString l;
@@ -272,7 +299,7 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         l += separator;
         AppendResolvedEscapes(l, part, keepBackslashes);
         if (limit >= 0 && l.size() > key.size() + 1 + limit) l.truncate(key.size() + 1 + limit);
-        out.Add(l);
+        out.Add(l, eqOf(l, separator));
     };
     qsizetype pos = 0;
     int parameters = 0;
@@ -288,8 +315,13 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         line(u'=', value, text, text ? kTextLimit : -1);
         return;
     }
-    QString resolved;
-    AppendResolvedEscapes(resolved, value, false);
+    // Only a value with escapes is copied to resolve them.
+    QString resolvedCopy;
+    QStringView resolved = value;
+    if (value.contains(u'\\')) {
+        AppendResolvedEscapes(resolvedCopy, value, false);
+        resolved = resolvedCopy;
+    }
     const QChar separator = mode == IcsDecodeMode::RuleParts ? u'_' : u'=';
     qsizetype from = 0;
     for (int i = 0; i < kMaxValueParts; ++i) {
@@ -299,8 +331,8 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         l.reserve(key.size() + 1 + (to - from));
         l += key;
         l += separator;
-        l += QStringView(resolved).mid(from, to - from);
-        out.Add(l);
+        l += resolved.mid(from, to - from);
+        out.Add(l, eqOf(l, separator));
         if (to >= resolved.size()) break;
         from = to + 1;
     }
@@ -385,14 +417,23 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     out.eventCount = scan.events;
     out.zoneCount = scan.zones;
 
-    auto restOf = [&](int i) { return QStringView(raw[i]).mid(raw[i].indexOf(u'=') + 1); };
+    // A raw line found by its name: the rest follows the name and its "=".
+    auto restOf = [&](int i, const QString& name) { return QStringView(raw[i]).mid(name.size() + 1); };
+    const auto missing = [&props](const QString& key) {
+        QString line;
+        line.reserve(key.size() + 15);
+        line += u"Kein ";
+        line += key;
+        line += u" vorhanden";
+        props.Add(line);
+    };
     auto decode1 = [&](const QString& key, IcsDecodeMode mode) {
         const int i = first.Find(key, raw);
         if (i < 0) {
-            props.Add(QStringLiteral("Kein ") + key + QStringLiteral(" vorhanden"));
+            missing(key);
             return false;
         }
-        StoreIcsProperty(key, restOf(i), mode, props);
+        StoreIcsProperty(key, restOf(i, key), mode, props);
         return true;
     };
 
@@ -413,13 +454,21 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         }
     }
     for (int k = 1; k <= out.eventCount; ++k) {
-        props.Add(QStringLiteral("------------ termin ") + QString::number(k) +
-                  QStringLiteral(" -------------"));
-        const QString e = NumberedPrefix(u"vev", k);
+        QString heading;
+        heading.reserve(40);
+        heading += u"------------ termin ";
+        AppendZeroPadded(heading, k, 1);
+        heading += u" -------------";
+        props.Add(heading);
         // One buffer for the event's keys, so that naming a property allocates nothing.
-        QString keyBuffer = e;
+        QString keyBuffer;
+        keyBuffer.reserve(32);
+        keyBuffer += u"vev";
+        AppendZeroPadded(keyBuffer, k, 5);
+        keyBuffer += u'_';
+        const qsizetype prefixLength = keyBuffer.size();
         const auto key = [&](QStringView name) -> const QString& {
-            keyBuffer.truncate(e.size());
+            keyBuffer.truncate(prefixLength);
             keyBuffer += name;
             return keyBuffer;
         };
@@ -433,16 +482,17 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
         decode1(key(u"LOCATION"), IcsDecodeMode::WholeText);
         decode1(key(u"RRULE"), IcsDecodeMode::RuleParts);
         // Every EXDATE line counts: their values joined into one list.
-        const QString exKey = key(u"EXDATE");
-        const QList<int> exLines = exdates.value(CaseFreeName{exKey});
-        if (exLines.isEmpty()) {
-            props.Add(QStringLiteral("Kein ") + exKey + QStringLiteral(" vorhanden"));
+        const QString& exKey = key(u"EXDATE");
+        const auto exFound = exdates.isEmpty() ? exdates.constEnd() : exdates.constFind(CaseFreeName{exKey});
+        if (exFound == exdates.constEnd() || exFound->isEmpty()) {
+            missing(exKey);
         } else {
+            const QList<int> exLines = *exFound;
             IcsProperties one;
             QStringList values;
             for (int i : exLines) {
                 one.Clear();
-                StoreIcsProperty(exKey, restOf(i), IcsDecodeMode::WholeText, one);
+                StoreIcsProperty(exKey, restOf(i, exKey), IcsDecodeMode::WholeText, one);
                 for (const QString& line : one.Lines().Lines()) {
                     if (line.startsWith(exKey + u'=', Qt::CaseInsensitive)) {
                         for (const QString& v : line.mid(exKey.size() + 1).split(u','))

@@ -41,6 +41,7 @@ class IcsNameIndex {
         int nameStart;  // after the component prefix
         int nameLength;
         char16_t initial;  // the name's first character, ASCII upper-cased
+        char16_t final;    // and its last: many names share their length and initial
     };
     std::vector<std::vector<Entry>> events_, zones_;
     QHash<CaseFreeName, int> other_;
@@ -54,10 +55,14 @@ class IcsNameIndex {
 class IcsProperties {
   public:
     void Add(const QString& line);
+    // A line whose first "=" is known to be at eq.
+    void Add(const QString& line, qsizetype eq);
     void Clear();
     const StringList& Lines() const { return lines_; }
     bool Has(QStringView name) const;
     QString Value(QStringView name) const;
+    // The value of the line named name, seen in place; false when there is none.
+    bool Find(QStringView name, QStringView& value) const;
 
   private:
     StringList lines_;

@@ -162,8 +162,10 @@ qint64 StampMinutes(const Stamp& s) {
 Stamp StampOfMinutes(qint64 minutes, int second) {
     const qint64 days = FloorDiv(minutes, 1440);
     const qint64 rest = minutes - days * 1440;
-    const QDate date = QDate::fromJulianDay(days + kEpochJulian);
-    return Stamp{date.year(), date.month(), date.day(), int(rest / 60), int(rest % 60), second};
+    // The date's parts in one conversion, not one for each.
+    int year = 0, month = 0, day = 0;
+    QDate::fromJulianDay(days + kEpochJulian).getDate(&year, &month, &day);
+    return Stamp{year, month, day, int(rest / 60), int(rest % 60), second};
 }
 
 Stamp AddMinutesToStamp(const Stamp& s, qint64 minutes) {

@@ -3,10 +3,33 @@
 #include "planner/plannersession.h"
 #include "session/session.h"
 
+namespace {
+// value as printf's "%10i;" writes it: right-aligned in ten places, then ";".
+void AppendField(QString& out, int value) {
+    char digits[12];
+    int n = 0;
+    unsigned int magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[n++] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (value < 0) digits[n++] = '-';
+    for (int i = n; i < 10; ++i) out += u' ';
+    while (n > 0) out += QLatin1Char(digits[--n]);
+    out += u';';
+}
+}  // namespace
+
+// Formatted by hand: a page of a large firm records tens of thousands of steps.
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                         const QString& text) {
-    return QString::asprintf("%c;%10i;%10i;%10i;%10i;%10i;%10i;", letter, x1, y1, x2, y2, value1, value2) +
-           text;
+    QString line;
+    line.reserve(2 + 6 * 11 + text.size());
+    line += QLatin1Char(letter);
+    line += u';';
+    for (const int value : {x1, y1, x2, y2, value1, value2}) AppendField(line, value);
+    line += text;
+    return line;
 }
 
 void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPainter>
 #include <memory>
+#include <optional>
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
@@ -172,7 +173,21 @@ namespace {
 struct EmployeePicture {
     QByteArray jpeg;
     QSize size;
+    std::optional<SiteWriteResult> written;  // the files, when written beside the drawing
 };
+
+// Whether the files of a picture can be written without a notice: their
+// folder is inside the site and there, and so is the page. Such files are
+// written beside the drawing, off the run's thread; the others by the run's
+// thread, which tells of the failure.
+bool FilesNeedNoNotice(const SiteContext& site, const EmployeeMonthInputs& in) {
+    const QString folder = MonthFolderName(in.year, in.month);
+    const QString folderPath = PathInsideSite(site.root, folder);
+    const QString page = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
+                         EmployeeWebName(in.key) + QStringLiteral(".html");
+    return !folderPath.isEmpty() && QDir().mkpath(folderPath) &&
+           !PathInsideSite(site.root, folder + u'/' + page).isEmpty();
+}
 
 SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeMonthInputs& in,
                                         int employeeGroup, const EmployeePicture& picture) {
@@ -230,9 +245,18 @@ SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& s
         picture->jpeg = EncodedPicture(image, "JPEG");
     };
     if (site.pictures) {
-        site.pictures->Submit(draw, [picture, site, in, employeeGroup] {
-            return WriteEmployeeMonthFiles(site, in, employeeGroup, *picture).failed.isEmpty();
-        });
+        site.pictures->Submit(
+            [draw, picture, site, in, employeeGroup] {
+                draw();
+                if (FilesNeedNoNotice(site, in))
+                    picture->written = WriteEmployeeMonthFiles(site, in, employeeGroup, *picture);
+            },
+            [picture, site, in, employeeGroup] {
+                const SiteWriteResult result =
+                    picture->written ? *picture->written
+                                     : WriteEmployeeMonthFiles(site, in, employeeGroup, *picture);
+                return result.failed.isEmpty();
+            });
         return {};
     }
     draw();

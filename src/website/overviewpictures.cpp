@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <memory>
+#include <optional>
 
 #include "core/employeelists.h"
 #include "core/mainlayout.h"
@@ -143,7 +144,16 @@ bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
         return written.failed.isEmpty();
     };
     if (site.pictures) {
-        site.pictures->Submit(draw, write);
+        // Written beside the drawing, off the run's thread, when no notice
+        // can come of it: its folder is inside the site and there. Otherwise
+        // the run's thread writes it and tells of the failure.
+        const auto written = std::make_shared<std::optional<bool>>();
+        site.pictures->Submit(
+            [draw, write, written, folder]() mutable {
+                draw();
+                if (!folder.isEmpty() && QDir().mkpath(folder)) *written = write();
+            },
+            [write, written]() mutable { return written->has_value() ? **written : write(); });
         return true;
     }
     draw();

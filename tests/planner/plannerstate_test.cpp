@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/viewdate.h"
@@ -103,6 +105,11 @@ TEST_F(PlannerState_, DisplayListLinesAndTheirReading) {
     EXPECT_EQ(line,
               QStringLiteral("i;       312;       251;       318;       255;       255;       999;nnn"));
     EXPECT_EQ(line.indexOf(kNoText), kDisplayTextColumn);
+    // Numbers of every width and sign stand as printf places them.
+    for (const int n : {0, -1, -123456789, 1234567890, std::numeric_limits<int>::min()})
+        EXPECT_EQ(DisplayListLine('a', n, n, n, n, n, n, QString()),
+                  QString::asprintf("a;%10i;%10i;%10i;%10i;%10i;%10i;", n, n, n, n, n, n))
+            << n;
 
     DisplayRecord rec;
     ASSERT_TRUE(ParseDisplayListLine(line, rec, kWeekMonthTextLength));
