@@ -97,6 +97,29 @@ void SetIndex(QComboBox* box, int index) {
 
 const QString kLocalNote = QStringLiteral("( Lokale Einstellungen sind nur an diesem Arbeitsplatz wirksam )");
 
+// One row of a settings page: a control or a row of controls.
+struct PageRow {
+    PageRow(QWidget* w) : widget(w) {}
+    PageRow(QLayout* l) : layout(l) {}
+    QWidget* widget = nullptr;
+    QLayout* layout = nullptr;
+};
+
+// Every settings page is laid out alike: its heading, its rows from the top,
+// the free space below them, so that the pages line up when switched.
+QWidget* LaidOutPage(QWidget* page, const QString& heading, std::initializer_list<PageRow> rows) {
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(Heading(heading, page));
+    for (const PageRow& row : rows) {
+        if (row.widget)
+            layout->addWidget(row.widget);
+        else
+            layout->addLayout(row.layout);
+    }
+    layout->addStretch();
+    return page;
+}
+
 }  // namespace
 
 TSteuerForm::TSteuerForm(Session& session, SettingsWindowLinks* windows, QWidget* parent)
@@ -184,19 +207,12 @@ QWidget* TSteuerForm::BuildLocalPage1() {
     separator->addWidget(FarbeWTrennSText);
     separator->addWidget(FarbeAendernLabel);
     separator->addStretch();
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 1          ") + kLocalNote, page));
-    layout->addWidget(
-        Group(QStringLiteral("In Tagesübersicht"), {CBoxNurUrlaub, CBoxTBes, CBoxNTTicker}, page));
-    layout->addWidget(
-        Group(QStringLiteral("In Monatsübersicht"), {CBoxMonMinus, CBoxMonPlus, MonTagRasterCBox}, page));
-    layout->addWidget(
-        Group(QStringLiteral("In Wochenübersicht"), {CBoxWocMinus, CBoxWocPlus, CBoxWBes}, page));
-    layout->addWidget(CBoxArbzeit);
-    layout->addWidget(CBox5Raster);
-    layout->addLayout(separator);
-    layout->addStretch();
-    return page;
+    return LaidOutPage(
+        page, QStringLiteral("  Lokale Einstellungen 1          ") + kLocalNote,
+        {Group(QStringLiteral("In Tagesübersicht"), {CBoxNurUrlaub, CBoxTBes, CBoxNTTicker}, page),
+         Group(QStringLiteral("In Monatsübersicht"), {CBoxMonMinus, CBoxMonPlus, MonTagRasterCBox}, page),
+         Group(QStringLiteral("In Wochenübersicht"), {CBoxWocMinus, CBoxWocPlus, CBoxWBes}, page),
+         CBoxArbzeit, CBox5Raster, separator});
 }
 
 QWidget* TSteuerForm::BuildLocalPage2() {
@@ -237,15 +253,8 @@ QWidget* TSteuerForm::BuildLocalPage2() {
     auto* startRow = new QHBoxLayout(start);
     for (QRadioButton* b : {RBtnTag, RBtnWoc, RBtnMon}) startRow->addWidget(b);
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 2"), page));
-    layout->addWidget(window);
-    layout->addWidget(CBoxAbtFarben);
-    layout->addWidget(CBoxTBereich);
-    layout->addLayout(refresh);
-    layout->addWidget(start);
-    layout->addStretch();
-    return page;
+    return LaidOutPage(page, QStringLiteral("  Lokale Einstellungen 2"),
+                       {window, CBoxAbtFarben, CBoxTBereich, refresh, start});
 }
 
 QWidget* TSteuerForm::BuildLocalPage3() {
@@ -281,14 +290,9 @@ QWidget* TSteuerForm::BuildLocalPage3() {
     auto* pdf = Group(
         QStringLiteral("  PDF - Dateien erstellen von Übersichten eines Mitarbeiters ( Monat, Woche, Tag )"),
         {PdfEmailRBtn, PdfUpload2RBtn, PdfUplNachricht2RBtn, PdfNoAction2RBtn}, page);
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 3"), page));
-    for (QWidget* w : {SysTrayCBox, PdfPasswortCBox, SicherAbfrageCBox, CBoxAbtFilter, PdfOrdnerCBox,
-                       CBoxTicker, CBoxErwBesMonatDruck, AutostartInRegCBox})
-        layout->addWidget(w);
-    layout->addWidget(pdf);
-    layout->addStretch();
-    return page;
+    return LaidOutPage(page, QStringLiteral("  Lokale Einstellungen 3"),
+                       {SysTrayCBox, PdfPasswortCBox, SicherAbfrageCBox, CBoxAbtFilter, PdfOrdnerCBox,
+                        CBoxTicker, CBoxErwBesMonatDruck, AutostartInRegCBox, pdf});
 }
 
 QWidget* TSteuerForm::BuildLocalPage4() {
@@ -364,15 +368,8 @@ QWidget* TSteuerForm::BuildLocalPage4() {
     buttons->addWidget(RechteCheckBtn, 1, 0);
     buttons->addWidget(UrlAntragBtn, 1, 1);
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(Heading(QStringLiteral("  Lokale Einstellungen 4"), page));
-    layout->addWidget(employee);
-    layout->addWidget(reminder);
-    layout->addWidget(CBoxALampe);
-    layout->addWidget(lampNote);
-    layout->addLayout(buttons);
-    layout->addStretch();
-    return page;
+    return LaidOutPage(page, QStringLiteral("  Lokale Einstellungen 4"),
+                       {employee, reminder, CBoxALampe, lampNote, buttons});
 }
 
 QWidget* TSteuerForm::BuildSystemPage(int number) {
@@ -422,18 +419,12 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
         grid->addWidget(ExcOutBtn, (last - first) / 2, (last - first) % 2);
     }
 
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(
-        Heading(number == 1 ? QStringLiteral("  System - Einstellungen 1           ( System-Einstellungen "
-                                             "sind an allen Arbeitsplätze wirksam )")
-                            : QStringLiteral("  System - Einstellungen 2"),
-                page));
-    layout->addLayout(unlock);
-    layout->addWidget(hint);
-    layout->addLayout(grid);
-    layout->addWidget(backup);
-    layout->addStretch();
-    return page;
+    return LaidOutPage(page,
+                       number == 1
+                           ? QStringLiteral("  System - Einstellungen 1           ( System-Einstellungen "
+                                            "sind an allen Arbeitsplätze wirksam )")
+                           : QStringLiteral("  System - Einstellungen 2"),
+                       {unlock, hint, grid, backup});
 }
 
 QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> TSteuerForm::PlainFlags() const {
