@@ -235,17 +235,7 @@ void TIcalTerminForm::ShowFor(const QString& employeeKey) {
     FormShow();
     ShowModal(*this);
     // An import may have changed what the main window shows.
-    switch (session_.view.viewMode) {
-        case ViewMode::Day:
-            PaintDayView(session_);
-            break;
-        case ViewMode::Week:
-            PaintWeekView(session_);
-            break;
-        default:
-            PaintMonthView(session_);
-            break;
-    }
+    RepaintByViewMode(session_);
 }
 
 void TIcalTerminForm::FormShow() {
