@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/appointmentssession.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
@@ -9,4 +10,10 @@ struct RecurringSession {
     RecurringAppointmentsState store;
     RecurringEditorState editorRows;
     RecurringSlotState loadedSlots;
+};
+
+// The session as far as recurring reaches: the layers below and the recurring state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct RecurringLayer : AppointmentsLayer {
+    RecurringSession recurring;
 };
