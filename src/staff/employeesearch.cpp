@@ -133,7 +133,7 @@ class FoldedNeedle {
     std::u16string folded_;
 };
 
-void CollectMonthHits(Session& session, const AppointmentSearchRequest& request, int year, int month,
+void CollectMonthHits(StaffLayer& session, const AppointmentSearchRequest& request, int year, int month,
                       QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
     const QString path = MonthFilePath(session, year, month);
@@ -166,7 +166,7 @@ QString WorkingLine(const QString& collected) {
     return collected.mid(8, 2) + u'.' + collected.mid(5, 2) + u'.' + collected.left(4) + collected.mid(10);
 }
 
-QString ShownLine(Session& session, const QString& working) {
+QString ShownLine(StaffLayer& session, const QString& working) {
     const FoundDay found = FoundDayOf(working);
     QString line = working;
     line.replace(11, 20, DisplayNameOf(session, found.employeeKey).left(20).leftJustified(20));
@@ -181,7 +181,7 @@ bool ContainsFolded(const QString& text, const QString& part) {
     return !part.isEmpty() && text.size() >= part.size() && text.contains(part, Qt::CaseInsensitive);
 }
 
-EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text,
+EmployeeSearchHit FindEmployee(StaffLayer& session, const StringList& rows, int from, const QString& text,
                                int rowsPerPage) {
     EmployeeSearchHit hit;
     for (int i = std::max(0, from); i < rows.Count(); ++i) {
@@ -265,7 +265,7 @@ QString PeriodLabel(int month, int year) {
     return QString::asprintf("%2.2i / %4.4i", month, year);
 }
 
-QString SearchKindName(Session& session, QChar letter, bool recurring) {
+QString SearchKindName(StaffLayer& session, QChar letter, bool recurring) {
     const int index = kKindLetters.indexOf(letter);
     if (letter.isNull() || index < 0) return QStringLiteral("???");
     if (recurring && (letter == u'G' || letter == u'U' || letter == u'K')) return QStringLiteral("???");

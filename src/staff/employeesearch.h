@@ -8,6 +8,7 @@
 
 #include "core/stringlist.h"
 
+struct StaffLayer;
 struct Session;
 
 // Part of a name or description in text, comparing with Qt's case folding (Ä = ä).
@@ -22,7 +23,7 @@ struct EmployeeSearchHit {
     QString displayName;
 };
 // The first of rows from position `from` on whose display name holds text.
-[[nodiscard]] EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from,
+[[nodiscard]] EmployeeSearchHit FindEmployee(StaffLayer& session, const StringList& rows, int from,
                                              const QString& text, int rowsPerPage);
 // Turns the planner to the hit's page by its paging steps.
 void TurnToEmployeePage(Session& session, int page);
@@ -65,7 +66,7 @@ struct AppointmentSearchResult {
                                                          bool monthMode);
 
 // The kind name of a one-time item, and of a recurring entry (absence kinds G, U, K unnamed).
-QString SearchKindName(Session& session, QChar letter, bool recurring);
+QString SearchKindName(StaffLayer& session, QChar letter, bool recurring);
 
 // Date and employee of a working line.
 struct FoundDay {

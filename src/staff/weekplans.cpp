@@ -6,13 +6,12 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
-#include "session/session.h"
 #include "staff/staffsession.h"
 
 namespace {
 // The five-day form of the week plans is stored in the seven-day form once
 // its lock is granted; the file is re-read under the lock.
-void ReloadWeekPlans(Session& session) {
+void ReloadWeekPlans(StaffLayer& session) {
     const DataFolderCatalogue& c = session.catalogue;
     StringList& plans = session.staff.weekPlans.WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
@@ -25,6 +24,6 @@ void ReloadWeekPlans(Session& session) {
 }
 }  // namespace
 
-void InstallWeekPlanOwner(Session& session) {
+void InstallWeekPlanOwner(StaffLayer& session) {
     InstallPolledWeekPlans(session, [&session] { ReloadWeekPlans(session); });
 }
