@@ -4,13 +4,13 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "session/session.h"
+#include "office/officesession.h"
 
-void InstallFolderPicker(Session& session, FolderPicker picker) {
+void InstallFolderPicker(OfficeLayer& session, FolderPicker picker) {
     session.office.folderPicker = std::move(picker);
 }
 
-bool TSelectDir::Execute(Session& session) {
+bool TSelectDir::Execute(OfficeLayer& session) {
     SelectedFolder.clear();
     const FolderPicker& picker = session.office.folderPicker;
     if (!picker) return false;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-struct Session;
+struct OfficeLayer;
 
 class TSelectDir {
   public:
@@ -34,7 +34,7 @@ class TSelectDir {
 
     // Shows the picker; true with SelectedFolder set when a folder of the file
     // system was chosen, false (SelectedFolder empty) otherwise.
-    bool Execute(Session& session);
+    bool Execute(OfficeLayer& session);
 
     QString SelectedFolder;
 
@@ -57,7 +57,7 @@ class TSelectDir {
 using FolderPicker =
     std::function<std::optional<QString>(const QString& title, const QString& root, const QString& start)>;
 // Kept in the office part of session.
-void InstallFolderPicker(Session& session, FolderPicker picker);
+void InstallFolderPicker(OfficeLayer& session, FolderPicker picker);
 
 // The folder a picker opens in: start when it is a folder; else the root, where
 // "Desktop" is the user's desktop folder; else the home folder.

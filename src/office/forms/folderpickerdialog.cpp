@@ -6,6 +6,7 @@
 
 #include "core/forms/modal.h"
 #include "office/folderpicker.h"
+#include "session/session.h"
 
 void InstallFolderPickerDialog(Session& session) {
     InstallFolderPicker(
