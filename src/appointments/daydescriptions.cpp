@@ -30,7 +30,7 @@ QString Dots() {
     return QString(138, u'.');
 }
 
-QString KindNameOfLetter(Session& session, QChar letter) {
+QString KindNameOfLetter(AppointmentsLayer& session, QChar letter) {
     const int kind = OneTimeKindItem(letter);
     const QString name = kind >= 0 ? KindName(session.folderSettings, kind) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
@@ -76,13 +76,13 @@ class MonthLockFile {
 };
 
 struct DayLockHeld {
-    Session& session;
+    AppointmentsLayer& session;
     ~DayLockHeld() { ReleaseDayLock(session); }
 };
 
 }  // namespace
 
-DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source,
+DayDescriptionListing ListDayDescriptions(AppointmentsLayer& session, const DayReportSource& source,
                                           const QString& dateText, const QString& employeeName) {
     DayDescriptionListing out;
     QStringList lines{QString(), QStringLiteral("%1    %2").arg(dateText, employeeName), Dots()};
@@ -133,7 +133,7 @@ DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
                                d.shownEmployeeName);
 }
 
-OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {
+OrphanDeletion DeleteOrphanedDescriptions(AppointmentsLayer& session, const QStringList& keys) {
     if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions)) return OrphanDeletion::DayLockRefused;
     const DayLockHeld dayLock{session};
     const int year = session.view.shownYear, month = session.view.shownMonth;

@@ -7,6 +7,7 @@
 
 #include "appointments/dayreport.h"
 
+struct AppointmentsLayer;
 struct Session;
 
 struct DayDescriptionListing {
@@ -14,7 +15,7 @@ struct DayDescriptionListing {
     QStringList orphanKeys;  // keys of the orphans as the listing found them
 };
 // header: the dialog's date text and the employee's name.
-DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source,
+DayDescriptionListing ListDayDescriptions(AppointmentsLayer& session, const DayReportSource& source,
                                           const QString& dateText, const QString& employeeName);
 // The day dialog's day.
 DayDescriptionListing ListCurrentDayDescriptions(Session& session);
@@ -32,4 +33,4 @@ enum class OrphanDeletion {
 // the day line and the description file afresh and removes those of keys
 // that are still orphaned there, then saves. Both locks are given back on
 // every path; a failed read or save removes nothing.
-[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys);
+[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(AppointmentsLayer& session, const QStringList& keys);

@@ -26,7 +26,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kDescriptionStart = 33;
 
 // The item of page row r, padded to its fixed positions.
-QString ItemOfRow(Session& session, int row) {
+QString ItemOfRow(AppointmentsLayer& session, int row) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const int index = d.DayListFirstIndex + row - 1;
     if (row < 1 || index < 0 || index >= d.dayItems.size()) return {};
@@ -54,7 +54,7 @@ QString WithLineBreaks(const QString& text) {
 }
 
 // Name of a kind item, "???" for none.
-QString KindNameOf(Session& session, int item) {
+QString KindNameOf(AppointmentsLayer& session, int item) {
     const QString name = item >= 0 ? KindName(session.folderSettings, item) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
@@ -65,7 +65,7 @@ QChar LetterOf(const QString& kindLetter) {
 
 // The item's kind, times and description into the clipboard; a private
 // description the employee's password hides empties it (after the refusal).
-bool TakeItemIntoClipboard(Session& session, const QString& item, const QString& refusal) {
+bool TakeItemIntoClipboard(AppointmentsLayer& session, const QString& item, const QString& refusal) {
     // A refusal keeps what the clipboard held, so that it still agrees with
     // its caption and a cut appointment waiting to be pasted is not lost.
     const AppointmentClipboardState before = session.appointments.clipboard;
@@ -126,7 +126,7 @@ void FillRecurringClipboard(Session& session, const QString& item) {
     FormatRuleWithExceptions(entry.left(19), exceptions.left(99), lines);
 }
 
-void SetExtText(Session& session) {
+void SetExtText(AppointmentsLayer& session) {
     session.appointments.dayDialogActions.entryExtendedText =
         WithLineBreaks(session.appointments.clipboard.AppointmentClipboardExtDescription);
 }
@@ -175,7 +175,7 @@ void ShowDayItemExtText(Session& session, int row) {
     BuildDayAppointmentList(session);
 }
 
-void ExportDayItemToIcs(Session& session, int row) {
+void ExportDayItemToIcs(AppointmentsLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
     if (session.viewHooks.ExportItemToIcs)
@@ -252,6 +252,6 @@ void DayListMouseDown(Session& session, int x, int y) {
     }
 }
 
-bool DayListHandCursor(Session& session, int x, int y) {
+bool DayListHandCursor(AppointmentsLayer& session, int x, int y) {
     return DayListHitTest(session, x, y).area != DayListArea::None;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+struct AppointmentsLayer;
 struct Session;
 
 struct PreparedMail;
@@ -36,7 +37,7 @@ struct DayDialogActionState {
 // A press at (x, y) of the dialog, whichever button.
 void DayListMouseDown(Session& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
-bool DayListHandCursor(Session& session, int x, int y);
+bool DayListHandCursor(AppointmentsLayer& session, int x, int y);
 
 // The kind chip of page row r (1..10): false when refused (a private
 // description of an employee with a password; the clipboard is emptied).
@@ -44,6 +45,6 @@ bool CopyDayItemToClipboard(Session& session, int row);
 // "+T" of page row r: the text into the memo and the row marked.
 void ShowDayItemExtText(Session& session, int row);
 // "iCal" of page row r.
-void ExportDayItemToIcs(Session& session, int row);
+void ExportDayItemToIcs(AppointmentsLayer& session, int row);
 // " @ " of page row r: false when refused like the copy.
 bool SendDayItemChangeNotice(Session& session, int row);

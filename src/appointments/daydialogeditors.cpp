@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRecurringPasteLines = 3;
 
-void EmptyExtendedDescriptions(Session& session) {
+void EmptyExtendedDescriptions(AppointmentsLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.RowExtDescriptions.fill(QString());
     e.RowExtDescriptionKeys.fill(QString());
@@ -37,14 +37,14 @@ void CopyTimesAndDescription(To& to, const From& from) {
 }
 
 // What the dialog compares with to tell a real change.
-void RememberLoadedDescriptions(Session& session) {
+void RememberLoadedDescriptions(AppointmentsLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.RowExtDescriptionsLoaded = e.RowExtDescriptions;
 }
 
 }  // namespace
 
-void OpenOneTimeEditor(Session& session) {
+void OpenOneTimeEditor(AppointmentsLayer& session) {
     if (RefusedWithoutSync(session)) return;
     // Another workstation may have saved the month since the list was built.
     (void)ReloadMonthFileIfChanged(session, true);
@@ -113,7 +113,7 @@ void OpenRecurringEditor(Session& session) {
     (void)AcquireRecurringLock(session);
 }
 
-void PrepareDayDialog(Session& session) {
+void PrepareDayDialog(AppointmentsLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListSelectedIndex = -1;
     d.extendedDescriptionText.clear();
@@ -121,7 +121,7 @@ void PrepareDayDialog(Session& session) {
     d.PdfDataBuilt = 0;
 }
 
-void CloseDayDialog(Session& session) {
+void CloseDayDialog(AppointmentsLayer& session) {
     ClearEditorRows(session);
     ComputeMonthLayout(session, DateCaptions::Update);  // rewrites the main window's date captions
     RepaintByViewMode(session);

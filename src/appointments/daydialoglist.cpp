@@ -38,7 +38,7 @@ int HhmmNumber(const QString& hour, const QString& minute) {
 }
 
 // The working day as two-digit hour and minute texts.
-void SetWorkingDay(Session& session, OneTimeRow& row) {
+void SetWorkingDay(AppointmentsLayer& session, OneTimeRow& row) {
     row.fromHour = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom / 100);
     row.fromMinute = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom % 100);
     row.toHour = QString::asprintf("%2.2i", session.systemSettings.workHoursTo / 100);
@@ -162,7 +162,7 @@ QString DayListPageCaption(int n, int firstIndex) {
     return QString::asprintf("1-%i / %i  ", n, n);
 }
 
-QVector<DayItem> ReadDayLineIntoRows(Session& session) {
+QVector<DayItem> ReadDayLineIntoRows(AppointmentsLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
@@ -241,11 +241,11 @@ void BuildDayAppointmentList(Session& session) {
     if (const auto& repaint = session.appointments.windows.dayDialogRepaint) repaint();
 }
 
-void InstallDayDialogRepaint(Session& session, std::function<void()> repaint) {
+void InstallDayDialogRepaint(AppointmentsLayer& session, std::function<void()> repaint) {
     session.appointments.windows.dayDialogRepaint = std::move(repaint);
 }
 
-DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt,
+DayListRowView DayListRowViewOf(AppointmentsLayer& session, const QString& item, int row, int descriptionAt,
                                 const QString& employeeKey) {
     DayListRowView v;
     v.row = row;
@@ -285,7 +285,7 @@ QVector<DayListRowView> DayListPageRows(Session& session) {
     return rows;
 }
 
-DayListHit DayListHitTest(Session& session, int x, int y) {
+DayListHit DayListHitTest(AppointmentsLayer& session, int x, int y) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const int n = int(d.dayItems.size());
     auto between = [](int v, int low, int high) { return low < v && v < high; };
@@ -303,7 +303,7 @@ DayListHit DayListHitTest(Session& session, int x, int y) {
     return {};
 }
 
-void SwitchDayListPage(Session& session) {
+void SwitchDayListPage(AppointmentsLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
     d.extendedDescriptionText.clear();

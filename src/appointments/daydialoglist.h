@@ -16,6 +16,7 @@
 
 #include "appointments/dayeditgates.h"
 
+struct AppointmentsLayer;
 struct Session;
 
 struct DayItem;
@@ -54,7 +55,7 @@ QString DayListPageCaption(int count, int firstIndex);
 // Reads the day line of dayStore.dayEntryKey from the shown month into OneTimeRows and
 // DayOneTimeCount (at most ten items; all-day absences get the working day);
 // returns the items as stored.
-QVector<DayItem> ReadDayLineIntoRows(Session& session);
+QVector<DayItem> ReadDayLineIntoRows(AppointmentsLayer& session);
 
 // Builds the day of session.view.currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
@@ -63,7 +64,7 @@ void BuildDayList(Session& session);
 // BuildDayList, then the dialog paints itself again.
 void BuildDayAppointmentList(Session& session);
 // The dialog installs its repaint here.
-void InstallDayDialogRepaint(Session& session, std::function<void()> repaint);
+void InstallDayDialogRepaint(AppointmentsLayer& session, std::function<void()> repaint);
 
 // What row r of the shown page paints.
 struct DayListRowView {
@@ -87,7 +88,7 @@ struct DayListRowView {
 QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second);
 // The row view of one list item whose description starts at descriptionAt
 // (33 in the day dialog); private texts shown as for employeeKey. No boxes.
-DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt,
+DayListRowView DayListRowViewOf(AppointmentsLayer& session, const QString& item, int row, int descriptionAt,
                                 const QString& employeeKey);
 // The page starting at DayListFirstIndex; fills DayRowHasExtText.
 QVector<DayListRowView> DayListPageRows(Session& session);
@@ -98,6 +99,6 @@ struct DayListHit {
     int row = 0;  // 1..10 for the row areas
 };
 // The active area under (x, y); only the inside of a painted box reacts.
-DayListHit DayListHitTest(Session& session, int x, int y);
+DayListHit DayListHitTest(AppointmentsLayer& session, int x, int y);
 // The page button: the other page, no selection, an empty memo.
-void SwitchDayListPage(Session& session);
+void SwitchDayListPage(AppointmentsLayer& session);

@@ -57,7 +57,7 @@ QStringList ExtendedLines(QString text) {
 }
 
 // The kind picture and text colours of a letter; lime for an unknown one.
-void SetKind(Session& session, DayReportEntry& e, QChar letter) {
+void SetKind(AppointmentsLayer& session, DayReportEntry& e, QChar letter) {
     const int kind = OneTimeKindItem(letter);
     e.knownKind = kind >= 0;
     const KindColours colours = KindColoursOf(session, letter);
@@ -182,7 +182,7 @@ QStringList WrapToDetailField(const QString& text) {
     return lines;
 }
 
-QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source) {
+QVector<DayReportEntry> BuildDayReportEntries(AppointmentsLayer& session, const DayReportSource& source) {
     QVector<DayReportEntry> entries;
     for (const QString& raw : source.items) {
         DayReportEntry e;
@@ -353,7 +353,7 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
     return substitute.isEmpty() ? kNoPasswordMarker : substitute;
 }
 
-QString CurrentDayPdfFileName(Session& session, const QDateTime& now) {
+QString CurrentDayPdfFileName(AppointmentsLayer& session, const QDateTime& now) {
     const ViewState& v = session.view;
     return DayPdfFileName(
         v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.shownEmployeeName,

@@ -13,6 +13,7 @@
 #include "core/stringlist.h"
 #include "office/reportpdffile.h"
 
+struct AppointmentsLayer;
 struct Session;
 
 class QPagedPaintDevice;
@@ -42,7 +43,7 @@ struct DayReportEntry {
     QString end() const { return item.mid(4, 4); }
 };
 
-QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source);
+QVector<DayReportEntry> BuildDayReportEntries(AppointmentsLayer& session, const DayReportSource& source);
 // The day dialog's day as a source.
 DayReportSource CurrentDayReportSource(Session& session);
 // Lines of text as the extended-description editor's detail field (440 pixels
@@ -110,4 +111,4 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 [[nodiscard]] ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName,
                                            const QDateTime& now);
 // The name the dialog's day gets when exported at now.
-QString CurrentDayPdfFileName(Session& session, const QDateTime& now);
+QString CurrentDayPdfFileName(AppointmentsLayer& session, const QDateTime& now);

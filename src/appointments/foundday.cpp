@@ -19,7 +19,7 @@ QString WeekdayName(const QDate& date) {
     const int w = date.dayOfWeek();
     return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
 }
-QString WeekPlanNote(Session& session, const QString& key, const QDate& date) {
+QString WeekPlanNote(AppointmentsLayer& session, const QString& key, const QDate& date) {
     const StringList& plans = session.staff.weekPlans.WeekPlanList;
     const int line = plans.IndexOfName(key);
     if (line < 0) return {};

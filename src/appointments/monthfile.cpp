@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "appointments/appointmentssession.h"
 #include "core/foldersettings.h"
-#include "session/session.h"
 
 namespace {
 const QString kSeparator = QStringLiteral("$§");

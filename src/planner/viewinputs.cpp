@@ -12,7 +12,7 @@
 #include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
 
-KindColours KindColoursOf(Session& session, QChar letter) {
+KindColours KindColoursOf(CoreSession& session, QChar letter) {
     const int i = kKindLetters.indexOf(letter);
     if (letter.isNull() || i < 0 || i >= 12) return {clLime, clBlack};
     return {session.folderSettings.KindColour[i], session.folderSettings.KindTextColour[i]};
@@ -71,7 +71,7 @@ int WeekPlanApplies(Session& session, int d, int h) {
     return 1;
 }
 
-QString ShownDescription(Session& session, const QString& key, const QString& description) {
+QString ShownDescription(StaffLayer& session, const QString& key, const QString& description) {
     return MaskedDescription(description, EmployeeHasNoPassword(session, key));
 }
 

@@ -9,7 +9,9 @@
 
 #include "planner/wincolor.h"
 
+struct CoreSession;
 struct Session;
+struct StaffLayer;
 
 // Kind letters in kind order; kinds 1..12 are in use.
 inline const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
@@ -19,7 +21,7 @@ struct KindColours {
     TColor text;
 };
 // Colours of the kind with that letter; any letter outside kinds 1..12 is black on lime.
-KindColours KindColoursOf(Session& session, QChar letter);
+KindColours KindColoursOf(CoreSession& session, QChar letter);
 // Name of the kind at index i (0 = E) as the kind combo boxes offer it.
 QString KindNameAt(Session& session, int index);
 // Frames, day numbers, today's marks and counters.
@@ -46,7 +48,7 @@ int WeekPlanApplies(Session& session, int d, int h);
 // A description as the views show it: a private one (beginning with "~") only
 // when EmployeeHasNoPassword (staff/passwords.h) holds for its employee,
 // otherwise "ausgeblendet".
-QString ShownDescription(Session& session, const QString& key, const QString& description);
+QString ShownDescription(StaffLayer& session, const QString& key, const QString& description);
 
 // The change poll that every full view painter runs first.
 void PollSharedFiles(Session& session);

@@ -8,6 +8,7 @@
 #include "appointments/daydialoglist.h"
 #include "appointments/forms/daydialogform.h"
 #include "core/forms/modal.h"
+#include "session/session.h"
 
 namespace {
 // The list's place: the bevel at (20, 60), 732 wide; rows one pixel lower than the day dialog's.
