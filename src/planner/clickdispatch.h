@@ -10,6 +10,7 @@
 
 #include "planner/quickentry.h"
 
+struct PlannerLayer;
 struct Session;
 
 struct MouseFlags {
@@ -37,15 +38,15 @@ struct ClickWindowHooks {
 // the real quick entries and the clipboard's cut, and can be replaced to watch
 // the dispatch.
 struct ClickActionTable {
-    std::function<void(Session&)> QuickFullDayEntry;
-    std::function<void(Session&)> ToggleSickDay;
-    std::function<void(Session&, PasteMode)> PasteClipboardAppointment;
-    std::function<bool(Session&)> CutSelectedAppointment;
+    std::function<void(PlannerLayer&)> QuickFullDayEntry;
+    std::function<void(PlannerLayer&)> ToggleSickDay;
+    std::function<void(PlannerLayer&, PasteMode)> PasteClipboardAppointment;
+    std::function<bool(PlannerLayer&)> CutSelectedAppointment;
 };
 // The real actions.
 [[nodiscard]] ClickActionTable RealClickActions();
 // Back to the real actions.
-void ResetClickActions(Session& session);
+void ResetClickActions(PlannerLayer& session);
 
 // What the week overview is opened with (its StaticText1, ZeigMonatSText and week index).
 struct WeekOverviewRequest {

@@ -15,24 +15,24 @@
 #include "planner/fonts.h"
 #include "planner/navigation.h"
 #include "planner/nextdaymarks.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/rowframe.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
 
 }  // namespace
 
-DayGeometry ComputeDayGeometry(Session& session) {
+DayGeometry ComputeDayGeometry(PlannerLayer& session) {
     PlannerGeometry& g = session.planner.geometry;
     DayGeometry d;
     d.hours = std::max(1, (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100);
@@ -51,7 +51,7 @@ DayGeometry ComputeDayGeometry(Session& session) {
 
 namespace {
 
-void PaintHourCaptions(Session& session, const DayGeometry& d) {
+void PaintHourCaptions(PlannerLayer& session, const DayGeometry& d) {
     Canvas& c = session.planner.canvas;
     for (int h = 0; h <= d.hours; ++h) {
         const int x = x0(session) + h * d.wH;
@@ -68,7 +68,7 @@ void PaintHourCaptions(Session& session, const DayGeometry& d) {
     }
 }
 
-void PaintNextWeekdayCaption(Session& session) {
+void PaintNextWeekdayCaption(PlannerLayer& session) {
     static const char* const kNext[] = {"Di", "Mi", "Do", "Fr", "Sa", "So", "Mo"};
     const int wd = session.shownMonth.grid.DayWeekday;
     const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
@@ -80,7 +80,7 @@ void PaintNextWeekdayCaption(Session& session) {
 
 }  // namespace
 
-void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour,
+void PaintDayRowAxis(PlannerLayer& session, int y, bool firstRow, const QString& key, TColor rowColour,
                      const DayGeometry& d, DayRowPass pass) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
@@ -163,7 +163,7 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
     }
 }
 
-void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry& d) {
+void PaintCoreTimeLines(PlannerLayer& session, int top, int bottom, const DayGeometry& d) {
     if (!session.workstation.coreWorkingTimeLines || session.planner.view.DayIsFree != 1) return;
     Canvas& c = session.planner.canvas;
     const int x = x0(session);
@@ -174,7 +174,7 @@ void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry
                kNoText);
 }
 
-void PaintNextDayColumn(Session& session, int y, const QString& key, bool roundedWorkingPart) {
+void PaintNextDayColumn(PlannerLayer& session, int y, const QString& key, bool roundedWorkingPart) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     TickerState& t = session.planner.ticker;
@@ -216,7 +216,7 @@ void PaintNextDayColumn(Session& session, int y, const QString& key, bool rounde
     PaintDayMarks(session, later ? 2 : 1, nx + 1, key, y - 4);
 }
 
-void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w5) {
+void PaintDayRowItems(PlannerLayer& session, const QString& key, int rowOffset, int w5) {
     PlannerState& s = session.planner.view;
     s.RowEmployeeKey = key;
     CollectDayItems(session, s.appointmentItems, key, session.view.shownYear, session.view.shownMonth,
@@ -224,7 +224,7 @@ void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w
     PaintDayRow(session, rowOffset, w5, key);
 }
 
-int TimeMarkerX(Session& session) {
+int TimeMarkerX(PlannerLayer& session) {
     return static_cast<int>(
         static_cast<double>(session.planner.view.NowHundredths - session.systemSettings.viewHoursFrom) /
             (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) *
@@ -232,7 +232,7 @@ int TimeMarkerX(Session& session) {
         x0(session));
 }
 
-void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
+void PaintTimeMarker(PlannerLayer& session, int rows, DayRowPass pass) {
     if (!(session.view.shownYear == session.view.todayYear &&
           session.view.shownMonth == session.view.todayMonth &&
           session.view.shownDay == session.view.todayDay))
@@ -261,7 +261,7 @@ void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
     c.TextOut(xn - 15, yb + 20, QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute()));
 }
 
-FreeSpan FreeSpanOf(Session& session, QChar plan, int w) {
+FreeSpan FreeSpanOf(PlannerLayer& session, QChar plan, int w) {
     const int noon = (12 - session.systemSettings.viewHoursFrom / 100) * 12 * w;
     const int ws =
         (SlotOf(session.systemSettings.workHoursFrom) - SlotOf(session.systemSettings.viewHoursFrom)) * w;
@@ -277,7 +277,7 @@ int SlotOf(int hhmm) {
     return (hhmm / 100) * 12 + (hhmm % 100) / 5;
 }
 
-void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
+void PaintDayRow(PlannerLayer& session, int rowOffset, int w5, const QString& key) {
     Canvas& c = session.planner.canvas;
     const PlannerGeometry& g = session.planner.geometry;
     const int y = session.windowLayout.gridRowsTop + rowOffset;
@@ -346,7 +346,7 @@ void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
     }
 }
 
-void PaintDayViewOnCanvas(Session& session) {
+void PaintDayViewOnCanvas(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
 

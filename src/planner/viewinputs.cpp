@@ -6,7 +6,7 @@
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
+#include "planner/plannersession.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 #include "staff/weekplans.h"
@@ -18,51 +18,51 @@ KindColours KindColoursOf(CoreSession& session, QChar letter) {
     return {session.folderSettings.KindColour[i], session.folderSettings.KindTextColour[i]};
 }
 
-QString KindNameAt(Session& session, int index) {
+QString KindNameAt(PlannerLayer& session, int index) {
     return KindName(session.folderSettings, index);
 }
 
-TColor FrameColour(Session& session) {
+TColor FrameColour(PlannerLayer& session) {
     return session.folderSettings.frameColour;
 }
 
-std::optional<TColor> DepartmentColourOf(Session& session, const QString& key) {
+std::optional<TColor> DepartmentColourOf(PlannerLayer& session, const QString& key) {
     const StringList& colours = session.staff.contacts.EmployeeColours;
     const int i = colours.IndexOfName(key);
     if (i < 0) return std::nullopt;
     return FromQColor(ColourFromText(colours.ValueFromIndex(i)));
 }
 
-TColor RowColourOf(Session& session, const QString& key) {
+TColor RowColourOf(PlannerLayer& session, const QString& key) {
     if (!session.workstation.departmentColours) return clWhite;
     return DepartmentColourOf(session, key).value_or(clWhite);
 }
 
-TColor WorkingDayColourOf(Session& session, TColor rowColour) {
+TColor WorkingDayColourOf(PlannerLayer& session, TColor rowColour) {
     return session.workstation.departmentColoursInAppointmentArea ? rowColour : clWhite;
 }
 
-bool RowsInDepartmentColours(Session& session) {
+bool RowsInDepartmentColours(PlannerLayer& session) {
     return session.workstation.departmentColours && session.workstation.departmentColoursInAppointmentArea;
 }
 
-QString WeekPlanOf(Session& session, const QString& key) {
+QString WeekPlanOf(PlannerLayer& session, const QString& key) {
     const StringList& plans = session.staff.weekPlans.WeekPlanList;
     const int i = plans.IndexOfName(key);
     const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
     return plan.rightJustified(7, u' ');
 }
 
-bool IsPresent(Session& session, const QString& key) {
+bool IsPresent(PlannerLayer& session, const QString& key) {
     const StringList& presence = session.employeeLists.presenceList;
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 
-QString WorkstationEmployee(Session& session) {
+QString WorkstationEmployee(PlannerLayer& session) {
     return session.workstation.workstationEmployee;
 }
 
-int WeekPlanApplies(Session& session, int d, int h) {
+int WeekPlanApplies(PlannerLayer& session, int d, int h) {
     auto off = [&session](int i) {
         return i < session.systemSettings.weekPlanFlags.size() &&
                session.systemSettings.weekPlanFlags[i] == u'0';
@@ -75,6 +75,6 @@ QString ShownDescription(StaffLayer& session, const QString& key, const QString&
     return MaskedDescription(description, EmployeeHasNoPassword(session, key));
 }
 
-void PollSharedFiles(Session& session) {
+void PollSharedFiles(PlannerLayer& session) {
     RefreshChangedFiles(session);
 }

@@ -11,6 +11,7 @@ class QRadioButton;
 class QTextEdit;
 class QToolButton;
 class TMainForm;
+struct PlannerLayer;
 struct Session;
 
 // "  Termine in Dateien auslesen": one month's appointments as text lines,
@@ -41,7 +42,7 @@ class TTermAusForm : public QDialog {
   private:
     void ShowMonth();
     void ClearResult();
-    void Step(void (*handler)(Session&));
+    void Step(void (*handler)(PlannerLayer&));
     void SaveTxtBtnClick();
     void SaveExcBtnClick();
     void TermDatDelBtnClick();
