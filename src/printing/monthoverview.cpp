@@ -16,7 +16,6 @@
 #include "printing/printpage.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -74,8 +73,8 @@ bool IsRecurringLine(const QString& line) {
 
 // The recurring entry a recurring month line stands for: the first of the
 // employee's entries with the line's times, kind and text that falls on its day.
-const RecurringSlot* SlotOfLine(Session& session, const QString& line, const QString& employee, int year,
-                                int month) {
+const RecurringSlot* SlotOfLine(PrintingLayer& session, const QString& line, const QString& employee,
+                                int year, int month) {
     const QVector<RecurringSlot>& entries = session.recurring.loadedSlots.entries;
     const QDate date(year, month, line.left(2).toInt());
     if (!date.isValid()) return nullptr;
@@ -91,7 +90,8 @@ const RecurringSlot* SlotOfLine(Session& session, const QString& line, const QSt
     return nullptr;
 }
 
-QString ExtendedTextOf(Session& session, const QString& line, const QString& employee, int year, int month) {
+QString ExtendedTextOf(PrintingLayer& session, const QString& line, const QString& employee, int year,
+                       int month) {
     const QString hhmm = line.mid(From, 2) + line.mid(From + 3, 2) + line.mid(To, 2) + line.mid(To + 3, 2);
     if (IsRecurringLine(line)) {
         const RecurringSlot* slot = SlotOfLine(session, line, employee, year, month);
@@ -105,7 +105,7 @@ QString ExtendedTextOf(Session& session, const QString& line, const QString& emp
     return session.shownMonth.monthDescriptions.Value(key);
 }
 
-QString KindNameOf(Session& session, QChar letter) {
+QString KindNameOf(PrintingLayer& session, QChar letter) {
     const int n = kKindLetters.indexOf(letter);
     return letter.isNull() || n < 0 || n >= 12 ? QStringLiteral("???") : KindNameAt(session, n);
 }
@@ -143,7 +143,7 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
     return out;
 }
 
-const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request) {
+const QStringList& BuildMonthOverview(PrintingLayer& session, const MonthOverviewRequest& request) {
     session.printing.reportEmployeeName = request.employee;
     QStringList lines = BuildEmployeeMonthList(session, request.employee, request.year, request.month,
                                                session.shownMonth.monthEntries);
@@ -169,7 +169,7 @@ QString ReportMonthYearOf(const QString& monthName, int year) {
     return monthName + QString::asprintf(" %i", year);
 }
 
-QString LongNameOrKey(Session& session, const QString& key) {
+QString LongNameOrKey(PrintingLayer& session, const QString& key) {
     const QString name = session.employeeLists.longNames.Value(key);
     return name.isEmpty() ? key : name;
 }
@@ -180,8 +180,8 @@ int MonthListRowCount(const QStringList& lines) {
     return rows;
 }
 
-bool PaintMonthList(Session& session, Canvas& c, const QStringList& lines, const QString& employee, int width,
-                    int height) {
+bool PaintMonthList(PrintingLayer& session, Canvas& c, const QStringList& lines, const QString& employee,
+                    int width, int height) {
     constexpr int x0 = 10, y0 = 6;
     c.SetColour(clSilver);
     c.FillRect(0, 0, width, height);
@@ -277,7 +277,7 @@ void TextAt(QPainter& p, int x, int y, const QString& text, const QRect& clip = 
 
 class MonthPrinter {
   public:
-    MonthPrinter(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout,
+    MonthPrinter(PrintingLayer& session, QPagedPaintDevice& device, const MonthPrintout& printout,
                  QPainter* painter)
         : session_(session),
           device_(device),
@@ -384,7 +384,7 @@ class MonthPrinter {
                         out_.printedAt);
     }
 
-    Session& session_;
+    PrintingLayer& session_;
     QPagedPaintDevice& device_;
     const MonthPrintout& out_;
     QPainter* p_;
@@ -394,7 +394,8 @@ class MonthPrinter {
 
 }  // namespace
 
-MonthPrintResult PrintMonthList(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout) {
+MonthPrintResult PrintMonthList(PrintingLayer& session, QPagedPaintDevice& device,
+                                const MonthPrintout& printout) {
     MonthPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages the footers announce.

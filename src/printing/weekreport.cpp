@@ -9,8 +9,8 @@
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "planner/viewinputs.h"
+#include "printing/printingsession.h"
 #include "printing/printpage.h"
-#include "session/session.h"
 
 using namespace WeekListColumn;
 
@@ -23,7 +23,7 @@ QString Padded(const QString& line) {
     return line.leftJustified(Text, u' ');
 }
 
-QString KindNameOf(Session& session, QChar letter) {
+QString KindNameOf(PrintingLayer& session, QChar letter) {
     const int n = kKindLetters.indexOf(letter);
     return n < 0 || n >= 12 ? QStringLiteral("???") : KindNameAt(session, n);
 }
@@ -103,7 +103,7 @@ WeekGeometry WeekGeometryOf(const QPagedPaintDevice& device) {
 
 class WeekPrinter {
   public:
-    WeekPrinter(Session& session, QPagedPaintDevice& device, const WeekPrintout& out, QPainter* p)
+    WeekPrinter(PrintingLayer& session, QPagedPaintDevice& device, const WeekPrintout& out, QPainter* p)
         : session_(session), device_(device), out_(out), p_(p), g_(WeekGeometryOf(device)) {}
     void SetTotal(int total) { total_ = total; }
 
@@ -228,7 +228,7 @@ class WeekPrinter {
         p_->setFont(PrintArial(9));
     }
 
-    Session& session_;
+    PrintingLayer& session_;
     QPagedPaintDevice& device_;
     const WeekPrintout& out_;
     QPainter* p_;
@@ -238,7 +238,8 @@ class WeekPrinter {
 
 }  // namespace
 
-WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device, const WeekPrintout& printout) {
+WeekPrintResult PrintWeekList(PrintingLayer& session, QPagedPaintDevice& device,
+                              const WeekPrintout& printout) {
     WeekPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages, so that no footer announces fewer than come.
@@ -253,7 +254,7 @@ WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device, const
     return result;
 }
 
-QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& source) {
+QVector<WeekReportRow> WeekReportRows(PrintingLayer& session, const WeekPrintout& source) {
     QVector<WeekReportRow> rows;
     QString dayName, date;
     bool dayHasRow = true;
@@ -349,7 +350,8 @@ QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool 
     return name.replace(u' ', u'-').toLower();
 }
 
-ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportWeekPdf(PrintingLayer& session, const WeekPdfRequest& request,
+                              const PdfFileWriter& write) {
     const QString fileName = !request.fileName.isEmpty()
                                  ? FileNamePart(request.fileName)
                                  : WeekPdfFileName(request.weekTitle, request.week.titles.longName,
