@@ -220,7 +220,7 @@ void TMainForm::TearDownPlannerView() {
 // The date steps are commands (button and menu entry, core/commands.h); the
 // paging buttons keep their own enabled state, so they are connected directly.
 void TMainForm::ConnectNavigationButtons() {
-    const std::pair<const char*, void (*)(Session&)> dateSteps[] = {
+    const std::pair<const char*, void (*)(PlannerLayer&)> dateSteps[] = {
         {"JahrM_SBtn", ShowPreviousYear}, {"JahrP_SBtn", ShowNextYear},   {"MonatM_SBtn", ShowPreviousMonth},
         {"MonatP_SBtn", ShowNextMonth},   {"TagM_SBtn", ShowPreviousDay}, {"TagP_SBtn", ShowNextDay},
         {"WocM_SBtn", ShowPreviousWeek},  {"WocP_SBtn", ShowNextWeek},    {"HeuteSBtn", ShowToday}};
@@ -231,11 +231,11 @@ void TMainForm::ConnectNavigationButtons() {
         });
     SetCommandHandler(QStringLiteral("SeiteSText"), [] { ShowNotYetAvailable(); });
 
-    const std::pair<const char*, void (*)(Session&)> pageSteps[] = {{"AnfangSBtn", ShowFirstPage},
-                                                                    {"LastSBtn", ShowPreviousPage},
-                                                                    {"NextSBtn", ShowNextPage},
-                                                                    {"EndeSBtn", ShowLastPage},
-                                                                    {"TickerSBtn", ToggleTickerStrip}};
+    const std::pair<const char*, void (*)(PlannerLayer&)> pageSteps[] = {{"AnfangSBtn", ShowFirstPage},
+                                                                         {"LastSBtn", ShowPreviousPage},
+                                                                         {"NextSBtn", ShowNextPage},
+                                                                         {"EndeSBtn", ShowLastPage},
+                                                                         {"TickerSBtn", ToggleTickerStrip}};
     for (const auto& [name, step] : pageSteps) {
         auto* button = findChild<QToolButton*>(QString::fromLatin1(name));
         if (!button) continue;

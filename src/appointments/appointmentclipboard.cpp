@@ -21,7 +21,6 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -45,12 +44,12 @@ int KindPosition(const QString& letter) {
     return letter.size() == 1 ? KindNumberOfLetter(letter[0]) - 1 : -1;
 }
 
-int KindColourOfPosition(Session& session, int position, TColor none) {
+int KindColourOfPosition(AppointmentsLayer& session, int position, TColor none) {
     return position >= 0 && position < kKindSlots ? session.folderSettings.KindColour[position] : none;
 }
 
 // The working day as the editor's time fields show it after a kind change.
-void FillWorkingDayTwoDigits(Session& session, ClipboardEntryState& s) {
+void FillWorkingDayTwoDigits(AppointmentsLayer& session, ClipboardEntryState& s) {
     s.fromHour = TwoDigits(session.systemSettings.workHoursFrom / 100);
     s.toHour = TwoDigits(session.systemSettings.workHoursTo / 100);
     s.fromMinute = TwoDigits(session.systemSettings.workHoursFrom % 100);
@@ -137,7 +136,7 @@ ClipboardCaptionState EmptyClipboardCaption() {
     return EmptyCaption();
 }
 
-void TakeClipboardParts(Session& session, const QString& item, int kindAt, int descriptionAt) {
+void TakeClipboardParts(AppointmentsLayer& session, const QString& item, int kindAt, int descriptionAt) {
     AppointmentClipboardState& c = session.appointments.clipboard;
     c.ClipboardHourFrom = item.mid(0, 2);
     c.ClipboardMinuteFrom = item.mid(2, 2);
@@ -147,22 +146,22 @@ void TakeClipboardParts(Session& session, const QString& item, int kindAt, int d
     c.AppointmentClipboardDescription = item.mid(descriptionAt, MaxDescriptionLength);
 }
 
-void ClearClipboardStrings(Session& session) {
+void ClearClipboardStrings(AppointmentsLayer& session) {
     session.appointments.clipboard = {};
 }
 
-void EmptyClipboard(Session& session) {
+void EmptyClipboard(AppointmentsLayer& session) {
     ClearClipboardStrings(session);
     session.appointments.clipboardCaption = EmptyCaption();
     session.appointments.clipboardOverwriteAllowed = true;
     ShowClipboardCaption(session);
 }
 
-void ShowClipboardCaption(Session& session) {
+void ShowClipboardCaption(AppointmentsLayer& session) {
     ShowMainStatus(session);
 }
 
-void ColourCaptionByKind(Session& session, const QString& kindLetter, const QString& description) {
+void ColourCaptionByKind(AppointmentsLayer& session, const QString& kindLetter, const QString& description) {
     ClipboardCaptionState& c = session.appointments.clipboardCaption;
     const int position = kindLetter.size() == 1 ? OneTimeKindItem(kindLetter[0]) : -1;
     c.Colour = position >= 0 ? session.folderSettings.KindColour[position] : clSilver;
@@ -170,23 +169,23 @@ void ColourCaptionByKind(Session& session, const QString& kindLetter, const QStr
     c.Text = u' ' + description;
 }
 
-QString ClipboardTimesText(Session& session) {
+QString ClipboardTimesText(AppointmentsLayer& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     return QStringLiteral(" %1:%2 - %3:%4 ")
         .arg(c.ClipboardHourFrom, c.ClipboardMinuteFrom, c.ClipboardHourTo, c.ClipboardMinuteTo);
 }
 
-QString ClipboardEntryFromParts(Session& session) {
+QString ClipboardEntryFromParts(AppointmentsLayer& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     return c.AppointmentClipboardType + c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo +
            c.ClipboardMinuteTo + c.AppointmentClipboardDescription;
 }
 
-bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description) {
+bool DescriptionHiddenForCurrentEmployee(AppointmentsLayer& session, const QString& description) {
     return description.startsWith(u'~') && !EmployeeHasNoPassword(session, session.view.currentEmployeeKey);
 }
 
-void SetClipboardTimesToWorkingDay(Session& session) {
+void SetClipboardTimesToWorkingDay(AppointmentsLayer& session) {
     AppointmentClipboardState& c = session.appointments.clipboard;
     c.ClipboardHourFrom = TwoDigits(session.systemSettings.workHoursFrom / 100);
     c.ClipboardMinuteFrom = TwoDigits(session.systemSettings.workHoursFrom % 100);
@@ -194,7 +193,7 @@ void SetClipboardTimesToWorkingDay(Session& session) {
     c.ClipboardMinuteTo = TwoDigits(session.systemSettings.workHoursTo % 100);
 }
 
-bool CutSelectedAppointment(Session& session) {
+bool CutSelectedAppointment(AppointmentsLayer& session) {
     const StringList& handed = session.appointments.dayEditGates.DayDescriptionKeys;
     if (handed.IsEmpty()) return true;
     const QString item = handed[0];
@@ -237,7 +236,7 @@ bool CutSelectedAppointment(Session& session) {
     return true;
 }
 
-void PickClipboardTime(Session& session) {
+void PickClipboardTime(AppointmentsLayer& session) {
     AppointmentClipboardState& c = session.appointments.clipboard;
     // Nothing to re-time: an entry built from empty strings would be no appointment.
     if (c.AppointmentClipboardEntry.isEmpty()) return;
@@ -270,7 +269,7 @@ QPoint CaptionPickerPosition(int layout, QPoint mainTopLeft, const QRect& captio
 
 // ---- The clipboard editor ---------------------------------------------------------
 
-void PrepareClipboardEditor(Session& session) {
+void PrepareClipboardEditor(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const AppointmentClipboardState& c = session.appointments.clipboard;
     s.kindIndex = KindPosition(c.AppointmentClipboardType);
@@ -294,13 +293,13 @@ void PrepareClipboardEditor(Session& session) {
     s.presetTimes = session.workstation.presetTimeFromWorkingHours;
 }
 
-void ClipboardFieldEdited(Session& session) {
+void ClipboardFieldEdited(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.canSave = s.kindIndex >= 0 && !s.fromHour.isEmpty() && !s.fromMinute.isEmpty() && !s.toHour.isEmpty() &&
                 !s.toMinute.isEmpty() && !s.description.isEmpty();
 }
 
-void ChangeClipboardKind(Session& session, int index) {
+void ChangeClipboardKind(AppointmentsLayer& session, int index) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = index;
     if (index >= 3 && index <= 5) FillWorkingDayTwoDigits(session, s);  // G, U, K
@@ -308,7 +307,7 @@ void ChangeClipboardKind(Session& session, int index) {
     ClipboardFieldEdited(session);
 }
 
-void ClipboardDetailEdited(Session& session) {
+void ClipboardDetailEdited(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const int count = DetailCharacterCount(s.extendedDetail);
     s.detailLengthCaption = QString::number(count);
@@ -316,7 +315,7 @@ void ClipboardDetailEdited(Session& session) {
     ClipboardFieldEdited(session);
 }
 
-ClipboardTimeClick StartClipboardTimeEntry(Session& session) {
+ClipboardTimeClick StartClipboardTimeEntry(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.keyboardTimeEntry) return ClipboardTimeClick::None;
     if (s.presetTimes && s.fromHour.isEmpty()) {
@@ -335,7 +334,7 @@ ClipboardTimeClick StartClipboardTimeEntry(Session& session) {
     return ClipboardTimeClick::OpenPicker;
 }
 
-void TakeClipboardPickedTimes(Session& session, const QStringList& texts) {
+void TakeClipboardPickedTimes(AppointmentsLayer& session, const QStringList& texts) {
     if (texts.size() < 4) return;
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.fromHour = texts[0];
@@ -345,20 +344,20 @@ void TakeClipboardPickedTimes(Session& session, const QStringList& texts) {
     ClipboardFieldEdited(session);
 }
 
-void SetClipboardKeyboardTimeEntry(Session& session, bool ticked) {
+void SetClipboardKeyboardTimeEntry(AppointmentsLayer& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.keyboardTimeEntry = ticked;
     if (ticked) s.presetTimes = false;
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void SetClipboardWorkingDayPreset(Session& session, bool ticked) {
+void SetClipboardWorkingDayPreset(AppointmentsLayer& session, bool ticked) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.presetTimes = ticked;
     if (ticked && s.keyboardTimeEntry) SetClipboardKeyboardTimeEntry(session, false);
 }
 
-void EmptyClipboardAtOnce(Session& session) {
+void EmptyClipboardAtOnce(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     s.kindIndex = -1;
     s.fromHour.clear();
@@ -401,7 +400,7 @@ ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& s, bool fi
     return {};
 }
 
-bool SaveClipboardEntry(Session& session) {
+bool SaveClipboardEntry(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.emptiedByX) {
         s.emptiedByX = false;
@@ -437,11 +436,11 @@ bool SaveClipboardEntry(Session& session) {
     return true;
 }
 
-void CloseClipboardEditor(Session& session) {
+void CloseClipboardEditor(AppointmentsLayer& session) {
     session.appointments.quickEntries.emptiedByX = false;
 }
 
-void ShowRecurringClipboard(Session& session) {
+void ShowRecurringClipboard(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const StringList& recurring = session.appointments.dayEditGates.RecurringClipboard;
     s.ScratchList.Clear();

@@ -11,7 +11,7 @@
 #include "core/stringlist.h"
 #include "core/wincolor.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 struct AppointmentClipboardState {
     QString AppointmentClipboardType;                                                    // kind letter
@@ -34,36 +34,36 @@ struct ClipboardCaptionState {
 ClipboardCaptionState EmptyClipboardCaption();
 
 // Empties all eight strings and gives the caption its empty look (overwriting allowed).
-void EmptyClipboard(Session& session);
+void EmptyClipboard(AppointmentsLayer& session);
 
 // The copy step of a cut on the planner: takes the first line of
 // dayEditGates.DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
 // letter + description) for dayStore.dayEntryKey. True when copied or nothing
 // to copy, false when refused (recurring, or a hidden private description).
-[[nodiscard]] bool CutSelectedAppointment(Session& session);
+[[nodiscard]] bool CutSelectedAppointment(AppointmentsLayer& session);
 // Lets the user change the clipboard's times with the time-range picker.
-void PickClipboardTime(Session& session);
+void PickClipboardTime(AppointmentsLayer& session);
 
 // ---- Shared pieces of the clipboard's writers --------------------------------------
 // Times, kind letter and description of a list item into the clipboard: the
 // times from its first eight characters, the letter at kindAt, the
 // description (at most 60) from descriptionAt.
-void TakeClipboardParts(Session& session, const QString& item, int kindAt, int descriptionAt);
+void TakeClipboardParts(AppointmentsLayer& session, const QString& item, int kindAt, int descriptionAt);
 // Empties the eight strings only; the caption keeps what it shows.
-void ClearClipboardStrings(Session& session);
+void ClearClipboardStrings(AppointmentsLayer& session);
 // The caption coloured by a kind letter (silver on black outside the twelve
 // kinds in use) with one blank and the description; hint and overwrite flag unchanged.
-void ColourCaptionByKind(Session& session, const QString& kindLetter, const QString& description);
+void ColourCaptionByKind(AppointmentsLayer& session, const QString& kindLetter, const QString& description);
 // " %s:%s - %s:%s " of the four time strings.
-QString ClipboardTimesText(Session& session);
+QString ClipboardTimesText(AppointmentsLayer& session);
 // The entry built from the kind letter, the four time strings and the description.
-QString ClipboardEntryFromParts(Session& session);
+QString ClipboardEntryFromParts(AppointmentsLayer& session);
 // A private description of session.view.currentEmployeeKey while the employee has a password.
-bool DescriptionHiddenForCurrentEmployee(Session& session, const QString& description);
+bool DescriptionHiddenForCurrentEmployee(AppointmentsLayer& session, const QString& description);
 // The four time strings become the working day ("%2.2i" each).
-void SetClipboardTimesToWorkingDay(Session& session);
+void SetClipboardTimesToWorkingDay(AppointmentsLayer& session);
 // Lets the main window show the caption again (its status refresh applies it).
-void ShowClipboardCaption(Session& session);
+void ShowClipboardCaption(AppointmentsLayer& session);
 
 // ---- The clipboard editor (TSchnellForm) without its window ------------------------
 enum class ClipboardEntryField { None, FromHour, FromMinute, ToHour, ToMinute, Description, Detail };
@@ -89,21 +89,21 @@ struct ClipboardEntryState {
 
 // Showing: the clipboard's strings into the fields, the grid caption, the two
 // check boxes and a disabled save button.
-void PrepareClipboardEditor(Session& session);
+void PrepareClipboardEditor(AppointmentsLayer& session);
 // Any change of a field: the save button follows the mandatory fields.
-void ClipboardFieldEdited(Session& session);
-void ChangeClipboardKind(Session& session, int index);
+void ClipboardFieldEdited(AppointmentsLayer& session);
+void ChangeClipboardKind(AppointmentsLayer& session, int index);
 // The detail changed: its counter, then the save button.
-void ClipboardDetailEdited(Session& session);
+void ClipboardDetailEdited(AppointmentsLayer& session);
 enum class ClipboardTimeClick { None, Prefilled, OpenPicker };
 // A click on a time field; with OpenPicker the picker's target and values are set.
-ClipboardTimeClick StartClipboardTimeEntry(Session& session);
+ClipboardTimeClick StartClipboardTimeEntry(AppointmentsLayer& session);
 // The picker's accepted range (target 21): start hour, start minute, end hour, end minute.
-void TakeClipboardPickedTimes(Session& session, const QStringList& texts);
-void SetClipboardKeyboardTimeEntry(Session& session, bool ticked);
-void SetClipboardWorkingDayPreset(Session& session, bool ticked);
+void TakeClipboardPickedTimes(AppointmentsLayer& session, const QStringList& texts);
+void SetClipboardKeyboardTimeEntry(AppointmentsLayer& session, bool ticked);
+void SetClipboardWorkingDayPreset(AppointmentsLayer& session, bool ticked);
 // "X": the clipboard and the fields emptied at once.
-void EmptyClipboardAtOnce(Session& session);
+void EmptyClipboardAtOnce(AppointmentsLayer& session);
 
 // The first failing check of the fields, with its text and the field to focus.
 struct ClipboardCheckFailure {
@@ -113,11 +113,11 @@ struct ClipboardCheckFailure {
 ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
 // "&Änderung speichern": true when the dialog closes (stored, or after "X");
 // false when a check refused (ErrLabel and Focus, or the message shown).
-bool SaveClipboardEntry(Session& session);
+bool SaveClipboardEntry(AppointmentsLayer& session);
 // Every way of closing.
-void CloseClipboardEditor(Session& session);
+void CloseClipboardEditor(AppointmentsLayer& session);
 // "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
-void ShowRecurringClipboard(Session& session);
+void ShowRecurringClipboard(AppointmentsLayer& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
 struct ClipboardWindows {

@@ -10,6 +10,7 @@
 #include "appointments/hints.h"
 #include "appointments/timerangepicker.h"
 #include "core/hooks.h"
+#include "office/officesession.h"
 
 // The windows the logic opens and the writers of the time-range picker's targets,
 // installed by the windows themselves: they belong to the run, not the folder.
@@ -42,4 +43,10 @@ struct AppointmentsSession {
     TimeRangePickerState timeRangePicker;
     OperatingSystemState operatingSystem;
     AppointmentWindows windows;
+};
+
+// The session as far as appointments reaches: the layers below and the appointments state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct AppointmentsLayer : OfficeLayer {
+    AppointmentsSession appointments;
 };

@@ -1,8 +1,8 @@
 #include "appointments/datepicker.h"
 
+#include "appointments/appointmentssession.h"
 #include "core/calendar.h"
 #include "core/schoolholidays.h"
-#include "session/session.h"
 
 std::optional<QDate> ParsePickerDate(const QString& text) {
     if (text.size() != 10 || text[2] != u'.' || text[5] != u'.') return std::nullopt;

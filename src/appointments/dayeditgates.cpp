@@ -1,6 +1,7 @@
 #include "appointments/dayeditgates.h"
 
 #include "appointments/appointmentclipboard.h"
+#include "appointments/appointmentssession.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/hints.h"
 #include "appointments/locklists.h"
@@ -12,13 +13,12 @@
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
 namespace {
 
-QString EmployeeOf(Session& session, EditRightFor whose) {
+QString EmployeeOf(AppointmentsLayer& session, EditRightFor whose) {
     switch (whose) {
         case EditRightFor::ShownEmployee:
         case EditRightFor::ShownEmployeeEvenReadOnly:
@@ -32,7 +32,7 @@ QString EmployeeOf(Session& session, EditRightFor whose) {
 }
 
 // With extended rights a workstation whose own employee may only read changes nothing.
-bool ReadOnlyWorkstation(Session& session) {
+bool ReadOnlyWorkstation(AppointmentsLayer& session) {
     const WorkstationSettings& st = session.workstation;
     if (st.workstationEmployee.isEmpty()) {
         ShowNotice(ChooseEmployeeNotice().text);
@@ -48,7 +48,7 @@ bool ReadOnlyWorkstation(Session& session) {
 }
 
 // Which password allowed the change; a later rule overrides an earlier one.
-int PasswordKindOf(const Session& session, PasswordPromptMode mode) {
+int PasswordKindOf(const AppointmentsLayer& session, PasswordPromptMode mode) {
     const QString& le = session.staff.passwords.enteredPassword;
     if (mode == PasswordPromptMode::SickLeaveAdmin) return 2;
     if (mode == PasswordPromptMode::VacationAdmin) return 3;
@@ -71,7 +71,7 @@ const LockListTexts kDayLockTexts{
         "wieder freigegeben werden."),
     QStringLiteral("~TerminLockdatei kann nicht angelegt werden !")};
 
-void ShowOneTimeEditor(Session& session) {
+void ShowOneTimeEditor(AppointmentsLayer& session) {
     DayStoreState& t = session.appointments.dayStore;
     t.editorEmployeeKey = session.view.currentEmployeeKey;
     t.editorDayCaption = session.appointments.dayEditGates.shownDayCaption;
@@ -82,7 +82,7 @@ void ShowOneTimeEditor(Session& session) {
 
 }  // namespace
 
-bool CheckAppointmentEditRight(Session& session, EditRightFor whose, PasswordPromptMode mode) {
+bool CheckAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose, PasswordPromptMode mode) {
     const QString employee = EmployeeOf(session, whose);
     if (session.folderSettings.employeeReadOnlyInForce &&
         session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
@@ -97,7 +97,7 @@ bool CheckAppointmentEditRight(Session& session, EditRightFor whose, PasswordPro
     return true;
 }
 
-PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind) {
+PasswordPromptMode PasswordModeForKind(const AppointmentsLayer& session, QChar kind) {
     if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly)
         return PasswordPromptMode::VacationAdmin;
     if (kind == u'K' && session.folderSettings.sickLeaveByAdministratorOnly)
@@ -109,7 +109,7 @@ const LockListTexts& DayLockTexts() {
     return kDayLockTexts;
 }
 
-bool AcquireDayLock(Session& session, DayWriter writer, PasswordPromptMode mode) {
+bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromptMode mode) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode)) return false;
     if (!session.folderSettings.cloudMode) {
         const DataFolderCatalogue& cat = session.catalogue;

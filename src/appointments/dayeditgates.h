@@ -16,7 +16,7 @@
 #include "core/stringlist.h"
 #include "staff/passwords.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 // One one-time item of the shown day as the editor takes it over.
 struct OneTimeRow {
@@ -95,18 +95,18 @@ enum class EditRightFor {
 // Asks for a password of mode when the one entered last does not fit; when
 // granted records which password allowed it (session.changeHistory.PasswordKindUsed).
 [[nodiscard]] bool CheckAppointmentEditRight(
-    Session& session, EditRightFor whose,
+    AppointmentsLayer& session, EditRightFor whose,
     PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
 
 // The password a change of an entry of kind (its letter) needs: vacation and
 // sick-leave entries their administrator's while the options say so.
-PasswordPromptMode PasswordModeForKind(const Session& session, QChar kind);
+PasswordPromptMode PasswordModeForKind(const AppointmentsLayer& session, QChar kind);
 
 // Checks the right, then enters dayStore.dayEntryKey into lockterm.vld (none in cloud
 // mode); for DayWriter::Editor shows the one-time editor. True when the day
 // may be changed, false when not (the user was told). mode is the password
 // check's (CheckAppointmentEditRight).
-[[nodiscard]] bool AcquireDayLock(Session& session, DayWriter writer,
+[[nodiscard]] bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer,
                                   PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
 // The texts of the day lock list's mutex failures.
 struct LockListTexts;

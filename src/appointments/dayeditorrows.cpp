@@ -1,6 +1,7 @@
 #include "appointments/dayeditorrows.h"
 
 #include "appointments/appointmentclipboard.h"
+#include "appointments/appointmentssession.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
 #include "appointments/extendeddescriptions.h"
@@ -13,7 +14,6 @@
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "platform/registry.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/passwords.h"
 
@@ -29,12 +29,12 @@ EditorRow EmptyRow() {
 }
 
 // The administrator check of a vacation or sickness row: true when it may go on.
-bool AdministratorAllows(Session& session, PasswordPromptMode mode) {
+bool AdministratorAllows(AppointmentsLayer& session, PasswordPromptMode mode) {
     return CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode);
 }
 
 // Whether a change that involves the vacation or the sickness kind may be made.
-bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSickness) {
+bool KindChangeAllowed(AppointmentsLayer& session, bool involvesVacation, bool involvesSickness) {
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && involvesVacation &&
         !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
@@ -45,7 +45,7 @@ bool KindChangeAllowed(Session& session, bool involvesVacation, bool involvesSic
     return true;
 }
 
-void FillWorkingDay(Session& session, EditorRow& r) {
+void FillWorkingDay(AppointmentsLayer& session, EditorRow& r) {
     // Two digits, as the time picker writes them.
     r.fromHour = QString::asprintf("%.2i", session.systemSettings.workHoursFrom / 100);
     r.fromMinute = QString::asprintf("%.2i", session.systemSettings.workHoursFrom % 100);
@@ -64,7 +64,7 @@ QChar RowDigit(int row) {
     return QChar(u'0' + (row + 1) % 10);
 }
 
-int KindRowColour(Session& session, int kindIndex) {
+int KindRowColour(AppointmentsLayer& session, int kindIndex) {
     if (kindIndex < 0 || kindIndex >= kKindSlots) return Colour::Lime;
     return session.folderSettings.KindColour[kindIndex];
 }
@@ -80,17 +80,17 @@ int TextDialogTop(int row, int windowTop, int dialogHeight) {
     return OpensBelowRow(row) ? top + 56 : top - dialogHeight + 28;
 }
 
-QString ExtendedTextCaption(Session& session, int row) {
+QString ExtendedTextCaption(AppointmentsLayer& session, int row) {
     return session.appointments.extendedDescriptions.RowExtDescriptions[row].isEmpty()
                ? QStringLiteral("Text")
                : QStringLiteral("+Text");
 }
 
-void ClearEditorRows(Session& session) {
+void ClearEditorRows(AppointmentsLayer& session) {
     session.appointments.dayEditorRows.Rows.fill(EmptyRow());
 }
 
-bool PrepareDayEditor(Session& session) {
+bool PrepareDayEditor(AppointmentsLayer& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     s.errorText.clear();
     s.FocusRow = -1;
@@ -108,7 +108,7 @@ bool PrepareDayEditor(Session& session) {
     return true;
 }
 
-void ChangeRowKind(Session& session, int row, int kindIndex) {
+void ChangeRowKind(AppointmentsLayer& session, int row, int kindIndex) {
     DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     int& last = s.RowLastKindIndex[row];
@@ -123,7 +123,7 @@ void ChangeRowKind(Session& session, int row, int kindIndex) {
     r.colour = KindRowColour(session, kindIndex);
 }
 
-void DeleteEditorRow(Session& session, int row) {
+void DeleteEditorRow(AppointmentsLayer& session, int row) {
     EditorRow& r = session.appointments.dayEditorRows.Rows[row];
     if (!KindChangeAllowed(session, r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
     session.changeHistory.RowDeletedFlags[row] = 1;
@@ -131,7 +131,7 @@ void DeleteEditorRow(Session& session, int row) {
     session.appointments.extendedDescriptions.RowExtDescriptions[row].clear();
 }
 
-TimeClick StartRowTimeEntry(Session& session, int row) {
+TimeClick StartRowTimeEntry(AppointmentsLayer& session, int row) {
     DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     if (s.keyboardTimeEntry) return TimeClick::None;
@@ -147,8 +147,8 @@ TimeClick StartRowTimeEntry(Session& session, int row) {
     return TimeClick::OpenPicker;
 }
 
-void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute,
-                       const QString& toHour, const QString& toMinute) {
+void SetEditorRowTimes(AppointmentsLayer& session, int row, const QString& fromHour,
+                       const QString& fromMinute, const QString& toHour, const QString& toMinute) {
     if (row < 0 || row >= kEditorRowCount) return;
     EditorRow& r = session.appointments.dayEditorRows.Rows[row];
     r.fromHour = fromHour;
@@ -157,18 +157,18 @@ void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const
     r.toMinute = toMinute;
 }
 
-void SetKeyboardTimeEntry(Session& session, bool ticked) {
+void SetKeyboardTimeEntry(AppointmentsLayer& session, bool ticked) {
     session.appointments.dayEditorRows.keyboardTimeEntry = ticked;
     if (ticked) session.workstation.presetTimeFromWorkingHours = false;
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-void SetWorkingDayPreset(Session& session, bool ticked) {
+void SetWorkingDayPreset(AppointmentsLayer& session, bool ticked) {
     session.workstation.presetTimeFromWorkingHours = ticked;
     if (ticked && session.appointments.dayEditorRows.keyboardTimeEntry) SetKeyboardTimeEntry(session, false);
 }
 
-bool MayEditRowText(Session& session, int row) {
+bool MayEditRowText(AppointmentsLayer& session, int row) {
     if (session.appointments.dayEditorRows.Rows[row].description.isEmpty()) {
         ShowMessageDialog(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
@@ -178,7 +178,7 @@ bool MayEditRowText(Session& session, int row) {
     return true;
 }
 
-std::optional<int> PasteClipboardIntoEditor(Session& session) {
+std::optional<int> PasteClipboardIntoEditor(AppointmentsLayer& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
@@ -212,7 +212,7 @@ std::optional<int> PasteClipboardIntoEditor(Session& session) {
     return row;
 }
 
-void CloseDayEditor(Session& session) {
+void CloseDayEditor(AppointmentsLayer& session) {
     ReleaseDayLock(session);
     ClearEditorRows(session);
     DayEditGatesState& d = session.appointments.dayEditGates;

@@ -14,7 +14,7 @@
 
 #include "core/workstationstate.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 constexpr int kEditorRowCount = 10;
 
@@ -80,51 +80,51 @@ int TextDialogTop(int row, int windowTop, int dialogHeight);
 
 // Brush of a row's colour shape for a kind item: the kind's colour for items
 // 0..19, lime for any other (no kind).
-int KindRowColour(Session& session, int kindIndex);
+int KindRowColour(AppointmentsLayer& session, int kindIndex);
 // The text button's caption: "+Text" while the row has an extended description.
-QString ExtendedTextCaption(Session& session, int row);
+QString ExtendedTextCaption(AppointmentsLayer& session, int row);
 
 // Empties the rows: no kind, silver, no times, descriptions or hints.
-void ClearEditorRows(Session& session);
+void ClearEditorRows(AppointmentsLayer& session);
 
 // Showing: the long name, the grid caption, the keyboard mode, the remembered
 // kinds, the hint file created when missing and the per-row flags cleared.
 // False when the hint file could not be created (the user was told; the flags
 // stay as they were).
-[[nodiscard]] bool PrepareDayEditor(Session& session);
+[[nodiscard]] bool PrepareDayEditor(AppointmentsLayer& session);
 
 // A kind chosen in a row. Vacation and sickness need their administrator
 // while the options say so; a refusal puts the previous kind back.
-void ChangeRowKind(Session& session, int row, int kindIndex);
+void ChangeRowKind(AppointmentsLayer& session, int row, int kindIndex);
 // "X": empties the row and marks it deleted, after the same administrator
 // checks for a vacation or sickness row.
-void DeleteEditorRow(Session& session, int row);
+void DeleteEditorRow(AppointmentsLayer& session, int row);
 
 enum class TimeClick {
     None,        // keyboard mode: the edits take typed digits
     Prefilled,   // an empty row got the working day
     OpenPicker,  // the picker's target and values are set: show it
 };
-TimeClick StartRowTimeEntry(Session& session, int row);
+TimeClick StartRowTimeEntry(AppointmentsLayer& session, int row);
 
 // The time-range picker's acceptance for rows 1..10.
-void SetEditorRowTimes(Session& session, int row, const QString& fromHour, const QString& fromMinute,
-                       const QString& toHour, const QString& toMinute);
+void SetEditorRowTimes(AppointmentsLayer& session, int row, const QString& fromHour,
+                       const QString& fromMinute, const QString& toHour, const QString& toMinute);
 
 // The two check boxes; they are never ticked together.
-void SetKeyboardTimeEntry(Session& session, bool ticked);
-void SetWorkingDayPreset(Session& session, bool ticked);
+void SetKeyboardTimeEntry(AppointmentsLayer& session, bool ticked);
+void SetWorkingDayPreset(AppointmentsLayer& session, bool ticked);
 
 // The text button: false (after the message) when the row has no description;
 // otherwise the extended-description dialog may open for the row.
-bool MayEditRowText(Session& session, int row);
+bool MayEditRowText(AppointmentsLayer& session, int row);
 
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
 // nothing when nothing was inserted (refused, or no free row after the message).
-[[nodiscard]] std::optional<int> PasteClipboardIntoEditor(Session& session);
+[[nodiscard]] std::optional<int> PasteClipboardIntoEditor(AppointmentsLayer& session);
 
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.
-void CloseDayEditor(Session& session);
+void CloseDayEditor(AppointmentsLayer& session);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "appointments/appointmentssession.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
 #include "appointments/extendeddescriptions.h"
@@ -22,7 +23,6 @@
 #include "core/viewhooks.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
-#include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/workstationsettings.h"
 
@@ -104,7 +104,7 @@ struct SavedRow {
     QString sortKey = QStringLiteral("9999");
 };
 
-SavedRow SavedRowOf(Session& session, const EditorRow& r) {
+SavedRow SavedRowOf(AppointmentsLayer& session, const EditorRow& r) {
     SavedRow s;
     if (r.fromHour.isEmpty()) return s;
     s.item = true;
@@ -122,7 +122,7 @@ SavedRow SavedRowOf(Session& session, const EditorRow& r) {
 }
 
 // The person who enters the appointments, for the hint lines; false after the message.
-bool NameEnteringPerson(Session& session) {
+bool NameEnteringPerson(AppointmentsLayer& session) {
     DayStoreState& t = session.appointments.dayStore;
     const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
@@ -144,7 +144,7 @@ bool NameEnteringPerson(Session& session) {
     return false;
 }
 
-void ReadHintList(Session& session) {
+void ReadHintList(AppointmentsLayer& session) {
     DayStoreState& t = session.appointments.dayStore;
     const QString& path = session.catalogue.HintFilePath;
     if (QFile::exists(path))
@@ -158,8 +158,9 @@ QDate DateOfDayKey(const QString& dayKey) {
     return QDate(dayKey.left(4).toInt(), dayKey.mid(4, 2).toInt(), dayKey.mid(6, 2).toInt());
 }
 
-QString EditorRecord(Session& session, const QString& dayKey, const QString& code, const QString& kindName,
-                     const QString& fromHHMM, const QString& toHHMM, const QString& description) {
+QString EditorRecord(AppointmentsLayer& session, const QString& dayKey, const QString& code,
+                     const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
+                     const QString& description) {
     return DayChangeRecord(session, dayKey, code, QStringLiteral("FE"), kindName, fromHHMM, toHHMM,
                            description);
 }
@@ -174,7 +175,7 @@ void SortByStart(std::array<SavedRow, kEditorRowCount>& rows) {
 
 }  // namespace
 
-QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code,
+QString DayChangeRecord(AppointmentsLayer& session, const QString& dayKey, const QString& code,
                         const QString& sourceCode, const QString& kindName, const QString& fromHHMM,
                         const QString& toHHMM, const QString& description) {
     SetChangeRecordFields(session, CutEmployeeKey(DayKeyEmployee(dayKey)), DateOfDayKey(dayKey), kindName,
@@ -208,7 +209,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                              loaded.description != saved.description, extendedChanged);
 }
 
-bool SaveEditedDay(Session& session) {
+bool SaveEditedDay(AppointmentsLayer& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     DayStoreState& t = session.appointments.dayStore;
     s.errorText.clear();

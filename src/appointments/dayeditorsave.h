@@ -8,7 +8,7 @@
 
 #include "appointments/dayeditorrows.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 struct OneTimeRow;
 
@@ -31,7 +31,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
 // A change record of the employee-day dayKey for its day save: code, source
 // (FE, SE, KT, TA, ...), the kind's name, the stored times ("0115"/"0130"
 // give "ganztags") and the description.
-QString DayChangeRecord(Session& session, const QString& dayKey, const QString& code,
+QString DayChangeRecord(AppointmentsLayer& session, const QString& dayKey, const QString& code,
                         const QString& sourceCode, const QString& kindName, const QString& fromHHMM,
                         const QString& toHHMM, const QString& description);
 // Whether a description may go into a day line as typed ones do: no "#", no
@@ -75,4 +75,4 @@ struct EnteringPersonChooser {
 // True when the day was stored (the planner repainted; the editor closes);
 // false when a check failed (ErrLabel and the focus say why), nobody was named
 // as the entering person, or the day save stored nothing.
-[[nodiscard]] bool SaveEditedDay(Session& session);
+[[nodiscard]] bool SaveEditedDay(AppointmentsLayer& session);

@@ -1,14 +1,14 @@
 #include "appointments/daynotes.h"
 
+#include "appointments/appointmentssession.h"
 #include "core/calendar.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
-#include "session/session.h"
 #include "staff/weekplans.h"
 
-ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey) {
+ShownDayNotes NotesOfShownDay(AppointmentsLayer& session, const QString& employeeKey) {
     ShownDayNotes n;
     SetHolidayName(session, session.view.shownDay, session.view.shownMonth);
     n.holidayName = session.publicHolidays.caption;

@@ -5,7 +5,7 @@
 #include <QChar>
 #include <QString>
 
-struct Session;
+struct AppointmentsLayer;
 
 struct ShownDayNotes {
     QString holidayName;    // empty on a day without holiday or extra free day
@@ -16,7 +16,7 @@ struct ShownDayNotes {
 
 // For the shown date (session.view) and the employee's week plan. Lets the
 // main window's holiday label name the day and empties it again.
-ShownDayNotes NotesOfShownDay(Session& session, const QString& employeeKey);
+ShownDayNotes NotesOfShownDay(AppointmentsLayer& session, const QString& employeeKey);
 
 // The plan's note: "nachmittags frei", "vormittags frei", "ganztags frei" or empty.
 QString WeekPlanNote(const ShownDayNotes& notes);

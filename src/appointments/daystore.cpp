@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "appointments/appointmentssession.h"
 #include "appointments/eventlog.h"
 #include "appointments/extendeddescriptions.h"
 #include "appointments/locklists.h"
@@ -28,7 +29,6 @@
 #include "office/mailsending.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
@@ -37,7 +37,7 @@ constexpr int kTruncatedMonthFileBytes = 20;
 
 // The shown month's file names.
 struct MonthNames {
-    explicit MonthNames(const Session& session)
+    explicit MonthNames(const AppointmentsLayer& session)
         : year(session.view.shownYear),
           month(session.view.shownMonth),
           fileName(MonthFileName(year, month)),
@@ -52,7 +52,7 @@ struct MonthNames {
 // Reads the month file and its descriptions into the shown month's lists,
 // in cloud mode with this workstation's own change files laid over them.
 // Nothing is replaced when a read fails.
-bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& timeText) {
+bool ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText) {
     StringList entries, descriptions;
     if (!LoadDataFile(session, month.filePath, entries)) return false;
     if (QFile::exists(month.descriptionPath) && !LoadDataFile(session, month.descriptionPath, descriptions))
@@ -72,7 +72,7 @@ bool ReadMonthFiles(Session& session, const MonthNames& month, const QString& ti
 }
 
 // In cloud mode the month's change files go into the shown month as it is held.
-void MergeShownMonthChangeFiles(Session& session, const MonthNames& month) {
+void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& month) {
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries,
                                   &session.shownMonth.monthDescriptions, month.year, month.month);
@@ -80,7 +80,7 @@ void MergeShownMonthChangeFiles(Session& session, const MonthNames& month) {
 
 // always: read even when the time looks unchanged. Two saves within one
 // second leave the same time text, so a writer under the lock reads anyway.
-bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bool always) {
+bool ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, bool always) {
     if (!QFile::exists(month.filePath)) {
         MergeShownMonthChangeFiles(session, month);
         return true;
@@ -101,7 +101,7 @@ bool ReloadMonth(Session& session, const MonthNames& month, bool waitForLock, bo
 // The month lock of a save: created exclusively, deleted on every way out.
 class MonthLock {
   public:
-    MonthLock(Session& session, const MonthNames& month) : session_(session), month_(month) {}
+    MonthLock(AppointmentsLayer& session, const MonthNames& month) : session_(session), month_(month) {}
     ~MonthLock() {
         if (!held_) return;
         if (QFile::remove(month_.lockPath) || !QFile::exists(month_.lockPath)) return;
@@ -125,7 +125,7 @@ class MonthLock {
     }
 
   private:
-    Session& session_;
+    AppointmentsLayer& session_;
     const MonthNames& month_;
     bool held_ = false;
 };
@@ -147,14 +147,14 @@ QString HeldMonthLockText(const QString& lockPath) {
 
 namespace {
 
-void Refuse(Session& session, const QString& text) {
+void Refuse(AppointmentsLayer& session, const QString& text) {
     LogEvent(session, text);
     ShowMessageDialog(text);
 }
 
 // The month file is missing: another workstation's file vanished, or a new
 // month begins. 1 when the file exists afterwards.
-int EnsureMonthFile(Session& session, const MonthNames& month) {
+int EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
     if (QFile::exists(month.filePath)) return 1;
     if (!session.shownMonth.monthEntries.IsEmpty()) {
         Clock::Wait(1000);
@@ -221,12 +221,12 @@ bool ApplyDescriptions(StringList& descriptions, const DayChange& change, Applie
     return !change.removedDescriptionKeys.isEmpty() || !change.addedDescriptions.isEmpty();
 }
 
-int SaveAppointmentList(Session& session, const QString& path, const StringList& lines) {
+int SaveAppointmentList(AppointmentsLayer& session, const QString& path, const StringList& lines) {
     StringList copy = lines;  // the store enciphers what it is given
     return SaveDataFile(session, path, copy);
 }
 
-void WriteHints(Session& session, const QStringList& hintLines) {
+void WriteHints(AppointmentsLayer& session, const QStringList& hintLines) {
     (void)AppendHintLines(session, hintLines);
 }
 
@@ -234,7 +234,7 @@ void WriteHints(Session& session, const QStringList& hintLines) {
 
 // Re-read under the hint lock, so that hints others added meanwhile stay;
 // these lines are added to what the file holds now.
-bool AppendHintLines(Session& session, const QStringList& hintLines) {
+bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
     const DataFolderCatalogue& cat = session.catalogue;
     const LockFileGuard lock(session, cat.HintLockName);
     if (!lock.Held()) return false;
@@ -246,7 +246,7 @@ bool AppendHintLines(Session& session, const QStringList& hintLines) {
     return true;
 }
 
-void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount) {
+void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
     const MonthNames month(session);
     if (session.shownMonth.monthEntries.IsEmpty() ||
         QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes)
@@ -286,7 +286,7 @@ namespace {
 // The day and hint files stay plain whatever the enciphering: the
 // synchronisation at the main site reads them as text. Only the change
 // records go through the appointment-file writer.
-int WriteDayChangeFiles(Session& session, const DayChange& change, const AppliedChange& applied,
+int WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, const AppliedChange& applied,
                         bool dayChanged) {
     const StringList dayLines =
         DayChangeLines(change.key, applied.before, applied.after, applied.removedDescriptions,
@@ -305,7 +305,7 @@ int WriteDayChangeFiles(Session& session, const DayChange& change, const Applied
 
 }  // namespace
 
-DaySaveResult SaveDay(Session& session, const DayChange& change) {
+DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
     const MonthNames month(session);
 
     // A line of another month never goes into the shown month's file.
@@ -395,15 +395,15 @@ DaySaveResult SaveDay(Session& session, const DayChange& change) {
     return DaySaveResult::Stored;
 }
 
-bool ReloadMonthFileIfChanged(Session& session, bool waitForLock) {
+bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock) {
     return ReloadMonth(session, MonthNames(session), waitForLock, false);
 }
 
-bool ReloadMonthFile(Session& session, bool waitForLock) {
+bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock) {
     return ReloadMonth(session, MonthNames(session), waitForLock, true);
 }
 
-void ReleaseDayLock(Session& session) {
+void ReleaseDayLock(AppointmentsLayer& session) {
     const DataFolderCatalogue& cat = session.catalogue;
     const LockListRemoval removal = RemoveFromLockList(
         session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
@@ -414,7 +414,7 @@ void ReleaseDayLock(Session& session) {
                               .arg(LeftCharacters(session.appointments.dayStore.dayEntryKey, 16)));
 }
 
-QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date,
+QString FormatHintLine(const AppointmentsLayer& session, const QString& employeeKey, const QString& date,
                        const QString& fromHour, const QString& fromMinute, const QString& toHour,
                        const QString& toMinute, const QString& kindName, const QString& description,
                        const QString& enteredBy) {

@@ -11,7 +11,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 // Who writes an employee-day, deciding how its line is replaced and whether
 // taking the day lock opens the one-time editor.
@@ -71,33 +71,33 @@ QString HeldMonthLockText(const QString& lockPath);
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that
 // was not stored is kept for a later save.
-[[nodiscard]] DaySaveResult SaveDay(Session& session, const DayChange& change);
+[[nodiscard]] DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change);
 
 // Re-reads the shown month's files when the month file's time differs from
 // session.poll.monthFileSeenTime; waitForLock waits up to two seconds for another
 // workstation's month lock first. True when the lists hold the file's state,
 // false when the file could not be read (the lists are kept, the user was told).
-[[nodiscard]] bool ReloadMonthFileIfChanged(Session& session, bool waitForLock);
+[[nodiscard]] bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock);
 // The same, but reads the file even when its time looks unchanged: a change
 // written within the second of the last read leaves the same time text. The
 // lists count as reloaded (dayStore.monthReloadState 2) only when they changed.
-[[nodiscard]] bool ReloadMonthFile(Session& session, bool waitForLock);
+[[nodiscard]] bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock);
 
 // The save's check after writing: a month file shorter than a single line
 // while the month has lines was emptied by a network error. The lines go into
 // a dated copy in the user's Documents folder, the user is told where (the
 // text also on the clipboard), and the month file is written once more when
 // the month still has savedLineCount lines.
-void GuardAgainstTruncatedMonthFile(Session& session, int savedLineCount);
+void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount);
 
 // Removes the day store's dayEntryKey from lockterm.vld.
-void ReleaseDayLock(Session& session);
+void ReleaseDayLock(AppointmentsLayer& session);
 // Adds lines to dvthinw.vld under its lock after a re-read; true when saved.
-[[nodiscard]] bool AppendHintLines(Session& session, const QStringList& hintLines);
+[[nodiscard]] bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines);
 
 // A hint for an appointment entered by someone else:
 // "<key>=DD.MM.YYYY HH:MM-HH:MM <kind, 16> <description, 39> <who> <today> <now>".
-QString FormatHintLine(const Session& session, const QString& employeeKey, const QString& date,
+QString FormatHintLine(const AppointmentsLayer& session, const QString& employeeKey, const QString& date,
                        const QString& fromHour, const QString& fromMinute, const QString& toHour,
                        const QString& toMinute, const QString& kindName, const QString& description,
                        const QString& enteredBy);

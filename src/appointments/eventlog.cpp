@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "appointments/appointmentssession.h"
 #include "appointments/daystore.h"
 #include "core/about.h"
 #include "core/catalogue.h"
@@ -19,7 +20,6 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/version.h"
-#include "session/session.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ QString Fit(const QString& text, int width) {
     return LeftCharacters(text, width).leftJustified(width, u' ');
 }
 
-QString DateAndTime(Session& session, const QTime& now) {
+QString DateAndTime(AppointmentsLayer& session, const QTime& now) {
     return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", session.view.todayYear,
                              session.view.todayMonth, session.view.todayDay, now.hour(), now.minute(),
                              now.second());
 }
 
-QString SharedLogLine(Session& session, const QString& event, const QTime& now) {
+QString SharedLogLine(AppointmentsLayer& session, const QString& event, const QTime& now) {
     return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) +
            QStringLiteral(" - ") + Fit(session.appointments.operatingSystem.versionText, 17) +
            QStringLiteral(" - ") + Fit(session.about.programVersion, 8) + u' ' +
@@ -46,20 +46,20 @@ QString SharedLogLine(Session& session, const QString& event, const QTime& now) 
            QStringLiteral(" - ") + event.left(40);
 }
 
-QString CloudLogLine(Session& session, const QString& event, const QTime& now) {
+QString CloudLogLine(AppointmentsLayer& session, const QString& event, const QTime& now) {
     return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) +
            QStringLiteral(" - ") + Fit(session.appointments.operatingSystem.versionText, 20) +
            QStringLiteral(" - ") + Fit(session.about.programVersion, 8) + QStringLiteral(" - ") +
            Fit(session.user.userName, 12) + QStringLiteral(" - ") + event.left(40);
 }
 
-void FillVersionTextOnce(Session& session) {
+void FillVersionTextOnce(AppointmentsLayer& session) {
     if (session.appointments.operatingSystem.versionText.isEmpty()) GetWindowsVersionName(session);
 }
 
 // The log as it stood goes into protokoll/ (the data folder itself when that
 // folder cannot be made); only a written backup lets the oldest lines go.
-void TrimWithBackup(Session& session, StringList& lines, const QTime& now) {
+void TrimWithBackup(AppointmentsLayer& session, StringList& lines, const QTime& now) {
     StringList& backup = session.appointments.dayStore.EventLogScratch;
     backup.Clear();
     backup.Add(EventListHeader());
@@ -75,7 +75,7 @@ void TrimWithBackup(Session& session, StringList& lines, const QTime& now) {
     lines.Lines().remove(0, kTrimCount);
 }
 
-void WriteSharedLog(Session& session, const QString& event) {
+void WriteSharedLog(AppointmentsLayer& session, const QString& event) {
     const DataFolderCatalogue& cat = session.catalogue;
     const LockFileGuard lock(session, cat.AppointmentLogLockName);
     if (!lock.Held()) return;
@@ -98,7 +98,7 @@ void WriteSharedLog(Session& session, const QString& event) {
 
 // Every event a change file of its own, without a lock; nothing while the
 // synchronisation does not run.
-void WriteCloudLog(Session& session, const QString& event) {
+void WriteCloudLog(AppointmentsLayer& session, const QString& event) {
     if (SyncroImageShown(session)) return;
     EnsureFileExists(session.catalogue.AppointmentLogFilePath,
                      QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
@@ -121,20 +121,20 @@ QString EventListDashLine() {
     return QString(114, u'-');
 }
 
-void GetWindowsVersionName(Session& session) {
+void GetWindowsVersionName(AppointmentsLayer& session) {
     const QString bitness = ProgramBitness != 32 ? QStringLiteral("64Bit") : QStringLiteral("32Bit");
     const QString name = Identity::OperatingSystemName();
     session.appointments.operatingSystem.versionText =
         (name.isEmpty() ? QStringLiteral("???") : name) + u' ' + bitness;
 }
 
-void WriteEventLog(Session& session, const QString& text) {
+void WriteEventLog(AppointmentsLayer& session, const QString& text) {
     if (session.folderSettings.cloudMode)
         WriteCloudLog(session, text);
     else
         WriteSharedLog(session, text);
 }
 
-void LogEvent(Session& session, const QString& text) {
+void LogEvent(AppointmentsLayer& session, const QString& text) {
     if (session.eventLogSwitches.CBoxTermProto) WriteEventLog(session, text);
 }

@@ -5,19 +5,19 @@
 // into protokoll/. In cloud mode every event is a change file of its own.
 #include <QString>
 
-struct Session;
+struct AppointmentsLayer;
 
 struct OperatingSystemState {
     // Name and bitness of the operating system: "debian 12 64Bit".
     QString versionText;
 };
-void GetWindowsVersionName(Session& session);
+void GetWindowsVersionName(AppointmentsLayer& session);
 
 // Writes one event (at most 40 characters). Callers test the event-log
 // setting first (or use LogEvent).
-void WriteEventLog(Session& session, const QString& text);
+void WriteEventLog(AppointmentsLayer& session, const QString& text);
 // WriteEventLog while the setting "Ereignisse prokollieren" is on.
-void LogEvent(Session& session, const QString& text);
+void LogEvent(AppointmentsLayer& session, const QString& text);
 
 // The header of a saved event list and of a backup, and its dash line.
 QString EventListHeader();

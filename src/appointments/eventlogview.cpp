@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSet>
 
+#include "appointments/appointmentssession.h"
 #include "appointments/eventlog.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
@@ -11,7 +12,6 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
-#include "session/session.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ QStringList ComputerLines(const QStringList& fileLines) {
     return lines;
 }
 
-EventListView ReadEventList(Session& session, EventListKind kind) {
+EventListView ReadEventList(AppointmentsLayer& session, EventListKind kind) {
     EventListView view;
     const QString& path = session.catalogue.AppointmentLogFilePath;
     if (!QFile::exists(path)) {
@@ -96,7 +96,7 @@ QStringList EventListFileLines(EventListKind kind, const EventListView& view) {
     return QStringList{EventListHeader(), EventListDashLine()} + view.fileLines;
 }
 
-EventLogEmptying EmptyEventLog(Session& session) {
+EventLogEmptying EmptyEventLog(AppointmentsLayer& session) {
     if (AskUser(QStringLiteral("Wollen Sie die Ereignis- und Computerliste wirklich löschen ?"), 10) != 1)
         return EventLogEmptying::Declined;
     const DataFolderCatalogue& cat = session.catalogue;
@@ -108,7 +108,7 @@ EventLogEmptying EmptyEventLog(Session& session) {
     return EventLogEmptying::Emptied;
 }
 
-EventLogSwitchesStore StoreEventLogSwitches(Session& session, const EventLogSwitchStates& before,
+EventLogSwitchesStore StoreEventLogSwitches(AppointmentsLayer& session, const EventLogSwitchStates& before,
                                             const EventLogSwitchStates& now) {
     if (before.termProto == now.termProto && before.versionControl == now.versionControl)
         return EventLogSwitchesStore::Unchanged;

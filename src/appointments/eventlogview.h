@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-struct Session;
+struct AppointmentsLayer;
 
 enum class EventListKind { Events = 0, Computers = 1 };
 
@@ -17,7 +17,7 @@ struct EventListView {
     int count = 0;          // event or computer lines shown (0 beside a notice)
 };
 // Reads dvtproto.vld afresh (cloud mode: with its change files) and lays out the list.
-EventListView ReadEventList(Session& session, EventListKind kind);
+EventListView ReadEventList(AppointmentsLayer& session, EventListKind kind);
 // The computer lines of a log (oldest first): each computer's newest line, cut to 84 characters.
 QStringList ComputerLines(const QStringList& fileLines);
 QString EventListCaption(EventListKind kind);  // "Ereignisliste" / "Computerliste"
@@ -33,7 +33,7 @@ QStringList EventListFileLines(EventListKind kind, const EventListView& view);
 enum class EventLogEmptying { Emptied, Declined, Refused };
 // Asks, then empties dvtproto.vld under "~dvtproto.vld"; Refused while
 // another holds the lock or the save failed (the user was told).
-[[nodiscard]] EventLogEmptying EmptyEventLog(Session& session);
+[[nodiscard]] EventLogEmptying EmptyEventLog(AppointmentsLayer& session);
 
 // The switches as the window found them; on close the changed ones go to
 // dvconfig.vld ("version_akt=01.01.01" too with version control off).
@@ -46,6 +46,6 @@ enum class EventLogSwitchesStore {
     Unchanged,   // nothing needed writing
     NotWritten,  // the settings lock or the write failed (the user was told)
 };
-[[nodiscard]] EventLogSwitchesStore StoreEventLogSwitches(Session& session,
+[[nodiscard]] EventLogSwitchesStore StoreEventLogSwitches(AppointmentsLayer& session,
                                                           const EventLogSwitchStates& before,
                                                           const EventLogSwitchStates& now);

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "appointments/appointmentssession.h"
 #include "appointments/monthfile.h"
-#include "session/session.h"
 
 namespace {
 
 const QString kSeparator = QStringLiteral("$§");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString& OpenRowText(Session& session) {
+QString& OpenRowText(AppointmentsLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     return e.RowExtDescriptions[std::clamp(e.openRow, 0, 9)];
 }
@@ -29,12 +29,12 @@ QString Normalised(const QString& text) {
 
 }  // namespace
 
-bool ExtDescriptionChangedSinceLoad(Session& session, int row) {
+bool ExtDescriptionChangedSinceLoad(AppointmentsLayer& session, int row) {
     const ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     return Normalised(e.RowExtDescriptions[row]) != Normalised(e.RowExtDescriptionsLoaded[row]);
 }
 
-ExtendedDescriptionFields OpenExtendedDescription(Session& session) {
+ExtendedDescriptionFields OpenExtendedDescription(AppointmentsLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.errorText.clear();
     QString& text = OpenRowText(session);
@@ -58,7 +58,7 @@ int DetailCharacterCount(const QString& detail) {
     return static_cast<int>(stored.size() + stored.count(u'\n'));
 }
 
-ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place,
+ExtendedDescriptionAnswer TakeExtendedDescription(AppointmentsLayer& session, const QString& place,
                                                   const QString& detail) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     if (DetailCharacterCount(detail) > MaxDetailLength) {
@@ -84,12 +84,12 @@ ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QStrin
     return ExtendedDescriptionAnswer::Taken;
 }
 
-void DeleteExtendedDescription(Session& session) {
+void DeleteExtendedDescription(AppointmentsLayer& session) {
     OpenRowText(session).clear();
     session.appointments.extendedDescriptions.errorText.clear();
 }
 
-void CloseExtendedDescription(Session& session) {
+void CloseExtendedDescription(AppointmentsLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     const int row = std::clamp(e.openRow, 0, 9);
     QString& text = OpenRowText(session);

@@ -10,7 +10,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 constexpr int kExtDescriptionBuffer = 270;
 
@@ -29,7 +29,7 @@ struct ExtendedDescriptionsState {
 
 // Whether row's text differs from the one the editor opened with (an empty
 // place and detail being no text).
-bool ExtDescriptionChangedSinceLoad(Session& session, int row);
+bool ExtDescriptionChangedSinceLoad(AppointmentsLayer& session, int row);
 
 // ---- The dialog (TErwBesForm) ----------------------------------------------------
 struct ExtendedDescriptionFields {
@@ -39,17 +39,17 @@ struct ExtendedDescriptionFields {
 
 // Showing for the row in openRow: its place and detail. While the dialog is open
 // the row's text holds the detail's line breaks as CR LF.
-ExtendedDescriptionFields OpenExtendedDescription(Session& session);
+ExtendedDescriptionFields OpenExtendedDescription(AppointmentsLayer& session);
 // Characters of a detail as the dialog counts them (a line break counts two).
 int DetailCharacterCount(const QString& detail);
 // "&Schließen": Taken when the row's text was stored; otherwise the reason is
 // in ErrLabel.
 enum class ExtendedDescriptionAnswer { Taken, DetailTooLong, ForbiddenCharacter };
-ExtendedDescriptionAnswer TakeExtendedDescription(Session& session, const QString& place,
+ExtendedDescriptionAnswer TakeExtendedDescription(AppointmentsLayer& session, const QString& place,
                                                   const QString& detail);
 // "X": the row's text is gone at once; the dialog stays open.
-void DeleteExtendedDescription(Session& session);
+void DeleteExtendedDescription(AppointmentsLayer& session);
 // Every way of closing: the row's line breaks back to "$§"; a text of only
 // "$§" becomes none. The row counts as changed when its text now differs
 // from the one the editor opened with.
-void CloseExtendedDescription(Session& session);
+void CloseExtendedDescription(AppointmentsLayer& session);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "appointments/appointmentssession.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
@@ -13,7 +14,6 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
@@ -22,7 +22,7 @@ namespace {
 constexpr int kHintDescriptionAt = 40, kHintDescriptionLength = 39;
 
 // The hint file as read now, without lock; in cloud mode with the change files applied.
-bool ReadHints(Session& session, StringList& hints) {
+bool ReadHints(AppointmentsLayer& session, StringList& hints) {
     hints.Clear();
     const QString& path = session.catalogue.HintFilePath;
     if (QFile::exists(path) && LoadDataFile(session, path, hints) != 1) return false;
@@ -49,7 +49,7 @@ QString ShownHintText(const QString& storedText, bool showsPrivate) {
            storedText.mid(kHintDescriptionAt + description.size());
 }
 
-QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
+QStringList EmployeeHintTexts(AppointmentsLayer& session, const QString& employeeKey) {
     StringList hints;
     (void)ReadHints(session, hints);  // a failed read was told and lists nothing
     QStringList texts;
@@ -58,7 +58,7 @@ QStringList EmployeeHintTexts(Session& session, const QString& employeeKey) {
     return texts;
 }
 
-HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey,
+HintDeletionResult DeleteEmployeeHints(AppointmentsLayer& session, const QString& employeeKey,
                                        const QStringList& storedTexts) {
     HintDeletionResult result;
     session.appointments.hints.shownEmployeeKey = employeeKey;
@@ -120,7 +120,7 @@ std::optional<HintTarget> TargetOfHint(const QString& text, const QString& emplo
     return target;
 }
 
-void SetHintsButtonAfterClose(Session& session, const QString& shownKey, bool hasHints) {
+void SetHintsButtonAfterClose(AppointmentsLayer& session, const QString& shownKey, bool hasHints) {
     const bool mark = hasHints && shownKey == session.workstation.workstationEmployee;
     session.main.status.hintsButtonCaption = mark ? QStringLiteral("Termin !") : QStringLiteral("Termin ?");
     session.main.status.hintsButtonFontColour = mark ? 185 : 0;

@@ -10,7 +10,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct AppointmentsLayer;
 
 struct HintsState {
     QString shownEmployeeKey;  // key of the employee whose appointment hints are shown
@@ -22,7 +22,7 @@ QString LastChangeText(const QString& lastChangedEntry, const StringList& longNa
 
 // The stored hint texts of the employee from a fresh plain load of the hint
 // file (the cloud-mode change files applied).
-QStringList EmployeeHintTexts(Session& session, const QString& employeeKey);
+QStringList EmployeeHintTexts(AppointmentsLayer& session, const QString& employeeKey);
 
 enum class HintDeletion {
     Done,     // every hint still in the file was removed; gone lists them
@@ -36,7 +36,7 @@ struct HintDeletionResult {
 // Deletes the employee's hints whose stored texts are given (one or all shown
 // ones), each the first equal line of the file as re-read under the lock; a
 // hint no longer in the file is passed over. Checks the edit right first.
-[[nodiscard]] HintDeletionResult DeleteEmployeeHints(Session& session, const QString& employeeKey,
+[[nodiscard]] HintDeletionResult DeleteEmployeeHints(AppointmentsLayer& session, const QString& employeeKey,
                                                      const QStringList& storedTexts);
 
 // The hint's description column (the 41st to 79th character) masked by the views' rule.
@@ -54,4 +54,4 @@ std::optional<HintTarget> TargetOfHint(const QString& storedText, const QString&
 
 // The main button after the window closed: "Termin !" in red while the
 // workstation's employee is shown with hints, else "Termin ?" in black.
-void SetHintsButtonAfterClose(Session& session, const QString& shownKey, bool hasHints);
+void SetHintsButtonAfterClose(AppointmentsLayer& session, const QString& shownKey, bool hasHints);

@@ -1,6 +1,6 @@
 #include "appointments/hourpicker.h"
 
-#include "session/session.h"
+#include "appointments/appointmentssession.h"
 
 namespace {
 QList<int> Range(int from, int to) {

@@ -2,9 +2,9 @@
 
 #include <QFile>
 
+#include "appointments/appointmentssession.h"
 #include "core/changehistory.h"
 #include "core/filestore.h"
-#include "session/session.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ bool TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
 
 }  // namespace
 
-LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath,
+LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
                             const QString& name, const QString& value, const LockListTexts& texts) {
     if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
     const MarkerFileGuard guard(mutexPath);
@@ -25,8 +25,9 @@ LockListEntry EnterLockList(Session& session, const QString& listPath, const QSt
     return SaveListToFile(listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
 }
 
-LockListRemoval RemoveFromLockList(Session& session, const QString& listPath, const QString& mutexPath,
-                                   const QString& name, const LockListTexts& texts) {
+LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
+                                   const QString& mutexPath, const QString& name,
+                                   const LockListTexts& texts) {
     if (!TakeMutex(mutexPath, texts)) return LockListRemoval::MutexRefused;
     {
         const MarkerFileGuard guard(mutexPath);

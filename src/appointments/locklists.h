@@ -6,7 +6,7 @@
 // created exclusively and deleted on every way out.
 #include <QString>
 
-struct Session;
+struct AppointmentsLayer;
 
 struct LockListTexts {
     QString mutexHeld;    // the mutex stayed for two tests one second apart
@@ -18,7 +18,7 @@ enum class LockListEntry { Entered, AlreadyListed, Failed };
 // Adds the line "name=value" unless a line of that name is listed. Failed
 // after telling the user (mutex) or the file store's notice; AlreadyListed
 // says nothing: the caller tells whose edit it is, with the mutex given back.
-LockListEntry EnterLockList(Session& session, const QString& listPath, const QString& mutexPath,
+LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
                             const QString& name, const QString& value, const LockListTexts& texts);
 
 enum class LockListRemoval {
@@ -28,6 +28,6 @@ enum class LockListRemoval {
 };
 
 // Removes the lines named name; the list is rewritten only when it had one.
-[[nodiscard]] LockListRemoval RemoveFromLockList(Session& session, const QString& listPath,
+[[nodiscard]] LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
                                                  const QString& mutexPath, const QString& name,
                                                  const LockListTexts& texts);

@@ -2,8 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "appointments/appointmentssession.h"
 #include "core/foldersettings.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -93,6 +93,6 @@ QString HiddenDescriptionText() {
     return QStringLiteral("ausgeblendet");
 }
 
-QString ShownDescription(Session& session, const QString& key, const QString& description) {
+QString ShownDescription(AppointmentsLayer& session, const QString& key, const QString& description) {
     return MaskedDescription(description, EmployeeHasNoPassword(session, key));
 }

@@ -14,7 +14,7 @@ constexpr int MaxDescriptionLength = 60;
 constexpr int MaxPlaceLength = 60;
 constexpr int MaxDetailLength = 180;
 
-struct Session;
+struct AppointmentsLayer;
 
 struct DayItem {
     QChar kind;
@@ -69,4 +69,4 @@ QString HiddenDescriptionText();
 // A description as the views show it: a private one (beginning with "~") only
 // when EmployeeHasNoPassword (staff/passwords.h) holds for its employee,
 // otherwise "ausgeblendet".
-QString ShownDescription(Session& session, const QString& key, const QString& description);
+QString ShownDescription(AppointmentsLayer& session, const QString& key, const QString& description);

@@ -1,20 +1,20 @@
 #include "appointments/timerangepicker.h"
 
+#include "appointments/appointmentssession.h"
 #include "appointments/dayeditorrows.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
 
 using namespace TimePickerLayout;
 
 namespace {
 
-int& HourOf(Session& session, PickerSide side) {
+int& HourOf(AppointmentsLayer& session, PickerSide side) {
     return side == PickerSide::From ? session.appointments.timeRangePicker.hourFrom
                                     : session.appointments.timeRangePicker.hourTo;
 }
-int& MinuteOf(Session& session, PickerSide side) {
+int& MinuteOf(AppointmentsLayer& session, PickerSide side) {
     return side == PickerSide::From ? session.appointments.timeRangePicker.minuteFrom
                                     : session.appointments.timeRangePicker.minuteTo;
 }
@@ -34,7 +34,7 @@ int HourAt(PickerSide side, int x, int y) {
 }
 
 // Index of the shown minute tile under (x, y), which reacts 2 pixels around its cell; -1 for none.
-int MinuteIndexAt(Session& session, PickerSide side, int x, int y) {
+int MinuteIndexAt(AppointmentsLayer& session, PickerSide side, int x, int y) {
     const auto& tiles = MinuteArrangement(session.workstation.minuteClockFace);
     for (int i = 0; i < int(tiles.size()); ++i)
         if (MinuteTileShown(session, tiles[i]) && Inside(MinuteTileRect(session, side, i), x, y, 2, 2))
@@ -87,23 +87,23 @@ QRect HourTileRect(PickerSide side, int hour) {
     return QRect(x + 4 + kPitch * column, kPanelTop + 4 + kPitch * row, kTile, kTile);
 }
 
-QRect MinuteTileRect(Session& session, PickerSide side, int index) {
+QRect MinuteTileRect(AppointmentsLayer& session, PickerSide side, int index) {
     const MinuteTile& t = MinuteArrangement(session.workstation.minuteClockFace)[index];
     return QRect(PanelLeft(side) + 128 + kPitch * t.column, kPanelTop + 4 + kPitch * t.row, kTile, kTile);
 }
 
-bool MinuteTileShown(Session& session, const MinuteTile& tile) {
+bool MinuteTileShown(AppointmentsLayer& session, const MinuteTile& tile) {
     return session.folderSettings.fiveMinuteGrid || tile.quarter;
 }
 
-int ChosenHour(Session& session, PickerSide side) {
+int ChosenHour(AppointmentsLayer& session, PickerSide side) {
     return HourOf(session, side);
 }
-int ChosenMinute(Session& session, PickerSide side) {
+int ChosenMinute(AppointmentsLayer& session, PickerSide side) {
     return MinuteOf(session, side);
 }
 
-void PrepareTimePicker(Session& session) {
+void PrepareTimePicker(AppointmentsLayer& session) {
     TimeRangePickerState& s = session.appointments.timeRangePicker;
     s.durationCaption.clear();
     s.rangeCaption.clear();
@@ -115,7 +115,7 @@ void PrepareTimePicker(Session& session) {
             session.appointments.timeRangePicker.hourTo = session.appointments.timeRangePicker.minuteTo = -1;
 }
 
-bool TimePickerClick(Session& session, int x, int y) {
+bool TimePickerClick(AppointmentsLayer& session, int x, int y) {
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         if (const int hour = HourAt(side, x, y); hour >= 0) {
             HourOf(session, side) = hour;
@@ -130,7 +130,7 @@ bool TimePickerClick(Session& session, int x, int y) {
     return false;
 }
 
-bool TimePickerHandCursor(Session& session, int x, int y) {
+bool TimePickerHandCursor(AppointmentsLayer& session, int x, int y) {
     for (PickerSide side : {PickerSide::From, PickerSide::To}) {
         const int left = PanelLeft(side);
         const bool hourBlock = x >= left + 4 && x <= left + 112 && y >= kPanelTop + 4 && y <= kPanelTop + 168;
@@ -143,7 +143,7 @@ bool TimePickerHandCursor(Session& session, int x, int y) {
     return false;
 }
 
-void UpdateRangeLabels(Session& session) {
+void UpdateRangeLabels(AppointmentsLayer& session) {
     if (session.appointments.timeRangePicker.hourFrom < 0 ||
         session.appointments.timeRangePicker.minuteFrom < 0 ||
         session.appointments.timeRangePicker.hourTo < 0 || session.appointments.timeRangePicker.minuteTo < 0)
@@ -168,7 +168,7 @@ void UpdateRangeLabels(Session& session) {
     }
 }
 
-QStringList TimePickerTargetTexts(Session& session, unsigned code) {
+QStringList TimePickerTargetTexts(AppointmentsLayer& session, unsigned code) {
     if (code >= 31 && code <= 42)
         return {QString::asprintf("%2.2i:%2.2i", session.appointments.timeRangePicker.hourFrom,
                                   session.appointments.timeRangePicker.minuteFrom),
@@ -180,7 +180,7 @@ QStringList TimePickerTargetTexts(Session& session, unsigned code) {
             QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteTo)};
 }
 
-void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode,
+void InstallTimePickerWriter(AppointmentsLayer& session, unsigned firstCode, unsigned lastCode,
                              TimePickerWriter writer) {
     TimePickerWriters& writers = session.appointments.windows.pickerWriters;
     if (writer)
@@ -189,7 +189,7 @@ void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned last
         writers.remove(firstCode);
 }
 
-bool TimePickerAccept(Session& session) {
+bool TimePickerAccept(AppointmentsLayer& session) {
     // Hour 24 exists only as 24:00.
     if (session.appointments.timeRangePicker.hourTo == 24) session.appointments.timeRangePicker.minuteTo = 0;
     if (session.appointments.timeRangePicker.hourFrom < 0 ||

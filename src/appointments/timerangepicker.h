@@ -15,7 +15,7 @@
 #include <array>
 #include <functional>
 
-struct Session;
+struct AppointmentsLayer;
 
 // What the program holds of the picker.
 struct TimeRangePickerState {
@@ -56,31 +56,31 @@ int PanelLeft(PickerSide side);
 // A hour tile's cell; hour 24 exists on the end panel only.
 QRect HourTileRect(PickerSide side, int hour);
 // The cell of tile index of the current arrangement.
-QRect MinuteTileRect(Session& session, PickerSide side, int index);
+QRect MinuteTileRect(AppointmentsLayer& session, PickerSide side, int index);
 // Whether a minute tile shows its number (and can be clicked): every tile in
 // 5-minute steps, only the quarter hours otherwise.
-bool MinuteTileShown(Session& session, const MinuteTile& tile);
+bool MinuteTileShown(AppointmentsLayer& session, const MinuteTile& tile);
 
 // The values a side has chosen.
-int ChosenHour(Session& session, PickerSide side);
-int ChosenMinute(Session& session, PickerSide side);
+int ChosenHour(AppointmentsLayer& session, PickerSide side);
+int ChosenMinute(AppointmentsLayer& session, PickerSide side);
 
 // Showing: both labels empty; a range of all zeroes is no range (all -1).
-void PrepareTimePicker(Session& session);
+void PrepareTimePicker(AppointmentsLayer& session);
 // A click at (x, y): the first tile hit (start panel before end panel, hours
 // before minutes) becomes its side's choice. True when a tile was hit.
-bool TimePickerClick(Session& session, int x, int y);
+bool TimePickerClick(AppointmentsLayer& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
-bool TimePickerHandCursor(Session& session, int x, int y);
+bool TimePickerHandCursor(AppointmentsLayer& session, int x, int y);
 // Fills the two labels once all four values are chosen.
-void UpdateRangeLabels(Session& session);
+void UpdateRangeLabels(AppointmentsLayer& session);
 // "&Übernehmen": checks the range (the message shown) and, when it is
 // complete and positive, writes the target's fields. True when accepted.
-bool TimePickerAccept(Session& session);
+bool TimePickerAccept(AppointmentsLayer& session);
 
 // The texts the target code's fields receive: start hour, start minute, end
 // hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".
-QStringList TimePickerTargetTexts(Session& session, unsigned code);
+QStringList TimePickerTargetTexts(AppointmentsLayer& session, unsigned code);
 
 // Writers of the targets outside the one-time editor; their units install
 // them. The editor's rows (codes 1..10) are written directly.
@@ -91,5 +91,5 @@ struct TimePickerWriterRange {
 };
 // Keyed by the first code of each range.
 using TimePickerWriters = QMap<unsigned, TimePickerWriterRange>;
-void InstallTimePickerWriter(Session& session, unsigned firstCode, unsigned lastCode,
+void InstallTimePickerWriter(AppointmentsLayer& session, unsigned firstCode, unsigned lastCode,
                              TimePickerWriter writer);

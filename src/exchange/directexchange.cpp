@@ -9,9 +9,9 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "exchange/exchangesession.h"
 #include "exchange/outlookexport.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ bool Write(CalendarFolder& folder, CalendarItem& item, ExchangeCounts& counts) {
 
 }  // namespace
 
-QString ChangeLogName(Session& session, const QString& employeeKey) {
+QString ChangeLogName(ExchangeLayer& session, const QString& employeeKey) {
     return QFileInfo(OutlookListFilePathOf(session, employeeKey)).fileName();
 }
 
@@ -99,7 +99,7 @@ QString DayOf(const QString& line) {
 }
 }  // namespace
 
-ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey) {
+ChangeLogListing ReadChangeLog(ExchangeLayer& session, const QString& employeeKey) {
     ChangeLogListing out;
     const QString path = session.dataFolder.path + ChangeLogName(session, employeeKey);
     if (!QFileInfo::exists(path) && SaveListToFile(path, StringList()) != 1)
@@ -124,7 +124,7 @@ ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey) {
     return out;
 }
 
-ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey,
+ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeKey,
                                 const QStringList& transferred) {
     ChangeLogPruning out;
     const QString name = ChangeLogName(session, employeeKey);
@@ -160,7 +160,7 @@ PlaceAndDetail SplitForItem(const QString& stored) {
     return out;
 }
 
-ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder, const ExportInput& in,
+ExchangeCounts ExportOneTimeDays(ExchangeLayer& session, CalendarFolder& folder, const ExportInput& in,
                                  const QStringList& tableLines, const ExportProgress& progress) {
     ExchangeCounts counts;
     QVector<QDate> days;

@@ -11,10 +11,10 @@
 #include "core/stringlist.h"
 #include "exchange/calendarstore.h"
 
-struct Session;
+struct ExchangeLayer;
 
 // "lt<key>.vld", the key made safe for a file name.
-QString ChangeLogName(Session& session, const QString& employeeKey);
+QString ChangeLogName(ExchangeLayer& session, const QString& employeeKey);
 // A log line that stands for the recurring appointments ("wdhterm_<key>"):
 // first character "w", second "d" or third "h".
 bool IsRecurringLogLine(const QString& line);
@@ -27,7 +27,7 @@ struct ChangeLogListing {
     bool recurringChanged = false;
 };
 // Reads the log, creating it empty when it is missing.
-[[nodiscard]] ChangeLogListing ReadChangeLog(Session& session, const QString& employeeKey);
+[[nodiscard]] ChangeLogListing ReadChangeLog(ExchangeLayer& session, const QString& employeeKey);
 
 // Removes, under the log's lock, every log line equal to a transferred line
 // and the recurring line, and writes the rest.
@@ -36,7 +36,7 @@ struct ChangeLogPruning {
     QStringList remaining;
     QStringList remainingDays;
 };
-[[nodiscard]] ChangeLogPruning PruneChangeLog(Session& session, const QString& employeeKey,
+[[nodiscard]] ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeKey,
                                               const QStringList& transferred);
 
 struct ExchangeCounts {
@@ -57,7 +57,7 @@ using ExportProgress = std::function<void(int done, int total)>;
 // The one-time export of the days named by the table lines (day key "YYYYMMDD<key>=…";
 // recurring lines are skipped): the days' "vAE" items are deleted, then one item
 // per appointment of the day is written.
-[[nodiscard]] ExchangeCounts ExportOneTimeDays(Session& session, CalendarFolder& folder,
+[[nodiscard]] ExchangeCounts ExportOneTimeDays(ExchangeLayer& session, CalendarFolder& folder,
                                                const ExportInput& in, const QStringList& tableLines,
                                                const ExportProgress& progress = {});
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/stringlist.h"
+#include "statistics/statisticssession.h"
 
 class CalendarFolder;
 class CalendarStore;
@@ -30,4 +31,10 @@ struct DirectExchangeState {
 struct ExchangeSession {
     OutlookExportChoice outlookExport;
     DirectExchangeState direct;
+};
+
+// The session as far as exchange reaches: the layers below and the exchange state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct ExchangeLayer : StatisticsLayer {
+    ExchangeSession exchange;
 };

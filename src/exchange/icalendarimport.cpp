@@ -16,10 +16,10 @@
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "exchange/exchangesession.h"
 #include "exchange/icalendarevents.h"
 #include "planner/navigation.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -98,7 +98,7 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
 // The day lock of the import, released on every way out.
 class ImportDayLock {
   public:
-    explicit ImportDayLock(Session& session) : session_(session) {}
+    explicit ImportDayLock(ExchangeLayer& session) : session_(session) {}
     ~ImportDayLock() {
         if (held_) ReleaseDayLock(session_);
     }
@@ -108,12 +108,12 @@ class ImportDayLock {
     }
 
   private:
-    Session& session_;
+    ExchangeLayer& session_;
     bool held_ = false;
 };
 
-IcsImportResult ImportOneTime(Session& session, const IcsImportRequest& req, const IcsAppointmentParts& parts,
-                              IcsImportMode mode) {
+IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& req,
+                              const IcsAppointmentParts& parts, IcsImportMode mode) {
     const QString& date = req.detail.startDate;  // DD.MM.YYYY
     const int year = date.mid(6, 4).toInt(), month = date.mid(3, 2).toInt(), day = date.left(2).toInt();
     const QString key = DayKey(year, month, day, req.employeeKey);
@@ -198,8 +198,8 @@ bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFr
     return false;
 }
 
-IcsImportResult ImportSeries(Session& session, const IcsImportRequest& req, const IcsAppointmentParts& parts,
-                             IcsImportMode mode) {
+IcsImportResult ImportSeries(ExchangeLayer& session, const IcsImportRequest& req,
+                             const IcsAppointmentParts& parts, IcsImportMode mode) {
     const QString key = req.employeeKey;
     const QString entry = parts.rule + parts.item + u'#';
     const bool lastDayFree = req.style.lastDayFreeForMondayAndYearly;
@@ -265,7 +265,7 @@ QChar IcsKindLetter(int kindIndex) {
     return kindIndex >= 0 && kindIndex < kKindLetters.size() ? kKindLetters[kindIndex] : QChar(u'?');
 }
 
-IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& req) {
+IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest& req) {
     const IcsEventDetail& d = req.detail;
     IcsAppointmentParts p;
     const QChar kind = IcsKindLetter(req.kindIndex);
@@ -358,7 +358,7 @@ QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const Ics
     return days;
 }
 
-IcsImportResult ImportIcsEvent(Session& session, const IcsImportRequest& req, IcsImportMode mode) {
+IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& req, IcsImportMode mode) {
     const bool store = mode == IcsImportMode::Store;
     if (req.kindIndex < 0 || req.kindIndex >= 20)
         return Failed(IcsImportOutcome::NoKind,
@@ -406,7 +406,7 @@ IcsImportResult ImportIcsEvent(Session& session, const IcsImportRequest& req, Ic
     return ImportOneTime(session, req, parts, mode);
 }
 
-IcsKindProbe ProbeStoredKind(Session& session, IcsImportRequest request) {
+IcsKindProbe ProbeStoredKind(ExchangeLayer& session, IcsImportRequest request) {
     for (int k = 0; k < 12; ++k) {
         request.kindIndex = k;
         IcsImportResult r = ImportIcsEvent(session, request, IcsImportMode::Probe);

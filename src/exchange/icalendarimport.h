@@ -12,7 +12,7 @@
 #include "exchange/icalendarstamps.h"
 #include "exchange/icalendarverdict.h"
 
-struct Session;
+struct ExchangeLayer;
 
 enum class IcsImportMode { Probe, Store };
 
@@ -87,14 +87,14 @@ struct IcsAppointmentParts {
     QString extendedText;  // place "$§" detail, place alone, or "$§" detail
     QString rule;          // series: 19 characters, empty when none fits
 };
-IcsAppointmentParts PartsOfEvent(Session& session, const IcsImportRequest& request);
+IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest& request);
 
 // The event's exception days for the recurring store: every EXDATE (date or
 // date-time, as local date) and every day a RECURRENCE-ID of the same UID
 // moved, at most six, as DDMMYYYY.
 QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const IcsZone& pc);
 
-[[nodiscard]] IcsImportResult ImportIcsEvent(Session& session, const IcsImportRequest& request,
+[[nodiscard]] IcsImportResult ImportIcsEvent(ExchangeLayer& session, const IcsImportRequest& request,
                                              IcsImportMode mode);
 
 // The kind probe after a fitting verdict: the first of the twelve kinds in
@@ -103,4 +103,4 @@ struct IcsKindProbe {
     int kindIndex = -1;
     IcsImportResult result;
 };
-[[nodiscard]] IcsKindProbe ProbeStoredKind(Session& session, IcsImportRequest request);
+[[nodiscard]] IcsKindProbe ProbeStoredKind(ExchangeLayer& session, IcsImportRequest request);

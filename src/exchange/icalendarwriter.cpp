@@ -8,18 +8,18 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "exchange/exchangesession.h"
 #include "exchange/icalendarstamps.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
 
 const QString kKindLetters = QStringLiteral("EISGUKOFTPARLMNXYZVW");
 
-QString KindNameOfLetter(Session& session, QChar letter) {
+QString KindNameOfLetter(ExchangeLayer& session, QChar letter) {
     const int i = int(kKindLetters.indexOf(letter));
     const QString name = i >= 0 ? KindName(session.folderSettings, i) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
@@ -83,7 +83,7 @@ struct MaskedTexts {
     PlaceDetail pd;
 };
 
-MaskedTexts Masked(Session& session, const QString& employeeKey, const QString& description,
+MaskedTexts Masked(ExchangeLayer& session, const QString& employeeKey, const QString& description,
                    const PlaceDetail& pd) {
     if (description.startsWith(u'~') && !EmployeeHasNoPassword(session, employeeKey)) {
         const QString hidden = QStringLiteral("ausgeblendet");
@@ -109,7 +109,7 @@ QString UniqueUid(const QString& base, const QString& summary, const PlaceDetail
 }
 
 // One-time event lines of an item (kind, from, to, description) on day YYYYMMDD.
-void AddOneTimeEvent(Session& session, QStringList& out, const QString& employeeKey, const QString& day,
+void AddOneTimeEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const QString& day,
                      const DayItem& item, const QString& extended, const IcsWriterContext& ctx,
                      QStringList& uids) {
     const QString kindName = KindNameOfLetter(session, item.kind);
@@ -178,7 +178,7 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
                  hhmm.left(2).toInt(),       hhmm.mid(2, 2).toInt(),     0};
 }
 
-void AddRecurringEvent(Session& session, QStringList& out, const QString& employeeKey, const Slot& slot,
+void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
                        const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx,
                        QStringList& uids) {
     const QString tzid = ZoneId(ctx.zone);
@@ -321,7 +321,7 @@ QStringList ZoneBlock(const QTimeZone& zone, int year) {
     return out;
 }
 
-IcsExport ExportOneTimeDays(Session& session, const QStringList& dayKeys, const IcsWriterContext& ctx) {
+IcsExport ExportOneTimeDays(ExchangeLayer& session, const QStringList& dayKeys, const IcsWriterContext& ctx) {
     IcsExport ex;
     ex.lines = Header();
     QString heldMonth;
@@ -351,7 +351,8 @@ IcsExport ExportOneTimeDays(Session& session, const QStringList& dayKeys, const 
     return ex;
 }
 
-IcsExport ExportRecurringAppointments(Session& session, const QString& key, const IcsWriterContext& ctx) {
+IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key,
+                                      const IcsWriterContext& ctx) {
     IcsExport ex;
     RecurringAppointmentsState& w = session.recurring.store;
     const QList<Slot> slotList = SlotsOf(w.RecurringList.Value(key));
@@ -375,7 +376,7 @@ IcsExport ExportRecurringAppointments(Session& session, const QString& key, cons
     return ex;
 }
 
-SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, const QString& day,
+SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& item, const QString& day,
                                       const QString& key, const IcsWriterContext& ctx) {
     SingleIcsResult r;
     const QString description = item.mid(33, 60);
@@ -441,7 +442,7 @@ QString IcsSaveFailedText() {
     return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!");
 }
 
-bool SaveIcsIntoNoticeFolder(Session& session, const QString& fileName, const QStringList& lines,
+bool SaveIcsIntoNoticeFolder(ExchangeLayer& session, const QString& fileName, const QStringList& lines,
                              QString& folder) {
     folder = session.dataFolder.path + QStringLiteral("ics-dateien");
     if (!QDir().mkpath(folder)) {

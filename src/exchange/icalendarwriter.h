@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
-struct Session;
+struct ExchangeLayer;
 
 struct IcsWriterContext {
     QTimeZone zone;  // this computer's zone
@@ -38,9 +38,9 @@ struct IcsExport {
 };
 
 // One-time appointments of the days "YYYYMMDD<employee>" in table order.
-IcsExport ExportOneTimeDays(Session& session, const QStringList& dayKeys, const IcsWriterContext& ctx);
+IcsExport ExportOneTimeDays(ExchangeLayer& session, const QStringList& dayKeys, const IcsWriterContext& ctx);
 // All recurring appointments of the employee.
-IcsExport ExportRecurringAppointments(Session& session, const QString& employeeKey,
+IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& employeeKey,
                                       const IcsWriterContext& ctx);
 
 enum class SingleIcsExport { Written, PrivateRefused, NotCompatible };
@@ -52,7 +52,7 @@ struct SingleIcsResult {
 };
 // One appointment item of the day dialog (see the day dialog's list items),
 // day as YYYYMMDD; the privacy follows the employee's password.
-SingleIcsResult ExportAppointmentItem(Session& session, const QString& item, const QString& day,
+SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& item, const QString& day,
                                       const QString& employeeKey, const IcsWriterContext& ctx);
 
 // "<prefix>_YYYYMMDD_HHhMM_<employee>.ics" with path and control characters removed.
@@ -64,5 +64,5 @@ QString IcsSaveFailedText();
 // The day dialog's direct mode: the file goes into "ics-dateien" of the data
 // folder; false when the folder cannot be made or the file not written (the
 // user was told). folder receives the folder's path.
-[[nodiscard]] bool SaveIcsIntoNoticeFolder(Session& session, const QString& fileName,
+[[nodiscard]] bool SaveIcsIntoNoticeFolder(ExchangeLayer& session, const QString& fileName,
                                            const QStringList& lines, QString& folder);

@@ -10,7 +10,6 @@
 #include "office/officesession.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -66,7 +65,7 @@ QStringList TestFileLines() {
             dashes};
 }
 
-QString WriteTestFile(Session& session) {
+QString WriteTestFile(OfficeLayer& session) {
     const QString path = (session.dataFolder.path + kTestFileName).left(199);
     if (QFile::exists(path)) return path;
     QByteArray bytes;

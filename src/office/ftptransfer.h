@@ -12,7 +12,7 @@
 #include "office/transfer.h"
 #include "office/uploadconnection.h"
 
-struct Session;
+struct OfficeLayer;
 
 struct OfficeSession;
 
@@ -40,7 +40,7 @@ inline const QString kTestFileName = QStringLiteral("velorin_remotetest.txt");
 [[nodiscard]] QStringList TestFileLines();
 // Writes the test file into the data folder when it is missing; its path, or
 // empty when it could not be written.
-[[nodiscard]] QString WriteTestFile(Session& session);
+[[nodiscard]] QString WriteTestFile(OfficeLayer& session);
 
 // The codes of opening the PDF folder; Opened covers R41 and R31.
 enum class FtpOpenCode { Opened, R81, R71, R61, R51, R42, R32, R21 };

@@ -3,14 +3,13 @@
 #include "core/foldersettings.h"
 #include "core/presence.h"
 #include "office/officesession.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
 const QString kOn = QStringLiteral("an");
 const QString kOff = QStringLiteral("aus");
 
-AccountStore StoreAccount(Session& session, const MailAccountFields& f) {
+AccountStore StoreAccount(OfficeLayer& session, const MailAccountFields& f) {
     OfficeSession& office = session.office;
     const QString stored = InvertWideChars(f.password);
     // An empty value removes its line (a cleared password leaves no trace).
@@ -93,7 +92,7 @@ QString MailTestMessage(MailTestResult result, const QString& address) {
     return QString();
 }
 
-AccountStore SaveMailAccount(Session& session, const MailAccountFields& fields,
+AccountStore SaveMailAccount(OfficeLayer& session, const MailAccountFields& fields,
                              const MailAccountFields& remembered, bool tested) {
     if (fields == remembered) return AccountStore::Unchanged;
     if (PortNumber(fields.port) == 0) return AccountStore::PortInvalid;
@@ -101,7 +100,7 @@ AccountStore SaveMailAccount(Session& session, const MailAccountFields& fields,
     return StoreAccount(session, fields);
 }
 
-AccountStore DeleteMailAccount(Session& session, const MailAccountFields& remembered) {
+AccountStore DeleteMailAccount(OfficeLayer& session, const MailAccountFields& remembered) {
     const MailAccountFields empty;
     if (empty == remembered) return AccountStore::Unchanged;
     return StoreAccount(session, empty);
@@ -134,7 +133,7 @@ QString DeleteMessage(AccountStore result) {
     }
 }
 
-SwitchStore StoreMailSwitches(Session& session, const MailSwitches& now, const MailSwitches& shown,
+SwitchStore StoreMailSwitches(OfficeLayer& session, const MailSwitches& now, const MailSwitches& shown,
                               bool tested) {
     OfficeSession& office = session.office;
     QList<SettingChange> changes;

@@ -2,10 +2,10 @@
 
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
-#include "session/session.h"
+#include "office/officesession.h"
 
 namespace {
-void ApplyMail(Session& session, const SettingsReader& r) {
+void ApplyMail(OfficeLayer& session, const SettingsReader& r) {
     MailConnectionState& m = session.office.mailConnection;
     m.server = r.Text(QStringLiteral("postausg_server"));
     m.useTls = r.Switch(QStringLiteral("postausg_usetls"), false);
@@ -17,6 +17,6 @@ void ApplyMail(Session& session, const SettingsReader& r) {
 }
 }  // namespace
 
-void InstallMailConnectionOwner(Session& session) {
+void InstallMailConnectionOwner(OfficeLayer& session) {
     InstallAppliedMailConnection(session, [&session](const SettingsReader& r) { ApplyMail(session, r); });
 }

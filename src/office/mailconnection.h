@@ -3,7 +3,7 @@
 // opening and read by every sender.
 #include <QString>
 
-struct Session;
+struct OfficeLayer;
 
 struct MailConnectionState {
     QString server;
@@ -18,4 +18,4 @@ struct MailConnectionState {
 };
 
 // Installs the mail connection's step of the settings applied at every opening.
-void InstallMailConnectionOwner(Session& session);
+void InstallMailConnectionOwner(OfficeLayer& session);

@@ -14,7 +14,6 @@
 #include "office/ftptransfer.h"
 #include "office/officesession.h"
 #include "office/sftptransfer.h"
-#include "session/session.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ struct BusyWhile {
 
 }  // namespace
 
-QString PdfLinkSecret(Session& session) {
+QString PdfLinkSecret(OfficeLayer& session) {
     const QString known = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
     if (IsSecret(known)) return known;
     // Made under the lock after a re-read: two workstations never make two secrets.
@@ -59,7 +58,7 @@ QString PdfRemoteName(const QString& localName, const QString& secretHex) {
     return stem + u'-' + QString::fromLatin1(mac.left(16).toHex()) + QStringLiteral(".pdf");
 }
 
-PdfUpload SftpUploadPdfAs(Session& session, const QString& localPath, const QString& remoteName,
+PdfUpload SftpUploadPdfAs(OfficeLayer& session, const QString& localPath, const QString& remoteName,
                           QString* failure) {
     OfficeSession& office = session.office;
     UploadConnectionState& state = office.uploadConnection;
@@ -80,7 +79,7 @@ PdfUpload SftpUploadPdfAs(Session& session, const QString& localPath, const QStr
     return state.lastPutOk ? PdfUpload::Uploaded : PdfUpload::Refused;
 }
 
-PdfUpload UploadPdfAs(Session& session, const QString& localPath, const QString& remoteName,
+PdfUpload UploadPdfAs(OfficeLayer& session, const QString& localPath, const QString& remoteName,
                       QString* sftpFailure) {
     OfficeSession& office = session.office;
     const BusyWhile busy;
@@ -99,7 +98,7 @@ PdfUpload UploadPdfAs(Session& session, const QString& localPath, const QString&
                : PdfUpload::Refused;
 }
 
-QString UploadWrittenPdf(Session& session, const QString& folder, const QString& fileName,
+QString UploadWrittenPdf(OfficeLayer& session, const QString& folder, const QString& fileName,
                          const QString& sftpFailureFormat) {
     const QString path = folder + fileName;
     if (AskUser(QStringLiteral(

@@ -7,12 +7,11 @@
 #include "office/ftptransfer.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
 // Runs after the mail connection's step: the PDF choices need both.
-void ApplyPdfUpload(Session& session, const SettingsReader& r) {
+void ApplyPdfUpload(OfficeLayer& session, const SettingsReader& r) {
     UploadConnectionState& f = session.office.uploadConnection;
     f.protocol =
         r.Integer(QStringLiteral("ftptransproto2"), 0) == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
@@ -27,7 +26,7 @@ void ApplyPdfUpload(Session& session, const SettingsReader& r) {
 }
 }  // namespace
 
-void OfferPdfChoices(Session& session) {
+void OfferPdfChoices(OfficeLayer& session) {
     WorkstationSettings& s = session.workstation;
     const bool mail = session.office.mailConnection.pdfMailEnabled;
     const bool upload = session.office.uploadConnection.pdfUploadEnabled;
@@ -36,17 +35,17 @@ void OfferPdfChoices(Session& session) {
     s.pdfUploadWithMessageEnabled = mail && upload;
 }
 
-void InstallUploadConnectionOwner(Session& session) {
+void InstallUploadConnectionOwner(OfficeLayer& session) {
     InstallAppliedPdfUpload(session, [&session](const SettingsReader& r) { ApplyPdfUpload(session, r); });
 }
 
-bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes, const QString& note) {
+bool StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes, const QString& note) {
     if (WriteSettings(session, changes, false) == 0) return false;
     WriteChangeMarker(session, note);
     return true;
 }
 
-UploadSave SaveUploadConnection(Session& session, const UploadFields& f, const UploadFields& shown,
+UploadSave SaveUploadConnection(OfficeLayer& session, const UploadFields& f, const UploadFields& shown,
                                 bool connectionTested, bool addressTested) {
     OfficeSession& office = session.office;
     if (f == shown) return UploadSave::Unchanged;
@@ -87,7 +86,7 @@ QString UploadSaveMessage(UploadSave result) {
     return QString();
 }
 
-UploadActivation StoreUploadActivation(Session& session, bool enabled, bool shown, bool connectionTested,
+UploadActivation StoreUploadActivation(OfficeLayer& session, bool enabled, bool shown, bool connectionTested,
                                        bool addressTested) {
     OfficeSession& office = session.office;
     if (enabled == shown) return UploadActivation::Unchanged;

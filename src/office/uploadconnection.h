@@ -3,7 +3,7 @@
 // every opening and read by the PDF senders.
 #include <QString>
 
-struct Session;
+struct OfficeLayer;
 
 enum class UploadProtocol { Ftp = 0, Sftp = 1 };
 
@@ -22,18 +22,18 @@ struct UploadConnectionState {
 // Installs the upload connection's step of the settings applied at every
 // opening; it also offers the workstation's PDF choices that the mail and
 // upload settings allow.
-void InstallUploadConnectionOwner(Session& session);
+void InstallUploadConnectionOwner(OfficeLayer& session);
 // Offers the workstation's PDF choices that the current mail and upload
 // settings allow (after loading and after either dialog closed).
-struct Session;
-void OfferPdfChoices(Session& session);
+struct OfficeLayer;
+void OfferPdfChoices(OfficeLayer& session);
 
 // Both connection dialogs store their keys this way: dvconfig.vld changed under
 // its lock, then the change marker with the dialog's note. False when nothing
 // was stored.
 #include <QList>
 struct SettingChange;
-[[nodiscard]] bool StoreConnectionSettings(Session& session, const QList<SettingChange>& changes,
+[[nodiscard]] bool StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes,
                                            const QString& note);
 
 struct OfficeSession;
@@ -41,14 +41,14 @@ struct UploadFields;
 
 enum class UploadSave { Unchanged, NotTested, AddressNotTested, Stored, NotStored };
 // Saving the dialog: needs both tests passed in this showing.
-[[nodiscard]] UploadSave SaveUploadConnection(Session& session, const UploadFields& fields,
+[[nodiscard]] UploadSave SaveUploadConnection(OfficeLayer& session, const UploadFields& fields,
                                               const UploadFields& shown, bool connectionTested,
                                               bool addressTested);
 [[nodiscard]] QString UploadSaveMessage(UploadSave result);
 
 enum class UploadActivation { Unchanged, NeedsConnectionTest, NeedsAddressTest, Stored, NotStored };
 // Closing: a changed upload switch is stored; switching it on needs both tests.
-[[nodiscard]] UploadActivation StoreUploadActivation(Session& session, bool enabled, bool shown,
+[[nodiscard]] UploadActivation StoreUploadActivation(OfficeLayer& session, bool enabled, bool shown,
                                                      bool connectionTested, bool addressTested);
 [[nodiscard]] QString UploadActivationMessage(UploadActivation result);
 inline const QString kUploadChangeNote = QStringLiteral("Änderung in Ftp-Verbindungseinstellungen");

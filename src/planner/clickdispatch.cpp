@@ -35,18 +35,17 @@
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "recurring/daydialoglist.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
 ClickActionTable RealClickActions() {
-    return {[](Session& session) { ::QuickFullDayEntry(session); },
-            [](Session& session) { ::ToggleSickDay(session); },
-            [](Session& session, PasteMode mode) { ::PasteClipboardAppointment(session, mode); },
-            [](Session& session) { return ::CutSelectedAppointment(session); }};
+    return {[](PlannerLayer& session) { ::QuickFullDayEntry(session); },
+            [](PlannerLayer& session) { ::ToggleSickDay(session); },
+            [](PlannerLayer& session, PasteMode mode) { ::PasteClipboardAppointment(session, mode); },
+            [](PlannerLayer& session) { return ::CutSelectedAppointment(session); }};
 }
 
-void ResetClickActions(Session& session) {
+void ResetClickActions(PlannerLayer& session) {
     session.planner.clickActions = RealClickActions();
 }
 
@@ -57,7 +56,7 @@ const QString kWeekCountError = QStringLiteral("Fehler WÜ 12844: Anzahl vorhand
 const QString kWeekNextCountError = QStringLiteral("Fehler WÜ 13628: Anzahl vorhandene Termine stimmt nicht");
 
 struct Click {
-    Session& session;
+    PlannerLayer& session;
     int x, y;
     MouseFlags flags;
 };
@@ -70,30 +69,30 @@ bool Within(int low, int v, int high) {
     return low <= v && v <= high;
 }
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
-int Yr(Session& session, int r) {
+int Yr(PlannerLayer& session, int r) {
     return RowBaseLine(session, r);
 }
-bool InRowBand(Session& session, const Click& c, int r) {
+bool InRowBand(PlannerLayer& session, const Click& c, int r) {
     return Inside(Yr(session, r) - 4, c.y, Yr(session, r) + 16);
 }
-int BevelTop(Session& session) {
+int BevelTop(PlannerLayer& session) {
     return session.planner.geometry.GridBevelTop;
 }
 
-void ShowDay(Session& session, int day) {
+void ShowDay(PlannerLayer& session, int day) {
     session.view.shownDay = day;
     MonthGrid& month = session.shownMonth.grid;
     month.DayWeekday = WeekdayFromTerms(month.JanuaryWeekday, month.MonthShift, day);
 }
-int PreviousMonthDayCount(Session& session) {
+int PreviousMonthDayCount(PlannerLayer& session) {
     return session.view.shownMonth == 1 ? DaysInMonth(session.view.shownYear - 1, 12)
                                         : DaysInMonth(session.view.shownYear, session.view.shownMonth - 1);
 }
 
-void Modal(Session& session, const std::function<void()>& show) {
+void Modal(PlannerLayer& session, const std::function<void()>& show) {
     Dialogs().noModalDialogOpen = 0;
     if (show)
         show();
@@ -119,7 +118,7 @@ struct DayCell {
 };
 
 // The day dialog.
-void OpenDayDialog(Session& session, const DayCell& cell) {
+void OpenDayDialog(PlannerLayer& session, const DayCell& cell) {
     TickerState& t = session.planner.ticker;
     if (!t.tickerDateCaption.isEmpty()) {
         t.tickerDateCaption.clear();
@@ -136,12 +135,12 @@ void OpenDayDialog(Session& session, const DayCell& cell) {
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(session);
 }
 
-void RefreshTicker(Session& session, const DayCell& cell) {
+void RefreshTicker(PlannerLayer& session, const DayCell& cell) {
     if (!session.planner.ticker.tickerDateCaption.isEmpty()) PaintDayBar(session, 1, cell.dayViewFlag);
 }
 
 // A quick entry on the clicked employee-day.
-void QuickEntry(Session& session, const DayCell& cell, const std::function<void(Session&)>& entry) {
+void QuickEntry(PlannerLayer& session, const DayCell& cell, const std::function<void(PlannerLayer&)>& entry) {
     session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
     if (entry) entry(session);
     if (cell.caption == DialogCaption::DayView) session.planner.ticker.TickerDay = session.view.shownDay;
@@ -149,7 +148,7 @@ void QuickEntry(Session& session, const DayCell& cell, const std::function<void(
 }
 
 // The ticker item whose span holds x: the nearest start wins, the first on a tie.
-int SpanItemAt(Session& session, int x) {
+int SpanItemAt(PlannerLayer& session, int x) {
     const auto& spans = session.planner.tickerHits.ItemSpans;
     int best = -1;
     for (int i = 0; i < static_cast<int>(spans.size()) && spans[i].first != 9999; ++i) {
@@ -161,7 +160,7 @@ int SpanItemAt(Session& session, int x) {
 }
 
 // A month cell holds five bands of a morning and an afternoon half.
-int SlotItemAt(Session& session, const Box& cell, int x, int y) {
+int SlotItemAt(PlannerLayer& session, const Box& cell, int x, int y) {
     const int width = cell.right - cell.left, half = width / 2, band = (cell.bottom - cell.top) / 5;
     const int dx = x - cell.left, dy = y - cell.top;
     if (band <= 0 || dy < 0 || dy >= 5 * band) return -1;
@@ -173,7 +172,7 @@ int SlotItemAt(Session& session, const Box& cell, int x, int y) {
 
 // Copy (and for a cut, removal) of the ticker item under the pointer.
 void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     if (cell.lookup != ItemLookup::AbsoluteSpans &&
         !(cell.hasBox && Within(cell.box.left, c.x, cell.box.right) &&
           Within(cell.box.top, c.y, cell.box.bottom)))
@@ -254,7 +253,7 @@ const GestureRule kGestures[] = {
 };
 
 void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     switch (g) {
         case Gesture::DayDialog:
             OpenDayDialog(session, cell);
@@ -266,7 +265,7 @@ void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
             QuickEntry(session, cell, session.planner.clickActions.ToggleSickDay);
             break;
         case Gesture::Paste:
-            QuickEntry(session, cell, [](Session& session) {
+            QuickEntry(session, cell, [](PlannerLayer& session) {
                 session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Insert);
             });
             session.appointments.clipboardOverwriteAllowed = true;
@@ -294,7 +293,7 @@ struct EdgeDay {
 // Each action on a neighbour month's day goes there and back; the shown day,
 // week row and pointer are as before.
 void EdgeDayActions(const EdgeDay& e, const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     ClickWindowHooks& hooks = session.planner.clickWindows;
     PlannerState& s = session.planner.view;
     s.EdgeDayContext = e.context;
@@ -303,14 +302,15 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     session.planner.ticker.TickerDay = e.tickerDay;
     session.view.currentEmployeeKey = EmployeeKeyOfRow(session, e.cell.row);
     const bool previous = e.context == 1;
-    void (*show)(Session&) = e.weekView ? (previous ? ShowPreviousWeek : ShowNextWeek)
-                                        : (previous ? ShowPreviousMonth : ShowNextMonth);
-    void (*showBack)(Session&) = e.weekView ? (previous ? ShowNextWeek : ShowPreviousWeek)
-                                            : (previous ? ShowNextMonth : ShowPreviousMonth);
-    void (*step)(Session&) = e.weekView ? (previous ? StepMonthBack : StepMonthForward)
-                                        : (previous ? StepMonthBackToFirst : StepMonthForwardToFirst);
-    void (*stepBack)(Session&) = e.weekView ? (previous ? StepMonthForward : StepMonthBack)
-                                            : (previous ? StepMonthForwardToFirst : StepMonthBackToFirst);
+    void (*show)(PlannerLayer&) = e.weekView ? (previous ? ShowPreviousWeek : ShowNextWeek)
+                                             : (previous ? ShowPreviousMonth : ShowNextMonth);
+    void (*showBack)(PlannerLayer&) = e.weekView ? (previous ? ShowNextWeek : ShowPreviousWeek)
+                                                 : (previous ? ShowNextMonth : ShowPreviousMonth);
+    void (*step)(PlannerLayer&) = e.weekView ? (previous ? StepMonthBack : StepMonthForward)
+                                             : (previous ? StepMonthBackToFirst : StepMonthForwardToFirst);
+    void (*stepBack)(PlannerLayer&) = e.weekView
+                                          ? (previous ? StepMonthForward : StepMonthBack)
+                                          : (previous ? StepMonthForwardToFirst : StepMonthBackToFirst);
     for (const GestureRule& rule : kGestures) {
         if (!rule.matches(c.flags)) continue;
         if (rule.gesture == Gesture::DayDialog) {
@@ -341,11 +341,11 @@ struct EdgeColumns {
     int from, to;                 // x bounds (exclusive)
     int firstColumn, lastColumn;  // columns examined
     int context;                  // 1 previous, 2 next month
-    void (*show)(Session&);       // the step that shows that month
+    void (*show)(PlannerLayer&);  // the step that shows that month
 };
 
 // A header click on a neighbour month's day: that day in the day view.
-void ShowNeighbourDay(Session& session, int tickerDay, void (*step)(Session&)) {
+void ShowNeighbourDay(PlannerLayer& session, int tickerDay, void (*step)(PlannerLayer&)) {
     session.planner.ticker.TickerDay = tickerDay;
     step(session);
     session.view.shownDay = tickerDay;
@@ -358,7 +358,7 @@ void ShowNeighbourDay(Session& session, int tickerDay, void (*step)(Session&)) {
 // The "+" / "-" beside the header shows or hides a neighbour month's days.
 void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previous, int& next,
                  void (*repaint)(CoreSession&)) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     if (!Inside(session.windowLayout.gridRowsTop - 21, c.y, session.windowLayout.gridRowsTop - 3)) return;
     auto flip = [&](int& shown) {
         shown = shown == 1 ? 0 : 1;
@@ -372,7 +372,7 @@ void EdgeToggles(const Click& c, bool previousFixed, bool nextFixed, int& previo
 
 // ---- Presence lamp and name field ---------------------------------------------
 
-void PaintPresenceLamp(Session& session, int r, TColor colour) {
+void PaintPresenceLamp(PlannerLayer& session, int r, TColor colour) {
     Canvas& cv = session.planner.canvas;
     cv.SetColour(colour);
     cv.Ellipse(session.windowLayout.gridLeft - 10, Yr(session, r) + 1, session.windowLayout.gridLeft - 2,
@@ -381,7 +381,7 @@ void PaintPresenceLamp(Session& session, int r, TColor colour) {
 }
 
 // Switches the row's employee in or out of the presence list. true: the handler ends.
-bool TogglePresence(Session& session, int r) {
+bool TogglePresence(PlannerLayer& session, int r) {
     const QString key = EmployeeKeyOfRow(session, r);
     session.view.currentEmployeeKey = key;
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
@@ -413,18 +413,18 @@ bool TogglePresence(Session& session, int r) {
     return false;
 }
 
-void OpenMonthOverview(Session& session, int) {
+void OpenMonthOverview(PlannerLayer& session, int) {
     Modal(session, session.planner.clickWindows.ShowMonthOverview);
 }
 
-void OpenVacationAccount(Session& session, int) {
+void OpenVacationAccount(PlannerLayer& session, int) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
                                    PasswordPromptMode::EmployeeOrVacationAdmin))
         return;
     if (const auto& show = session.viewHooks.ShowVacationAccount) show(session.view.currentEmployeeKey);
 }
 
-void OpenWeekOverview(Session& session, int) {
+void OpenWeekOverview(PlannerLayer& session, int) {
     WeekOverviewRequest& w = session.planner.weekOverview;
     w.WeekOverviewWeekIndex = 0;
     w.EmployeeKey = session.view.currentEmployeeKey;
@@ -437,7 +437,7 @@ void OpenWeekOverview(Session& session, int) {
     Modal(session, session.planner.clickWindows.ShowWeekOverview);
 }
 
-void OpenContact(Session& session, int r) {
+void OpenContact(PlannerLayer& session, int r) {
     ShowEmployeeContact(session, r);
 }
 
@@ -447,12 +447,12 @@ bool AnyButton(const MouseFlags&) {
 
 // The three parts of the name field (172 wide: borders at 52, 104 and 156).
 void NameField(const Click& c, int r) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     const int third = (NameColumnWidth - 16) / 3, twoThirds = (2 * NameColumnWidth - 32) / 3;
     struct Part {
         int from, to;
         bool (*buttons)(const MouseFlags&);
-        void (*action)(Session& session, int row);
+        void (*action)(PlannerLayer& session, int row);
     };
     const Part parts[] = {
         {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third,
@@ -473,7 +473,7 @@ void NameField(const Click& c, int r) {
 
 // Presence lamp and name field of row r; true when the handler ends.
 bool RowTail(const Click& c, int r) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     if (RowHasEmployee(session, r) &&
         Inside(session.windowLayout.gridLeft - 11, c.x, session.windowLayout.gridLeft - 1) &&
         TogglePresence(session, r))
@@ -485,7 +485,7 @@ bool RowTail(const Click& c, int r) {
 // ---- The areas, in the order they are tested -----------------------------------
 
 bool MiniCalendarWeekNumbers(const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop,
               CH = MiniCalendarCellHeight;
     if (!(Inside(L0 - 30, c.x, L0 - 8) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
@@ -504,7 +504,7 @@ bool MiniCalendarWeekNumbers(const Click& c) {
 }
 
 bool MiniCalendarDays(const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     const int L0 = session.windowLayout.miniCalendarLeft, T0 = session.windowLayout.miniCalendarTop,
               CW = MiniCalendarCellWidth, CH = MiniCalendarCellHeight;
     if (!(Inside(L0, c.x, L0 + 7 * CW) && Inside(T0 - 2, c.y, T0 + 6 * CH - 2))) return false;
@@ -532,7 +532,7 @@ bool MiniCalendarDays(const Click& c) {
 }
 
 bool LegendQuickKinds(const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     const QPoint o = LegendGroupOrigin(session, 4);
     const int lx = o.x(), ly = o.y();
     if (!(Inside(lx, c.x, lx + 120) && Inside(ly, c.y, ly + 52))) return false;
@@ -559,7 +559,7 @@ bool LegendQuickKinds(const Click& c) {
 }
 
 bool DayViewRows(const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     if (c.y < BevelTop(session) || session.view.viewMode != ViewMode::Day) return false;
     const PlannerGeometry g = session.planner.geometry;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
@@ -582,7 +582,7 @@ bool DayViewRows(const Click& c) {
     return false;
 }
 
-DayCell MonthCell(Session& session, int r, int left, int width) {
+DayCell MonthCell(PlannerLayer& session, int r, int left, int width) {
     DayCell cell;
     cell.row = r;
     cell.hasBox = true;
@@ -591,7 +591,7 @@ DayCell MonthCell(Session& session, int r, int left, int width) {
 }
 
 bool MonthView(const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     if (c.y < BevelTop(session) || session.view.viewMode != ViewMode::Month) return false;
     const PlannerGeometry g = session.planner.geometry;
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = session.shownMonth.grid.DayCount;
@@ -681,7 +681,7 @@ bool MonthView(const Click& c) {
 }
 
 bool WeekView(const Click& c) {
-    Session& session = c.session;
+    PlannerLayer& session = c.session;
     if (c.y < BevelTop(session) || session.view.viewMode != ViewMode::Week) return false;
     const PlannerGeometry g = session.planner.geometry;
     const int wcw = g.WeekDayColumnWidth, days = session.shownMonth.grid.DayCount;
@@ -783,7 +783,7 @@ const AreaTest kAreas[] = {
 
 }  // namespace
 
-void FormMouseDown(Session& session, int x, int y, MouseFlags flags) {
+void FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags) {
     const Click c{session, x, y, flags};
     for (AreaTest area : kAreas)
         if (area(c)) return;

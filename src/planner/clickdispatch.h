@@ -10,7 +10,7 @@
 
 #include "planner/quickentry.h"
 
-struct Session;
+struct PlannerLayer;
 
 struct MouseFlags {
     bool left = false, right = false, middle = false;
@@ -18,7 +18,7 @@ struct MouseFlags {
 };
 
 // The main window's mouse press at (x, y) of the client area.
-void FormMouseDown(Session& session, int x, int y, MouseFlags flags);
+void FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags);
 
 // What the dispatch opens; each returns when its window closed. The windows
 // install them into PlannerSession::clickWindows; a missing one does nothing.
@@ -37,15 +37,15 @@ struct ClickWindowHooks {
 // the real quick entries and the clipboard's cut, and can be replaced to watch
 // the dispatch.
 struct ClickActionTable {
-    std::function<void(Session&)> QuickFullDayEntry;
-    std::function<void(Session&)> ToggleSickDay;
-    std::function<void(Session&, PasteMode)> PasteClipboardAppointment;
-    std::function<bool(Session&)> CutSelectedAppointment;
+    std::function<void(PlannerLayer&)> QuickFullDayEntry;
+    std::function<void(PlannerLayer&)> ToggleSickDay;
+    std::function<void(PlannerLayer&, PasteMode)> PasteClipboardAppointment;
+    std::function<bool(PlannerLayer&)> CutSelectedAppointment;
 };
 // The real actions.
 [[nodiscard]] ClickActionTable RealClickActions();
 // Back to the real actions.
-void ResetClickActions(Session& session);
+void ResetClickActions(PlannerLayer& session);
 
 // What the week overview is opened with (its StaticText1, ZeigMonatSText and week index).
 struct WeekOverviewRequest {

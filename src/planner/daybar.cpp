@@ -16,17 +16,17 @@
 #include "planner/fonts.h"
 #include "planner/navigation.h"
 #include "planner/neighbourmonths.h"
+#include "planner/plannersession.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
-void CollectDayItems(Session& session, SortedItemList& list, const QString& key, int year, int month, int day,
-                     const StringList* monthList, bool onlyDailyAndYearly) {
+void CollectDayItems(PlannerLayer& session, SortedItemList& list, const QString& key, int year, int month,
+                     int day, const StringList* monthList, bool onlyDailyAndYearly) {
     list.Clear();
     const QDate date(year, month, day);
     if (date.isValid()) {
@@ -58,7 +58,7 @@ struct BarGeometry {
     int L = 0, T = 0, W = 0, O = 0, G = 0, P = 0, M = 0, H = 1, K = 12, I = 0, S = 0, WS = 0, WE = 0;
 };
 
-BarGeometry ComputeBarGeometry(Session& session) {
+BarGeometry ComputeBarGeometry(PlannerLayer& session) {
     BarGeometry b;
     const QRect bevel = LayoutRectOf(session, "TickerBevel");
     b.L = bevel.left();
@@ -77,12 +77,12 @@ BarGeometry ComputeBarGeometry(Session& session) {
     return b;
 }
 
-QChar PlanCharOfTickerDay(Session& session) {
+QChar PlanCharOfTickerDay(PlannerLayer& session) {
     const int wd = std::clamp(session.shownMonth.grid.DayWeekday, 1, 7);
     return WeekPlanOf(session, session.view.currentEmployeeKey).at(wd - 1);
 }
 
-void PaintFrameAndCaptions(Session& session) {
+void PaintFrameAndCaptions(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     TickerState& t = session.planner.ticker;
     const BarGeometry b = ComputeBarGeometry(session);
@@ -101,7 +101,7 @@ void PaintFrameAndCaptions(Session& session) {
     }
 }
 
-void PaintScale(Session& session, int mode) {
+void PaintScale(PlannerLayer& session, int mode) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     const BarGeometry b = ComputeBarGeometry(session);
@@ -171,7 +171,7 @@ void PaintScale(Session& session, int mode) {
     }
 }
 
-void PaintListLines(Session& session, int mode) {
+void PaintListLines(PlannerLayer& session, int mode) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     const BarGeometry b = ComputeBarGeometry(session);
@@ -207,7 +207,7 @@ QString HourText(int hhmm) {
     return QString::asprintf("%d:%02d", hhmm / 100, hhmm % 100);
 }
 
-void PaintEntries(Session& session, int dayViewFlag) {
+void PaintEntries(PlannerLayer& session, int dayViewFlag) {
     Canvas& c = session.planner.canvas;
     const BarGeometry b = ComputeBarGeometry(session);
     TickerHitTables& hits = session.planner.tickerHits;
@@ -328,7 +328,7 @@ void PaintEntries(Session& session, int dayViewFlag) {
 
 }  // namespace
 
-void PaintDayBar(Session& session, int mode, int dayViewFlag) {
+void PaintDayBar(PlannerLayer& session, int mode, int dayViewFlag) {
     TickerState& t = session.planner.ticker;
     t.PaintDayBarMode = mode;
     PaintFrameAndCaptions(session);
@@ -355,7 +355,7 @@ void PaintDayBar(Session& session, int mode, int dayViewFlag) {
     SurfaceChanged(session);
 }
 
-void ToggleTickerStrip(Session& session) {
+void ToggleTickerStrip(PlannerLayer& session) {
     MainState& m = session.main;
     if (session.windowLayout.tickerHeight != 0) {
         session.windowLayout.tickerHeight = 0;

@@ -8,20 +8,20 @@
 
 #include "planner/plannerstate.h"
 
-struct Session;
+struct PlannerLayer;
 
 class StringList;
 
 // mode 99: clear the strip; 0, 1, 2: the ticker date lies in the month
 // before, the shown month or the month after; any other: no month list.
 // dayViewFlag 1 lists the entries, 0 draws them as bars over an hour scale.
-void PaintDayBar(Session& session, int mode, int dayViewFlag);
+void PaintDayBar(PlannerLayer& session, int mode, int dayViewFlag);
 // The one-time and recurring items of key on year-month-day in the day layout,
 // one-time ones from monthList (may be null: none).
 // Without a month list no one-time items; onlyDailyAndYearly keeps just the
 // recurring rules that need no month calendar ("T" and "J").
-void CollectDayItems(Session& session, SortedItemList& list, const QString& key, int year, int month, int day,
-                     const StringList* monthList, bool onlyDailyAndYearly = false);
+void CollectDayItems(PlannerLayer& session, SortedItemList& list, const QString& key, int year, int month,
+                     int day, const StringList* monthList, bool onlyDailyAndYearly = false);
 
 // What the last day-bar paint left for the click dispatch: per band (0..4) the
 // index of a morning and an afternoon item (-1 none); per item the x span of its bar.
@@ -39,4 +39,4 @@ struct TickerHitTables {
 
 // The ticker button: switches the strip off (clearing its inside) or on; the
 // window follows session.windowLayout.tickerHeight when it shows the main status.
-void ToggleTickerStrip(Session& session);
+void ToggleTickerStrip(PlannerLayer& session);

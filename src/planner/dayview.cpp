@@ -15,6 +15,7 @@
 #include "planner/fonts.h"
 #include "planner/navigation.h"
 #include "planner/nextdaymarks.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/rowbars.h"
 #include "planner/rowframe.h"
@@ -22,18 +23,17 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
 
 }  // namespace
 
-DayGeometry ComputeDayGeometry(Session& session) {
+DayGeometry ComputeDayGeometry(PlannerLayer& session) {
     PlannerGeometry& g = session.planner.geometry;
     DayGeometry d;
     d.hours = std::max(1, (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) / 100);
@@ -52,7 +52,7 @@ DayGeometry ComputeDayGeometry(Session& session) {
 
 namespace {
 
-void PaintHourCaptions(Session& session, const DayGeometry& d) {
+void PaintHourCaptions(PlannerLayer& session, const DayGeometry& d) {
     Canvas& c = session.planner.canvas;
     for (int h = 0; h <= d.hours; ++h) {
         const int x = x0(session) + h * d.wH;
@@ -69,7 +69,7 @@ void PaintHourCaptions(Session& session, const DayGeometry& d) {
     }
 }
 
-void PaintNextWeekdayCaption(Session& session) {
+void PaintNextWeekdayCaption(PlannerLayer& session) {
     static const char* const kNext[] = {"Di", "Mi", "Do", "Fr", "Sa", "So", "Mo"};
     const int wd = session.shownMonth.grid.DayWeekday;
     const QString text = wd >= 1 && wd <= 7 ? QString::fromLatin1(kNext[wd - 1]) : QStringLiteral("??");
@@ -81,7 +81,7 @@ void PaintNextWeekdayCaption(Session& session) {
 
 }  // namespace
 
-void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour,
+void PaintDayRowAxis(PlannerLayer& session, int y, bool firstRow, const QString& key, TColor rowColour,
                      const DayGeometry& d, DayRowPass pass) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
@@ -165,7 +165,7 @@ void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key,
     }
 }
 
-void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry& d) {
+void PaintCoreTimeLines(PlannerLayer& session, int top, int bottom, const DayGeometry& d) {
     if (!session.workstation.coreWorkingTimeLines || session.shownMonth.DayIsFree != 1) return;
     Canvas& c = session.planner.canvas;
     const int x = x0(session);
@@ -176,7 +176,7 @@ void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry
                kNoText);
 }
 
-void PaintNextDayColumn(Session& session, int y, const QString& key, bool roundedWorkingPart) {
+void PaintNextDayColumn(PlannerLayer& session, int y, const QString& key, bool roundedWorkingPart) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     TickerState& t = session.planner.ticker;
@@ -218,7 +218,7 @@ void PaintNextDayColumn(Session& session, int y, const QString& key, bool rounde
     PaintDayMarks(session, later ? 2 : 1, nx + 1, key, y - 4);
 }
 
-void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w5) {
+void PaintDayRowItems(PlannerLayer& session, const QString& key, int rowOffset, int w5) {
     PlannerState& s = session.planner.view;
     s.RowEmployeeKey = key;
     CollectDayItems(session, s.appointmentItems, key, session.view.shownYear, session.view.shownMonth,
@@ -226,7 +226,7 @@ void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w
     PaintDayRow(session, rowOffset, w5, key);
 }
 
-int TimeMarkerX(Session& session) {
+int TimeMarkerX(PlannerLayer& session) {
     return static_cast<int>(
         static_cast<double>(session.planner.view.NowHundredths - session.systemSettings.viewHoursFrom) /
             (session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom) *
@@ -234,7 +234,7 @@ int TimeMarkerX(Session& session) {
         x0(session));
 }
 
-void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
+void PaintTimeMarker(PlannerLayer& session, int rows, DayRowPass pass) {
     if (!(session.view.shownYear == session.view.todayYear &&
           session.view.shownMonth == session.view.todayMonth &&
           session.view.shownDay == session.view.todayDay))
@@ -263,7 +263,7 @@ void PaintTimeMarker(Session& session, int rows, DayRowPass pass) {
     c.TextOut(xn - 15, yb + 20, QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute()));
 }
 
-FreeSpan FreeSpanOf(Session& session, QChar plan, int w) {
+FreeSpan FreeSpanOf(PlannerLayer& session, QChar plan, int w) {
     const int noon = (12 - session.systemSettings.viewHoursFrom / 100) * 12 * w;
     const int ws =
         (SlotOf(session.systemSettings.workHoursFrom) - SlotOf(session.systemSettings.viewHoursFrom)) * w;
@@ -284,7 +284,7 @@ namespace {
 // The day view's list items: from, to, 'W' for a recurring one, the kind and the description.
 class DayViewBars : public RowBarPainter {
   public:
-    DayViewBars(Session& session, int y, int w5, const QString& key)
+    DayViewBars(PlannerLayer& session, int y, int w5, const QString& key)
         : session_(session), y_(y), w5_(w5), key_(key) {}
 
     RowItem ItemOf(const QString& item) const override {
@@ -331,20 +331,20 @@ class DayViewBars : public RowBarPainter {
         return x0(session_) + (SlotOf(hhmm) - SlotOf(session_.systemSettings.viewHoursFrom)) * w5_;
     }
 
-    Session& session_;
+    PlannerLayer& session_;
     const int y_, w5_;
     const QString& key_;
 };
 
 }  // namespace
 
-void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key) {
+void PaintDayRow(PlannerLayer& session, int rowOffset, int w5, const QString& key) {
     const int y = session.windowLayout.gridRowsTop + rowOffset;
     DayViewBars bars(session, y, w5, key);
     PaintRowBars(session, y, session.workstation.descriptionsInDayView, bars);
 }
 
-void PaintDayViewOnCanvas(Session& session) {
+void PaintDayViewOnCanvas(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
 

@@ -6,13 +6,13 @@
 
 #include "core/wincolor.h"
 
-struct Session;
+struct PlannerLayer;
 
 // The whole view, on the view canvas.
-void PaintDayViewOnCanvas(Session& session);
+void PaintDayViewOnCanvas(PlannerLayer& session);
 // The bars of the day-layout items in the planner's TermineListBox in the row
 // whose base line is the window layout's gridRowsTop + rowOffset; w5 is the five-minute slot width.
-void PaintDayRow(Session& session, int rowOffset, int w5, const QString& key);
+void PaintDayRow(PlannerLayer& session, int rowOffset, int w5, const QString& key);
 // The free part of a day by its week plan character ('2' afternoon, '3'
 // morning, '4' the whole working time), in pixels from the start of an hour
 // axis with w pixels per five minutes; from = to = 0 when none.
@@ -20,7 +20,7 @@ struct FreeSpan {
     int from = 0, to = 0;
     bool wholeDay = false;
 };
-FreeSpan FreeSpanOf(Session& session, QChar plan, int w);
+FreeSpan FreeSpanOf(PlannerLayer& session, QChar plan, int w);
 // Five-minute slot of an HHMM time.
 int SlotOf(int hhmm);
 
@@ -31,7 +31,7 @@ struct DayGeometry {
 };
 // Recomputes the axis from the grid and the settings and leaves DayAreaWidth,
 // DaySlotWidth and NextDayColumnLeft in the geometry table.
-DayGeometry ComputeDayGeometry(Session& session);
+DayGeometry ComputeDayGeometry(PlannerLayer& session);
 
 // Who paints a row: the full view, the repaint of every row of the page after
 // a quick entry, or the repaint of the one changed row.
@@ -39,16 +39,16 @@ enum class DayRowPass { View, AllRows, OneRow };
 // The time axis of the row with base line y: department colour, row line,
 // holiday corner, hour grid, the week plan's free block, core time (not in the
 // OneRow pass, which draws it after the bars) and noon. Sets DayIsHoliday and DayIsFree.
-void PaintDayRowAxis(Session& session, int y, bool firstRow, const QString& key, TColor rowColour,
+void PaintDayRowAxis(PlannerLayer& session, int y, bool firstRow, const QString& key, TColor rowColour,
                      const DayGeometry& d, DayRowPass pass);
 // The core working time's two lines while the week plan applies (DayIsFree).
-void PaintCoreTimeLines(Session& session, int top, int bottom, const DayGeometry& d);
+void PaintCoreTimeLines(PlannerLayer& session, int top, int bottom, const DayGeometry& d);
 // The narrow column of the following day; sets the ticker date to that day.
-void PaintNextDayColumn(Session& session, int y, const QString& key, bool roundedWorkingPart);
+void PaintNextDayColumn(PlannerLayer& session, int y, const QString& key, bool roundedWorkingPart);
 // Collects key's items of the shown day and paints their bars.
-void PaintDayRowItems(Session& session, const QString& key, int rowOffset, int w5);
+void PaintDayRowItems(PlannerLayer& session, const QString& key, int rowOffset, int w5);
 // The current-time line over the rows and its time box, on today's date only;
 // sets NowHundredths.
-void PaintTimeMarker(Session& session, int rows, DayRowPass pass);
+void PaintTimeMarker(PlannerLayer& session, int rows, DayRowPass pass);
 // x of NowHundredths on the time axis.
-int TimeMarkerX(Session& session);
+int TimeMarkerX(PlannerLayer& session);

@@ -1,7 +1,6 @@
 #include "planner/displaylist.h"
 
 #include "planner/plannersession.h"
-#include "session/session.h"
 
 namespace {
 // value as printf's "%10i;" writes it: right-aligned in ten places, then ";".
@@ -32,13 +31,13 @@ QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1,
     return line;
 }
 
-void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,
+void RecordStep(PlannerLayer& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                 const QString& text) {
     if (session.planner.displayList.recording != 1) return;
     session.planner.displayListLines.Add(DisplayListLine(letter, x1, y1, x2, y2, value1, value2, text));
 }
 
-void RecordDisplayList(Session& session, const std::function<void()>& paintCurrentView) {
+void RecordDisplayList(PlannerLayer& session, const std::function<void()>& paintCurrentView) {
     session.planner.displayListLines.Clear();
     session.planner.displayList.recording = 1;
     paintCurrentView();

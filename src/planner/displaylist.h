@@ -9,7 +9,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct PlannerLayer;
 
 struct DisplayListState {
     // 1 while a recording paint runs.
@@ -29,11 +29,11 @@ constexpr int kWeekMonthTextLength = 43;
 QString DisplayListLine(char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                         const QString& text);
 // Appends the line while recording; does nothing otherwise.
-void RecordStep(Session& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,
+void RecordStep(PlannerLayer& session, char letter, int x1, int y1, int x2, int y2, int value1, int value2,
                 const QString& text);
 
 // A recording run: clears the list, paints with recording on, switches it off.
-void RecordDisplayList(Session& session, const std::function<void()>& paintCurrentView);
+void RecordDisplayList(PlannerLayer& session, const std::function<void()>& paintCurrentView);
 
 struct DisplayRecord {
     QChar letter;

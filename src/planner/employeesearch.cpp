@@ -20,11 +20,11 @@
 #include "core/texts.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
+#include "planner/plannersession.h"
 #include "planner/viewinputs.h"
 #include "platform/wholefile.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 
@@ -56,7 +56,8 @@ void ForEachMonth(const SearchPeriod& period, Visit visit) {
     }
 }
 
-void CollectRecurringHits(Session& session, const AppointmentSearchRequest& request, QStringList& collected) {
+void CollectRecurringHits(PlannerLayer& session, const AppointmentSearchRequest& request,
+                          QStringList& collected) {
     const StringList& list = session.recurring.store.RecurringList;
     for (int i = 0; i < list.Count(); ++i) {
         const QString name = list.Name(i);
@@ -124,7 +125,7 @@ class FoldedNeedle {
     std::u16string folded_;
 };
 
-void CollectMonthHits(Session& session, const AppointmentSearchRequest& request, int year, int month,
+void CollectMonthHits(PlannerLayer& session, const AppointmentSearchRequest& request, int year, int month,
                       QStringList& collected) {
     if (year < kFirstFileYear || year > kLastFileYear) return;
     const QString path = MonthFilePath(session, year, month);
@@ -157,7 +158,7 @@ QString WorkingLine(const QString& collected) {
     return collected.mid(8, 2) + u'.' + collected.mid(5, 2) + u'.' + collected.left(4) + collected.mid(10);
 }
 
-QString ShownLine(Session& session, const QString& working) {
+QString ShownLine(PlannerLayer& session, const QString& working) {
     const FoundDay found = FoundDayOf(working);
     QString line = working;
     line.replace(11, 20, DisplayNameOf(session, found.employeeKey).left(20).leftJustified(20));
@@ -172,7 +173,7 @@ bool ContainsFolded(const QString& text, const QString& part) {
     return !part.isEmpty() && text.size() >= part.size() && text.contains(part, Qt::CaseInsensitive);
 }
 
-EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from, const QString& text,
+EmployeeSearchHit FindEmployee(PlannerLayer& session, const StringList& rows, int from, const QString& text,
                                int rowsPerPage) {
     EmployeeSearchHit hit;
     for (int i = std::max(0, from); i < rows.Count(); ++i) {
@@ -188,7 +189,7 @@ EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int fro
     return hit;
 }
 
-void TurnToEmployeePage(Session& session, int page) {
+void TurnToEmployeePage(PlannerLayer& session, int page) {
     // The paging steps repaint and set the paging buttons as their buttons do.
     if (page == 1) {
         session.view.currentPage = 2;
@@ -256,14 +257,14 @@ QString PeriodLabel(int month, int year) {
     return QString::asprintf("%2.2i / %4.4i", month, year);
 }
 
-QString SearchKindName(Session& session, QChar letter, bool recurring) {
+QString SearchKindName(PlannerLayer& session, QChar letter, bool recurring) {
     const int index = kKindLetters.indexOf(letter);
     if (letter.isNull() || index < 0) return QStringLiteral("???");
     if (recurring && (letter == u'G' || letter == u'U' || letter == u'K')) return QStringLiteral("???");
     return KindName(session.folderSettings, index).left(16);
 }
 
-AppointmentSearchResult SearchAppointments(Session& session, const AppointmentSearchRequest& request,
+AppointmentSearchResult SearchAppointments(PlannerLayer& session, const AppointmentSearchRequest& request,
                                            bool monthMode) {
     AppointmentSearchResult result;
     QStringList collected;
@@ -343,7 +344,7 @@ bool WriteSearchHitsFile(const QString& path, const QStringList& lines) {
     return WriteWholeFile(path, bytes);
 }
 
-bool ShowFoundDayInPlanner(Session& session, const FoundDay& found) {
+bool ShowFoundDayInPlanner(PlannerLayer& session, const FoundDay& found) {
     if (found.year < kFirstFileYear || found.year > kLastFileYear ||
         !QDate(found.year, found.month, found.day).isValid())
         return false;

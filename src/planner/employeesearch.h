@@ -8,7 +8,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct PlannerLayer;
 
 // Part of a name or description in text, comparing with Qt's case folding (Ä = ä).
 bool ContainsFolded(const QString& text, const QString& part);
@@ -22,10 +22,10 @@ struct EmployeeSearchHit {
     QString displayName;
 };
 // The first of rows from position `from` on whose display name holds text.
-[[nodiscard]] EmployeeSearchHit FindEmployee(Session& session, const StringList& rows, int from,
+[[nodiscard]] EmployeeSearchHit FindEmployee(PlannerLayer& session, const StringList& rows, int from,
                                              const QString& text, int rowsPerPage);
 // Turns the planner to the hit's page by its paging steps.
-void TurnToEmployeePage(Session& session, int page);
+void TurnToEmployeePage(PlannerLayer& session, int page);
 
 // ---- Period ----------------------------------------------------------------
 enum class PeriodField { None, FromMonth, ToMonth, FromYear, ToYear };
@@ -60,12 +60,12 @@ struct AppointmentSearchResult {
 };
 // Reads the month files one at a time and the recurring list of the open data
 // folder. Private descriptions are searched and listed as the views show them.
-[[nodiscard]] AppointmentSearchResult SearchAppointments(Session& session,
+[[nodiscard]] AppointmentSearchResult SearchAppointments(PlannerLayer& session,
                                                          const AppointmentSearchRequest& request,
                                                          bool monthMode);
 
 // The kind name of a one-time item, and of a recurring entry (absence kinds G, U, K unnamed).
-QString SearchKindName(Session& session, QChar letter, bool recurring);
+QString SearchKindName(PlannerLayer& session, QChar letter, bool recurring);
 
 // Date and employee of a working line.
 struct FoundDay {
@@ -89,7 +89,7 @@ QStringList SearchHitsFileLines(const AppointmentSearchRequest& request,
 // Shows the hit's day in the main window's day view with all employees, on the
 // page of the hit's employee. False when that employee is not among the rows
 // (the day is shown from page 1 then). Days outside 1980..2030 are not shown.
-[[nodiscard]] bool ShowFoundDayInPlanner(Session& session, const FoundDay& found);
+[[nodiscard]] bool ShowFoundDayInPlanner(PlannerLayer& session, const FoundDay& found);
 
 // ---- Printing --------------------------------------------------------------
 // Positions on a printed page of the hit list, in printer pixels.

@@ -14,21 +14,20 @@
 #include "planner/navigation.h"
 #include "planner/plannersession.h"
 #include "planner/plannerstate.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/workstationsettings.h"
 
 namespace {
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
-int RowY(Session& session, int r) {
+int RowY(PlannerLayer& session, int r) {
     return RowBaseLine(session, r);
 }
 
 // Takes the colour under the pointer unless Ctrl is held.
-void FollowColour(Session& session, bool ctrl, TColor pixel) {
+void FollowColour(PlannerLayer& session, bool ctrl, TColor pixel) {
     if (ctrl) return;
     HoverState& h = session.planner.hover;
     h.MarkerColour = pixel;
@@ -37,7 +36,7 @@ void FollowColour(Session& session, bool ctrl, TColor pixel) {
 }
 
 // Procedure F: the hovered day of row r goes to the ticker.
-void Fill(Session& session, int r, int day, int month, int year, int weekday, int mode, bool ctrl,
+void Fill(PlannerLayer& session, int r, int day, int month, int year, int weekday, int mode, bool ctrl,
           TColor pixel) {
     FollowColour(session, ctrl, pixel);
     TickerState& t = session.planner.ticker;
@@ -61,7 +60,7 @@ void Fill(Session& session, int r, int day, int month, int year, int weekday, in
     t.LastHoveredRow = r;
 }
 
-void Clear(Session& session) {
+void Clear(PlannerLayer& session) {
     TickerState& t = session.planner.ticker;
     if (t.TickerDay != 0) {
         t.TickerDay = 0;
@@ -76,7 +75,7 @@ void Clear(Session& session) {
     if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
 }
 
-int WeekdayOfShownMonthDay(Session& session, int day) {
+int WeekdayOfShownMonthDay(PlannerLayer& session, int day) {
     const MonthGrid& month = session.shownMonth.grid;
     return (month.JanuaryWeekday + month.MonthShift + day + 5) % 7 + 1;
 }
@@ -85,7 +84,7 @@ int Reduce7(int v) {
     return v;
 }
 // Month and year before / after the shown one for the ticker; at the range ends the shown month.
-void Neighbour(Session& session, int direction, int& month, int& year) {
+void Neighbour(PlannerLayer& session, int direction, int& month, int& year) {
     month = session.view.shownMonth;
     year = session.view.shownYear;
     if (direction < 0 && session.view.shownYear >= 1981) {
@@ -98,16 +97,16 @@ void Neighbour(Session& session, int direction, int& month, int& year) {
     }
 }
 
-int DaysBefore(Session& session) {
+int DaysBefore(PlannerLayer& session) {
     int month = 0, year = 0;
     Neighbour(session, -1, month, year);
     return DaysInMonth(year, month);
 }
-int NextMonthStartWeekday(Session& session) {
+int NextMonthStartWeekday(PlannerLayer& session) {
     return Reduce7(WeekdayOfShownMonthDay(session, session.shownMonth.grid.DayCount) + 1);
 }
 
-void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
+void HoverMonth(PlannerLayer& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = session.planner.geometry;
     const int p = g.MonthFirstDayPosition, cw = g.MonthCellWidth, days = session.shownMonth.grid.DayCount;
     for (int r = 0; r < session.view.rowsPerPage; ++r) {
@@ -150,7 +149,7 @@ void HoverMonth(Session& session, int x, int y, bool ctrl, TColor pixel) {
     if (y < g.MonthFrameTop + 16 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear(session);
 }
 
-void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
+void HoverWeek(PlannerLayer& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = session.planner.geometry;
     const int wcw = g.WeekDayColumnWidth;
     const int first = session.shownMonth.grid.Rows[g.WeekRow][1];
@@ -199,7 +198,7 @@ void HoverWeek(Session& session, int x, int y, bool ctrl, TColor pixel) {
     if (y < g.MonthFrameTop + 33 || y > g.MonthFrameBottom || x < leftBound || x > rightBound) Clear(session);
 }
 
-void ClearDayStrip(Session& session, bool resetDay) {
+void ClearDayStrip(PlannerLayer& session, bool resetDay) {
     TickerState& t = session.planner.ticker;
     t.tickerDateCaption.clear();
     t.tickerEmployeeName.clear();
@@ -209,7 +208,7 @@ void ClearDayStrip(Session& session, bool resetDay) {
     t.LastHoveredRow = 99;
 }
 
-void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
+void HoverDay(PlannerLayer& session, int x, int y, bool ctrl, TColor pixel) {
     const PlannerGeometry& g = session.planner.geometry;
     const bool inside =
         x0(session) < x && x < x0(session) + g.DayAreaWidth && g.MonthFrameTop < y && y < g.MonthFrameBottom;
@@ -280,7 +279,7 @@ void HoverDay(Session& session, int x, int y, bool ctrl, TColor pixel) {
 }
 
 // The hand cursor over the name column and the day area of the grid.
-bool OverGridTarget(Session& session, int x, int y) {
+bool OverGridTarget(PlannerLayer& session, int x, int y) {
     const PlannerGeometry& g = session.planner.geometry;
     const int nameTop = session.view.viewMode == ViewMode::Day    ? g.MonthFrameTop
                         : session.view.viewMode == ViewMode::Week ? g.MonthFrameTop + 34
@@ -294,7 +293,7 @@ bool OverGridTarget(Session& session, int x, int y) {
 
 }  // namespace
 
-void TrackMouseOverView(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel) {
+void TrackMouseOverView(PlannerLayer& session, int x, int y, bool shift, bool ctrl, TColor pixel) {
     HoverState& h = session.planner.hover;
     if (!shift && !ctrl && h.MarkerVisible) h.MarkerVisible = false;
     if (y < session.planner.geometry.GridBevelTop) {
@@ -307,7 +306,7 @@ void TrackMouseOverView(Session& session, int x, int y, bool shift, bool ctrl, T
     if (session.view.viewMode == ViewMode::Day) HoverDay(session, x, y, ctrl, pixel);
 }
 
-void TrackKeyDown(Session& session, int key) {
+void TrackKeyDown(PlannerLayer& session, int key) {
     HoverState& h = session.planner.hover;
     if ((key != kShiftKey && key != kCtrlKey) || h.MarkerVisible) return;
     h.MarkerVisible = true;
@@ -316,11 +315,11 @@ void TrackKeyDown(Session& session, int key) {
     h.MarkerCaption = key == kShiftKey ? QStringLiteral(">") : QStringLiteral("<");
 }
 
-void TrackKeyUp(Session& session, int key) {
+void TrackKeyUp(PlannerLayer& session, int key) {
     if (key == kShiftKey || key == kCtrlKey) session.planner.hover.MarkerVisible = false;
 }
 
-ContactCard ContactCardOf(Session& session, const QString& key) {
+ContactCard ContactCardOf(PlannerLayer& session, const QString& key) {
     const EmployeeContactsState& t = session.staff.contacts;
     ContactCard card;
     card.employeeKey = key;
@@ -331,11 +330,11 @@ ContactCard ContactCardOf(Session& session, const QString& key) {
     return card;
 }
 
-void InstallContactCardShower(Session& session, ContactCardShower shower) {
+void InstallContactCardShower(PlannerLayer& session, ContactCardShower shower) {
     session.planner.contactCardShower = std::move(shower);
 }
 
-void ShowEmployeeContact(Session& session, int row) {
+void ShowEmployeeContact(PlannerLayer& session, int row) {
     (void)row;
     const ContactCard card = ContactCardOf(session, session.view.currentEmployeeKey);
     Dialogs().noModalDialogOpen = 0;

@@ -7,7 +7,7 @@
 
 #include "core/wincolor.h"
 
-struct Session;
+struct PlannerLayer;
 
 struct HoverState {
     // The main window's modifier marker FarbeDnDLabel: ">" after Shift, "<" after Ctrl.
@@ -19,18 +19,18 @@ struct HoverState {
 };
 
 // The main window's mouse move at (x, y); pixel is the canvas colour there.
-void TrackMouseOverView(Session& session, int x, int y, bool shift, bool ctrl, TColor pixel);
+void TrackMouseOverView(PlannerLayer& session, int x, int y, bool shift, bool ctrl, TColor pixel);
 constexpr int kShiftKey = 16, kCtrlKey = 17;
-void TrackKeyDown(Session& session, int key);
-void TrackKeyUp(Session& session, int key);
+void TrackKeyDown(PlannerLayer& session, int key);
+void TrackKeyUp(PlannerLayer& session, int key);
 
 // The employee info card's captions for the view's currentEmployeeKey.
 struct ContactCard {
     QString employeeKey, phoneCaption, mobileCaption, mailCaption, departmentCaption;
 };
-ContactCard ContactCardOf(Session& session, const QString& key);
+ContactCard ContactCardOf(PlannerLayer& session, const QString& key);
 // Shows the card modally; the time-recording window installs it into the
 // session's planner part. Returns after the card closed.
 using ContactCardShower = std::function<void(const ContactCard& card)>;
-void InstallContactCardShower(Session& session, ContactCardShower shower);
-void ShowEmployeeContact(Session& session, int row);
+void InstallContactCardShower(PlannerLayer& session, ContactCardShower shower);
+void ShowEmployeeContact(PlannerLayer& session, int row);

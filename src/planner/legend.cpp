@@ -3,10 +3,10 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "planner/fonts.h"
+#include "planner/plannersession.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
@@ -20,7 +20,7 @@ const int* LegendGroupKinds(int g) {
     return kGroups[g - 1];
 }
 
-void PaintLegend(Session& session) {
+void PaintLegend(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     const QPoint first = LegendGroupOrigin(session, 1);
     const int columnStep = session.main.drawingOffsets[2];
@@ -75,7 +75,7 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 
 }  // namespace
 
-void StepDepartment(Session& session, bool forward) {
+void StepDepartment(PlannerLayer& session, bool forward) {
     session.main.paintSuppressed = 1;
     RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
@@ -90,7 +90,7 @@ void StepDepartment(Session& session, bool forward) {
     session.main.paintSuppressed = 0;
 }
 
-void StepFilter(Session& session, bool forward) {
+void StepFilter(PlannerLayer& session, bool forward) {
     session.main.paintSuppressed = 1;
     RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
@@ -101,7 +101,7 @@ void StepFilter(Session& session, bool forward) {
     session.main.paintSuppressed = 0;
 }
 
-bool OfferDepartmentColours(Session& session) {
+bool OfferDepartmentColours(PlannerLayer& session) {
     EmployeeContactsState& t = session.staff.contacts;
     if (t.DepartmentColours.IsEmpty()) {
         ShowMessageDialog(u' ' + kNoDepartments);
@@ -112,13 +112,13 @@ bool OfferDepartmentColours(Session& session) {
 }
 
 namespace {
-const StringList& QuickChoiceLines(Session& session, QuickChoiceKind choice) {
+const StringList& QuickChoiceLines(PlannerLayer& session, QuickChoiceKind choice) {
     return choice == QuickChoiceKind::Departments ? session.staff.contacts.DepartmentColours
                                                   : session.staff.namedFilters.filterLines;
 }
 }  // namespace
 
-bool OfferQuickChoice(Session& session, QuickChoiceKind choice) {
+bool OfferQuickChoice(PlannerLayer& session, QuickChoiceKind choice) {
     if (QuickChoiceLines(session, choice).IsEmpty()) {
         ShowMessageDialog(choice == QuickChoiceKind::Departments
                               ? kNoDepartments
@@ -129,11 +129,11 @@ bool OfferQuickChoice(Session& session, QuickChoiceKind choice) {
     return true;
 }
 
-QStringList QuickChoiceNames(Session& session, QuickChoiceKind choice) {
+QStringList QuickChoiceNames(PlannerLayer& session, QuickChoiceKind choice) {
     return SortedAlphabetically(NamesOf(QuickChoiceLines(session, choice)));
 }
 
-void ApplyQuickChoice(Session& session, QuickChoiceKind choice, int row) {
+void ApplyQuickChoice(PlannerLayer& session, QuickChoiceKind choice, int row) {
     RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     // The combo box holds the same sorted names, also while a selection keeps it from being rebuilt.

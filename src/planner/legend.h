@@ -7,9 +7,9 @@
 
 #include "planner/plannerstate.h"
 
-struct Session;
+struct PlannerLayer;
 
-void PaintLegend(Session& session);
+void PaintLegend(PlannerLayer& session);
 
 // Kind numbers (1..12) of legend group g (1..4), top to bottom.
 const int* LegendGroupKinds(int g);
@@ -22,20 +22,20 @@ int StepSelection(int index, int count, bool forward);
 // "Abteilung"), which passes over "keine" while nobody is without a
 // department, and through the named filters; both show the new selection
 // from page 1 with the main window's own repaint held back meanwhile.
-void StepDepartment(Session& session, bool forward);
-void StepFilter(Session& session, bool forward);
+void StepDepartment(PlannerLayer& session, bool forward);
+void StepFilter(PlannerLayer& session, bool forward);
 
 // The quick pickers and the department colour overview: the lines they
 // would offer, or the message that there are none. True when there are lines.
-[[nodiscard]] bool OfferDepartmentColours(Session& session);
-[[nodiscard]] bool OfferQuickChoice(Session& session, QuickChoiceKind choice);
+[[nodiscard]] bool OfferDepartmentColours(PlannerLayer& session);
+[[nodiscard]] bool OfferQuickChoice(PlannerLayer& session, QuickChoiceKind choice);
 
 // The quick picker's entries for choice: the names of the offered lines, sorted
 // like the selection's combo boxes, so that a position names the same entry.
-QStringList QuickChoiceNames(Session& session, QuickChoiceKind choice);
+QStringList QuickChoiceNames(PlannerLayer& session, QuickChoiceKind choice);
 // Picks the entry at row (-1: "Keine Auswahl", all employees again) and shows
 // the selection from page 1.
-void ApplyQuickChoice(Session& session, QuickChoiceKind choice, int row);
+void ApplyQuickChoice(PlannerLayer& session, QuickChoiceKind choice, int row);
 // The picker's place: the list 18 pixels a line plus 18, at most 400; the
 // picker below the list's top by that and 70, standing 80 above the main
 // window's bottom and 500 right of its left, moved back onto the screen.

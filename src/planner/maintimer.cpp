@@ -22,7 +22,6 @@
 #include "planner/plannersession.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
@@ -42,12 +41,12 @@ QString ClockText(const QTime& t) {
 }
 
 // Repaints the current view: 0 day view (with the day's names), 2 week view, else month view.
-void RepaintCurrentView(Session& session) {
+void RepaintCurrentView(PlannerLayer& session) {
     RepaintByViewMode(session);
     if (session.view.viewMode == ViewMode::Day) SetDayMonthNames(session);
 }
 
-void MoveToNewDay(Session& session, const QDateTime& now) {
+void MoveToNewDay(PlannerLayer& session, const QDateTime& now) {
     const QDate today = now.date();
     session.view.todayYear = today.year();
     session.view.todayMonth = today.month();
@@ -77,7 +76,7 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
     if (session.windowLayout.tickerHeight > 0) Call(session.planner.timerHooks.ResetTickerLine);
 }
 
-void LoadOutlookList(Session& session) {
+void LoadOutlookList(PlannerLayer& session) {
     const QString employee = session.workstation.workstationEmployee;
     if (!session.folderSettings.cloudMode || employee.isEmpty()) return;
     const QString path = OutlookListFilePathOf(session, employee);
@@ -88,7 +87,7 @@ void LoadOutlookList(Session& session) {
     session.main.status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
-void PeriodicRefresh(Session& session) {
+void PeriodicRefresh(PlannerLayer& session) {
     session.planner.mainTimer.RefreshTickCount = 0;
     // Unless a view was painted within this second.
     if (ClockText(Clock::Now().time()) != session.poll.pollTimeHint) RepaintCurrentView(session);
@@ -96,7 +95,7 @@ void PeriodicRefresh(Session& session) {
     LoadOutlookList(session);
 }
 
-void CountBackupTick(Session& session) {
+void CountBackupTick(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     const BackupState& b = session.backup;
     const auto& isBackupComputer = session.planner.timerHooks.IsBackupComputer;
@@ -108,7 +107,7 @@ void CountBackupTick(Session& session) {
     }
 }
 
-void CountReminderTick(Session& session) {
+void CountReminderTick(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     ++t.ReminderTickCount;
     if (!session.main.status.reminderMarkVisible) {
@@ -123,14 +122,14 @@ void CountReminderTick(Session& session) {
 
 }  // namespace
 
-void InstallInterimTimerSteps(Session& session) {
+void InstallInterimTimerSteps(PlannerLayer& session) {
     MainTimerHooks& h = session.planner.timerHooks;
     h.IsBackupComputer = [&session] { return IsBackupComputer(session.backup); };
     h.CheckBackupDue = [&session](BackupCheck check) { (void)CheckBackupDue(session, check); };
     h.ShowOutlookList = [](const QString&) {};
 }
 
-void RunMainTimerTick(Session& session) {
+void RunMainTimerTick(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     t.Timer1Interval = kTickMs;
     const QDateTime now = Clock::Now();
@@ -148,12 +147,12 @@ void RunMainTimerTick(Session& session) {
     CountReminderTick(session);
 }
 
-void RepaintNowAndCountAfresh(Session& session) {
+void RepaintNowAndCountAfresh(PlannerLayer& session) {
     session.planner.mainTimer.RefreshTickCount = 0;
     RepaintCurrentView(session);
 }
 
-void WorkstationEmployeeChanged(Session& session) {
+void WorkstationEmployeeChanged(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     t.Timer1Interval = kTickAfterEmployeeChangeMs;
     t.ReminderTickCount = 1;
@@ -164,7 +163,7 @@ void WorkstationEmployeeChanged(Session& session) {
     Call(session.planner.timerHooks.Timer1Changed);
 }
 
-void ResetTickCounters(Session& session) {
+void ResetTickCounters(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     t.ReminderTickCount = 0;
     t.RefreshTickCount = 0;
@@ -172,7 +171,7 @@ void ResetTickCounters(Session& session) {
     session.workstation.autoRefreshTickInterval = 0;
 }
 
-void ReloadAppointmentHints(Session& session) {
+void ReloadAppointmentHints(PlannerLayer& session) {
     StringList& hints = session.appointments.dayStore.AppointmentHints;
     if (!QFile::exists(session.catalogue.HintFilePath)) {
         hints.Clear();
@@ -193,6 +192,6 @@ void ReloadAppointmentHints(Session& session) {
 }
 
 // The first opening of a run reads the hints as every refresh does.
-void LoadAppointmentHintsAtFirstOpening(Session& session) {
+void LoadAppointmentHintsAtFirstOpening(PlannerLayer& session) {
     ReloadAppointmentHints(session);
 }

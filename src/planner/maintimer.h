@@ -13,7 +13,7 @@
 #include "core/backup.h"
 #include "core/hooks.h"
 
-struct Session;
+struct PlannerLayer;
 
 struct MainTimerState {
     int Timer1Interval = 10000;  // ms until the next tick
@@ -44,25 +44,25 @@ struct MainTimerHooks {
 // without them: this computer makes no backups (0), no backup is looked for,
 // the Outlook list is shown nowhere. The backup and the direct Outlook
 // exchange install their own steps over these.
-void InstallInterimTimerSteps(Session& session);
+void InstallInterimTimerSteps(PlannerLayer& session);
 // First opening of a run: load dvthinw.vld in one try into the appointment
 // hints and caption the hints button.
-void LoadAppointmentHintsAtFirstOpening(Session& session);
+void LoadAppointmentHintsAtFirstOpening(PlannerLayer& session);
 
 // One tick of the window's timer.
-void RunMainTimerTick(Session& session);
+void RunMainTimerTick(PlannerLayer& session);
 // A click on the clock caption: repaint now and start counting afresh.
-void RepaintNowAndCountAfresh(Session& session);
+void RepaintNowAndCountAfresh(PlannerLayer& session);
 
 // The timer's share of choosing another employee for this workstation: the
 // next tick in 5 s, the reminder check at the third tick, nothing dismissed,
 // and the hint button back to "Termin ?".
-void WorkstationEmployeeChanged(Session& session);
+void WorkstationEmployeeChanged(PlannerLayer& session);
 // A new data folder was set up: every counter and the refresh interval to 0.
-void ResetTickCounters(Session& session);
+void ResetTickCounters(PlannerLayer& session);
 
 // The hints of appointments entered by others, reloaded from dvthinw.vld
 // (a plain load; cloud mode merges the own hint change files), and the hints
 // button (session.main) set from them. A file that cannot be read leaves the hints as
 // they were.
-void ReloadAppointmentHints(Session& session);
+void ReloadAppointmentHints(PlannerLayer& session);

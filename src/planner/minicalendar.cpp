@@ -11,24 +11,24 @@
 #include "core/viewdate.h"
 #include "planner/fonts.h"
 #include "planner/legend.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "session/session.h"
 
 namespace {
 
 constexpr int kUnusedRowDay = 99;
 
-void PaintDayBackground(Session& session) {
+void PaintDayBackground(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     const int L = session.windowLayout.miniCalendarLeft, T = session.windowLayout.miniCalendarTop;
     c.SetColour(kLightGrey);
     c.Rectangle(L - 4, T - 4, L + 179, T + 121);
 }
 
-void PaintFrame(Session& session) {
+void PaintFrame(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     const int L = session.windowLayout.miniCalendarLeft, T = session.windowLayout.miniCalendarTop;
     c.SetColour(kPanelBandColour);
@@ -55,7 +55,7 @@ void PaintFrame(Session& session) {
     }
 }
 
-void PaintDay(Session& session, int q, int i, int d) {
+void PaintDay(PlannerLayer& session, int q, int i, int d) {
     Canvas& c = session.planner.canvas;
     const QPoint o = MiniCalendarCellOrigin(session, q, i);
     const int x = o.x(), y = o.y();
@@ -90,7 +90,7 @@ void PaintDay(Session& session, int q, int i, int d) {
 
 }  // namespace
 
-void PaintMiniCalendar(Session& session) {
+void PaintMiniCalendar(PlannerLayer& session) {
     PlannerState& s = session.planner.view;
     ComputeMonthLayout(session, DateCaptions::Update);
     if (session.publicHolidays.computedYear != session.view.shownYear) {
@@ -117,7 +117,7 @@ void PaintMiniCalendar(Session& session) {
     SurfaceChanged(session);
 }
 
-QString DateCaptionText(Session& session) {
+QString DateCaptionText(PlannerLayer& session) {
     switch (session.view.viewMode) {
         case ViewMode::Day:
             return QString::asprintf(" %s%s %2.2i.%2.2i.%4.4i",
@@ -139,7 +139,7 @@ QString DateCaptionText(Session& session) {
     }
 }
 
-void UpdateDateCaptions(Session& session) {
+void UpdateDateCaptions(PlannerLayer& session) {
     PlannerState& s = session.planner.view;
     s.dateCaption = DateCaptionText(session);
     const QRect holder = LayoutRectOf(session, "ZeigTagSText");
@@ -156,7 +156,7 @@ void UpdateDateCaptions(Session& session) {
     SurfaceChanged(session);
 }
 
-void WriteHolidayName(Session& session, const QString& caption) {
+void WriteHolidayName(PlannerLayer& session, const QString& caption) {
     Canvas& c = session.planner.canvas;
     const int x = session.main.holidayNameLeft, y = session.main.holidayNameTop;
     c.SetColour(clSilver);
@@ -169,12 +169,12 @@ void WriteHolidayName(Session& session, const QString& caption) {
     SurfaceChanged(session);
 }
 
-void ConnectPlannerCallbacks(Session& session) {
+void ConnectPlannerCallbacks(PlannerLayer& session) {
     InstallDateCaptionsUpdater(session, [&session] { UpdateDateCaptions(session); });
     InstallHolidayNameWriter(session, [&session](const QString& name) { WriteHolidayName(session, name); });
 }
 
-void DisconnectPlannerCallbacks(Session& session) {
+void DisconnectPlannerCallbacks(PlannerLayer& session) {
     InstallDateCaptionsUpdater(session, nullptr);
     InstallHolidayNameWriter(session, nullptr);
 }

@@ -19,6 +19,7 @@
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
 #include "planner/neighbourmonths.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/rowframe.h"
 #include "planner/tiles.h"
@@ -26,7 +27,6 @@
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
@@ -36,10 +36,10 @@ constexpr int kMaxHolidayDays = 29;
 constexpr int kMaxBarsPerHalf = 5;
 const QString kWeekdayLetters = QStringLiteral("MDMDFSS");
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
-int CellWidth(Session& session) {
+int CellWidth(PlannerLayer& session) {
     return session.planner.geometry.MonthCellWidth;
 }
 int Round(double v) {
@@ -171,7 +171,7 @@ class KeyLines {
 };
 
 // The one-time and recurring items of one employee-day into TermineListBox.
-void FillDay(Session& session, const QString& key, int day, const QStringList& oneTime) {
+void FillDay(PlannerLayer& session, const QString& key, int day, const QStringList& oneTime) {
     SortedItemList& list = session.planner.view.appointmentItems;
     list.Clear();
     QStringList items;
@@ -183,7 +183,7 @@ void FillDay(Session& session, const QString& key, int day, const QStringList& o
 
 // The day lines of one employee in a month list, painted at position base b;
 // then the days without a line that a recurring appointment falls on.
-void PaintDaysOfList(Session& session, const StringList& monthList, const QString& key, int firstDay,
+void PaintDaysOfList(PlannerLayer& session, const StringList& monthList, const QString& key, int firstDay,
                      int lastDay, int o, int b) {
     PaintDaysOfMonthList(session, monthList, key, firstDay, lastDay,
                          [&](int d) { PaintMonthRow(session, o, b, d); });
@@ -191,8 +191,8 @@ void PaintDaysOfList(Session& session, const StringList& monthList, const QStrin
 
 }  // namespace
 
-MonthCellLook LookOfMonthCell(Session& session, TColor workColour, QChar planChar, int weekday, bool holiday,
-                              TColor holidayColour) {
+MonthCellLook LookOfMonthCell(PlannerLayer& session, TColor workColour, QChar planChar, int weekday,
+                              bool holiday, TColor holidayColour) {
     PlannerState& s = session.planner.view;
     MonthCellLook look;
     look.pen = look.brush = holiday ? holidayColour : workColour;
@@ -214,7 +214,8 @@ MonthCellLook LookOfMonthCell(Session& session, TColor workColour, QChar planCha
     return look;
 }
 
-void DrawMonthCell(Session& session, int column, int yr, const MonthCellLook& look, TColor recordedColour) {
+void DrawMonthCell(PlannerLayer& session, int column, int yr, const MonthCellLook& look,
+                   TColor recordedColour) {
     Canvas& c = session.planner.canvas;
     const double x = MonthColumnLeft(session, column);
     const int cw = CellWidth(session);
@@ -225,33 +226,33 @@ void DrawMonthCell(Session& session, int column, int yr, const MonthCellLook& lo
     RecordStep(session, 'g', left, yr - 4, right, yr + 16, recordedColour, kUnusedField, kNoText);
 }
 
-bool IsPlanFreeWorkday(Session& session, int weekday, const MonthCellLook& look, bool holiday) {
+bool IsPlanFreeWorkday(PlannerLayer& session, int weekday, const MonthCellLook& look, bool holiday) {
     return session.workstation.monthDayGrid && weekday < 5 && look.from == 0.0 && look.to == 1.0 &&
            look.brush == clSilver && !holiday;
 }
 
-void PaintPlanFreeMark(Session& session, int column, int yr) {
+void PaintPlanFreeMark(PlannerLayer& session, int column, int yr) {
     Canvas& c = session.planner.canvas;
     const int x = MonthColumnLeft(session, column);
     c.PenColor = clWhite;
     c.Polyline({{x + 1, yr + 15}, {x + CellWidth(session) - 2, yr + 16}});
 }
 
-void PaintWeekSeparatorAfter(Session& session, int column, int yr) {
+void PaintWeekSeparatorAfter(PlannerLayer& session, int column, int yr) {
     Canvas& c = session.planner.canvas;
     const int xs = x0(session) + (column + 1) * CellWidth(session) - 1;
     c.PenColor = session.workstation.weekSeparatorColour;
     c.Polyline({{xs, yr - 8}, {xs, yr + 20}});
 }
 
-std::pair<int, int> MonthFrameSides(Session& session) {
+std::pair<int, int> MonthFrameSides(PlannerLayer& session) {
     const PlannerGeometry& g = session.planner.geometry;
     const int a = session.view.showPreviousMonthDays == 1 ? 2 : 0;
     const int b = session.view.showNextMonthDays == 1 ? 2 : 0;
     return {g.MonthFirstDayLeft - 2 + a, g.MonthLastDayRight - b + 2};
 }
 
-void PaintTodayFrame(Session& session, int yr, int rightLineEnd) {
+void PaintTodayFrame(PlannerLayer& session, int yr, int rightLineEnd) {
     const PlannerGeometry& g = session.planner.geometry;
     if (session.view.shownMonth != session.view.todayMonth ||
         session.view.shownYear != session.view.todayYear)
@@ -271,7 +272,7 @@ void PaintTodayFrame(Session& session, int yr, int rightLineEnd) {
 namespace {
 
 // Redraws a neighbour month's holiday in every row of the page.
-void RedrawNeighbourHoliday(Session& session, int column, int weekday) {
+void RedrawNeighbourHoliday(PlannerLayer& session, int column, int weekday) {
     for (int r = 0; r < RowsOnPage(session); ++r) {
         const QString key = EmployeeKeyOfRow(session, r);
         const MonthCellLook look =
@@ -282,7 +283,7 @@ void RedrawNeighbourHoliday(Session& session, int column, int weekday) {
 }
 
 // Grey frames around a neighbour month's today: in the header and in every row.
-void FrameNeighbourToday(Session& session, int column, bool rounded) {
+void FrameNeighbourToday(PlannerLayer& session, int column, bool rounded) {
     Canvas& c = session.planner.canvas;
     const int x = MonthColumnLeft(session, column), cw = CellWidth(session);
     c.PenColor = clGray;
@@ -303,7 +304,7 @@ void FrameNeighbourToday(Session& session, int column, bool rounded) {
 }
 
 // Header of one neighbour-month day: school-holiday bar, today's frames, its number.
-void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, int numberShift,
+void PaintNeighbourDayHeader(PlannerLayer& session, int column, int n, int weekday, int numberShift,
                              bool roundedToday) {
     Canvas& c = session.planner.canvas;
     const int x = MonthColumnLeft(session, column), cw = CellWidth(session);
@@ -325,14 +326,14 @@ void PaintNeighbourDayHeader(Session& session, int column, int n, int weekday, i
     if (IsHoliday(session, n, session.view.shownMonth) == 1) RedrawNeighbourHoliday(session, column, weekday);
 }
 
-void WriteNeighbourName(Session& session, int x, const QString& name) {
+void WriteNeighbourName(PlannerLayer& session, int x, const QString& name) {
     Canvas& c = session.planner.canvas;
     c.SetBrush(clSilver);
     c.Font = NormalFont(kCaptionColour);
     c.TextOut(x, session.windowLayout.gridRowsTop - 44, name);
 }
 
-void PaintPreviousMonthPart(Session& session, int shownStart) {
+void PaintPreviousMonthPart(PlannerLayer& session, int shownStart) {
     const PlannerGeometry& g = session.planner.geometry;
     Canvas& c = session.planner.canvas;
     const ShownMonthScope previous(session, -1);
@@ -356,7 +357,7 @@ void PaintPreviousMonthPart(Session& session, int shownStart) {
                                session.windowLayout.rowHeight * (r + 1));
 }
 
-void PaintFollowingMonthPart(Session& session) {
+void PaintFollowingMonthPart(PlannerLayer& session) {
     PlannerGeometry& g = session.planner.geometry;
     Canvas& c = session.planner.canvas;
     const ShownMonthScope next(session, 1);
@@ -385,7 +386,7 @@ void PaintFollowingMonthPart(Session& session) {
 
 // The header row: weekday letters, day numbers, school-holiday bars; the
 // frame values of the month and its holidays.
-std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, int rows) {
+std::vector<int> PaintMonthHeader(PlannerLayer& session, int start, int monthDays, int rows) {
     Canvas& c = session.planner.canvas;
     PlannerGeometry& g = session.planner.geometry;
     const int cw = CellWidth(session);
@@ -450,7 +451,7 @@ std::vector<int> PaintMonthHeader(Session& session, int start, int monthDays, in
     return holidays;
 }
 
-void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
+void PaintWeekNumbers(PlannerLayer& session, int start, int monthDays, int rows) {
     Canvas& c = session.planner.canvas;
     PlannerGeometry& g = session.planner.geometry;
     const int cw = CellWidth(session);
@@ -475,7 +476,7 @@ void PaintWeekNumbers(Session& session, int start, int monthDays, int rows) {
     }
 }
 
-void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour,
+void PaintRowCells(PlannerLayer& session, int r, const QString& key, TColor rowColour,
                    const std::vector<int>& holidays) {
     const PlannerGeometry& g = session.planner.geometry;
     const int yr = RowBaseLine(session, r), cw = CellWidth(session);
@@ -505,7 +506,7 @@ void PaintRowCells(Session& session, int r, const QString& key, TColor rowColour
     }
 }
 
-void PaintRowClosing(Session& session, int r) {
+void PaintRowClosing(PlannerLayer& session, int r) {
     Canvas& c = session.planner.canvas;
     const PlannerGeometry& g = session.planner.geometry;
     const int yr = RowBaseLine(session, r);
@@ -523,8 +524,8 @@ void PaintRowClosing(Session& session, int r) {
 
 }  // namespace
 
-void PaintDaysOfMonthList(Session& session, const StringList& monthList, const QString& key, int firstDay,
-                          int lastDay, const std::function<void(int day)>& paintCell) {
+void PaintDaysOfMonthList(PlannerLayer& session, const StringList& monthList, const QString& key,
+                          int firstDay, int lastDay, const std::function<void(int day)>& paintCell) {
     PlannerState& s = session.planner.view;
     s.RowEmployeeKey = key;
     LoadRecurringSlots(session, key);
@@ -549,7 +550,7 @@ void PaintDaysOfMonthList(Session& session, const StringList& monthList, const Q
     }
 }
 
-int FollowingMonthLength(Session& session) {
+int FollowingMonthLength(PlannerLayer& session) {
     switch (session.view.shownMonth) {
         case 1:
             return 28 + session.shownMonth.grid.LeapFlag;
@@ -582,7 +583,7 @@ QStringList MonthItemsOfDayEntries(const QString& value) {
     return items;
 }
 
-void PaintMonthRow(Session& session, int o, int b, int d) {
+void PaintMonthRow(PlannerLayer& session, int o, int b, int d) {
     Canvas& c = session.planner.canvas;
     const int cw = CellWidth(session);
     const int x = x0(session) + (d + b - 2) * cw;
@@ -650,17 +651,17 @@ void PaintMonthRow(Session& session, int o, int b, int d) {
     }
 }
 
-void PaintPreviousMonthDays(Session& session, const QString& key, int firstDay, int rowOffset) {
+void PaintPreviousMonthDays(PlannerLayer& session, const QString& key, int firstDay, int rowOffset) {
     PaintDaysOfList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay,
                     session.shownMonth.grid.DayCount, rowOffset, 2 - firstDay);
 }
 
-void PaintNextMonthDays(Session& session, const QString& key, int limit, int rowOffset) {
+void PaintNextMonthDays(PlannerLayer& session, const QString& key, int limit, int rowOffset) {
     PaintDaysOfList(session, session.planner.neighbourMonths.NextMonthList, key, 1, limit - 1, rowOffset,
                     session.planner.geometry.MonthNextDayPosition);
 }
 
-void PaintMonthViewOnCanvas(Session& session) {
+void PaintMonthViewOnCanvas(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     PlannerGeometry& g = session.planner.geometry;

@@ -17,39 +17,38 @@
 #include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
-#include "session/session.h"
 
 namespace {
 
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2030;
 
-void ToPreviousMonth(Session& session) {
+void ToPreviousMonth(PlannerLayer& session) {
     StepShownMonthBy(session, -1);
 }
-void ToNextMonth(Session& session) {
+void ToNextMonth(PlannerLayer& session) {
     StepShownMonthBy(session, 1);
 }
 
-void ClearHolidayLabel(Session& session) {
+void ClearHolidayLabel(PlannerLayer& session) {
     if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
 }
 
-void SilverStripLeftOfCaption(Session& session) {
+void SilverStripLeftOfCaption(PlannerLayer& session) {
     const QRect caption = LayoutRectOf(session, "ZeigTagSText");
     Canvas& c = session.planner.canvas;
     c.SetColour(clSilver);
     c.FillRect(caption.left() - 2, caption.top(), caption.left(), caption.top() + caption.height());
 }
 
-void CaptionRefresh(Session& session) {
+void CaptionRefresh(PlannerLayer& session) {
     ClearHolidayLabel(session);
     UpdateDateCaptions(session);
     SilverStripLeftOfCaption(session);
 }
 
 // The year steps paint the month view before the captions, the month steps after them.
-void ToFirstOfMonthView(Session& session, bool captionsFirst) {
+void ToFirstOfMonthView(PlannerLayer& session, bool captionsFirst) {
     session.view.shownDay = 1;
     PaintMiniCalendar(session);
     session.poll.monthFileSeenTime = QStringLiteral("0");
@@ -59,7 +58,7 @@ void ToFirstOfMonthView(Session& session, bool captionsFirst) {
     if (!captionsFirst) CaptionRefresh(session);
 }
 
-void AfterDayStep(Session& session) {
+void AfterDayStep(PlannerLayer& session) {
     session.view.viewMode = ViewMode::Day;
     ClearHolidayLabel(session);
     PaintMiniCalendar(session);
@@ -68,12 +67,12 @@ void AfterDayStep(Session& session) {
     UpdateDateCaptions(session);
 }
 
-int FirstDayOfRow(Session& session, int r) {
+int FirstDayOfRow(PlannerLayer& session, int r) {
     return session.shownMonth.grid.Rows[r][1];
 }
 
 // The current view mode's view with the paging buttons set afterwards.
-void RepaintPage(Session& session) {
+void RepaintPage(PlannerLayer& session) {
     MainState& m = session.main;
     session.planner.ticker.mainPaintSuppressed = 1;
     RepaintByViewMode(session);
@@ -84,7 +83,7 @@ void RepaintPage(Session& session) {
     ShowMainStatus(session);
 }
 
-void StepMonthForClicks(Session& session, bool back) {
+void StepMonthForClicks(PlannerLayer& session, bool back) {
     const int month = session.view.shownMonth;
     if (back)
         ToPreviousMonth(session);
@@ -97,7 +96,7 @@ void StepMonthForClicks(Session& session, bool back) {
 
 }  // namespace
 
-void StepShownMonthBy(Session& session, int direction) {
+void StepShownMonthBy(PlannerLayer& session, int direction) {
     if (direction < 0) {
         if (session.view.shownMonth > 1) {
             --session.view.shownMonth;
@@ -113,19 +112,19 @@ void StepShownMonthBy(Session& session, int direction) {
     }
 }
 
-void ShowMonthAt(Session& session, int year, int month) {
+void ShowMonthAt(PlannerLayer& session, int year, int month) {
     session.view.shownYear = std::clamp(year, kFirstYear, kLastYear);
     session.view.shownMonth = std::clamp(month, 1, 12);
     ToFirstOfMonthView(session, true);
 }
 
-int WeekRowOfDay(Session& session, int day) {
+int WeekRowOfDay(PlannerLayer& session, int day) {
     for (int r = 0; r < 6; ++r)
         if (session.shownMonth.grid.Rows[r][1] <= day && day <= session.shownMonth.grid.Rows[r][3]) return r;
     return 0;
 }
 
-void ResetTickerLine(Session& session) {
+void ResetTickerLine(PlannerLayer& session) {
     if (session.windowLayout.tickerHeight <= 0) return;
     TickerState& t = session.planner.ticker;
     t.LastHoveredRow = 99;
@@ -135,29 +134,29 @@ void ResetTickerLine(Session& session) {
     PaintDayBar(session, 99, session.view.viewMode == ViewMode::Day ? 1 : 0);
 }
 
-void ShowPreviousYear(Session& session) {
+void ShowPreviousYear(PlannerLayer& session) {
     if (session.view.shownYear < kFirstYear + 1) return;
     --session.view.shownYear;
     ToFirstOfMonthView(session, false);
 }
 
-void ShowNextYear(Session& session) {
+void ShowNextYear(PlannerLayer& session) {
     if (session.view.shownYear > kLastYear - 1) return;
     ++session.view.shownYear;
     ToFirstOfMonthView(session, false);
 }
 
-void ShowPreviousMonth(Session& session) {
+void ShowPreviousMonth(PlannerLayer& session) {
     ToPreviousMonth(session);
     ToFirstOfMonthView(session, true);
 }
 
-void ShowNextMonth(Session& session) {
+void ShowNextMonth(PlannerLayer& session) {
     ToNextMonth(session);
     ToFirstOfMonthView(session, true);
 }
 
-void ShowPreviousDay(Session& session) {
+void ShowPreviousDay(PlannerLayer& session) {
     if (session.view.shownDay > 1) {
         --session.view.shownDay;
     } else {
@@ -170,7 +169,7 @@ void ShowPreviousDay(Session& session) {
     AfterDayStep(session);
 }
 
-void ShowNextDay(Session& session) {
+void ShowNextDay(PlannerLayer& session) {
     if (session.view.shownDay < session.shownMonth.grid.DayCount) {
         ++session.view.shownDay;
     } else if (!(session.view.shownMonth == 12 && session.view.shownYear >= kLastYear)) {
@@ -181,7 +180,7 @@ void ShowNextDay(Session& session) {
     AfterDayStep(session);
 }
 
-void ShowPreviousWeek(Session& session) {
+void ShowPreviousWeek(PlannerLayer& session) {
     int r = WeekRowOfDay(session, session.view.shownDay);
     if (r == 0) {
         ToPreviousMonth(session);
@@ -197,7 +196,7 @@ void ShowPreviousWeek(Session& session) {
     ShowWeekViewMode(session);
 }
 
-void ShowNextWeek(Session& session) {
+void ShowNextWeek(PlannerLayer& session) {
     const int r = WeekRowOfDay(session, session.view.shownDay);
     if (r < 5 && FirstDayOfRow(session, r + 1) != kUnusedRow) {
         session.view.shownDay = FirstDayOfRow(session, r + 1);
@@ -210,7 +209,7 @@ void ShowNextWeek(Session& session) {
     ShowWeekViewMode(session);
 }
 
-void ShowToday(Session& session) {
+void ShowToday(PlannerLayer& session) {
     session.view.shownYear = session.view.todayYear;
     session.view.shownMonth = session.view.todayMonth;
     session.view.shownDay = session.view.todayDay;
@@ -223,7 +222,7 @@ void ShowToday(Session& session) {
 
 namespace {
 // The month and the week view switch alike; only their painter differs.
-void ShowGridViewMode(Session& session, ViewMode mode, void (*paint)(CoreSession&)) {
+void ShowGridViewMode(PlannerLayer& session, ViewMode mode, void (*paint)(CoreSession&)) {
     session.view.viewMode = mode;
     ClearHolidayLabel(session);
     paint(session);
@@ -233,30 +232,30 @@ void ShowGridViewMode(Session& session, ViewMode mode, void (*paint)(CoreSession
 }
 }  // namespace
 
-void ShowMonthViewMode(Session& session) {
+void ShowMonthViewMode(PlannerLayer& session) {
     ShowGridViewMode(session, ViewMode::Month, PaintMonthView);
 }
 
-void ShowWeekViewMode(Session& session) {
+void ShowWeekViewMode(PlannerLayer& session) {
     ShowGridViewMode(session, ViewMode::Week, PaintWeekView);
 }
 
-void ShowDayViewMode(Session& session) {
+void ShowDayViewMode(PlannerLayer& session) {
     AfterDayStep(session);
     ResetTickerLine(session);
 }
 
-void ShowFirstPage(Session& session) {
+void ShowFirstPage(PlannerLayer& session) {
     session.view.currentPage = 1;
     RepaintPage(session);
 }
 
-void ShowPreviousPage(Session& session) {
+void ShowPreviousPage(PlannerLayer& session) {
     if (session.view.currentPage > 1) --session.view.currentPage;
     RepaintPage(session);
 }
 
-void ShowNextPage(Session& session) {
+void ShowNextPage(PlannerLayer& session) {
     MainState& m = session.main;
     if (session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count())
         ++session.view.currentPage;
@@ -264,14 +263,14 @@ void ShowNextPage(Session& session) {
     RepaintPage(session);
 }
 
-void ShowLastPage(Session& session) {
+void ShowLastPage(PlannerLayer& session) {
     MainState& m = session.main;
     session.view.currentPage = session.planner.view.PageCount;
     m.status.firstPageEnabled = m.status.previousPageEnabled = true;
     RepaintPage(session);
 }
 
-bool GotoPage(Session& session, const QString& input) {
+bool GotoPage(PlannerLayer& session, const QString& input) {
     if (input.isEmpty() || input.size() > 3) return false;
     for (const QChar ch : input)
         if (ch < u'0' || ch > u'9') return false;
@@ -287,22 +286,22 @@ bool GotoPage(Session& session, const QString& input) {
     return true;
 }
 
-void StepMonthBackToFirst(Session& session) {
+void StepMonthBackToFirst(PlannerLayer& session) {
     StepMonthForClicks(session, true);
     session.view.shownDay = 1;
     session.view.viewMode = ViewMode::Month;
 }
 
-void StepMonthForwardToFirst(Session& session) {
+void StepMonthForwardToFirst(PlannerLayer& session) {
     StepMonthForClicks(session, false);
     session.view.shownDay = 1;
     session.view.viewMode = ViewMode::Month;
 }
 
-void StepMonthBack(Session& session) {
+void StepMonthBack(PlannerLayer& session) {
     StepMonthForClicks(session, true);
 }
 
-void StepMonthForward(Session& session) {
+void StepMonthForward(PlannerLayer& session) {
     StepMonthForClicks(session, false);
 }

@@ -5,7 +5,7 @@
 // date, view and page state and repaints as its button does.
 #include <QString>
 
-struct Session;
+struct PlannerLayer;
 
 // Ticker and hover memory that the view switches reset.
 struct TickerState {
@@ -21,40 +21,40 @@ struct TickerState {
     int mainPaintSuppressed = 0;
 };
 
-void ShowPreviousYear(Session& session);
-void ShowNextYear(Session& session);
-void ShowPreviousMonth(Session& session);
-void ShowNextMonth(Session& session);
-void ShowPreviousDay(Session& session);
-void ShowNextDay(Session& session);
-void ShowPreviousWeek(Session& session);
-void ShowNextWeek(Session& session);
-void ShowToday(Session& session);
-void ShowMonthViewMode(Session& session);
-void ShowWeekViewMode(Session& session);
-void ShowDayViewMode(Session& session);
+void ShowPreviousYear(PlannerLayer& session);
+void ShowNextYear(PlannerLayer& session);
+void ShowPreviousMonth(PlannerLayer& session);
+void ShowNextMonth(PlannerLayer& session);
+void ShowPreviousDay(PlannerLayer& session);
+void ShowNextDay(PlannerLayer& session);
+void ShowPreviousWeek(PlannerLayer& session);
+void ShowNextWeek(PlannerLayer& session);
+void ShowToday(PlannerLayer& session);
+void ShowMonthViewMode(PlannerLayer& session);
+void ShowWeekViewMode(PlannerLayer& session);
+void ShowDayViewMode(PlannerLayer& session);
 
-void ShowFirstPage(Session& session);
-void ShowPreviousPage(Session& session);
-void ShowNextPage(Session& session);
-void ShowLastPage(Session& session);
+void ShowFirstPage(PlannerLayer& session);
+void ShowPreviousPage(PlannerLayer& session);
+void ShowNextPage(PlannerLayer& session);
+void ShowLastPage(PlannerLayer& session);
 // The go-to-page dialog's accepted input: digits only, at most 3, 1..PageCount.
 // True when the page was taken.
-[[nodiscard]] bool GotoPage(Session& session, const QString& input);
+[[nodiscard]] bool GotoPage(PlannerLayer& session, const QString& input);
 
 // For the click dispatch: month steps without painting.
-void StepMonthBackToFirst(Session& session);
-void StepMonthForwardToFirst(Session& session);
-void StepMonthBack(Session& session);
-void StepMonthForward(Session& session);
+void StepMonthBackToFirst(PlannerLayer& session);
+void StepMonthForwardToFirst(PlannerLayer& session);
+void StepMonthBack(PlannerLayer& session);
+void StepMonthForward(PlannerLayer& session);
 
 // The month before (-1) or after (+1) the shown one; in January 1980 and
 // December 2030 the month stays. Only the date changes.
-void StepShownMonthBy(Session& session, int direction);
+void StepShownMonthBy(PlannerLayer& session, int direction);
 // Shows the month view of year and month (kept within 01/1980 to 12/2030) the
 // way the month steps show a month.
-void ShowMonthAt(Session& session, int year, int month);
+void ShowMonthAt(PlannerLayer& session, int year, int month);
 // The calendar row (0..5) of the shown month whose days hold day; 0 when none.
-int WeekRowOfDay(Session& session, int day);
+int WeekRowOfDay(PlannerLayer& session, int day);
 // The ticker reset of the view switches; clears the strip when it is shown.
-void ResetTickerLine(Session& session);
+void ResetTickerLine(PlannerLayer& session);

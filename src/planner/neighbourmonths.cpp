@@ -12,12 +12,11 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/plannersession.h"
-#include "session/session.h"
 
 namespace {
 // Lays out the month before (step -1) or after (+1) the shown one; nothing past
 // the calendar's ends.
-std::optional<MonthGrid> LayOutNeighbourMonth(Session& session, int step) {
+std::optional<MonthGrid> LayOutNeighbourMonth(PlannerLayer& session, int step) {
     const bool crossesYear = step < 0 ? session.view.shownMonth == 1 : session.view.shownMonth == 12;
     if (crossesYear && (step < 0 ? session.view.shownYear <= 1980 : session.view.shownYear >= 2030))
         return std::nullopt;
@@ -27,7 +26,7 @@ std::optional<MonthGrid> LayOutNeighbourMonth(Session& session, int step) {
 }
 }  // namespace
 
-void BuildPrevMonthGrid(Session& session) {
+void BuildPrevMonthGrid(PlannerLayer& session) {
     const std::optional<MonthGrid> g = LayOutNeighbourMonth(session, -1);
     if (!g) return;
     NeighbourMonthsState& s = session.planner.neighbourMonths;
@@ -37,7 +36,7 @@ void BuildPrevMonthGrid(Session& session) {
     s.PrevMonthWeekNumbers = g->WeekNumbers;
 }
 
-void BuildNextMonthGrid(Session& session) {
+void BuildNextMonthGrid(PlannerLayer& session) {
     const std::optional<MonthGrid> g = LayOutNeighbourMonth(session, 1);
     if (!g) return;
     NeighbourMonthsState& s = session.planner.neighbourMonths;
@@ -48,14 +47,14 @@ void BuildNextMonthGrid(Session& session) {
     s.NextMonthFirstWeekday = g->FirstWeekday;
 }
 
-void InstallNeighbourMonthPollSteps(Session& session) {
+void InstallNeighbourMonthPollSteps(PlannerLayer& session) {
     PollHooks& h = session.pollHooks;
     h.BuildPrevMonthGrid = [&session] { BuildPrevMonthGrid(session); };
     h.BuildNextMonthGrid = [&session] { BuildNextMonthGrid(session); };
 }
 
 namespace {
-bool CloudMode(Session& session) {
+bool CloudMode(PlannerLayer& session) {
     return session.folderSettings.cloudMode;
 }
 
@@ -63,14 +62,14 @@ void Run(const std::function<void()>& step) {
     if (step) step();
 }
 
-void LoadFreeDayNamesOf(Session& session, int year) {
+void LoadFreeDayNamesOf(PlannerLayer& session, int year) {
     if (session.pollHooks.LoadFreeDayNames)
         session.pollHooks.LoadFreeDayNames(session, ExtraFreeDaysFilePathOf(session, year));
 }
 
 // The month before (step -1) or after (step +1) the shown month: its list
 // reloaded when its file's time changed. The calendar ends with 1980 and 2030.
-void LoadNeighbourMonthFile(Session& session, int step) {
+void LoadNeighbourMonthFile(PlannerLayer& session, int step) {
     PollState& p = session.poll;
     const bool previous = step < 0;
     int year = session.view.shownYear, month = session.view.shownMonth + step;
@@ -112,15 +111,15 @@ void LoadNeighbourMonthFile(Session& session, int step) {
 
 }  // namespace
 
-void LoadPreviousMonthFile(Session& session) {
+void LoadPreviousMonthFile(PlannerLayer& session) {
     LoadNeighbourMonthFile(session, -1);
 }
 
-void LoadNextMonthFile(Session& session) {
+void LoadNextMonthFile(PlannerLayer& session) {
     LoadNeighbourMonthFile(session, 1);
 }
 
-void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
+void MergeMonthChangeFiles(PlannerLayer& session, int target, int year, int month) {
     switch (target) {
         case 0:
             MergeMonthChangeFilesInto(session, session.planner.neighbourMonths.PreviousMonthList, nullptr,
@@ -139,7 +138,7 @@ void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
     }
 }
 
-void InstallNeighbourMonthOwner(Session& session) {
+void InstallNeighbourMonthOwner(PlannerLayer& session) {
     InstallPolledNeighbourMonths(
         session, [&session] { LoadPreviousMonthFile(session); }, [&session] { LoadNextMonthFile(session); });
 }

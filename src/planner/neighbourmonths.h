@@ -4,7 +4,7 @@
 #include "core/calendar.h"
 #include "core/stringlist.h"
 
-struct Session;
+struct PlannerLayer;
 
 struct NeighbourMonthsState {
     StringList PreviousMonthList;  // lines of the previous month's dvYYYYMM.vld
@@ -26,19 +26,19 @@ struct NeighbourMonthsState {
 // Lay out the month before / after session.view.shownYear-session.view.shownMonth and keep the parts of
 // its layout above. The calendar ends with 1980 and 2030: past an end the
 // copies stay as they were.
-void BuildPrevMonthGrid(Session& session);
-void BuildNextMonthGrid(Session& session);
+void BuildPrevMonthGrid(PlannerLayer& session);
+void BuildNextMonthGrid(PlannerLayer& session);
 
 // Installs the change poll's steps of the neighbour months.
-void InstallNeighbourMonthPollSteps(Session& session);
+void InstallNeighbourMonthPollSteps(PlannerLayer& session);
 
 // The appointment files of the month before / after the shown month, for the
 // views that show their days (and the week overview, the day marks).
-void LoadPreviousMonthFile(Session& session);
-void LoadNextMonthFile(Session& session);
+void LoadPreviousMonthFile(PlannerLayer& session);
+void LoadNextMonthFile(PlannerLayer& session);
 // Kind 1 change files of year/month over a month list: target 0 the
 // previous-month list, 1 the shown month (monthEntries and monthDescriptions),
 // 2 the next-month list.
-void MergeMonthChangeFiles(Session& session, int target, int year, int month);
+void MergeMonthChangeFiles(PlannerLayer& session, int target, int year, int month);
 // Installs the poll's loads of the two neighbour months.
-void InstallNeighbourMonthOwner(Session& session);
+void InstallNeighbourMonthOwner(PlannerLayer& session);

@@ -15,18 +15,17 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 
 namespace {
 
 // The marks colour all twenty kinds; any other letter is black on lime.
-KindColours MarkColoursOf(Session& session, QChar letter) {
+KindColours MarkColoursOf(PlannerLayer& session, QChar letter) {
     const int n = kKindLetters.indexOf(letter);
     if (letter.isNull() || n < 0) return {clLime, clBlack};
     return {session.folderSettings.KindColour[n], session.folderSettings.KindTextColour[n]};
 }
 
-void ReloadFollowingMonthOnce(Session& session) {
+void ReloadFollowingMonthOnce(PlannerLayer& session) {
     const TickerState& t = session.planner.ticker;
     NextMonthReload& memory = session.planner.nextMonthReload;
     const QString clock = session.poll.clockCaption.left(8);
@@ -39,7 +38,7 @@ void ReloadFollowingMonthOnce(Session& session) {
 
 }  // namespace
 
-void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y) {
+void PaintDayMarks(PlannerLayer& session, int mode, int x, const QString& key, int y) {
     const TickerState& t = session.planner.ticker;
     if (session.view.viewMode == ViewMode::Day && t.TickerDay == 1) ReloadFollowingMonthOnce(session);
     const StringList* list = mode == 1   ? &session.shownMonth.monthEntries
@@ -96,7 +95,7 @@ void PaintDayMarks(Session& session, int mode, int x, const QString& key, int y)
     if (j > 5) c.Polyline({{x + 9, y - 1}, {x + 9, y - 4}});
 }
 
-void FillDayList(Session& session, int layout, int day) {
+void FillDayList(PlannerLayer& session, int layout, int day) {
     SortedItemList& list = session.planner.view.appointmentItems;
     CollectDayItems(session, list, session.view.currentEmployeeKey, session.view.shownYear,
                     session.view.shownMonth, day, &session.shownMonth.monthEntries);

@@ -15,6 +15,7 @@
 #include "planner/quickentry.h"
 #include "planner/tiles.h"
 #include "planner/timer.h"
+#include "recurring/recurringsession.h"
 
 // The planner folder's state for one open data folder, a member of Session.
 struct PlannerSession {
@@ -43,4 +44,10 @@ struct PlannerSession {
     ClickWindowHooks clickWindows;
     MainTimerHooks timerHooks;
     ContactCardShower contactCardShower;
+};
+
+// The session as far as planner reaches: the layers below and the planner state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct PlannerLayer : RecurringLayer {
+    PlannerSession planner;
 };

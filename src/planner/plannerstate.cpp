@@ -10,15 +10,14 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/plannersession.h"
-#include "session/session.h"
 
-QRect LayoutRectOf(Session& session, const char* name) {
+QRect LayoutRectOf(PlannerLayer& session, const char* name) {
     for (const ControlPlacement& p : MainControlPlacements(session))
         if (p.parent.isEmpty() && p.name == QLatin1String(name)) return p.rect;
     return {};
 }
 
-void TakeGridFromLayout(Session& session) {
+void TakeGridFromLayout(PlannerLayer& session) {
     PlannerGeometry& g = session.planner.geometry;
     const QRect bevel = LayoutRectOf(session, "Bevel1");
     g.GridRight = bevel.left() + bevel.width();
@@ -27,29 +26,29 @@ void TakeGridFromLayout(Session& session) {
     g.NameTextRight = session.windowLayout.gridLeft + NameColumnWidth - 20;
 }
 
-int DayAreaLeft(Session& session) {
+int DayAreaLeft(PlannerLayer& session) {
     return session.windowLayout.gridLeft + NameColumnWidth;
 }
 
-int RowBaseLine(Session& session, int r) {
+int RowBaseLine(PlannerLayer& session, int r) {
     return session.windowLayout.gridRowsTop + session.windowLayout.rowHeight * (r + 1);
 }
 
-Box NameTextRectOf(Session& session, int r) {
+Box NameTextRectOf(PlannerLayer& session, int r) {
     const int top = RowBaseLine(session, r) - 3;
     return {session.planner.geometry.NameTextLeft, top, session.planner.geometry.NameTextRight, top + 16};
 }
 
-int MonthColumnLeft(Session& session, int c) {
+int MonthColumnLeft(PlannerLayer& session, int c) {
     return DayAreaLeft(session) + c * session.planner.geometry.MonthCellWidth;
 }
 
-QPoint MiniCalendarCellOrigin(Session& session, int q, int i) {
+QPoint MiniCalendarCellOrigin(PlannerLayer& session, int q, int i) {
     return QPoint(session.windowLayout.miniCalendarLeft + MiniCalendarCellWidth * i,
                   session.windowLayout.miniCalendarTop + MiniCalendarCellHeight * q);
 }
 
-QPoint LegendGroupOrigin(Session& session, int g) {
+QPoint LegendGroupOrigin(PlannerLayer& session, int g) {
     // Group g stands in column g - 1 and row 4 - g; the steps put the columns
     // side by side (layout 0) or the rows one below the other (layout 1).
     const auto& o = session.main.drawingOffsets;  // offset x, offset y, column step, row step
@@ -57,7 +56,7 @@ QPoint LegendGroupOrigin(Session& session, int g) {
                   session.windowLayout.legendTop + o[1] + (4 - g) * o[3]);
 }
 
-int PageRowAt(Session& session, int y) {
+int PageRowAt(PlannerLayer& session, int y) {
     for (int r = 0; r < RowsOnPage(session); ++r) {
         const int yr = RowBaseLine(session, r);
         if (y >= yr - 4 && y < yr + 16) return r;
@@ -65,7 +64,7 @@ int PageRowAt(Session& session, int y) {
     return -1;
 }
 
-int MonthColumnAt(Session& session, int x) {
+int MonthColumnAt(PlannerLayer& session, int x) {
     const PlannerGeometry& g = session.planner.geometry;
     const int dx = x - DayAreaLeft(session);
     if (dx < 0 || g.MonthCellWidth <= 0) return -1;
@@ -73,7 +72,7 @@ int MonthColumnAt(Session& session, int x) {
     return c < g.MonthColumnCount ? c : -1;
 }
 
-int MiniCalendarDayAt(Session& session, int x, int y) {
+int MiniCalendarDayAt(PlannerLayer& session, int x, int y) {
     const int dx = x - session.windowLayout.miniCalendarLeft, dy = y - session.windowLayout.miniCalendarTop;
     if (dx < 0 || dy < 0) return -1;
     const int i = dx / MiniCalendarCellWidth, q = dy / MiniCalendarCellHeight;
@@ -89,13 +88,13 @@ void SortedItemList::Add(const QString& item) {
     items_.insert(at, item);
 }
 
-int RowsOnPage(Session& session) {
+int RowsOnPage(PlannerLayer& session) {
     const int count = session.employeeLists.shownEmployees.Count();
     return std::clamp(count - (session.view.currentPage - 1) * session.view.rowsPerPage, 0,
                       session.view.rowsPerPage);
 }
 
-int EmployeeIndexOfRow(Session& session, int r) {
+int EmployeeIndexOfRow(PlannerLayer& session, int r) {
     const int i = (session.view.currentPage - 1) * session.view.rowsPerPage + r;
     return r >= 0 && r < session.view.rowsPerPage && i >= 0 &&
                    i < session.employeeLists.shownEmployees.Count()
@@ -103,23 +102,23 @@ int EmployeeIndexOfRow(Session& session, int r) {
                : -1;
 }
 
-QString EmployeeKeyOfRow(Session& session, int r) {
+QString EmployeeKeyOfRow(PlannerLayer& session, int r) {
     return session.employeeLists.shownEmployees[EmployeeIndexOfRow(session, r)];
 }
 
-bool RowHasEmployee(Session& session, int r) {
+bool RowHasEmployee(PlannerLayer& session, int r) {
     const int i = EmployeeIndexOfRow(session, r);
     return i >= 0 && session.employeeLists.shownEmployees[i] != QStringLiteral(" ");
 }
 
-QString PageCaption(Session& session) {
+QString PageCaption(PlannerLayer& session) {
     const int count = session.employeeLists.shownEmployees.Count();
     session.planner.view.PageCount =
         session.view.rowsPerPage > 0 ? (count + session.view.rowsPerPage - 1) / session.view.rowsPerPage : 1;
     return QString::asprintf(" %i von %i ", session.view.currentPage, session.planner.view.PageCount);
 }
 
-QString PageRangeText(Session& session) {
+QString PageRangeText(PlannerLayer& session) {
     const int count = session.employeeLists.shownEmployees.Count();
     return QString::asprintf("%i-%i", (session.view.currentPage - 1) * session.view.rowsPerPage + 1,
                              std::min(session.view.currentPage * session.view.rowsPerPage, count));

@@ -12,7 +12,7 @@
 
 #include "planner/canvas.h"
 
-struct Session;
+struct PlannerLayer;
 
 // What the quick picker offers: the departments or the named filters.
 enum class QuickChoiceKind { Departments, NamedFilters };
@@ -61,22 +61,22 @@ struct PlannerGeometry {
 };
 
 // x where the day area of every view begins.
-int DayAreaLeft(Session& session);
+int DayAreaLeft(PlannerLayer& session);
 // Base line of row r (0-based) of the page.
-int RowBaseLine(Session& session, int r);
+int RowBaseLine(PlannerLayer& session, int r);
 // The name text rectangle of row r.
-Box NameTextRectOf(Session& session, int r);
+Box NameTextRectOf(PlannerLayer& session, int r);
 // Left edge of month column c.
-int MonthColumnLeft(Session& session, int c);
+int MonthColumnLeft(PlannerLayer& session, int c);
 // Top left corner of mini calendar cell (row q, column i; column 0 is Monday).
-QPoint MiniCalendarCellOrigin(Session& session, int q, int i);
+QPoint MiniCalendarCellOrigin(PlannerLayer& session, int q, int i);
 // Origin of legend group g (1..4).
-QPoint LegendGroupOrigin(Session& session, int g);
+QPoint LegendGroupOrigin(PlannerLayer& session, int g);
 
 // The same geometry read backwards, for the mouse handlers. -1 when outside.
-int PageRowAt(Session& session, int y);                 // row whose day cells (yr - 4 .. yr + 16) hold y
-int MonthColumnAt(Session& session, int x);             // month column under x
-int MiniCalendarDayAt(Session& session, int x, int y);  // day of the shown month under the point
+int PageRowAt(PlannerLayer& session, int y);                 // row whose day cells (yr - 4 .. yr + 16) hold y
+int MonthColumnAt(PlannerLayer& session, int x);             // month column under x
+int MiniCalendarDayAt(PlannerLayer& session, int x, int y);  // day of the shown month under the point
 
 // The main window's sorted list appointmentItems: items stay in ascending order of
 // their text, compared ordinally ignoring case; equal items keep the order
@@ -122,19 +122,19 @@ struct PlannerState {
 };
 
 // Takes GridRight, GridBevelTop and the name text columns from the window's layout.
-void TakeGridFromLayout(Session& session);
+void TakeGridFromLayout(PlannerLayer& session);
 // Where a control of the client area sits in the current layout (empty when it has none).
-QRect LayoutRectOf(Session& session, const char* name);
+QRect LayoutRectOf(PlannerLayer& session, const char* name);
 
 // Rows of the current page and the page numbers (Part of every view's paint).
-int RowsOnPage(Session& session);
+int RowsOnPage(PlannerLayer& session);
 // Employee index of row r of the page, or -1 when the page has no such row.
-int EmployeeIndexOfRow(Session& session, int r);
+int EmployeeIndexOfRow(PlannerLayer& session, int r);
 // Key of row r's employee; r must be a row of the page.
-QString EmployeeKeyOfRow(Session& session, int r);
+QString EmployeeKeyOfRow(PlannerLayer& session, int r);
 // Row r holds an employee (not the blank placeholder of an empty list).
-bool RowHasEmployee(Session& session, int r);
+bool RowHasEmployee(PlannerLayer& session, int r);
 // " %i von %i " for the current page; recomputes PageCount.
-QString PageCaption(Session& session);
+QString PageCaption(PlannerLayer& session);
 // "%i-%i": the numbers of the first and last employee on the page.
-QString PageRangeText(Session& session);
+QString PageRangeText(PlannerLayer& session);

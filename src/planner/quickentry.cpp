@@ -17,11 +17,11 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/quickrefresh.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
@@ -43,17 +43,17 @@ const QString kBadDescription = QStringLiteral(
 const QString kSickEntry = QStringLiteral("K01150130#");
 constexpr int kDayWithoutLine = -1;
 
-void Notify(Session& session, QuickRepaint what) {
+void Notify(PlannerLayer& session, QuickRepaint what) {
     if (session.planner.quickRepaintObserver) session.planner.quickRepaintObserver(what);
 }
 
-void RepaintRows(Session& session) {
+void RepaintRows(PlannerLayer& session) {
     RefreshCurrentViewRows(session);
     Notify(session, QuickRepaint::Rows);
 }
 
 // The day's whole line in the shown month's list; none when the day has no line.
-std::optional<QString> DayLine(Session& session) {
+std::optional<QString> DayLine(PlannerLayer& session) {
     const StringList& entries = session.shownMonth.monthEntries;
     const int i = entries.IndexOfName(session.appointments.dayStore.dayEntryKey);
     if (i < 0) return std::nullopt;
@@ -80,7 +80,7 @@ QStringList EntriesOf(const QString& value) {
 // The day lock of one quick action, released on every way out.
 class QuickDayLock {
   public:
-    explicit QuickDayLock(Session& session) : session_(session) {}
+    explicit QuickDayLock(PlannerLayer& session) : session_(session) {}
     ~QuickDayLock() { Release(); }
     QuickDayLock(const QuickDayLock&) = delete;
     QuickDayLock& operator=(const QuickDayLock&) = delete;
@@ -97,14 +97,14 @@ class QuickDayLock {
     }
 
   private:
-    Session& session_;
+    PlannerLayer& session_;
     bool held_ = false;
 };
 
 // The start of every action: the day dialog's employee, the vacation-only
 // display switched off in the month view, the day key. Returns the day's line
 // as the planner shows it.
-std::optional<QString> OpenQuickAction(Session& session) {
+std::optional<QString> OpenQuickAction(PlannerLayer& session) {
     session.appointments.dayEditGates.shownEmployeeKey = session.view.currentEmployeeKey;
     if (session.workstation.monthShowsOnlyVacation && session.view.viewMode == ViewMode::Month) {
         session.workstation.monthShowsOnlyVacation = false;
@@ -127,7 +127,7 @@ std::optional<QString> OpenQuickAction(Session& session) {
 
 // The end of every action: the changed cell unless the month was reloaded,
 // then the rows when it was.
-void FinishQuickAction(Session& session, bool stored) {
+void FinishQuickAction(PlannerLayer& session, bool stored) {
     if (stored && session.appointments.dayStore.monthReloadState != 2) {
         PaintAppointmentCells(session);
         Notify(session, QuickRepaint::Cell);
@@ -141,7 +141,8 @@ void FinishQuickAction(Session& session, bool stored) {
 // Under the day lock: the month file read again and the day compared with the
 // line the user acted on. False when the action must stop (the lock released,
 // the user told, the view repainted); nothing is written then.
-bool DayUnchangedUnderLock(Session& session, const std::optional<QString>& remembered, QuickDayLock& lock) {
+bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& remembered,
+                           QuickDayLock& lock) {
     if (!ReloadMonthFile(session, true)) {
         lock.Release();
         FinishQuickAction(session, false);
@@ -157,7 +158,7 @@ bool DayUnchangedUnderLock(Session& session, const std::optional<QString>& remem
 }
 
 // The change of one action on the day dialog's day, with its change record.
-DayChange OwnChange(Session& session, DayWriter writer, const QString& code, const QString& sourceCode,
+DayChange OwnChange(PlannerLayer& session, DayWriter writer, const QString& code, const QString& sourceCode,
                     const QString& kindText, const QString& fromHHMM, const QString& toHHMM,
                     const QString& description) {
     DayChange change;
@@ -169,7 +170,7 @@ DayChange OwnChange(Session& session, DayWriter writer, const QString& code, con
 }
 
 // Saves the day's new entries (none: the line goes) and releases the lock.
-bool SaveEntries(Session& session, const QStringList& entries, DayChange& change, QuickDayLock& lock) {
+bool SaveEntries(PlannerLayer& session, const QStringList& entries, DayChange& change, QuickDayLock& lock) {
     // An emptied day goes as the editor empties it.
     if (entries.isEmpty()) change.writer = DayWriter::Editor;
     change.newLine = entries.isEmpty() ? QString() : change.key + u'=' + entries.join(QString());
@@ -191,11 +192,11 @@ QStringList WithEntry(const QStringList& entries, const QString& entry) {
 
 }  // namespace
 
-void SetQuickRepaintObserver(Session& session, std::function<void(QuickRepaint)> observer) {
+void SetQuickRepaintObserver(PlannerLayer& session, std::function<void(QuickRepaint)> observer) {
     session.planner.quickRepaintObserver = std::move(observer);
 }
 
-void QuickFullDayEntry(Session& session) {
+void QuickFullDayEntry(PlannerLayer& session) {
     const std::optional<QString> before = OpenQuickAction(session);
     const QString value = ValueOf(before);
     int shape = kDayWithoutLine;
@@ -227,7 +228,7 @@ void QuickFullDayEntry(Session& session) {
     FinishQuickAction(session, stored);
 }
 
-void ToggleSickDay(Session& session) {
+void ToggleSickDay(PlannerLayer& session) {
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count >= MaxItemsPerDay) {
@@ -252,7 +253,7 @@ void ToggleSickDay(Session& session) {
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
 }
 
-void PasteClipboardAppointment(Session& session, PasteMode mode) {
+void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
     const bool removing = mode == PasteMode::Remove;
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);

@@ -10,22 +10,22 @@
 // takes the lock as DayWriter::Editor, so it never opens the editor.
 #include <functional>
 
-struct Session;
+struct PlannerLayer;
 
 // Right click: an all-day entry of the legend's quick kind on an empty day,
 // or removal of a day's single all-day G, U or K entry.
-void QuickFullDayEntry(Session& session);
+void QuickFullDayEntry(PlannerLayer& session);
 // Middle click: adds the all-day sick entry "K01150130#" or removes an identical one.
-void ToggleSickDay(Session& session);
+void ToggleSickDay(PlannerLayer& session);
 
 // Insert puts the clipboard's appointment into the day; Remove takes the
 // identical entry out of it (the cut, online deletions).
 enum class PasteMode { Insert, Remove };
 // Ctrl + left click, the cut and the online intake.
-void PasteClipboardAppointment(Session& session, PasteMode mode);
+void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode);
 
 // The repaints a quick action asked for, in order: the month rows after the
 // vacation-only display was switched off, all rows of the current view, or
 // the changed employee-day's cells. Tests watch them here.
 enum class QuickRepaint { VacationOnlyOff, Rows, Cell };
-void SetQuickRepaintObserver(Session& session, std::function<void(QuickRepaint)> observer);
+void SetQuickRepaintObserver(PlannerLayer& session, std::function<void(QuickRepaint)> observer);

@@ -15,12 +15,12 @@
 #include "planner/fonts.h"
 #include "planner/monthview.h"
 #include "planner/nextdaymarks.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "planner/weekview.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
@@ -38,19 +38,19 @@ class NoRecording {
     int saved_;
 };
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
 
 // 1 or 2 while a day of the month before or after is handled, else 0.
-int EdgeContext(Session& session) {
+int EdgeContext(PlannerLayer& session) {
     const int c = session.planner.view.EdgeDayContext;
     return c == 1 || c == 2 ? c : 0;
 }
 
 // The neighbour month is the shown month now: its last calendar row holds the
 // days left of the week, its first row those right of it.
-void TakeEdgeWeekRow(Session& session, int context) {
+void TakeEdgeWeekRow(PlannerLayer& session, int context) {
     PlannerGeometry& g = session.planner.geometry;
     if (context == 2) g.WeekRow = 0;
     if (context != 1) return;
@@ -63,7 +63,7 @@ void TakeEdgeWeekRow(Session& session, int context) {
 }
 
 // The Monday that begins the last calendar week of the shown month.
-int LastMondayOfShownMonth(Session& session) {
+int LastMondayOfShownMonth(PlannerLayer& session) {
     int weekday = session.shownMonth.grid.FirstWeekday;
     int monday = 1;
     for (int d = 1; d <= session.shownMonth.grid.DayCount; ++d) {
@@ -74,7 +74,7 @@ int LastMondayOfShownMonth(Session& session) {
 }
 
 // A half day's cell leaves its free half silver over whatever was drawn before.
-void EraseFreeHalf(Session& session, int column, int y, const MonthCellLook& look) {
+void EraseFreeHalf(PlannerLayer& session, int column, int y, const MonthCellLook& look) {
     const double x = MonthColumnLeft(session, column);
     const int cw = session.planner.geometry.MonthCellWidth;
     Canvas& c = session.planner.canvas;
@@ -90,7 +90,7 @@ void EraseFreeHalf(Session& session, int column, int y, const MonthCellLook& loo
 // The sides of the month frame, only where they cross row r's band (8 pixels
 // above its base line down to 8 above the next one's; the last row down to the
 // frame's foot), so that the header keeps the last full paint.
-void PaintMonthFrameSidesOfRow(Session& session, int r, int rows) {
+void PaintMonthFrameSidesOfRow(PlannerLayer& session, int r, int rows) {
     const PlannerGeometry& g = session.planner.geometry;
     const int y = RowBaseLine(session, r);
     const bool lastRow = r == rows - 1;
@@ -102,7 +102,7 @@ void PaintMonthFrameSidesOfRow(Session& session, int r, int rows) {
     c.Polyline({{left, lastRow ? g.MonthFrameBottom + 1 : y + 16}, {left, std::max(g.MonthFrameTop, y - 9)}});
 }
 
-void PaintDayCell(Session& session) {
+void PaintDayCell(PlannerLayer& session) {
     const PlannerState& s = session.planner.view;
     const QString key = session.view.currentEmployeeKey;
     const int y = session.windowLayout.gridRowsTop + s.ClickedRowOffset;
@@ -130,7 +130,7 @@ void PaintDayCell(Session& session) {
     }
 }
 
-void PaintMonthCell(Session& session) {
+void PaintMonthCell(PlannerLayer& session) {
     const PlannerState& s = session.planner.view;
     const PlannerGeometry& g = session.planner.geometry;
     const int context = EdgeContext(session);
@@ -170,7 +170,7 @@ void PaintMonthCell(Session& session) {
     PaintMonthRow(session, s.ClickedRowOffset, positionBase, session.view.shownDay);
 }
 
-void PaintWeekCell(Session& session) {
+void PaintWeekCell(PlannerLayer& session) {
     const PlannerState& s = session.planner.view;
     PlannerGeometry& g = session.planner.geometry;
     const int context = EdgeContext(session);
@@ -194,7 +194,7 @@ void PaintWeekCell(Session& session) {
 
 }  // namespace
 
-void RefreshDayViewRows(Session& session) {
+void RefreshDayViewRows(PlannerLayer& session) {
     const NoRecording quiet(session.planner.displayList);
     const DayGeometry d = ComputeDayGeometry(session);
     const int w = session.planner.geometry.DayAreaWidth;
@@ -215,7 +215,7 @@ void RefreshDayViewRows(Session& session) {
     SurfaceChanged(session);
 }
 
-void RefreshMonthViewRows(Session& session) {
+void RefreshMonthViewRows(PlannerLayer& session) {
     const NoRecording quiet(session.planner.displayList);
     const PlannerGeometry& g = session.planner.geometry;
     const int context = EdgeContext(session);
@@ -270,7 +270,7 @@ void RefreshMonthViewRows(Session& session) {
     SurfaceChanged(session);
 }
 
-void RefreshWeekViewRows(Session& session) {
+void RefreshWeekViewRows(PlannerLayer& session) {
     const NoRecording quiet(session.planner.displayList);
     PlannerGeometry& g = session.planner.geometry;
     const int context = EdgeContext(session);
@@ -306,7 +306,7 @@ void RefreshWeekViewRows(Session& session) {
     SurfaceChanged(session);
 }
 
-void RefreshCurrentViewRows(Session& session) {
+void RefreshCurrentViewRows(PlannerLayer& session) {
     if (session.view.viewMode == ViewMode::Day)
         RefreshDayViewRows(session);
     else if (session.view.viewMode == ViewMode::Month)
@@ -315,7 +315,7 @@ void RefreshCurrentViewRows(Session& session) {
         RefreshWeekViewRows(session);
 }
 
-void PaintAppointmentCells(Session& session) {
+void PaintAppointmentCells(PlannerLayer& session) {
     const NoRecording quiet(session.planner.displayList);
     FillDayList(session, session.view.viewMode == ViewMode::Day ? 0 : 1, session.view.shownDay);
     if (session.view.viewMode == ViewMode::Day)

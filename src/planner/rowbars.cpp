@@ -2,10 +2,10 @@
 
 #include "core/systemsettings.h"
 #include "planner/canvas.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
-#include "session/session.h"
 
-void PaintRowBars(Session& session, int y, bool descriptions, RowBarPainter& painter) {
+void PaintRowBars(PlannerLayer& session, int y, bool descriptions, RowBarPainter& painter) {
     Canvas& c = session.planner.canvas;
     const SystemSettingsState& hours = session.systemSettings;
     int s = 0;

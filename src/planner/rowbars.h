@@ -10,7 +10,7 @@
 
 #include "planner/viewinputs.h"
 
-struct Session;
+struct PlannerLayer;
 class Canvas;
 
 // One item of the planner's list as a view reads it.
@@ -42,4 +42,4 @@ class RowBarPainter {
 };
 
 // The bars of the planner's item list in the row with base line y.
-void PaintRowBars(Session& session, int y, bool descriptions, RowBarPainter& painter);
+void PaintRowBars(PlannerLayer& session, int y, bool descriptions, RowBarPainter& painter);

@@ -6,14 +6,14 @@
 #include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/fonts.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/tiles.h"
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
-#include "session/session.h"
 #include "staff/employees.h"
 
-QString PaintNameField(Session& session, int r, const QString& key, TColor rowColour, char stepLetter) {
+QString PaintNameField(PlannerLayer& session, int r, const QString& key, TColor rowColour, char stepLetter) {
     Canvas& c = session.planner.canvas;
     const int yr = RowBaseLine(session, r);
     c.PenColor = clGray;
@@ -51,12 +51,12 @@ QString PaintNameField(Session& session, int r, const QString& key, TColor rowCo
     return text;
 }
 
-void RecordRowEnd(Session& session, int r, const QString& name) {
+void RecordRowEnd(PlannerLayer& session, int r, const QString& name) {
     const Box box = NameTextRectOf(session, r);
     RecordStep(session, 's', box.left, box.top, box.right, box.bottom, kUnusedField, kUnusedField, name);
 }
 
-void PaintViewFrame(Session& session, const Tile& header) {
+void PaintViewFrame(PlannerLayer& session, const Tile& header) {
     Canvas& c = session.planner.canvas;
     const PlannerGeometry& g = session.planner.geometry;
     const int bottom =
@@ -71,7 +71,7 @@ void PaintViewFrame(Session& session, const Tile& header) {
     c.Draw(session.windowLayout.gridLeft - 13, session.windowLayout.gridRowsTop - 23, header);
 }
 
-void EraseNeighbourNames(Session& session, int leftFrom) {
+void EraseNeighbourNames(PlannerLayer& session, int leftFrom) {
     Canvas& c = session.planner.canvas;
     const int x0 = DayAreaLeft(session), cw = session.planner.geometry.MonthCellWidth;
     c.SetColour(clSilver);
@@ -81,14 +81,14 @@ void EraseNeighbourNames(Session& session, int leftFrom) {
                 session.windowLayout.gridRowsTop - 26);
 }
 
-void PaintViewTitle(Session& session, const QString& title) {
+void PaintViewTitle(PlannerLayer& session, const QString& title) {
     Canvas& c = session.planner.canvas;
     c.BrushClear = true;
     c.Font = SmallFont(kCaptionColour);
     c.TextOut(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop - 14, title);
 }
 
-void UpdatePageState(Session& session) {
+void UpdatePageState(PlannerLayer& session) {
     MainState& m = session.main;
     session.planner.view.pageCaption = PageCaption(session);
     session.planner.displayList.pageCaption = session.planner.view.pageCaption;
@@ -96,7 +96,7 @@ void UpdatePageState(Session& session) {
         session.view.currentPage * session.view.rowsPerPage < session.employeeLists.shownEmployees.Count();
 }
 
-void PaintPageRange(Session& session, int rows) {
+void PaintPageRange(PlannerLayer& session, int rows) {
     Canvas& c = session.planner.canvas;
     c.BrushClear = true;
     c.Font = CanvasFont{kSansSerifFace, 8, false, FrameColour(session)};
@@ -105,7 +105,7 @@ void PaintPageRange(Session& session, int rows) {
               PageRangeText(session));
 }
 
-void PaintNeighbourToggle(Session& session, int x, bool shown) {
+void PaintNeighbourToggle(PlannerLayer& session, int x, bool shown) {
     Canvas& c = session.planner.canvas;
     c.BrushClear = true;
     c.Font = NormalFont(clGray);

@@ -4,9 +4,9 @@
 #include "core/systemsettings.h"
 #include "core/tileimages.h"
 #include "planner/fonts.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
-#include "session/session.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ QImage NameFieldImage(int width, int height, bool cornerPixels) {
     return img;
 }
 
-void SetWeekDayColumnWidth(Session& session) {
+void SetWeekDayColumnWidth(PlannerLayer& session) {
     PlannerGeometry& g = session.planner.geometry;
     g.WeekDayColumnWidth = (g.GridRight - session.windowLayout.gridLeft - NameColumnWidth) / 7;
 }
 
 }  // namespace
 
-void BuildGradientBitmaps(Session& session) {
+void BuildGradientBitmaps(PlannerLayer& session) {
     PlannerTiles& t = session.planner.tiles;
     const PlannerGeometry& g = session.planner.geometry;
     const TColor top = TileTopColour();
@@ -102,26 +102,26 @@ void BuildGradientBitmaps(Session& session) {
              GradientImage(barWidth + 20, 10, LineColour(t.DayViewHeaderBitmap.Image, 41), clSilver));
 }
 
-void BuildButtonBitmaps(Session& session) {
+void BuildButtonBitmaps(PlannerLayer& session) {
     PlannerTiles& t = session.planner.tiles;
     t.ButtonLightBitmap = Make("ButtonLightBitmap", ButtonLightImage());
     t.ButtonGreyBitmap = Make("ButtonGreyBitmap", ButtonGreyImage());
 }
 
-void BuildWeekHeaderBitmap(Session& session) {
+void BuildWeekHeaderBitmap(PlannerLayer& session) {
     SetWeekDayColumnWidth(session);
     session.planner.tiles.WeekTodayHeaderBitmap = Make(
         "WeekTodayHeaderBitmap",
         GradientImage(session.planner.geometry.WeekDayColumnWidth - 7, 17, clSilver, FrameColour(session)));
 }
 
-void BuildHeaderBitmap(Session& session, int width) {
+void BuildHeaderBitmap(PlannerLayer& session, int width) {
     QImage img = GradientImage(width, 17, TileTopColour(), clSilver);
     HLine(img, 16, 0, img.width() - 1, kLightGrey);
     session.planner.tiles.MonthDayHeaderBitmap = Make("MonthDayHeaderBitmap", img);
 }
 
-void BuildPlannerBitmaps(Session& session) {
+void BuildPlannerBitmaps(PlannerLayer& session) {
     BuildGradientBitmaps(session);
     BuildButtonBitmaps(session);
 }

@@ -5,7 +5,7 @@
 #include "core/tileimages.h"
 #include "planner/canvas.h"
 
-struct Session;
+struct PlannerLayer;
 
 struct PlannerTiles {
     Tile GridHeaderBitmap;
@@ -27,12 +27,12 @@ struct PlannerTiles {
     Tile ButtonGreyBitmap;
 };
 // First opening of a run: build the planner's gradient and button bitmaps.
-void BuildPlannerBitmaps(Session& session);
+void BuildPlannerBitmaps(PlannerLayer& session);
 
 // Every tile but the two button tiles and the month's day header; sets WeekDayColumnWidth.
-void BuildGradientBitmaps(Session& session);
-void BuildButtonBitmaps(Session& session);
+void BuildGradientBitmaps(PlannerLayer& session);
+void BuildButtonBitmaps(PlannerLayer& session);
 // WeekDayColumnWidth and today's week header in the current frame colour.
-void BuildWeekHeaderBitmap(Session& session);
+void BuildWeekHeaderBitmap(PlannerLayer& session);
 // The month's day header, width x 17.
-void BuildHeaderBitmap(Session& session, int width);
+void BuildHeaderBitmap(PlannerLayer& session, int width);

@@ -15,21 +15,20 @@
 #include "planner/plannersession.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
 namespace {
 
 constexpr int kMinutesPerDay = 24 * 60;
 
-bool Wanted(Session& session, QChar kindLetter) {
+bool Wanted(PlannerLayer& session, QChar kindLetter) {
     const int index = ReminderKindIndex(kindLetter);
     const QString& flags = session.workstation.reminderKindFlags;
     return index < flags.size() && flags[index] == u'1';
 }
 
 // "%s%s:%s - %s:%s  %s  %s": kind letter, times, kind name, description.
-QString ReminderLine(Session& session, QChar kind, const QString& fromHour, const QString& fromMinute,
+QString ReminderLine(PlannerLayer& session, QChar kind, const QString& fromHour, const QString& fromMinute,
                      const QString& toHour, const QString& toMinute, const QString& description) {
     return QStringLiteral("%1%2:%3 - %4:%5  %6  %7")
         .arg(QString(kind), fromHour, fromMinute, toHour, toMinute,
@@ -37,7 +36,8 @@ QString ReminderLine(Session& session, QChar kind, const QString& fromHour, cons
              description.left(MaxDescriptionLength));
 }
 
-void AddRecurringLines(Session& session, const QString& employee, const QDate& today, StringList& lines) {
+void AddRecurringLines(PlannerLayer& session, const QString& employee, const QDate& today,
+                       StringList& lines) {
     LoadRecurringSlots(session, employee);
     QStringList items;  // from HHMM, to HHMM, rule letter and parameters, kind, description
     MatchRecurringOnDay(session, employee, today, items);
@@ -50,7 +50,7 @@ void AddRecurringLines(Session& session, const QString& employee, const QDate& t
 }
 
 // 0 when today's month file exists but could not be read.
-int AddOneTimeLines(Session& session, const QString& employee, const QDate& today, StringList& lines) {
+int AddOneTimeLines(PlannerLayer& session, const QString& employee, const QDate& today, StringList& lines) {
     const QString path = MonthFilePath(session, today.year(), today.month());
     if (!QFile::exists(path)) return 1;
     StringList& month = session.planner.reminders.MonthFileLines;
@@ -81,11 +81,11 @@ int StartOfLine(const QString& line) {
     return hourOk && minuteOk ? 60 * hour + minute : -1;
 }
 
-int LeadMinutes(Session& session) {
+int LeadMinutes(PlannerLayer& session) {
     return WarnzeitText(session.workstation).toInt();
 }
 
-void FillLabels(Session& session, const QString& line) {
+void FillLabels(PlannerLayer& session, const QString& line) {
     TimerState& t = session.planner.reminders;
     t.employeeCaption =
         QStringLiteral(" Terminerinnerung für %1").arg(session.workstation.workstationEmployeeName);
@@ -112,7 +112,7 @@ int RepeatedLine(TimerState& t, int nowMinute) {
 
 }  // namespace
 
-int CheckReminders(Session& session) {
+int CheckReminders(PlannerLayer& session) {
     TimerState& t = session.planner.reminders;
     t.todaysReminders.Clear();
     const QString employee = session.workstation.workstationEmployee;
@@ -163,20 +163,20 @@ int CheckReminders(Session& session) {
     return 1;
 }
 
-void RestartReminderChecks(Session& session) {
+void RestartReminderChecks(PlannerLayer& session) {
     TimerState& t = session.planner.reminders;
     t.CheckedUpToDate = QDate();
     t.RaisedStarts.clear();
 }
 
-void DismissReminder(Session& session) {
+void DismissReminder(PlannerLayer& session) {
     TimerState& t = session.planner.reminders;
     t.ReminderDismissedStart = t.ReminderCandidateStart;
     // A later dismissal replaces this one; the start stays silent all the same.
     t.RaisedStarts.removeAll(t.ReminderCandidateStart);
 }
 
-void ForgetDismissedReminder(Session& session) {
+void ForgetDismissedReminder(PlannerLayer& session) {
     session.planner.reminders.ReminderDismissedStart = kNoDismissedStart;
 }
 

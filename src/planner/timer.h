@@ -16,7 +16,7 @@
 #include "core/stringlist.h"
 #include "staff/remindersounds.h"
 
-struct Session;
+struct PlannerLayer;
 
 // No dismissed start: every start, 00:00 included, can be reminded.
 constexpr int kNoDismissedStart = -1;
@@ -43,16 +43,16 @@ struct TimerState {
 // TTimerForm::CheckReminders: 1 when an appointment is due (the labels are
 // filled), else 0. A month file that cannot be read counts as no check, so its
 // appointments are looked at again next time.
-int CheckReminders(Session& session);
+int CheckReminders(PlannerLayer& session);
 
 // The next check starts afresh: it reminds of the appointments that have not
 // begun and whose lead time has started. For reminders switched on again and
 // for another employee at this workstation.
-void RestartReminderChecks(Session& session);
+void RestartReminderChecks(PlannerLayer& session);
 // "&Nicht mehr an diesen Termin erinnern": no more reminders of this start.
-void DismissReminder(Session& session);
+void DismissReminder(PlannerLayer& session);
 // The workstation's employee changed: nothing is dismissed any more.
-void ForgetDismissedReminder(Session& session);
+void ForgetDismissedReminder(PlannerLayer& session);
 
 // Position of a kind letter in "EISGUKOFTPARLMNXYZVW"; 99 for any other letter.
 int ReminderKindIndex(QChar kindLetter);

@@ -1,12 +1,12 @@
 #include "planner/viewcanvas.h"
 
-#include "session/session.h"
+#include "planner/plannersession.h"
 
-void SurfaceChanged(Session& session) {
+void SurfaceChanged(PlannerLayer& session) {
     session.planner.canvas.Flush();
     if (session.planner.surfaceUpdater) session.planner.surfaceUpdater();
 }
 
-void InstallSurfaceUpdater(Session& session, std::function<void()> updater) {
+void InstallSurfaceUpdater(PlannerLayer& session, std::function<void()> updater) {
     session.planner.surfaceUpdater = std::move(updater);
 }

@@ -6,8 +6,8 @@
 
 #include "planner/canvas.h"
 
-struct Session;
+struct PlannerLayer;
 
 // A painter is done: the window shows the image anew.
-void SurfaceChanged(Session& session);
-void InstallSurfaceUpdater(Session& session, std::function<void()> updater);
+void SurfaceChanged(PlannerLayer& session);
+void InstallSurfaceUpdater(PlannerLayer& session, std::function<void()> updater);

@@ -6,45 +6,45 @@
 #include "core/refresh.h"
 #include "core/systemsettings.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
+#include "planner/plannersession.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 #include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
 
-TColor FrameColour(Session& session) {
+TColor FrameColour(PlannerLayer& session) {
     return session.folderSettings.frameColour;
 }
 
-std::optional<TColor> DepartmentColourOf(Session& session, const QString& key) {
+std::optional<TColor> DepartmentColourOf(PlannerLayer& session, const QString& key) {
     const StringList& colours = session.staff.contacts.EmployeeColours;
     const int i = colours.IndexOfName(key);
     if (i < 0) return std::nullopt;
     return FromQColor(ColourFromText(colours.ValueFromIndex(i)));
 }
 
-TColor RowColourOf(Session& session, const QString& key) {
+TColor RowColourOf(PlannerLayer& session, const QString& key) {
     if (!session.workstation.departmentColours) return clWhite;
     return DepartmentColourOf(session, key).value_or(clWhite);
 }
 
-TColor WorkingDayColourOf(Session& session, TColor rowColour) {
+TColor WorkingDayColourOf(PlannerLayer& session, TColor rowColour) {
     return session.workstation.departmentColoursInAppointmentArea ? rowColour : clWhite;
 }
 
-bool RowsInDepartmentColours(Session& session) {
+bool RowsInDepartmentColours(PlannerLayer& session) {
     return session.workstation.departmentColours && session.workstation.departmentColoursInAppointmentArea;
 }
 
-bool IsPresent(Session& session, const QString& key) {
+bool IsPresent(PlannerLayer& session, const QString& key) {
     const StringList& presence = session.employeeLists.presenceList;
     return !presence.IsEmpty() && presence.IndexOfName(key) >= 0;
 }
 
-QString WorkstationEmployee(Session& session) {
+QString WorkstationEmployee(PlannerLayer& session) {
     return session.workstation.workstationEmployee;
 }
 
-void PollSharedFiles(Session& session) {
+void PollSharedFiles(PlannerLayer& session) {
     RefreshChangedFiles(session);
 }

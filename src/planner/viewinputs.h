@@ -14,23 +14,25 @@
 #include "core/wincolor.h"
 #include "staff/weekplans.h"
 
-struct Session;
+struct CoreSession;
+struct PlannerLayer;
+struct StaffLayer;
 
 // Frames, day numbers, today's marks and counters.
-TColor FrameColour(Session& session);
+TColor FrameColour(PlannerLayer& session);
 
 // The colour of the employee's line in the department colours; none without a line.
-std::optional<TColor> DepartmentColourOf(Session& session, const QString& key);
+std::optional<TColor> DepartmentColourOf(PlannerLayer& session, const QString& key);
 // The employee's department colour while rows are shown in department colours, else white.
-TColor RowColourOf(Session& session, const QString& key);
+TColor RowColourOf(PlannerLayer& session, const QString& key);
 // A working day's cell: the row colour when it also colours the day area, else white.
-TColor WorkingDayColourOf(Session& session, TColor rowColour);
+TColor WorkingDayColourOf(PlannerLayer& session, TColor rowColour);
 // Department colours fill the rows' day areas too, not only the name fields.
-bool RowsInDepartmentColours(Session& session);
+bool RowsInDepartmentColours(PlannerLayer& session);
 // The employee's workstation has the data folder open.
-bool IsPresent(Session& session, const QString& key);
+bool IsPresent(PlannerLayer& session, const QString& key);
 // Key of the employee working at this workstation; empty when none.
-QString WorkstationEmployee(Session& session);
+QString WorkstationEmployee(PlannerLayer& session);
 
 // The change poll that every full view painter runs first.
-void PollSharedFiles(Session& session);
+void PollSharedFiles(PlannerLayer& session);

@@ -19,6 +19,7 @@
 #include "planner/monthview.h"
 #include "planner/navigation.h"
 #include "planner/neighbourmonths.h"
+#include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/rowbars.h"
 #include "planner/rowframe.h"
@@ -26,10 +27,9 @@
 #include "planner/viewcanvas.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 #include "staff/workstationsettings.h"
 
-ShownMonthScope::ShownMonthScope(Session& session, int direction)
+ShownMonthScope::ShownMonthScope(PlannerLayer& session, int direction)
     : session_(session),
       year_(session.view.shownYear),
       month_(session.view.shownMonth),
@@ -40,7 +40,7 @@ ShownMonthScope::ShownMonthScope(Session& session, int direction)
 }
 
 ShownMonthScope::~ShownMonthScope() {
-    Session& session = session_;
+    PlannerLayer& session = session_;
     session.view.shownYear = year_;
     session.view.shownMonth = month_;
     session.view.shownDay = day_;
@@ -51,27 +51,27 @@ ShownMonthScope::~ShownMonthScope() {
 
 namespace {
 
-int x0(Session& session) {
+int x0(PlannerLayer& session) {
     return DayAreaLeft(session);
 }
-int ColumnWidth(Session& session) {
+int ColumnWidth(PlannerLayer& session) {
     return session.planner.geometry.WeekDayColumnWidth;
 }
-int BarWidth(Session& session) {
+int BarWidth(PlannerLayer& session) {
     return session.planner.geometry.WeekBarWidth;
 }
-int FirstDayOfWeekRow(Session& session) {
+int FirstDayOfWeekRow(PlannerLayer& session) {
     return session.shownMonth.grid.Rows[session.planner.geometry.WeekRow][1];
 }
 // Day of column k of the shown week (below 1 or past the month's end outside it).
-int DayOfColumn(Session& session, int k) {
+int DayOfColumn(PlannerLayer& session, int k) {
     return k + FirstDayOfWeekRow(session) - session.planner.geometry.WeekFirstColumn + 1;
 }
-bool Inside(Session& session, int k) {
+bool Inside(PlannerLayer& session, int k) {
     const PlannerGeometry& g = session.planner.geometry;
     return k >= g.WeekFirstColumn - 1 && k < g.WeekEndColumn;
 }
-int NoonOffset(Session& session) {
+int NoonOffset(PlannerLayer& session) {
     return BarWidth(session) * (1200 - session.systemSettings.viewHoursFrom) /
            std::max(1, session.systemSettings.viewHoursTo - session.systemSettings.viewHoursFrom);
 }
@@ -81,13 +81,13 @@ int TextWidthOf(const CanvasFont& font, const QString& text) {
 }
 
 // Cells of key's days firstDay..lastDay from a month list.
-void PaintDaysFromList(Session& session, const StringList& monthList, const QString& key, int firstDay,
+void PaintDaysFromList(PlannerLayer& session, const StringList& monthList, const QString& key, int firstDay,
                        int lastDay, int rowOffset) {
     PaintDaysOfMonthList(session, monthList, key, std::max(1, firstDay), std::min(lastDay, 31),
                          [&](int d) { PaintWeekRow(session, rowOffset, d, key); });
 }
 
-void PaintWeekHeader(Session& session) {
+void PaintWeekHeader(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     PlannerGeometry& g = session.planner.geometry;
     const int cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
@@ -136,7 +136,7 @@ void PaintWeekHeader(Session& session) {
 
 }  // namespace
 
-void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar,
+void PaintWeekCellBackground(PlannerLayer& session, int k, int day, int y, QChar planChar,
                              const WeekCellStyle& style) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
@@ -218,7 +218,7 @@ void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar plan
 namespace {
 
 // Captions, school-holiday bars and holiday corners of one neighbour-month day in column k.
-void PaintNeighbourDay(Session& session, int k, int d) {
+void PaintNeighbourDay(PlannerLayer& session, int k, int d) {
     Canvas& c = session.planner.canvas;
     const int cw = ColumnWidth(session), T = session.windowLayout.gridRowsTop;
     if (IsInSchoolHolidays(session, d) == 1 && k < 5) {
@@ -246,7 +246,7 @@ void PaintNeighbourDay(Session& session, int k, int d) {
     }
 }
 
-void PaintPreviousMonthPart(Session& session) {
+void PaintPreviousMonthPart(PlannerLayer& session) {
     const PlannerGeometry& g = session.planner.geometry;
     const int firstColumn = g.WeekFirstColumn;
     Canvas& c = session.planner.canvas;
@@ -264,7 +264,7 @@ void PaintPreviousMonthPart(Session& session) {
                                    session.windowLayout.rowHeight * (r + 1));
 }
 
-void PaintNextMonthPart(Session& session) {
+void PaintNextMonthPart(PlannerLayer& session) {
     PlannerGeometry& g = session.planner.geometry;
     const int endColumn = g.WeekEndColumn;
     Canvas& c = session.planner.canvas;
@@ -294,7 +294,7 @@ namespace {
 // two characters, the kind and the description.
 class WeekViewBars : public RowBarPainter {
   public:
-    WeekViewBars(Session& session, int cx, int cb, int y, const QString& key)
+    WeekViewBars(PlannerLayer& session, int cx, int cb, int y, const QString& key)
         : session_(session), cx_(cx), cb_(cb), y_(y), key_(key) {}
 
     RowItem ItemOf(const QString& item) const override {
@@ -351,14 +351,14 @@ class WeekViewBars : public RowBarPainter {
         return cx_ + (hhmm - hours.viewHoursFrom) * cb_ / range;
     }
 
-    Session& session_;
+    PlannerLayer& session_;
     const int cx_, cb_, y_;
     const QString& key_;
 };
 
 }  // namespace
 
-void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) {
+void PaintWeekRow(PlannerLayer& session, int rowOffset, int day, const QString& key) {
     const PlannerGeometry& g = session.planner.geometry;
     const int y = session.windowLayout.gridRowsTop + rowOffset;
     const int column = day - session.shownMonth.grid.Rows[g.WeekRow][1] +
@@ -367,22 +367,22 @@ void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key) 
     PaintRowBars(session, y, session.workstation.descriptionsInWeekView, bars);
 }
 
-void PaintWeekRowDays(Session& session, const QString& key, int rowOffset) {
+void PaintWeekRowDays(PlannerLayer& session, const QString& key, int rowOffset) {
     const int lastDay = session.shownMonth.grid.Rows[session.planner.geometry.WeekRow][3];
     PaintDaysFromList(session, session.shownMonth.monthEntries, key, FirstDayOfWeekRow(session),
                       std::min(lastDay, session.shownMonth.grid.DayCount), rowOffset);
 }
 
-void PaintPreviousMonthWeekDays(Session& session, const QString& key, int firstDay, int rowOffset) {
+void PaintPreviousMonthWeekDays(PlannerLayer& session, const QString& key, int firstDay, int rowOffset) {
     PaintDaysFromList(session, session.planner.neighbourMonths.PreviousMonthList, key, firstDay,
                       session.shownMonth.grid.DayCount, rowOffset);
 }
 
-void PaintNextMonthWeekDays(Session& session, const QString& key, int lastDay, int rowOffset) {
+void PaintNextMonthWeekDays(PlannerLayer& session, const QString& key, int lastDay, int rowOffset) {
     PaintDaysFromList(session, session.planner.neighbourMonths.NextMonthList, key, 1, lastDay, rowOffset);
 }
 
-void PaintWeekViewOnCanvas(Session& session) {
+void PaintWeekViewOnCanvas(PlannerLayer& session) {
     Canvas& c = session.planner.canvas;
     PlannerState& s = session.planner.view;
     PlannerGeometry& g = session.planner.geometry;

@@ -7,18 +7,18 @@
 
 #include "core/wincolor.h"
 
-struct Session;
+struct PlannerLayer;
 
-void PaintWeekViewOnCanvas(Session& session);
+void PaintWeekViewOnCanvas(PlannerLayer& session);
 // The items of the planner's TermineListBox (month and week layout) in the
 // cell of day of the current calendar layout, row base line session.windowLayout.gridRowsTop + rowOffset.
-void PaintWeekRow(Session& session, int rowOffset, int day, const QString& key);
+void PaintWeekRow(PlannerLayer& session, int rowOffset, int day, const QString& key);
 // Cells of one row for the days of the calendar row WeekRow from the month's list.
-void PaintWeekRowDays(Session& session, const QString& key, int rowOffset);
+void PaintWeekRowDays(PlannerLayer& session, const QString& key, int rowOffset);
 // Cells of one row for days of the month before (from firstDay to its end) or
 // after (1 .. lastDay); the neighbour month is the shown month while they run.
-void PaintPreviousMonthWeekDays(Session& session, const QString& key, int firstDay, int rowOffset);
-void PaintNextMonthWeekDays(Session& session, const QString& key, int lastDay, int rowOffset);
+void PaintPreviousMonthWeekDays(PlannerLayer& session, const QString& key, int firstDay, int rowOffset);
+void PaintNextMonthWeekDays(PlannerLayer& session, const QString& key, int lastDay, int rowOffset);
 
 // How a day cell's background is painted: by the full view or by a repaint
 // after a quick entry (which erases the cell first, places the holiday corner
@@ -31,7 +31,7 @@ struct WeekCellStyle {
 };
 // Holiday corner, cell lines, the week plan's free parts and noon of column k
 // (0 Monday) holding day of the shown month; sets DayIsHoliday and DayIsFree.
-void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar planChar,
+void PaintWeekCellBackground(PlannerLayer& session, int k, int day, int y, QChar planChar,
                              const WeekCellStyle& style);
 
 // Makes the month before (-1) or after (+1) the shown month for its lifetime;
@@ -39,12 +39,12 @@ void PaintWeekCellBackground(Session& session, int k, int day, int y, QChar plan
 // Outside 1980..2030 the month stays.
 class ShownMonthScope {
   public:
-    ShownMonthScope(Session& session, int direction);
+    ShownMonthScope(PlannerLayer& session, int direction);
     ~ShownMonthScope();
     ShownMonthScope(const ShownMonthScope&) = delete;
     ShownMonthScope& operator=(const ShownMonthScope&) = delete;
 
   private:
-    Session& session_;
+    PlannerLayer& session_;
     int year_, month_, day_;
 };

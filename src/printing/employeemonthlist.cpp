@@ -6,8 +6,8 @@
 #include "appointments/monthfile.h"
 #include "core/textcut.h"
 #include "core/texts.h"
+#include "printing/printingsession.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ MonthListLine ParseMonthListLine(const QString& raw) {
     return m;
 }
 
-QStringList BuildEmployeeMonthList(Session& session, const QString& employee, int year, int month,
+QStringList BuildEmployeeMonthList(PrintingLayer& session, const QString& employee, int year, int month,
                                    const StringList& monthEntries) {
     QStringList lines;
     const QDate first(year, month, 1);

@@ -8,7 +8,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct PrintingLayer;
 
 namespace MonthListColumn {
 constexpr int Day = 0;             // two digits, then "." and the month at 3-4
@@ -39,5 +39,5 @@ struct MonthListLine {
 // The lines of employee for year/month from the month's day entries and the
 // employee's recurring appointments (through the shared recurrence matcher);
 // week lines only when there is at least one appointment.
-[[nodiscard]] QStringList BuildEmployeeMonthList(Session& session, const QString& employee, int year,
+[[nodiscard]] QStringList BuildEmployeeMonthList(PrintingLayer& session, const QString& employee, int year,
                                                  int month, const StringList& monthEntries);

@@ -9,7 +9,7 @@
 #include "core/texts.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
-#include "session/session.h"
+#include "printing/printingsession.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ void PaintGraphicScale(Canvas& c, const MonthGraphicGeometry& g, int width, int 
     c.BrushClear = false;
 }
 
-int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g,
+int PaintMonthGraphic(PrintingLayer& session, Canvas& c, const MonthGraphicGeometry& g,
                       const MonthGraphicInput& in) {
     const int days = DaysInMonth(in.year, in.month);
     const MonthGrid grid = LayOutMonth(in.year, in.month, 1, ShortFebruaryRow::MarkUnused);
@@ -223,7 +223,7 @@ int LegendX(int i) {
 }
 }  // namespace
 
-void PaintGraphicLegend(Session& session, Canvas& c) {
+void PaintGraphicLegend(PrintingLayer& session, Canvas& c) {
     for (int i = 0; i < 12; ++i) {
         const int X = LegendX(i);
         c.BrushColor = KindColoursOf(session, kKindLetters[kLegendKindOrder[i] - 1]).fill;
@@ -248,6 +248,6 @@ int LegendBoxAt(int x, int y) {
     return -1;
 }
 
-QString LegendKindName(Session& session, int box) {
+QString LegendKindName(PrintingLayer& session, int box) {
     return box < 0 || box > 11 ? QString() : KindNameAt(session, kLegendKindOrder[box] - 1);
 }

@@ -7,7 +7,7 @@
 
 #include "planner/canvas.h"
 
-struct Session;
+struct PrintingLayer;
 
 struct MonthGraphicGeometry {
     int axisHours = 1;        // at least one hour: equal ends of the display period would divide by zero
@@ -39,13 +39,13 @@ struct MonthGraphicInput {
 // The hour scale.
 void PaintGraphicScale(Canvas& c, const MonthGraphicGeometry& g, int width, int fontSize);
 // The day rows and the bars; the number of rows drawn.
-int PaintMonthGraphic(Session& session, Canvas& c, const MonthGraphicGeometry& g,
+int PaintMonthGraphic(PrintingLayer& session, Canvas& c, const MonthGraphicGeometry& g,
                       const MonthGraphicInput& in);
 // The legend's colour boxes and frame.
-void PaintGraphicLegend(Session& session, Canvas& c);
+void PaintGraphicLegend(PrintingLayer& session, Canvas& c);
 // The legend box under (x, y), -1 for none.
 [[nodiscard]] int LegendBoxAt(int x, int y);
-[[nodiscard]] QString LegendKindName(Session& session, int box);
+[[nodiscard]] QString LegendKindName(PrintingLayer& session, int box);
 
 inline const QString kGraphicInfoText = QStringLiteral(
     "Bewegen Sie die Maus über die Terminart-Farbfelder,\num die Bezeichnungen der Terminarten angezeigt zu "

@@ -17,7 +17,6 @@
 #include "printing/printpage.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -58,8 +57,8 @@ bool IsRecurringLine(const QString& line) {
 
 // The recurring entry a recurring month line stands for: the first of the
 // employee's entries with the line's times, kind and text that falls on its day.
-const RecurringSlot* SlotOfLine(Session& session, const QString& line, const QString& employee, int year,
-                                int month) {
+const RecurringSlot* SlotOfLine(PrintingLayer& session, const QString& line, const QString& employee,
+                                int year, int month) {
     const QVector<RecurringSlot>& entries = session.recurring.loadedSlots.entries;
     const QDate date(year, month, line.left(2).toInt());
     if (!date.isValid()) return nullptr;
@@ -75,7 +74,8 @@ const RecurringSlot* SlotOfLine(Session& session, const QString& line, const QSt
     return nullptr;
 }
 
-QString ExtendedTextOf(Session& session, const QString& line, const QString& employee, int year, int month) {
+QString ExtendedTextOf(PrintingLayer& session, const QString& line, const QString& employee, int year,
+                       int month) {
     const QString hhmm = line.mid(From, 2) + line.mid(From + 3, 2) + line.mid(To, 2) + line.mid(To + 3, 2);
     if (IsRecurringLine(line)) {
         const RecurringSlot* slot = SlotOfLine(session, line, employee, year, month);
@@ -122,7 +122,7 @@ QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& te
     return out;
 }
 
-const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request) {
+const QStringList& BuildMonthOverview(PrintingLayer& session, const MonthOverviewRequest& request) {
     session.printing.reportEmployeeName = request.employee;
     QStringList lines = BuildEmployeeMonthList(session, request.employee, request.year, request.month,
                                                session.shownMonth.monthEntries);
@@ -148,7 +148,7 @@ QString ReportMonthYearOf(const QString& monthName, int year) {
     return monthName + QString::asprintf(" %i", year);
 }
 
-QString LongNameOrKey(Session& session, const QString& key) {
+QString LongNameOrKey(PrintingLayer& session, const QString& key) {
     const QString name = session.employeeLists.longNames.Value(key);
     return name.isEmpty() ? key : name;
 }
@@ -159,8 +159,8 @@ int MonthListRowCount(const QStringList& lines) {
     return rows;
 }
 
-bool PaintMonthList(Session& session, Canvas& c, const QStringList& lines, const QString& employee, int width,
-                    int height) {
+bool PaintMonthList(PrintingLayer& session, Canvas& c, const QStringList& lines, const QString& employee,
+                    int width, int height) {
     constexpr int x0 = 10, y0 = 6;
     c.SetColour(clSilver);
     c.FillRect(0, 0, width, height);
@@ -257,7 +257,7 @@ void TextAt(QPainter& p, int x, int y, const QString& text, const QRect& clip = 
 
 class MonthPrinter {
   public:
-    MonthPrinter(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout,
+    MonthPrinter(PrintingLayer& session, QPagedPaintDevice& device, const MonthPrintout& printout,
                  QPainter* painter)
         : session_(session),
           device_(device),
@@ -364,7 +364,7 @@ class MonthPrinter {
                         out_.printedAt);
     }
 
-    Session& session_;
+    PrintingLayer& session_;
     QPagedPaintDevice& device_;
     const MonthPrintout& out_;
     QPainter* p_;
@@ -374,7 +374,8 @@ class MonthPrinter {
 
 }  // namespace
 
-MonthPrintResult PrintMonthList(Session& session, QPagedPaintDevice& device, const MonthPrintout& printout) {
+MonthPrintResult PrintMonthList(PrintingLayer& session, QPagedPaintDevice& device,
+                                const MonthPrintout& printout) {
     MonthPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages the footers announce.

@@ -10,7 +10,7 @@
 #include "printing/employeemonthlist.h"
 
 class QPagedPaintDevice;
-struct Session;
+struct PrintingLayer;
 
 // Lines of an extended description as the overview lists them: the 440 pixels
 // wide detail field's wrapping, each under its owning appointment's line.
@@ -31,12 +31,12 @@ struct MonthOverviewRequest {
 
 // The month list of the request with the extended-description lines added,
 // in list order; kept in session as the list the printout and PDF read.
-const QStringList& BuildMonthOverview(Session& session, const MonthOverviewRequest& request);
+const QStringList& BuildMonthOverview(PrintingLayer& session, const MonthOverviewRequest& request);
 
 // "%s %i" of the month name and the year.
 [[nodiscard]] QString ReportMonthYearOf(const QString& monthName, int year);
 // The employee's long name, or the key when there is none.
-[[nodiscard]] QString LongNameOrKey(Session& session, const QString& key);
+[[nodiscard]] QString LongNameOrKey(PrintingLayer& session, const QString& key);
 
 // Rows the list takes when drawn: a week line three.
 [[nodiscard]] int MonthListRowCount(const QStringList& lines);
@@ -44,7 +44,7 @@ const QStringList& BuildMonthOverview(Session& session, const MonthOverviewReque
 // The window's picture of the list: silver, with week bands, kind squares,
 // weekday and date at a day's first line. Returns whether there was anything
 // to draw (the print and PDF buttons follow it).
-bool PaintMonthList(Session& session, Canvas& canvas, const QStringList& lines, const QString& employee,
+bool PaintMonthList(PrintingLayer& session, Canvas& canvas, const QStringList& lines, const QString& employee,
                     int width, int height);
 constexpr int kMonthListLinePitch = 20;
 inline const QString kNoAppointmentsText = QStringLiteral("Keine Termine vorhanden");
@@ -64,7 +64,7 @@ struct MonthPrintResult {
 };
 // Draws the printout onto device, which must be open for painting (a printer
 // or a PDF writer); the footer's total is the number of pages really printed.
-[[nodiscard]] MonthPrintResult PrintMonthList(Session& session, QPagedPaintDevice& device,
+[[nodiscard]] MonthPrintResult PrintMonthList(PrintingLayer& session, QPagedPaintDevice& device,
                                               const MonthPrintout& printout);
 
 inline const QString kEmptyPrintoutMessage = QStringLiteral(" Keine Termine vorhanden !");

@@ -4,7 +4,7 @@
 #include "core/foldersettings.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
-#include "session/session.h"
+#include "printing/printingsession.h"
 
 QString MonthPdfFileName(int year, int month, const QString& longName, bool withStamp,
                          const QDateTime& clickTime) {
@@ -17,7 +17,7 @@ QString MonthPdfFileName(int year, int month, const QString& longName, bool with
     return name.replace(u' ', u'-').toLower();
 }
 
-QVector<MonthReportRow> MonthReportRows(Session& session, const QStringList& monthList,
+QVector<MonthReportRow> MonthReportRows(PrintingLayer& session, const QStringList& monthList,
                                         const QString& employee) {
     using namespace MonthListColumn;
     QVector<MonthReportRow> rows;
@@ -81,7 +81,8 @@ QByteArray RenderMonthPdf(const MonthReportHeader& header, const QVector<MonthRe
     return RenderReport(report, table, pageCount);
 }
 
-ReportPdfResult ExportMonthPdf(Session& session, const MonthPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportMonthPdf(PrintingLayer& session, const MonthPdfRequest& request,
+                               const PdfFileWriter& write) {
     ReportPdfResult result;
     result.folder = request.folder;
     result.fileName = !request.fileName.isEmpty()

@@ -12,7 +12,7 @@
 #include "office/bandreport.h"
 #include "office/reportpdffile.h"
 
-struct Session;
+struct PrintingLayer;
 
 // "monatstermine-YYYY-MM-<name>[-DDMMYYYY-HHMM].pdf", blanks as "-", lower
 // case; the stamp only when the PDF is to be mailed. Path and control
@@ -29,7 +29,7 @@ struct MonthReportRow {
     bool recurring = false;   // the square gets a white mark
 };
 // One row per month list line, fields cut to their sizes.
-[[nodiscard]] QVector<MonthReportRow> MonthReportRows(Session& session, const QStringList& monthList,
+[[nodiscard]] QVector<MonthReportRow> MonthReportRows(PrintingLayer& session, const QStringList& monthList,
                                                       const QString& employee);
 
 // The report's page: A4 portrait with 10 mm margins, a page header of 2 cm,
@@ -50,5 +50,5 @@ struct MonthPdfRequest {
 // Writes the file only through write, which must replace an existing file
 // only once the new one is complete (and protect it where asked); tells the
 // user the outcome with the window's texts.
-[[nodiscard]] ReportPdfResult ExportMonthPdf(Session& session, const MonthPdfRequest& request,
+[[nodiscard]] ReportPdfResult ExportMonthPdf(PrintingLayer& session, const MonthPdfRequest& request,
                                              const PdfFileWriter& write);

@@ -11,9 +11,9 @@
 #include "core/viewdate.h"
 #include "planner/displaylist.h"
 #include "planner/plannerstate.h"
-#include "session/session.h"
+#include "printing/printingsession.h"
 
-PreviewPage CurrentPreviewPage(Session& session, int width, int height) {
+PreviewPage CurrentPreviewPage(PrintingLayer& session, int width, int height) {
     PreviewPage page;
     page.width = width;
     page.height = height;

@@ -12,7 +12,7 @@
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 
-struct Session;
+struct PrintingLayer;
 
 enum class PreviewView { Day = 0, Month = 1, Week = 2, Other = 3 };
 
@@ -50,7 +50,7 @@ struct ReplayedNameButtons {
 };
 
 // The page as session shows it now, for a window of that size.
-PreviewPage CurrentPreviewPage(Session& session, int width, int height);
+PreviewPage CurrentPreviewPage(PrintingLayer& session, int width, int height);
 
 constexpr int kPreviewLegendLeft = 366;
 constexpr int kPreviewHeaderTop = 66;

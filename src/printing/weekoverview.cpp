@@ -10,9 +10,9 @@
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "planner/viewinputs.h"
+#include "printing/printingsession.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ bool RowNeedsNextMonth(int year, int month, int rowIndex) {
     return row[0] != kUnusedRow && row[2] < 7;
 }
 
-WeekBuild BuildWeek(Session& session, const WeekSource& s) {
+WeekBuild BuildWeek(PrintingLayer& session, const WeekSource& s) {
     WeekBuild week;
     const WeekRows rows = WeekRowsOf(s.year, s.month);
     const auto& row = rows.table[std::clamp(s.rowIndex, 0, rows.lastRowIndex)];
@@ -195,7 +195,7 @@ bool OnPagingButton(int d, int x, int y) {
 
 namespace {
 
-void PaintBox(Session& session, Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
+void PaintBox(PrintingLayer& session, Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     const QPoint o = WeekBoxOrigin(d);
     const int x = o.x(), y = o.y(), W = kWeekBoxWidth, H = kWeekBoxHeight, yb = y + 6 * H / 7;
     const WeekDayRecord& r = day.record;
@@ -260,7 +260,7 @@ void PaintBox(Session& session, Canvas& c, const WeekDay& day, int d, const Week
     }
 }
 
-void PaintItems(Session& session, Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
+void PaintItems(PrintingLayer& session, Canvas& c, const WeekDay& day, int d, const WeekPaintInput& in) {
     const QPoint o = WeekBoxOrigin(d);
     const int x = o.x(), y = o.y(), W = kWeekBoxWidth, H = kWeekBoxHeight;
     const int count = static_cast<int>(day.items.size());
@@ -308,13 +308,13 @@ void PaintGrid(Canvas& c, int d) {
 
 }  // namespace
 
-void PaintWeekDay(Session& session, Canvas& canvas, const WeekBuild& week, int d,
+void PaintWeekDay(PrintingLayer& session, Canvas& canvas, const WeekBuild& week, int d,
                   const WeekPaintInput& input) {
     PaintBox(session, canvas, week.days[d], d, input);
     PaintItems(session, canvas, week.days[d], d, input);
     PaintGrid(canvas, d);
 }
 
-void PaintWeek(Session& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input) {
+void PaintWeek(PrintingLayer& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input) {
     for (int d = 0; d < 7; ++d) PaintWeekDay(session, canvas, week, d, input);
 }

@@ -10,7 +10,7 @@
 #include "core/stringlist.h"
 #include "planner/canvas.h"
 
-struct Session;
+struct PrintingLayer;
 
 constexpr int kWeekBoxHeight = 140;
 constexpr int kWeekBoxWidth = 528;
@@ -72,7 +72,7 @@ struct WeekBuild {
 // Whether the row shows days before the 1st / after the month's end.
 [[nodiscard]] bool RowNeedsPreviousMonth(int year, int month, int rowIndex);
 [[nodiscard]] bool RowNeedsNextMonth(int year, int month, int rowIndex);
-[[nodiscard]] WeekBuild BuildWeek(Session& session, const WeekSource& source);
+[[nodiscard]] WeekBuild BuildWeek(PrintingLayer& session, const WeekSource& source);
 // "YYYY <caption>" with the year the week's number belongs to (that of its
 // Thursday), so that the week of 30.12.2024 is 2025's week 1.
 [[nodiscard]] QString WeekTitle(const WeekBuild& week, const QString& weekCaption);
@@ -92,8 +92,8 @@ struct WeekPaintInput {
     int todayYear = 0, todayMonth = 0, todayDay = 0;
 };
 // The seven boxes with their rows and the grid lines.
-void PaintWeek(Session& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input);
-void PaintWeekDay(Session& session, Canvas& canvas, const WeekBuild& week, int d,
+void PaintWeek(PrintingLayer& session, Canvas& canvas, const WeekBuild& week, const WeekPaintInput& input);
+void PaintWeekDay(PrintingLayer& session, Canvas& canvas, const WeekBuild& week, int d,
                   const WeekPaintInput& input);
 
 inline const char* const kWeekdayNames[7] = {"Montag",  "Dienstag", "Mittwoch", "Donnerstag",

@@ -4,7 +4,7 @@
 #include "core/foldersettings.h"
 #include "core/presence.h"
 #include "core/systemsettings.h"
-#include "session/session.h"
+#include "printing/printingsession.h"
 
 QString CompletedWeekPlan(const QString& value) {
     return value.size() == 5 ? value + QStringLiteral("44") : value;
@@ -54,14 +54,14 @@ QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays) {
     return flags;
 }
 
-WeekPlanSave SaveWeekPlanFlags(Session& session, const QString& flags) {
+WeekPlanSave SaveWeekPlanFlags(PrintingLayer& session, const QString& flags) {
     session.systemSettings.weekPlanFlags = flags;
     const bool written = WriteSettings(session, {{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
     (void)WriteChangeMarker(session);
     return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
 }
 
-bool ResetWeekPlans(Session& session, StringList& plans, const QString& path) {
+bool ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path) {
     if (SaveListToFile(path, StringList{}) != 1) return false;
     plans.Clear();
     (void)WriteChangeMarker(session);

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct PrintingLayer;
 
 inline const QString kDefaultWeekPlan = QStringLiteral("1111144");
 
@@ -35,12 +35,12 @@ enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
 // The flags into memory and dvconfig.vld (under its lock, re-read first),
 // then the change marker. FlagsNotWritten: the lock or the settings file
 // failed (after its message), the marker is still written.
-[[nodiscard]] WeekPlanSave SaveWeekPlanFlags(Session& session, const QString& flags);
+[[nodiscard]] WeekPlanSave SaveWeekPlanFlags(PrintingLayer& session, const QString& flags);
 
 // "&Zurücksetzen" answered with "Ja": every plan removed, the empty file
 // saved and the change marker written; false (the list unchanged) when the
 // file could not be saved.
-[[nodiscard]] bool ResetWeekPlans(Session& session, StringList& plans, const QString& path);
+[[nodiscard]] bool ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path);
 
 inline const QString kWeekPlanResetQuestion =
     QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");

@@ -9,9 +9,9 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "planner/viewinputs.h"
+#include "printing/printingsession.h"
 #include "printing/printpage.h"
 #include "recurring/dayreport.h"
-#include "session/session.h"
 
 using namespace WeekListColumn;
 
@@ -99,7 +99,7 @@ WeekGeometry WeekGeometryOf(const QPagedPaintDevice& device) {
 
 class WeekPrinter {
   public:
-    WeekPrinter(Session& session, QPagedPaintDevice& device, const WeekPrintout& out, QPainter* p)
+    WeekPrinter(PrintingLayer& session, QPagedPaintDevice& device, const WeekPrintout& out, QPainter* p)
         : session_(session), device_(device), out_(out), p_(p), g_(WeekGeometryOf(device)) {}
     void SetTotal(int total) { total_ = total; }
 
@@ -224,7 +224,7 @@ class WeekPrinter {
         p_->setFont(PrintArial(9));
     }
 
-    Session& session_;
+    PrintingLayer& session_;
     QPagedPaintDevice& device_;
     const WeekPrintout& out_;
     QPainter* p_;
@@ -234,7 +234,8 @@ class WeekPrinter {
 
 }  // namespace
 
-WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device, const WeekPrintout& printout) {
+WeekPrintResult PrintWeekList(PrintingLayer& session, QPagedPaintDevice& device,
+                              const WeekPrintout& printout) {
     WeekPrintResult result;
     if (printout.lines.isEmpty()) return result;
     // A dry run counts the pages, so that no footer announces fewer than come.
@@ -249,7 +250,7 @@ WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device, const
     return result;
 }
 
-QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& source) {
+QVector<WeekReportRow> WeekReportRows(PrintingLayer& session, const WeekPrintout& source) {
     QVector<WeekReportRow> rows;
     QString dayName, date;
     bool dayHasRow = true;
@@ -345,7 +346,8 @@ QString WeekPdfFileName(const QString& weekTitle, const QString& longName, bool 
     return name.replace(u' ', u'-').toLower();
 }
 
-ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request, const PdfFileWriter& write) {
+ReportPdfResult ExportWeekPdf(PrintingLayer& session, const WeekPdfRequest& request,
+                              const PdfFileWriter& write) {
     const QString fileName = !request.fileName.isEmpty()
                                  ? FileNamePart(request.fileName)
                                  : WeekPdfFileName(request.weekTitle, request.week.titles.longName,

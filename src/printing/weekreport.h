@@ -11,7 +11,7 @@
 #include "core/wincolor.h"
 #include "printing/monthpdf.h"
 
-struct Session;
+struct PrintingLayer;
 
 class QPagedPaintDevice;
 
@@ -61,7 +61,7 @@ struct WeekPrintResult {
 };
 // Draws the printout on device (a printer or a PDF writer); the footers'
 // total is the number of pages really printed.
-[[nodiscard]] WeekPrintResult PrintWeekList(Session& session, QPagedPaintDevice& device,
+[[nodiscard]] WeekPrintResult PrintWeekList(PrintingLayer& session, QPagedPaintDevice& device,
                                             const WeekPrintout& printout);
 
 // One PDF row per appointment, extended line or empty day ("---").
@@ -70,7 +70,7 @@ struct WeekReportRow {
     TColor colour = clWhite;
     bool recurring = false;
 };
-[[nodiscard]] QVector<WeekReportRow> WeekReportRows(Session& session, const WeekPrintout& source);
+[[nodiscard]] QVector<WeekReportRow> WeekReportRows(PrintingLayer& session, const WeekPrintout& source);
 // A4 with the page header, a group per weekday kept with its rows, and "page / pages".
 [[nodiscard]] QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime,
                                        const QVector<WeekReportRow>& rows, int* pageCount = nullptr);
@@ -89,7 +89,7 @@ struct WeekPdfRequest {
     QString fileName;      // chosen; empty: by the rule
 };
 // Writes the PDF through write and tells the outcome (the month PDF's texts).
-[[nodiscard]] ReportPdfResult ExportWeekPdf(Session& session, const WeekPdfRequest& request,
+[[nodiscard]] ReportPdfResult ExportWeekPdf(PrintingLayer& session, const WeekPdfRequest& request,
                                             const PdfFileWriter& write);
 
 inline const QString kNoWeekAppointments = QStringLiteral(" Keine Termine in der KW vorhanden !");

@@ -7,7 +7,7 @@
 #include "core/filestore.h"
 #include "core/textcut.h"
 #include "recurring/monthexport.h"
-#include "session/session.h"
+#include "recurring/recurringsession.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ QString Dashes() {
 
 }  // namespace
 
-QStringList ChangeRecordsOfMonth(Session& session, int year, int month) {
+QStringList ChangeRecordsOfMonth(RecurringLayer& session, int year, int month) {
     const QString path = session.dataFolder.path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
     StringList lines;
     if (QFile::exists(path)) LoadDataFile(session, path, lines);

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-struct Session;
+struct RecurringLayer;
 
 // Symbols of the list: what happened to the appointment, and a changed property.
 enum class ChangeSymbol { None = -1, Deleted = 0, New = 1, Changed = 2, Property = 3 };
@@ -28,7 +28,7 @@ struct ChangeHistoryRow {
 using ShowsPrivate = std::function<bool(const QString& employeeKey)>;
 
 // The records of gvYYYYMM.vld newest first; empty without the file.
-QStringList ChangeRecordsOfMonth(Session& session, int year, int month);
+QStringList ChangeRecordsOfMonth(RecurringLayer& session, int year, int month);
 // The records as shown: private descriptions of field 10 masked.
 QStringList ShownChangeRecords(const QStringList& records, const ShowsPrivate& showsPrivate);
 // The shown records that contain the search text (at most 14 characters,

@@ -16,8 +16,8 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "recurring/daydialoglist.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -29,7 +29,7 @@ QString Dots() {
     return QString(138, u'.');
 }
 
-QString KindNameOfLetter(Session& session, QChar letter) {
+QString KindNameOfLetter(RecurringLayer& session, QChar letter) {
     const int kind = OneTimeKindItem(letter);
     const QString name = kind >= 0 ? KindName(session.folderSettings, kind) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
@@ -75,13 +75,13 @@ class MonthLockFile {
 };
 
 struct DayLockHeld {
-    Session& session;
+    RecurringLayer& session;
     ~DayLockHeld() { ReleaseDayLock(session); }
 };
 
 }  // namespace
 
-DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source,
+DayDescriptionListing ListDayDescriptions(RecurringLayer& session, const DayReportSource& source,
                                           const QString& dateText, const QString& employeeName) {
     DayDescriptionListing out;
     QStringList lines{QString(), QStringLiteral("%1    %2").arg(dateText, employeeName), Dots()};
@@ -126,13 +126,13 @@ DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSourc
     return out;
 }
 
-DayDescriptionListing ListCurrentDayDescriptions(Session& session) {
+DayDescriptionListing ListCurrentDayDescriptions(RecurringLayer& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     return ListDayDescriptions(session, CurrentDayReportSource(session), d.shownDayCaption,
                                d.shownEmployeeName);
 }
 
-OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys) {
+OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
     if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions)) return OrphanDeletion::DayLockRefused;
     const DayLockHeld dayLock{session};
     const int year = session.view.shownYear, month = session.view.shownMonth;

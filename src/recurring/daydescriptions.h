@@ -7,17 +7,17 @@
 
 #include "recurring/dayreport.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct DayDescriptionListing {
     QString text;
     QStringList orphanKeys;  // keys of the orphans as the listing found them
 };
 // header: the dialog's date text and the employee's name.
-DayDescriptionListing ListDayDescriptions(Session& session, const DayReportSource& source,
+DayDescriptionListing ListDayDescriptions(RecurringLayer& session, const DayReportSource& source,
                                           const QString& dateText, const QString& employeeName);
 // The day dialog's day.
-DayDescriptionListing ListCurrentDayDescriptions(Session& session);
+DayDescriptionListing ListCurrentDayDescriptions(RecurringLayer& session);
 
 enum class OrphanDeletion {
     Deleted,
@@ -32,4 +32,4 @@ enum class OrphanDeletion {
 // the day line and the description file afresh and removes those of keys
 // that are still orphaned there, then saves. Both locks are given back on
 // every path; a failed read or save removes nothing.
-[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(Session& session, const QStringList& keys);
+[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys);

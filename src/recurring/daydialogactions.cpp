@@ -16,8 +16,8 @@
 #include "recurring/daydialogeditors.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/daypdfdelivery.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kDescriptionStart = 33;
 
 // The item of page row r, padded to its fixed positions.
-QString ItemOfRow(Session& session, int row) {
+QString ItemOfRow(RecurringLayer& session, int row) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const int index = d.DayListFirstIndex + row - 1;
     if (row < 1 || index < 0 || index >= d.dayItems.size()) return {};
@@ -34,7 +34,7 @@ QString ItemOfRow(Session& session, int row) {
 }
 
 // The item's extended description as stored (at most 270); false when it has none.
-bool LookUpExtText(Session& session, const QString& item, QString& text) {
+bool LookUpExtText(RecurringLayer& session, const QString& item, QString& text) {
     const bool oneTime = item.mid(8, 3) == QLatin1String("---");
     const StringList& list =
         oneTime ? session.shownMonth.monthDescriptions : session.recurring.store.RecurringList;
@@ -54,7 +54,7 @@ QString WithLineBreaks(const QString& text) {
 }
 
 // Name of a kind item, "???" for none.
-QString KindNameOf(Session& session, int item) {
+QString KindNameOf(RecurringLayer& session, int item) {
     const QString name = item >= 0 ? KindName(session.folderSettings, item) : QString();
     return name.isEmpty() ? QStringLiteral("???") : name;
 }
@@ -65,7 +65,7 @@ QChar LetterOf(const QString& kindLetter) {
 
 // The item's kind, times and description into the clipboard; a private
 // description the employee's password hides empties it (after the refusal).
-bool TakeItemIntoClipboard(Session& session, const QString& item, const QString& refusal) {
+bool TakeItemIntoClipboard(RecurringLayer& session, const QString& item, const QString& refusal) {
     // A refusal keeps what the clipboard held, so that it still agrees with
     // its caption and a cut appointment waiting to be pasted is not lost.
     const AppointmentClipboardState before = session.appointments.clipboard;
@@ -80,7 +80,7 @@ bool TakeItemIntoClipboard(Session& session, const QString& item, const QString&
 
 // The extended description and the entry; an all-day absence keeps its marker
 // in the entry while the times become the working day. Returns the kind's name.
-QString CompleteClipboard(Session& session, const QString& item) {
+QString CompleteClipboard(RecurringLayer& session, const QString& item) {
     AppointmentClipboardState& c = session.appointments.clipboard;
     c.AppointmentClipboardExtDescription.clear();
     LookUpExtText(session, item, c.AppointmentClipboardExtDescription);
@@ -92,7 +92,7 @@ QString CompleteClipboard(Session& session, const QString& item) {
 
 // The recurring clipboard: the entry and its "_erw" line as dvwtermin.vld
 // holds them, the entry's exception days, a display line and the rule in words.
-void FillRecurringClipboard(Session& session, const QString& item) {
+void FillRecurringClipboard(RecurringLayer& session, const QString& item) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     StringList& lines = session.appointments.dayEditGates.RecurringClipboard;
     lines.Clear();
@@ -126,14 +126,14 @@ void FillRecurringClipboard(Session& session, const QString& item) {
     FormatRuleWithExceptions(entry.left(19), exceptions.left(99), lines);
 }
 
-void SetExtText(Session& session) {
+void SetExtText(RecurringLayer& session) {
     session.recurring.dayDialogActions.entryExtendedText =
         WithLineBreaks(session.appointments.clipboard.AppointmentClipboardExtDescription);
 }
 
 }  // namespace
 
-bool CopyDayItemToClipboard(Session& session, int row) {
+bool CopyDayItemToClipboard(RecurringLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return true;
     if (!TakeItemIntoClipboard(
@@ -165,7 +165,7 @@ bool CopyDayItemToClipboard(Session& session, int row) {
     return true;
 }
 
-void ShowDayItemExtText(Session& session, int row) {
+void ShowDayItemExtText(RecurringLayer& session, int row) {
     QString text;
     if (!LookUpExtText(session, ItemOfRow(session, row), text)) return;
     if (text.size() > 2 && text.startsWith(kSeparator)) text = text.mid(2);
@@ -175,7 +175,7 @@ void ShowDayItemExtText(Session& session, int row) {
     BuildDayAppointmentList(session);
 }
 
-void ExportDayItemToIcs(Session& session, int row) {
+void ExportDayItemToIcs(RecurringLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
     if (session.viewHooks.ExportItemToIcs)
@@ -183,7 +183,7 @@ void ExportDayItemToIcs(Session& session, int row) {
                                           session.appointments.dayEditGates.shownEmployeeKey);
 }
 
-bool SendDayItemChangeNotice(Session& session, int row) {
+bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return true;
     // The notice reads the clipboard strings; the clipboard and its caption keep what they showed.
@@ -229,7 +229,7 @@ bool SendDayItemChangeNotice(Session& session, int row) {
     return true;
 }
 
-void DayListMouseDown(Session& session, int x, int y) {
+void DayListMouseDown(RecurringLayer& session, int x, int y) {
     const DayListHit hit = DayListHitTest(session, x, y);
     switch (hit.area) {
         case DayListArea::KindChip:
@@ -252,6 +252,6 @@ void DayListMouseDown(Session& session, int x, int y) {
     }
 }
 
-bool DayListHandCursor(Session& session, int x, int y) {
+bool DayListHandCursor(RecurringLayer& session, int x, int y) {
     return DayListHitTest(session, x, y).area != DayListArea::None;
 }

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-struct Session;
+struct RecurringLayer;
 
 struct PreparedMail;
 
@@ -34,16 +34,16 @@ struct DayDialogActionState {
 };
 
 // A press at (x, y) of the dialog, whichever button.
-void DayListMouseDown(Session& session, int x, int y);
+void DayListMouseDown(RecurringLayer& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
-bool DayListHandCursor(Session& session, int x, int y);
+bool DayListHandCursor(RecurringLayer& session, int x, int y);
 
 // The kind chip of page row r (1..10): false when refused (a private
 // description of an employee with a password; the clipboard is emptied).
-bool CopyDayItemToClipboard(Session& session, int row);
+bool CopyDayItemToClipboard(RecurringLayer& session, int row);
 // "+T" of page row r: the text into the memo and the row marked.
-void ShowDayItemExtText(Session& session, int row);
+void ShowDayItemExtText(RecurringLayer& session, int row);
 // "iCal" of page row r.
-void ExportDayItemToIcs(Session& session, int row);
+void ExportDayItemToIcs(RecurringLayer& session, int row);
 // " @ " of page row r: false when refused like the copy.
-bool SendDayItemChangeNotice(Session& session, int row);
+bool SendDayItemChangeNotice(RecurringLayer& session, int row);

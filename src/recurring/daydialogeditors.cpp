@@ -11,8 +11,8 @@
 #include "core/viewhooks.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kRecurringPasteLines = 3;
 
-void EmptyExtendedDescriptions(Session& session) {
+void EmptyExtendedDescriptions(RecurringLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.RowExtDescriptions.fill(QString());
     e.RowExtDescriptionKeys.fill(QString());
@@ -37,14 +37,14 @@ void CopyTimesAndDescription(To& to, const From& from) {
 }
 
 // What the dialog compares with to tell a real change.
-void RememberLoadedDescriptions(Session& session) {
+void RememberLoadedDescriptions(RecurringLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
     e.RowExtDescriptionsLoaded = e.RowExtDescriptions;
 }
 
 }  // namespace
 
-void OpenOneTimeEditor(Session& session) {
+void OpenOneTimeEditor(RecurringLayer& session) {
     if (RefusedWithoutSync(session)) return;
     // Another workstation may have saved the month since the list was built.
     (void)ReloadMonthFileIfChanged(session, true);
@@ -74,7 +74,7 @@ void OpenOneTimeEditor(Session& session) {
     (void)AcquireDayLock(session, DayWriter::Editor);
 }
 
-void OpenRecurringEditor(Session& session) {
+void OpenRecurringEditor(RecurringLayer& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
     if (!session.appointments.windows.editors.ShowRecurringEditor) return;
     if (RefusedWithoutSync(session)) return;
@@ -113,7 +113,7 @@ void OpenRecurringEditor(Session& session) {
     (void)AcquireRecurringLock(session);
 }
 
-bool AcquireRecurringLock(Session& session) {
+bool AcquireRecurringLock(RecurringLayer& session) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
@@ -122,7 +122,7 @@ bool AcquireRecurringLock(Session& session) {
     return true;
 }
 
-void PrepareDayDialog(Session& session) {
+void PrepareDayDialog(RecurringLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListSelectedIndex = -1;
     d.extendedDescriptionText.clear();
@@ -130,7 +130,7 @@ void PrepareDayDialog(Session& session) {
     d.PdfDataBuilt = 0;
 }
 
-void CloseDayDialog(Session& session) {
+void CloseDayDialog(RecurringLayer& session) {
     ClearEditorRows(session);
     ComputeMonthLayout(session, DateCaptions::Update);  // rewrites the main window's date captions
     RepaintByViewMode(session);

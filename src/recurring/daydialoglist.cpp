@@ -10,9 +10,9 @@
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/employees.h"
 
 using namespace DayListLayout;
@@ -38,7 +38,7 @@ int HhmmNumber(const QString& hour, const QString& minute) {
 }
 
 // The working day as two-digit hour and minute texts.
-void SetWorkingDay(Session& session, OneTimeRow& row) {
+void SetWorkingDay(RecurringLayer& session, OneTimeRow& row) {
     row.fromHour = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom / 100);
     row.fromMinute = QString::asprintf("%2.2i", session.systemSettings.workHoursFrom % 100);
     row.toHour = QString::asprintf("%2.2i", session.systemSettings.workHoursTo / 100);
@@ -47,7 +47,7 @@ void SetWorkingDay(Session& session, OneTimeRow& row) {
 
 // Recurring entries of the employee, at most ten, into their rows; the items
 // of those that fall on the shown day go into the list and the spans.
-void BuildRecurring(Session& session, const QString& key, QVector<QPair<int, int>>& spans) {
+void BuildRecurring(RecurringLayer& session, const QString& key, QVector<QPair<int, int>>& spans) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     const StringList& list = session.recurring.store.RecurringList;
     const int line = list.IndexOfName(key);
@@ -89,7 +89,7 @@ QString ShownTime(const QString& hhmm) {
 }
 
 // Key of the item's extended description and whether it is found.
-bool HasExtendedDescription(Session& session, const QString& item) {
+bool HasExtendedDescription(RecurringLayer& session, const QString& item) {
     if (IsOneTimeListItem(item))
         return session.shownMonth.monthDescriptions.IndexOfName(session.appointments.dayStore.dayEntryKey +
                                                                 item.left(12)) >= 0;
@@ -162,7 +162,7 @@ QString DayListPageCaption(int n, int firstIndex) {
     return QString::asprintf("1-%i / %i  ", n, n);
 }
 
-QVector<DayItem> ReadDayLineIntoRows(Session& session) {
+QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.OneTimeRows.fill(OneTimeRow{});
     d.DayOneTimeCount = 0;
@@ -186,7 +186,7 @@ QVector<DayItem> ReadDayLineIntoRows(Session& session) {
     return items;
 }
 
-void BuildDayList(Session& session) {
+void BuildDayList(RecurringLayer& session) {
     // A message of the month reload may paint the dialog again meanwhile.
     DayEditGatesState& d = session.appointments.dayEditGates;
     if (d.buildingDayList) return;
@@ -236,16 +236,16 @@ void BuildDayList(Session& session) {
     d.buildingDayList = false;
 }
 
-void BuildDayAppointmentList(Session& session) {
+void BuildDayAppointmentList(RecurringLayer& session) {
     BuildDayList(session);
     if (const auto& repaint = session.appointments.windows.dayDialogRepaint) repaint();
 }
 
-void InstallDayDialogRepaint(Session& session, std::function<void()> repaint) {
+void InstallDayDialogRepaint(RecurringLayer& session, std::function<void()> repaint) {
     session.appointments.windows.dayDialogRepaint = std::move(repaint);
 }
 
-DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt,
+DayListRowView DayListRowViewOf(RecurringLayer& session, const QString& item, int row, int descriptionAt,
                                 const QString& employeeKey) {
     DayListRowView v;
     v.row = row;
@@ -264,7 +264,7 @@ DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, 
     return v;
 }
 
-QVector<DayListRowView> DayListPageRows(Session& session) {
+QVector<DayListRowView> DayListPageRows(RecurringLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayRowHasExtText.fill(0);
     QVector<DayListRowView> rows;
@@ -285,7 +285,7 @@ QVector<DayListRowView> DayListPageRows(Session& session) {
     return rows;
 }
 
-DayListHit DayListHitTest(Session& session, int x, int y) {
+DayListHit DayListHitTest(RecurringLayer& session, int x, int y) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const int n = int(d.dayItems.size());
     auto between = [](int v, int low, int high) { return low < v && v < high; };
@@ -303,7 +303,7 @@ DayListHit DayListHitTest(Session& session, int x, int y) {
     return {};
 }
 
-void SwitchDayListPage(Session& session) {
+void SwitchDayListPage(RecurringLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
     d.extendedDescriptionText.clear();

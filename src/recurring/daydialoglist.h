@@ -16,7 +16,7 @@
 
 #include "appointments/dayeditgates.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct DayItem;
 struct RecurringSlot;
@@ -54,16 +54,16 @@ QString DayListPageCaption(int count, int firstIndex);
 // Reads the day line of dayStore.dayEntryKey from the shown month into OneTimeRows and
 // DayOneTimeCount (at most ten items; all-day absences get the working day);
 // returns the items as stored.
-QVector<DayItem> ReadDayLineIntoRows(Session& session);
+QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session);
 
 // Builds the day of session.view.currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
 // the month file when it changed. The dialog's painting runs it.
-void BuildDayList(Session& session);
+void BuildDayList(RecurringLayer& session);
 // BuildDayList, then the dialog paints itself again.
-void BuildDayAppointmentList(Session& session);
+void BuildDayAppointmentList(RecurringLayer& session);
 // The dialog installs its repaint here.
-void InstallDayDialogRepaint(Session& session, std::function<void()> repaint);
+void InstallDayDialogRepaint(RecurringLayer& session, std::function<void()> repaint);
 
 // What row r of the shown page paints.
 struct DayListRowView {
@@ -87,10 +87,10 @@ struct DayListRowView {
 QVector<DayListRowView::Mark> RuleMarksInChip(QChar rule, QChar second);
 // The row view of one list item whose description starts at descriptionAt
 // (33 in the day dialog); private texts shown as for employeeKey. No boxes.
-DayListRowView DayListRowViewOf(Session& session, const QString& item, int row, int descriptionAt,
+DayListRowView DayListRowViewOf(RecurringLayer& session, const QString& item, int row, int descriptionAt,
                                 const QString& employeeKey);
 // The page starting at DayListFirstIndex; fills DayRowHasExtText.
-QVector<DayListRowView> DayListPageRows(Session& session);
+QVector<DayListRowView> DayListPageRows(RecurringLayer& session);
 
 enum class DayListArea { None, KindChip, PlusText, ICal, Mail, PageButton };
 struct DayListHit {
@@ -98,6 +98,6 @@ struct DayListHit {
     int row = 0;  // 1..10 for the row areas
 };
 // The active area under (x, y); only the inside of a painted box reacts.
-DayListHit DayListHitTest(Session& session, int x, int y);
+DayListHit DayListHitTest(RecurringLayer& session, int x, int y);
 // The page button: the other page, no selection, an empty memo.
-void SwitchDayListPage(Session& session);
+void SwitchDayListPage(RecurringLayer& session);

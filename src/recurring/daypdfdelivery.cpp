@@ -12,7 +12,7 @@
 #include "office/officesession.h"
 #include "office/pdfdelivery.h"
 #include "office/uploadconnection.h"
-#include "session/session.h"
+#include "recurring/recurringsession.h"
 #include "staff/contacts.h"
 
 namespace {
@@ -23,12 +23,12 @@ QString Rule() {
     return QString(69, u'-');
 }
 
-QString ShownDate(Session& session) {
+QString ShownDate(RecurringLayer& session) {
     const ViewState& v = session.view;
     return QString::asprintf("%.2i.%.2i.%.4i", v.shownDay, v.shownMonth, v.shownYear);
 }
 
-QString TodayDate(Session& session) {
+QString TodayDate(RecurringLayer& session) {
     const ViewState& v = session.view;
     return QString::asprintf("%.2i.%.2i.%.4i", v.todayDay, v.todayMonth, v.todayYear);
 }
@@ -38,7 +38,7 @@ QString ExportTimeText(const QDateTime& now) {
 }
 
 // Caption, recipient and subject that both PDF mails share.
-PreparedMail DayPdfMailHead(Session& session) {
+PreparedMail DayPdfMailHead(RecurringLayer& session) {
     PreparedMail m;
     m.caption = QStringLiteral("  PDF-Datei per E-Mail versenden");
     const QString address =
@@ -50,12 +50,12 @@ PreparedMail DayPdfMailHead(Session& session) {
 
 }  // namespace
 
-QString EmployeeMailAddress(Session& session, const QString& employeeKey, int maxLength) {
+QString EmployeeMailAddress(RecurringLayer& session, const QString& employeeKey, int maxLength) {
     ReloadContactLines(session);
     return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
 }
 
-DayPdfDelivery DayPdfDeliveryWanted(const Session& session) {
+DayPdfDelivery DayPdfDeliveryWanted(const RecurringLayer& session) {
     const OfficeSession& office = session.office;
     switch (session.workstation.pdfAction) {
         case PdfAction::Email:
@@ -71,7 +71,7 @@ DayPdfDelivery DayPdfDeliveryWanted(const Session& session) {
     return DayPdfDelivery::None;
 }
 
-PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const QDateTime& now) {
+PreparedMail DayPdfMail(RecurringLayer& session, const ReportPdfResult& exported, const QDateTime& now) {
     PreparedMail m = DayPdfMailHead(session);
     m.picture = PreparedMail::Picture::Pdf;
     m.attachmentPath = exported.path();
@@ -88,7 +88,7 @@ PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const
     return m;
 }
 
-PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const QDateTime& now) {
+PreparedMail DayPdfLinkMail(RecurringLayer& session, const QString& remoteName, const QDateTime& now) {
     PreparedMail m = DayPdfMailHead(session);
     const UploadConnectionState& upload = session.office.uploadConnection;
     m.lines = {QStringLiteral("Es wurde eine aktuelle Tagesübersicht %1 - Stand %2 - %3")
@@ -106,11 +106,11 @@ PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const Q
     return m;
 }
 
-QString UploadDayPdf(Session& session, const ReportPdfResult& exported) {
+QString UploadDayPdf(RecurringLayer& session, const ReportPdfResult& exported) {
     return UploadWrittenPdf(session, exported.folder, exported.fileName);
 }
 
-PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText,
+PreparedMail ChangeNoticeMail(RecurringLayer& session, const QString& summary, const QString& extendedText,
                               const QString& kind, const QString& icsPath, const QDateTime& now) {
     PreparedMail m;
     const bool oneTime = kind == QLatin1String("-");

@@ -9,29 +9,29 @@
 #include "office/preparedmail.h"
 #include "recurring/dayreport.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct OfficeSession;
 
 // The employee's mail address from the contact lines (reloaded), cut to maxLength; empty without one.
-QString EmployeeMailAddress(Session& session, const QString& employeeKey, int maxLength);
+QString EmployeeMailAddress(RecurringLayer& session, const QString& employeeKey, int maxLength);
 
 enum class DayPdfDelivery { None, Mail, Upload, UploadWithLink };
 // What the workstation and the system settings ask for.
-DayPdfDelivery DayPdfDeliveryWanted(const Session& session);
+DayPdfDelivery DayPdfDeliveryWanted(const RecurringLayer& session);
 
 // The mail with the PDF attached.
-PreparedMail DayPdfMail(Session& session, const ReportPdfResult& exported, const QDateTime& now);
+PreparedMail DayPdfMail(RecurringLayer& session, const ReportPdfResult& exported, const QDateTime& now);
 // The mail with the download link to remoteName.
-PreparedMail DayPdfLinkMail(Session& session, const QString& remoteName, const QDateTime& now);
+PreparedMail DayPdfLinkMail(RecurringLayer& session, const QString& remoteName, const QDateTime& now);
 
 // Asks, then uploads the exported PDF under its unguessable remote name and
 // tells the outcome; the remote name after a successful upload, else empty.
-[[nodiscard]] QString UploadDayPdf(Session& session, const ReportPdfResult& exported);
+[[nodiscard]] QString UploadDayPdf(RecurringLayer& session, const ReportPdfResult& exported);
 
 // The change notice of the appointment that the day dialog's " @ " chose:
 // summary (which holds its own line break) and extended text as the
 // clipboard holds them; kind "-" for a one-time appointment. icsPath may be
 // empty or name a missing file: then nothing is attached.
-PreparedMail ChangeNoticeMail(Session& session, const QString& summary, const QString& extendedText,
+PreparedMail ChangeNoticeMail(RecurringLayer& session, const QString& summary, const QString& extendedText,
                               const QString& kind, const QString& icsPath, const QDateTime& now);

@@ -20,8 +20,8 @@
 #include "office/bandreport.h"
 #include "platform/clock.h"
 #include "recurring/daydialoglist.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 
 namespace {
@@ -57,7 +57,7 @@ QStringList ExtendedLines(QString text) {
 }
 
 // The kind picture and text colours of a letter; lime for an unknown one.
-void SetKind(Session& session, DayReportEntry& e, QChar letter) {
+void SetKind(RecurringLayer& session, DayReportEntry& e, QChar letter) {
     const int kind = OneTimeKindItem(letter);
     e.knownKind = kind >= 0;
     const KindColours colours = KindColoursOf(session, letter);
@@ -165,7 +165,7 @@ QStringList WrapToDetailField(const QString& text) {
     return WrappedParagraphs(text, QStringLiteral("\n"), font, kDetailTextWidth);
 }
 
-QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source) {
+QVector<DayReportEntry> BuildDayReportEntries(RecurringLayer& session, const DayReportSource& source) {
     QVector<DayReportEntry> entries;
     for (const QString& raw : source.items) {
         DayReportEntry e;
@@ -183,7 +183,7 @@ QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportS
     return entries;
 }
 
-DayReportSource CurrentDayReportSource(Session& session) {
+DayReportSource CurrentDayReportSource(RecurringLayer& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     DayReportSource s;
     s.items = d.dayItems;
@@ -336,7 +336,7 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
     return substitute.isEmpty() ? kNoPasswordMarker : substitute;
 }
 
-QString CurrentDayPdfFileName(Session& session, const QDateTime& now) {
+QString CurrentDayPdfFileName(RecurringLayer& session, const QDateTime& now) {
     const ViewState& v = session.view;
     return DayPdfFileName(
         v.shownYear, v.shownMonth, v.shownDay, session.appointments.dayEditGates.shownEmployeeName,
@@ -344,7 +344,7 @@ QString CurrentDayPdfFileName(Session& session, const QDateTime& now) {
         QString::asprintf("%.2i%.2i", now.time().hour(), now.time().minute()));
 }
 
-ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName,
+ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder, const QString& fileName,
                              const QDateTime& now) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (d.dayItems.isEmpty()) {

@@ -13,7 +13,7 @@
 #include "core/stringlist.h"
 #include "office/reportpdffile.h"
 
-struct Session;
+struct RecurringLayer;
 
 class QPagedPaintDevice;
 
@@ -42,9 +42,9 @@ struct DayReportEntry {
     QString end() const { return item.mid(4, 4); }
 };
 
-QVector<DayReportEntry> BuildDayReportEntries(Session& session, const DayReportSource& source);
+QVector<DayReportEntry> BuildDayReportEntries(RecurringLayer& session, const DayReportSource& source);
 // The day dialog's day as a source.
-DayReportSource CurrentDayReportSource(Session& session);
+DayReportSource CurrentDayReportSource(RecurringLayer& session);
 // Lines of text as the extended-description editor's detail field (440 pixels
 // with its scroll bar, a 13-pixel sans face) breaks them.
 QStringList WrapToDetailField(const QString& text);
@@ -107,7 +107,7 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 // Builds the day's PDF afresh from the dialog's state and writes it into
 // folder (empty: "pdf-dateien" of the data folder) under fileName, telling
 // the user the outcome.
-[[nodiscard]] ReportPdfResult ExportDayPdf(Session& session, const QString& folder, const QString& fileName,
-                                           const QDateTime& now);
+[[nodiscard]] ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder,
+                                           const QString& fileName, const QDateTime& now);
 // The name the dialog's day gets when exported at now.
-QString CurrentDayPdfFileName(Session& session, const QDateTime& now);
+QString CurrentDayPdfFileName(RecurringLayer& session, const QDateTime& now);

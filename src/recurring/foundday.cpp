@@ -5,8 +5,8 @@
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/textcut.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/weekplans.h"
 
@@ -19,7 +19,7 @@ QString WeekdayName(const QDate& date) {
     const int w = date.dayOfWeek();
     return w >= 1 && w <= 7 ? QString::fromLatin1(kNames[w - 1]) : QStringLiteral("??");
 }
-QString WeekPlanNote(Session& session, const QString& key, const QDate& date) {
+QString WeekPlanNote(RecurringLayer& session, const QString& key, const QDate& date) {
     const StringList& plans = session.staff.weekPlans.WeekPlanList;
     const int line = plans.IndexOfName(key);
     if (line < 0) return {};
@@ -31,7 +31,8 @@ QString WeekPlanNote(Session& session, const QString& key, const QDate& date) {
 }
 }  // namespace
 
-FoundDayList BuildFoundDayList(Session& session, const QString& entryKey, const StringList& monthFileLines) {
+FoundDayList BuildFoundDayList(RecurringLayer& session, const QString& entryKey,
+                               const StringList& monthFileLines) {
     FoundDayList day;
     day.date = QDate(entryKey.left(4).toInt(), entryKey.mid(4, 2).toInt(), entryKey.mid(6, 2).toInt());
     day.employeeKey = CutEmployeeKey(entryKey.mid(8));

@@ -9,7 +9,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct FoundDayList {
     QDate date;  // invalid for a broken key
@@ -29,5 +29,5 @@ constexpr int kFoundDayDescriptionAt = 12;
 
 // entryKey: YYYYMMDD and the employee key; monthFileLines: the month's lines
 // as the opener read them (empty when the file does not exist).
-[[nodiscard]] FoundDayList BuildFoundDayList(Session& session, const QString& entryKey,
+[[nodiscard]] FoundDayList BuildFoundDayList(RecurringLayer& session, const QString& entryKey,
                                              const StringList& monthFileLines);

@@ -11,9 +11,9 @@
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "recurring/recurrencematch.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
 
 }  // namespace
 
-void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey,
+void ListRecurringForMonth(RecurringLayer& session, const MonthExportInput& in, const QString& employeeKey,
                            QStringList& lines) {
     LoadRecurringSlots(session, employeeKey);
     const QVector<RecurringSlot> entries = session.recurring.loadedSlots.entries;
@@ -110,7 +110,7 @@ void ListRecurringForMonth(Session& session, const MonthExportInput& in, const Q
     }
 }
 
-QStringList ListMonthAppointments(Session& session, const MonthExportInput& in) {
+QStringList ListMonthAppointments(RecurringLayer& session, const MonthExportInput& in) {
     QStringList out;
     const StringList& recurring = session.recurring.store.RecurringList;
     for (int i = 0; i < recurring.Count(); ++i) {
@@ -122,7 +122,8 @@ QStringList ListMonthAppointments(Session& session, const MonthExportInput& in) 
     return out;
 }
 
-bool ReadExportMonth(Session& session, int year, int month, StringList& lines, StringList& descriptions) {
+bool ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
+                     StringList& descriptions) {
     const QString& dataFolder = session.dataFolder.path;
     const QString six = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
     const QString name = QStringLiteral("dv") + six + QStringLiteral(".vld");

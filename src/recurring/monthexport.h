@@ -11,7 +11,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct MonthExportInput {
     int year = 0, month = 0;
@@ -27,18 +27,18 @@ struct MonthExportInput {
 
 // The export's lines: every recurring occurrence of the recurring store's list (employee by employee, day by
 // day, slot by slot), then the one-time entries in file order.
-QStringList ListMonthAppointments(Session& session, const MonthExportInput& in);
+QStringList ListMonthAppointments(RecurringLayer& session, const MonthExportInput& in);
 
 // The recurring occurrences of one employee in the month, appended to lines.
 // The slots, exception days and extended descriptions are those of the
 // recurring store's list (session.recurring.store.RecurringList).
-void ListRecurringForMonth(Session& session, const MonthExportInput& in, const QString& employeeKey,
+void ListRecurringForMonth(RecurringLayer& session, const MonthExportInput& in, const QString& employeeKey,
                            QStringList& lines);
 
 // Reads the month file of session's data folder: waits while its lock file exists, at most twice 1 s,
 // then reads it and the month's extended descriptions through the file store
 // (a missing file gives no lines). False when a file could not be read.
-[[nodiscard]] bool ReadExportMonth(Session& session, int year, int month, StringList& lines,
+[[nodiscard]] bool ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
                                    StringList& descriptions);
 
 // "termine_MM_YYYY__DDMMYYYY_HHhMM.txt" for the shown month and now.

@@ -14,9 +14,9 @@
 #include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "recurring/daydialoglist.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
 #include "recurring/ruledialog.h"
-#include "session/session.h"
 #include "staff/employees.h"
 
 namespace {
@@ -67,18 +67,18 @@ RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {
     return {};
 }
 
-QString RecurringKindName(Session& session, int item) {
+QString RecurringKindName(RecurringLayer& session, int item) {
     const StringList& names = session.folderSettings.RecurringKindNames;
     return item >= 0 && item < names.Count() ? names[item] : QString();
 }
 
 // The loaded state of a row as the day dialog handed it over.
-bool LoadedWithStart(Session& session, int row) {
+bool LoadedWithStart(RecurringLayer& session, int row) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     return row < d.RecurringRowCount && !d.RecurringRowTexts[row].fromHour.isEmpty();
 }
 
-QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
+QString RowChange(RecurringLayer& session, int row, const RecurringEditorRow& saved) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const RecurringEditorState& w = session.recurring.editorRows;
     const ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
@@ -99,7 +99,7 @@ QString RowChange(Session& session, int row, const RecurringEditorRow& saved) {
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
 
-void AddRecord(Session& session, const QString& key, const QString& code, const QString& kindName,
+void AddRecord(RecurringLayer& session, const QString& key, const QString& code, const QString& kindName,
                const QString& from, const QString& to, const QString& description) {
     ChangeHistoryState& g = session.changeHistory;
     g.ChangeEmployeeDate = CutEmployeeKey(key) + QStringLiteral("#wdk.Ter");
@@ -109,7 +109,7 @@ void AddRecord(Session& session, const QString& key, const QString& code, const 
     AddChangeRecord(session, code, QStringLiteral("FW"));
 }
 
-void RecordChanges(Session& session, const QString& key) {
+void RecordChanges(RecurringLayer& session, const QString& key) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const RecurringEditorState& w = session.recurring.editorRows;
     session.changeHistory.PendingChangeLines.Clear();
@@ -131,7 +131,7 @@ void RecordChanges(Session& session, const QString& key) {
 
 }  // namespace
 
-void RecurringEditorShow(Session& session) {
+void RecurringEditorShow(RecurringLayer& session) {
     RecurringEditorState& w = session.recurring.editorRows;
     RecurringAppointmentsState& store = session.recurring.store;
     w.errorText.clear();
@@ -155,13 +155,13 @@ void RecurringEditorShow(Session& session) {
     store.ExtDescriptionLines.Clear();
 }
 
-void RecurringKindChosen(Session& session, int row, int kindIndex) {
+void RecurringKindChosen(RecurringLayer& session, int row, int kindIndex) {
     RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     r.kindIndex = kindIndex;
     r.colour = RecurringRowColour(session, kindIndex);
 }
 
-void RecurringRowDelete(Session& session, int row) {
+void RecurringRowDelete(RecurringLayer& session, int row) {
     RecurringEditorState& w = session.recurring.editorRows;
     session.changeHistory.RowDeletedFlags[row] = 1;
     RecurringEditorRow& r = w.Rows[row];
@@ -173,12 +173,12 @@ void RecurringRowDelete(Session& session, int row) {
     session.appointments.extendedDescriptions.RowExtDescriptions[row].clear();
 }
 
-void RecurringKeyboardEntry(Session& session, bool ticked) {
+void RecurringKeyboardEntry(RecurringLayer& session, bool ticked) {
     session.recurring.editorRows.keyboardTimeEntry = ticked;
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-bool RecurringRuleButton(Session& session, int row) {
+bool RecurringRuleButton(RecurringLayer& session, int row) {
     RecurringEditorState& w = session.recurring.editorRows;
     w.RuleDialogRow = row;
     const RecurringEditorRow& r = w.Rows[row];
@@ -190,14 +190,14 @@ bool RecurringRuleButton(Session& session, int row) {
     return true;
 }
 
-QString RecurringRowSummary(Session& session, int row) {
+QString RecurringRowSummary(RecurringLayer& session, int row) {
     const RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     return QStringLiteral(" %1   %2:%3 - %4:%5   %6")
         .arg(RecurringKindName(session, r.kindIndex), r.fromHour, r.fromMinute, r.toHour, r.toMinute,
              r.description);
 }
 
-bool RecurringTextButton(Session& session, int row) {
+bool RecurringTextButton(RecurringLayer& session, int row) {
     if (session.recurring.editorRows.Rows[row].description.isEmpty()) {
         ShowMessageDialog(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
@@ -207,7 +207,7 @@ bool RecurringTextButton(Session& session, int row) {
     return true;
 }
 
-void PrepareRecurringTimePicker(Session& session, int row) {
+void PrepareRecurringTimePicker(RecurringLayer& session, int row) {
     const RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     TimeRangePickerState& p = session.appointments.timeRangePicker;
     p.target = unsigned(11 + row);
@@ -217,7 +217,7 @@ void PrepareRecurringTimePicker(Session& session, int row) {
     p.minuteTo = TimeFieldValue(r.toMinute);
 }
 
-std::optional<int> PasteRecurringAppointment(Session& session) {
+std::optional<int> PasteRecurringAppointment(RecurringLayer& session) {
     RecurringEditorState& w = session.recurring.editorRows;
     int row = 0;
     while (row < 10 && !w.Rows[row].fromHour.isEmpty()) ++row;
@@ -259,7 +259,7 @@ RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10
     return {};
 }
 
-RecurringSave SaveRecurringEditor(Session& session) {
+RecurringSave SaveRecurringEditor(RecurringLayer& session) {
     RecurringEditorState& w = session.recurring.editorRows;
     RecurringAppointmentsState& store = session.recurring.store;
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
@@ -319,7 +319,7 @@ RecurringSave SaveRecurringEditor(Session& session) {
     return RecurringSave::Saved;
 }
 
-void RecurringEditorClose(Session& session) {
+void RecurringEditorClose(RecurringLayer& session) {
     ReleaseRecurringLock(session);
     RecurringEditorState& w = session.recurring.editorRows;
     w.RecurringEditorInitialised = 0;
@@ -330,7 +330,7 @@ void RecurringEditorClose(Session& session) {
     BuildDayAppointmentList(session);
 }
 
-void TakeConfirmedRule(Session& session, int row, const ConfirmedRule& confirmed) {
+void TakeConfirmedRule(RecurringLayer& session, int row, const ConfirmedRule& confirmed) {
     RecurringEditorState& w = session.recurring.editorRows;
     w.RecurringEditorRules[row] = confirmed.rule;
     w.Rows[row].ruleCaption = confirmed.buttonCaption;
@@ -338,7 +338,7 @@ void TakeConfirmedRule(Session& session, int row, const ConfirmedRule& confirmed
     w.RecurringRuleConfirmed[row] = 1;
 }
 
-void SetRecurringRowTimes(Session& session, int row, const QStringList& texts) {
+void SetRecurringRowTimes(RecurringLayer& session, int row, const QStringList& texts) {
     if (row < 0 || row >= 10 || texts.size() < 4) return;
     RecurringEditorRow& r = session.recurring.editorRows.Rows[row];
     r.fromHour = texts[0];

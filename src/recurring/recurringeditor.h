@@ -10,30 +10,30 @@
 #include "appointments/dayeditorsave.h"
 #include "recurring/recurringeditorrows.h"
 
-struct Session;
+struct RecurringLayer;
 
 // Showing: the long name, the grid caption, the time entry mode, the
 // employee's exception days fetched afresh and the per-row flags cleared.
-void RecurringEditorShow(Session& session);
+void RecurringEditorShow(RecurringLayer& session);
 
 // A kind chosen in a row: its colour.
-void RecurringKindChosen(Session& session, int row, int kindIndex);
+void RecurringKindChosen(RecurringLayer& session, int row, int kindIndex);
 // "X": the row emptied and marked deleted; its rule and exception days go too.
-void RecurringRowDelete(Session& session, int row);
+void RecurringRowDelete(RecurringLayer& session, int row);
 // "Uhrzeit mit Tastatur erfassen".
-void RecurringKeyboardEntry(Session& session, bool ticked);
+void RecurringKeyboardEntry(RecurringLayer& session, bool ticked);
 // The rule button: false after the message when the row is incomplete;
 // otherwise RuleDialogRow names the row and the dialog may open.
-bool RecurringRuleButton(Session& session, int row);
+bool RecurringRuleButton(RecurringLayer& session, int row);
 // The caption of the rule dialog's appointment line for a row.
-QString RecurringRowSummary(Session& session, int row);
+QString RecurringRowSummary(RecurringLayer& session, int row);
 // The text button: false after the message when the row has no description.
-bool RecurringTextButton(Session& session, int row);
+bool RecurringTextButton(RecurringLayer& session, int row);
 // The row's time fields as the time-range picker's start values, its target set.
-void PrepareRecurringTimePicker(Session& session, int row);
+void PrepareRecurringTimePicker(RecurringLayer& session, int row);
 // "&Kopierten Wdk.Termin einfügen": the row filled, or nothing (after the
 // message when no row is free).
-[[nodiscard]] std::optional<int> PasteRecurringAppointment(Session& session);
+[[nodiscard]] std::optional<int> PasteRecurringAppointment(RecurringLayer& session);
 
 // The first failure of the field and row checks: text, row and focus.
 using RecurringCheckFailure = EditorCheckFailure;
@@ -45,16 +45,16 @@ enum class RecurringSave {
     CheckFailed,  // ErrLabel and the focus say why
     NotStored,    // the store refused (the user was told); the rows stay as typed
 };
-[[nodiscard]] RecurringSave SaveRecurringEditor(Session& session);
+[[nodiscard]] RecurringSave SaveRecurringEditor(RecurringLayer& session);
 
 // Every way of closing: the editor lock released, the rows emptied and the
 // day dialog built again without a selection.
-void RecurringEditorClose(Session& session);
+void RecurringEditorClose(RecurringLayer& session);
 
 struct ConfirmedRule;
 // The rule dialog's confirmation into the row: rule, button, exception days,
 // and the row marked as having its rule confirmed.
-void TakeConfirmedRule(Session& session, int row, const ConfirmedRule& confirmed);
+void TakeConfirmedRule(RecurringLayer& session, int row, const ConfirmedRule& confirmed);
 // The time-range picker's acceptance for a row (0..9): from hour, from
 // minute, to hour, to minute.
-void SetRecurringRowTimes(Session& session, int row, const QStringList& texts);
+void SetRecurringRowTimes(RecurringLayer& session, int row, const QStringList& texts);

@@ -2,7 +2,7 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "session/session.h"
+#include "recurring/recurringsession.h"
 
 namespace {
 constexpr int kRecurringItems = kKindSlots - 3;  // the absences G, U, K never recur
@@ -18,7 +18,7 @@ RecurringEditorState::RecurringEditorState() {
     Rows.fill(EmptyRow());
 }
 
-void ClearRecurringEditorRows(Session& session) {
+void ClearRecurringEditorRows(RecurringLayer& session) {
     session.recurring.editorRows.Rows.fill(EmptyRow());
 }
 
@@ -27,7 +27,7 @@ QString RecurringKindLetter(int item) {
                                                : QStringLiteral("?");
 }
 
-int RecurringRowColour(Session& session, int item) {
+int RecurringRowColour(RecurringLayer& session, int item) {
     if (item < 0 || item >= kRecurringItems) return Colour::Lime;
     return session.folderSettings.KindColour[KindNumberOfRecurringItem(item) - 1];
 }

@@ -7,7 +7,7 @@
 
 #include "appointments/dayeditorrows.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct RecurringEditorRow {
     int kindIndex = -1;  // item of the recurring kind list; -1 none
@@ -39,13 +39,13 @@ struct RecurringEditorState {
 };
 
 // Kind lists without selection, silver colours, empty texts, rule buttons "---".
-void ClearRecurringEditorRows(Session& session);
+void ClearRecurringEditorRows(RecurringLayer& session);
 
 // Letter of a recurring kind item (E, I, S, O, F, T, P, A, R, L, M, N, X, Y,
 // Z, V, W for 0..16), "?" for any other.
 QString RecurringKindLetter(int item);
 // Brush of a recurring row: its kind's colour, lime for no kind.
-int RecurringRowColour(Session& session, int item);
+int RecurringRowColour(RecurringLayer& session, int item);
 // The rule button of a rule: the week choice of a weekly rule ("W" every
 // week, "G" even, "U" odd, "?" other), else the rule letter.
 QString RuleButtonCaption(const QString& rule);

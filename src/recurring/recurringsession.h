@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appointments/appointmentssession.h"
 #include "recurring/daydialogactions.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringslots.h"
@@ -11,4 +12,10 @@ struct RecurringSession {
     RecurringEditorState editorRows;
     RecurringSlotState loadedSlots;
     DayDialogActionState dayDialogActions;
+};
+
+// The session as far as recurring reaches: the layers below and the recurring state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct RecurringLayer : AppointmentsLayer {
+    RecurringSession recurring;
 };

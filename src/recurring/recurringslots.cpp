@@ -1,8 +1,8 @@
 #include "recurring/recurringslots.h"
 
 #include "core/foldersettings.h"
+#include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
-#include "session/session.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
     return entries;
 }
 
-void LoadRecurringSlots(Session& session, const QString& employeeKey) {
+void LoadRecurringSlots(RecurringLayer& session, const QString& employeeKey) {
     const StringList& list = session.recurring.store.RecurringList;
     const int i = list.IndexOfName(employeeKey);
     session.recurring.loadedSlots.entries =
@@ -51,7 +51,7 @@ void LoadRecurringSlots(Session& session, const QString& employeeKey) {
     session.recurring.loadedSlots.count = static_cast<int>(session.recurring.loadedSlots.entries.size());
 }
 
-bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey,
+bool SlotFallsOn(RecurringLayer& session, const RecurringSlot& slot, int index, const QString& employeeKey,
                  const RecurrenceDay& day) {
     if (!RuleFallsOn(slot.Rule, day)) return false;
     LoadRecurringExceptions(session, employeeKey);
@@ -59,7 +59,7 @@ bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const Q
     return index >= exceptions.size() || !IsExceptionDay(exceptions[index], day.ymd);
 }
 
-void MatchRecurringOnDay(Session& session, const QString& employeeKey, const QDate& date,
+void MatchRecurringOnDay(RecurringLayer& session, const QString& employeeKey, const QDate& date,
                          QStringList& items) {
     if (session.recurring.loadedSlots.entries.isEmpty()) return;
     const RecurrenceDay day = DescribeRecurrenceDay(date);

@@ -9,7 +9,7 @@
 
 #include "recurring/recurrencematch.h"
 
-struct Session;
+struct RecurringLayer;
 
 struct RecurringSlot {
     QString RuleLetter;
@@ -34,15 +34,16 @@ struct RecurringSlotState {
 };
 
 // Fills the slots from the employee's entry line in the recurring list.
-void LoadRecurringSlots(Session& session, const QString& employeeKey);
+void LoadRecurringSlots(RecurringLayer& session, const QString& employeeKey);
 
 // Whether entry number index of employeeKey's entries falls on the day:
 // period, rhythm and the entry's own exception days.
-bool SlotFallsOn(Session& session, const RecurringSlot& slot, int index, const QString& employeeKey,
+bool SlotFallsOn(RecurringLayer& session, const RecurringSlot& slot, int index, const QString& employeeKey,
                  const RecurrenceDay& day);
 
 // Appends one item per loaded slot that falls on date, in the month and week
 // layout: from HHMM, to HHMM, rule letter and parameters, kind letter,
 // description. The exception days are those of employeeKey, which must be the
 // key given to LoadRecurringSlots.
-void MatchRecurringOnDay(Session& session, const QString& employeeKey, const QDate& date, QStringList& items);
+void MatchRecurringOnDay(RecurringLayer& session, const QString& employeeKey, const QDate& date,
+                         QStringList& items);

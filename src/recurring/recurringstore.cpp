@@ -18,9 +18,8 @@
 #include "recurring/daydialoglist.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringsession.h"
-#include "session/session.h"
 
-void LoadRecurringExceptions(Session& session, const QString& employeeKey) {
+void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey) {
     RecurringAppointmentsState& w = session.recurring.store;
     if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee) return;
     w.RecurringExceptionsEmployee = employeeKey;
@@ -119,7 +118,7 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
 
 }  // namespace
 
-bool ReloadRecurringList(Session& session) {
+bool ReloadRecurringList(RecurringLayer& session) {
     const QString& path = session.catalogue.RecurringFilePath;
     if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden")))
         return false;
@@ -180,7 +179,7 @@ int EntryCountOf(const QStringList& lines, const QString& key) {
 
 // Cloud mode: no lock and no rewrite of the shared file; the change travels as
 // a kind-6 change file, and the list in memory takes it at once.
-RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key,
+RecurringWrite SaveRecurringAsChangeFile(RecurringLayer& session, const QString& key,
                                          const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = session.recurring.store;
     if (!SynchronisationActive(session)) {
@@ -209,7 +208,7 @@ RecurringWrite SaveRecurringAsChangeFile(Session& session, const QString& key,
 }
 }  // namespace
 
-RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key,
+RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& key,
                                        const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = session.recurring.store;
     const DataFolderCatalogue& cat = session.catalogue;
@@ -245,7 +244,7 @@ RecurringWrite SaveRecurringFileLocked(Session& session, const QString& key,
     return RecurringWrite::Written;
 }
 
-bool SaveRecurringAppointments(Session& session) {
+bool SaveRecurringAppointments(RecurringLayer& session) {
     RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
     const QStringList newLines = NewLinesOfSave(w);
@@ -285,7 +284,7 @@ LockListTexts RecurringLockTexts(bool release) {
 
 }  // namespace
 
-bool EnterRecurringEditLock(Session& session, const QString& employeeKey, const QString& displayName) {
+bool EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey, const QString& displayName) {
     if (session.folderSettings.cloudMode) return true;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!EnsureFileExists(cat.RecurringEditLocksPath,
@@ -305,7 +304,7 @@ bool EnterRecurringEditLock(Session& session, const QString& employeeKey, const 
     return false;
 }
 
-void ReleaseRecurringLock(Session& session) {
+void ReleaseRecurringLock(RecurringLayer& session) {
     if (session.folderSettings.cloudMode) return;  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = session.catalogue;
     // A refused mutex was told; unlike the day lock's, this release logs nothing more.
@@ -313,7 +312,7 @@ void ReleaseRecurringLock(Session& session) {
                              session.recurring.store.editedEmployeeKey, RecurringLockTexts(true));
 }
 
-void InstallRecurringListOwner(Session& session) {
+void InstallRecurringListOwner(RecurringLayer& session) {
     InstallPolledRecurringList(
         session, [&session] { return ReloadRecurringList(session); },
         [&session] {

@@ -14,7 +14,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct RecurringLayer;
 
 // Entries per employee the editor offers.
 constexpr int MaxRecurringPerEmployee = 10;
@@ -44,10 +44,10 @@ struct RecurringAppointmentsState {
 // Reloads the list after dvwtermin.vld changed (the change poll calls it) and
 // clears the exception cache; a missing file is created empty. False when the
 // file could not be created or read: the list is kept and the user was told.
-[[nodiscard]] bool ReloadRecurringList(Session& session);
+[[nodiscard]] bool ReloadRecurringList(RecurringLayer& session);
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
-void LoadRecurringExceptions(Session& session, const QString& employeeKey);
+void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey);
 // The employee's exception fields (field i for entry i) and the same as days
 // (YYYYMMDD), read from a recurring list without the cache.
 QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey);
@@ -59,7 +59,7 @@ QVector<QVector<int>> ExceptionDaysOfLine(const QString& value);
 // Saves the editor's employee (editedEmployeeKey) from the New* fields and
 // ExtDescriptionLines, then appends the pending change records. False when
 // nothing was saved (the user was told why).
-[[nodiscard]] bool SaveRecurringAppointments(Session& session);
+[[nodiscard]] bool SaveRecurringAppointments(RecurringLayer& session);
 
 // The employee's lines after a change, made from their lines as the file
 // holds them under the lock; nothing when there is nothing to write (e.g. the
@@ -71,7 +71,7 @@ enum class RecurringWrite { Written, NothingToWrite, Refused };
 // exception line, extended descriptions) by what change makes of them, saves
 // and releases the lock on every path. In cloud mode it writes a change file
 // of kind 6 instead. Empties the exception cache. Refused: the user was told.
-[[nodiscard]] RecurringWrite SaveRecurringFileLocked(Session& session, const QString& employeeKey,
+[[nodiscard]] RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& employeeKey,
                                                      const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
@@ -79,10 +79,10 @@ enum class RecurringWrite { Written, NothingToWrite, Refused };
 // into wlockterm.vld under "~wlockterm.vld". False when another editor has the
 // employee or the list could not be changed (the user was told); true at once
 // in cloud mode, which keeps no such entries. displayName is the long name, else the key.
-[[nodiscard]] bool EnterRecurringEditLock(Session& session, const QString& employeeKey,
+[[nodiscard]] bool EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey,
                                           const QString& displayName);
 // Removes the editor's employee (editedEmployeeKey) from wlockterm.vld.
-void ReleaseRecurringLock(Session& session);
+void ReleaseRecurringLock(RecurringLayer& session);
 
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
@@ -90,4 +90,4 @@ void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField
 // Installs the poll's reload of the recurring appointments, their change-file
 // merge and their drop when another data folder is taken, and the rebuild of
 // the day dialog's list that the one-time editor asks for when it closes.
-void InstallRecurringListOwner(Session& session);
+void InstallRecurringListOwner(RecurringLayer& session);

@@ -1,36 +1,14 @@
 #pragma once
 
-#include "appointments/appointmentssession.h"
-#include "core/coresession.h"
-#include "exchange/exchangesession.h"
-#include "office/officesession.h"
-#include "planner/plannersession.h"
-#include "printing/printingsession.h"
-#include "recurring/recurringsession.h"
-#include "staff/staffsession.h"
-#include "statistics/statisticssession.h"
-#include "timerec/timerecordingsession.h"
-#include "vacation/vacationsession.h"
 #include "webpublish/webpublishsession.h"
 
 // All state of one open data folder. A fresh Session is the state of a program
 // that has not opened a folder yet; opening another folder starts a new one.
 // The program's main() owns one, each test owns one, and a second Session in
 // the same process stands for another workstation on the same folder.
-struct Session : CoreSession {
-    StaffSession staff;
-    AppointmentsSession appointments;
-    PlannerSession planner;
-    RecurringSession recurring;
-    VacationSession vacation;
-    OfficeSession office;
-    TimeRecordingSession timeRecording;
-    WebPublishSession webPublish;
-    PrintingSession printing;
-    StatisticsSession statistics;
-
-    ExchangeSession exchange;
-
+// Each layer of the chain adds one folder's state to the layers below it (see
+// the layers' own headers); a Session holds them all.
+struct Session : WebPublishLayer {
     // Where this session's hooks lie, for the check of their owners.
     HookScope hookScope{this, sizeof(Session)};
 };

@@ -5,7 +5,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
 
@@ -53,14 +52,14 @@ constexpr int Index(AdminButton b) {
 }
 
 // Only button b usable (none for a negative index).
-void UnlockOnly(Session& session, int button) {
+void UnlockOnly(StaffLayer& session, int button) {
     SystemPagesState& s = session.staff.adminPages;
     s.Unlocked.fill(false);
     if (button >= 0) s.Unlocked[button] = true;
 }
 
 // The system administrator's password: the first line of dvadpass.vld.
-QString SystemAdminPassword(Session& session) {
+QString SystemAdminPassword(StaffLayer& session) {
     SystemPagesState& s = session.staff.adminPages;
     if (!LoadDataFile(session, session.catalogue.AdminPasswordFilePath, s.AdminPasswordLines))
         s.AdminPasswordLines.Clear();
@@ -73,7 +72,7 @@ QString AdminButtonName(AdminButton b) {
     return QString::fromLatin1(kButtons[Index(b)].name);
 }
 
-QString AdminButtonCaption(Session& session, AdminButton b) {
+QString AdminButtonCaption(StaffLayer& session, AdminButton b) {
     QString caption = QString::fromUtf8(kButtons[Index(b)].caption);
     // The sick-leave kind's year overview is named after that kind.
     const StringList& kinds = session.folderSettings.KindNames;
@@ -81,7 +80,7 @@ QString AdminButtonCaption(Session& session, AdminButton b) {
     return caption;
 }
 
-void LockSystemPages(Session& session) {
+void LockSystemPages(StaffLayer& session) {
     SystemPagesState& s = session.staff.adminPages;
     const bool vacation = s.Unlocked[Index(AdminButton::VacationAccounts)];
     s.Unlocked.fill(false);
@@ -94,12 +93,12 @@ void LockSystemPages(Session& session) {
     s.focusedPasswordField = 0;
 }
 
-void GrantVacationAccountsButton(Session& session) {
+void GrantVacationAccountsButton(StaffLayer& session) {
     session.staff.adminPages.Unlocked[Index(AdminButton::VacationAccounts)] =
         session.staff.passwords.enteredPassword == session.staff.passwords.vacationAdminPassword;
 }
 
-void CheckAdminPassword(Session& session, int page) {
+void CheckAdminPassword(StaffLayer& session, int page) {
     SystemPagesState& s = session.staff.adminPages;
     s.errorText.clear();
     s.focusedPasswordField = 0;

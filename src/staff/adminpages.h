@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 // The locked buttons, each named for the window or action it opens: page 1
 // (the first sixteen) then page 2.
@@ -43,7 +43,7 @@ constexpr int kFirstPageButtons = 16;
 
 // The button's name and caption.
 QString AdminButtonName(AdminButton b);
-QString AdminButtonCaption(Session& session, AdminButton b);
+QString AdminButtonCaption(StaffLayer& session, AdminButton b);
 
 struct SystemPagesState {
     QString firstPasswordText, secondPasswordText;
@@ -62,10 +62,10 @@ inline bool AdminButtonUnlocked(const SystemPagesState& pages, AdminButton b) {
 // Every showing: edits enabled and empty, captions "Passwort prüfen", every
 // button locked but the vacation accounts button, which keeps what the main
 // window gave it.
-void LockSystemPages(Session& session);
+void LockSystemPages(StaffLayer& session);
 // The main window before it shows the settings window: the vacation accounts
 // button is usable exactly when the password entered last is the vacation
 // administrator's.
-void GrantVacationAccountsButton(Session& session);
+void GrantVacationAccountsButton(StaffLayer& session);
 // "&Passwort prüfen" (or Enter) on page 1 or 2, with the text typed there.
-void CheckAdminPassword(Session& session, int page);
+void CheckAdminPassword(StaffLayer& session, int page);

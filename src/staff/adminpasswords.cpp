@@ -5,9 +5,9 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/messages.h"
-#include "session/session.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
+#include "staff/staffsession.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::array<QString, kAdminRoleCount> AdminRoleCaptions(const StringList& kindNam
             QStringLiteral("Zeit-Administrator")};
 }
 
-AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries,
+AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordEntries& entries,
                                        const StringList& kindNames) {
     const auto captions = AdminRoleCaptions(kindNames);
     for (int row = 0; row < kAdminRoleCount; ++row) {
@@ -93,7 +93,7 @@ AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntr
     return {AdminPasswordSave::Saved};
 }
 
-QString AdminPasswordInfoText(Session& session) {
+QString AdminPasswordInfoText(StaffLayer& session) {
     const DataFolderCatalogue& c = session.catalogue;
     StringList admin, roles;
     if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(session, c.AdminPasswordFilePath, admin))

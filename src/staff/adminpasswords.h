@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 enum class AdminRole { System, Appointment, SickLeave, Vacation, Time };
 constexpr int kAdminRoleCount = 5;
@@ -37,8 +37,8 @@ struct AdminPasswordResult {
 // Checks every row before anything is written, then stores the entered
 // passwords: dvmapass.vld is taken and read afresh, and only when its save
 // can go ahead is dvadpass.vld written too.
-[[nodiscard]] AdminPasswordResult SaveAdminPasswords(Session& session, const AdminPasswordEntries& entries,
+[[nodiscard]] AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordEntries& entries,
                                                      const StringList& kindNames);
 
 // "  s=… | t=… | k=… | u=… | z=…" with "gesetzt" / "nicht gesetzt" per role.
-QString AdminPasswordInfoText(Session& session);
+QString AdminPasswordInfoText(StaffLayer& session);

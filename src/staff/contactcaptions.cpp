@@ -2,16 +2,16 @@
 
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
-#include "session/session.h"
+#include "staff/staffsession.h"
 
-void ApplyContactCaptions(Session& session, const SettingsReader& r) {
+void ApplyContactCaptions(StaffLayer& session, const SettingsReader& r) {
     ContactCaptionsState& t = session.staff.contactCaptions;
     t.phoneCaption = r.Text(QStringLiteral("mainfo1"), QStringLiteral("Telefon"));
     t.mobileCaption = r.Text(QStringLiteral("mainfo2"), QStringLiteral("Mobil"));
     t.mailCaption = QStringLiteral("E-Mail");
 }
 
-void InstallContactCaptionsOwner(Session& session) {
+void InstallContactCaptionsOwner(StaffLayer& session) {
     InstallAppliedContactCaptions(session,
                                   [&session](const SettingsReader& r) { ApplyContactCaptions(session, r); });
 }

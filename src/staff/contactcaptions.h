@@ -4,7 +4,7 @@
 #include <QString>
 
 class SettingsReader;
-struct Session;
+struct StaffLayer;
 
 struct ContactCaptionsState {
     QString phoneCaption = QStringLiteral("Telefon");
@@ -13,6 +13,6 @@ struct ContactCaptionsState {
 };
 
 // Takes the captions from the folder's settings.
-void ApplyContactCaptions(Session& session, const SettingsReader& r);
+void ApplyContactCaptions(StaffLayer& session, const SettingsReader& r);
 // Installs the captions' step of the settings applied at every opening.
-void InstallContactCaptionsOwner(Session& session);
+void InstallContactCaptionsOwner(StaffLayer& session);

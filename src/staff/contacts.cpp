@@ -12,7 +12,6 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
-#include "session/session.h"
 #include "staff/contactcaptions.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
@@ -27,7 +26,7 @@ QStringList SortedNames(const StringList& list) {
 }
 
 // Loads path into list, creating the file empty when it is missing.
-bool LoadOrCreate(Session& session, const QString& path, StringList& list) {
+bool LoadOrCreate(StaffLayer& session, const QString& path, StringList& list) {
     list.Clear();
     if (!QFileInfo::exists(path) && !SaveListToFile(path, list)) return false;
     return LoadDataFile(session, path, list) == 1;
@@ -49,7 +48,7 @@ bool CommitField(StringList& list, const QString& name, const QString& text) {
 }
 
 // The colours' own changes laid over a fresh read under the lock.
-void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
+void SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s) {
     const DataFolderCatalogue& c = session.catalogue;
     if (s.EditColours == s.LoadedColours) return;
     LockFileGuard lock(session, c.DepartmentLockName);
@@ -66,7 +65,7 @@ void SaveDepartmentColours(Session& session, EmployeeContactsState& s) {
 
 }  // namespace
 
-void BuildEmployeeColours(Session& session) {
+void BuildEmployeeColours(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     s.EmployeeColours.Clear();
     // The first line of a department names its colour, as a lookup by name would find it.
@@ -90,18 +89,18 @@ QColor ColourFromText(const QString& text) {
     return text == QLatin1String("x") ? QColor(Qt::white) : ToQColor(StringToColor(text, Colour::White));
 }
 
-bool AcquireContactLocks(Session& session) {
+bool AcquireContactLocks(StaffLayer& session) {
     return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
                               session.catalogue.ContactLockName,
                               session.catalogue.EmployeeDepartmentLockName);
 }
 
-void ReleaseContactLocks(Session& session) {
+void ReleaseContactLocks(StaffLayer& session) {
     ReleaseDialogLocks(session, session.staff.contacts.LocksHeld, session.catalogue.ContactLockName,
                        session.catalogue.EmployeeDepartmentLockName);
 }
 
-void LoadContactsEditor(Session& session) {
+void LoadContactsEditor(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
     s.DialogOpen = true;
@@ -135,7 +134,7 @@ void LoadContactsEditor(Session& session) {
     s.mailCaptionText = card.mailCaption;
 }
 
-void ChooseContact(Session& session, const QString& key) {
+void ChooseContact(StaffLayer& session, const QString& key) {
     EmployeeContactsState& s = session.staff.contacts;
     if (s.EmployeeChosen) CommitContact(session);
     s.chosenKey = key;
@@ -148,7 +147,7 @@ void ChooseContact(Session& session, const QString& key) {
     s.EmployeeChosen = true;
 }
 
-void CommitContact(Session& session) {
+void CommitContact(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const QString& key = s.chosenKey;
     const QPair<QString, QString> fields[] = {{key, s.phoneText},
@@ -160,7 +159,7 @@ void CommitContact(Session& session) {
     if (CommitField(s.EditDepartments, key, s.departmentText)) s.Changed = 1;
 }
 
-bool AddDepartment(Session& session, const QString& name) {
+bool AddDepartment(StaffLayer& session, const QString& name) {
     EmployeeContactsState& s = session.staff.contacts;
     if (name.isEmpty()) return false;
     if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
@@ -176,7 +175,7 @@ bool AddDepartment(Session& session, const QString& name) {
     return true;
 }
 
-bool DeleteDepartment(Session& session, const QString& name) {
+bool DeleteDepartment(StaffLayer& session, const QString& name) {
     EmployeeContactsState& s = session.staff.contacts;
     if (name == kNoDepartment) {
         ShowMessageDialog(QStringLiteral(" Die Abteilung 'keine' kann nicht gelöscht werden !"));
@@ -195,7 +194,7 @@ bool DeleteDepartment(Session& session, const QString& name) {
     return true;
 }
 
-void AllocateDepartment(Session& session, int row) {
+void AllocateDepartment(StaffLayer& session, int row) {
     EmployeeContactsState& s = session.staff.contacts;
     if (row < 0 || row >= s.departmentItems.size()) {
         ShowMessageDialog(QStringLiteral("Sie haben keine Abteilung markiert !"));
@@ -208,7 +207,7 @@ void AllocateDepartment(Session& session, int row) {
     s.departmentText = s.departmentItems[row];
 }
 
-ContactsSaveResult SaveContacts(Session& session) {
+ContactsSaveResult SaveContacts(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
     if (s.EmployeeChosen) CommitContact(session);
@@ -261,14 +260,14 @@ ContactsSaveResult SaveContacts(Session& session) {
     return {ContactsSaveOutcome::Saved};
 }
 
-bool ContactsMayCancel(Session& session) {
+bool ContactsMayCancel(StaffLayer& session) {
     if (session.staff.contacts.Changed == 1 &&
         AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
         return false;
     return true;
 }
 
-void CloseContactsEditor(Session& session) {
+void CloseContactsEditor(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     s.DialogOpen = false;
     s.EditContacts.Clear();
@@ -278,11 +277,11 @@ void CloseContactsEditor(Session& session) {
     ReleaseContactLocks(session);
 }
 
-void ReloadContactLines(Session& session) {
+void ReloadContactLines(StaffLayer& session) {
     PlainReadIfExists(session.catalogue.ContactFilePath, session.staff.contacts.ContactLines);
 }
 
-void ReloadDepartmentLists(Session& session) {
+void ReloadDepartmentLists(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
     if (s.DialogOpen || !QFileInfo::exists(c.EmployeeDepartmentFilePath)) return;

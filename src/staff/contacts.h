@@ -9,7 +9,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 inline const QString kNoDepartment = QStringLiteral("keine");
 
@@ -41,30 +41,30 @@ struct EmployeeContactsState {
 };
 
 // key=colour for every employee whose department has a colour ("x" gives "clWhite").
-void BuildEmployeeColours(Session& session);
+void BuildEmployeeColours(StaffLayer& session);
 // A stored colour text as a colour: a colour name, a decimal number (red in
 // the lowest byte) or "x" for white; white when it cannot be read.
 QColor ColourFromText(const QString& text);
 
 // The dialog's locks ~dvmatelef.vld and ~dvmaabt.vld, held while it is open
 // outside cloud mode; false when one of them is held elsewhere.
-[[nodiscard]] bool AcquireContactLocks(Session& session);
-void ReleaseContactLocks(Session& session);
+[[nodiscard]] bool AcquireContactLocks(StaffLayer& session);
+void ReleaseContactLocks(StaffLayer& session);
 
 // The change poll's steps: contact data; departments and colours (not
 // while the dialog is open).
-void ReloadContactLines(Session& session);
-void ReloadDepartmentLists(Session& session);
+void ReloadContactLines(StaffLayer& session);
+void ReloadDepartmentLists(StaffLayer& session);
 
-void LoadContactsEditor(Session& session);
-void ChooseContact(Session& session, const QString& key);
-void CommitContact(Session& session);
+void LoadContactsEditor(StaffLayer& session);
+void ChooseContact(StaffLayer& session, const QString& key);
+void CommitContact(StaffLayer& session);
 // Adds a department of that name; true when added.
-bool AddDepartment(Session& session, const QString& name);
+bool AddDepartment(StaffLayer& session, const QString& name);
 // Deletes the department after asking; true when deleted.
-bool DeleteDepartment(Session& session, const QString& name);
+bool DeleteDepartment(StaffLayer& session, const QString& name);
 // Gives the chosen employee the department at that row of AbtLBox.
-void AllocateDepartment(Session& session, int row);
+void AllocateDepartment(StaffLayer& session, int row);
 // Saved closes the dialog; otherwise it stays open, after a department without
 // employees with that department's row selected.
 enum class ContactsSaveOutcome { Saved, DepartmentWithoutEmployees, WriteFailed };
@@ -72,7 +72,7 @@ struct [[nodiscard]] ContactsSaveResult {
     ContactsSaveOutcome outcome = ContactsSaveOutcome::Saved;
     int departmentRow = -1;  // with DepartmentWithoutEmployees: its row in departmentItems
 };
-ContactsSaveResult SaveContacts(Session& session);
+ContactsSaveResult SaveContacts(StaffLayer& session);
 // True when the dialog may close.
-bool ContactsMayCancel(Session& session);
-void CloseContactsEditor(Session& session);
+bool ContactsMayCancel(StaffLayer& session);
+void CloseContactsEditor(StaffLayer& session);

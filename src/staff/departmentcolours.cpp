@@ -1,22 +1,22 @@
 #include "staff/departmentcolours.h"
 
 #include "core/colours.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
+#include "staff/staffsession.h"
 
 namespace {
 
 constexpr int kBoxLeft = 24, kBoxTop = 62, kBoxWidth = 200, kBoxHeight = 24, kRowPitch = 36;
 
-const StringList& ColoursOf(Session& session, ColourOverview use) {
+const StringList& ColoursOf(StaffLayer& session, ColourOverview use) {
     const EmployeeContactsState& s = session.staff.contacts;
     return use == ColourOverview::Recolour ? s.EditColours : s.DepartmentColours;
 }
 
 }  // namespace
 
-DepartmentColourPage OpenDepartmentColours(Session& session, ColourOverview use) {
+DepartmentColourPage OpenDepartmentColours(StaffLayer& session, ColourOverview use) {
     DepartmentColourPage p;
     p.use = use;
     p.departments = use == ColourOverview::Recolour ? session.staff.contacts.departmentItems
@@ -64,12 +64,12 @@ int DepartmentAt(const DepartmentColourPage& p, const QPoint& point) {
     return -1;
 }
 
-QColor DepartmentColour(Session& session, const DepartmentColourPage& p, int index) {
+QColor DepartmentColour(StaffLayer& session, const DepartmentColourPage& p, int index) {
     if (index < 0 || index >= p.departments.size()) return QColor(Qt::white);
     return ColourFromText(ColoursOf(session, p.use).Value(p.departments[index]));
 }
 
-int RecolourDepartment(Session& session, const DepartmentColourPage& p, int index, const QColor& colour) {
+int RecolourDepartment(StaffLayer& session, const DepartmentColourPage& p, int index, const QColor& colour) {
     if (p.use != ColourOverview::Recolour || index < 0 || index >= p.departments.size()) return 0;
     EmployeeContactsState& s = session.staff.contacts;
     const int line = s.EditColours.IndexOfName(p.departments[index]);

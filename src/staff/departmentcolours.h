@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-struct Session;
+struct StaffLayer;
 
 enum class ColourOverview { ReadOnly = 0, Recolour = 1 };  // the form's Tag
 
@@ -22,7 +22,7 @@ struct DepartmentColourPage {
 
 // The main window's overview shows the departments as saved; the contact
 // dialog's the ones it is editing.
-DepartmentColourPage OpenDepartmentColours(Session& session, ColourOverview use);
+DepartmentColourPage OpenDepartmentColours(StaffLayer& session, ColourOverview use);
 QString DepartmentColourTitle(int count);
 bool PagingShown(const DepartmentColourPage& p);
 bool CanPageUp(const DepartmentColourPage& p);
@@ -33,9 +33,9 @@ void PageUp(DepartmentColourPage& p);
 // The box of row r (client coordinates) and the department shown in it (-1 none).
 QRect ColourBox(int row);
 int DepartmentAt(const DepartmentColourPage& p, const QPoint& point);
-QColor DepartmentColour(Session& session, const DepartmentColourPage& p, int index);
+QColor DepartmentColour(StaffLayer& session, const DepartmentColourPage& p, int index);
 // Stores colour as the department's decimal value (red in the lowest byte) in
 // the contact dialog's working copy and marks that dialog changed; only with
 // Recolour, and only for a department that has a line. 1 when changed.
-[[nodiscard]] int RecolourDepartment(Session& session, const DepartmentColourPage& p, int index,
+[[nodiscard]] int RecolourDepartment(StaffLayer& session, const DepartmentColourPage& p, int index,
                                      const QColor& colour);

@@ -4,13 +4,13 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
 #include "staff/workstationsettings.h"
 
-void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver) {
+void SetEmployeeChoiceReceiver(StaffLayer& session, EmployeeChoiceFor purpose,
+                               EmployeeChoiceReceiver receiver) {
     auto& receivers = session.staff.employeeChoice.receivers;
     if (receiver)
         receivers[purpose] = std::move(receiver);
@@ -18,7 +18,7 @@ void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, Empl
         receivers.erase(purpose);
 }
 
-void ChooseEmployee(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
+void ChooseEmployee(StaffLayer& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
                     const std::function<void()>& show) {
     session.staff.employeeChoice.purpose = purpose;
     SetEmployeeChoiceReceiver(session, purpose, std::move(receiver));
@@ -26,7 +26,7 @@ void ChooseEmployee(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceR
     SetEmployeeChoiceReceiver(session, purpose, nullptr);
 }
 
-void FillEmployeeChoice(Session& session) {
+void FillEmployeeChoice(StaffLayer& session) {
     EmployeeChoiceState& s = session.staff.employeeChoice;
     s.choiceKeys.Clear();
     s.choiceNames.clear();
@@ -41,7 +41,7 @@ void FillEmployeeChoice(Session& session) {
     }
 }
 
-bool TakeEmployeeChoice(Session& session, int row) {
+bool TakeEmployeeChoice(StaffLayer& session, int row) {
     const EmployeeChoiceState& s = session.staff.employeeChoice;
     if (row < 0 || row >= s.choiceKeys.Count()) {
         ShowMessageDialog(
@@ -67,7 +67,7 @@ bool TakeEmployeeChoice(Session& session, int row) {
     return true;
 }
 
-void ChooseWorkstationEmployee(Session& session, const QString& key, const QString& displayName) {
+void ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const QString& displayName) {
     WorkstationSettings& st = session.workstation;
     if (!session.folderSettings.employeeReadOnlyInForce) {
         st.workstationEmployee = key;

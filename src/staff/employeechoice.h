@@ -8,7 +8,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 // Who opened the chooser, and so whose labels take the choice. The values are
 // the numbers the dialogs have always used.
@@ -37,16 +37,17 @@ struct EmployeeChoiceState {
     std::map<EmployeeChoiceFor, EmployeeChoiceReceiver> receivers;
 };
 
-void SetEmployeeChoiceReceiver(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver);
+void SetEmployeeChoiceReceiver(StaffLayer& session, EmployeeChoiceFor purpose,
+                               EmployeeChoiceReceiver receiver);
 // Asks for an employee for purpose: show runs the chooser (modally); a choice
 // taken meanwhile reaches receiver, which is gone again when show returns.
-void ChooseEmployee(Session& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
+void ChooseEmployee(StaffLayer& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
                     const std::function<void()>& show);
 
 // Fills the chooser's rows with every employee and their display names.
-void FillEmployeeChoice(Session& session);
+void FillEmployeeChoice(StaffLayer& session);
 // "&Übernehmen" for the row; false (the dialog stays open) without one.
-bool TakeEmployeeChoice(Session& session, int row);
+bool TakeEmployeeChoice(StaffLayer& session, int row);
 // WorkstationEmployee: the employee working at this PC, checked by its password while
 // extended rights are on.
-void ChooseWorkstationEmployee(Session& session, const QString& key, const QString& displayName);
+void ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const QString& displayName);

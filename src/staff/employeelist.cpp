@@ -17,7 +17,6 @@
 #include "core/refresh.h"
 #include "core/textcut.h"
 #include "core/viewhooks.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
@@ -26,7 +25,7 @@
 
 namespace {
 
-QString EmployeeFile(Session& session) {
+QString EmployeeFile(StaffLayer& session) {
     return DataFilePath(session, session.catalogue.EmployeeFileName);
 }
 
@@ -56,7 +55,7 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
 // Writes the list and keeps the three side files in step. 0 when it stopped;
 // files written before a failed write stay written. In cloud mode no lock is
 // taken and the passwords go into a change file instead of dvmapass.vld.
-int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
+int SaveEmployeeList(StaffLayer& session, EmployeeListEditorState& s) {
     const DataFolderCatalogue& c = session.catalogue;
     const bool cloud = session.folderSettings.cloudMode;
     // Every lock first, so that a lock held elsewhere changes nothing.
@@ -110,7 +109,7 @@ int SaveEmployeeList(Session& session, EmployeeListEditorState& s) {
     return 1;
 }
 
-int SaveListTitle(Session& session, EmployeeListEditorState& s) {
+int SaveListTitle(StaffLayer& session, EmployeeListEditorState& s) {
     if (!WriteSettings(session, {{QStringLiteral("firma"), s.companyTitle}})) return 0;
     session.main.status.companyCaption = u' ' + s.companyTitle;
     ShowMainStatus(session);
@@ -148,17 +147,17 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     return QString();
 }
 
-bool AcquireEmployeeListLocks(Session& session) {
+bool AcquireEmployeeListLocks(StaffLayer& session) {
     return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
                               session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
 }
 
-void ReleaseEmployeeListLocks(Session& session) {
+void ReleaseEmployeeListLocks(StaffLayer& session) {
     ReleaseDialogLocks(session, session.staff.employeeList.LocksHeld, session.catalogue.EmployeeLockName,
                        session.catalogue.PasswordLockName);
 }
 
-void LoadEmployeeListEditor(Session& session) {
+void LoadEmployeeListEditor(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.newKeyText.clear();
     s.errorText.clear();
@@ -179,7 +178,7 @@ void LoadEmployeeListEditor(Session& session) {
     s.FirmaModified = false;
 }
 
-bool AddEmployeeToList(Session& session) {
+bool AddEmployeeToList(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText = CheckNewEmployeeKey(s.newKeyText, s.listKeys);
     if (!s.errorText.isEmpty()) return false;
@@ -194,7 +193,7 @@ bool AddEmployeeToList(Session& session) {
     return true;
 }
 
-void RemoveEmployeeFromList(Session& session) {
+void RemoveEmployeeFromList(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
@@ -206,7 +205,7 @@ void RemoveEmployeeFromList(Session& session) {
     s.ListChanged = 1;
 }
 
-void MoveEmployeeInList(Session& session, int delta) {
+void MoveEmployeeInList(StaffLayer& session, int delta) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected < 0 || s.Selected >= s.listKeys.Count()) {
@@ -220,7 +219,7 @@ void MoveEmployeeInList(Session& session, int delta) {
     s.ListChanged = 1;
 }
 
-bool MayTransferAppointments(Session& session) {
+bool MayTransferAppointments(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.Selected >= 0) return true;
@@ -228,11 +227,11 @@ bool MayTransferAppointments(Session& session) {
     return false;
 }
 
-QString EmployeeListCounterText(Session& session) {
+QString EmployeeListCounterText(StaffLayer& session) {
     return QStringLiteral("%1 Mitarbeiter").arg(session.staff.employeeList.listKeys.Count());
 }
 
-EditorResult SaveEmployeeListEdits(Session& session) {
+EditorResult SaveEmployeeListEdits(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.ReadFailed) {
@@ -260,12 +259,12 @@ EditorResult SaveEmployeeListEdits(Session& session) {
     return EditorResult::Close;
 }
 
-bool EmployeeListMayCancel(Session& session) {
+bool EmployeeListMayCancel(StaffLayer& session) {
     const EmployeeListEditorState& s = session.staff.employeeList;
     if (s.ListChanged == 0 && !s.FirmaModified) return true;
     return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
 }
 
-void CloseEmployeeListEditor(Session& session) {
+void CloseEmployeeListEditor(StaffLayer& session) {
     ReleaseEmployeeListLocks(session);
 }

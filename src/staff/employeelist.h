@@ -6,7 +6,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 struct EmployeeListEditorState {
     StringList listKeys;     // the keys being edited, in list order
@@ -27,21 +27,21 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
 
 // ~dvma3.vld and ~dvmapass.vld, held while the editor is open outside cloud
 // mode; false when one of them is held elsewhere (the editor then stays shut).
-[[nodiscard]] bool AcquireEmployeeListLocks(Session& session);
-void ReleaseEmployeeListLocks(Session& session);
+[[nodiscard]] bool AcquireEmployeeListLocks(StaffLayer& session);
+void ReleaseEmployeeListLocks(StaffLayer& session);
 
-void LoadEmployeeListEditor(Session& session);
+void LoadEmployeeListEditor(StaffLayer& session);
 // Adds newKeyText before the selected row, or at the end; false with errorText set.
-bool AddEmployeeToList(Session& session);
-void RemoveEmployeeFromList(Session& session);
+bool AddEmployeeToList(StaffLayer& session);
+void RemoveEmployeeFromList(StaffLayer& session);
 // Moves the selected employee one row up (-1) or down (+1).
-void MoveEmployeeInList(Session& session, int delta);
+void MoveEmployeeInList(StaffLayer& session, int delta);
 // "&Termine übertragen": false with errorText set when no employee is selected.
-bool MayTransferAppointments(Session& session);
-QString EmployeeListCounterText(Session& session);
+bool MayTransferAppointments(StaffLayer& session);
+QString EmployeeListCounterText(StaffLayer& session);
 
 enum class EditorResult { StayOpen, Close, FocusTitle };
-EditorResult SaveEmployeeListEdits(Session& session);
+EditorResult SaveEmployeeListEdits(StaffLayer& session);
 // True when the editor may close.
-bool EmployeeListMayCancel(Session& session);
-void CloseEmployeeListEditor(Session& session);
+bool EmployeeListMayCancel(StaffLayer& session);
+void CloseEmployeeListEditor(StaffLayer& session);

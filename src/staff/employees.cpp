@@ -10,16 +10,16 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "session/session.h"
+#include "staff/staffsession.h"
 
-ListLoad ReadEmployeeFile(Session& session, StringList& keys) {
+ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys) {
     const ListLoad read =
         LoadExistingList(session, DataFilePath(session, session.catalogue.EmployeeFileName), keys);
     if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
     return read;
 }
 
-QString DisplayNameOf(Session& session, const QString& key) {
+QString DisplayNameOf(StaffLayer& session, const QString& key) {
     const StringList& names = session.employeeLists.longNames;
     const int i = names.IndexOfName(key);
     if (i < 0) return key;
@@ -81,26 +81,26 @@ QString RefusedCharacterText(QChar c) {
     return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
 }
 
-bool AcquireLockPair(Session& session, const QString& first, const QString& second) {
+bool AcquireLockPair(StaffLayer& session, const QString& first, const QString& second) {
     if (!AcquireLockFile(session, first)) return false;
     if (AcquireLockFile(session, second)) return true;
     ReleaseLockFile(session, first);
     return false;
 }
 
-void ReleaseLockPair(Session& session, const QString& first, const QString& second) {
+void ReleaseLockPair(StaffLayer& session, const QString& first, const QString& second) {
     ReleaseLockFile(session, first);
     ReleaseLockFile(session, second);
 }
 
-bool AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first,
+bool AcquireDialogLocks(StaffLayer& session, bool cloudMode, bool& held, const QString& first,
                         const QString& second) {
     if (cloudMode) return true;
     held = AcquireLockPair(session, first, second);
     return held;
 }
 
-void ReleaseDialogLocks(Session& session, bool& held, const QString& first, const QString& second) {
+void ReleaseDialogLocks(StaffLayer& session, bool& held, const QString& first, const QString& second) {
     if (held) ReleaseLockPair(session, first, second);
     held = false;
 }

@@ -7,14 +7,14 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 // Reads the employee list dvma3.vld into keys (empty unless Loaded); a missing
 // file is told with "Keine Mitarbeiter-Datei gefunden !".
-ListLoad ReadEmployeeFile(Session& session, StringList& keys);
+ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys);
 
 // The long name of key when it has one, else the key.
-QString DisplayNameOf(Session& session, const QString& key);
+QString DisplayNameOf(StaffLayer& session, const QString& key);
 
 // Sorted like the program's sorted list and combo boxes: ignoring letter case,
 // equal names keeping their order.
@@ -37,10 +37,10 @@ QChar FirstRefusedNameCharacter(const QString& text);
 QString RefusedCharacterText(QChar c);
 
 // Takes two locks of a dialog, both or none; true when held.
-[[nodiscard]] bool AcquireLockPair(Session& session, const QString& first, const QString& second);
-void ReleaseLockPair(Session& session, const QString& first, const QString& second);
+[[nodiscard]] bool AcquireLockPair(StaffLayer& session, const QString& first, const QString& second);
+void ReleaseLockPair(StaffLayer& session, const QString& first, const QString& second);
 // The same for a dialog that remembers in held whether it holds them. A cloud
 // folder takes no locks: the dialog may go on (true) without holding any.
-[[nodiscard]] bool AcquireDialogLocks(Session& session, bool cloudMode, bool& held, const QString& first,
+[[nodiscard]] bool AcquireDialogLocks(StaffLayer& session, bool cloudMode, bool& held, const QString& first,
                                       const QString& second);
-void ReleaseDialogLocks(Session& session, bool& held, const QString& first, const QString& second);
+void ReleaseDialogLocks(StaffLayer& session, bool& held, const QString& first, const QString& second);

@@ -7,7 +7,6 @@
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "core/waysout.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
 #include "staff/namedfilters.h"
@@ -66,7 +65,7 @@ void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, 
 
 }  // namespace
 
-void RebuildEmployeeSelection(Session& session) {
+void RebuildEmployeeSelection(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (!s.selectedKeys.IsEmpty()) {
         s.selectionCaption = kSelectionShown;
@@ -89,7 +88,7 @@ void RebuildEmployeeSelection(Session& session) {
     s.selectionCaption = kAllShown;
 }
 
-void SelectEmployeeAt(Session& session, int row) {
+void SelectEmployeeAt(StaffLayer& session, int row) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (row < 0 || row >= s.unselectedNames.Count()) return;
     Move(s.unselectedKeys, s.unselectedNames, s.selectedKeys, s.selectedNames, row);
@@ -99,7 +98,7 @@ void SelectEmployeeAt(Session& session, int row) {
     s.selectionCaption = kSelectionShown;
 }
 
-void DeselectEmployeeAt(Session& session, int row) {
+void DeselectEmployeeAt(StaffLayer& session, int row) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     if (row < 0 || row >= s.selectedNames.Count()) return;
     Move(s.selectedKeys, s.selectedNames, s.unselectedKeys, s.unselectedNames, row);
@@ -107,12 +106,12 @@ void DeselectEmployeeAt(Session& session, int row) {
     if (s.selectedKeys.IsEmpty()) s.selectionCaption = kAllShown;
 }
 
-void ClearEmployeeSelection(Session& session) {
+void ClearEmployeeSelection(StaffLayer& session) {
     ReturnSelection(session.staff.employeeSelection);
     RebuildEmployeeSelection(session);
 }
 
-void SelectDepartmentMembers(Session& session) {
+void SelectDepartmentMembers(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     s.filterIndex = -1;
     ReturnSelection(s);
@@ -131,7 +130,7 @@ void SelectDepartmentMembers(Session& session) {
                  QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
 }
 
-void SelectFilterMembers(Session& session) {
+void SelectFilterMembers(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     s.departmentIndex = -1;
     ReturnSelection(s);
@@ -158,7 +157,7 @@ void SelectFilterMembers(Session& session) {
                  QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
-void ApplyEmployeeFilter(Session& session) {
+void ApplyEmployeeFilter(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     MainState& m = session.main;
     session.view.currentPage = 1;
@@ -179,19 +178,19 @@ void ApplyEmployeeFilter(Session& session) {
     ShowMainStatus(session);
 }
 
-void ShowAllEmployees(Session& session) {
+void ShowAllEmployees(StaffLayer& session) {
     RebuildEmployeeSelection(session);
     session.staff.employeeSelection.departmentIndex = -1;
     SelectDepartmentMembers(session);
     ApplyEmployeeFilter(session);
 }
 
-QStringList EmployeeSelectionKeys(Session& session) {
+QStringList EmployeeSelectionKeys(StaffLayer& session) {
     return session.staff.employeeSelection.selectedKeys.Lines();
 }
 
 namespace {
-void RestoreChoice(Session& session, int& index, int position, void (*change)(Session&)) {
+void RestoreChoice(StaffLayer& session, int& index, int position, void (*change)(StaffLayer&)) {
     RebuildEmployeeSelection(session);
     index = position;
     change(session);
@@ -203,14 +202,14 @@ void RestoreChoice(Session& session, int& index, int position, void (*change)(Se
 }
 }  // namespace
 
-void RestoreDepartment(Session& session, int index) {
+void RestoreDepartment(StaffLayer& session, int index) {
     RestoreChoice(session, session.staff.employeeSelection.departmentIndex, index, SelectDepartmentMembers);
 }
-void RestoreFilter(Session& session, int index) {
+void RestoreFilter(StaffLayer& session, int index) {
     RestoreChoice(session, session.staff.employeeSelection.filterIndex, index, SelectFilterMembers);
 }
 
-void InstallChosenSelectionOwner(Session& session) {
+void InstallChosenSelectionOwner(StaffLayer& session) {
     InstallChosenSelection(session, [&session] {
         const EmployeeFilterState& s = session.staff.employeeSelection;
         return ChosenSelection{s.departmentIndex, s.filterIndex};

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 struct EmployeeFilterState {
     StringList unselectedKeys;    // keys not selected
@@ -25,24 +25,24 @@ struct EmployeeFilterState {
 };
 
 // Rebuilds every list from the current data, unless a selection is active.
-void RebuildEmployeeSelection(Session& session);
+void RebuildEmployeeSelection(StaffLayer& session);
 // Selects the unselected employee at row / deselects the selected one at row.
-void SelectEmployeeAt(Session& session, int row);
-void DeselectEmployeeAt(Session& session, int row);
+void SelectEmployeeAt(StaffLayer& session, int row);
+void DeselectEmployeeAt(StaffLayer& session, int row);
 // "Keine Auswahl".
-void ClearEmployeeSelection(Session& session);
+void ClearEmployeeSelection(StaffLayer& session);
 // Replace the selection by the chosen department's employees / filter's members.
-void SelectDepartmentMembers(Session& session);
-void SelectFilterMembers(Session& session);
+void SelectDepartmentMembers(StaffLayer& session);
+void SelectFilterMembers(StaffLayer& session);
 // Shows the selection in the planner view from page 1.
-void ApplyEmployeeFilter(Session& session);
+void ApplyEmployeeFilter(StaffLayer& session);
 // The units that change employee data end with this: all employees again.
-void ShowAllEmployees(Session& session);
+void ShowAllEmployees(StaffLayer& session);
 // The change poll's steps: the selected keys, and the department or filter
 // position remembered from the last run applied once (with the poll's count
 // and department captions, without a repaint).
-QStringList EmployeeSelectionKeys(Session& session);
+QStringList EmployeeSelectionKeys(StaffLayer& session);
 // Installs the chosen department and filter as what the main window's close remembers.
-void InstallChosenSelectionOwner(Session& session);
-void RestoreDepartment(Session& session, int index);
-void RestoreFilter(Session& session, int index);
+void InstallChosenSelectionOwner(StaffLayer& session);
+void RestoreDepartment(StaffLayer& session, int index);
+void RestoreFilter(StaffLayer& session, int index);

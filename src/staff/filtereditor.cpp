@@ -9,7 +9,6 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
@@ -31,7 +30,7 @@ void ReturnAllMembers(FilterEditorState& s) {
 }
 
 // The lists that show the file's filters, after a save or a deletion.
-void FollowSavedLines(Session& session, FilterEditorState& s, const StringList& lines) {
+void FollowSavedLines(StaffLayer& session, FilterEditorState& s, const StringList& lines) {
     s.EditedFilterLines = lines;
     s.filterNames = SortedAlphabetically(NamesOf(lines));
     NamedFiltersState& z = session.staff.namedFilters;
@@ -42,7 +41,7 @@ void FollowSavedLines(Session& session, FilterEditorState& s, const StringList& 
 }
 
 // Saves lines as the file; the lists follow only a written file.
-int WriteFilterLines(Session& session, FilterEditorState& s, const StringList& lines) {
+int WriteFilterLines(StaffLayer& session, FilterEditorState& s, const StringList& lines) {
     if (!QFileInfo::exists(s.path) || !SaveListToFile(s.path, lines)) return 0;
     FollowSavedLines(session, s, lines);
     WriteChangeMarker(session);
@@ -57,7 +56,7 @@ QStringList FilterMembers(const QString& value) {
     return members;
 }
 
-int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file) {
+int TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file) {
     s.file = file;
     if (file == FilterFile::Shared) {
         s.path = session.catalogue.FilterFilePath;
@@ -71,7 +70,7 @@ int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file) {
     return s.lockHeld ? 1 : 0;
 }
 
-void FilterEditorShow(Session& session, FilterEditorState& s) {
+void FilterEditorShow(StaffLayer& session, FilterEditorState& s) {
     const FilterEditorState opened = s;
     s = FilterEditorState{};
     s.file = opened.file;
@@ -154,7 +153,7 @@ void FilterEditorNew(FilterEditorState& s) {
     s.saveEnabled = true;
 }
 
-int FilterEditorSave(Session& session, FilterEditorState& s) {
+int FilterEditorSave(StaffLayer& session, FilterEditorState& s) {
     const QString name = s.filterNameText.left(kFilterNameLength);
     if (name.isEmpty()) {
         s.errorText = QStringLiteral("Keine Filterbezeichnung vorhanden");
@@ -180,7 +179,7 @@ int FilterEditorSave(Session& session, FilterEditorState& s) {
     return 1;
 }
 
-int FilterEditorDelete(Session& session, FilterEditorState& s) {
+int FilterEditorDelete(StaffLayer& session, FilterEditorState& s) {
     s.nameEditable = false;
     if (s.filterNameText.isEmpty()) {
         s.errorText = QStringLiteral("Keinen Filter ausgewählt");
@@ -196,7 +195,7 @@ int FilterEditorDelete(Session& session, FilterEditorState& s) {
     return 1;
 }
 
-void FilterEditorClose(Session& session, FilterEditorState& s) {
+void FilterEditorClose(StaffLayer& session, FilterEditorState& s) {
     if (s.lockHeld) ReleaseLockFile(session, s.lockName);
     s.lockHeld = false;
 }

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 enum class FilterFile { Shared = 0, Personal = 1 };
 constexpr int kFilterNameLength = 20;
@@ -28,9 +28,9 @@ struct FilterEditorState {
 
 // The file, its lock and its path for the editor of that kind (the personal
 // one of the employee at this PC); 1 when the lock was taken.
-[[nodiscard]] int TakeFilterFile(Session& session, FilterEditorState& s, FilterFile file);
+[[nodiscard]] int TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file);
 // Loads the file (created empty when missing) and the employee list.
-void FilterEditorShow(Session& session, FilterEditorState& s);
+void FilterEditorShow(StaffLayer& session, FilterEditorState& s);
 void FilterEditorChoose(FilterEditorState& s, const QString& name);
 void FilterEditorAddMember(FilterEditorState& s, int row);     // row of the employee lists
 void FilterEditorRemoveMember(FilterEditorState& s, int row);  // row of the member lists
@@ -38,10 +38,10 @@ void FilterEditorRemoveMember(FilterEditorState& s, int row);  // row of the mem
 int FilterEditorMoveMember(FilterEditorState& s, int row, bool up);
 void FilterEditorNew(FilterEditorState& s);
 // 1 when saved; a refusal or failed write leaves the edit as it is.
-[[nodiscard]] int FilterEditorSave(Session& session, FilterEditorState& s);
-[[nodiscard]] int FilterEditorDelete(Session& session, FilterEditorState& s);
+[[nodiscard]] int FilterEditorSave(StaffLayer& session, FilterEditorState& s);
+[[nodiscard]] int FilterEditorDelete(StaffLayer& session, FilterEditorState& s);
 // Gives back the lock the opener took.
-void FilterEditorClose(Session& session, FilterEditorState& s);
+void FilterEditorClose(StaffLayer& session, FilterEditorState& s);
 
 // The members of a filter line's value, each up to its "#"; text after the
 // last "#" is no member.

@@ -9,11 +9,10 @@
 #include "core/messages.h"
 #include "core/presence.h"
 #include "core/viewhooks.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 
-int WriteLongNames(Session& session, const StringList& before, const StringList& after) {
+int WriteLongNames(StaffLayer& session, const StringList& before, const StringList& after) {
     const DataFolderCatalogue& c = session.catalogue;
     LockFileGuard lock(session, c.LongNameLockName);
     if (!lock.Held()) return 0;
@@ -29,7 +28,7 @@ int WriteLongNames(Session& session, const StringList& before, const StringList&
 
 namespace {
 
-int WriteLongNames(Session& session, LongNameEditorState& s) {
+int WriteLongNames(StaffLayer& session, LongNameEditorState& s) {
     if (!WriteLongNames(session, s.Loaded, s.Edit)) return 0;
     s.Loaded = s.Edit = session.employeeLists.longNames;
     s.Changed = 0;
@@ -38,7 +37,7 @@ int WriteLongNames(Session& session, LongNameEditorState& s) {
 
 }  // namespace
 
-void MaLBezFormShow(Session& session) {
+void MaLBezFormShow(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
     const DataFolderCatalogue& c = session.catalogue;
     s.longNameKeys.clear();
@@ -59,7 +58,7 @@ void MaLBezFormShow(Session& session) {
     s.longNameText.clear();
 }
 
-void MaLBezChoose(Session& session, const QString& key) {
+void MaLBezChoose(StaffLayer& session, const QString& key) {
     LongNameEditorState& s = session.staff.longNames;
     if (s.Selected) CommitLongName(session);
     s.editedKey = key;
@@ -67,7 +66,7 @@ void MaLBezChoose(Session& session, const QString& key) {
     s.Selected = true;
 }
 
-void CommitLongName(Session& session) {
+void CommitLongName(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
     const QString& key = s.editedKey;
     const QString text = s.longNameText.left(kLongNameLength);
@@ -84,7 +83,7 @@ void CommitLongName(Session& session) {
     s.Changed = 1;
 }
 
-bool MaLBezSave(Session& session) {
+bool MaLBezSave(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
     if (!s.Selected) return true;
     CommitLongName(session);

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 constexpr int kLongNameLength = 20;
 
@@ -24,10 +24,10 @@ struct LongNameEditorState {
 // Lays the change from before to after over a fresh read of dvlbez.vld under
 // its lock, saves it, takes it into session.employeeLists.longNames and writes the change
 // marker; 0 with nothing written when the lock, the read or the save failed.
-[[nodiscard]] int WriteLongNames(Session& session, const StringList& before, const StringList& after);
+[[nodiscard]] int WriteLongNames(StaffLayer& session, const StringList& before, const StringList& after);
 
-void MaLBezFormShow(Session& session);
-void MaLBezChoose(Session& session, const QString& key);
-void CommitLongName(Session& session);
+void MaLBezFormShow(StaffLayer& session);
+void MaLBezChoose(StaffLayer& session, const QString& key);
+void CommitLongName(StaffLayer& session);
 // True when the editor closes (always, unless the save could not write).
-bool MaLBezSave(Session& session);
+bool MaLBezSave(StaffLayer& session);

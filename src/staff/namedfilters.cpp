@@ -3,11 +3,10 @@
 #include "core/catalogue.h"
 #include "core/refresh.h"
 #include "core/workstationstate.h"
-#include "session/session.h"
 #include "staff/staffsession.h"
 #include "staff/workstationsettings.h"
 
-void JoinFilterLines(Session& session) {
+void JoinFilterLines(StaffLayer& session) {
     NamedFiltersState& z = session.staff.namedFilters;
     z.filterLines.SetText(z.SharedFilterLines.Text() + z.PersonalFilterLines.Text());
 }
@@ -19,7 +18,7 @@ void ReadOrEmpty(const QString& path, StringList& list) {
 }
 }  // namespace
 
-void ReloadNamedFilters(Session& session) {
+void ReloadNamedFilters(StaffLayer& session) {
     NamedFiltersState& z = session.staff.namedFilters;
     ReadOrEmpty(session.catalogue.FilterFilePath, z.SharedFilterLines);
     const QString key = session.workstation.workstationEmployee;

@@ -4,7 +4,7 @@
 // them together. One line per filter: name, "=", members each closed by "#".
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 struct NamedFiltersState {
     StringList SharedFilterLines;
@@ -13,7 +13,7 @@ struct NamedFiltersState {
 };
 
 // FilterREdit := the shared lines followed by the personal lines.
-void JoinFilterLines(Session& session);
+void JoinFilterLines(StaffLayer& session);
 // The change poll's step: the shared filters and those of the employee at
 // this PC afresh (empty when the file or the employee is missing).
-void ReloadNamedFilters(Session& session);
+void ReloadNamedFilters(StaffLayer& session);

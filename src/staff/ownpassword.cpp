@@ -3,7 +3,6 @@
 #include "core/changefiles.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
-#include "session/session.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
@@ -15,7 +14,7 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QStri
     if (!key.isEmpty()) s.step = OwnPasswordStep::ProveCurrent;
 }
 
-OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s, const QString& typed) {
+OwnPasswordProof ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s, const QString& typed) {
     if (s.step == OwnPasswordStep::ChooseEmployee) return OwnPasswordProof::Refused;
     if (typed.isEmpty()) {
         s.errorText = QStringLiteral("Aktuelles Passwort fehlt");
@@ -36,7 +35,7 @@ OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s, con
     return OwnPasswordProof::Proved;
 }
 
-OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s, const QString& password,
+OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s, const QString& password,
                                       const QString& confirmation) {
     if (s.step != OwnPasswordStep::EnterNew) return {OwnPasswordSave::Refused};
     if (password.isEmpty()) {

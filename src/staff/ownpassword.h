@@ -4,7 +4,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 enum class OwnPasswordStep { ChooseEmployee, ProveCurrent, EnterNew };
 
@@ -23,7 +23,7 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key = QString(),
 
 enum class OwnPasswordProof { Refused, NoFile, NoLine, Wrong, Proved };
 // "&Prüfen": an employee without a password proves himself with "mivo".
-[[nodiscard]] OwnPasswordProof ProveCurrentPassword(Session& session, OwnPasswordState& s,
+[[nodiscard]] OwnPasswordProof ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s,
                                                     const QString& typed);
 
 enum class OwnPasswordSave { Refused, Saved, NotWritten };
@@ -33,5 +33,5 @@ struct OwnPasswordSaveResult {
     bool clearBoth = false;
 };
 // "&Speichern" after a proof; the opener holds ~dvmapass.vld outside cloud mode.
-[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(Session& session, OwnPasswordState& s,
+[[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s,
                                                     const QString& password, const QString& confirmation);

@@ -12,7 +12,6 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "platform/wholefile.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/longnames.h"
 #include "staff/passwordfile.h"
@@ -63,7 +62,7 @@ bool InsideFolder(const QString& path, const QString& folder) {
 
 }  // namespace
 
-void PasswordAdminShow(Session& session, PasswordAdminState& s) {
+void PasswordAdminShow(StaffLayer& session, PasswordAdminState& s) {
     s = PasswordAdminState{};
     StringList keys;
     if (ReadEmployeeFile(session, keys) == ListLoad::Loaded)
@@ -173,7 +172,7 @@ QString PasswordFileName(const QDateTime& now) {
              now.toString(QStringLiteral("mm")));
 }
 
-PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s, const QString& path,
+PasswordFileSave WritePasswordFile(StaffLayer& session, const PasswordAdminState& s, const QString& path,
                                    const QDateTime& now) {
     if (InsideFolder(path, session.dataFolder.path)) {
         ShowMessageDialog(
@@ -195,7 +194,7 @@ PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s
     return PasswordFileSave::Written;
 }
 
-bool PasswordAdminSave(Session& session, PasswordAdminState& s) {
+bool PasswordAdminSave(StaffLayer& session, PasswordAdminState& s) {
     if (s.passwordsRead && s.passwordsChanged) {
         const PasswordFileWrite written = ChangePasswordFile(
             session, QStringLiteral("PwReset"),

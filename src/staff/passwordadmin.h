@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 enum class NewPasswordTarget { SelectedEmployee, Everyone, Generated };
 
@@ -29,7 +29,7 @@ struct PasswordAdminState {
     QString readOnlyRuleCaption;  // "ist deaktiviert" / "ist aktiviert"
 };
 
-void PasswordAdminShow(Session& session, PasswordAdminState& s);
+void PasswordAdminShow(StaffLayer& session, PasswordAdminState& s);
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key);
 // "&Zurücksetzen": the selected employee gets the marker (no password).
 void PasswordAdminReset(PasswordAdminState& s);
@@ -46,8 +46,8 @@ enum class PasswordFileSave { Written, InsideDataFolder, Failed };
 // Writes the generated passwords to path: never inside the data folder, the
 // file owner-only from its creation, an existing file replaced only by a
 // complete one.
-[[nodiscard]] PasswordFileSave WritePasswordFile(Session& session, const PasswordAdminState& s,
+[[nodiscard]] PasswordFileSave WritePasswordFile(StaffLayer& session, const PasswordAdminState& s,
                                                  const QString& path, const QDateTime& now);
 
 // "&Speichern": the own changes laid over fresh reads; true when the dialog closes.
-[[nodiscard]] bool PasswordAdminSave(Session& session, PasswordAdminState& s);
+[[nodiscard]] bool PasswordAdminSave(StaffLayer& session, PasswordAdminState& s);

@@ -11,9 +11,9 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "session/session.h"
+#include "staff/staffsession.h"
 
-PasswordFileWrite LoadPasswordLines(Session& session, StringList& lines) {
+PasswordFileWrite LoadPasswordLines(StaffLayer& session, StringList& lines) {
     const QString& path = session.catalogue.PasswordFilePath;
     if (!QFileInfo::exists(path)) return PasswordFileWrite::Missing;
     StringList read;
@@ -23,7 +23,7 @@ PasswordFileWrite LoadPasswordLines(Session& session, StringList& lines) {
     return PasswordFileWrite::Written;
 }
 
-PasswordFileWrite ChangePasswordFile(Session& session, const QString& source,
+PasswordFileWrite ChangePasswordFile(StaffLayer& session, const QString& source,
                                      const std::function<void(StringList&)>& change, bool lockHeldByCaller,
                                      StringList* stored) {
     const bool cloud = session.folderSettings.cloudMode;

@@ -7,21 +7,21 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 enum class PasswordFileWrite { Written, Missing, Locked, Failed };
 
 // Loads dvmapass.vld into lines, with this user's pending change files laid
 // over it in cloud mode. Missing when there is no file, Failed when it could
 // not be read (the file store told the user).
-[[nodiscard]] PasswordFileWrite LoadPasswordLines(Session& session, StringList& lines);
+[[nodiscard]] PasswordFileWrite LoadPasswordLines(StaffLayer& session, StringList& lines);
 
 // Applies change to the freshly loaded password lines and stores them: cloud
 // mode as a change file of source, otherwise as dvmapass.vld with the change
 // marker, under ~dvmapass.vld unless the caller holds it. A refused lock tells
 // "Passwortdatei kann nicht geöffnet werden !". Nothing is written unless the
 // lock, the read and the save all succeed; stored receives what was written.
-[[nodiscard]] PasswordFileWrite ChangePasswordFile(Session& session, const QString& source,
+[[nodiscard]] PasswordFileWrite ChangePasswordFile(StaffLayer& session, const QString& source,
                                                    const std::function<void(StringList&)>& change,
                                                    bool lockHeldByCaller = false,
                                                    StringList* stored = nullptr);

@@ -8,7 +8,6 @@
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 
@@ -32,7 +31,7 @@ bool AsksTheEmployee(PasswordPromptMode mode) {
 
 // What the check of a mode grants without asking: the password entered
 // before, or an employee without a password in the modes that ask the employee.
-bool AcceptedWithoutPrompt(Session& session, PasswordPromptMode mode) {
+bool AcceptedWithoutPrompt(StaffLayer& session, PasswordPromptMode mode) {
     const bool employeeFree =
         AsksTheEmployee(mode) && session.staff.passwords.employeePassword == kNoPasswordMarker;
     return employeeFree || PromptModeAccepts(session, mode, session.staff.passwords.enteredPassword);
@@ -43,7 +42,7 @@ QString UnscrambleStored(const QString& stored) {
     return stored == kNoPasswordMarker ? stored : InvertWideChars(stored);
 }
 
-void RepaintDayOrWeekView(Session& session) {
+void RepaintDayOrWeekView(StaffLayer& session) {
     if (session.view.viewMode == ViewMode::Day)
         PaintDayView(session);
     else if (session.view.viewMode == ViewMode::Week)
@@ -52,7 +51,7 @@ void RepaintDayOrWeekView(Session& session) {
 
 // Free entry: any stored password, the marker or the appointment or vacation
 // administrator's password is accepted.
-bool AcceptedByAnyLine(Session& session) {
+bool AcceptedByAnyLine(StaffLayer& session) {
     const StringList& lines = session.staff.passwords.passwordLines;
     session.staff.passwords.appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
     session.staff.passwords.vacationAdminPassword = ReadRolePassword(lines, kVacationAdminRole);
@@ -118,7 +117,7 @@ void ClearStoredPassword(StringList& lines, const QString& name) {
     lines.SetValue(name, kNoPasswordMarker);
 }
 
-void FillPasswordBuffers(Session& session, const QString& employeeKey) {
+void FillPasswordBuffers(StaffLayer& session, const QString& employeeKey) {
     const StringList& lines = session.staff.passwords.passwordLines;
     session.staff.passwords.employeePassword = ReadStoredPassword(lines, employeeKey);
     session.staff.passwords.appointmentAdminPassword = ReadRolePassword(lines, kAppointmentAdminRole);
@@ -127,7 +126,7 @@ void FillPasswordBuffers(Session& session, const QString& employeeKey) {
     session.staff.passwords.timeAdminPassword = ReadRolePassword(lines, kTimeAdminRole);
 }
 
-bool PromptModeAccepts(Session& session, PasswordPromptMode mode, const QString& text) {
+bool PromptModeAccepts(StaffLayer& session, PasswordPromptMode mode, const QString& text) {
     switch (mode) {
         case PasswordPromptMode::EmployeeOrAppointmentAdmin:
             return Equal(session.staff.passwords.employeePassword, text) ||
@@ -143,14 +142,14 @@ bool PromptModeAccepts(Session& session, PasswordPromptMode mode, const QString&
     return false;
 }
 
-bool EmployeeHasNoPassword(Session& session, const QString& key) {
+bool EmployeeHasNoPassword(StaffLayer& session, const QString& key) {
     const StringList& lines = session.staff.passwords.passwordLines;
     if (lines.IndexOfName(key) < 0) return false;
     const QString stored = ReadStoredPassword(lines, key);
     return stored == kNoPasswordMarker || stored == session.staff.passwords.enteredPassword;
 }
 
-bool PromptCheck(Session& session, const QString& typed) {
+bool PromptCheck(StaffLayer& session, const QString& typed) {
     PasswordPromptState& s = session.staff.passwords;
     if (typed.isEmpty()) {
         session.staff.passwords.editRightGranted = false;
@@ -179,11 +178,11 @@ bool PromptCheck(Session& session, const QString& typed) {
     return true;
 }
 
-void PromptCancel(Session& session) {
+void PromptCancel(StaffLayer& session) {
     session.staff.passwords.editRightGranted = false;
 }
 
-void PromptReset(Session& session) {
+void PromptReset(StaffLayer& session) {
     if (session.staff.passwords.enteredPassword == kNoPasswordMarker) return;
     session.staff.passwords.enteredPassword = kNoPasswordMarker;
     RepaintDayOrWeekView(session);
@@ -200,11 +199,11 @@ QString PromptInfoText() {
         "wählen Sie den Schalter 'Passwort zurücksetzen' !");
 }
 
-void InstallPasswordPrompt(Session& session, std::function<void()> show) {
+void InstallPasswordPrompt(StaffLayer& session, std::function<void()> show) {
     session.staff.showPasswordPrompt = std::move(show);
 }
 
-bool AskForRolePassword(Session& session, const QString& employeeKey, PasswordPromptMode mode,
+bool AskForRolePassword(StaffLayer& session, const QString& employeeKey, PasswordPromptMode mode,
                         const QString& kindName) {
     PasswordPromptState& s = session.staff.passwords;
     session.staff.passwords.editRightGranted = false;
@@ -241,7 +240,7 @@ bool AskForRolePassword(Session& session, const QString& employeeKey, PasswordPr
     return session.staff.passwords.editRightGranted;
 }
 
-void ReloadPasswordLines(Session& session) {
+void ReloadPasswordLines(StaffLayer& session) {
     const QString path = session.catalogue.PasswordFilePath;
     if (!QFileInfo::exists(path)) return;
     StringList scratch;

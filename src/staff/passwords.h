@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 // Stored for "no password"; stored plain, never as a password of its own.
 inline const QString kNoPasswordMarker = QStringLiteral("mivo");
@@ -85,30 +85,30 @@ struct PasswordPromptState {
 
 // The change poll's step: the password lines afresh, with the own change
 // files laid over them in cloud mode.
-void ReloadPasswordLines(Session& session);
+void ReloadPasswordLines(StaffLayer& session);
 
 // Fills the employee's buffer and the four role buffers from the password lines.
-void FillPasswordBuffers(Session& session, const QString& employeeKey);
+void FillPasswordBuffers(StaffLayer& session, const QString& employeeKey);
 // Whether text is one of the passwords that mode accepts (buffers filled).
-[[nodiscard]] bool PromptModeAccepts(Session& session, PasswordPromptMode mode, const QString& text);
+[[nodiscard]] bool PromptModeAccepts(StaffLayer& session, PasswordPromptMode mode, const QString& text);
 // Whether the private descriptions of key are shown in clear: the employee has
 // no password or it is the one entered last.
-[[nodiscard]] bool EmployeeHasNoPassword(Session& session, const QString& key);
+[[nodiscard]] bool EmployeeHasNoPassword(StaffLayer& session, const QString& key);
 
 // The prompt's buttons. PromptCheck returns true when the prompt closes.
-bool PromptCheck(Session& session, const QString& typed);
-void PromptCancel(Session& session);
-void PromptReset(Session& session);
+bool PromptCheck(StaffLayer& session, const QString& typed);
+void PromptCancel(StaffLayer& session);
+void PromptReset(StaffLayer& session);
 QString PromptInfoText();
 
 // Shows the prompt modally; the prompt window installs it, tests script it.
-void InstallPasswordPrompt(Session& session, std::function<void()> show);
+void InstallPasswordPrompt(StaffLayer& session, std::function<void()> show);
 
 // The password part of the edit-right check for the employee key: fills the
 // buffers, grants without asking when mode needs no password or the one
 // entered last fits, else shows the prompt (kindName names the administrator
 // of the two administrator-only modes). Returns session.staff.passwords.editRightGranted.
 [[nodiscard]] bool AskForRolePassword(
-    Session& session, const QString& employeeKey,
+    StaffLayer& session, const QString& employeeKey,
     PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin,
     const QString& kindName = QString());

@@ -3,21 +3,20 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "session/session.h"
 #include "staff/staffsession.h"
 
 StringList DefaultPresetLines() {
     return StringList{QString(), QStringLiteral("        Es gibt keine internen Vorgaben "), QString()};
 }
 
-int BeginPresetEditing(Session& session, PlanningPresetsState& s) {
+int BeginPresetEditing(StaffLayer& session, PlanningPresetsState& s) {
     if (!s.lockHeld && !AcquireLockFile(session, session.catalogue.PresetLockName)) return 0;
     s.lockHeld = true;
     s.mode = PresetsMode::Editing;
     return 1;
 }
 
-QString LoadPresetText(Session& session) {
+QString LoadPresetText(StaffLayer& session) {
     const QString& path = session.catalogue.PresetFilePath;
     // Exclusive creation: a viewer never overwrites what an editor saved meanwhile.
     CreateDataFile(path, DefaultPresetLines());
@@ -26,11 +25,11 @@ QString LoadPresetText(Session& session) {
     return lines.Lines().join(u'\n');
 }
 
-int SavePresetText(Session& session, const QString& text) {
+int SavePresetText(StaffLayer& session, const QString& text) {
     return SaveListToFile(session.catalogue.PresetFilePath, StringList(text.split(u'\n')));
 }
 
-void EndPresetEditing(Session& session, PlanningPresetsState& s) {
+void EndPresetEditing(StaffLayer& session, PlanningPresetsState& s) {
     if (s.lockHeld) ReleaseLockFile(session, session.catalogue.PresetLockName);
     s.lockHeld = false;
     s.mode = PresetsMode::Viewing;

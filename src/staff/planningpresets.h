@@ -5,7 +5,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 enum class PresetsMode { Viewing, Editing };
 
@@ -18,10 +18,10 @@ struct PlanningPresetsState {
 StringList DefaultPresetLines();
 
 // Editing: takes ~dvvorgabe.vld; 1 when held (else the lock routine told the user).
-[[nodiscard]] int BeginPresetEditing(Session& session, PlanningPresetsState& s);
+[[nodiscard]] int BeginPresetEditing(StaffLayer& session, PlanningPresetsState& s);
 // The text to show: the file, created with the default lines when it is missing.
-[[nodiscard]] QString LoadPresetText(Session& session);
+[[nodiscard]] QString LoadPresetText(StaffLayer& session);
 // The whole file replaced by text; 1 when written (the file store told a failure).
-[[nodiscard]] int SavePresetText(Session& session, const QString& text);
+[[nodiscard]] int SavePresetText(StaffLayer& session, const QString& text);
 // Back to viewing; gives back the lock editing took.
-void EndPresetEditing(Session& session, PlanningPresetsState& s);
+void EndPresetEditing(StaffLayer& session, PlanningPresetsState& s);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/coresession.h"
 #include "staff/adminpages.h"
 #include "staff/contactcaptions.h"
 #include "staff/contacts.h"
@@ -37,4 +38,10 @@ struct StaffSession {
     // Installed by the windows, kept across a folder change (see StartFreshSession).
     WorkstationHooks workstationHooks;
     std::function<void()> showPasswordPrompt;  // shows the prompt modally
+};
+
+// The session as far as staff reaches: the layers below and the staff state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct StaffLayer : CoreSession {
+    StaffSession staff;
 };

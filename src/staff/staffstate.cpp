@@ -1,13 +1,13 @@
 #include "staff/staffstate.h"
 
 #include "core/refresh.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
 #include "staff/passwords.h"
+#include "staff/staffsession.h"
 
-void InstallStaffPollSteps(Session& session) {
+void InstallStaffPollSteps(StaffLayer& session) {
     PollHooks& h = session.pollHooks;
     h.EmployeeSelection = [&session] { return EmployeeSelectionKeys(session); };
     h.ReloadContacts = [&session] { ReloadContactLines(session); };

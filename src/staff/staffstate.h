@@ -1,5 +1,5 @@
 #pragma once
 
-struct Session;
+struct StaffLayer;
 // Installs the change poll's steps of the employee units.
-void InstallStaffPollSteps(Session& session);
+void InstallStaffPollSteps(StaffLayer& session);

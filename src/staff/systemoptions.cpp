@@ -6,8 +6,8 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
-#include "session/session.h"
 #include "staff/employees.h"
+#include "staff/staffsession.h"
 
 namespace {
 QString Key(const char* stem, int n) {
@@ -129,7 +129,7 @@ SystemOptionsShown ShowSystemOptions(const CoreSession& core) {
     return shown;
 }
 
-OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& in) {
+OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInput& in) {
     CoreSession& core = session;
     FolderSettings& f = core.folderSettings;
     SystemSettingsState& s = core.systemSettings;

@@ -7,7 +7,7 @@
 
 #include "core/foldersettings.h"
 
-struct Session;
+struct StaffLayer;
 
 struct CoreSession;
 
@@ -88,4 +88,4 @@ struct OptionsSaveResult {
 };
 // Checks and saves (the caller holds "~dvconfig.vld"); the hours-per-day
 // messages and the cloud-counter message go through ShowMessageDialog.
-[[nodiscard]] OptionsSaveResult SaveSystemOptions(Session& session, const SystemOptionsInput& input);
+[[nodiscard]] OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInput& input);

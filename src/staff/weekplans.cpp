@@ -6,13 +6,12 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
-#include "session/session.h"
 #include "staff/staffsession.h"
 
 namespace {
 // The five-day form of the week plans is stored in the seven-day form once
 // its lock is granted; the file is re-read under the lock.
-void ReloadWeekPlans(Session& session) {
+void ReloadWeekPlans(StaffLayer& session) {
     const DataFolderCatalogue& c = session.catalogue;
     StringList& plans = session.staff.weekPlans.WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
@@ -25,18 +24,18 @@ void ReloadWeekPlans(Session& session) {
 }
 }  // namespace
 
-void InstallWeekPlanOwner(Session& session) {
+void InstallWeekPlanOwner(StaffLayer& session) {
     InstallPolledWeekPlans(session, [&session] { ReloadWeekPlans(session); });
 }
 
-QString WeekPlanOf(Session& session, const QString& key) {
+QString WeekPlanOf(StaffLayer& session, const QString& key) {
     const StringList& plans = session.staff.weekPlans.WeekPlanList;
     const int i = plans.IndexOfName(key);
     const QString plan = i < 0 ? QStringLiteral("1111144") : plans.ValueFromIndex(i);
     return plan.rightJustified(7, u' ');
 }
 
-int WeekPlanApplies(Session& session, int d, int h) {
+int WeekPlanApplies(StaffLayer& session, int d, int h) {
     auto off = [&session](int i) {
         return i < session.systemSettings.weekPlanFlags.size() &&
                session.systemSettings.weekPlanFlags[i] == u'0';

@@ -4,17 +4,17 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct StaffLayer;
 
 struct WeekPlansState {
     StringList WeekPlanList;  // lines of dvmawoch.vld: key=seven digits Monday..Sunday ("4" free)
 };
 
 // Installs the poll's reload of the week plans (change-marker group).
-void InstallWeekPlanOwner(Session& session);
+void InstallWeekPlanOwner(StaffLayer& session);
 
 // The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
-QString WeekPlanOf(Session& session, const QString& key);
+QString WeekPlanOf(StaffLayer& session, const QString& key);
 // Whether the week plan is drawn on weekday index d (0 Monday .. 6 Sunday),
 // h = 1 on a holiday; by the Saturday, Sunday and holiday flags of wplan_ssf.
-int WeekPlanApplies(Session& session, int d, int h);
+int WeekPlanApplies(StaffLayer& session, int d, int h);

@@ -15,10 +15,10 @@
 #include "core/viewhooks.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
-#include "session/session.h"
 #include "staff/employeeselection.h"
 #include "staff/namedfilters.h"
 #include "staff/passwords.h"
+#include "staff/staffsession.h"
 
 // ---- The settings window's workstation pages ------------------------------------
 
@@ -41,13 +41,13 @@ const QString kChooseEmployeeFirst =
 
 }  // namespace
 
-bool RefusedWithoutSync(Session& session) {
+bool RefusedWithoutSync(StaffLayer& session) {
     if (!SyncroImageShown(session)) return false;
     ShowNotice(NoSyncNotice().text);
     return true;
 }
 
-void PrepareSettingsWindow(Session& session, double dotsPerInch) {
+void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.shownPage = 0;
     s.layoutItem = static_cast<int>(session.main.layout);
@@ -58,7 +58,7 @@ void PrepareSettingsWindow(Session& session, double dotsPerInch) {
     (void)CheckBackupDue(session, BackupCheck::StatusOnly);
 }
 
-void ChooseLayout(Session& session, int index) {
+void ChooseLayout(StaffLayer& session, int index) {
     WorkstationSettings& s = session.workstation;
     s.layoutItem = index;
     if (index == s.layoutItemAtShow) return;
@@ -70,7 +70,7 @@ void ChooseLayout(Session& session, int index) {
         ShowMessageDialog(kRestartNotice);
 }
 
-void ChooseRowsPerPage(Session& session, int index) {
+void ChooseRowsPerPage(StaffLayer& session, int index) {
     WorkstationSettings& s = session.workstation;
     s.rowsPerPageItem = index;
     if (index != s.rowsPerPageItemAtShow) ShowMessageDialog(kRestartNotice);
@@ -82,7 +82,7 @@ QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
     return QString::asprintf(" %3.1f cm ", cm);
 }
 
-void ChooseExtraWidth(Session& session, int index, double dotsPerInch) {
+void ChooseExtraWidth(StaffLayer& session, int index, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.extraWidthItem = index;
     const QString item =
@@ -96,7 +96,7 @@ int HelpTopicOfPage(int page) {
     return page >= 0 && page < 6 ? kTopics[page] : 0;
 }
 
-void SetNeighbourDays(Session& session, NeighbourDays which, bool on) {
+void SetNeighbourDays(StaffLayer& session, NeighbourDays which, bool on) {
     struct Target {
         bool WorkstationSettings::*box;
         int* flag;
@@ -113,7 +113,7 @@ void SetNeighbourDays(Session& session, NeighbourDays which, bool on) {
     if (on) session.poll.lastMonthCheckSecond = 0;
 }
 
-void ToggleDepartmentColours(Session& session) {
+void ToggleDepartmentColours(StaffLayer& session) {
     WorkstationSettings& s = session.workstation;
     MainState& m = session.main;
     const bool enable = !m.status.departmentColoursButtonEnabled;
@@ -122,14 +122,14 @@ void ToggleDepartmentColours(Session& session) {
     ShowMainStatus(session);
 }
 
-void WorkstationEmployeeChosen(Session& session, const QString& previousKey) {
+void WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey) {
     if (session.workstation.workstationEmployee == previousKey) return;
     WorkstationHooks& hooks = session.staff.workstationHooks;
     if (hooks.WorkstationEmployeeChanged) hooks.WorkstationEmployeeChanged();
     if (!session.folderSettings.cloudMode) WriteChangeMarker(session);
 }
 
-void ClearWorkstationEmployee(Session& session) {
+void ClearWorkstationEmployee(StaffLayer& session) {
     WorkstationSettings& s = session.workstation;
     s.workstationEmployee.clear();
     s.workstationEmployeeName.clear();
@@ -139,7 +139,7 @@ void ClearWorkstationEmployee(Session& session) {
     ShowAllEmployees(session);
 }
 
-bool OpenOwnPasswordChange(Session& session, const std::function<void()>& showOwnPassword) {
+bool OpenOwnPasswordChange(StaffLayer& session, const std::function<void()>& showOwnPassword) {
     if (session.folderSettings.cloudMode) {
         if (RefusedWithoutSync(session)) return false;
         showOwnPassword();
@@ -155,7 +155,7 @@ bool OpenOwnPasswordChange(Session& session, const std::function<void()>& showOw
     return true;
 }
 
-bool OpenPersonalFilters(Session& session, const std::function<bool()>& takeLockAndShow) {
+bool OpenPersonalFilters(StaffLayer& session, const std::function<bool()>& takeLockAndShow) {
     if (session.workstation.workstationEmployee.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
                           kChooseEmployeeFirst);
@@ -164,7 +164,7 @@ bool OpenPersonalFilters(Session& session, const std::function<bool()>& takeLock
     return takeLockAndShow();
 }
 
-bool OpenVacationRequest(Session& session, const std::function<void()>& showRequest) {
+bool OpenVacationRequest(StaffLayer& session, const std::function<void()>& showRequest) {
     const QString key = session.workstation.workstationEmployee;
     if (key.isEmpty()) {
         ShowMessageDialog(
@@ -177,7 +177,7 @@ bool OpenVacationRequest(Session& session, const std::function<void()>& showRequ
     return true;
 }
 
-bool SettingsMayClose(Session& session) {
+bool SettingsMayClose(StaffLayer& session) {
     const WorkstationSettings& s = session.workstation;
     if (!s.workstationEmployee.isEmpty()) return true;
     if (s.remindersOn) {
@@ -195,7 +195,7 @@ bool SettingsMayClose(Session& session) {
     return true;
 }
 
-QList<std::pair<QString, QString>> WorkstationValues(Session& session) {
+QList<std::pair<QString, QString>> WorkstationValues(StaffLayer& session) {
     const WorkstationSettings& s = session.workstation;
     const QString view = s.startWithMonthView  ? QStringLiteral("1")
                          : s.startWithWeekView ? QStringLiteral("2")
@@ -244,7 +244,7 @@ QList<std::pair<QString, QString>> WorkstationValues(Session& session) {
     };
 }
 
-bool WriteWorkstationSettings(Session& session) {
+bool WriteWorkstationSettings(StaffLayer& session) {
     WorkstationSettings& s = session.workstation;
     MainState& m = session.main;
     m.status.reminderMarkVisible = s.remindersOn;

@@ -10,7 +10,7 @@
 #include "core/hooks.h"
 #include "core/workstationstate.h"
 
-struct Session;
+struct StaffLayer;
 
 // ---- The settings window's workstation pages ------------------------------------
 // Everything the window does besides showing its controls; the controls are
@@ -18,13 +18,13 @@ struct Session;
 
 // Every showing: the layout choices remembered, the first page, and the
 // centimetre label filled (no restart notice then).
-void PrepareSettingsWindow(Session& session, double dotsPerInch);
+void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch);
 
 // The restart notices of the three layout choices; each also takes the new index.
-void ChooseLayout(Session& session, int index);
-void ChooseRowsPerPage(Session& session, int index);
+void ChooseLayout(StaffLayer& session, int index);
+void ChooseRowsPerPage(StaffLayer& session, int index);
 // Also fills the centimetre caption of the chosen extra width.
-void ChooseExtraWidth(Session& session, int index, double dotsPerInch);
+void ChooseExtraWidth(StaffLayer& session, int index, double dotsPerInch);
 // " %3.1f cm " for the number at the start of item's text, in pixels.
 QString ExtraWidthCentimetres(const QString& item, double dotsPerInch);
 
@@ -34,44 +34,44 @@ int HelpTopicOfPage(int page);
 // The neighbouring months' days of the month and week views, kept in step with
 // their globals; ticking one makes the next repaint look at the month files.
 enum class NeighbourDays { MonthBefore, MonthAfter, WeekBefore, WeekAfter };
-void SetNeighbourDays(Session& session, NeighbourDays which, bool on);
+void SetNeighbourDays(StaffLayer& session, NeighbourDays which, bool on);
 // Department colours switched: the main window's button and "auch im
 // Terminbereich" follow.
-void ToggleDepartmentColours(Session& session);
+void ToggleDepartmentColours(StaffLayer& session);
 
 // "&Auswählen" done: when the chooser set another key than previousKey, the
 // other units learn of the new employee (the timer's checks and, outside
 // cloud mode, every workstation through the change marker).
-void WorkstationEmployeeChosen(Session& session, const QString& previousKey);
+void WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey);
 // "X": no employee at this PC, its personal filters gone, all employees shown.
-void ClearWorkstationEmployee(Session& session);
+void ClearWorkstationEmployee(StaffLayer& session);
 
 // Cloud mode while the synchronisation is not known to run: shows the
 // no-synchronisation notice and gives true; the caller opens nothing.
-bool RefusedWithoutSync(Session& session);
+bool RefusedWithoutSync(StaffLayer& session);
 
 // The buttons of page 4 that open windows of other units, each through the
 // opener given (the window shown modally). Each gives true when it opened it.
 // "&Mitarbeiter - Passwort ändern": under "~dvmapass.vld", or in cloud mode
 // only while synchronisation runs.
-[[nodiscard]] bool OpenOwnPasswordChange(Session& session, const std::function<void()>& showOwnPassword);
+[[nodiscard]] bool OpenOwnPasswordChange(StaffLayer& session, const std::function<void()>& showOwnPassword);
 // "&Eigene Filter verwalten": needs an employee at this PC. The editor takes
 // "~dvfil-<key>.vld" itself; takeLockAndShow returns whether it could.
-[[nodiscard]] bool OpenPersonalFilters(Session& session, const std::function<bool()>& takeLockAndShow);
+[[nodiscard]] bool OpenPersonalFilters(StaffLayer& session, const std::function<bool()>& takeLockAndShow);
 // "Urlaubsantrag": needs an employee at this PC and the right to change its
 // appointments.
-[[nodiscard]] bool OpenVacationRequest(Session& session, const std::function<void()>& showRequest);
+[[nodiscard]] bool OpenVacationRequest(StaffLayer& session, const std::function<void()>& showRequest);
 
 // "&Schließen": false (after the message) while reminders or the presence
 // lamp are on without an employee at this PC.
-[[nodiscard]] bool SettingsMayClose(Session& session);
+[[nodiscard]] bool SettingsMayClose(StaffLayer& session);
 
 // The values the window's close writes, in their fixed order, as stored.
-QList<std::pair<QString, QString>> WorkstationValues(Session& session);
+QList<std::pair<QString, QString>> WorkstationValues(StaffLayer& session);
 // The window's close: the reminder image, the reminder kinds, then every
 // value written in order. True when all were written; false after "Registrierung
 // kann nicht gelesen werden [2174]" (the values written before the failure stay).
-[[nodiscard]] bool WriteWorkstationSettings(Session& session);
+[[nodiscard]] bool WriteWorkstationSettings(StaffLayer& session);
 
 // Steps of units built later, a member of the staff part of the session; an
 // unset hook does nothing.

@@ -12,8 +12,8 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "session/session.h"
 #include "staff/passwords.h"
+#include "statistics/statisticssession.h"
 
 namespace {
 
@@ -443,7 +443,7 @@ QString DisplayedEmployeeName(const QString& key, const StringList& longNames) {
     return longName.isEmpty() ? key : longName;
 }
 
-void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringList& keys) {
+void ChooseEmployees(StatisticsLayer& session, StatisticsChoice& choice, const QStringList& keys) {
     choice.employees = keys;
     choice.names.clear();
     choice.privateMasked.clear();
@@ -633,7 +633,7 @@ QString YearTableLine(const QString& name, const std::array<double, 12>& months,
     return YearTableLineOfCells(name, months, YearMonthCells(months), year, YearTotalCell(year));
 }
 
-StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice, int year,
+StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const StatisticsChoice& choice, int year,
                                       const StringList& recurringList) {
     const qsizetype n = choice.employees.size();
     const ItemValuer value(choice);

@@ -14,7 +14,7 @@
 #include "core/stringlist.h"
 #include "statistics/statisticsdayitems.h"
 
-struct Session;
+struct StatisticsLayer;
 
 // The appointment kind each kind box position shows (0 = kind 1 "E" …):
 // P A R | O F T | E I S | G U K, then the unused positions.
@@ -64,7 +64,7 @@ QStringList EmployeesOfDepartment(const QString& item, const StringList& allEmpl
 QString DisplayedEmployeeName(const QString& key, const StringList& longNames);
 // Sets the employees of a choice with their shown names and password state
 // from the session's data folder.
-void ChooseEmployees(Session& session, StatisticsChoice& choice, const QStringList& keys);
+void ChooseEmployees(StatisticsLayer& session, StatisticsChoice& choice, const QStringList& keys);
 
 // A computed table: the text lines and the list rows (the employees, an empty
 // row and the sum row).
@@ -119,7 +119,7 @@ QString YearInfoLine(int year, const QDate& today, int employees, const QString&
 // Reads the twelve month files of the year one after the other through the
 // file store (a missing one counts as empty, an unreadable one is reported
 // by the file store and counts as empty) and counts them.
-[[nodiscard]] StatisticsTable ComputeYearStatistics(Session& session, const StatisticsChoice& choice,
+[[nodiscard]] StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const StatisticsChoice& choice,
                                                     int year, const StringList& recurringList);
 // One line of the year's text table (131 characters): name, twelve month values, year.
 QString YearTableLine(const QString& name, const std::array<double, 12>& months, double year);

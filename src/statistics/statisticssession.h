@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "statistics/statisticsdayitems.h"
+#include "timerec/timerecordingsession.h"
 
 // What one statistics window holds between its opening and its closing: the
 // employees chosen, and the result shown (its text table is what the export
@@ -22,4 +23,10 @@ struct StatisticsSession {
     MonthDayLines previousMonth, nextMonth;
     // The appointment kinds both windows count: '1' at n-1 counts kind n.
     QString kindFlags = QStringLiteral("00000000000000000000");
+};
+
+// The session as far as statistics reaches: the layers below and the statistics state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct StatisticsLayer : TimeRecordingLayer {
+    StatisticsSession statistics;
 };

@@ -3,7 +3,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
-#include "session/session.h"
+#include "timerec/timerecordingsession.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ BreakRowCheck CheckBreakRow(int row, const BreakRow& in) {
     return c;
 }
 
-BreakSaveResult SaveBreakWindows(Session& session, const std::array<BreakRow, 3>& rows) {
+BreakSaveResult SaveBreakWindows(TimeRecordingLayer& session, const std::array<BreakRow, 3>& rows) {
     std::array<QString, 3> values;
     for (int i = 0; i < 3; ++i) {
         const BreakRowCheck c = CheckBreakRow(i + 1, rows[i]);
@@ -102,7 +102,7 @@ QString NormalizedExternalFlags(const QString& flags) {
     return f;
 }
 
-ExternalKindsSave SaveExternalKinds(Session& session, const QString& flags) {
+ExternalKindsSave SaveExternalKinds(TimeRecordingLayer& session, const QString& flags) {
     const QString value = NormalizedExternalFlags(flags);
     const StringList before = session.folderSettings.settingsLines;
     if (!StoreSettingChanges(session, {{QStringLiteral("extzeitbox"), value}})) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <array>
 
-struct Session;
+struct TimeRecordingLayer;
 
 // One row of the break dialog as entered.
 struct BreakRow {
@@ -34,7 +34,8 @@ struct BreakSaveResult {
 // (already re-read under "~dvconfig.vld", which the caller holds), saves it
 // with the change marker, and only then takes the values into the system
 // settings. A failed save leaves the settings list and the values as they were.
-[[nodiscard]] BreakSaveResult SaveBreakWindows(Session& session, const std::array<BreakRow, 3>& rows);
+[[nodiscard]] BreakSaveResult SaveBreakWindows(TimeRecordingLayer& session,
+                                               const std::array<BreakRow, 3>& rows);
 
 // The default value of window n (0..2), as the loader of the settings uses it.
 [[nodiscard]] QString DefaultBreakWindow(int index);
@@ -43,6 +44,6 @@ enum class ExternalKindsSave { Saved, SaveFailed };
 // Sets only extzeitbox (kinds 5 and 6 always '0') in the settings list re-read
 // under the lock the caller holds, saves it with the change marker, and only
 // then changes the in-memory flags.
-[[nodiscard]] ExternalKindsSave SaveExternalKinds(Session& session, const QString& flags);
+[[nodiscard]] ExternalKindsSave SaveExternalKinds(TimeRecordingLayer& session, const QString& flags);
 // flags with the vacation and sick kinds cleared.
 [[nodiscard]] QString NormalizedExternalFlags(const QString& flags);

@@ -73,7 +73,7 @@ QString ExternalWorkbookName(int year, int month) {
     return QString::asprintf("ExtZeiten_%.4i_%.2i.xlsx", year, month);
 }
 
-bool SaveExternalTimesWorkbook(Session& session, const QString& path, int year, int month,
+bool SaveExternalTimesWorkbook(TimeRecordingLayer& session, const QString& path, int year, int month,
                                const QStringList& table, const QString& flags, const QStringList& kindNames) {
     HoursSheet s;
     s.sheetName = QString::asprintf("ExtZeiten_%.4i_%.2i", year, month);

@@ -7,7 +7,7 @@
 
 #include "timerec/monthevaluation.h"
 
-struct Session;
+struct TimeRecordingLayer;
 
 // Positions 1..7 of the table are these kinds.
 inline constexpr std::array<int, 7> kExternalTablePositions = {1, 2, 3, 7, 8, 9, 4};
@@ -29,6 +29,6 @@ struct ExternalTimesInput {
 [[nodiscard]] QStringList BuildExternalTimesTable(const ExternalTimesInput& input, EvaluationUnit unit);
 
 [[nodiscard]] QString ExternalWorkbookName(int year, int month);  // "ExtZeiten_%.4i_%.2i.xlsx"
-[[nodiscard]] bool SaveExternalTimesWorkbook(Session& session, const QString& path, int year, int month,
-                                             const QStringList& table, const QString& flags,
+[[nodiscard]] bool SaveExternalTimesWorkbook(TimeRecordingLayer& session, const QString& path, int year,
+                                             int month, const QStringList& table, const QString& flags,
                                              const QStringList& kindNames);

@@ -1,9 +1,9 @@
 #include "timerec/hoursworkbook.h"
 
 #include "office/excel.h"
-#include "session/session.h"
+#include "timerec/timerecordingsession.h"
 
-bool SaveHoursWorkbook(Session& session, const QString& path, const HoursSheet& s) {
+bool SaveHoursWorkbook(TimeRecordingLayer& session, const QString& path, const HoursSheet& s) {
     TExcelRemoteControl& x = session.office.excel;
     x.ExcelOpen(false);
     if (!x.ExcelIsOpen) return false;

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <vector>
 
-struct Session;
+struct TimeRecordingLayer;
 
 struct HoursSheetRow {
     QString name;
@@ -22,4 +22,5 @@ struct HoursSheet {
     QChar hoursColumn = u'K';   // where "[h]" stands in row 2
 };
 // Builds the workbook and saves it at path; false when it could not be written.
-[[nodiscard]] bool SaveHoursWorkbook(Session& session, const QString& path, const HoursSheet& sheet);
+[[nodiscard]] bool SaveHoursWorkbook(TimeRecordingLayer& session, const QString& path,
+                                     const HoursSheet& sheet);

@@ -10,13 +10,13 @@
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "printing/employeemonthlist.h"
-#include "session/session.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookingfile.h"
 #include "timerec/bookinglimits.h"
 #include "timerec/targetfile.h"
+#include "timerec/timerecordingsession.h"
 
-MonthAccount ComputeAccountOf(Session& session, const QString& employee, const ReferenceTime& ref,
+MonthAccount ComputeAccountOf(TimeRecordingLayer& session, const QString& employee, const ReferenceTime& ref,
                               const QDateTime& now) {
     TimeRecordingSession& tr = session.timeRecording;
     const QString folder = session.dataFolder.path;
@@ -55,7 +55,7 @@ MonthAccount ComputeAccountOf(Session& session, const QString& employee, const R
     return account;
 }
 
-MonthBookingsView ShowMonthBookings(Session& session, const QString& employee) {
+MonthBookingsView ShowMonthBookings(TimeRecordingLayer& session, const QString& employee) {
     TimeRecordingSession& tr = session.timeRecording;
     PrintingSession& printing = session.printing;
     MonthBookingsView v;
@@ -154,7 +154,7 @@ QStringList BuildExternalTimesExplanation(const QString& flags,
     return l;
 }
 
-QString ShownMonthBookingInformation(Session& session) {
+QString ShownMonthBookingInformation(TimeRecordingLayer& session) {
     TimeRecordingSession& tr = session.timeRecording;
     const BookingLimits limits = LoadBookingTimeLimits(
         session, session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);

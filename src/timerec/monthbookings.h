@@ -8,7 +8,7 @@
 
 #include "timerec/monthaccount.h"
 
-struct Session;
+struct TimeRecordingLayer;
 
 struct MonthBookingsView {
     bool loaded = false;  // the booking file could be read
@@ -21,12 +21,12 @@ struct MonthBookingsView {
 
 // The month shown in the planner for employee, with the folder's settings,
 // targets, limits and appointments as this workstation holds them.
-[[nodiscard]] MonthBookingsView ShowMonthBookings(Session& session, const QString& employee);
+[[nodiscard]] MonthBookingsView ShowMonthBookings(TimeRecordingLayer& session, const QString& employee);
 
 // The account of employee for the shown month from the bookings already in
 // session.timeRecording.bookingList and the reference time given (read once
 // by the caller).
-[[nodiscard]] MonthAccount ComputeAccountOf(Session& session, const QString& employee,
+[[nodiscard]] MonthAccount ComputeAccountOf(TimeRecordingLayer& session, const QString& employee,
                                             const ReferenceTime& reference, const QDateTime& now);
 
 // The empty-month text of the card's hidden list.
@@ -36,7 +36,7 @@ inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen fü
 [[nodiscard]] QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
                                              const std::array<QString, 3>& breakWindows);
 // The information text for the shown month, its booking limits loaded afresh.
-[[nodiscard]] QString ShownMonthBookingInformation(Session& session);
+[[nodiscard]] QString ShownMonthBookingInformation(TimeRecordingLayer& session);
 // Per active window "  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n"; empty for an inactive one.
 [[nodiscard]] QString BreakRuleText(const QString& breakWindow);
 

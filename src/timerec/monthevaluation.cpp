@@ -6,11 +6,11 @@
 #include "core/foldersettings.h"
 #include "core/presence.h"
 #include "core/viewdate.h"
-#include "session/session.h"
 #include "timerec/bookingfile.h"
 #include "timerec/hoursworkbook.h"
 #include "timerec/monthbookings.h"
 #include "timerec/targetfile.h"
+#include "timerec/timerecordingsession.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ MonthEvaluation BuildMonthEvaluation(const std::vector<EvaluationEmployee>& empl
     return ev;
 }
 
-std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStringList& keys,
+std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session, const QStringList& keys,
                                                   const StringList& longNames, const QDateTime& now) {
     TimeRecordingSession& tr = session.timeRecording;
     std::vector<EvaluationEmployee> out;
@@ -168,7 +168,7 @@ QString EvaluationWorkbookName(int year, int month) {
     return QString::asprintf("mon_istsoll_%.4i_%.2i.xlsx", year, month);
 }
 
-bool SaveEvaluationWorkbook(Session& session, const QString& path, int year, int month,
+bool SaveEvaluationWorkbook(TimeRecordingLayer& session, const QString& path, int year, int month,
                             const QStringList& table) {
     HoursSheet s;
     s.sheetName = EvaluationWorkbookName(year, month);

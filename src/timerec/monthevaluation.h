@@ -12,7 +12,7 @@
 #include "core/stringlist.h"
 #include "timerec/monthaccount.h"
 
-struct Session;
+struct TimeRecordingLayer;
 
 enum class EvaluationUnit { Decimal = 1, HoursMinutes = 2 };
 
@@ -41,7 +41,8 @@ struct MonthEvaluation {
 
 // Every employee of the list, in order, for the shown month: the booking file
 // loaded once and the data folder's clock read once at the start.
-[[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(Session& session, const QStringList& keys,
+[[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session,
+                                                                const QStringList& keys,
                                                                 const StringList& longNames,
                                                                 const QDateTime& now);
 
@@ -60,6 +61,6 @@ enum class HoursCarryResult { Saved, OutOfRange, Failed };
 [[nodiscard]] QString CarriedTargetValue(const QString& value, const QString& balance);
 
 // The workbook of the decimal table; false when it could not be written.
-[[nodiscard]] bool SaveEvaluationWorkbook(Session& session, const QString& path, int year, int month,
-                                          const QStringList& table);
+[[nodiscard]] bool SaveEvaluationWorkbook(TimeRecordingLayer& session, const QString& path, int year,
+                                          int month, const QStringList& table);
 [[nodiscard]] QString EvaluationWorkbookName(int year, int month);  // "mon_istsoll_%.4i_%.2i.xlsx"

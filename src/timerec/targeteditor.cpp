@@ -3,8 +3,8 @@
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "office/excel.h"
-#include "session/session.h"
 #include "timerec/monthevaluation.h"
+#include "timerec/timerecordingsession.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ QString TargetWorkbookName(TargetColumn column, int year) {
     return QString::asprintf("korrektur_stunden_%.4i.xlsx", year);
 }
 
-bool SaveTargetWorkbook(Session& session, const QString& path, TargetColumn column, int year,
+bool SaveTargetWorkbook(TimeRecordingLayer& session, const QString& path, TargetColumn column, int year,
                         const std::vector<TargetSheetRow>& rows) {
     TExcelRemoteControl& x = session.office.excel;
     x.ExcelOpen(false);

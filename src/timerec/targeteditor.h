@@ -11,7 +11,7 @@
 #include "timerec/monthaccount.h"
 #include "timerec/targetfile.h"
 
-struct Session;
+struct TimeRecordingLayer;
 
 enum class TargetColumn { Target, CarryOver, Correction };
 
@@ -83,5 +83,5 @@ struct TargetSheetRow {
     QString number, name;
     std::array<QString, 12> months;
 };
-[[nodiscard]] bool SaveTargetWorkbook(Session& session, const QString& path, TargetColumn column, int year,
-                                      const std::vector<TargetSheetRow>& rows);
+[[nodiscard]] bool SaveTargetWorkbook(TimeRecordingLayer& session, const QString& path, TargetColumn column,
+                                      int year, const std::vector<TargetSheetRow>& rows);

@@ -8,6 +8,7 @@
 
 #include "core/stringlist.h"
 #include "timerec/monthaccount.h"
+#include "vacation/vacationsession.h"
 
 // The time recording folder's state for one open data folder, a member of Session.
 struct TimeRecordingSession {
@@ -21,4 +22,10 @@ struct TimeRecordingSession {
     std::array<QString, 12> bookingLimitFrom, bookingLimitTo;
     // The last computed account (the card's values and the minutes per kind).
     MonthAccount lastAccount;
+};
+
+// The session as far as time recording reaches: the layers below and the time recording state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct TimeRecordingLayer : VacationLayer {
+    TimeRecordingSession timeRecording;
 };

@@ -8,9 +8,9 @@
 #include "core/listedit.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "vacation/vacationaccounts.h"
+#include "vacation/vacationsession.h"
 
 namespace {
 constexpr int kMaxKeyLength = 20;
@@ -181,7 +181,7 @@ namespace {
 // Whether the account figures of key may be shown without asking: the
 // employee's own or the appointment administrator's right, or with
 // "urladmin" the vacation administrator's, all checked without a prompt.
-bool FiguresAllowedSilently(Session& session, const QString& key) {
+bool FiguresAllowedSilently(VacationLayer& session, const QString& key) {
     session.view.currentEmployeeKey = key;
     PasswordPromptState& prompt = session.staff.passwords;
     prompt.purpose = PasswordPromptPurpose::Probe;
@@ -194,7 +194,7 @@ bool FiguresAllowedSilently(Session& session, const QString& key) {
 }
 }  // namespace
 
-AbsenceOverviewInput ShownAbsenceOverviewInput(Session& session, AbsenceYearKind kind) {
+AbsenceOverviewInput ShownAbsenceOverviewInput(VacationLayer& session, AbsenceYearKind kind) {
     AbsenceOverviewInput in;
     in.kind = kind;
     in.base = ShownYearAppointmentsInput(session);

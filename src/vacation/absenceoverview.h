@@ -13,7 +13,7 @@
 #include "vacation/absenceyear.h"
 #include "vacation/yearappointments.h"
 
-struct Session;
+struct VacationLayer;
 
 // The window's day columns are narrower than the yearly appointments'.
 constexpr int kAbsenceDayColumnWidth = 10;
@@ -72,4 +72,4 @@ QString AbsencePictureName(AbsenceYearKind kind, int year, const QDateTime& take
 
 // What the open data folder's overview of kind draws (runs the silent rights
 // check per row for vacation with figures).
-AbsenceOverviewInput ShownAbsenceOverviewInput(Session& session, AbsenceYearKind kind);
+AbsenceOverviewInput ShownAbsenceOverviewInput(VacationLayer& session, AbsenceYearKind kind);

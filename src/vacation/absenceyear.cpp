@@ -6,9 +6,9 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/viewdate.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "vacation/vacationaccounts.h"
+#include "vacation/vacationsession.h"
 
 namespace {
 QChar LetterOfKind(AbsenceYearKind kind) {
@@ -70,7 +70,7 @@ AbsenceHalves AbsenceHalvesOfDay(const QString& dayLine, QChar letter) {
     return h;
 }
 
-void CollectAbsenceEntries(Session& session) {
+void CollectAbsenceEntries(VacationLayer& session) {
     AbsenceYearState& u = session.vacation.absenceYear;
     u.EntryLetter = LetterOfKind(u.kind);
     QStringList collected;

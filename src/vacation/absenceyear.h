@@ -6,7 +6,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct VacationLayer;
 
 // Which entries the overview collects; the values are the dialog's former numbers.
 enum class AbsenceYearKind {
@@ -26,7 +26,7 @@ struct AbsenceYearState {
 
 // Fills overviewLines from the twelve month files of the shown year with the
 // lines that hold an entry of the kind that kind selects.
-void CollectAbsenceEntries(Session& session);
+void CollectAbsenceEntries(VacationLayer& session);
 
 // An absence entry from..to (HHMM texts) is a whole day when it starts at
 // 01:15, 11:15 or 21:15 or when to - from, taken on the HHMM numbers, is

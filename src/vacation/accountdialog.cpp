@@ -4,8 +4,8 @@
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "session/session.h"
 #include "staff/employees.h"
+#include "vacation/vacationsession.h"
 
 bool IsNumericText(const QString& text) {
     if (text.startsWith(u'-')) return true;
@@ -43,7 +43,7 @@ double PlannedOf(const RemainingVacationState& state, const QString& key) {
     return state.PlannedDays.Value(key).toDouble();
 }
 
-AccountDialogStart StartAccountDialog(Session& session, const QString& accountFile) {
+AccountDialogStart StartAccountDialog(VacationLayer& session, const QString& accountFile) {
     AccountDialogStart start;
     start.employees = ReadEmployeeFile(session, start.employeeLines);
     start.accounts = LoadExistingList(session, accountFile, start.accountCopy);
@@ -52,7 +52,7 @@ AccountDialogStart StartAccountDialog(Session& session, const QString& accountFi
     return start;
 }
 
-int SaveVacationAccounts(Session& session, const QString& accountFile, const StringList& accounts) {
+int SaveVacationAccounts(VacationLayer& session, const QString& accountFile, const StringList& accounts) {
     if (SaveListAndMarkChange(session, accountFile, accounts) == 0) return 0;
     session.vacation.accounts.AccountList = accounts;
     return 1;

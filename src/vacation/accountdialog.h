@@ -36,10 +36,10 @@ struct AccountDialogStart {
 // Reads the employee list (telling when it is missing) and the account file
 // (creating it empty when missing), then counts the planned days of the
 // shown employees.
-[[nodiscard]] AccountDialogStart StartAccountDialog(Session& session, const QString& accountFile);
+[[nodiscard]] AccountDialogStart StartAccountDialog(VacationLayer& session, const QString& accountFile);
 
 // Writes the edited accounts, then the change marker; only after both the
 // shared list takes the saved lines. 1 on success, 0 when the write failed
 // (no marker, the shared list untouched).
-[[nodiscard]] int SaveVacationAccounts(Session& session, const QString& accountFile,
+[[nodiscard]] int SaveVacationAccounts(VacationLayer& session, const QString& accountFile,
                                        const StringList& accounts);

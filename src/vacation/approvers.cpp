@@ -6,8 +6,8 @@
 
 #include "core/filestore.h"
 #include "core/textcut.h"
-#include "session/session.h"
 #include "staff/employees.h"
+#include "vacation/vacationsession.h"
 
 namespace {
 // Windows-1252 at 0x80..0x9F; the rest of the code page is Latin-1.
@@ -56,7 +56,7 @@ int SaveApprovers(const QString& path, const StringList& keys) {
     return SaveListToFile(path, keys);
 }
 
-QString ApproverDisplayName(Session& session, const QString& key) {
+QString ApproverDisplayName(VacationLayer& session, const QString& key) {
     return DisplayNameOf(session, key).left(20);
 }
 

@@ -8,7 +8,7 @@
 #include "core/listedit.h"
 #include "core/stringlist.h"
 
-struct Session;
+struct VacationLayer;
 
 // The file's text: by its byte-order mark (UTF-8, UTF-16), else UTF-8 when
 // the bytes are valid UTF-8, else Windows-1252 (files of older installations).
@@ -19,7 +19,7 @@ QString DecodeApproverText(const QByteArray& bytes);
 [[nodiscard]] int SaveApprovers(const QString& path, const StringList& keys);
 
 // An approver as the dialogs list him: the display name cut to 20 characters.
-QString ApproverDisplayName(Session& session, const QString& key);
+QString ApproverDisplayName(VacationLayer& session, const QString& key);
 
 // The editor's two lists of keys: employees who are not approvers (in
 // employee order) and the approvers (in file order).

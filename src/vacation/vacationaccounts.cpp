@@ -13,9 +13,9 @@
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "session/session.h"
 #include "staff/employees.h"
 #include "vacation/absenceyear.h"
+#include "vacation/vacationsession.h"
 
 namespace {
 double ReadField(const QString& value, int from) {
@@ -32,7 +32,7 @@ AccountFigures ReadAccountFigures(const QString& value) {
     return {ReadField(value, 0), ReadField(value, 8), ReadField(value, 16)};
 }
 
-void CountPlannedVacation(Session& session) {
+void CountPlannedVacation(VacationLayer& session) {
     RemainingVacationState& r = session.vacation.accounts;
     const StringList& shown = session.employeeLists.shownEmployees;
     struct Slot {
@@ -93,7 +93,7 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
         f.Remaining);
 }
 
-void ShowVacationAccount(Session& session, const QString& employeeKey, VacationAccountShow show) {
+void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, VacationAccountShow show) {
     RemainingVacationState& r = session.vacation.accounts;
     r.VacationEmployeeKey = employeeKey;
     r.shownEmployeeKeys = QStringList{employeeKey};
@@ -140,7 +140,7 @@ void ShowVacationAccount(Session& session, const QString& employeeKey, VacationA
     }
 }
 
-void InstallVacationAccountOwner(Session& session) {
+void InstallVacationAccountOwner(VacationLayer& session) {
     InstallPolledVacationAccounts(session, [&session] {
         PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
     });

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct VacationLayer;
 
 // One account as stored: three figures of an account line's value.
 struct AccountFigures {
@@ -53,7 +53,7 @@ struct RemainingVacationState {
 AccountFigures ReadAccountFigures(const QString& value);
 
 // Rebuilds PlannedDays for the shown year and the shown employees.
-void CountPlannedVacation(Session& session);
+void CountPlannedVacation(VacationLayer& session);
 
 // What ShowVacationAccount shows besides computing VacationFigures; the
 // values are the former mode numbers.
@@ -62,11 +62,11 @@ enum class VacationAccountShow {
     Notice = 1,         // the notice window shows the account
     RequestLabels = 2,  // the vacation request's labels
 };
-void ShowVacationAccount(Session& session, const QString& employeeKey, VacationAccountShow show);
+void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, VacationAccountShow show);
 
 // The summary's text for a display name and the six figures.
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
 
 // Installs the reloads of the vacation accounts: the poll's (change-marker
 // group) and the year calendar's; and the planner's showing of an account.
-void InstallVacationAccountOwner(Session& session);
+void InstallVacationAccountOwner(VacationLayer& session);

@@ -17,7 +17,7 @@
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/wholefile.h"
-#include "session/session.h"
+#include "vacation/vacationsession.h"
 
 DayCountInput ParseDayCount(const QString& typed) {
     if (typed.isEmpty()) return {0.0, {}};
@@ -56,7 +56,7 @@ QString Cut(const QString& text, int width) {
 }
 }  // namespace
 
-void FillApplicantData(Session& session, VacationRequest& request, StringList& contacts) {
+void FillApplicantData(VacationLayer& session, VacationRequest& request, StringList& contacts) {
     StringList departments;
     if (LoadTextFileOnce(session.catalogue.EmployeeDepartmentFilePath, departments) != 1) departments.Clear();
     const int d = departments.IndexOfName(CutEmployeeKey(request.applicantKey));

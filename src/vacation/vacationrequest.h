@@ -10,7 +10,7 @@
 #include "core/stringlist.h"
 #include "vacation/vacationaccounts.h"
 
-struct Session;
+struct VacationLayer;
 
 class QPainter;
 struct OfficeSession;
@@ -56,7 +56,7 @@ QString SingleMailAddress(const QString& value);
 // The applicant's department, personnel number and address from dvmaabt.vld
 // and dvmatelef.vld (missing files count as empty). contacts receives the
 // contact lines for the approver's lookup.
-void FillApplicantData(Session& session, VacationRequest& request, StringList& contacts);
+void FillApplicantData(VacationLayer& session, VacationRequest& request, StringList& contacts);
 // The approver's address in the contact lines, kNoMailAddress when there is none.
 QString ApproverMail(const StringList& contacts, const QString& approverKey);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/printingsession.h"
 #include "vacation/absenceoverview.h"
 #include "vacation/absenceyear.h"
 #include "vacation/vacationaccounts.h"
@@ -13,4 +14,10 @@ struct VacationSession {
     YearAppointmentsOverview yearAppointments;
     // The absence year overview as its window last built it; its exports draw it.
     AbsenceOverview absenceOverview;
+};
+
+// The session as far as vacation reaches: the layers below and the vacation state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct VacationLayer : PrintingLayer {
+    VacationSession vacation;
 };

@@ -19,9 +19,9 @@
 #include "core/viewdate.h"
 #include "planner/viewinputs.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 #include "staff/weekplans.h"
 #include "vacation/bandedjpeg.h"
+#include "vacation/vacationsession.h"
 #include "vacation/yearappointmentschart.h"
 
 namespace {
@@ -241,7 +241,7 @@ struct MonthLines {
     QHash<QString, QVector<QPair<int, QString>>> byEmployee;
 };
 
-MonthLines ReadMonth(Session& session, int year, int month, int& reads) {
+MonthLines ReadMonth(VacationLayer& session, int year, int month, int& reads) {
     MonthLines month_;
     const QString path = MonthFilePath(session, year, month);
     StringList lines;
@@ -260,7 +260,7 @@ MonthLines ReadMonth(Session& session, int year, int month, int& reads) {
 
 // Items of one day: the recurring ones of the loaded employee, then the
 // one-time ones of the day's line, sorted by text as the list box keeps them.
-QStringList DayItems(Session& session, const QString& key, const QDate& date, const QString* value) {
+QStringList DayItems(VacationLayer& session, const QString& key, const QDate& date, const QString* value) {
     QStringList items;
     MatchRecurringOnDay(session, key, date, items);
     if (value) {
@@ -281,7 +281,7 @@ QStringList DayItems(Session& session, const QString& key, const QDate& date, co
 }
 }  // namespace
 
-YearAppointmentsOverview BuildYearAppointments(Session& session, const YearAppointmentsInput& input) {
+YearAppointmentsOverview BuildYearAppointments(VacationLayer& session, const YearAppointmentsInput& input) {
     YearAppointmentsOverview o;
     o.tables = LayOutYear(input.year, input.holidays);
     o.employees = input.employees;
@@ -337,7 +337,7 @@ QString YearAppointmentsPictureName(int year, const QDateTime& taken) {
                              d.month(), d.year(), t.hour(), t.minute());
 }
 
-YearAppointmentsInput ShownYearAppointmentsInput(Session& session) {
+YearAppointmentsInput ShownYearAppointmentsInput(VacationLayer& session) {
     YearAppointmentsInput in;
     in.year = session.view.shownYear;
     in.employees = session.employeeLists.shownEmployees.Lines();

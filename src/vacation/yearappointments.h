@@ -13,7 +13,7 @@
 #include "core/publicholidays.h"
 #include "core/stringlist.h"
 
-struct Session;
+struct VacationLayer;
 
 constexpr int kYearDayColumns = 378;  // 54 weeks of 7 days
 constexpr int kScreenDayColumnWidth = 12;
@@ -163,7 +163,7 @@ struct YearAppointmentsOverview {
 
 // Reads the twelve month files of the year (each once, through the file store)
 // and the employees' recurring appointments and builds the tables and bars.
-[[nodiscard]] YearAppointmentsOverview BuildYearAppointments(Session& session,
+[[nodiscard]] YearAppointmentsOverview BuildYearAppointments(VacationLayer& session,
                                                              const YearAppointmentsInput& input);
 
 // The week-plan code of an employee: the first 7 characters of his line, or "1111144".
@@ -182,7 +182,7 @@ QString YearAppointmentsPictureName(int year, const QDateTime& taken);
 // What the overview of the main window's shown year draws: its shown employees
 // (all pages) with their long names, week plans, the year's holidays and extra
 // free days, school holidays, kind colours and display hours.
-YearAppointmentsInput ShownYearAppointmentsInput(Session& session);
+YearAppointmentsInput ShownYearAppointmentsInput(VacationLayer& session);
 
 // Draws the picture in bands and writes it to path, then tells the user
 // "Grafikdatei wurde gespeichert" or "Fehler beim Speichern der Grafikdatei".

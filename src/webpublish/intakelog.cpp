@@ -7,8 +7,8 @@
 #include "core/changehistory.h"
 #include "core/filestore.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/webpublishsession.h"
 #include "website/onlineentry.h"
 
 namespace {
@@ -80,7 +80,7 @@ EntryLookup EntryLookupOf(const LoggedEntry& e, bool allDay, int workHoursFrom, 
     return {dayKey, QString(e.kind.isNull() ? QChar(u'?') : e.kind) + times + e.description};
 }
 
-bool FindInMonthFile(Session& session, const EntryLookup& lookup) {
+bool FindInMonthFile(WebPublishLayer& session, const EntryLookup& lookup) {
     const QString path =
         session.dataFolder.path + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
     if (!QFile::exists(path)) return false;
@@ -100,7 +100,7 @@ QString ManualLogLine(const QString& stamp, const LoggedEntry& e, const QString&
              e.toMinute);
 }
 
-ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line,
+ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day, const QString& t0Line,
                                    const QString& line) {
     const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return {ManualLineResult::NoLog};
@@ -123,7 +123,7 @@ ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QSt
     return outcome;
 }
 
-std::optional<QStringList> ReadIntakeLog(Session& session, const QDate& day) {
+std::optional<QStringList> ReadIntakeLog(WebPublishLayer& session, const QDate& day) {
     const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return std::nullopt;
     StringList log;
@@ -131,7 +131,7 @@ std::optional<QStringList> ReadIntakeLog(Session& session, const QDate& day) {
     return log.Lines();
 }
 
-QSet<int> DaysWithIntakeLog(Session& session, int year, int month) {
+QSet<int> DaysWithIntakeLog(WebPublishLayer& session, int year, int month) {
     QSet<int> days;
     const int count = QDate(year, month, 1).daysInMonth();
     for (int d = 1; d <= count; ++d)
@@ -158,7 +158,7 @@ StringList ManualEntryFields(const LoggedEntry& e, const QString& actionText) {
     return fields;
 }
 
-ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry,
+ManualApplyResult ApplyLoggedEntryByHand(WebPublishLayer& session, const LoggedEntry& entry,
                                          const QString& actionText, const QString& kindName,
                                          const QDate& logDay, const QString& t0Line, int workHoursFrom,
                                          int workHoursTo) {

@@ -10,7 +10,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct WebPublishLayer;
 
 enum class ApplyOutcome;
 
@@ -43,7 +43,7 @@ struct EntryLookup {
 [[nodiscard]] EntryLookup EntryLookupOf(const LoggedEntry& entry, bool allDay, int workHoursFrom,
                                         int workHoursTo);
 // Whether the month file of the day key holds the entry text as an item.
-[[nodiscard]] bool FindInMonthFile(Session& session, const EntryLookup& lookup);
+[[nodiscard]] bool FindInMonthFile(WebPublishLayer& session, const EntryLookup& lookup);
 
 // The manual line "<stamp> : # Termin manuell übernommen # ..." ("gelöscht" for a deletion).
 [[nodiscard]] QString ManualLogLine(const QString& stamp, const LoggedEntry& entry, const QString& kindName,
@@ -56,13 +56,13 @@ struct ManualLineOutcome {
     ManualLineResult result = ManualLineResult::NotWritten;
     int line = -1;
 };
-[[nodiscard]] ManualLineOutcome AddManualLogLine(Session& session, const QDate& day, const QString& t0Line,
-                                                 const QString& line);
+[[nodiscard]] ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day,
+                                                 const QString& t0Line, const QString& line);
 
 // The lines of the day's log; nothing when the day has none.
-[[nodiscard]] std::optional<QStringList> ReadIntakeLog(Session& session, const QDate& day);
+[[nodiscard]] std::optional<QStringList> ReadIntakeLog(WebPublishLayer& session, const QDate& day);
 // The days of the month that have a log.
-[[nodiscard]] QSet<int> DaysWithIntakeLog(Session& session, int year, int month);
+[[nodiscard]] QSet<int> DaysWithIntakeLog(WebPublishLayer& session, int year, int month);
 
 // ---- Applying a logged entry again by hand -------------------------------------
 // The entry as the intake's fields; actionText is "Neu" or "Löschen", whose
@@ -80,7 +80,7 @@ struct ManualApplyResult {
 // (a new entry is in the month afterwards; an entry to delete was there before
 // and is gone after), adds the manual line to the block of t0Line in the log
 // of logDay. kindName is the kind's display name ("???" in the line when empty).
-[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(Session& session, const LoggedEntry& entry,
+[[nodiscard]] ManualApplyResult ApplyLoggedEntryByHand(WebPublishLayer& session, const LoggedEntry& entry,
                                                        const QString& actionText, const QString& kindName,
                                                        const QDate& logDay, const QString& t0Line,
                                                        int workHoursFrom, int workHoursTo);

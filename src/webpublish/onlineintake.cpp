@@ -33,7 +33,6 @@
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "webpublish/sftpweb.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webftp.h"
@@ -60,7 +59,7 @@ const QString kIntakeDayLockValue = QStringLiteral("online-termine");
 // The day lock of one store, given back on every way out.
 class IntakeDayLock {
   public:
-    explicit IntakeDayLock(Session& session, const QString& dayKey) : session_(session) {
+    explicit IntakeDayLock(WebPublishLayer& session, const QString& dayKey) : session_(session) {
         session.appointments.dayStore.dayEntryKey = dayKey;
         if (session.folderSettings.cloudMode) {
             held_ = true;
@@ -80,7 +79,7 @@ class IntakeDayLock {
     [[nodiscard]] bool Held() const { return held_; }
 
   private:
-    Session& session_;
+    WebPublishLayer& session_;
     bool held_ = false;
     bool release_ = false;
 };
@@ -162,7 +161,7 @@ QString MinuteFailure(const QString& text, int value, bool from, bool fiveMinute
 
 // ---- The intake log ----------------------------------------------------------------------
 
-QString TodayLogPath(const Session& session) {
+QString TodayLogPath(const WebPublishLayer& session) {
     const ViewState& v = session.view;
     return IntakeLogFilePath(session, v.todayYear, v.todayMonth, v.todayDay);
 }
@@ -170,7 +169,7 @@ QString TodayLogPath(const Session& session) {
 // Adds the block to today's log under its lock after a re-read, so that the
 // blocks another workstation wrote meanwhile stay. A block the day's log does
 // not take goes into the web window's log, so that no entry passes unlogged.
-void AppendIntakeLog(Session& session, const QStringList& block) {
+void AppendIntakeLog(WebPublishLayer& session, const QStringList& block) {
     const ViewState& v = session.view;
     const QString path = TodayLogPath(session);
     const QString lockName = IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
@@ -199,14 +198,14 @@ QString Padded(const QString& text, int width) {
     return LeftCharacters(text, width).leftJustified(width, u' ');
 }
 
-QString TimeStamp(const Session& session) {
+QString TimeStamp(const WebPublishLayer& session) {
     const QTime now = Clock::Now().time();
     return QString::asprintf("%2.2i.%2.2i. %.2i:%.2i:%.2i", session.view.todayDay, session.view.todayMonth,
                              now.hour(), now.minute(), now.second());
 }
 
 // Moves the planner to the entry's day and employee as a click on the row would.
-void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
+void MovePlannerTo(WebPublishLayer& session, const QString& employeeKey, int day) {
     ViewState& v = session.view;
     const int year = v.shownYear, month = v.shownMonth;
     ShowMonthAt(session, year, month);
@@ -230,7 +229,7 @@ void MovePlannerTo(Session& session, const QString& employeeKey, int day) {
 }
 
 // The clipboard as the store and the paste read it.
-void PrepareClipboard(Session& session, const EntryTexts& e) {
+void PrepareClipboard(WebPublishLayer& session, const EntryTexts& e) {
     AppointmentClipboardState& clip = session.appointments.clipboard;
     clip.AppointmentClipboardExtDescription = e.extended.left(270);
     const int from = session.systemSettings.workHoursFrom, to = session.systemSettings.workHoursTo;
@@ -258,7 +257,7 @@ void PrepareClipboard(Session& session, const EntryTexts& e) {
                      description.left(60);
 }
 
-void ClearClipboardParts(Session& session) {
+void ClearClipboardParts(WebPublishLayer& session) {
     AppointmentClipboardState& clip = session.appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     ClearClipboardStrings(session);
@@ -266,7 +265,7 @@ void ClearClipboardParts(Session& session) {
 }
 
 // The PIN check of a file entry: empty when it passes.
-QString PinFailure(const Session& session, const EntryTexts& e, bool& noPinFile) {
+QString PinFailure(const WebPublishLayer& session, const EntryTexts& e, bool& noPinFile) {
     noPinFile = !QFile::exists(session.catalogue.WebPinFilePath);
     if (noPinFile) return QStringLiteral("Keine Datenbank mit Mitarbeiter WEB Online ID's gefunden");
     StringList pins;
@@ -307,7 +306,7 @@ QString OutcomeText(QChar action, StoreResult result) {
 
 // ---- Storing one appointment -------------------------------------------------------------
 
-StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringList& log) {
+StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QStringList& log) {
     const ViewState& v = session.view;
     const QString dayKey = DayKey(v.shownYear, v.shownMonth, v.shownDay, v.currentEmployeeKey);
     const AppointmentClipboardState& clip = session.appointments.clipboard;
@@ -480,7 +479,7 @@ QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, b
     return QString();
 }
 
-void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString& stamp) {
+void AddIntakeErrorNotice(WebPublishLayer& session, const IntakeRun& run, const QString& stamp) {
     if (run.noticeEmployee.isEmpty() || session.user.computerName.isEmpty()) return;
     const QString line = QStringLiteral(
                              "%1=%2  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick "
@@ -498,7 +497,8 @@ void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString&
     (void)AppendHintLines(session, {line});
 }
 
-ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyMode mode, IntakeRun& run) {
+ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields, ApplyMode mode,
+                              IntakeRun& run) {
     const bool fromFile = mode == ApplyMode::FromFile;
     const QString stamp = TimeStamp(session);
     const EntryTexts e = ReadEntryTexts(fields);
@@ -642,7 +642,8 @@ ApplyOutcome Worse(ApplyOutcome a, ApplyOutcome b) {
 }
 
 // One file: one application, or two for a change (the old one out, the new one in).
-ApplyOutcome TakeInFile(Session& session, const QString& name, const OnlineEntryFile& file, IntakeRun& run) {
+ApplyOutcome TakeInFile(WebPublishLayer& session, const QString& name, const OnlineEntryFile& file,
+                        IntakeRun& run) {
     const QString fileLine = QStringLiteral("VelWebDateiName=") + name.left(240);
     if (!file.Value(EntryField::Action).startsWith(u'A')) {
         StringList fields = LinesOf(file);
@@ -681,7 +682,7 @@ void RenewMarkerTime(const QString& path) {
 }
 
 // The day locks a dead intake left: taken out under the list's mutex.
-void ReleaseDeadIntakeDayLocks(Session& session) {
+void ReleaseDeadIntakeDayLocks(WebPublishLayer& session) {
     if (session.folderSettings.cloudMode) return;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld,
@@ -704,7 +705,7 @@ void ReleaseDeadIntakeDayLocks(Session& session) {
 // other fetches finds every file gone.
 class IntakeMarker {
   public:
-    IntakeMarker(Session& session, WebUploadState& state)
+    IntakeMarker(WebPublishLayer& session, WebUploadState& state)
         : path_(session.dataFolder.path + kIntakeMarkerName) {
         MarkerFile taken = TakeMarkerFile(path_, 10, 500, false);
         QDateTime deadSince;
@@ -770,7 +771,7 @@ class OneNoticePerRun {
     bool shown_ = false;
 };
 
-ImportCounts TakeInEntryFiles(Session& session, WebUploadState& state, IntakeRun& run,
+ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run,
                               const IntakeMarker& marker) {
     ImportCounts counts;
     const QString folder = OnlineEntryFolderPath(session);
@@ -816,14 +817,14 @@ ImportCounts TakeInEntryFiles(Session& session, WebUploadState& state, IntakeRun
 
 }  // namespace
 
-ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run) {
+ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run) {
     const OneNoticePerRun notices(state);
     const IntakeMarker marker(session, state);
     if (!marker.Held()) return {};
     return TakeInEntryFiles(session, state, run, marker);
 }
 
-bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection,
+bool FtpDownloadEntries(WebPublishLayer& session, WebUploadState& state, FtpConnection& connection,
                         const QString& folder, const std::function<void()>& eachFile) {
     state.entriesFoundCount = 0;
     state.entriesDownloadedCount = 0;
@@ -869,7 +870,7 @@ void CountLines(WebUploadState& state, const QString& none) {
                    .arg(state.entriesDownloadedCount));
 }
 
-QString ClockLine(const Session& session, const QString& text) {
+QString ClockLine(const WebPublishLayer& session, const QString& text) {
     const QTime now = Clock::Now().time();
     const ViewState& v = session.view;
     return QString::asprintf("  %2.2i.%2.2i.%4.4i  %2.2d:%2.2d:%2.2d  -> ", v.todayDay, v.todayMonth,
@@ -877,7 +878,7 @@ QString ClockLine(const Session& session, const QString& text) {
            text;
 }
 
-void FetchAndTakeIn(Session& session, WebPublishContext& ctx, const IntakeMarker& marker) {
+void FetchAndTakeIn(WebPublishLayer& session, WebPublishContext& ctx, const IntakeMarker& marker) {
     WebUploadState& state = ctx.web.webUpload;
     state.entriesDownloadedCount = 0;
     const WebSettingsState& settings = ctx.web.webSettings;
@@ -909,7 +910,7 @@ void FetchAndTakeIn(Session& session, WebPublishContext& ctx, const IntakeMarker
 }
 }  // namespace
 
-void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
+void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx) {
     WebUploadState& state = ctx.web.webUpload;
     const QString folder = OnlineEntryFolderPath(session);
     if (!QDir().mkpath(folder)) {
@@ -933,7 +934,7 @@ void DownloadOnlineEntries(Session& session, WebPublishContext& ctx) {
     ShowBusyCursor(false);
 }
 
-void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx) {
+void DownloadOnlineEntriesButton(WebPublishLayer& session, WebPublishContext& ctx) {
     WebUploadState& state = ctx.web.webUpload;
     Log(state, QString());
     Log(state, QStringLiteral("  > Schalter 'Termine downloaden' wurde betätigt <"));
@@ -941,7 +942,7 @@ void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx) {
     DownloadOnlineEntries(session, ctx);
 }
 
-void InstallOnlineIntakeOwner(Session& session) {
+void InstallOnlineIntakeOwner(WebPublishLayer& session) {
     session.webPublish.uploadOwners.DownloadOnlineEntries = [&session](WebUploadState&) {
         WebPublishContext ctx = WebPublishContextOf(session);
         DownloadOnlineEntries(session, ctx);

@@ -12,7 +12,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct WebPublishLayer;
 struct WebUploadState;
 struct WebPublishContext;
 class FtpConnection;
@@ -29,7 +29,7 @@ enum class StoreResult {
 };
 // Stores the appointment clipboard's entry into the day of session.view.currentEmployeeKey
 // on the shown date, under the day's lock; the store's own lines go into log.
-[[nodiscard]] StoreResult StoreOneTimeAppointment(Session& session, StoreMode mode, QStringList& log);
+[[nodiscard]] StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QStringList& log);
 
 // ---- Judging one entry ---------------------------------------------------------------
 // "DD.MM.YYYY" (also "," for ".", two-digit years): 0 when valid; day, month and
@@ -66,11 +66,12 @@ struct IntakeRun {
 };
 // Applies one entry: FromFile logs it into today's intake log and checks its
 // PIN; FromViewer shows a failed check and goes through the planner's paste.
-ApplyOutcome ApplyOnlineEntry(Session& session, const StringList& fields, ApplyMode mode, IntakeRun& run);
+ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields, ApplyMode mode,
+                              IntakeRun& run);
 
 // "%s=%s  Online-Termin konnte nicht eingetragen werden -> mit Doppelklick
 // Protokoll öffnen" for the notice employee.
-void AddIntakeErrorNotice(Session& session, const IntakeRun& run, const QString& stamp);
+void AddIntakeErrorNotice(WebPublishLayer& session, const IntakeRun& run, const QString& stamp);
 
 // ---- Taking in and fetching -----------------------------------------------------------
 struct ImportCounts {
@@ -82,16 +83,16 @@ struct ImportCounts {
 // under the marker "~online-termine" (a dead run's marker is taken over);
 // nothing when another workstation holds it. A refusal that repeats for
 // every entry shows once; all go into the action log.
-ImportCounts ImportOnlineEntryFiles(Session& session, WebUploadState& state, IntakeRun& run);
+ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run);
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete;
 // eachFile runs before each. false when the folder could not be entered.
-bool FtpDownloadEntries(Session& session, WebUploadState& state, FtpConnection& connection,
+bool FtpDownloadEntries(WebPublishLayer& session, WebUploadState& state, FtpConnection& connection,
                         const QString& folder, const std::function<void()>& eachFile = {});
 // "Termine downloaden": fetch by the chosen transfer kind, then take in, all
 // under "~online-termine"; held by another workstation: said once, nothing done.
-void DownloadOnlineEntries(Session& session, WebPublishContext& ctx);
+void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx);
 // The log block of the button around DownloadOnlineEntries.
-void DownloadOnlineEntriesButton(Session& session, WebPublishContext& ctx);
+void DownloadOnlineEntriesButton(WebPublishLayer& session, WebPublishContext& ctx);
 // The update run's step and the hooks the intake fills.
-void InstallOnlineIntakeOwner(Session& session);
+void InstallOnlineIntakeOwner(WebPublishLayer& session);

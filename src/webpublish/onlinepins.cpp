@@ -8,8 +8,8 @@
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "core/textcut.h"
-#include "session/session.h"
 #include "staff/employees.h"
+#include "webpublish/webpublishsession.h"
 #include "website/onlineentrysite.h"
 
 namespace {
@@ -20,7 +20,7 @@ int PinLine(const StringList& pins, const QString& key) {
 }
 }  // namespace
 
-PinEditorLoad LoadPinEditor(Session& session, PinEditor& editor) {
+PinEditorLoad LoadPinEditor(WebPublishLayer& session, PinEditor& editor) {
     StringList keys;
     if (ReadEmployeeFile(session, keys) != ListLoad::Loaded) return PinEditorLoad::NoEmployees;
     editor = PinEditor{};
@@ -57,7 +57,7 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
     editor.employeeChosen = true;
 }
 
-PinSave SavePins(Session& session, const PinEditor& editor, const QString& localWebRoot) {
+PinSave SavePins(WebPublishLayer& session, const PinEditor& editor, const QString& localWebRoot) {
     if (!editor.employeeChosen) return PinSave::NothingChosen;
     const DataFolderCatalogue& cat = session.catalogue;
     const LockFileGuard lock(session, cat.WebPinLockName);

@@ -7,7 +7,7 @@
 
 #include "core/stringlist.h"
 
-struct Session;
+struct WebPublishLayer;
 
 constexpr int kPinLength = 4;
 
@@ -23,7 +23,7 @@ struct PinEditor {
 
 enum class PinEditorLoad { Loaded, NoEmployees, NoPinFile };
 // Reads the employees and the PIN file (creating it empty when missing).
-[[nodiscard]] PinEditorLoad LoadPinEditor(Session& session, PinEditor& editor);
+[[nodiscard]] PinEditorLoad LoadPinEditor(WebPublishLayer& session, PinEditor& editor);
 // Whether key has a PIN in the copy (letter case ignored).
 [[nodiscard]] bool HasPin(const PinEditor& editor, const QString& key);
 // The field of the edited employee: untouched keeps the PIN, an empty typed
@@ -35,4 +35,5 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
 enum class PinSave { NothingChosen, Saved, Locked, Failed };
 // Under "~dvmawebid.vld": re-read, own changes applied, saved, change marker;
 // then termin_pins.php of the local site (when it exists) is rewritten.
-[[nodiscard]] PinSave SavePins(Session& session, const PinEditor& editor, const QString& localWebRoot);
+[[nodiscard]] PinSave SavePins(WebPublishLayer& session, const PinEditor& editor,
+                               const QString& localWebRoot);

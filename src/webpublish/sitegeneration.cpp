@@ -17,8 +17,8 @@
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
-#include "session/session.h"
 #include "webpublish/webdatabase.h"
+#include "webpublish/webpublishsession.h"
 #include "website/activesite.h"
 #include "website/picturequeue.h"
 #include "website/updatestamp.h"
@@ -37,7 +37,7 @@ int PreviousMonth(int ym) {
 bool InPeriod(const WebPeriod& p, int ym) {
     return p.Contains(ym / 100, ym % 100);
 }
-int GroupCount(Session& session) {
+int GroupCount(WebPublishLayer& session) {
     return (session.employeeLists.shownEmployees.Count() + kEmployeesPerGroupPage - 1) /
            kEmployeesPerGroupPage;
 }
@@ -65,7 +65,7 @@ QFileInfoList MonthFolders(const QString& root) {
 }
 
 // All pages of the current view: first page, then each page in turn.
-SiteRunCounts RenderAllPages(Session& session, const SiteContext& site) {
+SiteRunCounts RenderAllPages(WebPublishLayer& session, const SiteContext& site) {
     SiteRunCounts counts;
     ShowFirstPage(session);
     for (int page = 1; page <= session.planner.view.PageCount; ++page) {
@@ -82,7 +82,7 @@ void Add(SiteRunCounts& to, const SiteRunCounts& from) {
     to.failures += from.failures;
     to.failed += from.failed;
 }
-bool RenderEmployee(Session& session, const SiteContext& site, int index) {
+bool RenderEmployee(WebPublishLayer& session, const SiteContext& site, int index) {
     const QString key = session.employeeLists.shownEmployees[index];
     return session.webPublish.siteWriters.RenderEmployeeMonthImages(site, key,
                                                                     index / kEmployeesPerGroupPage + 1);
@@ -115,7 +115,7 @@ class PicturesOnAllCores {
 // before the run's last view step, as the last steps drew it.
 class ScreenPaintPaused {
   public:
-    explicit ScreenPaintPaused(Session& session)
+    explicit ScreenPaintPaused(WebPublishLayer& session)
         : session_(session), backend_(session.planner.canvas.Backend()) {
         session.planner.canvas.SetBackend(nullptr);
     }
@@ -130,7 +130,7 @@ class ScreenPaintPaused {
     }
 
   private:
-    Session& session_;
+    WebPublishLayer& session_;
     CanvasBackend* backend_;
     bool resumed_ = false;
 };
@@ -173,7 +173,7 @@ QList<int> PeriodMonths(const WebPeriod& period) {
     return out;
 }
 
-void ShowWebMonth(Session& session, int year, int month) {
+void ShowWebMonth(WebPublishLayer& session, int year, int month) {
     // The month step back from the month after recomputes the month as the
     // button does; the last month of the calendar has no month after it.
     if (year * 100 + month >= kLastYearMonth) {
@@ -188,7 +188,7 @@ void ShowWebMonth(Session& session, int year, int month) {
     ShowFirstPage(session);
 }
 
-SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& runSite, int year, int month) {
+SiteRunCounts GenerateWebMonth(WebPublishLayer& session, const SiteContext& runSite, int year, int month) {
     PicturesOnAllCores pictures(runSite);
     const SiteContext& site = pictures.Site();
     ScreenPaintPaused screen(session);
@@ -220,7 +220,7 @@ SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& runSite, int
     return counts;
 }
 
-SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& site) {
+SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteContext& site) {
     SiteRunCounts counts;
     const int groups = GroupCount(session);
     const QDir root(site.root);
@@ -261,7 +261,7 @@ SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& 
     return counts;
 }
 
-bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site,
+bool StampLocalUpdate(WebPublishLayer& session, WebUploadState& state, const SiteContext& site,
                       const QString& failureText) {
     if (SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) !=
         WebDbSave::Saved) {
@@ -284,7 +284,8 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
-SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site) {
+SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& webBusy,
+                          const SiteContext& site) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
@@ -317,7 +318,8 @@ SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy,
     return StampLocalUpdate(session, state, site, kNoDbCreate) ? SiteRun::Done : SiteRun::NoWebDatabase;
 }
 
-PeriodChangeRun RegenerateForPeriodChange(Session& session, WebUploadState& state, const SiteContext& site) {
+PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
+                                          const SiteContext& site) {
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
@@ -342,7 +344,8 @@ PeriodChangeRun RegenerateForPeriodChange(Session& session, WebUploadState& stat
     return run;
 }
 
-QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, const QString& employeeKey) {
+QStringList ExpandRecurringChange(WebPublishLayer& session, const WebPeriod& period,
+                                  const QString& employeeKey) {
     LoadRecurringSlots(session, employeeKey);
     const QVector<RecurringSlot> entries = session.recurring.loadedSlots.entries;
     QStringList out;
@@ -366,7 +369,7 @@ QStringList ExpandRecurringChange(Session& session, const WebPeriod& period, con
     return out;
 }
 
-void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& runSite, int mode,
+void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const SiteContext& runSite, int mode,
                               const QDate& changed, const QString& employeeKey, int year, int month) {
     PicturesOnAllCores pictures(runSite);
     const SiteContext& site = pictures.Site();
@@ -426,7 +429,7 @@ void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteConte
     run.failures += late.failures;
 }
 
-ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site) {
+ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& site) {
     ChangesRun run;
     StringList journal;
     const JournalRead read = ReadChangeJournal(session, journal);
@@ -474,8 +477,8 @@ ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const S
 }
 
 namespace {
-SiteRun RegenerationButton(Session& session, WebUploadState& state, int& webBusy, const SiteContext& site,
-                           const QString& button, bool changes) {
+SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int& webBusy,
+                           const SiteContext& site, const QString& button, bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
@@ -493,13 +496,13 @@ SiteRun RegenerationButton(Session& session, WebUploadState& state, int& webBusy
 }
 }  // namespace
 
-SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy,
+SiteRun RegenerateForPeriodChangeButton(WebPublishLayer& session, WebUploadState& state, int& webBusy,
                                         const SiteContext& site) {
     return RegenerationButton(session, state, webBusy, site,
                               QStringLiteral("Nur Dateien infolge Änderung Zeitraum erstellen"), false);
 }
 
-SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy,
+SiteRun RegenerateForChangesButton(WebPublishLayer& session, WebUploadState& state, int& webBusy,
                                    const SiteContext& site) {
     return RegenerationButton(session, state, webBusy, site,
                               QStringLiteral("Nur Dateien infolge Terminänderungen erstellen"), true);

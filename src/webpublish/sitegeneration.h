@@ -22,7 +22,7 @@
 [[nodiscard]] SiteContext WebSiteOf(const WebSettingsState& settings, const QDate& today);
 
 // Puts the main window on year/month in the month view, day 1, first page.
-void ShowWebMonth(Session& session, int year, int month);
+void ShowWebMonth(WebPublishLayer& session, int year, int month);
 
 // Counts of one run.
 struct SiteRunCounts {
@@ -32,21 +32,21 @@ struct SiteRunCounts {
 };
 
 // Renders every view of one month.
-SiteRunCounts GenerateWebMonth(Session& session, const SiteContext& site, int year, int month);
+SiteRunCounts GenerateWebMonth(WebPublishLayer& session, const SiteContext& site, int year, int month);
 // Rewrites every page of the root: placeholders first, then the entry
 // scripts, group and navigation pages of each month.
-SiteRunCounts WriteNavigationAndEntryPages(Session& session, const SiteContext& site);
+SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteContext& site);
 
 enum class SiteRun { Done, Busy, NoWebDatabase, NotPrepared };
 // "Alle Dateien erstellen".
-[[nodiscard]] SiteRun GenerateWholeSite(Session& session, WebUploadState& state, int& webBusy,
+[[nodiscard]] SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& webBusy,
                                         const SiteContext& site);
 // The buttons "Nur Dateien infolge Änderung Zeitraum erstellen" and "Nur
 // Dateien infolge Terminänderungen erstellen".
-[[nodiscard]] SiteRun RegenerateForPeriodChangeButton(Session& session, WebUploadState& state, int& webBusy,
-                                                      const SiteContext& site);
-[[nodiscard]] SiteRun RegenerateForChangesButton(Session& session, WebUploadState& state, int& webBusy,
-                                                 const SiteContext& site);
+[[nodiscard]] SiteRun RegenerateForPeriodChangeButton(WebPublishLayer& session, WebUploadState& state,
+                                                      int& webBusy, const SiteContext& site);
+[[nodiscard]] SiteRun RegenerateForChangesButton(WebPublishLayer& session, WebUploadState& state,
+                                                 int& webBusy, const SiteContext& site);
 
 // The runs themselves (the update run calls them under its own guard).
 struct PeriodChangeRun {
@@ -55,7 +55,8 @@ struct PeriodChangeRun {
     bool navigationWritten = false;
     bool stamped = false;
 };
-PeriodChangeRun RegenerateForPeriodChange(Session& session, WebUploadState& state, const SiteContext& site);
+PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
+                                          const SiteContext& site);
 
 // The page groups of one changes run: "YYYYMM", "YYYYMMkwNN", "YYYYMMDD" and
 // "YYYYMM<key>" for the employee month.
@@ -64,17 +65,17 @@ struct ChangesRun {
     int regeneratedFileCount = 0;
     int failures = 0;
 };
-ChangesRun RegenerateForChanges(Session& session, WebUploadState& state, const SiteContext& site);
+ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& site);
 // Renders what one changed day touches in one month: mode 0 the day's own
 // month, -1 the month before, 1 the month after; changed is the day itself.
-void MarkPagesForRegeneration(Session& session, ChangesRun& run, const SiteContext& site, int mode,
+void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const SiteContext& site, int mode,
                               const QDate& changed, const QString& employeeKey, int year, int month);
 // The days of the period on which the employee's recurring appointments
 // fall, as journal names "YYYYMMDD<key>", each once.
-[[nodiscard]] QStringList ExpandRecurringChange(Session& session, const WebPeriod& period,
+[[nodiscard]] QStringList ExpandRecurringChange(WebPublishLayer& session, const WebPeriod& period,
                                                 const QString& employeeKey);
 
 // Writes lastupdatelocal into the web database (creating it) and the stamp
 // picture; false after the red line when the database could not be written.
-bool StampLocalUpdate(Session& session, WebUploadState& state, const SiteContext& site,
+bool StampLocalUpdate(WebPublishLayer& session, WebUploadState& state, const SiteContext& site,
                       const QString& failureText);

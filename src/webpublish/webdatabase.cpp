@@ -11,7 +11,7 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "platform/clock.h"
-#include "session/session.h"
+#include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
 #include "website/onlineentrysite.h"
 
@@ -101,7 +101,7 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
     }
 }
 
-WebDbLoad LoadWebDatabase(Session& session, StringList& lines) {
+WebDbLoad LoadWebDatabase(WebPublishLayer& session, StringList& lines) {
     const QString path = session.catalogue.WebDataFilePath;
     if (!QFile::exists(path)) return WebDbLoad::Missing;
     StringList read;
@@ -112,7 +112,7 @@ WebDbLoad LoadWebDatabase(Session& session, StringList& lines) {
 
 namespace {
 template <typename Change>
-WebDbSave SaveUnderLock(Session& session, bool createMissing, Change change) {
+WebDbSave SaveUnderLock(WebPublishLayer& session, bool createMissing, Change change) {
     const DataFolderCatalogue& cat = session.catalogue;
     // Every way of not saving is told: the file then keeps its former entries.
     QuietDataLock lock(session, cat.WebDataLockName);
@@ -132,7 +132,7 @@ WebDbSave SaveUnderLock(Session& session, bool createMissing, Change change) {
 }
 }  // namespace
 
-WebDbSave SaveWebDbEntries(Session& session, const WebDbEntries& entries, bool createMissing) {
+WebDbSave SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries, bool createMissing) {
     return SaveUnderLock(session, createMissing, [&](StringList& lines) {
         WebDatabase db(lines);
         for (const auto& [name, value] : entries) db.Set(name, value);
@@ -140,7 +140,7 @@ WebDbSave SaveWebDbEntries(Session& session, const WebDbEntries& entries, bool c
     });
 }
 
-WebDbSave ClearWebDatabase(Session& session) {
+WebDbSave ClearWebDatabase(WebPublishLayer& session) {
     return SaveUnderLock(session, true, [](StringList& lines) { lines.Clear(); });
 }
 
@@ -169,7 +169,7 @@ UploadEstimate EstimateUpload(double bytes, const QString& speedText) {
     return out;
 }
 
-bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                           WebTransferKind kind) {
     PendingUpload& run = state.pending;
     const UploadCounters& c = run.counters;
@@ -250,7 +250,7 @@ bool RecordFinishedUpload(Session& session, WebUploadState& state, const QString
     return saved == WebDbSave::Saved;
 }
 
-WebDbReset ResetWebDatabase(Session& session, WebUploadState& state, int& webBusy) {
+WebDbReset ResetWebDatabase(WebPublishLayer& session, WebUploadState& state, int& webBusy) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return WebDbReset::Busy;
     StringList lines;

@@ -41,15 +41,16 @@ void CollectChangedFiles(const QString& localFolder, const QString& remoteFolder
                          QStringList& uploadLines, WebDbEntries& entries, UploadCounters& counters);
 
 enum class WebDbLoad { Missing, Loaded, Failed };
-[[nodiscard]] WebDbLoad LoadWebDatabase(Session& session, StringList& lines);
+[[nodiscard]] WebDbLoad LoadWebDatabase(WebPublishLayer& session, StringList& lines);
 
 enum class WebDbSave { Saved, LockHeld, Failed };
 // Under the lock: re-reads the file (creating it when createMissing), sets
 // entries in order, saves. A missing file without createMissing stays missing
 // (Saved, nothing written). Nothing changes on any failure.
-[[nodiscard]] WebDbSave SaveWebDbEntries(Session& session, const WebDbEntries& entries, bool createMissing);
+[[nodiscard]] WebDbSave SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries,
+                                         bool createMissing);
 // Under the lock: saves the empty database.
-[[nodiscard]] WebDbSave ClearWebDatabase(Session& session);
+[[nodiscard]] WebDbSave ClearWebDatabase(WebPublishLayer& session);
 
 // The estimate of an upload: bytes at the speed text in kbit/s; an empty
 // text, or one that reads as no speed above 0, counts as 512.
@@ -67,10 +68,10 @@ struct UploadEstimate {
 // failed, which becomes "0"), the summary and the failure lines. Empties
 // state.failedUploads. Returns false when the database could not be saved (a
 // red line says so; the file stays as it was).
-bool RecordFinishedUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                           WebTransferKind kind);
 
 // Reset of the web database: nothing without entries (the message), else the
 // question; true when emptied.
 enum class WebDbReset { NothingToReset, Declined, Reset, Failed, Busy };
-[[nodiscard]] WebDbReset ResetWebDatabase(Session& session, WebUploadState& state, int& webBusy);
+[[nodiscard]] WebDbReset ResetWebDatabase(WebPublishLayer& session, WebUploadState& state, int& webBusy);

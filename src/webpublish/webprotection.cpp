@@ -15,7 +15,6 @@
 #include "office/ftptransfer.h"
 #include "office/sftptransfer.h"
 #include "platform/wholefile.h"
-#include "session/session.h"
 #include "staff/passwords.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
@@ -280,7 +279,7 @@ ProtectionLog ReadProtectionAnswer(const QString& page, bool verified, const QDa
     return log;
 }
 
-void InstallWebProtectionOwner(Session& session) {
+void InstallWebProtectionOwner(WebPublishLayer& session) {
     session.webPublish.uploadOwners.UploadFtpProtectionHelper = [&session](FtpConnection& connection) {
         (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
     };
@@ -303,7 +302,7 @@ ProtectionFields ReadProtectionFields(const StringList& settings) {
             InvertWideChars(r.Text(kPasswordKey))};
 }
 
-int SaveProtectionFields(Session& session, const ProtectionFields& fields) {
+int SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields) {
     return WriteSettings(
         session, QList<SettingChange>{
                      {kDomainKey, fields.domain, true},

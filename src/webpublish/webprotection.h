@@ -11,7 +11,7 @@
 
 class FtpConnection;
 class SftpConnection;
-struct Session;
+struct WebPublishLayer;
 
 inline const QString kProtectionScriptName = QStringLiteral("zerederade.php");
 
@@ -37,7 +37,7 @@ struct WebProtectionState {
 [[nodiscard]] bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder,
                                           SftpConnection& connection);
 // The upload hooks' owners: they work on session's state.
-void InstallWebProtectionOwner(Session& session);
+void InstallWebProtectionOwner(WebPublishLayer& session);
 
 // The site address and the script address of a domain and start folder,
 // joined with single "/" whatever the user typed around them.
@@ -87,7 +87,7 @@ class StringList;
 [[nodiscard]] ProtectionFields ReadProtectionFields(const StringList& settings);
 // Saves through WriteSettings: the password cut to 10 characters and
 // scrambled, an emptied field removes its key. WriteSettings' result.
-[[nodiscard]] int SaveProtectionFields(Session& session, const ProtectionFields& fields);
+[[nodiscard]] int SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields);
 
 // The window's two states and the addresses they stand for.
 struct ProtectionWindow {

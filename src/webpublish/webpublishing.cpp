@@ -16,7 +16,7 @@
 #include "webpublish/webwindow.h"
 #include "website/activesite.h"
 
-WebPublishContext WebPublishContextOf(Session& session) {
+WebPublishContext WebPublishContextOf(WebPublishLayer& session) {
     return {session, session.webPublish, session.office.transferBounds, session.webPublish.webBusy,
             session.dataFolder.path};
 }
@@ -54,7 +54,7 @@ void LogEnd(WebUploadState& state, const QString& what) {
 }
 }  // namespace
 
-void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+void FinishUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                   WebTransferKind kind, int& webBusy) {
     (void)RecordFinishedUpload(session, state, uploadList, kind);
     webBusy = 0;
@@ -308,7 +308,8 @@ void SumFolderSizes(const QString& folder, SiteInformation& info) {
     }
 }
 
-SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site, const QString& speedText) {
+SiteInformation RefreshSiteInformation(WebPublishLayer& session, const SiteContext& site,
+                                       const QString& speedText) {
     SiteInformation info;
     info.siteFound = !site.root.isEmpty() && QFileInfo(site.root).isDir();
     if (info.siteFound)

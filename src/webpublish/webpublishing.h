@@ -9,6 +9,7 @@
 #include "office/transfer.h"
 #include "webpublish/sitegeneration.h"
 
+struct WebPublishLayer;
 struct Session;
 struct WebPublishSession;
 
@@ -16,7 +17,7 @@ struct WebPublishSession;
 // transfer bounds, the web guard (WebPublishSession::webBusy) and the data folder
 // (ends with "/", holds the known SSH host keys).
 struct WebPublishContext {
-    Session& session;
+    WebPublishLayer& session;
     WebPublishSession& web;
     const TransferBounds& bounds;
     int& webBusy;
@@ -24,7 +25,7 @@ struct WebPublishContext {
     QImage siteIcon;  // drawn into the button pictures when they are made
 };
 // The context of session.
-[[nodiscard]] WebPublishContext WebPublishContextOf(Session& session);
+[[nodiscard]] WebPublishContext WebPublishContextOf(WebPublishLayer& session);
 // The site of the context's web settings on today.
 [[nodiscard]] SiteContext CurrentSite(const WebPublishContext& ctx);
 
@@ -45,7 +46,7 @@ enum class UploadOutcome {
 [[nodiscard]] UploadOutcome UploadChangedFilesButton(WebPublishContext& ctx);
 // The recording at the end of every upload (the FTP thread calls it through
 // the session's uploadOwners.FinishUpload); frees the web guard.
-void FinishUpload(Session& session, WebUploadState& state, const QStringList& uploadList,
+void FinishUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                   WebTransferKind kind, int& webBusy);
 
 // Installs the web side's steps into session's tables (the site's pictures,
@@ -83,7 +84,7 @@ struct SiteInformation {
 // Counts the local site (folders "dir..." and files below the root, no
 // symbolic link followed, dot names skipped).
 void SumFolderSizes(const QString& folder, SiteInformation& info);
-[[nodiscard]] SiteInformation RefreshSiteInformation(Session& session, const SiteContext& site,
+[[nodiscard]] SiteInformation RefreshSiteInformation(WebPublishLayer& session, const SiteContext& site,
                                                      const QString& speedText);
 
 // "Automat. Aktualisierung manuell starten".

@@ -5,6 +5,7 @@
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/sitewriters.h"
+#include "website/websitesession.h"
 
 // The web publishing folder's state for one open data folder, a member of Session.
 struct WebPublishSession {
@@ -24,4 +25,10 @@ struct WebPublishSession {
     ~WebPublishSession() { uploads.CancelAll(); }
     WebPublishSession(WebPublishSession&&) = default;
     WebPublishSession& operator=(WebPublishSession&&) = default;
+};
+
+// The session as far as web publishing reaches: the layers below and the web publishing state.
+// Its operations take this type, so they cannot reach the folders above it.
+struct WebPublishLayer : WebsiteLayer {
+    WebPublishSession webPublish;
 };

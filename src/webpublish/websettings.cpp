@@ -3,11 +3,11 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "platform/wholefile.h"
-#include "session/session.h"
 #include "staff/passwords.h"
+#include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
 
-void InstallWebSettingsOwner(Session& session) {
+void InstallWebSettingsOwner(WebPublishLayer& session) {
     InstallAppliedWebSettings(session, [&session](const SettingsReader& r) {
         session.webPublish.webSettings = ReadWebSettings(r);
     });
@@ -44,7 +44,7 @@ WebSettingsState ReadWebSettings(const SettingsReader& r) {
     return s;
 }
 
-WebSettingsSave SaveWebSettings(Session& session) {
+WebSettingsSave SaveWebSettings(WebPublishLayer& session) {
     WebSettingsState& s = session.webPublish.webSettings;
     if (!s.changed) return WebSettingsSave::Unchanged;
     QList<SettingChange> changes{

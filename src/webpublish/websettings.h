@@ -9,7 +9,7 @@
 #include "website/webcolours.h"
 
 class SettingsReader;
-struct Session;
+struct WebPublishLayer;
 struct WebUploadState;
 
 struct WebSettingsState {
@@ -33,7 +33,7 @@ struct WebSettingsState {
 };
 
 // Installs the reading of these settings that every opening runs.
-void InstallWebSettingsOwner(Session& session);
+void InstallWebSettingsOwner(WebPublishLayer& session);
 
 // The settings as the keys in dvconfig.vld hold them; missing keys give the
 // values of a fresh data folder.
@@ -42,7 +42,7 @@ void InstallWebSettingsOwner(Session& session);
 enum class WebSettingsSave { Unchanged, Saved, NotSaved };
 // Writes every web key of session's web settings through the settings lock
 // when they are marked changed; the mark is cleared only when the file was written.
-[[nodiscard]] WebSettingsSave SaveWebSettings(Session& session);
+[[nodiscard]] WebSettingsSave SaveWebSettings(WebPublishLayer& session);
 
 // The account's password in clear, for the connection only.
 [[nodiscard]] QString WebPassword(const WebSettingsState& settings);

@@ -6,9 +6,9 @@
 #include "core/filestore.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
+#include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
@@ -22,7 +22,7 @@ QString WebLogCopyText(const WebUploadState& state) {
     return lines.join(u'\n');
 }
 
-void InstallWebUploadOwner(Session& session) {
+void InstallWebUploadOwner(WebPublishLayer& session) {
     WebUploadHooks& owners = session.webPublish.uploadOwners;
     owners.FinishUpload = [&session](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
         FinishUpload(session, state, list, kind, session.webPublish.webBusy);
@@ -31,7 +31,7 @@ void InstallWebUploadOwner(Session& session) {
     InstallWebProtectionOwner(session);
 }
 
-void InstallTransferCancelOwner(Session& session) {
+void InstallTransferCancelOwner(WebPublishLayer& session) {
     InstallTransferCancel(session, [&session] { session.webPublish.uploads.CancelAll(); });
 }
 

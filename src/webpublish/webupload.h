@@ -11,7 +11,7 @@
 
 #include "core/hooks.h"
 
-struct Session;
+struct WebPublishLayer;
 
 class SftpConnection;
 class FtpConnection;
@@ -91,9 +91,9 @@ struct WebUploadHooks {
     Hook<void(WebUploadState& state)> DownloadOnlineEntries{"webPublish.uploadOwners.DownloadOnlineEntries"};
 };
 // Installs the interim owners into session's table (WebPublishSession::uploadOwners).
-void InstallWebUploadOwner(Session& session);
+void InstallWebUploadOwner(WebPublishLayer& session);
 // Installs the cancel of running uploads at every way out.
-void InstallTransferCancelOwner(Session& session);
+void InstallTransferCancelOwner(WebPublishLayer& session);
 
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.

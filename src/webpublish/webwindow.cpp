@@ -5,7 +5,7 @@
 
 #include "core/folderpicker.h"
 #include "core/messages.h"
-#include "session/session.h"
+#include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/navbuttons.h"
@@ -13,9 +13,9 @@
 
 namespace {
 
-int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& icon);
+int PrepareChosenFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon);
 
-bool PickFolder(Session& session, QString& chosen) {
+bool PickFolder(WebPublishLayer& session, QString& chosen) {
     TSelectDir picker;
     picker.SetRootDir(QStringLiteral("Desktop"));
     picker.SetTitel(
@@ -25,7 +25,7 @@ bool PickFolder(Session& session, QString& chosen) {
     return !chosen.isEmpty();
 }
 
-int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& icon) {
+int PrepareChosenFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon) {
     const QString root = LocalWebRoot(s);
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
         ShowMessageDialog(
@@ -53,14 +53,14 @@ int PrepareChosenFolder(Session& session, WebSettingsState& s, const QImage& ico
 
 }  // namespace
 
-int PrepareLocalWebFolder(Session& session, WebSettingsState& s, const QImage& icon) {
+int PrepareLocalWebFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon) {
     // Never a folder relative to the working directory: without one, the user chooses.
     if (s.localWebFolder.isEmpty())
         return ChooseLocalWebFolder(session, s, icon) == FolderChoice::Chosen ? 1 : 0;
     return PrepareChosenFolder(session, s, icon);
 }
 
-FolderChoice ChooseLocalWebFolder(Session& session, WebSettingsState& s, const QImage& icon) {
+FolderChoice ChooseLocalWebFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon) {
     ShowMessageDialog(
         QStringLiteral("Im lokalen VELORIN WEB - Ordner und den Unterordnern \nmuss der ausgewählte "
                        "Computer/Benutzer Schreib- und Leserechte haben !\n( siehe Registerkarte "

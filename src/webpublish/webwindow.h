@@ -8,19 +8,20 @@
 
 #include "website/webcolours.h"
 
-struct Session;
+struct WebPublishLayer;
 struct WebSettingsState;
 struct WebUploadState;
 
 // The root and dir_bilder exist (made when missing) and the 25 button pictures
 // are there (drawn when one is missing). Without a chosen local folder the
 // folder choice runs first; cancelled, nothing is created and 0 is returned.
-[[nodiscard]] int PrepareLocalWebFolder(Session& session, WebSettingsState& settings, const QImage& icon);
+[[nodiscard]] int PrepareLocalWebFolder(WebPublishLayer& session, WebSettingsState& settings,
+                                        const QImage& icon);
 
 enum class FolderChoice { Chosen, Cancelled, TooLong, NotPrepared };
 // "VELORIN WEB - Ordner wählen": the notice, the picker, the length check,
 // and the preparation of the new folder (the old one stays when it fails).
-[[nodiscard]] FolderChoice ChooseLocalWebFolder(Session& session, WebSettingsState& settings,
+[[nodiscard]] FolderChoice ChooseLocalWebFolder(WebPublishLayer& session, WebSettingsState& settings,
                                                 const QImage& icon);
 
 // The button pictures in the applied button colour, drawn anew after a colour was saved.

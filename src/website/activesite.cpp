@@ -20,18 +20,18 @@
 #include "website/sitelayout.h"
 
 namespace {
-void ReadContactLinesAgain(Session& session) {
+void ReadContactLinesAgain(WebsiteLayer& session) {
     session.staff.contacts.ContactLines.Clear();
     ReloadContactLines(session);
 }
-QStringList KindNames(Session& session) {
+QStringList KindNames(WebsiteLayer& session) {
     QStringList names;
     for (int k = 0; k < 12; ++k) names << KindNameAt(session, k);
     return names;
 }
 }  // namespace
 
-EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) {
+EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& key) {
     const ViewState& v = session.view;
     EmployeeMonthInputs in;
     in.key = key;
@@ -61,7 +61,7 @@ EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key) 
     return in;
 }
 
-OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& site) {
+OnlineEntrySiteInput OnlineEntryInputOf(WebsiteLayer& session, const SiteContext& site) {
     ReadContactLinesAgain(session);
     OnlineEntrySiteInput in;
     in.webRoot = site.root;
@@ -79,7 +79,7 @@ OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& sit
     return in;
 }
 
-OnlineEntryWriteResult WriteOnlineEntryScriptsOf(Session& session, const SiteContext& site) {
+OnlineEntryWriteResult WriteOnlineEntryScriptsOf(WebsiteLayer& session, const SiteContext& site) {
     return WriteOnlineEntryScripts(OnlineEntryInputOf(session, site));
 }
 

@@ -7,15 +7,17 @@
 #include "website/onlineentrysite.h"
 #include "website/sitewriters.h"
 
+struct WebsiteLayer;
 struct Session;
 
 // The month picture of key for the shown month, its month list built afresh.
-[[nodiscard]] EmployeeMonthInputs EmployeeMonthInputsOf(Session& session, const QString& key);
+[[nodiscard]] EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& key);
 
 // The seven online entry files for the shown employees and the site's period;
 // the contact lines are read again first, so the addresses are those on disk.
-[[nodiscard]] OnlineEntrySiteInput OnlineEntryInputOf(Session& session, const SiteContext& site);
-[[nodiscard]] OnlineEntryWriteResult WriteOnlineEntryScriptsOf(Session& session, const SiteContext& site);
+[[nodiscard]] OnlineEntrySiteInput OnlineEntryInputOf(WebsiteLayer& session, const SiteContext& site);
+[[nodiscard]] OnlineEntryWriteResult WriteOnlineEntryScriptsOf(WebsiteLayer& session,
+                                                               const SiteContext& site);
 
 // Installs the site's pictures drawn from session into its writer table
 // (WebPublishSession::siteWriters).

@@ -10,10 +10,10 @@
 #include "core/messages.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
-#include "session/session.h"
 #include "website/choicepage.h"
 #include "website/picturequeue.h"
 #include "website/sitelayout.h"
+#include "website/websitesession.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ void Rect(QPainter& p, int x1, int y1, int x2, int y2, const QColor& outline, co
 namespace {
 // The descriptions as the month list shows them to the viewer, one per line
 // of the list (private ones masked); drawing needs no session then.
-QStringList ShownDescriptions(Session& session, const EmployeeMonthInputs& in) {
+QStringList ShownDescriptions(WebsiteLayer& session, const EmployeeMonthInputs& in) {
     QStringList shown;
     shown.reserve(in.monthList.size());
     for (const QString& listed : in.monthList) {
@@ -165,7 +165,7 @@ QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in, const QStringList& 
 }
 }  // namespace
 
-QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in) {
+QImage DrawEmployeeMonthImage(WebsiteLayer& session, const EmployeeMonthInputs& in) {
     return DrawEmployeeMonthImage(in, ShownDescriptions(session, in));
 }
 
@@ -236,7 +236,7 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
 }
 }  // namespace
 
-SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site,
+SiteWriteResult RenderEmployeeMonthImages(WebsiteLayer& session, const SiteContext& site,
                                           const EmployeeMonthInputs& in, int employeeGroup) {
     const auto picture = std::make_shared<EmployeePicture>();
     const auto draw = [picture, in, shown = ShownDescriptions(session, in)] {

@@ -8,7 +8,7 @@
 
 #include "website/sitewriters.h"
 
-struct Session;
+struct WebsiteLayer;
 
 struct EmployeeMonthInputs {
     QString key;
@@ -27,9 +27,9 @@ struct EmployeeMonthInputs {
     int workHoursFrom = 800, workHoursTo = 1600;  // HHMM
 };
 
-[[nodiscard]] QImage DrawEmployeeMonthImage(Session& session, const EmployeeMonthInputs& in);
+[[nodiscard]] QImage DrawEmployeeMonthImage(WebsiteLayer& session, const EmployeeMonthInputs& in);
 // Saves the picture as "x%4.4i_%2.2i_monatue_NAME.jpg" into the month folder
 // (message 1002 when the folder cannot be made), then writes the choice page
 // and the picture's page, whether or not it was saved.
-[[nodiscard]] SiteWriteResult RenderEmployeeMonthImages(Session& session, const SiteContext& site,
+[[nodiscard]] SiteWriteResult RenderEmployeeMonthImages(WebsiteLayer& session, const SiteContext& site,
                                                         const EmployeeMonthInputs& in, int employeeGroup);

@@ -16,11 +16,11 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "printing/printpreview.h"
-#include "session/session.h"
 #include "website/pageframe.h"
 #include "website/picturequeue.h"
 #include "website/sitelayout.h"
 #include "website/sitewriters.h"
+#include "website/websitesession.h"
 
 QSize OverviewPictureSize(int extraWindowWidth, int rowsPerPage, int rowHeight) {
     return {extraWindowWidth + 832, 246 + rowsPerPage * rowHeight};
@@ -67,7 +67,7 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
     return map;
 }
 
-bool RenderOverviewImages(Session& session, const SiteContext& site, int page) {
+bool RenderOverviewImages(WebsiteLayer& session, const SiteContext& site, int page) {
     const ViewState& v = session.view;
     RecordDisplayList(session, [&session, mode = v.viewMode] {
         if (mode == ViewMode::Day)

@@ -26,10 +26,10 @@ struct LinkGeometry {
                                           int page, int rowsPerPage, const LinkGeometry& links,
                                           int rowHeight = 25);
 
-struct Session;
+struct WebsiteLayer;
 struct SiteContext;
 // The picture of the main view's current view and page (which must be page),
 // recorded from its painters and drawn anew with the web buttons, saved as
 // JPEG into the month folder, and its page with the link map; false when the
 // folder, the picture or the page could not be written.
-[[nodiscard]] bool RenderOverviewImages(Session& session, const SiteContext& site, int page);
+[[nodiscard]] bool RenderOverviewImages(WebsiteLayer& session, const SiteContext& site, int page);

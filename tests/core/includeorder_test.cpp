@@ -14,18 +14,11 @@ namespace {
 
 // Lowest first; the subsystems of one entry are peers and include none of each other.
 const std::vector<std::set<QString>> kLayers = {
-    {QStringLiteral("platform")},
-    {QStringLiteral("core")},
-    {QStringLiteral("staff")},
-    {QStringLiteral("office")},
-    {QStringLiteral("appointments")},
-    {QStringLiteral("recurring")},
-    {QStringLiteral("planner")},
-    {QStringLiteral("printing")},
-    {QStringLiteral("vacation"), QStringLiteral("timerec")},
-    {QStringLiteral("statistics"), QStringLiteral("exchange"), QStringLiteral("website")},
-    {QStringLiteral("webpublish")},
-    {QStringLiteral("app")},
+    {QStringLiteral("platform")}, {QStringLiteral("core")},         {QStringLiteral("staff")},
+    {QStringLiteral("office")},   {QStringLiteral("appointments")}, {QStringLiteral("recurring")},
+    {QStringLiteral("planner")},  {QStringLiteral("printing")},     {QStringLiteral("vacation")},
+    {QStringLiteral("timerec")},  {QStringLiteral("statistics")},   {QStringLiteral("exchange")},
+    {QStringLiteral("website")},  {QStringLiteral("webpublish")},   {QStringLiteral("app")},
 };
 
 // The whole session sits beside the order for now: neither its files nor the

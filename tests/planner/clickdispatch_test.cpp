@@ -60,12 +60,12 @@ class ClickDispatch : public PlannerTest {
         session().workstation.workstationEmployee = QStringLiteral("BRAUN");
 
         ClickActionTable& a = session().planner.clickActions;
-        a.QuickFullDayEntry = [this](Session&) { Log("voll"); };
-        a.ToggleSickDay = [this](Session&) { Log("krank"); };
-        a.PasteClipboardAppointment = [this](Session&, PasteMode m) {
+        a.QuickFullDayEntry = [this](PlannerLayer&) { Log("voll"); };
+        a.ToggleSickDay = [this](PlannerLayer&) { Log("krank"); };
+        a.PasteClipboardAppointment = [this](PlannerLayer&, PasteMode m) {
             Log(m == PasteMode::Insert ? "einf" : "entf");
         };
-        a.CutSelectedAppointment = [this](Session&) {
+        a.CutSelectedAppointment = [this](PlannerLayer&) {
             log << "kopie " + session().appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') +
                        u' ' + session().appointments.dayStore.dayEntryKey;
             return cutResult;

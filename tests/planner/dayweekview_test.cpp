@@ -24,7 +24,7 @@ class DayWeekView : public PlannerTest {
         RecordDisplayList(session(), paint);
         return session().planner.displayListLines.Lines();
     }
-    QStringList Record(void (*paint)(Session&)) {
+    QStringList Record(void (*paint)(PlannerLayer&)) {
         return Record([this, paint] { paint(session()); });
     }
     static QList<DisplayRecord> RecordsOf(const QStringList& lines, QChar letter) {

@@ -40,7 +40,7 @@ class Navigation : public PlannerTest {
 TEST_F(Navigation, StepsKeepTheYearRange) {
     struct Case {
         const char* name;
-        void (*step)(Session&);
+        void (*step)(PlannerLayer&);
         int year, month, day;
         QString date;
         int mode;

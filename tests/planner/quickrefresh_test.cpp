@@ -26,7 +26,7 @@ class QuickRefresh : public PlannerTest {
         LoadFixture();
     }
 
-    static void PaintView(Session& session) {
+    static void PaintView(PlannerLayer& session) {
         if (session.view.viewMode == kDay) PaintDayViewOnCanvas(session);
         if (session.view.viewMode == kMonth) PaintMonthViewOnCanvas(session);
         if (session.view.viewMode == kWeek) PaintWeekViewOnCanvas(session);
@@ -54,10 +54,10 @@ class QuickRefresh : public PlannerTest {
         return recording.ops;
     }
     // The same for a painter of the session.
-    QImage Render(void (*paint)(Session&), QImage start = QImage()) {
+    QImage Render(void (*paint)(PlannerLayer&), QImage start = QImage()) {
         return Render([&] { paint(session()); }, start);
     }
-    QVector<DrawOp> Record(void (*paint)(Session&)) {
+    QVector<DrawOp> Record(void (*paint)(PlannerLayer&)) {
         return Record([&] { paint(session()); });
     }
 

@@ -135,7 +135,7 @@ void TTermAusForm::ClearResult() {
     SaveExcBtn->setEnabled(false);
 }
 
-void TTermAusForm::Step(void (*handler)(Session&)) {
+void TTermAusForm::Step(void (*handler)(PlannerLayer&)) {
     handler(session_);
     ShowMonth();
     ClearResult();

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 struct Session;
+struct PlannerLayer;
 
 class QLabel;
 class QProgressBar;
@@ -11,7 +12,6 @@ class QRadioButton;
 class QTextEdit;
 class QToolButton;
 class TMaWahlForm;
-struct Session;
 
 // "  Termine in Dateien auslesen": one month's appointments as text lines,
 // saved as a text file or a workbook. The main window's month follows the
@@ -41,7 +41,7 @@ class TTermAusForm : public QDialog {
   private:
     void ShowMonth();
     void ClearResult();
-    void Step(void (*handler)(Session&));
+    void Step(void (*handler)(PlannerLayer&));
     void SaveTxtBtnClick();
     void SaveExcBtnClick();
     void TermDatDelBtnClick();

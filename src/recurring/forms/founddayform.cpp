@@ -8,6 +8,7 @@
 #include "core/forms/modal.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/forms/daydialogform.h"
+#include "session/session.h"
 
 namespace {
 // The list's place: the bevel at (20, 60), 732 wide; rows one pixel lower than the day dialog's.
