@@ -7,6 +7,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/mainlayout.h"
+#include "core/viewhooks.h"
 
 class QAction;
 class QCloseEvent;
@@ -79,7 +80,7 @@ struct Session;
 // lives here; the planner view half is in planner/forms. Its state is kept in
 // its session's main, view and windowLayout members (core/mainstate.h,
 // core/viewdate.h, core/mainlayout.h).
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public PlannerView {
     Q_OBJECT
   public:
     // The main window works on session for its whole life and hands it to the
@@ -172,7 +173,7 @@ class TMainForm : public QMainWindow {
     // The data-folder dialog for choosing an existing folder.
     void ShowDataFolderDialog();
     // Shows what the logic set on the window's own controls (its session's main).
-    void ShowMainStatus();
+    void ShowMainStatus() override;
 
     QTimer* Timer1 = nullptr;
     // The timer's tick, the clock caption's click and what they show
@@ -260,7 +261,10 @@ class TMainForm : public QMainWindow {
     // The backing image, the controls the view writes and the callbacks into it.
     void SetUpPlannerView();
     void TearDownPlannerView();
-    void PaintMonthView();
+    void PaintDayView() override;
+    void PaintWeekView() override;
+    void PaintMonthView() override;
+    void ShowDayView() override;
     void PaintMiniCalendar();
     void UpdateDateCaptions();
     void PaintLegend();

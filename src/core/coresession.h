@@ -71,7 +71,7 @@ struct CoreSession {
     PollHooks pollHooks;
     PolledLists polledLists;
     AppliedSettings appliedSettings;
-    ViewHooks viewHooks;
+    ViewWindows views;
     HelpWindowHooks helpWindow;
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;

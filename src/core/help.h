@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 

@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "core/backup.h"
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct Session;
 

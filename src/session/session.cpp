@@ -38,7 +38,7 @@ void StartFreshSession(Session& session) {
     fresh.pollHooks = std::move(session.pollHooks);
     fresh.polledLists = std::move(session.polledLists);
     fresh.appliedSettings = std::move(session.appliedSettings);
-    fresh.viewHooks = std::move(session.viewHooks);
+    fresh.views = std::move(session.views);
     fresh.helpWindow = std::move(session.helpWindow);
     fresh.calendarHooks = std::move(session.calendarHooks);
     fresh.holidayHooks = std::move(session.holidayHooks);

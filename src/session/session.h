@@ -31,8 +31,8 @@ struct Session : CoreSession {
 
     ExchangeSession exchange;
 
-    // Where this session's hooks lie, for the check of their owners.
-    HookScope hookScope{this, sizeof(Session)};
+    // Where this session's upward slots lie, for the check of their implementers.
+    UpwardScope upwardScope{this, sizeof(Session)};
 };
 
 // Opening another data folder: session becomes a fresh Session that keeps only

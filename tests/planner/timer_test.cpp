@@ -27,6 +27,7 @@
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ class MainTimer_ : public VelorinTest {
         ForgetPolledFiles(session());
         BuildCatalogue(session());
         session().appointments.dayStore.AppointmentHints.Clear();
-        session().viewHooks.PaintDayView = [this] { ++dayPaints; };
-        session().viewHooks.PaintWeekView = [this] { ++weekPaints; };
-        session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
+        views.ConnectTo(session());
         InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
         session().planner.timerHooks = MainTimerHooks{};
         session().planner.timerHooks.CheckBackupDue = [this](BackupCheck check) {
@@ -63,9 +62,10 @@ class MainTimer_ : public VelorinTest {
             RunMainTimerTick(session());
         }
     }
-    int Paints() const { return dayPaints + weekPaints + monthPaints; }
+    int Paints() const { return views.Count("day") + views.Count("week") + views.Count("month"); }
 
-    int dayPaints = 0, weekPaints = 0, monthPaints = 0, reminderWindows = 0, tickerResets = 0;
+    RecordingViews views;
+    int reminderWindows = 0, tickerResets = 0;
     std::vector<int> backupChecks;
     std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
 };
@@ -83,15 +83,15 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         ReadWorkstationSettings(session());
         session().planner.mainTimer = MainTimerState{};
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
-        monthPaints = 0;
+        views.calls.clear();
         Tick(240);
-        EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
+        EXPECT_EQ(views.Count("month"), repaints) << (item ? item : "missing");
     }
     // Before any folder's settings were applied: every tick.
     session().workstation.autoRefreshTickInterval = 0;
-    monthPaints = 0;
+    views.calls.clear();
     Tick(10);
-    EXPECT_EQ(monthPaints, 10);
+    EXPECT_EQ(views.Count("month"), 10);
 }
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
@@ -158,16 +158,16 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     Tick();
     session().view.viewMode = 1;
     Tick();
-    EXPECT_EQ(dayPaints, 1);
-    EXPECT_EQ(weekPaints, 1);
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(views.Count("day"), 1);
+    EXPECT_EQ(views.Count("week"), 1);
+    EXPECT_EQ(views.Count("month"), 1);
 
     // A poll within the same second: no repaint, but the hints are still read.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
     Clock::Advance(30000);
     session().poll.pollTimeHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
     RunMainTimerTick(session());
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(views.Count("month"), 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
     EXPECT_EQ(session().main.status.hintsButtonCaption, QStringLiteral("Termin ?"));
@@ -177,7 +177,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     session().workstation.autoRefreshTickInterval = 4;
     Tick(2);
     RepaintNowAndCountAfresh(session());
-    EXPECT_EQ(monthPaints, 2);
+    EXPECT_EQ(views.Count("month"), 2);
     EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }
 
@@ -211,7 +211,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(session().poll.clockCaption, QStringLiteral("00:00"));
     EXPECT_TRUE(session().publicHolidays.caption.isEmpty());
     EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("April"));
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(views.Count("month"), 1);
     ASSERT_FALSE(captionMonths.empty());
     EXPECT_EQ(captionMonths.back(), 4);
     EXPECT_EQ(tickerResets, 1);

@@ -104,7 +104,8 @@ class MainWindowTimer_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         mainWindow = std::make_unique<TMainForm>(session());
-        session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
+        counted.window = mainWindow.get();
+        session().views.plannerView.Connect(counted);
     }
     void TearDown() override {
         mainWindow.reset();
@@ -114,7 +115,16 @@ class MainWindowTimer_ : public VelorinTest {
     QToolButton* Button(const char* name) const {
         return mainWindow->findChild<QToolButton*>(QString::fromLatin1(name));
     }
-    int monthPaints = 0;
+    // The main window's views, with the month view's paints counted instead of painted.
+    struct CountedMonthView : PlannerView {
+        PlannerView* window = nullptr;
+        int monthPaints = 0;
+        void PaintDayView() override { window->PaintDayView(); }
+        void PaintWeekView() override { window->PaintWeekView(); }
+        void PaintMonthView() override { ++monthPaints; }
+        void ShowDayView() override { window->ShowDayView(); }
+        void ShowMainStatus() override { window->ShowMainStatus(); }
+    } counted;
 };
 
 TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
@@ -140,7 +150,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
 TEST_F(MainWindowTimer_, ClockCaptionClickRepaintsAtOnce) {
     session().planner.mainTimer.RefreshTickCount = 3;
     QTest::mouseClick(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(counted.monthPaints, 1);
     EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }
 

@@ -76,8 +76,6 @@ void InstallMainWindowCommands(Session& session, TMainForm* mainWindow, bool ins
         install ? std::function<bool()>(
                       [&session, mainWindow] { return ShowCaptionTimePicker(session, mainWindow); })
                 : std::function<bool()>();
-    session.viewHooks.EmptyAppointmentClipboard =
-        install ? std::function<void()>([&session] { EmptyClipboard(session); }) : std::function<void()>();
     if (!mainWindow) return;
     mainWindow->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
@@ -216,8 +214,13 @@ TSchnellForm::TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* par
 }
 
 TSchnellForm::~TSchnellForm() {
+    session_.views.clipboardWindow.Release(*this);
     InstallMainWindowCommands(session_, mainWindow_, false);
     InstallTimePickerWriter(session_, 21, 21, nullptr);
+}
+
+void TSchnellForm::EmptyAppointmentClipboard() {
+    EmptyClipboard(session_);
 }
 
 void TSchnellForm::ShowFields() {

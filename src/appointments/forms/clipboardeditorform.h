@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "core/viewhooks.h"
+
 struct Session;
 
 class TMainForm;
@@ -16,7 +18,7 @@ class QToolButton;
 // "  Inhalt der VELORIN - Zwischenablage für einmalige Termine": shows the
 // appointment clipboard, takes a new or changed appointment into it or empties
 // it. It also gives the main window its clipboard commands.
-class TSchnellForm : public QDialog {
+class TSchnellForm : public QDialog, public AppointmentClipboardWindow {
     Q_OBJECT
     Session& session_;       // the session the window works on
     TMainForm* mainWindow_;  // first, so it is set before the controls are built
@@ -24,6 +26,7 @@ class TSchnellForm : public QDialog {
     // The main window reaches the other windows (none where a test builds the form alone).
     explicit TSchnellForm(Session& session, TMainForm* mainWindow, QWidget* parent = nullptr);
     ~TSchnellForm() override;
+    void EmptyAppointmentClipboard() override;
 
     QComboBox* ArtCBox1;
     QFrame* FarbeShape1;

@@ -101,7 +101,7 @@ TOlDirectForm::TOlDirectForm(Session& session, TMainForm* mainWindow, QWidget* p
       GanztagsSText(new QLabel(QStringLiteral("  ganztags"), this)),
       MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)),
       session_(session),
-      pickerTargets_(session.viewHooks),
+      pickerTargets_(session.views.datePicker),
       mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));

@@ -57,7 +57,10 @@ QLabel* Figure(QWidget* parent) {
 }  // namespace
 
 TUrlAntragForm::TUrlAntragForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mainWindow_(mainWindow) {
+    : QDialog(parent),
+      session_(session),
+      DatePickerFields(session.views.datePicker),
+      mainWindow_(mainWindow) {
     setWindowTitle(QStringLiteral("  Formular Urlaubsantrag"));
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);

@@ -84,7 +84,7 @@ QColor LineColour(const QString& line) {
 }  // namespace
 
 TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QWidget* parent)
-    : QDialog(parent), session_(session), dateTargets_(session.viewHooks), mainWindow_(mainWindow) {
+    : QDialog(parent), session_(session), dateTargets_(session.views.datePicker), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("WebMailProtoForm"));
     setWindowTitle(QStringLiteral("  Protokoll der eingelesenen online erfassten Termine"));
     setFixedSize(900, 600);
@@ -217,12 +217,15 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, TMainForm* mainWindow, QW
             picker->move(at);
             return ShowModal(*picker) == QDialog::Accepted;
         };
-    session_.viewHooks.ShowIntakeLog = [this](const QDate& day) { ShowForDay(day); };
 }
 
 TWebMailProtoForm::~TWebMailProtoForm() {
-    session_.viewHooks.ShowIntakeLog = nullptr;
+    session_.views.intakeLog.Release(*this);
     InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, nullptr);
+}
+
+void TWebMailProtoForm::ShowIntakeLog(const QDate& day) {
+    ShowForDay(day);
 }
 
 void TWebMailProtoForm::ShowForDay(const QDate& day) {
