@@ -8,6 +8,7 @@
 #include "core/filestore.h"
 #include "core/mainlayout.h"
 #include "core/viewhooks.h"
+#include "planner/maintimer.h"
 
 class QAction;
 class QCloseEvent;
@@ -80,7 +81,7 @@ struct Session;
 // lives here; the planner view half is in planner/forms. Its state is kept in
 // its session's main, view and windowLayout members (core/mainstate.h,
 // core/viewdate.h, core/mainlayout.h).
-class TMainForm : public QMainWindow, public PlannerView {
+class TMainForm : public QMainWindow, public PlannerView, public MainTimerWindow {
     Q_OBJECT
   public:
     // The main window works on session for its whole life and hands it to the
@@ -166,7 +167,8 @@ class TMainForm : public QMainWindow, public PlannerView {
     // The one entry of every repaint of the planner.
     void FormPaint();
     void PaintCurrentView();
-    void ResetTickerLine();
+    void ResetTickerLine() override;
+    void Timer1Changed() override;
     // Once after the first show: into the notification area when wanted.
     void ApplicationIdle();
     void InTrayLegenSBtnClick();

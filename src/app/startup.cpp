@@ -161,7 +161,6 @@ void InstallStepOwners(Session& session) {
     InstallUploadConnectionOwner(session);
     InstallWebSettingsOwner(session);
     InstallTransferCancelOwner(session);
-    InstallHelpWindowOwner(session);
 }
 
 // One line per window of the program, in its fixed creation order after the

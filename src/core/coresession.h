@@ -72,7 +72,7 @@ struct CoreSession {
     PolledLists polledLists;
     AppliedSettings appliedSettings;
     ViewWindows views;
-    HelpWindowHooks helpWindow;
+    HelpWindowSlot helpWindow{"session.helpWindow"};
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;
     WaysOutHooks waysOutHooks;

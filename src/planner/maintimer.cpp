@@ -33,10 +33,6 @@ constexpr int kBackupTicks = 9;
 constexpr int kReminderTicks = 4;
 constexpr int kHintColour = 185;  // red 185, green 0, blue 0
 
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 QString ClockText(const QTime& t) {
     return QString::asprintf("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second());
 }
@@ -74,7 +70,7 @@ void MoveToNewDay(Session& session, const QDateTime& now) {
     RepaintByViewMode(session);
     // The day's names and the date captions (the installed updater).
     ComputeMonthLayout(session, DateCaptions::Update);
-    if (session.windowLayout.tickerHeight > 0) Call(session.planner.timerHooks.ResetTickerLine);
+    if (session.windowLayout.tickerHeight > 0) session.planner.timerCalls.window->ResetTickerLine();
 }
 
 void LoadOutlookList(Session& session) {
@@ -84,7 +80,7 @@ void LoadOutlookList(Session& session) {
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
-    if (session.planner.timerHooks.ShowOutlookList) session.planner.timerHooks.ShowOutlookList(loaded.Text());
+    session.planner.timerCalls.sideSteps->ShowOutlookList(loaded.Text());
     session.main.status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
@@ -99,12 +95,11 @@ void PeriodicRefresh(Session& session) {
 void CountBackupTick(Session& session) {
     MainTimerState& t = session.planner.mainTimer;
     const BackupState& b = session.backup;
-    const auto& isBackupComputer = session.planner.timerHooks.IsBackupComputer;
-    if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer())) ++t.BackupTickCount;
+    TimerSideSteps& steps = *session.planner.timerCalls.sideSteps;
+    if (!b.oneComputerOnly || steps.IsBackupComputer()) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
-        if (session.planner.timerHooks.CheckBackupDue)
-            session.planner.timerHooks.CheckBackupDue(BackupCheck::RunWhenDue);
+        steps.CheckBackupDue(BackupCheck::RunWhenDue);
     }
 }
 
@@ -118,16 +113,17 @@ void CountReminderTick(Session& session) {
     }
     if (t.ReminderTickCount < kReminderTicks) return;
     t.ReminderTickCount = 0;
-    if (CheckReminders(session) == 1) Call(session.planner.timerHooks.ShowReminderWindow);
+    if (CheckReminders(session) == 1) session.planner.timerCalls.reminderWindow->ShowReminderWindow();
 }
 
 }  // namespace
 
-void InstallInterimTimerSteps(Session& session) {
-    MainTimerHooks& h = session.planner.timerHooks;
-    h.IsBackupComputer = [&session] { return IsBackupComputer(session.backup); };
-    h.CheckBackupDue = [&session](BackupCheck check) { (void)CheckBackupDue(session, check); };
-    h.ShowOutlookList = [](const QString&) {};
+bool InterimTimerSteps::IsBackupComputer() {
+    return ::IsBackupComputer(session_.backup);
+}
+
+void InterimTimerSteps::CheckBackupDue(BackupCheck check) {
+    (void)::CheckBackupDue(session_, check);
 }
 
 void RunMainTimerTick(Session& session) {
@@ -161,7 +157,7 @@ void WorkstationEmployeeChanged(Session& session) {
     session.main.status.hintsButtonFontColour = 0;
     ForgetDismissedReminder(session);
     RestartReminderChecks(session);
-    Call(session.planner.timerHooks.Timer1Changed);
+    session.planner.timerCalls.window->Timer1Changed();
 }
 
 void ResetTickCounters(Session& session) {

@@ -59,7 +59,7 @@ void StartFreshSession(Session& session) {
     // The windows the click dispatch and the hover open stay installed.
     fresh.planner.clickWindows = std::move(session.planner.clickWindows);
     fresh.planner.contactCardShower = std::move(session.planner.contactCardShower);
-    fresh.planner.timerHooks = std::move(session.planner.timerHooks);
+    fresh.planner.timerCalls = std::move(session.planner.timerCalls);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);

@@ -26,10 +26,10 @@ TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneI
     EXPECT_EQ(CheckUpwardCalls(&session().upwardScope), QStringList());
 
     session().pollHooks.LoadFreeDayNames = nullptr;
-    session().planner.timerHooks.CheckBackupDue = nullptr;
+    session().planner.timerCalls.sideSteps.Disconnect();
     session().views.plannerView.Disconnect();
     EXPECT_EQ(Sorted(CheckUpwardCalls(&session().upwardScope)),
-              (QStringList{"session.planner.timerHooks.CheckBackupDue", "session.pollHooks.LoadFreeDayNames",
+              (QStringList{"session.planner.timerCalls.sideSteps", "session.pollHooks.LoadFreeDayNames",
                            "session.views.plannerView"}));
 
     // A reset keeps the names; a set made for it is listed only while it lives.

@@ -41,18 +41,15 @@ class MainTimer_ : public VelorinTest {
         session().appointments.dayStore.AppointmentHints.Clear();
         views.ConnectTo(session());
         InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
-        session().planner.timerHooks = MainTimerHooks{};
-        session().planner.timerHooks.CheckBackupDue = [this](BackupCheck check) {
-            backupChecks.push_back(static_cast<int>(check));
-        };
-        session().planner.timerHooks.ShowReminderWindow = [this] { ++reminderWindows; };
-        session().planner.timerHooks.ResetTickerLine = [this] { ++tickerResets; };
+        steps.test = this;
+        session().planner.timerCalls.window.Connect(steps);
+        session().planner.timerCalls.reminderWindow.Connect(steps);
+        session().planner.timerCalls.sideSteps.Connect(steps);
         session().workstation.workstationEmployee = QStringLiteral("AB");
         session().view.viewMode = 1;
     }
     void TearDown() override {
         InstallDateCaptionsUpdater(session(), nullptr);
-        session().planner.timerHooks = MainTimerHooks{};
         VelorinTest::TearDown();
     }
 
@@ -65,6 +62,25 @@ class MainTimer_ : public VelorinTest {
     int Paints() const { return views.Count("day") + views.Count("week") + views.Count("month"); }
 
     RecordingViews views;
+    // The timer's windows and side steps: what the timer asked of them.
+    struct Steps : MainTimerWindow, ReminderWindow, TimerSideSteps {
+        MainTimer_* test = nullptr;
+        bool backupComputer = false;
+        std::function<void()> onTimer1Changed;
+        std::function<void(const QString&)> onOutlookList;
+        void ResetTickerLine() override { ++test->tickerResets; }
+        void Timer1Changed() override {
+            if (onTimer1Changed) onTimer1Changed();
+        }
+        void ShowReminderWindow() override { ++test->reminderWindows; }
+        bool IsBackupComputer() override { return backupComputer; }
+        void CheckBackupDue(BackupCheck check) override {
+            test->backupChecks.push_back(static_cast<int>(check));
+        }
+        void ShowOutlookList(const QString& text) override {
+            if (onOutlookList) onOutlookList(text);
+        }
+    } steps;
     int reminderWindows = 0, tickerResets = 0;
     std::vector<int> backupChecks;
     std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
@@ -119,7 +135,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     session().planner.mainTimer = MainTimerState{};
     session().backup.automaticBackup = true;
     session().backup.oneComputerOnly = true;
-    session().planner.timerHooks.IsBackupComputer = [] { return 0; };
+    steps.backupComputer = false;
     Tick(20);
     EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
     EXPECT_TRUE(backupChecks.empty());
@@ -253,9 +269,7 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
-    session().planner.timerHooks.Timer1Changed = [&] {
-        applied.push_back(session().planner.mainTimer.Timer1Interval);
-    };
+    steps.onTimer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
     session().main.status.reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
@@ -291,7 +305,7 @@ TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     session().workstation.autoRefreshTickInterval = 1;
     session().folderSettings.cloudMode = true;
     QString shown;
-    session().planner.timerHooks.ShowOutlookList = [&](const QString& text) { shown = text; };
+    steps.onOutlookList = [&](const QString& text) { shown = text; };
     Tick();
     EXPECT_EQ(session().main.status.outlookButtonCaption,
               QStringLiteral("Outlook(0)"));  // no list: unchanged

@@ -206,8 +206,7 @@ void TMainForm::TearDownPlannerView() {
     DisconnectPlannerCallbacks(session_);
     session_.views.plannerView.Release(*this);
     session_.planner.clickWindows = ClickWindowHooks{};
-    session_.planner.timerHooks.Timer1Changed = nullptr;
-    session_.planner.timerHooks.ResetTickerLine = nullptr;
+    session_.planner.timerCalls.window.Release(*this);
 }
 
 // The date steps are commands (button and menu entry, core/commands.h); the
