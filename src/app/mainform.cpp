@@ -152,7 +152,6 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(10000);
     SetUpTimer1();
-    session_.viewHooks.ShowMainStatus = [this] { ShowMainStatus(); };
     SetUpWaysOut();
     // A change marker seen anew reopens the whole folder.
     session_.pollHooks.ReopenDataFolder = [this] {
@@ -168,7 +167,6 @@ TMainForm::~TMainForm() {
     DestroyOwnedForms();
     TearDownPlannerView();
     disconnect(idleConnection_);
-    session_.viewHooks.ShowMainStatus = nullptr;
     session_.pollHooks.ReopenDataFolder = nullptr;
 }
 

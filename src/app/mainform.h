@@ -12,7 +12,9 @@
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/mainlayout.h"
+#include "core/viewhooks.h"
 #include "planner/forms/employeesearchform.h"
+#include "planner/maintimer.h"
 #include "printing/forms/monthoverviewform.h"
 #include "recurring/forms/hintsform.h"
 #include "recurring/forms/recurringeditorform.h"
@@ -115,7 +117,9 @@ class TMainForm : public QMainWindow,
                   public TimeRecordingLinks,
                   public VacationOverviewLinks,
                   public IntakeLogLinks,
-                  public WebWindowLinks {
+                  public WebWindowLinks,
+                  public PlannerView,
+                  public MainTimerWindow {
     Q_OBJECT
   public:
     // The main window works on session for its whole life and hands it to the
@@ -221,7 +225,8 @@ class TMainForm : public QMainWindow,
     // The one entry of every repaint of the planner.
     void FormPaint() override;
     void PaintCurrentView() override;
-    void ResetTickerLine();
+    void ResetTickerLine() override;
+    void Timer1Changed() override;
     // Once after the first show: into the notification area when wanted.
     void ApplicationIdle();
     void InTrayLegenSBtnClick();
@@ -316,7 +321,10 @@ class TMainForm : public QMainWindow,
     // The backing image, the controls the view writes and the callbacks into it.
     void SetUpPlannerView();
     void TearDownPlannerView();
-    void PaintMonthView();
+    void PaintDayView() override;
+    void PaintWeekView() override;
+    void PaintMonthView() override;
+    void ShowDayView() override;
     void PaintMiniCalendar();
     void UpdateDateCaptions();
     void PaintLegend() override;

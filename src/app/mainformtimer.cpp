@@ -36,11 +36,10 @@ void TMainForm::SetUpTimer1() {
         clock->setToolTip(QStringLiteral("* Wenn Zeit nicht identisch mit PC-Zeit per Klick aktualisieren "));
         clock->installEventFilter(new ClickFilter(clock, [this] { ZeitSTextClick(); }));
     }
-    // The window's destructor takes them back (TearDownPlannerView).
-    MainTimerHooks& hooks = session_.planner.timerHooks;
-    hooks.Timer1Changed = [this] { ApplyTimer1(); };
-    hooks.ResetTickerLine = [this] { ResetTickerLine(); };
-    InstallInterimTimerSteps(session_);
+}
+
+void TMainForm::Timer1Changed() {
+    ApplyTimer1();
 }
 
 void TMainForm::ApplyTimer1() {

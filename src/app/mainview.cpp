@@ -147,10 +147,6 @@ void TMainForm::SetUpPlannerView() {
         ShowPlannerState();
     });
     ConnectPlannerCallbacks(session_);
-    session_.viewHooks.PaintMonthView = [this] { PaintMonthView(); };
-    session_.viewHooks.PaintDayView = [this] { PaintDayViewOnCanvas(session_); };
-    session_.viewHooks.PaintWeekView = [this] { PaintWeekViewOnCanvas(session_); };
-    session_.viewHooks.ShowDayView = [this] { ShowDayViewMode(session_); };
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
     if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
@@ -208,13 +204,9 @@ void TMainForm::SetUpPlannerView() {
 void TMainForm::TearDownPlannerView() {
     InstallSurfaceUpdater(session_, nullptr);
     DisconnectPlannerCallbacks(session_);
-    session_.viewHooks.PaintMonthView = nullptr;
-    session_.viewHooks.PaintDayView = nullptr;
-    session_.viewHooks.PaintWeekView = nullptr;
-    session_.viewHooks.ShowDayView = nullptr;
+    session_.views.plannerView.Release(*this);
     session_.planner.clickWindows = ClickWindowHooks{};
-    session_.planner.timerHooks.Timer1Changed = nullptr;
-    session_.planner.timerHooks.ResetTickerLine = nullptr;
+    session_.planner.timerCalls.window.Release(*this);
 }
 
 // The date steps are commands (button and menu entry, core/commands.h); the
@@ -244,6 +236,18 @@ void TMainForm::ConnectNavigationButtons() {
             update();
         });
     }
+}
+
+void TMainForm::PaintDayView() {
+    PaintDayViewOnCanvas(session_);
+}
+
+void TMainForm::PaintWeekView() {
+    PaintWeekViewOnCanvas(session_);
+}
+
+void TMainForm::ShowDayView() {
+    ShowDayViewMode(session_);
 }
 
 void TMainForm::PaintMonthView() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/mainform.h"
+#include "app/wiring.h"
 #include "appointments/eventlog.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/datepickerform.h"
@@ -31,9 +32,9 @@
 #include "core/forms/noticewindowform.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"
-#include "core/hooks.h"
 #include "core/messages.h"
 #include "core/refresh.h"
+#include "core/upwardcalls.h"
 #include "exchange/forms/icalendarform.h"
 #include "office/forms/excelform.h"
 #include "office/forms/folderpickerdialog.h"
@@ -160,7 +161,6 @@ void InstallStepOwners(Session& session) {
     InstallUploadConnectionOwner(session);
     InstallWebSettingsOwner(session);
     InstallTransferCancelOwner(session);
-    InstallHelpWindowOwner(session);
 }
 
 // One line per window of the program, in its fixed creation order after the
@@ -257,12 +257,14 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
             QGuiApplication::restoreOverrideCursor();
     });
     InstallSessionStepOwners(session);
+    ConnectUpwardCalls(session, *w);
     // From here on every step offered to the units above must have its owner.
-    CheckHookOwners(&session.hookScope);
+    CheckUpwardCalls(&session.upwardScope);
     return mainWindow;
 }
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
+    DisconnectUpwardCalls(mainWindow->session());
     UninstallTimeRecordingWindows(mainWindow->session());
     mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);

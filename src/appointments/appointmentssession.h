@@ -9,7 +9,7 @@
 #include "appointments/extendeddescriptions.h"
 #include "appointments/hints.h"
 #include "appointments/timerangepicker.h"
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 #include "office/officesession.h"
 
 // The windows the logic opens and the writers of the time-range picker's targets,

@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 

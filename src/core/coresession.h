@@ -72,8 +72,8 @@ struct CoreSession {
     PollHooks pollHooks;
     PolledLists polledLists;
     AppliedSettings appliedSettings;
-    ViewHooks viewHooks;
-    HelpWindowHooks helpWindow;
+    ViewWindows views;
+    HelpWindowSlot helpWindow{"session.helpWindow"};
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;
     WaysOutHooks waysOutHooks;

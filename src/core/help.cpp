@@ -157,9 +157,9 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
     return toOpen;
 }
 
-HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic, const QString& commonFolder,
+HelpOpenResult OpenHelpTopic(HelpWindow& window, int topic, const QString& commonFolder,
                              const QString& dataFolder, QString& registeredFile) {
-    if (window.IsOpen && window.IsOpen()) {
+    if (window.IsOpen()) {
         ShowMessageDialog(QStringLiteral("Hilfedatei %1 ist bereits geöffnet !").arg(FileName()));
         return HelpOpenResult::AlreadyOpen;
     }
@@ -176,12 +176,12 @@ HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic, const QSt
     registeredFile = file;
     QString page = HelpPageOfTopic(topic);
     if (page.isEmpty()) page = HelpStartPage();
-    if (window.Show) window.Show(page);
+    window.Show(page);
     return HelpOpenResult::Shown;
 }
 
 void ShowHelpTopic(CoreSession& session, int topic) {
-    (void)OpenHelpTopic(session.helpWindow, topic, CommonHelpFolder(), session.dataFolder.path,
+    (void)OpenHelpTopic(*session.helpWindow, topic, CommonHelpFolder(), session.dataFolder.path,
                         session.help.registeredFile);
 }
 

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 
@@ -41,20 +41,31 @@ struct HelpState {
     QString registeredFile;
 };
 
-struct HelpWindowHooks {
+// The help window.
+class HelpWindow {
+  public:
+    virtual ~HelpWindow() = default;
     // True while a help window is shown.
-    Hook<bool()> IsOpen{"session.helpWindow.IsOpen"};
+    virtual bool IsOpen() = 0;
     // Shows the pages mapped at kHelpResourceRoot at page (with its anchor).
-    Hook<void(const QString& page)> Show{"session.helpWindow.Show"};
+    virtual void Show(const QString& page) = 0;
 };
+
+// Unconnected: no window is open, and none is shown.
+class IdleHelpWindow : public HelpWindow {
+  public:
+    bool IsOpen() override { return false; }
+    void Show(const QString&) override {}
+};
+
+using HelpWindowSlot = UpwardSlot<HelpWindow, IdleHelpWindow>;
 
 enum class HelpOpenResult { Shown, AlreadyOpen, NoHelpFile, NotRegistered };
 // The whole opening: the open-window check, the local copy, the registration
 // of the file (the one registered before given back) and the window.
 // registeredFile is the file registered so far; it names the new one after.
-[[nodiscard]] HelpOpenResult OpenHelpTopic(const HelpWindowHooks& window, int topic,
-                                           const QString& commonFolder, const QString& dataFolder,
-                                           QString& registeredFile);
+[[nodiscard]] HelpOpenResult OpenHelpTopic(HelpWindow& window, int topic, const QString& commonFolder,
+                                           const QString& dataFolder, QString& registeredFile);
 
 // Opens the help pages at topic, in session's help window.
 void ShowHelpTopic(CoreSession& session, int topic);

@@ -1,7 +1,7 @@
 #pragma once
 // Steps of a folder's first opening in a run that belong to the units above
 // core. Their owners install them into the session at start-up.
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct OpeningHooks {
     // Load dvthinw.vld in one try into the appointment hints (merging the hint

@@ -6,8 +6,8 @@
 #include <array>
 #include <functional>
 
-#include "core/hooks.h"
 #include "core/stringlist.h"
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 

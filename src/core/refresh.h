@@ -18,8 +18,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/hooks.h"
 #include "core/stringlist.h"
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 class SettingsReader;
 struct CoreSession;

@@ -3,33 +3,23 @@
 #include "core/coresession.h"
 #include "core/viewdate.h"
 
-namespace {
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-}  // namespace
-
-void ResetViewHooks(CoreSession& session) {
-    session.viewHooks = ViewHooks{};
-}
-
 void PaintDayView(CoreSession& session) {
-    Call(session.viewHooks.PaintDayView);
+    session.views.plannerView->PaintDayView();
 }
 void PaintWeekView(CoreSession& session) {
-    Call(session.viewHooks.PaintWeekView);
+    session.views.plannerView->PaintWeekView();
 }
 void PaintMonthView(CoreSession& session) {
-    Call(session.viewHooks.PaintMonthView);
+    session.views.plannerView->PaintMonthView();
 }
 void ShowDayView(CoreSession& session) {
-    Call(session.viewHooks.ShowDayView);
+    session.views.plannerView->ShowDayView();
 }
 void EmptyAppointmentClipboard(CoreSession& session) {
-    Call(session.viewHooks.EmptyAppointmentClipboard);
+    session.views.clipboardWindow->EmptyAppointmentClipboard();
 }
 void ShowMainStatus(CoreSession& session) {
-    Call(session.viewHooks.ShowMainStatus);
+    session.views.plannerView->ShowMainStatus();
 }
 
 void RepaintByViewMode(CoreSession& session) {

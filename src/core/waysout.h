@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 

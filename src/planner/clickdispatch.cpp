@@ -421,7 +421,7 @@ void OpenVacationAccount(PlannerLayer& session, int) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
                                    PasswordPromptMode::EmployeeOrVacationAdmin))
         return;
-    if (const auto& show = session.viewHooks.ShowVacationAccount) show(session.view.currentEmployeeKey);
+    session.views.vacationAccount->ShowVacationAccount(session.view.currentEmployeeKey);
 }
 
 void OpenWeekOverview(PlannerLayer& session, int) {

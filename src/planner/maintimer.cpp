@@ -32,10 +32,6 @@ constexpr int kBackupTicks = 9;
 constexpr int kReminderTicks = 4;
 constexpr int kHintColour = 185;  // red 185, green 0, blue 0
 
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
-
 QString ClockText(const QTime& t) {
     return QString::asprintf("%2.2d:%2.2d:%2.2d", t.hour(), t.minute(), t.second());
 }
@@ -73,7 +69,7 @@ void MoveToNewDay(PlannerLayer& session, const QDateTime& now) {
     RepaintByViewMode(session);
     // The day's names and the date captions (the installed updater).
     ComputeMonthLayout(session, DateCaptions::Update);
-    if (session.windowLayout.tickerHeight > 0) Call(session.planner.timerHooks.ResetTickerLine);
+    if (session.windowLayout.tickerHeight > 0) session.planner.timerCalls.window->ResetTickerLine();
 }
 
 void LoadOutlookList(PlannerLayer& session) {
@@ -83,7 +79,7 @@ void LoadOutlookList(PlannerLayer& session) {
     if (!QFile::exists(path)) return;
     StringList loaded;
     if (!LoadTextFileOnce(path, loaded)) return;  // unreadable: as it was, next refresh again
-    if (session.planner.timerHooks.ShowOutlookList) session.planner.timerHooks.ShowOutlookList(loaded.Text());
+    session.planner.timerCalls.sideSteps->ShowOutlookList(loaded.Text());
     session.main.status.outlookButtonCaption = QStringLiteral("Outlook (%1)").arg(loaded.Count());
 }
 
@@ -98,12 +94,11 @@ void PeriodicRefresh(PlannerLayer& session) {
 void CountBackupTick(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     const BackupState& b = session.backup;
-    const auto& isBackupComputer = session.planner.timerHooks.IsBackupComputer;
-    if (!b.oneComputerOnly || (isBackupComputer && isBackupComputer())) ++t.BackupTickCount;
+    TimerSideSteps& steps = *session.planner.timerCalls.sideSteps;
+    if (!b.oneComputerOnly || steps.IsBackupComputer()) ++t.BackupTickCount;
     if (t.BackupTickCount >= kBackupTicks && b.automaticBackup) {
         t.BackupTickCount = 0;
-        if (session.planner.timerHooks.CheckBackupDue)
-            session.planner.timerHooks.CheckBackupDue(BackupCheck::RunWhenDue);
+        steps.CheckBackupDue(BackupCheck::RunWhenDue);
     }
 }
 
@@ -117,16 +112,17 @@ void CountReminderTick(PlannerLayer& session) {
     }
     if (t.ReminderTickCount < kReminderTicks) return;
     t.ReminderTickCount = 0;
-    if (CheckReminders(session) == 1) Call(session.planner.timerHooks.ShowReminderWindow);
+    if (CheckReminders(session) == 1) session.planner.timerCalls.reminderWindow->ShowReminderWindow();
 }
 
 }  // namespace
 
-void InstallInterimTimerSteps(PlannerLayer& session) {
-    MainTimerHooks& h = session.planner.timerHooks;
-    h.IsBackupComputer = [&session] { return IsBackupComputer(session.backup); };
-    h.CheckBackupDue = [&session](BackupCheck check) { (void)CheckBackupDue(session, check); };
-    h.ShowOutlookList = [](const QString&) {};
+bool InterimTimerSteps::IsBackupComputer() {
+    return ::IsBackupComputer(session_.backup);
+}
+
+void InterimTimerSteps::CheckBackupDue(BackupCheck check) {
+    (void)::CheckBackupDue(session_, check);
 }
 
 void RunMainTimerTick(PlannerLayer& session) {
@@ -160,7 +156,7 @@ void WorkstationEmployeeChanged(PlannerLayer& session) {
     session.main.status.hintsButtonFontColour = 0;
     ForgetDismissedReminder(session);
     RestartReminderChecks(session);
-    Call(session.planner.timerHooks.Timer1Changed);
+    session.planner.timerCalls.window->Timer1Changed();
 }
 
 void ResetTickCounters(PlannerLayer& session) {

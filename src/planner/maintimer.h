@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "core/backup.h"
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct PlannerLayer;
 
@@ -22,29 +22,75 @@ struct MainTimerState {
     int ReminderTickCount = 3;  // so the first tick with reminders on already checks
 };
 
-// Steps that belong to other units; an unset hook does nothing. The backup
-// and the Outlook list have interim owners until their units come
-// (InstallInterimTimerSteps).
-struct MainTimerHooks {
-    // TBackupForm::IsBackupComputer (unset: false) and TBackupForm::CheckBackupDue(check).
-    Hook<bool()> IsBackupComputer{"session.planner.timerHooks.IsBackupComputer"};
-    Hook<void(BackupCheck check)> CheckBackupDue{"session.planner.timerHooks.CheckBackupDue"};
-    // The reminder window shows the appointment CheckReminders found.
-    Hook<void()> ShowReminderWindow{"session.planner.timerHooks.ShowReminderWindow"};
-    // TOlDirectForm::LaTermREdit takes the text of the employee's Outlook list.
-    Hook<void(const QString& text)> ShowOutlookList{"session.planner.timerHooks.ShowOutlookList"};
-    // The main window's ResetTickerLine: the window's ticker caption and strip emptied.
-    Hook<void()> ResetTickerLine{"session.planner.timerHooks.ResetTickerLine"};
+// The main window's share of the timer.
+class MainTimerWindow {
+  public:
+    virtual ~MainTimerWindow() = default;
+    // The window's ticker caption and strip emptied.
+    virtual void ResetTickerLine() = 0;
     // The window applies session.main.mainTimerRunning and session.planner.mainTimer.Timer1Interval to its
     // timer.
-    Hook<void()> Timer1Changed{"session.planner.timerHooks.Timer1Changed"};
+    virtual void Timer1Changed() = 0;
 };
 
-// Owners for the steps whose units come later, doing what the timer does
-// without them: this computer makes no backups (0), no backup is looked for,
-// the Outlook list is shown nowhere. The backup and the direct Outlook
-// exchange install their own steps over these.
-void InstallInterimTimerSteps(PlannerLayer& session);
+class IdleMainTimerWindow : public MainTimerWindow {
+  public:
+    void ResetTickerLine() override {}
+    void Timer1Changed() override {}
+};
+
+// The reminder window.
+class ReminderWindow {
+  public:
+    virtual ~ReminderWindow() = default;
+    // Shows the appointment CheckReminders found.
+    virtual void ShowReminderWindow() = 0;
+};
+
+class IdleReminderWindow : public ReminderWindow {
+  public:
+    void ShowReminderWindow() override {}
+};
+
+// The backup's and the direct Outlook exchange's share of the timer.
+class TimerSideSteps {
+  public:
+    virtual ~TimerSideSteps() = default;
+    virtual bool IsBackupComputer() = 0;
+    virtual void CheckBackupDue(BackupCheck check) = 0;
+    // The Outlook list's window takes the text of the employee's list.
+    virtual void ShowOutlookList(const QString& text) = 0;
+};
+
+// Unconnected: this computer makes no backups, no backup is looked for, the
+// Outlook list is shown nowhere.
+class IdleTimerSideSteps : public TimerSideSteps {
+  public:
+    bool IsBackupComputer() override { return false; }
+    void CheckBackupDue(BackupCheck) override {}
+    void ShowOutlookList(const QString&) override {}
+};
+
+// What the timer does while the backup window and the direct Outlook exchange
+// do not bring their own steps: this computer's backup setting and the core's
+// backup check; the Outlook list is shown nowhere.
+class InterimTimerSteps : public TimerSideSteps {
+  public:
+    explicit InterimTimerSteps(PlannerLayer& session) : session_(session) {}
+    bool IsBackupComputer() override;
+    void CheckBackupDue(BackupCheck check) override;
+    void ShowOutlookList(const QString&) override {}
+
+  private:
+    PlannerLayer& session_;
+};
+
+struct MainTimerCalls {
+    UpwardSlot<MainTimerWindow, IdleMainTimerWindow> window{"session.planner.timerCalls.window"};
+    UpwardSlot<ReminderWindow, IdleReminderWindow> reminderWindow{
+        "session.planner.timerCalls.reminderWindow"};
+    UpwardSlot<TimerSideSteps, IdleTimerSideSteps> sideSteps{"session.planner.timerCalls.sideSteps"};
+};
 // First opening of a run: load dvthinw.vld in one try into the appointment
 // hints and caption the hints button.
 void LoadAppointmentHintsAtFirstOpening(PlannerLayer& session);

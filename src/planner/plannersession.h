@@ -42,7 +42,7 @@ struct PlannerSession {
     ClickActionTable clickActions = RealClickActions();
     // Installed by the windows at start-up; they belong to the run, not the folder.
     ClickWindowHooks clickWindows;
-    MainTimerHooks timerHooks;
+    MainTimerCalls timerCalls;
     ContactCardShower contactCardShower;
 };
 

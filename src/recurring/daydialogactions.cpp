@@ -178,9 +178,8 @@ void ShowDayItemExtText(RecurringLayer& session, int row) {
 void ExportDayItemToIcs(RecurringLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
     if (item.isEmpty()) return;
-    if (session.viewHooks.ExportItemToIcs)
-        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false,
-                                          session.appointments.dayEditGates.shownEmployeeKey);
+    session.views.icsExport->ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), false,
+                                             session.appointments.dayEditGates.shownEmployeeKey);
 }
 
 bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
@@ -202,9 +201,8 @@ bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
                                     c.ClipboardMinuteTo, kindName, c.AppointmentClipboardDescription);
     SetExtText(session);
     // The notice attaches the appointment as an .ics file.
-    if (session.viewHooks.ExportItemToIcs)
-        session.viewHooks.ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true,
-                                          session.appointments.dayEditGates.shownEmployeeKey);
+    session.views.icsExport->ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true,
+                                             session.appointments.dayEditGates.shownEmployeeKey);
     session.appointments.clipboard = before;
     if (!session.office.mailConnection.appointmentMailEnabled) {
         ShowMessageDialog(

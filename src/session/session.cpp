@@ -38,7 +38,7 @@ void StartFreshSession(Session& session) {
     fresh.pollHooks = std::move(session.pollHooks);
     fresh.polledLists = std::move(session.polledLists);
     fresh.appliedSettings = std::move(session.appliedSettings);
-    fresh.viewHooks = std::move(session.viewHooks);
+    fresh.views = std::move(session.views);
     fresh.helpWindow = std::move(session.helpWindow);
     fresh.calendarHooks = std::move(session.calendarHooks);
     fresh.holidayHooks = std::move(session.holidayHooks);
@@ -59,7 +59,7 @@ void StartFreshSession(Session& session) {
     // The windows the click dispatch and the hover open stay installed.
     fresh.planner.clickWindows = std::move(session.planner.clickWindows);
     fresh.planner.contactCardShower = std::move(session.planner.contactCardShower);
-    fresh.planner.timerHooks = std::move(session.planner.timerHooks);
+    fresh.planner.timerCalls = std::move(session.planner.timerCalls);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
     fresh.appointments.clipboardCaption = std::move(session.appointments.clipboardCaption);

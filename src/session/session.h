@@ -9,8 +9,8 @@
 // Each layer of the chain adds one folder's state to the layers below it (see
 // the layers' own headers); a Session holds them all.
 struct Session : WebPublishLayer {
-    // Where this session's hooks lie, for the check of their owners.
-    HookScope hookScope{this, sizeof(Session)};
+    // Where this session's upward slots lie, for the check of their implementers.
+    UpwardScope upwardScope{this, sizeof(Session)};
 };
 
 // Opening another data folder: session becomes a fresh Session that keeps only

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 #include "core/workstationstate.h"
 
 struct StaffLayer;

@@ -149,7 +149,8 @@ void InstallVacationAccountOwner(VacationLayer& session) {
                             VacationFilePathOf(session, session.view.shownYear),
                             session.vacation.accounts.AccountList);
     });
-    session.viewHooks.ShowVacationAccount = [&session](const QString& employeeKey) {
-        ShowVacationAccount(session, employeeKey, VacationAccountShow::Notice);
-    };
+}
+
+void VacationAccountNotice::ShowVacationAccount(const QString& employeeKey) {
+    ::ShowVacationAccount(session_, employeeKey, VacationAccountShow::Notice);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/stringlist.h"
+#include "core/viewhooks.h"
 
 struct VacationLayer;
 
@@ -68,5 +69,15 @@ void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, Vac
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
 
 // Installs the reloads of the vacation accounts: the poll's (change-marker
-// group) and the year calendar's; and the planner's showing of an account.
+// group) and the year calendar's.
 void InstallVacationAccountOwner(VacationLayer& session);
+
+// The planner's click on a row shows the account in the notice window.
+class VacationAccountNotice : public VacationAccountView {
+  public:
+    explicit VacationAccountNotice(VacationLayer& session) : session_(session) {}
+    void ShowVacationAccount(const QString& employeeKey) override;
+
+  private:
+    VacationLayer& session_;
+};

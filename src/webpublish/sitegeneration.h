@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/hooks.h"
 #include "core/stringlist.h"
+#include "core/upwardcalls.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
 #include "website/sitewriters.h"

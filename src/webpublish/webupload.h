@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "core/hooks.h"
+#include "core/upwardcalls.h"
 
 struct WebPublishLayer;
 

@@ -9,8 +9,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/hooks.h"
 #include "core/stringlist.h"
+#include "core/upwardcalls.h"
 #include "website/sitelayout.h"
 #include "website/webcolours.h"
 

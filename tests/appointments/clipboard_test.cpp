@@ -11,6 +11,7 @@
 #include "office/officesession.h"
 #include "office/preparedmail.h"
 #include "recurring/daydialogactions.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class Clipboard : public EditorTest {
         EditorTest::SetUp();
         session().systemSettings.workHoursFrom = 800;
         session().systemSettings.workHoursTo = 1630;
-        session().viewHooks.ShowMainStatus = [this] { ++captionShows; };
+        views.ConnectTo(session());
     }
     void TearDown() override {
         InstallPasswordPrompt(session(), nullptr);
@@ -62,7 +63,7 @@ class Clipboard : public EditorTest {
         return s;
     }
 
-    int captionShows = 0;
+    RecordingViews views;
 };
 
 }  // namespace
@@ -160,7 +161,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_EQ(caption.Colour, session().folderSettings.KindColour[1]);
     EXPECT_EQ(caption.FontColour, session().folderSettings.KindTextColour[1]);
     EXPECT_FALSE(session().appointments.clipboardOverwriteAllowed);
-    EXPECT_EQ(captionShows, 1);
+    EXPECT_EQ(views.Count("status"), 1);
 
     // Shown again: the detail comes back with its line breaks.
     PrepareClipboardEditor(session());
@@ -265,7 +266,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 10:00 - 11:00 "));
     EXPECT_EQ(session().appointments.clipboardCaption.Colour, session().folderSettings.KindColour[0]);
-    EXPECT_EQ(captionShows, 1);
+    EXPECT_EQ(views.Count("status"), 1);
 
     // Without the password a private item is refused: the clipboard and its caption keep the copy before.
     messages.Clear();
@@ -277,22 +278,19 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§2. Stock"));
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
-    EXPECT_EQ(captionShows, 1);
+    EXPECT_EQ(views.Count("status"), 1);
 
     // The change notice refuses alike; with change notices off it says so, and the clipboard stays.
     // The notice writes the item's .ics file for its attachment, the iCal mark asks where to save it.
     messages.Clear();
-    QList<bool> icsExports;
-    session().viewHooks.ExportItemToIcs = [&](const QString&, const QString&, bool direct,
-                                              const QString& key) {
-        EXPECT_EQ(key, QStringLiteral("AB"));
-        icsExports << direct;
-    };
+    RecordingIcsExport icsExports;
+    session().views.icsExport.Connect(icsExports);
     EXPECT_FALSE(SendDayItemChangeNotice(session(), 2));
     EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
     ExportDayItemToIcs(session(), 1);
-    session().viewHooks.ExportItemToIcs = nullptr;
-    EXPECT_EQ(icsExports, (QList<bool>{true, false}));
+    session().views.icsExport.Disconnect();
+    EXPECT_EQ(icsExports.directs, (QList<bool>{true, false}));
+    EXPECT_EQ(icsExports.employeeKeys, (QStringList{"AB", "AB"}));
     EXPECT_EQ(messages.Texts(),
               (QStringList{"Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !",
                            "Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"}));

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
+#include "app/wiring.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/dayeditorform.h"
@@ -36,6 +37,7 @@ class ClipboardForms : public EditorTest {
         session().systemSettings.workHoursTo = 1630;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
+        ConnectUpwardCalls(session(), *mainWindow);
         ShowDay(15);  // the main window starts on today
     }
     void TearDown() override {

@@ -119,7 +119,7 @@ class DatePickerWindow : public CalendarDataTest {
     }
 
     std::unique_ptr<TAuswTagForm> picker;
-    DatePickerTargets targets{session().viewHooks};
+    DatePickerTargets targets{session().views.datePicker};
     QLineEdit field, extraFreeDay;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "recurring/daydialogeditors.h"
 #include "session/session.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -134,13 +135,12 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
 }
 
 TEST_F(EditorOpen, ClosingTheDayDialogRepaintsTheCurrentView) {
-    int week = 0, month = 0;
-    session().viewHooks.PaintWeekView = [&week] { ++week; };
-    session().viewHooks.PaintMonthView = [&month] { ++month; };
+    RecordingViews views;
+    views.ConnectTo(session());
     session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("x");
     session().view.viewMode = ViewMode::Week;
     CloseDayDialog(session());
-    EXPECT_EQ(week, 1);
-    EXPECT_EQ(month, 0);
+    EXPECT_EQ(views.Count("week"), 1);
+    EXPECT_EQ(views.Count("month"), 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QString());
 }

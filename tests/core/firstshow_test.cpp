@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
+#include "app/wiring.h"
 #include "core/about.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
@@ -39,6 +40,7 @@ class FirstShowTest : public VelorinTest {
         session().dataFolder.path.clear();
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
+        ConnectUpwardCalls(session(), *mainWindow);
     }
     void TearDown() override {
         mainWindow.reset();
@@ -143,6 +145,7 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         session().poll.employeeCountCaption.clear();
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
+        ConnectUpwardCalls(session(), *mainWindow);
         if (fromSettings) {
             MakeDataFolder();
         } else {
@@ -213,6 +216,7 @@ TEST_F(FirstShowTest, TheWindowStartsWhereItWasClosed) {
         session().main.settingsSavedOnClose = 0;
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
+        ConnectUpwardCalls(session(), *mainWindow);
         ShowMain(nullptr);
     };
     restart();

@@ -18,22 +18,24 @@ class HelpTest : public VelorinTest {
   protected:
     QString common;  // the common application data folder, ends with "/"
     QString registered;
-    QStringList shownPages;
-    bool windowOpen = false;
-    HelpWindowHooks saved;
+    // The help window: whether it is open and the pages it was asked to show.
+    struct FakeHelpWindow : HelpWindow {
+        bool open = false;
+        QStringList pages;
+        bool IsOpen() override { return open; }
+        void Show(const QString& page) override { pages << page; }
+    } window;
 
     void SetUp() override {
         VelorinTest::SetUp();
         common = tempRoot.path() + QStringLiteral("/common/");
         QDir().mkpath(common);
-        saved = session().helpWindow;
-        session().helpWindow.IsOpen = [this] { return windowOpen; };
-        session().helpWindow.Show = [this](const QString& page) { shownPages << page; };
+        session().helpWindow.Connect(window);
     }
     void TearDown() override {
         if (!registered.isEmpty())
             QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
-        session().helpWindow = saved;
+        session().helpWindow.Disconnect();
         VelorinTest::TearDown();
     }
     QString Local() const { return common + QStringLiteral("viraruvevo/") + kName; }
@@ -53,9 +55,7 @@ class HelpTest : public VelorinTest {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    HelpOpenResult Open(int topic) {
-        return OpenHelpTopic(session().helpWindow, topic, common, dataFolder, registered);
-    }
+    HelpOpenResult Open(int topic) { return OpenHelpTopic(window, topic, common, dataFolder, registered); }
 };
 
 TEST_F(HelpTest, EveryTopicOpensAnExistingPageAtAnExistingAnchor) {
@@ -84,7 +84,7 @@ TEST_F(HelpTest, FirstUseCopiesTheFileAndOpensTheTopic) {
     EXPECT_EQ(Bytes(Local()), BuiltIn());
     EXPECT_EQ(registered, Local());
     EXPECT_EQ(Open(12345), HelpOpenResult::Shown);  // the start page, the copy left alone
-    EXPECT_EQ(shownPages, QStringList({"html/vel095_system.htm#backup", "html/vel010_inhalt.htm"}));
+    EXPECT_EQ(window.pages, QStringList({"html/vel095_system.htm#backup", "html/vel010_inhalt.htm"}));
     EXPECT_EQ(messages.Texts().size(), 1);
 }
 
@@ -123,12 +123,12 @@ TEST_F(HelpTest, WithoutAnyHelpFileNothingOpens) {
              "eingerichtet werden",
              "Im VELORIN-Ordner befindet sich keine Hilfedatei viraruvevo_help.rcc.\n\nKopieren Sie die "
              "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n"}));
-    EXPECT_TRUE(shownPages.isEmpty());
+    EXPECT_TRUE(window.pages.isEmpty());
 }
 
 TEST_F(HelpTest, AnOpenHelpWindowIsNamedAndNothingIsLoaded) {
     Write(DataPath(kName), BuiltIn(), QDateTime::currentDateTime());
-    windowOpen = true;
+    window.open = true;
     EXPECT_EQ(Open(10), HelpOpenResult::AlreadyOpen);
     EXPECT_EQ(messages.Texts(), QStringList{"Hilfedatei viraruvevo_help.rcc ist bereits geöffnet !"});
     EXPECT_FALSE(QFileInfo::exists(Local()));

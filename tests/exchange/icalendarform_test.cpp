@@ -32,6 +32,7 @@ class IcalDialog : public EditorTest {
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         ASSERT_TRUE(ReloadRecurringList(session()));
         form = std::make_unique<TIcalTerminForm>(session(), nullptr);
+        session().views.icsExport.Connect(*form);
         form->MaNameSText->setText(QStringLiteral("AB"));
         form->Zone = QTimeZone("Europe/Berlin");
         form->AskSavePath = [this](const QString& suggested) {
@@ -41,7 +42,7 @@ class IcalDialog : public EditorTest {
     }
     void TearDown() override {
         form.reset();
-        session().viewHooks.ExportItemToIcs = nullptr;
+        session().views.icsExport.Disconnect();
         EditorTest::TearDown();
     }
 
@@ -164,15 +165,15 @@ TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
 
     // The day dialog's mark, directly into ics-dateien for the notice.
     session().recurring.dayDialogActions.noticeIcsFileName = QStringLiteral("alt.ics");
-    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"),
-                                        QStringLiteral("20240315"), true, QStringLiteral("AB"));
+    session().views.icsExport->ExportItemToIcs(QStringLiteral("08001000---E---------------------Notiz"),
+                                               QStringLiteral("20240315"), true, QStringLiteral("AB"));
     EXPECT_EQ(session().recurring.dayDialogActions.noticeIcsFileName,
               QStringLiteral("etermin_20240312_10h30_AB.ics"));
     EXPECT_TRUE(QFile::exists(session().recurring.dayDialogActions.noticeIcsFolder + u'/' +
                               session().recurring.dayDialogActions.noticeIcsFileName));
     // A refused one leaves nothing attached.
-    session().viewHooks.ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"),
-                                        QStringLiteral("20240315"), true, QStringLiteral("AB"));
+    session().views.icsExport->ExportItemToIcs(QStringLiteral("08001000T000E001.03.202431.12.2024Täglich"),
+                                               QStringLiteral("20240315"), true, QStringLiteral("AB"));
     EXPECT_EQ(messages.Texts().last(),
               QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
     EXPECT_EQ(session().recurring.dayDialogActions.noticeIcsFileName, QString());

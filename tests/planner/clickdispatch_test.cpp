@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "app/mainform.h"
+#include "app/wiring.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/daystore.h"
@@ -52,6 +53,7 @@ class ClickDispatch : public PlannerTest {
             session().workstation.weekShowsPreviousMonthDays = session().workstation.weekShowsNextMonthDays =
                 false;
         mainWindow = std::make_unique<TMainForm>(session());
+        ConnectUpwardCalls(session(), *mainWindow);
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
         session().windowLayout.tickerHeight = 76;
@@ -266,6 +268,7 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
 // The overwrite question in the notice window; a refused copy keeps the clipboard's state.
 TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     mainWindow->CreateOwnedForms();
+    ConnectUpwardCalls(session(), *mainWindow);
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
     session().appointments.clipboard.AppointmentClipboardEntry =
         QStringLiteral("S10001100Vorher");  // not yet pasted

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
+#include "app/wiring.h"
 #include "core/datafolderchoice.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
@@ -41,6 +42,7 @@ class PlannerScreenshot : public PlannerTest {
         session().workstation = WorkstationSettings{};
 
         mainWindow = std::make_unique<TMainForm>(session());
+        ConnectUpwardCalls(session(), *mainWindow);
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
     }

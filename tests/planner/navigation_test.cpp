@@ -6,6 +6,7 @@
 #include "core/viewdate.h"
 #include "core/viewhooks.h"
 #include "plannerfixture.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -13,25 +14,30 @@ class Navigation : public PlannerTest {
   protected:
     void SetUp() override {
         PlannerTest::SetUp();
-        ResetViewHooks(session());
-        session().viewHooks.PaintDayView = [this] { painted += u'D'; };
-        session().viewHooks.PaintWeekView = [this] { painted += u'W'; };
-        session().viewHooks.PaintMonthView = [this] { painted += u'M'; };
+        views.ConnectTo(session());
     }
     void TearDown() override {
-        ResetViewHooks(session());
+        session().views.plannerView.Disconnect();
+        session().views.clipboardWindow.Disconnect();
         PlannerTest::TearDown();
+    }
+    // The paints in order, one letter each: D, W or M.
+    QString Painted() const {
+        QString letters;
+        for (const QString& call : views.calls)
+            if (call == u"day" || call == u"week" || call == u"month") letters += call.at(0).toUpper();
+        return letters;
     }
     void Show(int year, int month, int day, int mode) {
         ShowMonth(year, month, day);
         session().view.viewMode = static_cast<ViewMode>(mode);
-        painted.clear();
+        views.calls.clear();
     }
     QString Date() const {
         return QString::asprintf("%02d.%02d.%04d", session().view.shownDay, session().view.shownMonth,
                                  session().view.shownYear);
     }
-    QString painted;
+    RecordingViews views;
 };
 
 }  // namespace
@@ -72,7 +78,7 @@ TEST_F(Navigation, StepsKeepTheYearRange) {
         k.step(session());
         EXPECT_EQ(Date(), k.date);
         EXPECT_EQ(int(session().view.viewMode), k.mode);
-        EXPECT_EQ(painted, k.painted);
+        EXPECT_EQ(Painted(), k.painted);
     }
 }
 
@@ -92,7 +98,7 @@ TEST_F(Navigation, MonthStepsForClicksPaintNothing) {
     StepMonthForwardToFirst(session());
     EXPECT_EQ(Date(), QStringLiteral("01.01.2024"));
     EXPECT_EQ(session().view.viewMode, ViewMode::Month);
-    EXPECT_EQ(painted, QString());
+    EXPECT_EQ(Painted(), QString());
 }
 
 // 16 employees at 8 rows: next on page 2 stays there with next and last disabled.
@@ -109,7 +115,7 @@ TEST_F(Navigation, PagingStopsAtTheLastPage) {
     EXPECT_EQ(session().view.currentPage, 2);
     EXPECT_FALSE(session().main.status.nextPageEnabled);
     EXPECT_FALSE(session().main.status.lastPageEnabled);
-    EXPECT_EQ(painted, QStringLiteral("DD"));
+    EXPECT_EQ(Painted(), QStringLiteral("DD"));
     ShowPreviousPage(session());
     EXPECT_EQ(session().view.currentPage, 1);
     EXPECT_FALSE(session().main.status.firstPageEnabled);
@@ -140,6 +146,6 @@ TEST_F(Navigation, ViewSwitchesResetTheTicker) {
     EXPECT_EQ(session().planner.ticker.LastHoveredDay, 0);
     EXPECT_TRUE(session().planner.ticker.tickerDateCaption.isEmpty());
     EXPECT_EQ(session().planner.ticker.PaintDayBarMode, 99);
-    EXPECT_EQ(painted, QStringLiteral("W"));
+    EXPECT_EQ(Painted(), QStringLiteral("W"));
     session().windowLayout.tickerHeight = 0;
 }

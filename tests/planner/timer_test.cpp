@@ -27,6 +27,7 @@
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -38,22 +39,17 @@ class MainTimer_ : public VelorinTest {
         ForgetPolledFiles(session());
         BuildCatalogue(session());
         session().appointments.dayStore.AppointmentHints.Clear();
-        session().viewHooks.PaintDayView = [this] { ++dayPaints; };
-        session().viewHooks.PaintWeekView = [this] { ++weekPaints; };
-        session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
+        views.ConnectTo(session());
         InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
-        session().planner.timerHooks = MainTimerHooks{};
-        session().planner.timerHooks.CheckBackupDue = [this](BackupCheck check) {
-            backupChecks.push_back(static_cast<int>(check));
-        };
-        session().planner.timerHooks.ShowReminderWindow = [this] { ++reminderWindows; };
-        session().planner.timerHooks.ResetTickerLine = [this] { ++tickerResets; };
+        steps.test = this;
+        session().planner.timerCalls.window.Connect(steps);
+        session().planner.timerCalls.reminderWindow.Connect(steps);
+        session().planner.timerCalls.sideSteps.Connect(steps);
         session().workstation.workstationEmployee = QStringLiteral("AB");
         session().view.viewMode = ViewMode::Month;
     }
     void TearDown() override {
         InstallDateCaptionsUpdater(session(), nullptr);
-        session().planner.timerHooks = MainTimerHooks{};
         VelorinTest::TearDown();
     }
 
@@ -63,9 +59,29 @@ class MainTimer_ : public VelorinTest {
             RunMainTimerTick(session());
         }
     }
-    int Paints() const { return dayPaints + weekPaints + monthPaints; }
+    int Paints() const { return views.Count("day") + views.Count("week") + views.Count("month"); }
 
-    int dayPaints = 0, weekPaints = 0, monthPaints = 0, reminderWindows = 0, tickerResets = 0;
+    RecordingViews views;
+    // The timer's windows and side steps: what the timer asked of them.
+    struct Steps : MainTimerWindow, ReminderWindow, TimerSideSteps {
+        MainTimer_* test = nullptr;
+        bool backupComputer = false;
+        std::function<void()> onTimer1Changed;
+        std::function<void(const QString&)> onOutlookList;
+        void ResetTickerLine() override { ++test->tickerResets; }
+        void Timer1Changed() override {
+            if (onTimer1Changed) onTimer1Changed();
+        }
+        void ShowReminderWindow() override { ++test->reminderWindows; }
+        bool IsBackupComputer() override { return backupComputer; }
+        void CheckBackupDue(BackupCheck check) override {
+            test->backupChecks.push_back(static_cast<int>(check));
+        }
+        void ShowOutlookList(const QString& text) override {
+            if (onOutlookList) onOutlookList(text);
+        }
+    } steps;
+    int reminderWindows = 0, tickerResets = 0;
     std::vector<int> backupChecks;
     std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
 };
@@ -83,15 +99,15 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         ReadWorkstationSettings(session());
         session().planner.mainTimer = MainTimerState{};
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
-        monthPaints = 0;
+        views.calls.clear();
         Tick(240);
-        EXPECT_EQ(monthPaints, repaints) << (item ? item : "missing");
+        EXPECT_EQ(views.Count("month"), repaints) << (item ? item : "missing");
     }
     // Before any folder's settings were applied: every tick.
     session().workstation.autoRefreshTickInterval = 0;
-    monthPaints = 0;
+    views.calls.clear();
     Tick(10);
-    EXPECT_EQ(monthPaints, 10);
+    EXPECT_EQ(views.Count("month"), 10);
 }
 
 TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
@@ -119,7 +135,7 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     session().planner.mainTimer = MainTimerState{};
     session().backup.automaticBackup = true;
     session().backup.oneComputerOnly = true;
-    session().planner.timerHooks.IsBackupComputer = [] { return 0; };
+    steps.backupComputer = false;
     Tick(20);
     EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
     EXPECT_TRUE(backupChecks.empty());
@@ -158,16 +174,16 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     Tick();
     session().view.viewMode = ViewMode::Month;
     Tick();
-    EXPECT_EQ(dayPaints, 1);
-    EXPECT_EQ(weekPaints, 1);
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(views.Count("day"), 1);
+    EXPECT_EQ(views.Count("week"), 1);
+    EXPECT_EQ(views.Count("month"), 1);
 
     // A poll within the same second: no repaint, but the hints are still read.
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"XY=12.03.2024 Fremd"});
     Clock::Advance(30000);
     session().poll.pollTimeHint = Clock::Now().toString(QStringLiteral("hh:mm:ss"));
     RunMainTimerTick(session());
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(views.Count("month"), 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);
     // Another employee's hint leaves the button asking.
     EXPECT_EQ(session().main.status.hintsButtonCaption, QStringLiteral("Termin ?"));
@@ -177,7 +193,7 @@ TEST_F(MainTimer_, RefreshRepaintsByViewModeUnlessPaintedThisSecond) {
     session().workstation.autoRefreshTickInterval = 4;
     Tick(2);
     RepaintNowAndCountAfresh(session());
-    EXPECT_EQ(monthPaints, 2);
+    EXPECT_EQ(views.Count("month"), 2);
     EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }
 
@@ -211,7 +227,7 @@ TEST_F(MainTimer_, MidnightMovesTodayAndTheShownDate) {
     EXPECT_EQ(session().poll.clockCaption, QStringLiteral("00:00"));
     EXPECT_TRUE(session().publicHolidays.caption.isEmpty());
     EXPECT_EQ(session().shownMonth.monthName, QStringLiteral("April"));
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(views.Count("month"), 1);
     ASSERT_FALSE(captionMonths.empty());
     EXPECT_EQ(captionMonths.back(), 4);
     EXPECT_EQ(tickerResets, 1);
@@ -253,9 +269,7 @@ TEST_F(MainTimer_, StatusLettersFollowTheThreeSwitches) {
 
 TEST_F(MainTimer_, EmployeeChangeBringsTheNextTickSoonAndTheCheckAtTheThird) {
     std::vector<int> applied;
-    session().planner.timerHooks.Timer1Changed = [&] {
-        applied.push_back(session().planner.mainTimer.Timer1Interval);
-    };
+    steps.onTimer1Changed = [&] { applied.push_back(session().planner.mainTimer.Timer1Interval); };
     session().main.status.reminderMarkVisible = true;
     Tick();  // the first check
     EXPECT_EQ(session().planner.mainTimer.Timer1Interval, 30000);
@@ -291,7 +305,7 @@ TEST_F(MainTimer_, CloudModeReadsTheEmployeesOutlookList) {
     session().workstation.autoRefreshTickInterval = 1;
     session().folderSettings.cloudMode = true;
     QString shown;
-    session().planner.timerHooks.ShowOutlookList = [&](const QString& text) { shown = text; };
+    steps.onOutlookList = [&](const QString& text) { shown = text; };
     Tick();
     EXPECT_EQ(session().main.status.outlookButtonCaption,
               QStringLiteral("Outlook(0)"));  // no list: unchanged

@@ -28,6 +28,7 @@ class TimerForm_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         form = new TTimerForm(session());
+        session().planner.timerCalls.reminderWindow.Connect(*form);
     }
     void TearDown() override {
         delete form;
@@ -41,8 +42,8 @@ TEST_F(TimerForm_, ShowingDisablesTheButtonsForTheFirstSecond) {
     t.employeeCaption = QStringLiteral(" Terminerinnerung für Anna Berg");
     t.timeCaption = QStringLiteral("Termin um  9:00 Uhr");
     t.descriptionCaption = QStringLiteral(" 9:00 -  9:30  Termin  Besprechung");
-    ASSERT_TRUE(session().planner.timerHooks.ShowReminderWindow);
-    session().planner.timerHooks.ShowReminderWindow();  // as the main timer does
+    ASSERT_TRUE(session().planner.timerCalls.reminderWindow.HasOwner());
+    session().planner.timerCalls.reminderWindow->ShowReminderWindow();  // as the main timer does
 
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("  Termin - Erinnerung"));
@@ -104,17 +105,27 @@ class MainWindowTimer_ : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         mainWindow = std::make_unique<TMainForm>(session());
-        session().viewHooks.PaintMonthView = [this] { ++monthPaints; };
+        session().planner.timerCalls.window.Connect(*mainWindow);
+        counted.window = mainWindow.get();
+        session().views.plannerView.Connect(counted);
     }
     void TearDown() override {
         mainWindow.reset();
-        session().planner.timerHooks = MainTimerHooks{};
         VelorinTest::TearDown();
     }
     QToolButton* Button(const char* name) const {
         return mainWindow->findChild<QToolButton*>(QString::fromLatin1(name));
     }
-    int monthPaints = 0;
+    // The main window's views, with the month view's paints counted instead of painted.
+    struct CountedMonthView : PlannerView {
+        PlannerView* window = nullptr;
+        int monthPaints = 0;
+        void PaintDayView() override { window->PaintDayView(); }
+        void PaintWeekView() override { window->PaintWeekView(); }
+        void PaintMonthView() override { ++monthPaints; }
+        void ShowDayView() override { window->ShowDayView(); }
+        void ShowMainStatus() override { window->ShowMainStatus(); }
+    } counted;
 };
 
 TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEmployeeChange) {
@@ -140,7 +151,7 @@ TEST_F(MainWindowTimer_, RunsOnceAFolderIsOpenEveryThirtySecondsAndSoonAfterAnEm
 TEST_F(MainWindowTimer_, ClockCaptionClickRepaintsAtOnce) {
     session().planner.mainTimer.RefreshTickCount = 3;
     QTest::mouseClick(mainWindow->findChild<QLabel*>(QStringLiteral("ZeitSText")), Qt::LeftButton);
-    EXPECT_EQ(monthPaints, 1);
+    EXPECT_EQ(counted.monthPaints, 1);
     EXPECT_EQ(session().planner.mainTimer.RefreshTickCount, 0);
 }
 

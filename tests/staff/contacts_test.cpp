@@ -5,6 +5,7 @@
 #include "staff/contactcaptions.h"
 #include "staff/employeeselection.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -151,7 +152,8 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     // Other workstations changed both files meanwhile.
     WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x", "Neu=x"});
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster"});
-    session().viewHooks.PaintMonthView = [] {};
+    RecordingViews views;
+    views.ConnectTo(session());
 
     EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));

@@ -9,6 +9,7 @@
 #include "staff/employeeselection.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
 }
 
 TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
-    int repaints = 0;
-    session().viewHooks.PaintMonthView = [&] { ++repaints; };
+    RecordingViews views;
+    views.ConnectTo(session());
     session().staff.employeeList.Selected = 1;
     RemoveEmployeeFromList(session());
     Add("Carl");
@@ -105,7 +106,7 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     EXPECT_EQ(Lines("dvchange.vld"), QStringList({"change"}));
     EXPECT_EQ(session().employeeLists.allEmployees.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(session().poll.employeeCountCaption, "2 von 2");
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(views.Count("month"), 1);
     for (const char* lock : {"~dvma3.vld", "~dvmapass.vld", "~dvmawoch.vld", "~dvmaabt.vld"})
         EXPECT_FALSE(Exists(lock)) << lock;
 }

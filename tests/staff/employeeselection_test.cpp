@@ -9,6 +9,7 @@
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -27,13 +28,15 @@ class SelectionTest : public StaffTest {
             StringList{"Team=Emil#Bert#Xaver#", "Rest=Carl#Dora"};
         session().staff.namedFilters.PersonalFilterLines = StringList{"team=Anna#"};
         // The poll copies the selection into the rows at every repaint.
-        session().viewHooks.PaintMonthView = [this] {
+        views.ConnectTo(session());
+        views.onMonthPaint = [this] {
             const StringList& selected = session().staff.employeeSelection.selectedKeys;
             session().employeeLists.shownEmployees =
                 selected.IsEmpty() ? session().employeeLists.allEmployees : selected;
         };
         RebuildEmployeeSelection(session());
     }
+    RecordingViews views;
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
     void ChooseDepartment(const QString& name) {
         RebuildEmployeeSelection(session());

@@ -4,6 +4,7 @@
 #include "core/viewhooks.h"
 #include "session/session.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -13,14 +14,14 @@ class LongNameTest : public StaffTest {
         StaffTest::SetUp();
         WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
-        session().viewHooks.ShowDayView = [this] { ++dayViews; };
+        views.ConnectTo(session());
         MaLBezFormShow(session());
     }
     void Edit(const QString& key, const QString& longName) {
         MaLBezChoose(session(), key);
         session().staff.longNames.longNameText = longName;
     }
-    int dayViews = 0;
+    RecordingViews views;
 };
 
 TEST_F(LongNameTest, KeysAreSortedAndTheEditShowsTheLongName) {
@@ -40,21 +41,21 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
     EXPECT_EQ(session().employeeLists.longNames.Lines(), Lines("dvlbez.vld"));
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_FALSE(Exists("~dvlbez.vld"));
-    EXPECT_EQ(dayViews, 1);
+    EXPECT_EQ(views.Count("dayview"), 1);
 }
 
 TEST_F(LongNameTest, NothingChangedNothingChosenOrLocked) {
     Edit("Bert", "Bert Brandt");
     EXPECT_TRUE(MaLBezSave(session()));
     EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen."});
-    EXPECT_EQ(dayViews, 1);
+    EXPECT_EQ(views.Count("dayview"), 1);
 
     messages.Clear();
     MaLBezFormShow(session());
     const auto before = Snapshot();
     EXPECT_TRUE(MaLBezSave(session()));
     EXPECT_TRUE(messages.Texts().isEmpty());
-    EXPECT_EQ(dayViews, 1);
+    EXPECT_EQ(views.Count("dayview"), 1);
 
     Hold("~dvlbez.vld");
     Edit("Udo", "Udo Ullrich");

@@ -5,6 +5,7 @@
 #include "core/viewhooks.h"
 #include "session/session.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -22,12 +23,16 @@ class PasswordTest : public StaffTest {
             "tadmin=" + Stored("termin"), "kadmin=" + Stored("krank"),
             "uadmin=" + Stored("urlaub"), "zadmin=mivo",
         };
-        session().viewHooks.PaintDayView = [this] { paints << "day"; };
-        session().viewHooks.PaintWeekView = [this] { paints << "week"; };
-        session().viewHooks.PaintMonthView = [this] { paints << "month"; };
-        session().viewHooks.EmptyAppointmentClipboard = [this] { paints << "clipboard"; };
+        views.ConnectTo(session());
     }
-    QStringList paints;
+    // The repaints and the emptying of the clipboard, in order.
+    QStringList Paints() const {
+        QStringList paints;
+        for (const QString& call : views.calls)
+            if (call != u"status" && call != u"dayview") paints << call;
+        return paints;
+    }
+    RecordingViews views;
 };
 
 TEST_F(PasswordTest, InvertWideCharsComplementsEveryUnit) {
@@ -133,7 +138,7 @@ TEST_F(PasswordTest, RoleCheckByPromptMode) {
     }
     EXPECT_FALSE(PromptCheck(session(), ""));
     EXPECT_EQ(session().staff.passwords.errorText, "Sie haben kein Passwort eingegeben");
-    EXPECT_TRUE(paints.isEmpty());
+    EXPECT_TRUE(Paints().isEmpty());
 }
 
 TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator) {
@@ -142,13 +147,13 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
     session().view.viewMode = ViewMode::Day;
     EXPECT_TRUE(PromptCheck(session(), "hans1"));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "hans1"));
-    EXPECT_EQ(paints, QStringList{"day"});
+    EXPECT_EQ(Paints(), QStringList{"day"});
     EXPECT_TRUE(EmployeeHasNoPassword(session(), "Hans"));
 
     session().view.viewMode = ViewMode::Month;
     EXPECT_TRUE(PromptCheck(session(), "urlaub"));
     EXPECT_TRUE(PromptCheck(session(), "mivo"));
-    EXPECT_EQ(paints, QStringList{"day"});
+    EXPECT_EQ(Paints(), QStringList{"day"});
 
     EXPECT_FALSE(PromptCheck(session(), "falsch"));
     EXPECT_EQ(s.errorText, "Sie haben kein gültiges Passwort eingegeben");
@@ -164,11 +169,11 @@ TEST_F(PasswordTest, FreeEntryAcceptsAnyStoredPasswordTheMarkerOrAnAdministrator
 TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
     session().view.viewMode = ViewMode::Week;
     PromptReset(session());
-    EXPECT_TRUE(paints.isEmpty());
+    EXPECT_TRUE(Paints().isEmpty());
     session().staff.passwords.enteredPassword = "hans1";
     PromptReset(session());
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "mivo"));
-    EXPECT_EQ(paints, QStringList({"week", "clipboard"}));
+    EXPECT_EQ(Paints(), QStringList({"week", "clipboard"}));
 
     session().staff.passwords.editRightGranted = true;
     PromptCancel(session());

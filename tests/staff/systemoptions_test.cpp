@@ -336,6 +336,8 @@ TEST_F(OptionsWindowTest, F1OpensItsHelpWhoseLinksCanBeFollowed) {
     const QByteArray homeBefore = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", dataHome.toLocal8Bit());
     ASSERT_TRUE(QFile::copy(QString::fromLatin1(kBuiltInHelpFile), DataPath("viraruvevo_help.rcc")));
+    ProgramHelpWindow program;
+    session().helpWindow.Connect(program);
     QUrl opened, followed;
     bool usable = false;
     WhileOptionsShown([&](TZRaumForm& w) {
@@ -353,6 +355,7 @@ TEST_F(OptionsWindowTest, F1OpensItsHelpWhoseLinksCanBeFollowed) {
         followed = help->Browser->source();
     });
     EXPECT_EQ(OpenHelpWindow(), nullptr);  // closed with the options window
+    session().helpWindow.Disconnect();
     if (homeBefore.isNull())
         qunsetenv("XDG_DATA_HOME");
     else

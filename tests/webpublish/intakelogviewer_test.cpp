@@ -320,6 +320,7 @@ TEST_F(IntakeLogViewer, TheHintsWindowOpensTheLogOfTheNoticesDay) {
                    << QString::number(viewer->WebMailProtoREdit->document()->blockCount());
         }
     });
+    session().views.intakeLog.Connect(*form);
     TLaTeChgForm hints(session(), nullptr);
     hints.ShowForWorkstation();
     SetModalHook(nullptr);

@@ -115,12 +115,13 @@ class WebPublishingTest : public VelorinTest {
 TEST_F(WebPublishingTest, AFolderChangeKeepsTheWebStepsOfTheSession) {
     StartFreshSession(session());
     const WebPublishSession& web = session().webPublish;
-    for (const HookSlot* step : {static_cast<const HookSlot*>(&web.uploadOwners.FinishUpload),
-                                 static_cast<const HookSlot*>(&web.uploadOwners.UploadProtectionHelper),
-                                 static_cast<const HookSlot*>(&web.uploadOwners.UploadFtpProtectionHelper),
-                                 static_cast<const HookSlot*>(&web.uploadOwners.DownloadOnlineEntries),
-                                 static_cast<const HookSlot*>(&web.siteWriters.RenderOverviewImages),
-                                 static_cast<const HookSlot*>(&web.siteWriters.RenderEmployeeMonthImages)})
+    for (const UpwardSlotBase* step :
+         {static_cast<const UpwardSlotBase*>(&web.uploadOwners.FinishUpload),
+          static_cast<const UpwardSlotBase*>(&web.uploadOwners.UploadProtectionHelper),
+          static_cast<const UpwardSlotBase*>(&web.uploadOwners.UploadFtpProtectionHelper),
+          static_cast<const UpwardSlotBase*>(&web.uploadOwners.DownloadOnlineEntries),
+          static_cast<const UpwardSlotBase*>(&web.siteWriters.RenderOverviewImages),
+          static_cast<const UpwardSlotBase*>(&web.siteWriters.RenderEmployeeMonthImages)})
         EXPECT_TRUE(step->HasOwner()) << step->Name();
 }
 

@@ -77,8 +77,6 @@ void InstallMainWindowCommands(Session& session, ClipboardEditorLinks* windows, 
         install
             ? std::function<bool()>([&session, windows] { return ShowCaptionTimePicker(session, windows); })
             : std::function<bool()>();
-    session.viewHooks.EmptyAppointmentClipboard =
-        install ? std::function<void()>([&session] { EmptyClipboard(session); }) : std::function<void()>();
     if (!windows) return;
     windows->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
@@ -217,8 +215,13 @@ TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWid
 }
 
 TSchnellForm::~TSchnellForm() {
+    session_.views.clipboardWindow.Release(*this);
     InstallMainWindowCommands(session_, windows_, false);
     InstallTimePickerWriter(session_, 21, 21, nullptr);
+}
+
+void TSchnellForm::EmptyAppointmentClipboard() {
+    EmptyClipboard(session_);
 }
 
 void TSchnellForm::ShowFields() {

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include "core/forms/commandtarget.h"
+#include "core/viewhooks.h"
 
 struct Session;
 
@@ -28,7 +29,7 @@ class ClipboardEditorLinks : public CommandTarget {
 // "  Inhalt der VELORIN - Zwischenablage für einmalige Termine": shows the
 // appointment clipboard, takes a new or changed appointment into it or empties
 // it. It also gives the main window its clipboard commands.
-class TSchnellForm : public QDialog {
+class TSchnellForm : public QDialog, public AppointmentClipboardWindow {
     Q_OBJECT
     Session& session_;               // the session the window works on
     ClipboardEditorLinks* windows_;  // first, so it is set before the controls are built
@@ -36,6 +37,7 @@ class TSchnellForm : public QDialog {
     // None where a test builds the form alone.
     explicit TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWidget* parent = nullptr);
     ~TSchnellForm() override;
+    void EmptyAppointmentClipboard() override;
 
     QComboBox* ArtCBox1;
     QFrame* FarbeShape1;

@@ -78,14 +78,14 @@ TAuswTagForm::TAuswTagForm(Session& session, QWidget* parent)
     connect(JahrPlusSBtn, &QToolButton::clicked, this, [this] { Step(PickerStep::YearForward); });
     connect(DelSBtn, &QToolButton::clicked, this, &TAuswTagForm::DelSBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &TAuswTagForm::CancelBtnClick);
-
-    session_.viewHooks.PickDate = [this](const DatePickerTargets& targets, QChar code, QLineEdit* field) {
-        (void)Pick(targets, code, field);
-    };
 }
 
 TAuswTagForm::~TAuswTagForm() {
-    session_.viewHooks.PickDate = nullptr;
+    session_.views.datePicker.Release(*this);
+}
+
+void TAuswTagForm::PickDate(const DatePickerTargets& targets, QChar code, QLineEdit* field) {
+    (void)Pick(targets, code, field);
 }
 
 DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code, QWidget* anchor) {

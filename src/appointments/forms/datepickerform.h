@@ -9,6 +9,7 @@
 
 #include "appointments/datepicker.h"
 #include "core/publicholidays.h"
+#include "core/viewhooks.h"
 
 struct Session;
 
@@ -20,12 +21,13 @@ class QToolButton;
 
 enum class DatePickOutcome { Picked, Emptied, Cancelled };
 
-class TAuswTagForm : public QDialog {
+class TAuswTagForm : public QDialog, public DatePicker {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
     explicit TAuswTagForm(Session& session, QWidget* parent = nullptr);
     ~TAuswTagForm() override;
+    void PickDate(const DatePickerTargets& targets, QChar code, QLineEdit* field) override;
 
     // Opens modally for the field of code, placed next to anchor (may be null),
     // and says how it was closed.

@@ -61,8 +61,8 @@ bool DatePickerTargets::Write(QChar code, const QString& text) const {
 }
 
 bool DatePickerTargets::OpenPicker(QChar code, QLineEdit* field) const {
-    if (!views_.PickDate) return false;
-    views_.PickDate(*this, code, field);
+    if (!picker_.HasOwner()) return false;
+    picker_->PickDate(*this, code, field);
     return true;
 }
 

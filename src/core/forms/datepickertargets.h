@@ -10,16 +10,17 @@
 #include <functional>
 #include <map>
 
+#include "core/viewhooks.h"
+
 class QLineEdit;
-struct ViewHooks;
 
 class DatePickerTargets {
   public:
     // filled(true) after a day was written, filled(false) after the field was emptied.
     using AfterWrite = std::function<void(bool filled)>;
 
-    // views is the session's, whose picker a click opens.
-    explicit DatePickerTargets(const ViewHooks& views) : views_(views) {}
+    // picker is the session's, which a click opens.
+    explicit DatePickerTargets(const DatePickerSlot& picker) : picker_(picker) {}
 
     // Registers field under code and opens the picker on a click into it.
     void Register(QChar code, QLineEdit* field, AfterWrite afterWrite = {});
@@ -36,7 +37,7 @@ class DatePickerTargets {
     bool OpenPicker(QChar code, QLineEdit* field) const;
 
   private:
-    const ViewHooks& views_;
+    const DatePickerSlot& picker_;
     struct Target {
         QPointer<QLineEdit> field;
         AfterWrite afterWrite;

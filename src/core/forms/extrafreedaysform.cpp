@@ -17,7 +17,7 @@
 TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
     : ListEditDialog(session, QStringLiteral("Tag ändern"), QStringLiteral("Tag löschen"), parent),
       session_(session),
-      DatePickerFields(session.viewHooks),
+      DatePickerFields(session.views.datePicker),
       StaticText3(new QLabel(this)),
       ZFeiertageLBox(List),
       DatumEdit(new QLineEdit(this)),

@@ -101,22 +101,24 @@ THelpWindow* OpenHelpWindow() {
     return nullptr;
 }
 
-void InstallHelpWindowOwner(Session& session) {
+ProgramHelpWindow::ProgramHelpWindow() {
     const QString filterName = QStringLiteral("HelpKeyFilter");
     if (qApp && !qApp->findChild<QObject*>(filterName, Qt::FindDirectChildrenOnly)) {
         auto* filter = new HelpKeyFilter(qApp);
         filter->setObjectName(filterName);
         qApp->installEventFilter(filter);
     }
-    session.helpWindow.IsOpen = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->windowTitle() == QLatin1String(kHelpWindowTitle)) return true;
-        return false;
-    };
-    session.helpWindow.Show = [](const QString& page) {
-        // Beside a modal dialog the window is the dialog's own, so the dialog's
-        // modality does not block it.
-        auto* window = new THelpWindow(QApplication::activeModalWidget());
-        window->ShowPage(page);
-    };
+}
+
+bool ProgramHelpWindow::IsOpen() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QLatin1String(kHelpWindowTitle)) return true;
+    return false;
+}
+
+void ProgramHelpWindow::Show(const QString& page) {
+    // Beside a modal dialog the window is the dialog's own, so the dialog's
+    // modality does not block it.
+    auto* window = new THelpWindow(QApplication::activeModalWidget());
+    window->ShowPage(page);
 }

@@ -4,7 +4,7 @@
 #include <QTextBrowser>
 #include <QWidget>
 
-struct Session;
+#include "core/help.h"
 
 class THelpBrowser : public QTextBrowser {
     Q_OBJECT
@@ -29,5 +29,11 @@ class THelpWindow : public QWidget {
 
 // The shown help window, or nullptr.
 THelpWindow* OpenHelpWindow();
-// Installs the window behind session.helpWindow (core/help.h).
-void InstallHelpWindowOwner(Session& session);
+// The window behind session.helpWindow (core/help.h). Making one also lets
+// the help key open the help from any window.
+class ProgramHelpWindow : public HelpWindow {
+  public:
+    ProgramHelpWindow();
+    bool IsOpen() override;
+    void Show(const QString& page) override;
+};

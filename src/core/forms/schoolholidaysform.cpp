@@ -22,7 +22,7 @@ QLabel* InfoLabel(const QString& text, QWidget* parent) {
 TFerienForm::TFerienForm(Session& session, QWidget* parent)
     : ListEditDialog(session, QStringLiteral("Zeitraum ändern"), QStringLiteral("Zeitraum löschen"), parent),
       session_(session),
-      DatePickerFields(session.viewHooks),
+      DatePickerFields(session.views.datePicker),
       FerienLBox(List),
       VonDatumEdit(new QLineEdit(this)),
       BisDatumEdit(new QLineEdit(this)),

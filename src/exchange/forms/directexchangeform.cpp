@@ -100,7 +100,7 @@ TOlDirectForm::TOlDirectForm(Session& session, DirectExchangeLinks* windows, QWi
       GanztagsSText(new QLabel(QStringLiteral("  ganztags"), this)),
       MehrtaegigSText(new QLabel(QStringLiteral("  Mehrtägig"), this)),
       session_(session),
-      pickerTargets_(session.viewHooks),
+      pickerTargets_(session.views.datePicker),
       windows_(windows) {
     setWindowTitle(QStringLiteral("  Datenaustausch mit Outlook"));
     setObjectName(QStringLiteral("OlDirectForm"));

@@ -80,7 +80,7 @@ const QString kDropHint = QStringLiteral("    Ziehen Sie eine iCal-Datei (*.ics)
 
 TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser, QWidget* parent)
     : QDialog(parent),
-      DatePickerFields(session.viewHooks),
+      DatePickerFields(session.views.datePicker),
       session_(session),
       employeeChooser_(employeeChooser) {
     setObjectName(QStringLiteral("IcalTerminForm"));
@@ -224,10 +224,15 @@ TIcalTerminForm::TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser,
     };
     FillKinds();
     ResetImportDisplay();
-    session_.viewHooks.ExportItemToIcs = [this](const QString& item, const QString& day, bool direct,
-                                                const QString& key) {
-        ExportAppointmentToIcs(item, day, direct, key);
-    };
+}
+
+TIcalTerminForm::~TIcalTerminForm() {
+    session_.views.icsExport.Release(*this);
+}
+
+void TIcalTerminForm::ExportItemToIcs(const QString& item, const QString& day, bool direct,
+                                      const QString& employeeKey) {
+    ExportAppointmentToIcs(item, day, direct, employeeKey);
 }
 
 void TIcalTerminForm::ShowFor(const QString& employeeKey) {

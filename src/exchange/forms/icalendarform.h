@@ -36,10 +36,13 @@ class TDnDListBox : public QListWidget {
     void dropEvent(QDropEvent* event) override;
 };
 
-class TIcalTerminForm : public QDialog {
+class TIcalTerminForm : public QDialog, public IcsExportWindow {
     Q_OBJECT
   public:
     TIcalTerminForm(Session& session, TMaWahlForm* employeeChooser, QWidget* parent = nullptr);
+    ~TIcalTerminForm() override;
+    void ExportItemToIcs(const QString& item, const QString& day, bool direct,
+                         const QString& employeeKey) override;
 
     // Opens for the employee (the main window passes the planner's employee).
     void ShowFor(const QString& employeeKey);

@@ -77,12 +77,14 @@ TTimerForm::TTimerForm(Session& session, QWidget* parent)
     setFixedSize(2 * kLabelLeft + kLabelWidth, 250);
     SetColours(this, kWindowFace, Qt::black);
     SetColours(TerminUmLabel, kWindowFace, Qt::white);
-
-    session_.planner.timerHooks.ShowReminderWindow = [this] { ShowReminder(); };
 }
 
 TTimerForm::~TTimerForm() {
-    session_.planner.timerHooks.ShowReminderWindow = nullptr;
+    session_.planner.timerCalls.reminderWindow.Release(*this);
+}
+
+void TTimerForm::ShowReminderWindow() {
+    ShowReminder();
 }
 
 void TTimerForm::ShowReminder() {

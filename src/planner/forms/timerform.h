@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "planner/maintimer.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -10,13 +12,14 @@ struct Session;
 // The reminder window: shown without being modal, on top of all windows, at a
 // random place; it names the employee, the start and the appointment, and
 // every 20 s moves elsewhere and plays the chosen sound until it is closed.
-class TTimerForm : public QWidget {
+class TTimerForm : public QWidget, public ReminderWindow {
     Q_OBJECT
     Session& session_;
 
   public:
     explicit TTimerForm(Session& session, QWidget* parent = nullptr);
     ~TTimerForm() override;
+    void ShowReminderWindow() override;
 
     // The main timer's showing after CheckReminders found an appointment:
     // labels filled, first tick in 1 s, buttons off until then, a random place.

@@ -183,7 +183,7 @@ void TLaTeChgForm::HinwLBoxDblClick() {
     const std::optional<HintTarget> target = TargetOfHint(stored_[row], key_, Clock::Today());
     if (!target) return;
     if (target->intakeLog) {
-        if (session_.viewHooks.ShowIntakeLog) session_.viewHooks.ShowIntakeLog(target->date);
+        session_.views.intakeLog->ShowIntakeLog(target->date);
         return;
     }
     if (!windows_ || !windows_->masuTermForm()) return;

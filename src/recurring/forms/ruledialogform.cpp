@@ -59,7 +59,7 @@ void SetBoxOpen(QComboBox* box, bool open) {
 TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
     : QDialog(parent),
       session_(session),
-      DatePickerFields(session.viewHooks),
+      DatePickerFields(session.views.datePicker),
       Wdh_SText(new QLabel(this)),
       Wdh_Shape(new QFrame(this)),
       Rhyth_SText(new QLabel(this)),

@@ -60,7 +60,7 @@ class EnterMovesOn : public QObject {
 }  // namespace
 
 TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), dateTargets_(session.viewHooks) {
+    : QDialog(parent), session_(session), dateTargets_(session.views.datePicker) {
     setObjectName(QStringLiteral("ZeitKorrForm"));
     setWindowTitle(QStringLiteral("  Zeitbuchungen ändern"));
     auto* grid = new QGridLayout(this);

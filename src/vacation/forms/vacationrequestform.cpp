@@ -56,7 +56,7 @@ QLabel* Figure(QWidget* parent) {
 }  // namespace
 
 TUrlAntragForm::TUrlAntragForm(Session& session, TPdfEmailForm* mailForm, QWidget* parent)
-    : QDialog(parent), session_(session), DatePickerFields(session.viewHooks), mailForm_(mailForm) {
+    : QDialog(parent), session_(session), DatePickerFields(session.views.datePicker), mailForm_(mailForm) {
     setWindowTitle(QStringLiteral("  Formular Urlaubsantrag"));
     const auto label = [this](const char* name) {
         auto* l = new QLabel(this);

@@ -83,7 +83,7 @@ QColor LineColour(const QString& line) {
 }  // namespace
 
 TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent)
-    : QDialog(parent), session_(session), dateTargets_(session.viewHooks), windows_(windows) {
+    : QDialog(parent), session_(session), dateTargets_(session.views.datePicker), windows_(windows) {
     setObjectName(QStringLiteral("WebMailProtoForm"));
     setWindowTitle(QStringLiteral("  Protokoll der eingelesenen online erfassten Termine"));
     setFixedSize(900, 600);
@@ -216,12 +216,15 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, 
             picker->move(at);
             return ShowModal(*picker) == QDialog::Accepted;
         };
-    session_.viewHooks.ShowIntakeLog = [this](const QDate& day) { ShowForDay(day); };
 }
 
 TWebMailProtoForm::~TWebMailProtoForm() {
-    session_.viewHooks.ShowIntakeLog = nullptr;
+    session_.views.intakeLog.Release(*this);
     InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, nullptr);
+}
+
+void TWebMailProtoForm::ShowIntakeLog(const QDate& day) {
+    ShowForDay(day);
 }
 
 void TWebMailProtoForm::ShowForDay(const QDate& day) {

@@ -32,12 +32,13 @@ class IntakeLogLinks {
 // logs, one day at a time, picked in a month calendar that marks the days with
 // a log. A click on a logged entry fills the editor and tells whether the
 // entry is in the plan; "Speichern" / "Löschen" apply it again by hand.
-class TWebMailProtoForm : public QDialog {
+class TWebMailProtoForm : public QDialog, public IntakeLogWindow {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
     explicit TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent = nullptr);
     ~TWebMailProtoForm() override;
+    void ShowIntakeLog(const QDate& day) override;
 
     // Opens modally on the log of day.
     void ShowForDay(const QDate& day);

@@ -1,0 +1,12 @@
+#pragma once
+// The one place where the program connects the calls that lower units make
+// upwards (core/upwardcalls.h) to the windows and units that implement them.
+
+struct Session;
+class TMainForm;
+
+// Connects every upward call of session to its implementer among mainWindow and
+// the windows it owns (built before).
+void ConnectUpwardCalls(Session& session, TMainForm& mainWindow);
+// Undoes ConnectUpwardCalls before the windows go.
+void DisconnectUpwardCalls(Session& session);

@@ -1,0 +1,53 @@
+#include "core/upwardcalls.h"
+
+#include <gtest/gtest.h>
+
+#include "app/mainform.h"
+#include "core/refresh.h"
+#include "core/viewhooks.h"
+#include "planner/maintimer.h"
+#include "session/session.h"
+#include "support/qtprinters.h"
+#include "support/testenv.h"
+
+namespace {
+
+class HookOwnersTest : public ProgramWindowsTest {
+  protected:
+    static QStringList Sorted(QStringList names) {
+        names.sort();
+        return names;
+    }
+};
+
+}  // namespace
+
+TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneIsNamed) {
+    EXPECT_EQ(CheckUpwardCalls(&session().upwardScope), QStringList());
+
+    session().pollHooks.LoadFreeDayNames = nullptr;
+    session().planner.timerCalls.sideSteps.Disconnect();
+    session().views.plannerView.Disconnect();
+    EXPECT_EQ(Sorted(CheckUpwardCalls(&session().upwardScope)),
+              (QStringList{"session.planner.timerCalls.sideSteps", "session.pollHooks.LoadFreeDayNames",
+                           "session.views.plannerView"}));
+
+    // A reset keeps the names; a set made for it is listed only while it lives.
+    session().pollHooks = PollHooks{};
+    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.WriteEventLog"), 1);
+    {
+        PollHooks spare;
+        spare.WriteEventLog = [](const QString&) {};
+        EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.WriteEventLog"), 1);
+        EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.EmployeeSelection"), 2);
+    }
+    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.EmployeeSelection"), 1);
+
+    // A second session alive beside it (another workstation) answers for its own hooks only.
+    Session other;
+    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.EmployeeSelection"), 1);
+    EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.pollHooks.EmployeeSelection"), 1);
+    EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.views.plannerView"), 1);
+    // An unconnected call does its idle thing: here nothing.
+    ShowMainStatus(other);
+}

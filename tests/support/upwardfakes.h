@@ -1,0 +1,43 @@
+#pragma once
+// Stand-ins for the windows that the units below call upwards: each records
+// its calls under a short name, and a test may give a call something to do.
+#include <QStringList>
+#include <functional>
+
+#include "core/coresession.h"
+#include "core/viewhooks.h"
+
+// The main window's planner views and the clipboard window: "day", "week",
+// "month" (paints), "dayview", "status" and "clipboard".
+class RecordingViews : public PlannerView, public AppointmentClipboardWindow {
+  public:
+    void ConnectTo(CoreSession& session) {
+        session.views.plannerView.Connect(*this);
+        session.views.clipboardWindow.Connect(*this);
+    }
+    int Count(const QString& name) const { return calls.count(name); }
+
+    void PaintDayView() override { calls << QStringLiteral("day"); }
+    void PaintWeekView() override { calls << QStringLiteral("week"); }
+    void PaintMonthView() override {
+        calls << QStringLiteral("month");
+        if (onMonthPaint) onMonthPaint();
+    }
+    void ShowDayView() override { calls << QStringLiteral("dayview"); }
+    void ShowMainStatus() override { calls << QStringLiteral("status"); }
+    void EmptyAppointmentClipboard() override { calls << QStringLiteral("clipboard"); }
+
+    QStringList calls;
+    std::function<void()> onMonthPaint;
+};
+
+// The iCalendar window's export of one item: the direct flags and employee keys it was given.
+class RecordingIcsExport : public IcsExportWindow {
+  public:
+    void ExportItemToIcs(const QString&, const QString&, bool direct, const QString& employeeKey) override {
+        directs << direct;
+        employeeKeys << employeeKey;
+    }
+    QList<bool> directs;
+    QStringList employeeKeys;
+};
