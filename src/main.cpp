@@ -44,4 +44,3 @@ int main(int argc, char** argv) {
     guard.Release();
     return 0;
 }
-int x;
