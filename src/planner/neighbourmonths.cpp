@@ -1,5 +1,6 @@
 #include "planner/neighbourmonths.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/plannersession.h"
+#include "platform/clock.h"
 #include "session/session.h"
 
 namespace {
@@ -142,4 +144,16 @@ void MergeMonthChangeFiles(Session& session, int target, int year, int month) {
 void InstallNeighbourMonthOwner(Session& session) {
     InstallPolledNeighbourMonths(
         session, [&session] { LoadPreviousMonthFile(session); }, [&session] { LoadNextMonthFile(session); });
+}
+
+void ReadStartMonthsAhead(Session& session, const QString& folder) {
+    const QDate today = Clock::Now().date();
+    QStringList paths;
+    // The shown month first: the first poll reads it before its neighbours.
+    for (const int step : {0, -1, 1}) {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(step);
+        if (first.year() >= 1980 && first.year() <= 2030)
+            paths << folder + MonthFileName(first.year(), first.month());
+    }
+    ReadDataFilesAhead(session, paths);
 }
