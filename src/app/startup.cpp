@@ -49,6 +49,7 @@
 #include "planner/maintimer.h"
 #include "planner/neighbourmonths.h"
 #include "planner/tiles.h"
+#include "platform/registry.h"
 #include "printing/forms/monthgraphicform.h"
 #include "printing/forms/monthoverviewform.h"
 #include "printing/forms/printpreviewform.h"
@@ -236,6 +237,11 @@ void TMainForm::DestroyOwnedForms() {
 }
 
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
+    // The month files of the folder the main window opens are read while the
+    // windows are made: with a large firm they take about as long.
+    const Registry registry(Registry::Key::Velorin);
+    if (registry.ValueExists(QStringLiteral("directory")))
+        ReadStartMonthsAhead(session, registry.ReadString(QStringLiteral("directory")) + u'/');
     InstallStepOwners(session);
     InstallWebPublishOwners(session);
     InstallStaffPollSteps(session);

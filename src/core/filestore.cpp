@@ -1,11 +1,17 @@
 #include "core/filestore.h"
 
+#include <sys/stat.h>
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <future>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -197,12 +203,12 @@ bool DecodeUtf8Part(QByteArrayView part, StringList& lines) {
 
 // The lines of a UTF-8 text; false (lines untouched) when it is not valid. A
 // large text (a month of a big firm) is cut after line feeds, which no
-// sequence spans, into parts checked and decoded side by side; the parts'
-// lines joined are the lines of the whole.
-bool DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
+// sequence spans, into at most maxParts parts checked and decoded side by
+// side; the parts' lines joined are the lines of the whole.
+bool DecodeUtf8Lines(QByteArrayView body, StringList& lines, int maxParts) {
     constexpr qsizetype kPartSize = 512 * 1024;
-    const int parts = int(
-        std::min<qsizetype>({body.size() / kPartSize, 4, std::max(1u, std::thread::hardware_concurrency())}));
+    const int parts = int(std::min<qsizetype>(
+        {body.size() / kPartSize, maxParts, std::max(1u, std::thread::hardware_concurrency())}));
     if (parts < 2) {
         if (!body.isValidUtf8()) return false;
         DecodeUtf8LinesHere(body, lines);
@@ -239,13 +245,13 @@ bool DecodeUtf8Lines(QByteArrayView body, StringList& lines) {
 // The lines of a plain text, strictly decoded; false (list untouched) when the
 // text is not valid in its encoding: such a text is never taken, so nothing of
 // it can be written back replaced.
-bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list) {
+bool DecodeLines(QByteArrayView body, Encoding encoding, StringList& list, int maxParts = 4) {
     using Flag = QStringConverter::Flag;
     StringList lines;
     if (encoding == Encoding::Utf8) {
         // Split first and decoded line by line, sparing a copy of the whole
         // file: month files are large.
-        if (!DecodeUtf8Lines(body, lines)) return false;
+        if (!DecodeUtf8Lines(body, lines, maxParts)) return false;
     } else {
         QStringDecoder decode(
             encoding == Encoding::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
@@ -411,21 +417,17 @@ Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView ci
     return Taken::Lines;
 }
 
-// The file's bytes as lines, by what its kind may hold.
-Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind, StringList& list) {
-    QByteArrayView body;
-    const Encoding encoding = EncodingOf(bytes, body);
+// The code number of the container that body may be, by its kind; -1 for none.
+int ContainerNumberOf(QByteArrayView body, Encoding encoding, DataFileKind kind, QByteArrayView& cipher) {
     // A text beginning with digits is a plain month file whatever its end.
-    const bool digitsFirst = BeginsWithDigits(body);
-    if (kind != DataFileKind::Plain && encoding == Encoding::Utf8 && !digitsFirst) {
-        QByteArrayView cipher;
-        if (const int number = ContainerNumber(body, cipher); number >= 0) {
-            const Taken t = TakeContainer(session, body, cipher, number, list);
-            if (t != Taken::NoContainer) return t;
-        }
-    }
+    if (kind == DataFileKind::Plain || encoding != Encoding::Utf8 || BeginsWithDigits(body)) return -1;
+    return ContainerNumber(body, cipher);
+}
+
+Taken TakePlainText(QByteArrayView body, Encoding encoding, DataFileKind kind, StringList& list,
+                    int maxParts = 4) {
     StringList lines;
-    if (!DecodeLines(body, encoding, lines)) return Taken::Damaged;
+    if (!DecodeLines(body, encoding, lines, maxParts)) return Taken::Damaged;
     // A plain month file begins with a day key; anything else there is a
     // broken container or a cut copy, which a save would make permanent.
     if (kind == DataFileKind::Month && !lines.IsEmpty() &&
@@ -435,9 +437,130 @@ Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind,
     return Taken::Lines;
 }
 
+// The file's bytes as lines, by what its kind may hold.
+Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind, StringList& list) {
+    QByteArrayView body, cipher;
+    const Encoding encoding = EncodingOf(bytes, body);
+    if (const int number = ContainerNumberOf(body, encoding, kind, cipher); number >= 0) {
+        const Taken t = TakeContainer(session, body, cipher, number, list);
+        if (t != Taken::NoContainer) return t;
+    }
+    return TakePlainText(body, encoding, kind, list);
+}
+
+// Which file a path named when it was read: another file renamed over it, or
+// a write into it, gives another identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileIdentity& o) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
+               same(changed, o.changed);
+    }
+};
+
+FileIdentity IdentityOf(const struct stat& s) {
+    return {s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
+}
+
+std::optional<FileIdentity> IdentityOfFile(int handle) {
+    struct stat s {};
+    if (fstat(handle, &s) != 0) return std::nullopt;
+    return IdentityOf(s);
+}
+
+std::optional<FileIdentity> IdentityOfPath(const QString& path) {
+    struct stat s {};
+    if (stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
+    return IdentityOf(s);
+}
+
+struct ReadAhead {
+    FileIdentity file;
+    StringList lines;
+};
+
+// The lines of path as LoadDataFile would take them on its first try, where
+// that needs nothing of the session; nothing for a container, a damaged text,
+// a file that could not be read or one that changed while it was read. The
+// text is decoded whole on the calling thread: a read ahead runs beside the
+// work it should not slow.
+std::optional<ReadAhead> ReadAndDecode(const QString& path, DataFileKind kind) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const std::optional<FileIdentity> before = IdentityOfFile(f.handle());
+    const QByteArray bytes = f.readAll();
+    if (!before || f.error() != QFileDevice::NoError || IdentityOfFile(f.handle()) != before)
+        return std::nullopt;
+    QByteArrayView body, cipher;
+    const Encoding encoding = EncodingOf(bytes, body);
+    ReadAhead read{*before, {}};
+    if (ContainerNumberOf(body, encoding, kind, cipher) >= 0 ||
+        TakePlainText(body, encoding, kind, read.lines, 1) != Taken::Lines)
+        return std::nullopt;
+    return read;
+}
+
+}  // namespace
+
+struct DataFilesReadAhead {
+    std::mutex mutex;
+    std::vector<std::pair<QString, std::future<std::optional<ReadAhead>>>> reads;
+    std::thread reader;
+    DataFilesReadAhead() = default;
+    DataFilesReadAhead(const DataFilesReadAhead&) = delete;
+    DataFilesReadAhead& operator=(const DataFilesReadAhead&) = delete;
+    ~DataFilesReadAhead() {
+        if (reader.joinable()) reader.join();
+    }
+};
+
+void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
+    auto ahead = std::make_shared<DataFilesReadAhead>();
+    std::vector<std::pair<QString, DataFileKind>> files;
+    std::vector<std::promise<std::optional<ReadAhead>>> done(size_t(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        files.emplace_back(paths[i], DataFileKindOf(paths[i]));
+        ahead->reads.emplace_back(paths[i], done[size_t(i)].get_future());
+    }
+    // One thread for all, in their order: the first is needed first.
+    ahead->reader = std::thread([files = std::move(files), done = std::move(done)]() mutable {
+        for (size_t i = 0; i < files.size(); ++i)
+            done[i].set_value(ReadAndDecode(files[i].first, files[i].second));
+    });
+    session.fileStore.readAhead = std::move(ahead);
+}
+
+namespace {
+
+// The lines read ahead for path, when they are still those of its file.
+bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) {
+    DataFilesReadAhead* ahead = session.fileStore.readAhead.get();
+    if (!ahead) return false;
+    std::future<std::optional<ReadAhead>> pending;
+    {
+        const std::lock_guard lock(ahead->mutex);
+        const auto it = std::find_if(ahead->reads.begin(), ahead->reads.end(),
+                                     [&path](const auto& read) { return read.first == path; });
+        if (it == ahead->reads.end()) return false;
+        pending = std::move(it->second);
+        ahead->reads.erase(it);
+    }
+    std::optional<ReadAhead> read = pending.get();
+    if (!read || IdentityOfPath(path) != read->file) return false;
+    list = std::move(read->lines);
+    return true;
+}
+
 }  // namespace
 
 int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
+    if (TakeReadAhead(session, path, list)) return 1;
     const DataFileKind kind = DataFileKindOf(path);
     QByteArray bytes;
     bool read = false;

@@ -5,15 +5,20 @@
 // the user is told of a failure by its German notice.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "core/stringlist.h"
 
 struct CoreSession;
+struct DataFilesReadAhead;
 
 struct FileStoreState {
     // The code number the workstation used before a container of the older
     // generation switched it; its own files stay readable after the switch.
     int codeNumberBeforeSwitch = -1;
+    // Files being read on other threads (ReadDataFilesAhead).
+    std::shared_ptr<DataFilesReadAhead> readAhead;
 };
 
 // Reads path into list; a missing file gives an empty list (and 1). The
@@ -24,6 +29,13 @@ struct FileStoreState {
 // a whole container, is not taken: 0 after the damaged-file notice, the list
 // as it was, so no writer can store it back.
 int LoadDataFile(CoreSession& session, const QString& path, StringList& list);
+// Reads and decodes paths one after another on a thread of their own. The
+// next LoadDataFile of such a path takes those lines, after waiting for them,
+// when the file is still the one read (same file, size and times) and its
+// text needed nothing of the session (a valid plain text); otherwise that load
+// reads the file as ever. For the large month files of a start, read while
+// the windows are made; a later call forgets what an earlier one read.
+void ReadDataFilesAhead(CoreSession& session, const QStringList& paths);
 // Writes lines as the whole file; never enciphers.
 int SaveListToFile(const QString& path, const StringList& lines);
 // Writes an appointment file, enciphered (in place in list) while enciphering is on.

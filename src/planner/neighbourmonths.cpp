@@ -1,5 +1,6 @@
 #include "planner/neighbourmonths.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "planner/plannersession.h"
+#include "platform/clock.h"
 
 namespace {
 // Lays out the month before (step -1) or after (+1) the shown one; nothing past
@@ -141,4 +143,16 @@ void MergeMonthChangeFiles(PlannerLayer& session, int target, int year, int mont
 void InstallNeighbourMonthOwner(PlannerLayer& session) {
     InstallPolledNeighbourMonths(
         session, [&session] { LoadPreviousMonthFile(session); }, [&session] { LoadNextMonthFile(session); });
+}
+
+void ReadStartMonthsAhead(PlannerLayer& session, const QString& folder) {
+    const QDate today = Clock::Now().date();
+    QStringList paths;
+    // The shown month first: the first poll reads it before its neighbours.
+    for (const int step : {0, -1, 1}) {
+        const QDate first = QDate(today.year(), today.month(), 1).addMonths(step);
+        if (first.year() >= 1980 && first.year() <= 2030)
+            paths << folder + MonthFileName(first.year(), first.month());
+    }
+    ReadDataFilesAhead(session, paths);
 }

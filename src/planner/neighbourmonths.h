@@ -42,3 +42,6 @@ void LoadNextMonthFile(PlannerLayer& session);
 void MergeMonthChangeFiles(PlannerLayer& session, int target, int year, int month);
 // Installs the poll's loads of the two neighbour months.
 void InstallNeighbourMonthOwner(PlannerLayer& session);
+// Reads the files of today's month and of its neighbours in folder (ending
+// with "/") ahead, for a start: its first paint shows their days.
+void ReadStartMonthsAhead(PlannerLayer& session, const QString& folder);

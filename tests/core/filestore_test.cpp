@@ -432,3 +432,80 @@ TEST_F(FileStoreTest, DamagedMonthFilesAreNotTaken) {
     EXPECT_EQ(LoadDataFile(session(), DataPath("dvwtermin.vld"), list), 1);
     EXPECT_TRUE(messages.Shown().empty());
 }
+
+// A file read ahead loads exactly as the store reads it itself: the same
+// lines, result, notices and code number, whatever the file holds, in a
+// month file and in the other appointment files.
+TEST_F(FileStoreTest, AFileReadAheadLoadsAsTheStoreReadsIt) {
+    const QStringList lines{"20240312ANNA=E08001200Besprechung#", "20240313BERT=U#"};
+    QStringList many;
+    for (int i = 0; many.size() < 40000; ++i)
+        many << QStringLiteral("202403%1MA%2=E08001000Frühdienst#").arg(10 + i % 20).arg(i);
+    const struct {
+        const char* what;
+        QByteArray bytes;  // empty: the file is missing
+        int code = 0;      // > 0: lines enciphered with this code number
+    } cases[] = {
+        {"plain", Utf8FileBytes(lines)},
+        {"large, decoded in parts by the store", Utf8FileBytes(many)},
+        {"UTF-16", Utf16FileBytes(lines, true)},
+        {"without a line", Utf8FileBytes({})},
+        {"missing", {}},
+        {"damaged", "\xEF\xBB\xBF\r\n20240312ANNA=x#\r\n"},
+        {"not UTF-8", "20240312ANNA=M\xFCller#\r\n"},
+        {"enciphered", {}, kDefaultCipherCodeNumber},
+        {"enciphered with the older number", {}, kDefaultOlderCipherCodeNumber},
+        {"enciphered with an unknown number", {}, 11},
+    };
+    for (const auto& c : cases)
+        for (const QString name : {"dv202403.vld", "dvwtermin.vld"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + name.toStdString());
+            QFile::remove(DataPath(name));
+            if (c.code > 0)
+                SaveEnciphered(name, lines, c.code);
+            else if (!c.bytes.isEmpty())
+                WriteRaw(name, c.bytes);
+            const CipherSettings cipher = session().cipher;
+            struct Load {
+                int result;
+                QStringList lines, notices;
+                int codeNumber;
+            };
+            const auto load = [&] {
+                messages.Clear();
+                StringList list{QStringLiteral("alt")};
+                const int result = LoadDataFile(session(), DataPath(name), list);
+                const Load l{result, list.Lines(), messages.Texts(), session().cipher.codeNumber};
+                session().cipher = cipher;
+                return l;
+            };
+            const Load read = load();
+            ReadDataFilesAhead(session(), {DataPath("dv202402.vld"), DataPath(name)});
+            const Load ahead = load();
+            EXPECT_EQ(ahead.result, read.result);
+            EXPECT_EQ(ahead.lines, read.lines);
+            EXPECT_EQ(ahead.notices, read.notices);
+            EXPECT_EQ(ahead.codeNumber, read.codeNumber);
+        }
+}
+
+// A file written after it was read ahead is read anew, whether it was
+// replaced whole or written into.
+TEST_F(FileStoreTest, AFileChangedAfterItsReadAheadIsReadAnew) {
+    const QStringList before{"20240312ANNA=E08001200Besprechung#"};
+    const QStringList after{"20240312ANNA=E08001200Besprechunx#"};  // as long
+    const QString path = DataPath("dv202403.vld");
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced whole" : "written into");
+        ASSERT_EQ(SaveListToFile(path, StringList(before)), 1);
+        ReadDataFilesAhead(session(), {path});
+        if (replaced) {
+            ASSERT_EQ(SaveListToFile(path, StringList(after)), 1);
+        } else {
+            WriteRaw("dv202403.vld", Utf8FileBytes(after + QStringList{"20240313BERT=U#"}));
+        }
+        StringList list;
+        ASSERT_EQ(LoadDataFile(session(), path, list), 1);
+        EXPECT_EQ(list.Lines(), replaced ? after : after + QStringList{"20240313BERT=U#"});
+    }
+}
