@@ -148,18 +148,11 @@ void InstallSessionStepOwners(Session& session) {
 }
 
 void InstallStepOwners(Session& session) {
-    session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
     session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
     session.openingHooks.BuildPlannerBitmaps = [&session] { BuildPlannerBitmaps(session); };
     InstallRecurringListOwner(session);
-    InstallWeekPlanOwner(session);
     InstallVacationAccountOwner(session);
-    InstallNeighbourMonthOwner(session);
     InstallChosenSelectionOwner(session);
-    InstallContactCaptionsOwner(session);
-    InstallMailConnectionOwner(session);
-    InstallUploadConnectionOwner(session);
-    InstallWebSettingsOwner(session);
     InstallTransferCancelOwner(session);
 }
 
@@ -238,7 +231,6 @@ void TMainForm::DestroyOwnedForms() {
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallStepOwners(session);
     InstallWebPublishOwners(session);
-    InstallStaffPollSteps(session);
     InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps(session);
     auto mainWindow = std::make_unique<TMainForm>(session);
