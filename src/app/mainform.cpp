@@ -153,11 +153,6 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     Timer1->setInterval(10000);
     SetUpTimer1();
     SetUpWaysOut();
-    // A change marker seen anew reopens the whole folder.
-    session_.pollHooks.ReopenDataFolder = [this] {
-        OpenDataFolder(session_);
-        ::PaintMiniCalendar(session_);
-    };
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
         idleConnection_ =
             connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
@@ -167,7 +162,12 @@ TMainForm::~TMainForm() {
     DestroyOwnedForms();
     TearDownPlannerView();
     disconnect(idleConnection_);
-    session_.pollHooks.ReopenDataFolder = nullptr;
+    session_.pollCalls.folderReopening.Release(*this);
+}
+
+void TMainForm::ReopenDataFolder() {
+    OpenDataFolder(session_);
+    ::PaintMiniCalendar(session_);
 }
 
 void TMainForm::SyncroImageClick() {

@@ -119,7 +119,8 @@ class TMainForm : public QMainWindow,
                   public IntakeLogLinks,
                   public WebWindowLinks,
                   public PlannerView,
-                  public MainTimerWindow {
+                  public MainTimerWindow,
+                  public DataFolderReopening {
     Q_OBJECT
   public:
     // The main window works on session for its whole life and hands it to the
@@ -234,6 +235,8 @@ class TMainForm : public QMainWindow,
     void ShowDataFolderDialog();
     // Shows what the logic set on the window's own controls (its session's main).
     void ShowMainStatus() override;
+    // A change marker seen anew reopens the whole folder.
+    void ReopenDataFolder() override;
 
     QTimer* Timer1 = nullptr;
     // The timer's tick, the clock caption's click and what they show

@@ -149,18 +149,11 @@ void InstallSessionStepOwners(Session& session) {
 }
 
 void InstallStepOwners(Session& session) {
-    session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
     session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
     session.openingHooks.BuildPlannerBitmaps = [&session] { BuildPlannerBitmaps(session); };
     InstallRecurringListOwner(session);
-    InstallWeekPlanOwner(session);
     InstallVacationAccountOwner(session);
-    InstallNeighbourMonthOwner(session);
     InstallChosenSelectionOwner(session);
-    InstallContactCaptionsOwner(session);
-    InstallMailConnectionOwner(session);
-    InstallUploadConnectionOwner(session);
-    InstallWebSettingsOwner(session);
     InstallTransferCancelOwner(session);
 }
 
@@ -244,7 +237,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
         ReadStartMonthsAhead(session, registry.ReadString(QStringLiteral("directory")) + u'/');
     InstallStepOwners(session);
     InstallWebPublishOwners(session);
-    InstallStaffPollSteps(session);
     InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps(session);
     auto mainWindow = std::make_unique<TMainForm>(session);

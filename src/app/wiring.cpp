@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "app/mainform.h"
+#include "app/polledunits.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/datepickerform.h"
 #include "core/forms/helpwindow.h"
@@ -10,6 +11,7 @@
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
+#include "staff/staffstate.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/forms/intakelogviewerform.h"
 
@@ -25,17 +27,20 @@ void ConnectWindow(Slot& slot, Window* window) {
 // the main window, whose child they are, and let go of their slots with it.
 struct UnitImplementers : QObject {
     UnitImplementers(Session& s, QObject* mainWindow)
-        : QObject(mainWindow), session(s), timerSteps(s), vacationAccount(s) {}
+        : QObject(mainWindow), session(s), timerSteps(s), vacationAccount(s), polled(s), staffPoll(s) {}
     ~UnitImplementers() override {
         session.planner.timerCalls.sideSteps.Release(timerSteps);
         session.helpWindow.Release(helpWindow);
         session.views.vacationAccount.Release(vacationAccount);
+        session.pollCalls.staffSteps.Release(staffPoll);
     }
 
     Session& session;
     InterimTimerSteps timerSteps;
     ProgramHelpWindow helpWindow;
     VacationAccountNotice vacationAccount;
+    PolledUnits polled;
+    StaffPollUnit staffPoll;
 };
 
 }  // namespace
@@ -56,6 +61,11 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
 
     session.helpWindow.Connect(units->helpWindow);
     views.vacationAccount.Connect(units->vacationAccount);
+
+    // The settings applied at every opening and the lists and steps of the poll.
+    ConnectPolledUnits(session, units->polled);
+    session.pollCalls.staffSteps.Connect(units->staffPoll);
+    session.pollCalls.folderReopening.Connect(mainWindow);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -73,4 +83,59 @@ void DisconnectUpwardCalls(Session& session) {
     timer.sideSteps.Disconnect();
 
     session.helpWindow.Disconnect();
+
+    AppliedSettings& applied = session.appliedSettings;
+    applied.contactCaptions.Disconnect();
+    applied.mail.Disconnect();
+    applied.pdfUpload.Disconnect();
+    applied.web.Disconnect();
+    PolledLists& lists = session.polledLists;
+    lists.recurring.Disconnect();
+    lists.weekPlans.Disconnect();
+    lists.vacationAccounts.Disconnect();
+    lists.neighbourMonths.Disconnect();
+    PollCalls& poll = session.pollCalls;
+    poll.staffSteps.Disconnect();
+    poll.folderReopening.Disconnect();
+    poll.eventLog.Disconnect();
+}
+
+PolledUnits::PolledUnits(Session& s)
+    : session(s),
+      contactCaptions(s),
+      mail(s),
+      pdfUpload(s),
+      web(s),
+      recurring(s),
+      weekPlans(s),
+      vacationAccounts(s),
+      neighbourMonths(s),
+      eventLog(s) {}
+
+PolledUnits::~PolledUnits() {
+    AppliedSettings& applied = session.appliedSettings;
+    applied.contactCaptions.Release(contactCaptions);
+    applied.mail.Release(mail);
+    applied.pdfUpload.Release(pdfUpload);
+    applied.web.Release(web);
+    PolledLists& lists = session.polledLists;
+    lists.recurring.Release(recurring);
+    lists.weekPlans.Release(weekPlans);
+    lists.vacationAccounts.Release(vacationAccounts);
+    lists.neighbourMonths.Release(neighbourMonths);
+    session.pollCalls.eventLog.Release(eventLog);
+}
+
+void ConnectPolledUnits(Session& session, PolledUnits& units) {
+    AppliedSettings& applied = session.appliedSettings;
+    applied.contactCaptions.Connect(units.contactCaptions);
+    applied.mail.Connect(units.mail);
+    applied.pdfUpload.Connect(units.pdfUpload);
+    applied.web.Connect(units.web);
+    PolledLists& lists = session.polledLists;
+    lists.recurring.Connect(units.recurring);
+    lists.weekPlans.Connect(units.weekPlans);
+    lists.vacationAccounts.Connect(units.vacationAccounts);
+    lists.neighbourMonths.Connect(units.neighbourMonths);
+    session.pollCalls.eventLog.Connect(units.eventLog);
 }

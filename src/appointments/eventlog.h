@@ -5,6 +5,8 @@
 // into protokoll/. In cloud mode every event is a change file of its own.
 #include <QString>
 
+#include "core/refresh.h"
+
 struct AppointmentsLayer;
 
 struct OperatingSystemState {
@@ -18,6 +20,16 @@ void GetWindowsVersionName(AppointmentsLayer& session);
 void WriteEventLog(AppointmentsLayer& session, const QString& text);
 // WriteEventLog while the setting "Ereignisse prokollieren" is on.
 void LogEvent(AppointmentsLayer& session, const QString& text);
+
+// The event log that the units below write into.
+class EventLogWriter : public EventLogLines {
+  public:
+    explicit EventLogWriter(AppointmentsLayer& session) : session_(session) {}
+    void WriteEventLog(const QString& event) override { LogEvent(session_, event); }
+
+  private:
+    AppointmentsLayer& session_;
+};
 
 // The header of a saved event list and of a backup, and its dash line.
 QString EventListHeader();

@@ -69,7 +69,7 @@ struct CoreSession {
 
     // The steps the units above core install at start-up. They belong to the
     // run: the fresh session of another folder takes them over.
-    PollHooks pollHooks;
+    PollCalls pollCalls;
     PolledLists polledLists;
     AppliedSettings appliedSettings;
     ViewWindows views;

@@ -14,7 +14,7 @@ void LoadFreeDayNames(CoreSession& session, const QString& path) {
 }
 
 void InstallExtraFreeDayPollSteps(CoreSession& session) {
-    session.pollHooks.LoadFreeDayNames = LoadFreeDayNames;
+    session.pollCalls.LoadFreeDayNames = LoadFreeDayNames;
 }
 
 namespace {

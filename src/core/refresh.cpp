@@ -19,27 +19,7 @@
 #include "platform/clock.h"
 
 void WriteEventLogLine(CoreSession& session, const QString& text) {
-    if (session.pollHooks.WriteEventLog) session.pollHooks.WriteEventLog(text);
-}
-
-void InstallPolledRecurringList(CoreSession& session, std::function<bool()> reload,
-                                std::function<void()> mergeOwnChanges) {
-    session.polledLists.ReloadRecurring = std::move(reload);
-    session.polledLists.MergeRecurringChanges = std::move(mergeOwnChanges);
-}
-
-void InstallPolledWeekPlans(CoreSession& session, std::function<void()> reload) {
-    session.polledLists.ReloadWeekPlans = std::move(reload);
-}
-
-void InstallPolledVacationAccounts(CoreSession& session, std::function<void()> reload) {
-    session.polledLists.ReloadVacationAccounts = std::move(reload);
-}
-
-void InstallPolledNeighbourMonths(CoreSession& session, std::function<void()> previous,
-                                  std::function<void()> next) {
-    session.polledLists.LoadPreviousMonth = std::move(previous);
-    session.polledLists.LoadNextMonth = std::move(next);
+    session.pollCalls.eventLog->WriteEventLog(text);
 }
 
 void ForgetPolledFiles(CoreSession& session) {
@@ -106,10 +86,6 @@ bool CloudMode(CoreSession& session) {
     return session.folderSettings.cloudMode;
 }
 
-void Run(const std::function<void()>& step) {
-    if (step) step();
-}
-
 // A file of the employee check: reloaded when its time changed; a missing one
 // is created empty. false when it could not be created (message shown): the
 // rest of the poll is skipped.
@@ -133,8 +109,7 @@ bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTim
 
 void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
     PollState& p = session.poll;
-    const PollHooks& hooks = session.pollHooks;
-    const QStringList selection = hooks.EmployeeSelection ? hooks.EmployeeSelection() : QStringList();
+    const QStringList selection = session.pollCalls.staffSteps->EmployeeSelection();
     if (!selection.isEmpty()) {
         session.employeeLists.shownEmployees = StringList(selection);
         p.FilterWasActive = 1;
@@ -171,14 +146,14 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
 
 void ReloadChangeMarkerGroup(CoreSession& session) {
     const DataFolderCatalogue& c = session.catalogue;
-    const PollHooks& hooks = session.pollHooks;
-    Run(session.polledLists.ReloadWeekPlans);
-    Run(hooks.ReloadContacts);
-    Run(hooks.ReloadDepartments);
-    Run(hooks.ReloadNamedFilters);
+    StaffPollSteps& staff = *session.pollCalls.staffSteps;
+    session.polledLists.weekPlans->Reload();
+    staff.ReloadContacts();
+    staff.ReloadDepartments();
+    staff.ReloadNamedFilters();
     PlainReadIfExists(c.LongNameFilePath, session.employeeLists.longNames);
-    Run(hooks.ReloadPasswords);
-    Run(session.polledLists.ReloadVacationAccounts);
+    staff.ReloadPasswords();
+    session.polledLists.vacationAccounts->Reload();
 }
 
 // Presence, recurring appointments and the change marker. false: a file could
@@ -186,7 +161,6 @@ void ReloadChangeMarkerGroup(CoreSession& session) {
 bool CheckEmployeeGroup(CoreSession& session) {
     PollState& p = session.poll;
     const DataFolderCatalogue& c = session.catalogue;
-    const PollHooks& hooks = session.pollHooks;
     session.poll.lastEmployeeCheckSecond = p.PollSecondOfDay;
 
     if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
@@ -195,20 +169,18 @@ bool CheckEmployeeGroup(CoreSession& session) {
         return false;
     if (CloudMode(session)) MergePresenceChangeFiles(session);
 
-    if (!CheckTimedFile(
-            c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
-            QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"), [&session](const QString&) {
-                return session.polledLists.ReloadRecurring && session.polledLists.ReloadRecurring();
-            }))
+    if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
+                        QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
+                        [&session](const QString&) { return session.polledLists.recurring->Reload(); }))
         return false;
-    if (CloudMode(session)) Run(session.polledLists.MergeRecurringChanges);
+    if (CloudMode(session)) session.polledLists.recurring->MergeOwnChanges();
 
     p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
     if (!p.ChangeMarkerFileTimeText.isEmpty() && p.ChangeMarkerFileTimeText != p.ChangeMarkerSeenTimeText) {
         p.ChangeMarkerSeenTimeText = p.ChangeMarkerFileTimeText;
         ReloadChangeMarkerGroup(session);
         // The first new time after the folder was set up only reloads the group.
-        if (p.ChangeMarkerChangeCount > 0) Run(hooks.ReopenDataFolder);
+        if (p.ChangeMarkerChangeCount > 0) session.pollCalls.folderReopening->ReopenDataFolder();
         ++p.ChangeMarkerChangeCount;
     }
     return true;
@@ -224,12 +196,12 @@ void LoadShownNeighbourMonths(CoreSession& session, bool monthChecked) {
     if (((month && v.showPreviousMonthDays == 1) || (week && v.weekShowsPreviousMonth == 1)) &&
         (monthChecked || !p.previousMonthPolled)) {
         p.previousMonthPolled = true;
-        Run(session.polledLists.LoadPreviousMonth);
+        session.polledLists.neighbourMonths->LoadPreviousMonth();
     }
     if (((month && v.showNextMonthDays == 1) || (week && v.weekShowsNextMonth == 1)) &&
         (monthChecked || !p.nextMonthPolled)) {
         p.nextMonthPolled = true;
-        Run(session.polledLists.LoadNextMonth);
+        session.polledLists.neighbourMonths->LoadNextMonth();
     }
 }
 
@@ -281,13 +253,13 @@ void CheckShownMonth(CoreSession& session) {
 }
 
 void RestoreRememberedSelection(CoreSession& session) {
-    const PollHooks& hooks = session.pollHooks;
+    StaffPollSteps& staff = *session.pollCalls.staffSteps;
     if (session.poll.restoreDepartmentIndex != -5) {
-        if (hooks.RestoreDepartment) hooks.RestoreDepartment(session.poll.restoreDepartmentIndex);
+        staff.RestoreDepartment(session.poll.restoreDepartmentIndex);
         session.poll.restoreDepartmentIndex = session.poll.restoreFilterIndex = -5;
     }
     if (session.poll.restoreFilterIndex != -5) {
-        if (hooks.RestoreFilter) hooks.RestoreFilter(session.poll.restoreFilterIndex);
+        staff.RestoreFilter(session.poll.restoreFilterIndex);
         session.poll.restoreFilterIndex = -5;
     }
 }

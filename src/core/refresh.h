@@ -8,12 +8,12 @@
 // reopens the data folder. In cloud mode the own change files are laid over
 // what was loaded. A poll reads files; it paints nothing.
 //
-// Lists of units that come later are reached through the hooks of session.pollHooks:
-// each owner installs its step once at start-up, which checks that none is
-// left without an owner. The lists the poll fills itself: session.employeeLists.shownEmployees/allEmployees,
-// presenceList, longNames, session.shownMonth.monthEntries/monthDescriptions. The lists of the
-// units above core (recurring appointments, week plans, vacation accounts,
-// neighbour months) are reloaded by their owners' installed steps.
+// Lists of units that come later are reached through the slots of session.pollCalls
+// and session.polledLists, connected to their units at start-up, which checks that
+// none is left unconnected. The lists the poll fills itself:
+// session.employeeLists.shownEmployees/allEmployees, presenceList, longNames,
+// session.shownMonth.monthEntries/monthDescriptions. The lists of the units above core (recurring
+// appointments, week plans, vacation accounts, neighbour months) are reloaded by their units.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,66 +66,139 @@ struct PollState {
 // department and filter stay. The opening of another data folder calls it.
 void ForgetPolledFiles(CoreSession& session);
 
-// Steps of the poll that belong to later units, in the order the poll runs them.
-struct PollHooks {
+// The poll's steps of the employee units, in the order the poll runs them.
+class StaffPollSteps {
+  public:
+    virtual ~StaffPollSteps() = default;
     // The keys of the employee selection in their order (TMaFilterForm::selectedKeys);
     // empty while no selection is active.
-    Hook<QStringList()> EmployeeSelection{"session.pollHooks.EmployeeSelection"};
+    virtual QStringList EmployeeSelection() = 0;
     // Change-marker group (week plans, long names and vacation accounts are the
     // poll's own): contact data; departments and their colours (only while the
     // department window is hidden); the shared and personal named filters with
     // FilterREdit; the passwords with their cloud-mode merge (target 1).
-    Hook<void()> ReloadContacts{"session.pollHooks.ReloadContacts"};
-    Hook<void()> ReloadDepartments{"session.pollHooks.ReloadDepartments"};
-    Hook<void()> ReloadNamedFilters{"session.pollHooks.ReloadNamedFilters"};
-    Hook<void()> ReloadPasswords{"session.pollHooks.ReloadPasswords"};
-    // From the second new change-marker time on: the main window's OpenDataFolder, then
-    // its PaintMiniCalendar.
-    Hook<void()> ReopenDataFolder{"session.pollHooks.ReopenDataFolder"};
+    virtual void ReloadContacts() = 0;
+    virtual void ReloadDepartments() = 0;
+    virtual void ReloadNamedFilters() = 0;
+    virtual void ReloadPasswords() = 0;
     // Once after start-up: apply the remembered department or named-filter
     // position to the selection and set session.poll.employeeCountCaption and departmentCaption.
-    Hook<void(int index)> RestoreDepartment{"session.pollHooks.RestoreDepartment"};
-    Hook<void(int index)> RestoreFilter{"session.pollHooks.RestoreFilter"};
+    virtual void RestoreDepartment(int index) = 0;
+    virtual void RestoreFilter(int index) = 0;
+};
+
+class IdleStaffPollSteps : public StaffPollSteps {
+  public:
+    QStringList EmployeeSelection() override { return {}; }
+    void ReloadContacts() override {}
+    void ReloadDepartments() override {}
+    void ReloadNamedFilters() override {}
+    void ReloadPasswords() override {}
+    void RestoreDepartment(int) override {}
+    void RestoreFilter(int) override {}
+};
+
+// The main window's reopening of the data folder.
+class DataFolderReopening {
+  public:
+    virtual ~DataFolderReopening() = default;
+    // From the second new change-marker time on: the main window's OpenDataFolder, then
+    // its PaintMiniCalendar.
+    virtual void ReopenDataFolder() = 0;
+};
+
+class IdleDataFolderReopening : public DataFolderReopening {
+  public:
+    void ReopenDataFolder() override {}
+};
+
+// The shared event log.
+class EventLogLines {
+  public:
+    virtual ~EventLogLines() = default;
+    // Records an event when the event log is on (the implementer decides).
+    virtual void WriteEventLog(const QString& event) = 0;
+};
+
+class IdleEventLogLines : public EventLogLines {
+  public:
+    void WriteEventLog(const QString&) override {}
+};
+
+// Calls of the poll (and of core's other event writers) to later units.
+struct PollCalls {
+    UpwardSlot<StaffPollSteps, IdleStaffPollSteps> staffSteps{"session.pollCalls.staffSteps"};
+    UpwardSlot<DataFolderReopening, IdleDataFolderReopening> folderReopening{
+        "session.pollCalls.folderReopening"};
+    UpwardSlot<EventLogLines, IdleEventLogLines> eventLog{"session.pollCalls.eventLog"};
     // The neighbour-month loads: the extra free days of the neighbouring year
     // (an empty path empties the names), and the grids of the two months.
     Hook<void(CoreSession& session, const QString& path)> LoadFreeDayNames{
-        "session.pollHooks.LoadFreeDayNames"};
-    Hook<void()> BuildPrevMonthGrid{"session.pollHooks.BuildPrevMonthGrid"};
-    Hook<void()> BuildNextMonthGrid{"session.pollHooks.BuildNextMonthGrid"};
-    // Records an event when the event log is on (the hook decides).
-    Hook<void(const QString& event)> WriteEventLog{"session.pollHooks.WriteEventLog"};
+        "session.pollCalls.LoadFreeDayNames"};
+    Hook<void()> BuildPrevMonthGrid{"session.pollCalls.BuildPrevMonthGrid"};
+    Hook<void()> BuildNextMonthGrid{"session.pollCalls.BuildNextMonthGrid"};
 };
 
-// Writes text into the event log through session's owner of the step (the
-// callers decide whether the log is on); nothing before an owner is installed.
+// Writes text into the event log through session's event log (the callers
+// decide whether the log is on); nothing while none is connected.
 void WriteEventLogLine(CoreSession& session, const QString& text);
 
 // Lists kept by the units above core that the poll reloads at their places in
-// its order; their owners install the steps at start-up.
+// its order, each through its unit.
+// The recurring appointments.
+class PolledRecurringList {
+  public:
+    virtual ~PolledRecurringList() = default;
+    // Reads the list anew; false when it could not be read (tried again at the next check).
+    virtual bool Reload() = 0;
+    // In cloud mode: lays the own change files over the list.
+    virtual void MergeOwnChanges() = 0;
+};
+
+class IdlePolledRecurringList : public PolledRecurringList {
+  public:
+    bool Reload() override { return false; }
+    void MergeOwnChanges() override {}
+};
+
+// A list of the change-marker group (the week plans first, the vacation accounts last).
+class PolledList {
+  public:
+    virtual ~PolledList() = default;
+    virtual void Reload() = 0;
+};
+
+class IdlePolledList : public PolledList {
+  public:
+    void Reload() override {}
+};
+
+// The months before / after the shown month, while a view shows their days.
+class PolledNeighbourMonths {
+  public:
+    virtual ~PolledNeighbourMonths() = default;
+    virtual void LoadPreviousMonth() = 0;
+    virtual void LoadNextMonth() = 0;
+};
+
+class IdlePolledNeighbourMonths : public PolledNeighbourMonths {
+  public:
+    void LoadPreviousMonth() override {}
+    void LoadNextMonth() override {}
+};
+
+using PolledListSlot = UpwardSlot<PolledList, IdlePolledList>;
+
 struct PolledLists {
-    Hook<bool()> ReloadRecurring{"InstallPolledRecurringList: reload"};
-    Hook<void()> MergeRecurringChanges{"InstallPolledRecurringList: merge"};
-    Hook<void()> ReloadWeekPlans{"InstallPolledWeekPlans"};
-    Hook<void()> ReloadVacationAccounts{"InstallPolledVacationAccounts"};
-    Hook<void()> LoadPreviousMonth{"InstallPolledNeighbourMonths: previous"};
-    Hook<void()> LoadNextMonth{"InstallPolledNeighbourMonths: next"};
+    UpwardSlot<PolledRecurringList, IdlePolledRecurringList> recurring{"session.polledLists.recurring"};
+    PolledListSlot weekPlans{"session.polledLists.weekPlans"};
+    PolledListSlot vacationAccounts{"session.polledLists.vacationAccounts"};
+    UpwardSlot<PolledNeighbourMonths, IdlePolledNeighbourMonths> neighbourMonths{
+        "session.polledLists.neighbourMonths"};
 };
 
 // The main window's RefreshChangedFiles: the poll, first step of every repaint.
 void RefreshChangedFiles(CoreSession& session);
-
-// Lists kept by the units above core, reloaded by the poll at their places in
-// its order; each owner installs its steps once at start-up.
-// The recurring appointments: reload (1 when read) and, in cloud mode, lay the
-// own change files over them.
-void InstallPolledRecurringList(CoreSession& session, std::function<bool()> reload,
-                                std::function<void()> mergeOwnChanges);
-// Change-marker group: the week plans first, the vacation accounts last.
-void InstallPolledWeekPlans(CoreSession& session, std::function<void()> reload);
-void InstallPolledVacationAccounts(CoreSession& session, std::function<void()> reload);
-// The months before / after the shown month, while a view shows their days.
-void InstallPolledNeighbourMonths(CoreSession& session, std::function<void()> previous,
-                                  std::function<void()> next);
 
 // Week plans of five days (Monday to Friday) get Saturday and Sunday as free
 // days ("44") when the first plan has five digits; 1 when the list changed.

@@ -83,10 +83,6 @@ void ShowBackupFolderHint(CoreSession& session) {
             QStringLiteral(" Ordner mit Datensicherung, keine Änderungen speichern !");
 }
 
-void Run(const Hook<void(const SettingsReader&)>& step, const SettingsReader& r) {
-    if (step) step(r);
-}
-
 }  // namespace
 
 void ApplySystemSettings(CoreSession& session) {
@@ -108,28 +104,12 @@ void ApplySystemSettings(CoreSession& session) {
     ApplyBackup(session, r);
     ShowBackupFolderHint(session);
 
-    Run(session.appliedSettings.ApplyContactCaptions, r);
+    session.appliedSettings.contactCaptions->Apply(r);
     session.eventLogSwitches.CBoxTermProto = r.Switch(QStringLiteral("termproto"), false);
     session.eventLogSwitches.CBoxVersControl = r.Switch(QStringLiteral("verscontrol"), true);
 
-    Run(session.appliedSettings.ApplyMail, r);
-    Run(session.appliedSettings.ApplyPdfUpload, r);
-    Run(session.appliedSettings.ApplyWeb, r);
+    session.appliedSettings.mail->Apply(r);
+    session.appliedSettings.pdfUpload->Apply(r);
+    session.appliedSettings.web->Apply(r);
     s.status.webPublishMarkVisible = false;
-}
-
-void InstallAppliedContactCaptions(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
-    session.appliedSettings.ApplyContactCaptions = std::move(apply);
-}
-
-void InstallAppliedMailConnection(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
-    session.appliedSettings.ApplyMail = std::move(apply);
-}
-
-void InstallAppliedPdfUpload(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
-    session.appliedSettings.ApplyPdfUpload = std::move(apply);
-}
-
-void InstallAppliedWebSettings(CoreSession& session, std::function<void(const SettingsReader&)> apply) {
-    session.appliedSettings.ApplyWeb = std::move(apply);
 }

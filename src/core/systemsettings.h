@@ -2,7 +2,6 @@
 // The system-wide settings applied at every opening of a data folder: each key
 // of dvconfig.vld put where the program uses it, with its default when missing.
 #include <QString>
-#include <functional>
 
 #include "core/upwardcalls.h"
 
@@ -32,21 +31,26 @@ struct SystemSettingsState {
 // Applies every key to the shared state, in the fixed order of the keys.
 void ApplySystemSettings(CoreSession& session);
 
-// Settings kept by the units above core: each owner installs, once at
-// start-up, the step that applies its keys at its place in the fixed order
-// (contact captions, mail connection, PDF upload with the workstation's PDF
-// choices, then the web settings).
-void InstallAppliedContactCaptions(CoreSession& session, std::function<void(const SettingsReader&)> apply);
-void InstallAppliedMailConnection(CoreSession& session, std::function<void(const SettingsReader&)> apply);
-void InstallAppliedPdfUpload(CoreSession& session, std::function<void(const SettingsReader&)> apply);
-void InstallAppliedWebSettings(CoreSession& session, std::function<void(const SettingsReader&)> apply);
+// Settings kept by the units above core, each applied by its unit at its
+// place in the fixed order: contact captions, mail connection, PDF upload with
+// the workstation's PDF choices, then the web settings.
+class AppliedSetting {
+  public:
+    virtual ~AppliedSetting() = default;
+    // Takes the unit's keys from the folder's settings, with their defaults when missing.
+    virtual void Apply(const SettingsReader& settings) = 0;
+};
 
-// The settings that the units above core keep, applied (and the web
-// settings) by the steps their owners install, at their places
-// in the fixed order.
+class IdleAppliedSetting : public AppliedSetting {
+  public:
+    void Apply(const SettingsReader&) override {}
+};
+
+using AppliedSettingSlot = UpwardSlot<AppliedSetting, IdleAppliedSetting>;
+
 struct AppliedSettings {
-    Hook<void(const SettingsReader&)> ApplyContactCaptions{"InstallAppliedContactCaptions"};
-    Hook<void(const SettingsReader&)> ApplyMail{"InstallAppliedMailConnection"};
-    Hook<void(const SettingsReader&)> ApplyPdfUpload{"InstallAppliedPdfUpload"};
-    Hook<void(const SettingsReader&)> ApplyWeb{"InstallAppliedWebSettings"};
+    AppliedSettingSlot contactCaptions{"session.appliedSettings.contactCaptions"};
+    AppliedSettingSlot mail{"session.appliedSettings.mail"};
+    AppliedSettingSlot pdfUpload{"session.appliedSettings.pdfUpload"};
+    AppliedSettingSlot web{"session.appliedSettings.web"};
 };

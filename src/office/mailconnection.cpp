@@ -17,6 +17,6 @@ void ApplyMail(OfficeLayer& session, const SettingsReader& r) {
 }
 }  // namespace
 
-void InstallMailConnectionOwner(OfficeLayer& session) {
-    InstallAppliedMailConnection(session, [&session](const SettingsReader& r) { ApplyMail(session, r); });
+void MailConnectionSettings::Apply(const SettingsReader& settings) {
+    ApplyMail(session_, settings);
 }

@@ -3,6 +3,8 @@
 // opening and read by every sender.
 #include <QString>
 
+#include "core/systemsettings.h"
+
 struct OfficeLayer;
 
 struct MailConnectionState {
@@ -17,5 +19,12 @@ struct MailConnectionState {
     bool appointmentMailEnabled = false;
 };
 
-// Installs the mail connection's step of the settings applied at every opening.
-void InstallMailConnectionOwner(OfficeLayer& session);
+// The mail connection's step of the settings applied at every opening.
+class MailConnectionSettings : public AppliedSetting {
+  public:
+    explicit MailConnectionSettings(OfficeLayer& session) : session_(session) {}
+    void Apply(const SettingsReader& settings) override;
+
+  private:
+    OfficeLayer& session_;
+};

@@ -35,8 +35,8 @@ void OfferPdfChoices(OfficeLayer& session) {
     s.pdfUploadWithMessageEnabled = mail && upload;
 }
 
-void InstallUploadConnectionOwner(OfficeLayer& session) {
-    InstallAppliedPdfUpload(session, [&session](const SettingsReader& r) { ApplyPdfUpload(session, r); });
+void PdfUploadSettings::Apply(const SettingsReader& settings) {
+    ApplyPdfUpload(session_, settings);
 }
 
 bool StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes, const QString& note) {

@@ -3,6 +3,8 @@
 // every opening and read by the PDF senders.
 #include <QString>
 
+#include "core/systemsettings.h"
+
 struct OfficeLayer;
 
 enum class UploadProtocol { Ftp = 0, Sftp = 1 };
@@ -19,10 +21,17 @@ struct UploadConnectionState {
     bool lastPutOk = false;  // the last transfer of a test or PDF file
 };
 
-// Installs the upload connection's step of the settings applied at every
-// opening; it also offers the workstation's PDF choices that the mail and
-// upload settings allow.
-void InstallUploadConnectionOwner(OfficeLayer& session);
+// The upload connection's step of the settings applied at every opening; it
+// also offers the workstation's PDF choices that the mail and upload settings
+// allow.
+class PdfUploadSettings : public AppliedSetting {
+  public:
+    explicit PdfUploadSettings(OfficeLayer& session) : session_(session) {}
+    void Apply(const SettingsReader& settings) override;
+
+  private:
+    OfficeLayer& session_;
+};
 // Offers the workstation's PDF choices that the current mail and upload
 // settings allow (after loading and after either dialog closed).
 struct OfficeLayer;

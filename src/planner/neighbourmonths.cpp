@@ -50,7 +50,7 @@ void BuildNextMonthGrid(PlannerLayer& session) {
 }
 
 void InstallNeighbourMonthPollSteps(PlannerLayer& session) {
-    PollHooks& h = session.pollHooks;
+    PollCalls& h = session.pollCalls;
     h.BuildPrevMonthGrid = [&session] { BuildPrevMonthGrid(session); };
     h.BuildNextMonthGrid = [&session] { BuildNextMonthGrid(session); };
 }
@@ -65,8 +65,8 @@ void Run(const std::function<void()>& step) {
 }
 
 void LoadFreeDayNamesOf(PlannerLayer& session, int year) {
-    if (session.pollHooks.LoadFreeDayNames)
-        session.pollHooks.LoadFreeDayNames(session, ExtraFreeDaysFilePathOf(session, year));
+    if (session.pollCalls.LoadFreeDayNames)
+        session.pollCalls.LoadFreeDayNames(session, ExtraFreeDaysFilePathOf(session, year));
 }
 
 // The month before (step -1) or after (step +1) the shown month: its list
@@ -108,7 +108,7 @@ void LoadNeighbourMonthFile(PlannerLayer& session, int step) {
             if (CloudMode(session)) MergeMonthChangeFilesInto(session, list, nullptr, year, month);
         }
     }
-    Run(previous ? session.pollHooks.BuildPrevMonthGrid : session.pollHooks.BuildNextMonthGrid);
+    Run(previous ? session.pollCalls.BuildPrevMonthGrid : session.pollCalls.BuildNextMonthGrid);
 }
 
 }  // namespace
@@ -140,9 +140,12 @@ void MergeMonthChangeFiles(PlannerLayer& session, int target, int year, int mont
     }
 }
 
-void InstallNeighbourMonthOwner(PlannerLayer& session) {
-    InstallPolledNeighbourMonths(
-        session, [&session] { LoadPreviousMonthFile(session); }, [&session] { LoadNextMonthFile(session); });
+void NeighbourMonthLoads::LoadPreviousMonth() {
+    LoadPreviousMonthFile(session_);
+}
+
+void NeighbourMonthLoads::LoadNextMonth() {
+    LoadNextMonthFile(session_);
 }
 
 void ReadStartMonthsAhead(PlannerLayer& session, const QString& folder) {

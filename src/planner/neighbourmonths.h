@@ -2,6 +2,7 @@
 // Appointments of the months before and after the shown month, for the views
 // that show those days, and the calendar grids of those two months.
 #include "core/calendar.h"
+#include "core/refresh.h"
 #include "core/stringlist.h"
 
 struct PlannerLayer;
@@ -40,8 +41,16 @@ void LoadNextMonthFile(PlannerLayer& session);
 // previous-month list, 1 the shown month (monthEntries and monthDescriptions),
 // 2 the next-month list.
 void MergeMonthChangeFiles(PlannerLayer& session, int target, int year, int month);
-// Installs the poll's loads of the two neighbour months.
-void InstallNeighbourMonthOwner(PlannerLayer& session);
+// The poll's loads of the two neighbour months.
+class NeighbourMonthLoads : public PolledNeighbourMonths {
+  public:
+    explicit NeighbourMonthLoads(PlannerLayer& session) : session_(session) {}
+    void LoadPreviousMonth() override;
+    void LoadNextMonth() override;
+
+  private:
+    PlannerLayer& session_;
+};
 // Reads the files of today's month and of its neighbours in folder (ending
 // with "/") ahead, for a start: its first paint shows their days.
 void ReadStartMonthsAhead(PlannerLayer& session, const QString& folder);

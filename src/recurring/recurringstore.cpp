@@ -312,14 +312,17 @@ void ReleaseRecurringLock(RecurringLayer& session) {
                              session.recurring.store.editedEmployeeKey, RecurringLockTexts(true));
 }
 
+bool PolledRecurringAppointments::Reload() {
+    return ReloadRecurringList(session_);
+}
+
+void PolledRecurringAppointments::MergeOwnChanges() {
+    MergeRecurringChangeFiles(session_, session_.recurring.store.RecurringList);
+    // The merge may have changed exception days: no reader keeps the old ones.
+    session_.recurring.store.RecurringExceptionsEmployee.clear();
+}
+
 void InstallRecurringListOwner(RecurringLayer& session) {
-    InstallPolledRecurringList(
-        session, [&session] { return ReloadRecurringList(session); },
-        [&session] {
-            MergeRecurringChangeFiles(session, session.recurring.store.RecurringList);
-            // The merge may have changed exception days: no reader keeps the old ones.
-            session.recurring.store.RecurringExceptionsEmployee.clear();
-        });
     // The day dialog's list holds the recurring entries that fall on its day.
     session.appointments.windows.rebuildDayList = [&session] { BuildDayAppointmentList(session); };
 }

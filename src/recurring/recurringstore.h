@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/refresh.h"
 #include "core/stringlist.h"
 
 struct RecurringLayer;
@@ -87,7 +88,17 @@ void ReleaseRecurringLock(RecurringLayer& session);
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
 
-// Installs the poll's reload of the recurring appointments, their change-file
-// merge and their drop when another data folder is taken, and the rebuild of
-// the day dialog's list that the one-time editor asks for when it closes.
+// Installs the rebuild of the day dialog's list that the one-time editor asks
+// for when it closes.
 void InstallRecurringListOwner(RecurringLayer& session);
+
+// The poll's reload of the recurring appointments and their change-file merge.
+class PolledRecurringAppointments : public PolledRecurringList {
+  public:
+    explicit PolledRecurringAppointments(RecurringLayer& session) : session_(session) {}
+    bool Reload() override;
+    void MergeOwnChanges() override;
+
+  private:
+    RecurringLayer& session_;
+};

@@ -35,7 +35,7 @@ void StartFreshSession(Session& session) {
     // The holiday table follows the year it was computed for, kept with it.
     fresh.publicHolidays = std::move(session.publicHolidays);
     // The steps installed at start-up belong to the run.
-    fresh.pollHooks = std::move(session.pollHooks);
+    fresh.pollCalls = std::move(session.pollCalls);
     fresh.polledLists = std::move(session.polledLists);
     fresh.appliedSettings = std::move(session.appliedSettings);
     fresh.views = std::move(session.views);

@@ -11,7 +11,6 @@ void ApplyContactCaptions(StaffLayer& session, const SettingsReader& r) {
     t.mailCaption = QStringLiteral("E-Mail");
 }
 
-void InstallContactCaptionsOwner(StaffLayer& session) {
-    InstallAppliedContactCaptions(session,
-                                  [&session](const SettingsReader& r) { ApplyContactCaptions(session, r); });
+void ContactCaptionSettings::Apply(const SettingsReader& settings) {
+    ApplyContactCaptions(session_, settings);
 }

@@ -3,6 +3,8 @@
 // every opening.
 #include <QString>
 
+#include "core/systemsettings.h"
+
 class SettingsReader;
 struct StaffLayer;
 
@@ -14,5 +16,12 @@ struct ContactCaptionsState {
 
 // Takes the captions from the folder's settings.
 void ApplyContactCaptions(StaffLayer& session, const SettingsReader& r);
-// Installs the captions' step of the settings applied at every opening.
-void InstallContactCaptionsOwner(StaffLayer& session);
+// The captions' step of the settings applied at every opening.
+class ContactCaptionSettings : public AppliedSetting {
+  public:
+    explicit ContactCaptionSettings(StaffLayer& session) : session_(session) {}
+    void Apply(const SettingsReader& settings) override;
+
+  private:
+    StaffLayer& session_;
+};

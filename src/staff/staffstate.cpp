@@ -7,13 +7,30 @@
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
 
-void InstallStaffPollSteps(StaffLayer& session) {
-    PollHooks& h = session.pollHooks;
-    h.EmployeeSelection = [&session] { return EmployeeSelectionKeys(session); };
-    h.ReloadContacts = [&session] { ReloadContactLines(session); };
-    h.ReloadDepartments = [&session] { ReloadDepartmentLists(session); };
-    h.ReloadNamedFilters = [&session] { ReloadNamedFilters(session); };
-    h.ReloadPasswords = [&session] { ReloadPasswordLines(session); };
-    h.RestoreDepartment = [&session](int index) { RestoreDepartment(session, index); };
-    h.RestoreFilter = [&session](int index) { RestoreFilter(session, index); };
+QStringList StaffPollUnit::EmployeeSelection() {
+    return EmployeeSelectionKeys(session_);
+}
+
+void StaffPollUnit::ReloadContacts() {
+    ReloadContactLines(session_);
+}
+
+void StaffPollUnit::ReloadDepartments() {
+    ReloadDepartmentLists(session_);
+}
+
+void StaffPollUnit::ReloadNamedFilters() {
+    ::ReloadNamedFilters(session_);
+}
+
+void StaffPollUnit::ReloadPasswords() {
+    ReloadPasswordLines(session_);
+}
+
+void StaffPollUnit::RestoreDepartment(int index) {
+    ::RestoreDepartment(session_, index);
+}
+
+void StaffPollUnit::RestoreFilter(int index) {
+    ::RestoreFilter(session_, index);
 }

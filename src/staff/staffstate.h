@@ -1,5 +1,20 @@
 #pragma once
+// The change poll's steps of the employee units.
+#include "core/refresh.h"
 
 struct StaffLayer;
-// Installs the change poll's steps of the employee units.
-void InstallStaffPollSteps(StaffLayer& session);
+
+class StaffPollUnit : public StaffPollSteps {
+  public:
+    explicit StaffPollUnit(StaffLayer& session) : session_(session) {}
+    QStringList EmployeeSelection() override;
+    void ReloadContacts() override;
+    void ReloadDepartments() override;
+    void ReloadNamedFilters() override;
+    void ReloadPasswords() override;
+    void RestoreDepartment(int index) override;
+    void RestoreFilter(int index) override;
+
+  private:
+    StaffLayer& session_;
+};

@@ -2,6 +2,7 @@
 // Week plans of the employees, as the program holds them.
 #include <QString>
 
+#include "core/refresh.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -10,8 +11,15 @@ struct WeekPlansState {
     StringList WeekPlanList;  // lines of dvmawoch.vld: key=seven digits Monday..Sunday ("4" free)
 };
 
-// Installs the poll's reload of the week plans (change-marker group).
-void InstallWeekPlanOwner(StaffLayer& session);
+// The poll's reload of the week plans (change-marker group).
+class PolledWeekPlans : public PolledList {
+  public:
+    explicit PolledWeekPlans(StaffLayer& session) : session_(session) {}
+    void Reload() override;
+
+  private:
+    StaffLayer& session_;
+};
 
 // The employee's week plan formatted with "%7s": Monday .. Sunday, "1111144" without a line.
 QString WeekPlanOf(StaffLayer& session, const QString& key);

@@ -140,10 +140,11 @@ void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, Vac
     }
 }
 
+void PolledVacationAccounts::Reload() {
+    PlainReadIfExists(session_.catalogue.VacationFilePath, session_.vacation.accounts.AccountList);
+}
+
 void InstallVacationAccountOwner(VacationLayer& session) {
-    InstallPolledVacationAccounts(session, [&session] {
-        PlainReadIfExists(session.catalogue.VacationFilePath, session.vacation.accounts.AccountList);
-    });
     InstallYearVacationAccounts(session, [&session] {
         ReloadIfPathChanged(session.catalogue.VacationFilePath,
                             VacationFilePathOf(session, session.view.shownYear),

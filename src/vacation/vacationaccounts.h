@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refresh.h"
 #include "core/stringlist.h"
 #include "core/viewhooks.h"
 
@@ -68,9 +69,18 @@ void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, Vac
 // The summary's text for a display name and the six figures.
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
 
-// Installs the reloads of the vacation accounts: the poll's (change-marker
-// group) and the year calendar's.
+// Installs the year calendar's reload of the vacation accounts.
 void InstallVacationAccountOwner(VacationLayer& session);
+
+// The poll's reload of the vacation accounts (change-marker group).
+class PolledVacationAccounts : public PolledList {
+  public:
+    explicit PolledVacationAccounts(VacationLayer& session) : session_(session) {}
+    void Reload() override;
+
+  private:
+    VacationLayer& session_;
+};
 
 // The planner's click on a row shows the account in the notice window.
 class VacationAccountNotice : public VacationAccountView {

@@ -7,10 +7,8 @@
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webupload.h"
 
-void InstallWebSettingsOwner(WebPublishLayer& session) {
-    InstallAppliedWebSettings(session, [&session](const SettingsReader& r) {
-        session.webPublish.webSettings = ReadWebSettings(r);
-    });
+void WebSettingsReading::Apply(const SettingsReader& settings) {
+    session_.webPublish.webSettings = ReadWebSettings(settings);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/systemsettings.h"
 #include "website/webcolours.h"
 
 class SettingsReader;
@@ -32,8 +33,15 @@ struct WebSettingsState {
     bool changed = false;  // a setting was changed and not yet written
 };
 
-// Installs the reading of these settings that every opening runs.
-void InstallWebSettingsOwner(WebPublishLayer& session);
+// The reading of these settings that every opening runs.
+class WebSettingsReading : public AppliedSetting {
+  public:
+    explicit WebSettingsReading(WebPublishLayer& session) : session_(session) {}
+    void Apply(const SettingsReader& settings) override;
+
+  private:
+    WebPublishLayer& session_;
+};
 
 // The settings as the keys in dvconfig.vld hold them; missing keys give the
 // values of a fresh data folder.

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -324,8 +325,9 @@ TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
 namespace {
 
 TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
-    QStringList steps;
-    session().pollHooks.ReloadPasswords = [&] { steps << "Passworte"; };
+    RecordingStaffPoll staff;
+    session().pollCalls.staffSteps.Connect(staff);
+    QStringList& steps = staff.steps;
     session().dataFolder.employeeFilePath = DataPath("dvma3.vld");
     WriteFile("dvmapass.vld", "Anna=mivo", fixedNow.addDays(-1));
     Clock::SetFixed(fixedNow.addSecs(60));
@@ -345,8 +347,8 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     EXPECT_EQ(ReadRaw("dvmapass.vld"), "Anna=mivo");
     Clock::SetFixed(fixedNow.addSecs(300));
     RefreshChangedFiles(session());
-    EXPECT_EQ(steps, QStringList{"Passworte"});
-    session().pollHooks = PollHooks{};
+    EXPECT_EQ(steps.count("Passworte"), 1);
+    session().pollCalls = PollCalls{};
 }
 
 }  // namespace

@@ -135,7 +135,6 @@ TEST_F(FirstShowTest, UsableDirectoryOpensWithoutAnyDialog) {
 
 // Both starts show what the first paint counted, as soon as the window shows.
 TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
-    InstallStaffPollSteps(session());  // as the program's start does
     for (const bool fromSettings : {true, false}) {
         SCOPED_TRACE(fromSettings ? "folder from the settings" : "folder from the dialog");
         mainWindow.reset();
@@ -157,7 +156,7 @@ TEST_F(FirstShowTest, BothStartsShowTheEmployeeCountAtOnce) {
         });
         EXPECT_EQ(qobject_cast<QLabel*>(Control("AnzMaSText"))->text(), "1 von 1");
     }
-    session().pollHooks = PollHooks{};
+    session().pollCalls = PollCalls{};
 }
 
 TEST_F(FirstShowTest, LaterShowsReopenWithoutTheOncePerRunSteps) {

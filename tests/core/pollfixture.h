@@ -25,12 +25,12 @@ class PollTest : public VelorinTest {
         VelorinTest::SetUp();
         BuildCatalogue(session());
         session().poll = PollState{};
-        session().pollHooks = PollHooks{};
+        session().pollCalls = PollCalls{};
         session().user.userName = QStringLiteral("tester");
         session().user.computerName = QStringLiteral("PC-TEST");
     }
     void TearDown() override {
-        session().pollHooks = PollHooks{};
+        session().pollCalls = PollCalls{};
         VelorinTest::TearDown();
     }
 

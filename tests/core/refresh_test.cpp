@@ -13,6 +13,7 @@
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "pollfixture.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -59,8 +60,10 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
 }
 
 TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
-    QStringList selection{"CD"};
-    session().pollHooks.EmployeeSelection = [&selection] { return selection; };
+    RecordingStaffPoll staff;
+    session().pollCalls.staffSteps.Connect(staff);
+    QStringList& selection = staff.selection;
+    selection = {"CD"};
     RefreshChangedFiles(session());
     EXPECT_EQ(Rows(), QStringList{"CD"});
     EXPECT_TRUE(session().employeeLists.allEmployees.IsEmpty());
@@ -145,8 +148,9 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
 }
 
 TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
-    QStringList events;
-    session().pollHooks.WriteEventLog = [&events](const QString& e) { events << e; };
+    RecordingEventLog log;
+    session().pollCalls.eventLog.Connect(log);
+    const QStringList& events = log.events;
     Write("dv202403.vld", {"20240301AB=E08000900alt#"}, -60);
     Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
     Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
@@ -230,13 +234,12 @@ TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
 }
 
 TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
-    QStringList steps;
-    PollHooks& h = session().pollHooks;
-    h.ReloadContacts = [&] { steps << "Kontakte"; };
-    h.ReloadDepartments = [&] { steps << "Abteilungen"; };
-    h.ReloadNamedFilters = [&] { steps << "Filter"; };
-    h.ReloadPasswords = [&] { steps << "Passworte"; };
-    h.ReopenDataFolder = [&] { steps << "neu geöffnet"; };
+    RecordingStaffPoll staff;
+    ScriptedReopening reopening;
+    QStringList& steps = staff.steps;
+    reopening.onReopen = [&] { steps << "neu geöffnet"; };
+    session().pollCalls.staffSteps.Connect(staff);
+    session().pollCalls.folderReopening.Connect(reopening);
     Write("dvlbez.vld", {"AB=Anna Berg"}, -60);
     Write("dvurl2024.vld", {"AB=30"}, -60);
     Write("dvmawoch.vld", {"AB=1111100"}, -60);
@@ -307,7 +310,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     session().view.showPreviousMonthDays = 1;
     session().view.showNextMonthDays = 1;
     QStringList calls;
-    PollHooks& h = session().pollHooks;
+    PollCalls& h = session().pollCalls;
     h.LoadFreeDayNames = [&](CoreSession&, const QString& path) { calls << QFileInfo(path).fileName(); };
     h.BuildPrevMonthGrid = [&] { calls << "vorher"; };
     h.BuildNextMonthGrid = [&] { calls << "nachher"; };
@@ -352,9 +355,9 @@ TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
     ViewState& v = session().view;
     v.showPreviousMonthDays = v.showNextMonthDays = 1;  // month view
     v.weekShowsPreviousMonth = 1;                       // week view: only the month before
-    QStringList loads;
-    session().polledLists.LoadPreviousMonth = [&] { loads << "vorher"; };
-    session().polledLists.LoadNextMonth = [&] { loads << "nachher"; };
+    RecordingNeighbourMonths months;
+    session().polledLists.neighbourMonths.Connect(months);
+    QStringList& loads = months.loads;
 
     struct Case {
         ViewMode viewMode;
@@ -450,9 +453,9 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
 }
 
 TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
-    QStringList applied;
-    session().pollHooks.RestoreDepartment = [&](int i) { applied << QStringLiteral("Abteilung %1").arg(i); };
-    session().pollHooks.RestoreFilter = [&](int i) { applied << QStringLiteral("Filter %1").arg(i); };
+    RecordingStaffPoll staff;
+    session().pollCalls.staffSteps.Connect(staff);
+    const QStringList& applied = staff.steps;
     session().poll.restoreDepartmentIndex = 2;
     session().poll.restoreFilterIndex = 1;
     RefreshChangedFiles(session());
@@ -529,7 +532,9 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
         from.Leave(session());
         to.Enter(session());
     };
-    session().pollHooks.ReopenDataFolder = [&] { reopenedA += session().user.userName == "anna" ? 1 : 0; };
+    ScriptedReopening reopening;
+    reopening.onReopen = [&] { reopenedA += session().user.userName == "anna" ? 1 : 0; };
+    session().pollCalls.folderReopening.Connect(reopening);
     a.Enter(session());
     RefreshChangedFiles(session());
     switchTo(a, b);

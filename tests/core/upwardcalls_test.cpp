@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -25,28 +26,29 @@ class HookOwnersTest : public ProgramWindowsTest {
 TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneIsNamed) {
     EXPECT_EQ(CheckUpwardCalls(&session().upwardScope), QStringList());
 
-    session().pollHooks.LoadFreeDayNames = nullptr;
+    session().pollCalls.LoadFreeDayNames = nullptr;
     session().planner.timerCalls.sideSteps.Disconnect();
     session().views.plannerView.Disconnect();
     EXPECT_EQ(Sorted(CheckUpwardCalls(&session().upwardScope)),
-              (QStringList{"session.planner.timerCalls.sideSteps", "session.pollHooks.LoadFreeDayNames",
+              (QStringList{"session.planner.timerCalls.sideSteps", "session.pollCalls.LoadFreeDayNames",
                            "session.views.plannerView"}));
 
     // A reset keeps the names; a set made for it is listed only while it lives.
-    session().pollHooks = PollHooks{};
-    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.WriteEventLog"), 1);
+    session().pollCalls = PollCalls{};
+    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.eventLog"), 1);
     {
-        PollHooks spare;
-        spare.WriteEventLog = [](const QString&) {};
-        EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.WriteEventLog"), 1);
-        EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.EmployeeSelection"), 2);
+        PollCalls spare;
+        RecordingEventLog log;
+        spare.eventLog.Connect(log);
+        EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.eventLog"), 1);
+        EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.staffSteps"), 2);
     }
-    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.EmployeeSelection"), 1);
+    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.staffSteps"), 1);
 
     // A second session alive beside it (another workstation) answers for its own hooks only.
     Session other;
-    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollHooks.EmployeeSelection"), 1);
-    EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.pollHooks.EmployeeSelection"), 1);
+    EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.staffSteps"), 1);
+    EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.pollCalls.staffSteps"), 1);
     EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.views.plannerView"), 1);
     // An unconnected call does its idle thing: here nothing.
     ShowMainStatus(other);

@@ -54,6 +54,8 @@ class ClickDispatch : public PlannerTest {
                 false;
         mainWindow = std::make_unique<TMainForm>(session());
         ConnectUpwardCalls(session(), *mainWindow);
+        // The rows are the fixture's: the employee units' poll steps stay out.
+        session().pollCalls.staffSteps.Disconnect();
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get(), TestWait(5000)));
         session().windowLayout.tickerHeight = 76;
@@ -269,6 +271,8 @@ TEST_F(ClickDispatch, CopyWithHiddenStripUsesOnlyTheRecordOfTheClickedDay) {
 TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     mainWindow->CreateOwnedForms();
     ConnectUpwardCalls(session(), *mainWindow);
+    // The rows are the fixture's: the employee units' poll steps stay out.
+    session().pollCalls.staffSteps.Disconnect();
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
     session().appointments.clipboard.AppointmentClipboardEntry =
         QStringLiteral("S10001100Vorher");  // not yet pasted

@@ -44,7 +44,7 @@ class PlannerTest : public CalendarDataTest {
         session().planner.neighbourMonths = NeighbourMonthsState{};
         session().staff.weekPlans = WeekPlansState{};
         session().poll = PollState{};
-        session().pollHooks = PollHooks{};
+        session().pollCalls = PollCalls{};
         TakeGridFromLayout(session());
         Screen() = PlannerScreen{};
         session().planner.displayListLines.Clear();

@@ -16,8 +16,8 @@ class StaffPollTest : public StaffTest {
   protected:
     void SetUp() override {
         StaffTest::SetUp();
-        session().pollHooks = PollHooks{};
-        InstallStaffPollSteps(session());
+        session().pollCalls = PollCalls{};
+        session().pollCalls.staffSteps.Connect(staffPoll);
         WriteDataFile("dvma3.vld", {"Anna", "Bert", "Carl"});
         WriteDataFile("dvmatelef.vld", {"Anna=0711"});
         WriteDataFile("dvmaabt.vld", {"Anna=Verkauf", "Bert=keine", "Carl=Verkauf"});
@@ -29,9 +29,10 @@ class StaffPollTest : public StaffTest {
         session().workstation.workstationEmployee = "Bert";
     }
     void TearDown() override {
-        session().pollHooks = PollHooks{};
+        session().pollCalls = PollCalls{};
         StaffTest::TearDown();
     }
+    StaffPollUnit staffPoll{session()};
 };
 
 TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {

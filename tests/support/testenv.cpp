@@ -82,13 +82,18 @@ void VelorinTest::StartOver() {
     session.dataFolder.path = dataFolder;
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners(*session_);
+    if (!polledUnits_) polledUnits_ = std::make_unique<PolledUnits>(*session_);
+    ConnectPolledUnits(*session_, *polledUnits_);
 }
 
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
     InstallWebPublishOwners(*fresh);
     InstallStepOwners(*fresh);
+    polledUnits_.reset();
     session_ = std::move(fresh);
+    polledUnits_ = std::make_unique<PolledUnits>(*session_);
+    ConnectPolledUnits(*session_, *polledUnits_);
 }
 
 void VelorinTest::TearDown() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/polledunits.h"
 #include "session/session.h"
 
 struct RecordedMessage {
@@ -78,6 +79,8 @@ class VelorinTest : public ::testing::Test {
   private:
     // There from the start, so a fixture's members may hold it.
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
+    // The units' settings and polled lists of session_, gone before it.
+    std::unique_ptr<PolledUnits> polledUnits_;
 };
 
 // Fixture base with every window created (and deleted) as the program does.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/coresession.h"
+#include "core/refresh.h"
 #include "core/viewhooks.h"
 
 // The main window's planner views and the clipboard window: "day", "week",
@@ -40,4 +41,43 @@ class RecordingIcsExport : public IcsExportWindow {
     }
     QList<bool> directs;
     QStringList employeeKeys;
+};
+
+// The poll's loads of the neighbour months: "vorher" and "nachher".
+class RecordingNeighbourMonths : public PolledNeighbourMonths {
+  public:
+    void LoadPreviousMonth() override { loads << QStringLiteral("vorher"); }
+    void LoadNextMonth() override { loads << QStringLiteral("nachher"); }
+    QStringList loads;
+};
+
+// The employee units' poll steps: the reloads as "Kontakte", "Abteilungen",
+// "Filter", "Passworte", the restores as "Abteilung n" and "Filter n"; the
+// selection is what the test puts in selection.
+class RecordingStaffPoll : public StaffPollSteps {
+  public:
+    QStringList EmployeeSelection() override { return selection; }
+    void ReloadContacts() override { steps << QStringLiteral("Kontakte"); }
+    void ReloadDepartments() override { steps << QStringLiteral("Abteilungen"); }
+    void ReloadNamedFilters() override { steps << QStringLiteral("Filter"); }
+    void ReloadPasswords() override { steps << QStringLiteral("Passworte"); }
+    void RestoreDepartment(int index) override { steps << QStringLiteral("Abteilung %1").arg(index); }
+    void RestoreFilter(int index) override { steps << QStringLiteral("Filter %1").arg(index); }
+    QStringList selection, steps;
+};
+
+// The main window's reopening of the folder: does onReopen.
+class ScriptedReopening : public DataFolderReopening {
+  public:
+    void ReopenDataFolder() override {
+        if (onReopen) onReopen();
+    }
+    std::function<void()> onReopen;
+};
+
+// The event log: the events written.
+class RecordingEventLog : public EventLogLines {
+  public:
+    void WriteEventLog(const QString& event) override { events << event; }
+    QStringList events;
 };
