@@ -237,7 +237,6 @@ void TMainForm::DestroyOwnedForms() {
 
 std::unique_ptr<TMainForm> CreateForms(Session& session) {
     InstallStepOwners(session);
-    InstallWebPublishOwners(session);
     InstallStaffPollSteps(session);
     InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps(session);

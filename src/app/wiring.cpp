@@ -12,6 +12,8 @@
 #include "session/session.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/forms/intakelogviewerform.h"
+#include "webpublish/webpublishing.h"
+#include "website/activesite.h"
 
 namespace {
 
@@ -25,17 +27,27 @@ void ConnectWindow(Slot& slot, Window* window) {
 // the main window, whose child they are, and let go of their slots with it.
 struct UnitImplementers : QObject {
     UnitImplementers(Session& s, QObject* mainWindow)
-        : QObject(mainWindow), session(s), timerSteps(s), vacationAccount(s) {}
+        : QObject(mainWindow),
+          session(s),
+          timerSteps(s),
+          vacationAccount(s),
+          sitePictures(s),
+          uploadSteps(s) {}
     ~UnitImplementers() override {
         session.planner.timerCalls.sideSteps.Release(timerSteps);
         session.helpWindow.Release(helpWindow);
         session.views.vacationAccount.Release(vacationAccount);
+        session.webPublish.siteWriters.Release(sitePictures);
+        session.webPublish.uploadOwners.Release(uploadSteps);
     }
 
     Session& session;
     InterimTimerSteps timerSteps;
     ProgramHelpWindow helpWindow;
     VacationAccountNotice vacationAccount;
+    // The web publishing run's steps: the site's pictures and the upload's own steps.
+    ActiveSitePictures sitePictures;
+    PublishingUploadSteps uploadSteps;
 };
 
 }  // namespace
@@ -56,6 +68,10 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
 
     session.helpWindow.Connect(units->helpWindow);
     views.vacationAccount.Connect(units->vacationAccount);
+
+    // webPublish.siteWriters, webPublish.uploadOwners
+    session.webPublish.siteWriters.Connect(units->sitePictures);
+    session.webPublish.uploadOwners.Connect(units->uploadSteps);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -73,4 +89,7 @@ void DisconnectUpwardCalls(Session& session) {
     timer.sideSteps.Disconnect();
 
     session.helpWindow.Disconnect();
+
+    session.webPublish.siteWriters.Disconnect();
+    session.webPublish.uploadOwners.Disconnect();
 }

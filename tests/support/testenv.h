@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "session/session.h"
+#include "support/webpublishunits.h"
 
 struct RecordedMessage {
     QString text;
@@ -78,6 +79,8 @@ class VelorinTest : public ::testing::Test {
   private:
     // There from the start, so a fixture's members may hold it.
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
+    // The web publishing steps of session_, connected for every test.
+    std::unique_ptr<WebPublishUnits> webUnits_;
 };
 
 // Fixture base with every window created (and deleted) as the program does.

@@ -6,6 +6,7 @@
 
 #include "core/coresession.h"
 #include "core/viewhooks.h"
+#include "website/sitewriters.h"
 
 // The main window's planner views and the clipboard window: "day", "week",
 // "month" (paints), "dayview", "status" and "clipboard".
@@ -40,4 +41,18 @@ class RecordingIcsExport : public IcsExportWindow {
     }
     QList<bool> directs;
     QStringList employeeKeys;
+};
+
+// The site's pictures as a test draws them; without a step of the test's own
+// a picture counts as written.
+class SitePicturesByTest : public SitePictureWriter {
+  public:
+    bool RenderOverviewImages(const SiteContext& site, int page) override {
+        return !overview || overview(site, page);
+    }
+    bool RenderEmployeeMonthImages(const SiteContext& site, const QString& employeeKey, int group) override {
+        return !employeeMonth || employeeMonth(site, employeeKey, group);
+    }
+    std::function<bool(const SiteContext& site, int page)> overview;
+    std::function<bool(const SiteContext& site, const QString& employeeKey, int group)> employeeMonth;
 };
