@@ -141,12 +141,6 @@ void TMainForm::CreateOwned(Form*& slot, Windows*... windows) {
     });
 }
 
-void InstallSessionStepOwners(Session& session) {
-    session.staff.workstationHooks.WorkstationEmployeeChanged = [&session] {
-        WorkstationEmployeeChanged(session);
-    };
-}
-
 void InstallStepOwners(Session& session) {
     session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
     session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
@@ -255,7 +249,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
         else
             QGuiApplication::restoreOverrideCursor();
     });
-    InstallSessionStepOwners(session);
     ConnectUpwardCalls(session, *w);
     // From here on every step offered to the units above must have its owner.
     CheckUpwardCalls(&session.upwardScope);
@@ -265,7 +258,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     DisconnectUpwardCalls(mainWindow->session());
     UninstallTimeRecordingWindows(mainWindow->session());
-    mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);

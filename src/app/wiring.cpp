@@ -10,6 +10,7 @@
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
+#include "staff/forms/passwordform.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/webpublishing.h"
@@ -27,18 +28,14 @@ void ConnectWindow(Slot& slot, Window* window) {
 // the main window, whose child they are, and let go of their slots with it.
 struct UnitImplementers : QObject {
     UnitImplementers(Session& s, QObject* mainWindow)
-        : QObject(mainWindow),
-          session(s),
-          timerSteps(s),
-          vacationAccount(s),
-          sitePictures(s),
-          uploadSteps(s) {}
+        : QObject(mainWindow), session(s), timerSteps(s), vacationAccount(s) {}
     ~UnitImplementers() override {
         session.planner.timerCalls.sideSteps.Release(timerSteps);
         session.helpWindow.Release(helpWindow);
         session.views.vacationAccount.Release(vacationAccount);
         session.webPublish.siteWriters.Release(sitePictures);
         session.webPublish.uploadOwners.Release(uploadSteps);
+        session.staff.workstationWatch.Release(employeeWatch);
     }
 
     Session& session;
@@ -46,8 +43,10 @@ struct UnitImplementers : QObject {
     ProgramHelpWindow helpWindow;
     VacationAccountNotice vacationAccount;
     // The web publishing run's steps: the site's pictures and the upload's own steps.
-    ActiveSitePictures sitePictures;
-    PublishingUploadSteps uploadSteps;
+    ActiveSitePictures sitePictures{session};
+    PublishingUploadSteps uploadSteps{session};
+    // The main timer's share of another employee at this PC.
+    TimerEmployeeWatch employeeWatch{session};
 };
 
 }  // namespace
@@ -72,6 +71,10 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     // webPublish.siteWriters, webPublish.uploadOwners
     session.webPublish.siteWriters.Connect(units->sitePictures);
     session.webPublish.uploadOwners.Connect(units->uploadSteps);
+
+    // staff.workstationWatch, staff.passwordPrompt
+    session.staff.workstationWatch.Connect(units->employeeWatch);
+    ConnectWindow(session.staff.passwordPrompt, mainWindow.aktPassForm());
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -92,4 +95,7 @@ void DisconnectUpwardCalls(Session& session) {
 
     session.webPublish.siteWriters.Disconnect();
     session.webPublish.uploadOwners.Disconnect();
+
+    session.staff.workstationWatch.Disconnect();
+    session.staff.passwordPrompt.Disconnect();
 }

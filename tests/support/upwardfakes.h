@@ -3,9 +3,11 @@
 // its calls under a short name, and a test may give a call something to do.
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "core/coresession.h"
 #include "core/viewhooks.h"
+#include "staff/staffsession.h"
 #include "website/sitewriters.h"
 
 // The main window's planner views and the clipboard window: "day", "week",
@@ -55,4 +57,25 @@ class SitePicturesByTest : public SitePictureWriter {
     }
     std::function<bool(const SiteContext& site, int page)> overview;
     std::function<bool(const SiteContext& site, const QString& employeeKey, int group)> employeeMonth;
+};
+
+// The password prompt as a test answers it: each showing runs the answer.
+// It lets go of its slot when it goes away.
+class ScriptedPasswordPrompt : public PasswordPromptWindow {
+  public:
+    ~ScriptedPasswordPrompt() override {
+        if (session_) session_->staff.passwordPrompt.Release(*this);
+    }
+    void Answer(StaffLayer& session, std::function<void()> answer) {
+        session_ = &session;
+        answer_ = std::move(answer);
+        session.staff.passwordPrompt.Connect(*this);
+    }
+    void ShowPasswordPrompt() override {
+        if (answer_) answer_();
+    }
+
+  private:
+    StaffLayer* session_ = nullptr;
+    std::function<void()> answer_;
 };
