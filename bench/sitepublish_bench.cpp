@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "benchsession.h"
 #include "core/calendar.h"
@@ -19,7 +20,7 @@
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
-#include "website/activesite.h"
+#include "website/sitewriters.h"
 
 namespace {
 
@@ -31,9 +32,37 @@ bool WriteSmall(const QString& path) {
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray(2048, 'j')) == 2048;
 }
 
+// Small files in place of the pictures, in the shown month's folder.
+class SmallPictures : public SitePictureWriter {
+  public:
+    SmallPictures(Session& session, const QString& root) : session_(session), root_(root) {}
+    bool RenderOverviewImages(const SiteContext&, int page) override {
+        const ViewState& v = session_.view;
+        return WriteSmall(MonthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode,
+                                                            v.shownYear, v.shownMonth, v.shownDay, page));
+    }
+    bool RenderEmployeeMonthImages(const SiteContext&, const QString& key, int) override {
+        return WriteSmall(
+            MonthFolder() +
+            QString::asprintf("/e_%4.4i%2.2i_", session_.view.shownYear, session_.view.shownMonth) + key +
+            ".jpg");
+    }
+
+  private:
+    QString MonthFolder() const {
+        const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(root_), session_.view.shownYear,
+                                            session_.view.shownMonth);
+        QDir().mkpath(f);
+        return f;
+    }
+    Session& session_;
+    QString root_;
+};
+
 struct Site {
     QTemporaryDir folder;
     SiteContext period;
+    std::unique_ptr<SmallPictures> pictures;
     explicit Site(Session& session) {
         session.dataFolder.path = folder.path() + u'/';
         BuildCatalogue(session);
@@ -48,25 +77,8 @@ struct Site {
         period.root = session.dataFolder.path + "web/rararidova";
         period.period = ComputeWebPeriod(2024, 1, 0, 14);  // January 2024 to March 2025
         QDir().mkpath(period.root + "/dir_bilder");
-        InstallSiteWriterOwner(session);
-        SiteWriterHooks& w = session.webPublish.siteWriters;
-        const auto monthFolder = [this, &session] {
-            const QString f = QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(period.root),
-                                                session.view.shownYear, session.view.shownMonth);
-            QDir().mkpath(f);
-            return f;
-        };
-        w.RenderOverviewImages = [monthFolder, &session](const SiteContext&, int page) {
-            const ViewState& v = session.view;
-            return WriteSmall(monthFolder() + QString::asprintf("/v%i_%4.4i%2.2i%2.2i_%i.jpg", v.viewMode,
-                                                                v.shownYear, v.shownMonth, v.shownDay, page));
-        };
-        w.RenderEmployeeMonthImages = [monthFolder, &session](const SiteContext&, const QString& key, int) {
-            return WriteSmall(
-                monthFolder() +
-                QString::asprintf("/e_%4.4i%2.2i_", session.view.shownYear, session.view.shownMonth) + key +
-                ".jpg");
-        };
+        pictures = std::make_unique<SmallPictures>(session, period.root);
+        session.webPublish.siteWriters.Connect(*pictures);
     }
 };
 

@@ -142,12 +142,6 @@ void TMainForm::CreateOwned(Form*& slot, Windows*... windows) {
     });
 }
 
-void InstallSessionStepOwners(Session& session) {
-    session.staff.workstationHooks.WorkstationEmployeeChanged = [&session] {
-        WorkstationEmployeeChanged(session);
-    };
-}
-
 void InstallStepOwners(Session& session) {
     session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
     session.openingHooks.BuildPlannerBitmaps = [&session] { BuildPlannerBitmaps(session); };
@@ -236,7 +230,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     if (registry.ValueExists(QStringLiteral("directory")))
         ReadStartMonthsAhead(session, registry.ReadString(QStringLiteral("directory")) + u'/');
     InstallStepOwners(session);
-    InstallWebPublishOwners(session);
     InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps(session);
     auto mainWindow = std::make_unique<TMainForm>(session);
@@ -254,7 +247,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
         else
             QGuiApplication::restoreOverrideCursor();
     });
-    InstallSessionStepOwners(session);
     ConnectUpwardCalls(session, *w);
     // From here on every step offered to the units above must have its owner.
     CheckUpwardCalls(&session.upwardScope);
@@ -264,7 +256,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     DisconnectUpwardCalls(mainWindow->session());
     UninstallTimeRecordingWindows(mainWindow->session());
-    mainWindow->session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
     InstallFolderPicker(mainWindow->session(), nullptr);
     InstallBusyCursorHandler(nullptr);
     InstallMessageHandler(nullptr);

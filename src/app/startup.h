@@ -19,9 +19,6 @@ bool LoadGermanQtTexts();
 // settings and poll, each working on session. Start-up calls it before the
 // windows; so does the test support for each session it starts.
 void InstallStepOwners(Session& session);
-// Installs the steps kept in session itself; the windows' creation does it for
-// their session, the test support for the one of its test program.
-void InstallSessionStepOwners(Session& session);
 // Creates the main window and every window it owns in their fixed order, and
 // installs the message box and the notice window behind the message
 // functions. The windows work on session; the caller owns the main window for

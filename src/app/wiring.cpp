@@ -11,9 +11,12 @@
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
+#include "staff/forms/passwordform.h"
 #include "staff/staffstate.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/forms/intakelogviewerform.h"
+#include "webpublish/webpublishing.h"
+#include "website/activesite.h"
 
 namespace {
 
@@ -33,6 +36,9 @@ struct UnitImplementers : QObject {
         session.helpWindow.Release(helpWindow);
         session.views.vacationAccount.Release(vacationAccount);
         session.pollCalls.staffSteps.Release(staffPoll);
+        session.webPublish.siteWriters.Release(sitePictures);
+        session.webPublish.uploadOwners.Release(uploadSteps);
+        session.staff.workstationWatch.Release(employeeWatch);
     }
 
     Session& session;
@@ -41,6 +47,11 @@ struct UnitImplementers : QObject {
     VacationAccountNotice vacationAccount;
     PolledUnits polled;
     StaffPollUnit staffPoll;
+    // The web publishing run's steps: the site's pictures and the upload's own steps.
+    ActiveSitePictures sitePictures{session};
+    PublishingUploadSteps uploadSteps{session};
+    // The main timer's share of another employee at this PC.
+    TimerEmployeeWatch employeeWatch{session};
 };
 
 }  // namespace
@@ -66,6 +77,13 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     ConnectPolledUnits(session, units->polled);
     session.pollCalls.staffSteps.Connect(units->staffPoll);
     session.pollCalls.folderReopening.Connect(mainWindow);
+    // webPublish.siteWriters, webPublish.uploadOwners
+    session.webPublish.siteWriters.Connect(units->sitePictures);
+    session.webPublish.uploadOwners.Connect(units->uploadSteps);
+
+    // staff.workstationWatch, staff.passwordPrompt
+    session.staff.workstationWatch.Connect(units->employeeWatch);
+    ConnectWindow(session.staff.passwordPrompt, mainWindow.aktPassForm());
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -84,6 +102,11 @@ void DisconnectUpwardCalls(Session& session) {
 
     session.helpWindow.Disconnect();
 
+    session.webPublish.siteWriters.Disconnect();
+    session.webPublish.uploadOwners.Disconnect();
+
+    session.staff.workstationWatch.Disconnect();
+    session.staff.passwordPrompt.Disconnect();
     AppliedSettings& applied = session.appliedSettings;
     applied.contactCaptions.Disconnect();
     applied.mail.Disconnect();

@@ -159,6 +159,10 @@ void WorkstationEmployeeChanged(PlannerLayer& session) {
     session.planner.timerCalls.window->Timer1Changed();
 }
 
+void TimerEmployeeWatch::WorkstationEmployeeChanged() {
+    ::WorkstationEmployeeChanged(session_);
+}
+
 void ResetTickCounters(PlannerLayer& session) {
     MainTimerState& t = session.planner.mainTimer;
     t.ReminderTickCount = 0;

@@ -12,6 +12,7 @@
 
 #include "core/backup.h"
 #include "core/upwardcalls.h"
+#include "staff/workstationsettings.h"
 
 struct PlannerLayer;
 
@@ -80,6 +81,16 @@ class InterimTimerSteps : public TimerSideSteps {
     bool IsBackupComputer() override;
     void CheckBackupDue(BackupCheck check) override;
     void ShowOutlookList(const QString&) override {}
+
+  private:
+    PlannerLayer& session_;
+};
+
+// The timer's share of another employee at this PC, as WorkstationEmployeeChanged below.
+class TimerEmployeeWatch : public WorkstationEmployeeWatch {
+  public:
+    explicit TimerEmployeeWatch(PlannerLayer& session) : session_(session) {}
+    void WorkstationEmployeeChanged() override;
 
   private:
     PlannerLayer& session_;

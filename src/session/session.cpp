@@ -69,8 +69,8 @@ void StartFreshSession(Session& session) {
     // The open windows stay installed.
     fresh.appointments.windows = std::move(session.appointments.windows);
     fresh.staff.adminPages = std::move(session.staff.adminPages);
-    fresh.staff.workstationHooks = std::move(session.staff.workstationHooks);
-    fresh.staff.showPasswordPrompt = std::move(session.staff.showPasswordPrompt);
+    fresh.staff.workstationWatch = std::move(session.staff.workstationWatch);
+    fresh.staff.passwordPrompt = std::move(session.staff.passwordPrompt);
     fresh.folderPicker = std::move(session.folderPicker);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;

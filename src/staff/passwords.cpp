@@ -199,10 +199,6 @@ QString PromptInfoText() {
         "wählen Sie den Schalter 'Passwort zurücksetzen' !");
 }
 
-void InstallPasswordPrompt(StaffLayer& session, std::function<void()> show) {
-    session.staff.showPasswordPrompt = std::move(show);
-}
-
 bool AskForRolePassword(StaffLayer& session, const QString& employeeKey, PasswordPromptMode mode,
                         const QString& kindName) {
     PasswordPromptState& s = session.staff.passwords;
@@ -233,7 +229,7 @@ bool AskForRolePassword(StaffLayer& session, const QString& employeeKey, Passwor
     s.errorText.clear();
     s.purpose = PasswordPromptPurpose::RoleCheck;
     s.shownPromptMode = mode;
-    if (session.staff.showPasswordPrompt) session.staff.showPasswordPrompt();
+    session.staff.passwordPrompt->ShowPasswordPrompt();
     s.shownPromptMode = PasswordPromptMode::EmployeeOrAppointmentAdmin;
     if (adminOnly) s.adminAlternativeHintVisible = true;
     if (orVacationAdmin) s.adminAlternativeHint = QStringLiteral("( oder Termin-Administrator-Passwort )");

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/stringlist.h"
+#include "core/upwardcalls.h"
 
 struct StaffLayer;
 
@@ -101,8 +102,19 @@ void PromptCancel(StaffLayer& session);
 void PromptReset(StaffLayer& session);
 QString PromptInfoText();
 
-// Shows the prompt modally; the prompt window installs it, tests script it.
-void InstallPasswordPrompt(StaffLayer& session, std::function<void()> show);
+// The password prompt window (StaffSession::passwordPrompt).
+class PasswordPromptWindow {
+  public:
+    virtual ~PasswordPromptWindow() = default;
+    // Shows the prompt modally.
+    virtual void ShowPasswordPrompt() = 0;
+};
+
+// Unconnected: no prompt, so no password is entered.
+class IdlePasswordPromptWindow : public PasswordPromptWindow {
+  public:
+    void ShowPasswordPrompt() override {}
+};
 
 // The password part of the edit-right check for the employee key: fills the
 // buffers, grants without asking when mode needs no password or the one

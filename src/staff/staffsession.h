@@ -35,9 +35,10 @@ struct StaffSession {
     OwnPasswordState ownPassword;
     PasswordAdminState passwordAdmin;
     FilterEditorState filterEditor;
-    // Installed by the windows, kept across a folder change (see StartFreshSession).
-    WorkstationHooks workstationHooks;
-    std::function<void()> showPasswordPrompt;  // shows the prompt modally
+    // Connected for the run, kept across a folder change (see StartFreshSession).
+    UpwardSlot<WorkstationEmployeeWatch, IdleWorkstationEmployeeWatch> workstationWatch{
+        "session.staff.workstationWatch"};
+    UpwardSlot<PasswordPromptWindow, IdlePasswordPromptWindow> passwordPrompt{"session.staff.passwordPrompt"};
 };
 
 // The session as far as staff reaches: the layers below and the staff state.

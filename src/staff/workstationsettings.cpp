@@ -124,8 +124,7 @@ void ToggleDepartmentColours(StaffLayer& session) {
 
 void WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey) {
     if (session.workstation.workstationEmployee == previousKey) return;
-    WorkstationHooks& hooks = session.staff.workstationHooks;
-    if (hooks.WorkstationEmployeeChanged) hooks.WorkstationEmployeeChanged();
+    session.staff.workstationWatch->WorkstationEmployeeChanged();
     if (!session.folderSettings.cloudMode) WriteChangeMarker(session);
 }
 

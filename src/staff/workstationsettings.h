@@ -73,9 +73,15 @@ QList<std::pair<QString, QString>> WorkstationValues(StaffLayer& session);
 // kann nicht gelesen werden [2174]" (the values written before the failure stay).
 [[nodiscard]] bool WriteWorkstationSettings(StaffLayer& session);
 
-// Steps of units built later, a member of the staff part of the session; an
-// unset hook does nothing.
-struct WorkstationHooks {
-    // The main timer's share of another employee at this PC.
-    Hook<void()> WorkstationEmployeeChanged{"session.staff.workstationHooks.WorkstationEmployeeChanged"};
+// The main timer's share of another employee at this PC
+// (StaffSession::workstationWatch).
+class WorkstationEmployeeWatch {
+  public:
+    virtual ~WorkstationEmployeeWatch() = default;
+    virtual void WorkstationEmployeeChanged() = 0;
+};
+
+class IdleWorkstationEmployeeWatch : public WorkstationEmployeeWatch {
+  public:
+    void WorkstationEmployeeChanged() override {}
 };

@@ -15,7 +15,7 @@ const QString kClosed = QStringLiteral("  FTP-Verbindung geschlossen");
 }
 
 TFtpUploadThread::TFtpUploadThread(const QStringList& uploadList, WebUploadState& state,
-                                   const TransferBounds& bounds, const WebUploadHooks& owners)
+                                   const TransferBounds& bounds, const WebUploadStepsSlot& owners)
     : JobList(uploadList), state_(state), bounds_(bounds), owners_(owners) {}
 
 TFtpUploadThread::~TFtpUploadThread() {
@@ -91,9 +91,7 @@ void TFtpUploadThread::SyncShowFailedUploads() {
 }
 
 void TFtpUploadThread::SyncFinishUpload() {
-    Sync([this] {
-        if (const auto& finish = owners_.FinishUpload) finish(state_, JobList, WebTransferKind::Ftp);
-    });
+    Sync([this] { owners_->FinishUpload(state_, JobList, WebTransferKind::Ftp); });
 }
 
 void TFtpUploadThread::run() {
@@ -264,7 +262,7 @@ UploadRuns& UploadRuns::operator=(UploadRuns&& other) noexcept {
 }
 
 TFtpUploadThread& UploadRuns::Start(const QStringList& uploadList, WebUploadState& state,
-                                    const TransferBounds& bounds, const WebUploadHooks& owners) {
+                                    const TransferBounds& bounds, const WebUploadStepsSlot& owners) {
     auto run = std::make_unique<TFtpUploadThread>(uploadList, state, bounds, owners);
     TFtpUploadThread* started = run.get();
     QObject::connect(started, &QThread::finished, started, [this, started] { Forget(started); });

@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "office/transfer.h"
+#include "webpublish/webupload.h"
 
-struct WebUploadState;
-struct WebUploadHooks;
 class FtpConnection;
 
 class TFtpUploadThread : public QThread {
@@ -24,7 +23,7 @@ class TFtpUploadThread : public QThread {
     // Works from its own copy of the upload list; state is the web window's
     // part it reports to, on the window thread only.
     TFtpUploadThread(const QStringList& uploadList, WebUploadState& state, const TransferBounds& bounds,
-                     const WebUploadHooks& owners);
+                     const WebUploadStepsSlot& owners);
     ~TFtpUploadThread() override;
 
     // Asks the run to stop: a transfer or pause under way ends soon, the rest
@@ -66,7 +65,7 @@ class TFtpUploadThread : public QThread {
     bool connectionOpen_ = false;
     WebUploadState& state_;
     TransferBounds bounds_;
-    const WebUploadHooks& owners_;  // the session's, which outlives its runs
+    const WebUploadStepsSlot& owners_;  // the session's, which outlives its runs
     std::unique_ptr<FtpConnection> connection_;
     std::atomic_bool cancel_{false};
     std::mutex mutex_;
@@ -87,7 +86,7 @@ class UploadRuns {
 
     // Starts a run on its own copy of uploadList.
     TFtpUploadThread& Start(const QStringList& uploadList, WebUploadState& state,
-                            const TransferBounds& bounds, const WebUploadHooks& owners);
+                            const TransferBounds& bounds, const WebUploadStepsSlot& owners);
     [[nodiscard]] int Running() const { return int(runs_.size()); }
     // Cancels every run and waits up to timeoutMs for each; true when all ended.
     bool CancelAll(int timeoutMs = 10000);

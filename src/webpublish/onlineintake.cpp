@@ -941,10 +941,3 @@ void DownloadOnlineEntriesButton(WebPublishLayer& session, WebPublishContext& ct
     Log(state, QString());
     DownloadOnlineEntries(session, ctx);
 }
-
-void InstallOnlineIntakeOwner(WebPublishLayer& session) {
-    session.webPublish.uploadOwners.DownloadOnlineEntries = [&session](WebUploadState&) {
-        WebPublishContext ctx = WebPublishContextOf(session);
-        DownloadOnlineEntries(session, ctx);
-    };
-}

@@ -94,5 +94,3 @@ bool FtpDownloadEntries(WebPublishLayer& session, WebUploadState& state, FtpConn
 void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx);
 // The log block of the button around DownloadOnlineEntries.
 void DownloadOnlineEntriesButton(WebPublishLayer& session, WebPublishContext& ctx);
-// The update run's step and the hooks the intake fills.
-void InstallOnlineIntakeOwner(WebPublishLayer& session);

@@ -93,7 +93,7 @@ void TSshSftpForm::SftpClose() {
     connection_.reset();
 }
 
-void TSshSftpForm::TestWebConnection(const WebUploadHooks& owners, const ViewState& view) {
+void TSshSftpForm::TestWebConnection(const WebUploadStepsSlot& owners, const ViewState& view) {
     const auto stamp = [&view] {
         const ViewState& v = view;
         return QString::asprintf("  %2.2i.%2.2i.%4.4i  ", v.todayDay, v.todayMonth, v.todayYear) +
@@ -102,7 +102,7 @@ void TSshSftpForm::TestWebConnection(const WebUploadHooks& owners, const ViewSta
     Log(stamp() + QStringLiteral("  -> SFTP-Verbindung herstellen gestartet"));
     Log(QString());
     if (SftpOpen()) {
-        if (const auto& upload = owners.UploadProtectionHelper) upload(*connection_);
+        owners->UploadProtectionHelper(*connection_);
         web_.protectionUploaded = true;
     }
     SftpClose();

@@ -8,10 +8,9 @@
 #include <memory>
 
 #include "office/sftptransfer.h"
+#include "webpublish/webupload.h"
 
-struct WebUploadState;
 struct WebSettingsState;
-struct WebUploadHooks;
 struct ViewState;
 
 enum class FolderEnsured { Failed, Existed, Created };
@@ -33,7 +32,7 @@ class TSshSftpForm {
     [[nodiscard]] bool SftpOpen();
     void SftpClose();
     // The stamp shows view's today; owners upload the protection script.
-    void TestWebConnection(const WebUploadHooks& owners, const ViewState& view);
+    void TestWebConnection(const WebUploadStepsSlot& owners, const ViewState& view);
     void SftpListDirectory(const QString& remotePath);
     void SftpListWebFolders();
     [[nodiscard]] FolderEnsured SftpEnsureFolder(const QString& folder);

@@ -69,7 +69,7 @@ SiteRunCounts RenderAllPages(WebPublishLayer& session, const SiteContext& site) 
     SiteRunCounts counts;
     ShowFirstPage(session);
     for (int page = 1; page <= session.planner.view.PageCount; ++page) {
-        if (session.webPublish.siteWriters.RenderOverviewImages(site, page))
+        if (session.webPublish.siteWriters->RenderOverviewImages(site, page))
             counts.files += 2;
         else
             ++counts.failures;
@@ -84,8 +84,8 @@ void Add(SiteRunCounts& to, const SiteRunCounts& from) {
 }
 bool RenderEmployee(WebPublishLayer& session, const SiteContext& site, int index) {
     const QString key = session.employeeLists.shownEmployees[index];
-    return session.webPublish.siteWriters.RenderEmployeeMonthImages(site, key,
-                                                                    index / kEmployeesPerGroupPage + 1);
+    return session.webPublish.siteWriters->RenderEmployeeMonthImages(site, key,
+                                                                     index / kEmployeesPerGroupPage + 1);
 }
 
 // A writer's pictures are drawn on all cores and written in order by the end

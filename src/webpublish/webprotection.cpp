@@ -279,15 +279,6 @@ ProtectionLog ReadProtectionAnswer(const QString& page, bool verified, const QDa
     return log;
 }
 
-void InstallWebProtectionOwner(WebPublishLayer& session) {
-    session.webPublish.uploadOwners.UploadFtpProtectionHelper = [&session](FtpConnection& connection) {
-        (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
-    };
-    session.webPublish.uploadOwners.UploadProtectionHelper = [&session](SftpConnection& connection) {
-        (void)UploadProtectionScript(session.webPublish.webProtection, session.dataFolder.path, connection);
-    };
-}
-
 namespace {
 const QString kDomainKey = QStringLiteral("pw_webdomain");
 const QString kSubfolderKey = QStringLiteral("pw_webuordner");

@@ -36,8 +36,6 @@ struct WebProtectionState {
                                           FtpConnection& connection);
 [[nodiscard]] bool UploadProtectionScript(WebProtectionState& state, const QString& dataFolder,
                                           SftpConnection& connection);
-// The upload hooks' owners: they work on session's state.
-void InstallWebProtectionOwner(WebPublishLayer& session);
 
 // The site address and the script address of a domain and start folder,
 // joined with single "/" whatever the user typed around them.

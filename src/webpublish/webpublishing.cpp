@@ -7,24 +7,34 @@
 #include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
-#include "session/session.h"
 #include "webpublish/onlineintake.h"
 #include "webpublish/sftpweb.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/webwindow.h"
-#include "website/activesite.h"
 
 WebPublishContext WebPublishContextOf(WebPublishLayer& session) {
     return {session, session.webPublish, session.office.transferBounds, session.webPublish.webBusy,
             session.dataFolder.path};
 }
 
-void InstallWebPublishOwners(Session& session) {
-    InstallSiteWriterOwner(session);
-    InstallWebUploadOwner(session);
-    InstallOnlineIntakeOwner(session);
+void PublishingUploadSteps::FinishUpload(WebUploadState& state, const QStringList& uploadList,
+                                         WebTransferKind kind) {
+    ::FinishUpload(session_, state, uploadList, kind, session_.webPublish.webBusy);
+}
+
+void PublishingUploadSteps::UploadProtectionHelper(SftpConnection& connection) {
+    (void)UploadProtectionScript(session_.webPublish.webProtection, session_.dataFolder.path, connection);
+}
+
+void PublishingUploadSteps::UploadFtpProtectionHelper(FtpConnection& connection) {
+    (void)UploadProtectionScript(session_.webPublish.webProtection, session_.dataFolder.path, connection);
+}
+
+void PublishingUploadSteps::DownloadOnlineEntries(WebUploadState&) {
+    WebPublishContext ctx = WebPublishContextOf(session_);
+    ::DownloadOnlineEntries(session_, ctx);
 }
 
 SiteContext CurrentSite(const WebPublishContext& ctx) {
@@ -161,7 +171,7 @@ bool TestWebConnectionButton(WebPublishContext& ctx) {
     Log(state);
     std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
     if (ftp) {
-        if (const auto& upload = ctx.web.uploadOwners.UploadFtpProtectionHelper) upload(*ftp);
+        ctx.web.uploadOwners->UploadFtpProtectionHelper(*ftp);
         state.protectionUploaded = true;
     }
     WebFtpClose(state, ftp);
@@ -349,7 +359,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
     Log(state);
     if (!onlyLocal) {
-        ctx.web.uploadOwners.DownloadOnlineEntries(state);
+        ctx.web.uploadOwners->DownloadOnlineEntries(state);
         Clock::Wait(1000);
     }
     const SiteContext site = CurrentSite(ctx);

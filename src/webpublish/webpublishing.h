@@ -10,7 +10,6 @@
 #include "webpublish/sitegeneration.h"
 
 struct WebPublishLayer;
-struct Session;
 struct WebPublishSession;
 
 // What an operation works on: the web publishing part of the session, the
@@ -45,14 +44,23 @@ enum class UploadOutcome {
 [[nodiscard]] UploadOutcome UploadAllFilesButton(WebPublishContext& ctx);
 [[nodiscard]] UploadOutcome UploadChangedFilesButton(WebPublishContext& ctx);
 // The recording at the end of every upload (the FTP thread calls it through
-// the session's uploadOwners.FinishUpload); frees the web guard.
+// the session's uploadOwners); frees the web guard.
 void FinishUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                   WebTransferKind kind, int& webBusy);
 
-// Installs the web side's steps into session's tables (the site's pictures,
-// the upload owners with the protection upload, the online intake). Every
-// session the program or a test works on gets them; a folder change keeps them.
-void InstallWebPublishOwners(Session& session);
+// The steps an upload run leaves to web publishing: the recording at its end,
+// the protection script's upload and the fetch of the online entries.
+class PublishingUploadSteps : public WebUploadSteps {
+  public:
+    explicit PublishingUploadSteps(WebPublishLayer& session) : session_(session) {}
+    void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) override;
+    void UploadProtectionHelper(SftpConnection& connection) override;
+    void UploadFtpProtectionHelper(FtpConnection& connection) override;
+    void DownloadOnlineEntries(WebUploadState& state) override;
+
+  private:
+    WebPublishLayer& session_;
+};
 
 // "Verbindung testen + WEB-Startordner erstellen": false when the account is incomplete.
 bool TestWebConnectionButton(WebPublishContext& ctx);

@@ -16,10 +16,9 @@ struct WebPublishSession {
     WebUploadState webUpload;
     int webBusy = 0;  // 1 while a web action runs (WebBusyScope)
     WebProtectionState webProtection;
-    // The steps the run calls, installed into every session by
-    // InstallWebPublishOwners and kept when another folder opens.
-    WebUploadHooks uploadOwners;
-    SiteWriterHooks siteWriters;
+    // The steps the run calls, connected for the run and kept when another folder opens.
+    WebUploadStepsSlot uploadOwners{"session.webPublish.uploadOwners"};
+    SitePictureSlot siteWriters{"session.webPublish.siteWriters"};
 
     WebPublishSession() = default;
     ~WebPublishSession() { uploads.CancelAll(); }

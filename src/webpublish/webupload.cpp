@@ -22,15 +22,6 @@ QString WebLogCopyText(const WebUploadState& state) {
     return lines.join(u'\n');
 }
 
-void InstallWebUploadOwner(WebPublishLayer& session) {
-    WebUploadHooks& owners = session.webPublish.uploadOwners;
-    owners.FinishUpload = [&session](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
-        FinishUpload(session, state, list, kind, session.webPublish.webBusy);
-    };
-    owners.DownloadOnlineEntries = [](WebUploadState&) {};
-    InstallWebProtectionOwner(session);
-}
-
 void InstallTransferCancelOwner(WebPublishLayer& session) {
     InstallTransferCancel(session, [&session] { session.webPublish.uploads.CancelAll(); });
 }

@@ -73,25 +73,33 @@ void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour =
 // "               Keine Einträge vorhanden!" while it is empty.
 [[nodiscard]] QString WebLogCopyText(const WebUploadState& state);
 
-// The steps the web settings window owns; until it is built, interim owners
-// log the end of a run and keep its failures for the next one.
-struct WebUploadHooks {
+// The steps an upload run leaves to the rest of web publishing; the session
+// holds their implementer in WebPublishSession::uploadOwners.
+class WebUploadSteps {
+  public:
+    virtual ~WebUploadSteps() = default;
     // Ends an upload run on the window thread: records what went up, reports
     // the failures in state.failedUploads and marks them for the next run.
-    Hook<void(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind)> FinishUpload{
-        "webPublish.uploadOwners.FinishUpload"};
+    virtual void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) = 0;
     // Writes the web folder's protection script and uploads it into the web
     // start folder through the open connection.
-    Hook<void(SftpConnection& connection)> UploadProtectionHelper{
-        "webPublish.uploadOwners.UploadProtectionHelper"};
+    virtual void UploadProtectionHelper(SftpConnection& connection) = 0;
     // The same through the web window's open FTP connection.
-    Hook<void(FtpConnection& connection)> UploadFtpProtectionHelper{
-        "webPublish.uploadOwners.UploadFtpProtectionHelper"};
+    virtual void UploadFtpProtectionHelper(FtpConnection& connection) = 0;
     // Fetches and enters the online entries (the update run's first step).
-    Hook<void(WebUploadState& state)> DownloadOnlineEntries{"webPublish.uploadOwners.DownloadOnlineEntries"};
+    virtual void DownloadOnlineEntries(WebUploadState& state) = 0;
 };
-// Installs the interim owners into session's table (WebPublishSession::uploadOwners).
-void InstallWebUploadOwner(WebPublishLayer& session);
+
+// Unconnected: nothing is recorded, uploaded or fetched.
+class IdleWebUploadSteps : public WebUploadSteps {
+  public:
+    void FinishUpload(WebUploadState&, const QStringList&, WebTransferKind) override {}
+    void UploadProtectionHelper(SftpConnection&) override {}
+    void UploadFtpProtectionHelper(FtpConnection&) override {}
+    void DownloadOnlineEntries(WebUploadState&) override {}
+};
+
+using WebUploadStepsSlot = UpwardSlot<WebUploadSteps, IdleWebUploadSteps>;
 // Installs the cancel of running uploads at every way out.
 void InstallTransferCancelOwner(WebPublishLayer& session);
 

@@ -13,11 +13,11 @@
 #include "planner/plannerstate.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
-#include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/passwords.h"
 #include "website/overviewpictures.h"
 #include "website/sitelayout.h"
+#include "website/websitesession.h"
 
 namespace {
 void ReadContactLinesAgain(WebsiteLayer& session) {
@@ -83,13 +83,12 @@ OnlineEntryWriteResult WriteOnlineEntryScriptsOf(WebsiteLayer& session, const Si
     return WriteOnlineEntryScripts(OnlineEntryInputOf(session, site));
 }
 
-void InstallSiteWriterOwner(Session& session) {
-    SiteWriterHooks& writers = session.webPublish.siteWriters;
-    writers.RenderOverviewImages = [&session](const SiteContext& site, int page) {
-        return RenderOverviewImages(session, site, page);
-    };
-    writers.RenderEmployeeMonthImages = [&session](const SiteContext& site, const QString& key, int group) {
-        return RenderEmployeeMonthImages(session, site, EmployeeMonthInputsOf(session, key), group)
-            .failed.isEmpty();
-    };
+bool ActiveSitePictures::RenderOverviewImages(const SiteContext& site, int page) {
+    return ::RenderOverviewImages(session_, site, page);
+}
+
+bool ActiveSitePictures::RenderEmployeeMonthImages(const SiteContext& site, const QString& employeeKey,
+                                                   int group) {
+    return ::RenderEmployeeMonthImages(session_, site, EmployeeMonthInputsOf(session_, employeeKey), group)
+        .failed.isEmpty();
 }

@@ -8,7 +8,6 @@
 #include "website/sitewriters.h"
 
 struct WebsiteLayer;
-struct Session;
 
 // The month picture of key for the shown month, its month list built afresh.
 [[nodiscard]] EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& key);
@@ -19,6 +18,13 @@ struct Session;
 [[nodiscard]] OnlineEntryWriteResult WriteOnlineEntryScriptsOf(WebsiteLayer& session,
                                                                const SiteContext& site);
 
-// Installs the site's pictures drawn from session into its writer table
-// (WebPublishSession::siteWriters).
-void InstallSiteWriterOwner(Session& session);
+// The site's pictures drawn from the session's current view and month lists.
+class ActiveSitePictures : public SitePictureWriter {
+  public:
+    explicit ActiveSitePictures(WebsiteLayer& session) : session_(session) {}
+    bool RenderOverviewImages(const SiteContext& site, int page) override;
+    bool RenderEmployeeMonthImages(const SiteContext& site, const QString& employeeKey, int group) override;
+
+  private:
+    WebsiteLayer& session_;
+};

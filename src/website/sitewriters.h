@@ -7,7 +7,6 @@
 // the update stamp.
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
@@ -65,15 +64,25 @@ struct PicturePageInputs {
 
 // The pictures of the main window's views, which only the window can draw,
 // and of an employee's month, which the planner's month list feeds. The
-// generation run calls them through this table; each returns false when a
-// file could not be written.
-struct SiteWriterHooks {
+// generation run calls them through the session's slot
+// (WebPublishSession::siteWriters); each returns false when a file could not
+// be written.
+class SitePictureWriter {
+  public:
+    virtual ~SitePictureWriter() = default;
     // The overview picture and its page of the main window's current view on page.
-    Hook<bool(const SiteContext& site, int page)> RenderOverviewImages{
-        "webPublish.siteWriters.RenderOverviewImages"};
+    virtual bool RenderOverviewImages(const SiteContext& site, int page) = 0;
     // The month picture and pages of one employee of the shown month (the
     // choice page included); group counts from 1, 12 employees each.
-    Hook<bool(const SiteContext& site, const QString& employeeKey, int group)> RenderEmployeeMonthImages{
-        "webPublish.siteWriters.RenderEmployeeMonthImages"};
+    virtual bool RenderEmployeeMonthImages(const SiteContext& site, const QString& employeeKey,
+                                           int group) = 0;
 };
-// A session holds its table in WebPublishSession::siteWriters.
+
+// Unconnected: no picture is drawn, so each counts as a file not written.
+class IdleSitePictureWriter : public SitePictureWriter {
+  public:
+    bool RenderOverviewImages(const SiteContext&, int) override { return false; }
+    bool RenderEmployeeMonthImages(const SiteContext&, const QString&, int) override { return false; }
+};
+
+using SitePictureSlot = UpwardSlot<SitePictureWriter, IdleSitePictureWriter>;

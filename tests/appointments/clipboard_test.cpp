@@ -21,6 +21,7 @@ const QString kPasteHint = QStringLiteral(
 
 class Clipboard : public EditorTest {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         EditorTest::SetUp();
         session().systemSettings.workHoursFrom = 800;
@@ -28,7 +29,7 @@ class Clipboard : public EditorTest {
         views.ConnectTo(session());
     }
     void TearDown() override {
-        InstallPasswordPrompt(session(), nullptr);
+        session().staff.passwordPrompt.Disconnect();
         EditorTest::TearDown();
     }
 
@@ -481,7 +482,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     GivePassword(QStringLiteral("uadmin"), QStringLiteral("urlaub"));
     QString typed;
     int prompts = 0;
-    InstallPasswordPrompt(session(), [&] {
+    passwordPrompt.Answer(session(), [&] {
         ++prompts;
         if (typed.isEmpty())
             PromptCancel(session());

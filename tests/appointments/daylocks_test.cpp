@@ -16,6 +16,7 @@
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ const QString kHeldMutex = QStringLiteral(
 
 class DayLocks : public AppointmentStore {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         AppointmentStore::SetUp();
         session().appointments.windows.editors = {};
@@ -175,10 +177,10 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
 TEST_F(DayLocks, ARefusedRightLocksNothing) {
     session().staff.passwords.passwordLines =
         StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
-    InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
+    passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
     EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
     EXPECT_EQ(LockLines(), QStringList());
-    InstallPasswordPrompt(session(), nullptr);
+    session().staff.passwordPrompt.Disconnect();
 }
 
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {

@@ -5,17 +5,19 @@
 #include "core/workstationstate.h"
 #include "editorfixture.h"
 #include "session/session.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
 class EditorRows : public EditorTest {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         EditorTest::SetUp();
         session().systemSettings.workHoursTo = 1630;
     }
     void TearDown() override {
-        InstallPasswordPrompt(session(), nullptr);
+        session().staff.passwordPrompt.Disconnect();
         EditorTest::TearDown();
     }
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
@@ -28,7 +30,7 @@ class EditorRows : public EditorTest {
         session().folderSettings.vacationByAdministratorOnly = true;
         WriteStoredPassword(session().staff.passwords.passwordLines, QStringLiteral("uadmin"),
                             QStringLiteral("urlaub"));
-        InstallPasswordPrompt(session(), [typed, this] {
+        passwordPrompt.Answer(session(), [typed, this] {
             if (typed.isEmpty())
                 PromptCancel(session());
             else
@@ -77,7 +79,7 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
-    InstallPasswordPrompt(session(), [] { ADD_FAILURE() << "no prompt expected"; });
+    passwordPrompt.Answer(session(), [] { ADD_FAILURE() << "no prompt expected"; });
     ChangeRowKind(session(), 1, 1);
     EXPECT_EQ(Row(1).kindIndex, 1);
 }

@@ -12,6 +12,7 @@
 #include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ struct PromptSeen {
 
 class EditRight : public AppointmentStore {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         AppointmentStore::SetUp();
         auto stored = [](const char* key, const char* pw) {
@@ -38,7 +40,7 @@ class EditRight : public AppointmentStore {
         session().folderSettings.KindNames = StringList{
             QStringLiteral("Externer Termin"), QStringLiteral("Interner Termin"), QStringLiteral("Sonstiges"),
             QStringLiteral("Gleitfrei"),       QStringLiteral("Urlaub"),          QStringLiteral("Krank")};
-        InstallPasswordPrompt(session(), [this] {
+        passwordPrompt.Answer(session(), [this] {
             const PasswordPromptState& s = session().staff.passwords;
             prompts.push_back({s.promptCaption, s.adminAlternativeHint, s.adminAlternativeHintVisible});
             while (!typed.empty()) {
@@ -51,7 +53,7 @@ class EditRight : public AppointmentStore {
         });
     }
     void TearDown() override {
-        InstallPasswordPrompt(session(), nullptr);
+        session().staff.passwordPrompt.Disconnect();
         AppointmentStore::TearDown();
     }
 

@@ -23,6 +23,7 @@
 #include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void RunAction(Session& session, Action a) {
 
 class QuickEntry : public EditorTest {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         EditorTest::SetUp();
         TakeGridFromLayout(session());
@@ -75,7 +77,7 @@ class QuickEntry : public EditorTest {
         // The sick-day toggle asks for the sickness administrator.
         session().staff.passwords.passwordLines.Add(QStringLiteral("kadmin=") +
                                                     InvertWideChars(QStringLiteral("krank")));
-        InstallPasswordPrompt(session(), [this] {
+        passwordPrompt.Answer(session(), [this] {
             ++prompts;
             if (duringPrompt) duringPrompt();
             PromptCheck(session(), QStringLiteral("krank"));
@@ -91,7 +93,7 @@ class QuickEntry : public EditorTest {
         EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
                   QStringList());
         SetQuickRepaintObserver(session(), nullptr);
-        InstallPasswordPrompt(session(), nullptr);
+        session().staff.passwordPrompt.Disconnect();
         EditorTest::TearDown();
     }
 
@@ -489,7 +491,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
 
 TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     Day(QStringLiteral("E08001000Besprechung#"));
-    InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
+    passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
     ToggleSickDay(session());
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), QStringList());

@@ -7,11 +7,13 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
 class ChooserTest : public StaffTest {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         StaffTest::SetUp();
         session().employeeLists.allEmployees = StringList{"Udo", "Bert", "anna"};
@@ -53,12 +55,12 @@ TEST_F(ChooserTest, EmployeeOfThisPc) {
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     ExtendedRights();
-    InstallPasswordPrompt(session(), [this] { PromptCancel(session()); });
+    passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
     EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     EXPECT_EQ(session().workstation.workstationEmployee, "");
     EXPECT_EQ(session().workstation.workstationEmployeeName, "");
 
-    InstallPasswordPrompt(session(), [this] { PromptCheck(session(), "bert"); });
+    passwordPrompt.Answer(session(), [this] { PromptCheck(session(), "bert"); });
     EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
     EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
     EXPECT_EQ(messages.Texts(),

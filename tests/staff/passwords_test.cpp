@@ -15,6 +15,7 @@ QString Stored(const QString& password) {
 
 class PasswordTest : public StaffTest {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     void SetUp() override {
         StaffTest::SetUp();
         session().employeeLists.longNames = StringList{"Hans=Hans Maier"};
@@ -183,7 +184,7 @@ TEST_F(PasswordTest, ResetForgetsTheEnteredPasswordOnlyWhenThereIsOne) {
 TEST_F(PasswordTest, AskingForARolePasswordPromptsOnlyWhenNeeded) {
     QStringList shown;
     QString typed;
-    InstallPasswordPrompt(session(), [&] {
+    passwordPrompt.Answer(session(), [&] {
         const PasswordPromptState& s = session().staff.passwords;
         shown << s.promptCaption + " | " +
                      (s.adminAlternativeHintVisible ? s.adminAlternativeHint : QString("-"));

@@ -35,6 +35,7 @@ class StaffFormsTest : public StaffTest {
 
 TEST_F(StaffFormsTest, PasswordPromptStaysOpenUntilTheRightPassword) {
     TAktPassForm prompt(session());
+    session().staff.passwordPrompt.Connect(prompt);
     session().staff.passwords.passwordLines = StringList{"Hans=" + InvertWideChars("geheim")};
     QStringList seen;
     ScopedModalHook hook([&](QDialog&) {

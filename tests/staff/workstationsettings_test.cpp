@@ -23,11 +23,13 @@
 #include "staff/namedfilters.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
 class SteuerTest : public StaffTest {
   protected:
+    ScriptedPasswordPrompt passwordPrompt;
     QString Stored(const char* name) const {
         return Registry(Registry::Key::Velorin).ReadString(QString::fromLatin1(name));
     }
@@ -250,8 +252,12 @@ TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
 }
 
 TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
-    int timerTold = 0;
-    session().staff.workstationHooks.WorkstationEmployeeChanged = [&] { ++timerTold; };
+    struct CountedChanges : WorkstationEmployeeWatch {
+        void WorkstationEmployeeChanged() override { ++count; }
+        int count = 0;
+    } timer;
+    const int& timerTold = timer.count;
+    session().staff.workstationWatch.Connect(timer);
     session().workstation.workstationEmployee = "Anna";
     WorkstationEmployeeChosen(session(), "Anna");  // the same again: nothing
     EXPECT_FALSE(Exists("dvchange.vld"));
@@ -266,7 +272,7 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     WorkstationEmployeeChosen(session(), "Carl");
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 2);
-    session().staff.workstationHooks.WorkstationEmployeeChanged = nullptr;
+    session().staff.workstationWatch.Disconnect();
 }
 
 TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
@@ -324,7 +330,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     int opened = 0;
     EXPECT_FALSE(OpenPersonalFilters(session(), [&] { return ++opened; }));
     bool asked = false;
-    InstallPasswordPrompt(session(), [&] { asked = true; });
+    passwordPrompt.Answer(session(), [&] { asked = true; });
     EXPECT_FALSE(OpenVacationRequest(session(), [&] { ++opened; }));
     EXPECT_FALSE(asked);  // no password is asked for
     EXPECT_EQ(opened, 0);
@@ -338,7 +344,7 @@ TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     EXPECT_TRUE(OpenPersonalFilters(session(), [&] { return ++opened; }));
     EXPECT_TRUE(OpenVacationRequest(session(), [&] { ++opened; }));
     EXPECT_EQ(opened, 2);
-    InstallPasswordPrompt(session(), nullptr);
+    session().staff.passwordPrompt.Disconnect();
 }
 
 TEST_F(SteuerTest, AutostartEntryComesAndGoesAtOnce) {

@@ -66,7 +66,10 @@ void VelorinTest::StartOver() {
     // In place once there is one, so what a test holds of it stays valid.
     if (session_) {
         *session_ = Session{};
-        InstallWebPublishOwners(*session_);
+        if (webUnits_)
+            webUnits_->Connect();
+        else
+            webUnits_ = std::make_unique<WebPublishUnits>(*session_);
     } else {
         ResetSession();
     }
@@ -88,9 +91,10 @@ void VelorinTest::StartOver() {
 
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
-    InstallWebPublishOwners(*fresh);
+    auto webUnits = std::make_unique<WebPublishUnits>(*fresh);
     InstallStepOwners(*fresh);
     polledUnits_.reset();
+    webUnits_ = std::move(webUnits);
     session_ = std::move(fresh);
     polledUnits_ = std::make_unique<PolledUnits>(*session_);
     ConnectPolledUnits(*session_, *polledUnits_);

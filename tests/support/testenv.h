@@ -15,6 +15,7 @@
 
 #include "app/polledunits.h"
 #include "session/session.h"
+#include "support/webpublishunits.h"
 
 struct RecordedMessage {
     QString text;
@@ -81,6 +82,8 @@ class VelorinTest : public ::testing::Test {
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
     // The units' settings and polled lists of session_, gone before it.
     std::unique_ptr<PolledUnits> polledUnits_;
+    // The web publishing steps of session_, connected for every test.
+    std::unique_ptr<WebPublishUnits> webUnits_;
 };
 
 // Fixture base with every window created (and deleted) as the program does.

@@ -3,10 +3,13 @@
 // its calls under a short name, and a test may give a call something to do.
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 #include "core/coresession.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
+#include "staff/staffsession.h"
+#include "website/sitewriters.h"
 
 // The main window's planner views and the clipboard window: "day", "week",
 // "month" (paints), "dayview", "status" and "clipboard".
@@ -80,4 +83,39 @@ class RecordingEventLog : public EventLogLines {
   public:
     void WriteEventLog(const QString& event) override { events << event; }
     QStringList events;
+};
+
+// The site's pictures as a test draws them; without a step of the test's own
+// a picture counts as written.
+class SitePicturesByTest : public SitePictureWriter {
+  public:
+    bool RenderOverviewImages(const SiteContext& site, int page) override {
+        return !overview || overview(site, page);
+    }
+    bool RenderEmployeeMonthImages(const SiteContext& site, const QString& employeeKey, int group) override {
+        return !employeeMonth || employeeMonth(site, employeeKey, group);
+    }
+    std::function<bool(const SiteContext& site, int page)> overview;
+    std::function<bool(const SiteContext& site, const QString& employeeKey, int group)> employeeMonth;
+};
+
+// The password prompt as a test answers it: each showing runs the answer.
+// It lets go of its slot when it goes away.
+class ScriptedPasswordPrompt : public PasswordPromptWindow {
+  public:
+    ~ScriptedPasswordPrompt() override {
+        if (session_) session_->staff.passwordPrompt.Release(*this);
+    }
+    void Answer(StaffLayer& session, std::function<void()> answer) {
+        session_ = &session;
+        answer_ = std::move(answer);
+        session.staff.passwordPrompt.Connect(*this);
+    }
+    void ShowPasswordPrompt() override {
+        if (answer_) answer_();
+    }
+
+  private:
+    StaffLayer* session_ = nullptr;
+    std::function<void()> answer_;
 };

@@ -20,22 +20,27 @@ struct Finished {
     WebTransferKind kind = WebTransferKind::Sftp;
 };
 
+// The run's end as the test sees it; nothing else of the web side takes part.
+struct RecordedFinish : IdleWebUploadSteps {
+    void FinishUpload(WebUploadState& state, const QStringList& list, WebTransferKind kind) override {
+        finished.push_back({list, state.failedUploads, kind});
+    }
+    std::vector<Finished> finished;
+};
+
 class FtpUploadThreadTest : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 3;
-        session().webPublish.uploadOwners.FinishUpload =
-            [this](WebUploadState& state, const QStringList& list, WebTransferKind kind) {
-                finished.push_back({list, state.failedUploads, kind});
-            };
+        session().webPublish.uploadOwners.Connect(steps);
         site = local.path() + QStringLiteral("/site/");
         QDir().mkpath(site + "rararidova/dir01");
     }
     void TearDown() override {
         session().webPublish.uploads.CancelAll();
-        InstallWebUploadOwner(session());
+        session().webPublish.uploadOwners.Release(steps);
         VelorinTest::TearDown();
     }
     bool StartServer() { return server.StartScript(QStringLiteral("ftp_server.py"), {root.path()}); }
@@ -63,7 +68,8 @@ class FtpUploadThreadTest : public VelorinTest {
     QTemporaryDir root, local;
     QString site;
     PeerProcess server;
-    std::vector<Finished> finished;
+    RecordedFinish steps;
+    std::vector<Finished>& finished = steps.finished;
 };
 
 TEST_F(FtpUploadThreadTest, UploadsInOrderLogsOnTheWindowThreadAndEndsWithFinishUpload) {

@@ -20,8 +20,8 @@
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 #include "webpublish/webpublishsession.h"
-#include "website/activesite.h"
 
 namespace {
 class SiteGeneration : public ProgramWindowsTest {
@@ -38,8 +38,7 @@ class SiteGeneration : public ProgramWindowsTest {
         ASSERT_EQ(session().employeeLists.shownEmployees.Count(), 25);
         root = dataFolder + "web/rararidova";
         QDir().mkpath(root);
-        SiteWriterHooks& w = session().webPublish.siteWriters;
-        w.RenderOverviewImages = [this](const SiteContext&, int page) {
+        pictures.overview = [this](const SiteContext&, int page) {
             const ViewState& v = session().view;
             QString name;
             if (v.viewMode == ViewMode::Month)
@@ -52,7 +51,7 @@ class SiteGeneration : public ProgramWindowsTest {
             rendered << name + QStringLiteral("_p%1").arg(page);
             return Touch(name + QStringLiteral("_p%1.jpg").arg(page));
         };
-        w.RenderEmployeeMonthImages = [this](const SiteContext&, const QString& key, int group) {
+        pictures.employeeMonth = [this](const SiteContext&, const QString& key, int group) {
             rendered << QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear,
                                           session().view.shownMonth) +
                             key + QStringLiteral("_g%1").arg(group);
@@ -60,10 +59,10 @@ class SiteGeneration : public ProgramWindowsTest {
                 QString::asprintf("e_%4.4i%2.2i_", session().view.shownYear, session().view.shownMonth) +
                 key + ".jpg");
         };
+        session().webPublish.siteWriters.Connect(pictures);
     }
     void TearDown() override {
-        session().webPublish.siteWriters = SiteWriterHooks{};
-        InstallSiteWriterOwner(session());
+        session().webPublish.siteWriters.Release(pictures);
         ProgramWindowsTest::TearDown();
     }
     bool Touch(const QString& name) {
@@ -96,6 +95,7 @@ class SiteGeneration : public ProgramWindowsTest {
         WriteDataFile("zureride.vld", lines);
     }
 
+    SitePicturesByTest pictures;
     QString root;
     int start = 202411, end = 202412;
     QStringList rendered;

@@ -49,7 +49,6 @@ class WebProtectionTest : public VelorinTest {
     void SetUp() override {
         VelorinTest::SetUp();
         BuildCatalogue(session());
-        InstallWebProtectionOwner(session());
         session().office.transferBounds.connectSeconds = 3;
         MakeOpen(server.path());
         folder = server.path() + "/rararidova/";

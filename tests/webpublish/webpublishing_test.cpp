@@ -14,9 +14,9 @@
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
+#include "support/upwardfakes.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
-#include "website/activesite.h"
 #include "website/onlineentryphp.h"
 
 namespace {
@@ -53,16 +53,12 @@ class WebPublishingTest : public VelorinTest {
         w.CBoxFolmonat = 2;  // March to May 2024
         period = WebSiteOf(w, fixedNow.date());
         // The pictures of the views are not this test's concern.
-        session().webPublish.siteWriters.RenderOverviewImages = [](const SiteContext&, int) { return true; };
-        session().webPublish.siteWriters.RenderEmployeeMonthImages = [](const SiteContext&, const QString&,
-                                                                        int) { return true; };
+        session().webPublish.siteWriters.Connect(pictures);
         QDir().mkpath(period.root);
     }
     void TearDown() override {
         session().webPublish.uploads.CancelAll();
-        session().webPublish.siteWriters = SiteWriterHooks{};
-        InstallSiteWriterOwner(session());
-        InstallWebUploadOwner(session());
+        session().webPublish.siteWriters.Release(pictures);
         VelorinTest::TearDown();
     }
     bool StartFtp(const QString& user) {
@@ -102,6 +98,7 @@ class WebPublishingTest : public VelorinTest {
         return l.Lines();
     }
 
+    SitePicturesByTest pictures;
     QTemporaryDir server;
     PeerProcess ftp;
     QString site;
@@ -115,13 +112,8 @@ class WebPublishingTest : public VelorinTest {
 TEST_F(WebPublishingTest, AFolderChangeKeepsTheWebStepsOfTheSession) {
     StartFreshSession(session());
     const WebPublishSession& web = session().webPublish;
-    for (const UpwardSlotBase* step :
-         {static_cast<const UpwardSlotBase*>(&web.uploadOwners.FinishUpload),
-          static_cast<const UpwardSlotBase*>(&web.uploadOwners.UploadProtectionHelper),
-          static_cast<const UpwardSlotBase*>(&web.uploadOwners.UploadFtpProtectionHelper),
-          static_cast<const UpwardSlotBase*>(&web.uploadOwners.DownloadOnlineEntries),
-          static_cast<const UpwardSlotBase*>(&web.siteWriters.RenderOverviewImages),
-          static_cast<const UpwardSlotBase*>(&web.siteWriters.RenderEmployeeMonthImages)})
+    for (const UpwardSlotBase* step : {static_cast<const UpwardSlotBase*>(&web.uploadOwners),
+                                       static_cast<const UpwardSlotBase*>(&web.siteWriters)})
         EXPECT_TRUE(step->HasOwner()) << step->Name();
 }
 
@@ -282,8 +274,14 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
 }
 
 TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountIsIncomplete) {
-    int fetched = 0;
-    session().webPublish.uploadOwners.DownloadOnlineEntries = [&](WebUploadState&) { ++fetched; };
+    // The fetch is counted; the rest of the run's steps are the real ones.
+    struct CountedFetches : PublishingUploadSteps {
+        using PublishingUploadSteps::PublishingUploadSteps;
+        void DownloadOnlineEntries(WebUploadState&) override { ++count; }
+        int count = 0;
+    } steps(session());
+    const int& fetched = steps.count;
+    session().webPublish.uploadOwners.Connect(steps);
     Account("127.0.0.1:9", "planer");
     WebPublishContext ctx = Context();
     EXPECT_EQ(RunWebUpdate(ctx, true), UpdateRunOutcome::LocalOnly);
@@ -306,6 +304,7 @@ TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountI
     session().webPublish.webBusy = 1;
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
     EXPECT_EQ(fetched, 1);
+    session().webPublish.uploadOwners.Release(steps);
 }
 
 TEST_F(WebPublishingTest, InformationCountsTheLocalSiteAndEstimatesACompleteUpload) {

@@ -73,11 +73,14 @@ TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
         PromptReset(session_);
         reject();
     });
-    InstallPasswordPrompt(session_, [this] { ShowModal(*this); });
 }
 
 TAktPassForm::~TAktPassForm() {
-    InstallPasswordPrompt(session_, nullptr);
+    session_.staff.passwordPrompt.Release(*this);
+}
+
+void TAktPassForm::ShowPasswordPrompt() {
+    ShowModal(*this);
 }
 
 void TAktPassForm::ShowFreeEntry() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "staff/passwords.h"
+
 struct Session;
 
 class QLabel;
@@ -11,7 +13,7 @@ class QPushButton;
 // for the edit-right check, or a free entry (FreeEntry) from the main window's
 // "Passwort" button. Its texts and answer live in session.staff.passwords and the password
 // globals.
-class TAktPassForm : public QDialog {
+class TAktPassForm : public QDialog, public PasswordPromptWindow {
     Q_OBJECT
     Session& session_;
 
@@ -21,6 +23,7 @@ class TAktPassForm : public QDialog {
 
     // The main window's "Passwort" button: a free entry with the information picture.
     void ShowFreeEntry();
+    void ShowPasswordPrompt() override;
 
     QLabel* Label1;
     QLabel* AktPassLabel;
