@@ -149,8 +149,6 @@ void InstallSessionStepOwners(Session& session) {
 
 void InstallStepOwners(Session& session) {
     session.pollHooks.WriteEventLog = [&session](const QString& text) { LogEvent(session, text); };
-    session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
-    session.openingHooks.BuildPlannerBitmaps = [&session] { BuildPlannerBitmaps(session); };
     InstallRecurringListOwner(session);
     InstallWeekPlanOwner(session);
     InstallVacationAccountOwner(session);

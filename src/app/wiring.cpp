@@ -30,12 +30,17 @@ struct UnitImplementers : QObject {
         session.planner.timerCalls.sideSteps.Release(timerSteps);
         session.helpWindow.Release(helpWindow);
         session.views.vacationAccount.Release(vacationAccount);
+        ReleaseCoreStepUnits();
     }
+
+    // The implementers of core's calendar, holiday, ways-out, opening and program-end calls.
+    void ReleaseCoreStepUnits() { session.openingSteps.Release(openingSteps); }
 
     Session& session;
     InterimTimerSteps timerSteps;
     ProgramHelpWindow helpWindow;
     VacationAccountNotice vacationAccount;
+    PlannerOpeningSteps openingSteps{session};
 };
 
 }  // namespace
@@ -56,6 +61,9 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
 
     session.helpWindow.Connect(units->helpWindow);
     views.vacationAccount.Connect(units->vacationAccount);
+
+    // Core's calendar, holiday, ways-out, opening and program-end calls.
+    session.openingSteps.Connect(units->openingSteps);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -73,4 +81,7 @@ void DisconnectUpwardCalls(Session& session) {
     timer.sideSteps.Disconnect();
 
     session.helpWindow.Disconnect();
+
+    // Core's calendar, holiday, ways-out, opening and program-end calls.
+    session.openingSteps.Disconnect();
 }

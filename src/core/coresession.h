@@ -77,7 +77,7 @@ struct CoreSession {
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;
     WaysOutHooks waysOutHooks;
-    OpeningHooks openingHooks;
+    FirstOpeningStepsSlot openingSteps{"session.openingSteps"};
     // Installed by the windows, kept across a folder change (see StartFreshSession).
     FolderPicker folderPicker;
 };

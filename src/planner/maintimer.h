@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "core/backup.h"
+#include "core/openinghooks.h"
 #include "core/upwardcalls.h"
 
 struct PlannerLayer;
@@ -80,6 +81,17 @@ class InterimTimerSteps : public TimerSideSteps {
     bool IsBackupComputer() override;
     void CheckBackupDue(BackupCheck check) override;
     void ShowOutlookList(const QString&) override {}
+
+  private:
+    PlannerLayer& session_;
+};
+
+// The planner's steps of a folder's first opening in a run.
+class PlannerOpeningSteps : public FirstOpeningSteps {
+  public:
+    explicit PlannerOpeningSteps(PlannerLayer& session) : session_(session) {}
+    void LoadAppointmentHints() override;
+    void BuildPlannerBitmaps() override;
 
   private:
     PlannerLayer& session_;

@@ -22,6 +22,7 @@
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/passwords.h"
+#include "support/coresteps.h"
 #include "webpublish/webpublishing.h"
 
 MessageRecorder::MessageRecorder() {
@@ -47,6 +48,9 @@ QStringList MessageRecorder::Texts() const {
     for (const auto& m : shown_) out << m.text;
     return out;
 }
+
+VelorinTest::VelorinTest() = default;
+VelorinTest::~VelorinTest() = default;
 
 void VelorinTest::SetUp() {
     ASSERT_TRUE(tempRoot.isValid());
@@ -82,13 +86,16 @@ void VelorinTest::StartOver() {
     session.dataFolder.path = dataFolder;
     // The logic below the windows runs with its owners, as in the program.
     InstallStepOwners(*session_);
+    coreSteps_ = std::make_unique<CoreStepUnits>(*session_);
 }
 
 void VelorinTest::ResetSession() {
     auto fresh = std::make_unique<Session>();
     InstallWebPublishOwners(*fresh);
     InstallStepOwners(*fresh);
+    coreSteps_.reset();
     session_ = std::move(fresh);
+    coreSteps_ = std::make_unique<CoreStepUnits>(*session_);
 }
 
 void VelorinTest::TearDown() {

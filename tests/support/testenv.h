@@ -21,6 +21,7 @@ struct RecordedMessage {
 };
 
 class TMainForm;
+class CoreStepUnits;
 
 class MessageRecorder {
   public:
@@ -50,6 +51,10 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder);
 
 // Fixture base: everything a test of the logic needs, reset before each test.
 class VelorinTest : public ::testing::Test {
+  public:
+    VelorinTest();
+    ~VelorinTest() override;
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -78,6 +83,8 @@ class VelorinTest : public ::testing::Test {
   private:
     // There from the start, so a fixture's members may hold it.
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
+    // The units that implement core's calls upwards, connected to session_.
+    std::unique_ptr<CoreStepUnits> coreSteps_;
 };
 
 // Fixture base with every window created (and deleted) as the program does.
