@@ -153,12 +153,10 @@ void InstallStepOwners(Session& session) {
     InstallWeekPlanOwner(session);
     InstallVacationAccountOwner(session);
     InstallNeighbourMonthOwner(session);
-    InstallChosenSelectionOwner(session);
     InstallContactCaptionsOwner(session);
     InstallMailConnectionOwner(session);
     InstallUploadConnectionOwner(session);
     InstallWebSettingsOwner(session);
-    InstallTransferCancelOwner(session);
 }
 
 // One line per window of the program, in its fixed creation order after the

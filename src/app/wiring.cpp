@@ -10,8 +10,10 @@
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
+#include "staff/employeeselection.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/forms/intakelogviewerform.h"
+#include "webpublish/webupload.h"
 
 namespace {
 
@@ -34,13 +36,19 @@ struct UnitImplementers : QObject {
     }
 
     // The implementers of core's calendar, holiday, ways-out, opening and program-end calls.
-    void ReleaseCoreStepUnits() { session.openingSteps.Release(openingSteps); }
+    void ReleaseCoreStepUnits() {
+        session.openingSteps.Release(openingSteps);
+        session.waysOut.chosenSelection.Release(chosenSelection);
+        session.waysOut.transfers.Release(transfers);
+    }
 
     Session& session;
     InterimTimerSteps timerSteps;
     ProgramHelpWindow helpWindow;
     VacationAccountNotice vacationAccount;
     PlannerOpeningSteps openingSteps{session};
+    EmployeeSelectionChoice chosenSelection{session};
+    WebTransferCancel transfers{session};
 };
 
 }  // namespace
@@ -64,6 +72,8 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
 
     // Core's calendar, holiday, ways-out, opening and program-end calls.
     session.openingSteps.Connect(units->openingSteps);
+    session.waysOut.chosenSelection.Connect(units->chosenSelection);
+    session.waysOut.transfers.Connect(units->transfers);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -84,4 +94,6 @@ void DisconnectUpwardCalls(Session& session) {
 
     // Core's calendar, holiday, ways-out, opening and program-end calls.
     session.openingSteps.Disconnect();
+    session.waysOut.chosenSelection.Disconnect();
+    session.waysOut.transfers.Disconnect();
 }

@@ -76,7 +76,7 @@ struct CoreSession {
     HelpWindowSlot helpWindow{"session.helpWindow"};
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;
-    WaysOutHooks waysOutHooks;
+    WaysOutCalls waysOut;
     FirstOpeningStepsSlot openingSteps{"session.openingSteps"};
     // Installed by the windows, kept across a folder change (see StartFreshSession).
     FolderPicker folderPicker;

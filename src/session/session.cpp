@@ -42,7 +42,7 @@ void StartFreshSession(Session& session) {
     fresh.helpWindow = std::move(session.helpWindow);
     fresh.calendarHooks = std::move(session.calendarHooks);
     fresh.holidayHooks = std::move(session.holidayHooks);
-    fresh.waysOutHooks = std::move(session.waysOutHooks);
+    fresh.waysOut = session.waysOut;
     fresh.openingSteps = session.openingSteps;
     fresh.planner.view = std::move(session.planner.view);
     fresh.planner.hover = std::move(session.planner.hover);

@@ -31,8 +31,8 @@ void InstallWebUploadOwner(WebPublishLayer& session) {
     InstallWebProtectionOwner(session);
 }
 
-void InstallTransferCancelOwner(WebPublishLayer& session) {
-    InstallTransferCancel(session, [&session] { session.webPublish.uploads.CancelAll(); });
+void WebTransferCancel::CancelTransfers() {
+    session_.webPublish.uploads.CancelAll();
 }
 
 QString UploadListValue(const QStringList& list, const QString& name, bool* found) {

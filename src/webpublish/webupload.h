@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/upwardcalls.h"
+#include "core/waysout.h"
 
 struct WebPublishLayer;
 
@@ -92,8 +93,15 @@ struct WebUploadHooks {
 };
 // Installs the interim owners into session's table (WebPublishSession::uploadOwners).
 void InstallWebUploadOwner(WebPublishLayer& session);
-// Installs the cancel of running uploads at every way out.
-void InstallTransferCancelOwner(WebPublishLayer& session);
+// The cancel of running uploads at every way out.
+class WebTransferCancel : public RunningTransfers {
+  public:
+    explicit WebTransferCancel(WebPublishLayer& session) : session_(session) {}
+    void CancelTransfers() override;
+
+  private:
+    WebPublishLayer& session_;
+};
 
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.

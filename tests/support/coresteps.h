@@ -4,6 +4,8 @@
 // them. The mini calendar's captions and the program's end belong to the main
 // window: a test that wants them connects its own.
 #include "planner/maintimer.h"
+#include "staff/employeeselection.h"
+#include "webpublish/webupload.h"
 
 struct Session;
 
@@ -17,4 +19,6 @@ class CoreStepUnits {
   private:
     Session& session_;
     PlannerOpeningSteps openingSteps_;
+    EmployeeSelectionChoice chosenSelection_;
+    WebTransferCancel transfers_;
 };
