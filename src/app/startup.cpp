@@ -143,12 +143,8 @@ void TMainForm::CreateOwned(Form*& slot, Windows*... windows) {
 }
 
 void InstallStepOwners(Session& session) {
-    session.openingHooks.LoadAppointmentHints = [&session] { LoadAppointmentHintsAtFirstOpening(session); };
-    session.openingHooks.BuildPlannerBitmaps = [&session] { BuildPlannerBitmaps(session); };
     InstallRecurringListOwner(session);
     InstallVacationAccountOwner(session);
-    InstallChosenSelectionOwner(session);
-    InstallTransferCancelOwner(session);
 }
 
 // One line per window of the program, in its fixed creation order after the

@@ -11,11 +11,13 @@
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
+#include "staff/employeeselection.h"
 #include "staff/forms/passwordform.h"
 #include "staff/staffstate.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/webpublishing.h"
+#include "webpublish/webupload.h"
 #include "website/activesite.h"
 
 namespace {
@@ -39,6 +41,14 @@ struct UnitImplementers : QObject {
         session.webPublish.siteWriters.Release(sitePictures);
         session.webPublish.uploadOwners.Release(uploadSteps);
         session.staff.workstationWatch.Release(employeeWatch);
+        ReleaseCoreStepUnits();
+    }
+
+    // The implementers of core's calendar, holiday, ways-out, opening and program-end calls.
+    void ReleaseCoreStepUnits() {
+        session.openingSteps.Release(openingSteps);
+        session.waysOut.chosenSelection.Release(chosenSelection);
+        session.waysOut.transfers.Release(transfers);
     }
 
     Session& session;
@@ -52,6 +62,9 @@ struct UnitImplementers : QObject {
     PublishingUploadSteps uploadSteps{session};
     // The main timer's share of another employee at this PC.
     TimerEmployeeWatch employeeWatch{session};
+    PlannerOpeningSteps openingSteps{session};
+    EmployeeSelectionChoice chosenSelection{session};
+    WebTransferCancel transfers{session};
 };
 
 }  // namespace
@@ -84,6 +97,10 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     // staff.workstationWatch, staff.passwordPrompt
     session.staff.workstationWatch.Connect(units->employeeWatch);
     ConnectWindow(session.staff.passwordPrompt, mainWindow.aktPassForm());
+    // Core's calendar, holiday, ways-out, opening and program-end calls.
+    session.openingSteps.Connect(units->openingSteps);
+    session.waysOut.chosenSelection.Connect(units->chosenSelection);
+    session.waysOut.transfers.Connect(units->transfers);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -102,6 +119,10 @@ void DisconnectUpwardCalls(Session& session) {
 
     session.helpWindow.Disconnect();
 
+    // Core's calendar, holiday, ways-out, opening and program-end calls.
+    session.openingSteps.Disconnect();
+    session.waysOut.chosenSelection.Disconnect();
+    session.waysOut.transfers.Disconnect();
     session.webPublish.siteWriters.Disconnect();
     session.webPublish.uploadOwners.Disconnect();
 

@@ -76,8 +76,8 @@ struct CoreSession {
     HelpWindowSlot helpWindow{"session.helpWindow"};
     CalendarHooks calendarHooks;
     HolidayHooks holidayHooks;
-    WaysOutHooks waysOutHooks;
-    OpeningHooks openingHooks;
+    WaysOutCalls waysOut;
+    FirstOpeningStepsSlot openingSteps{"session.openingSteps"};
     // Installed by the windows, kept across a folder change (see StartFreshSession).
     FolderPicker folderPicker;
 };

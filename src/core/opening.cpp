@@ -56,10 +56,10 @@ void FirstOpeningOfRun(CoreSession& session) {
     session.main.mainTimerRunning = true;
     ReadWorkstationSettings(session);
     EnterWorkstationPresence(session);
-    if (session.openingHooks.LoadAppointmentHints) session.openingHooks.LoadAppointmentHints();
+    session.openingSteps->LoadAppointmentHints();
     if (!CreateDataFile(session.catalogue.BackupLogFilePath, StringList{}))
         ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
-    if (session.openingHooks.BuildPlannerBitmaps) session.openingHooks.BuildPlannerBitmaps();
+    session.openingSteps->BuildPlannerBitmaps();
 }
 
 // Every dot-separated part of the first 10 characters as two characters.

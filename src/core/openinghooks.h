@@ -1,13 +1,23 @@
 #pragma once
 // Steps of a folder's first opening in a run that belong to the units above
-// core. Their owners install them into the session at start-up.
+// core. Their implementer is connected at start-up (app/wiring.h).
 #include "core/upwardcalls.h"
 
-struct OpeningHooks {
+class FirstOpeningSteps {
+  public:
+    virtual ~FirstOpeningSteps() = default;
     // Load dvthinw.vld in one try into the appointment hints (merging the hint
     // change files in cloud mode), and caption the hints button "Termin !" in
     // colour 185 when this workstation's employee has a hint.
-    Hook<void()> LoadAppointmentHints{"session.openingHooks.LoadAppointmentHints"};
+    virtual void LoadAppointmentHints() = 0;
     // Build the planner's gradient and button bitmaps.
-    Hook<void()> BuildPlannerBitmaps{"session.openingHooks.BuildPlannerBitmaps"};
+    virtual void BuildPlannerBitmaps() = 0;
 };
+
+class IdleFirstOpeningSteps : public FirstOpeningSteps {
+  public:
+    void LoadAppointmentHints() override {}
+    void BuildPlannerBitmaps() override {}
+};
+
+using FirstOpeningStepsSlot = UpwardSlot<FirstOpeningSteps, IdleFirstOpeningSteps>;

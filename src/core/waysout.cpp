@@ -21,8 +21,7 @@ bool WriteWindowValues(CoreSession& session, int top, int left) {
         !reg.DeleteValue(QStringLiteral("tfilter_filternr")))
         return false;
     if (session.workstation.restoreDepartmentOrFilter) {
-        const ChosenSelection f =
-            session.waysOutHooks.Chosen ? session.waysOutHooks.Chosen() : ChosenSelection{};
+        const ChosenSelection f = session.waysOut.chosenSelection->Chosen();
         if (f.department < 0 && f.filter >= 0 && !write("tfilter_filternr", QString::number(f.filter)))
             return false;
         if (f.department >= 0 && !write("tfilter_abtnr", QString::number(f.department))) return false;
@@ -44,16 +43,8 @@ void WriteStyle(const QString& activeStyle) {
 
 }  // namespace
 
-void InstallChosenSelection(CoreSession& session, std::function<ChosenSelection()> chosen) {
-    session.waysOutHooks.Chosen = std::move(chosen);
-}
-
-void InstallTransferCancel(CoreSession& session, std::function<void()> cancel) {
-    session.waysOutHooks.CancelTransfers = std::move(cancel);
-}
-
 void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle) {
-    if (session.waysOutHooks.CancelTransfers) session.waysOutHooks.CancelTransfers();
+    session.waysOut.transfers->CancelTransfers();
     MainState& m = session.main;
     if (m.settingsSavedOnClose) return;
     m.settingsSavedOnClose = true;

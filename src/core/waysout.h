@@ -3,7 +3,6 @@
 // position and editor options into its settings, the style when it was
 // switched, and this PC's employee out of the presence list.
 #include <QString>
-#include <functional>
 
 #include "core/upwardcalls.h"
 
@@ -15,16 +14,36 @@ struct ChosenSelection {
     int department = -1;
     int filter = -1;
 };
-// The employee selection's owner installs this once at start-up.
-void InstallChosenSelection(CoreSession& session, std::function<ChosenSelection()> chosen);
+// The employee selection, asked for what to remember.
+class ChosenSelectionSource {
+  public:
+    virtual ~ChosenSelectionSource() = default;
+    virtual ChosenSelection Chosen() = 0;
+};
 
-// The web publishing's owner installs this once at start-up: it cancels every
-// running upload and waits a bounded time for it, so that no transfer outlives
-// the program's state. Every way out runs it first.
-void InstallTransferCancel(CoreSession& session, std::function<void()> cancel);
-struct WaysOutHooks {
-    Hook<ChosenSelection()> Chosen{"InstallChosenSelection"};
-    Hook<void()> CancelTransfers{"InstallTransferCancel"};
+class IdleChosenSelectionSource : public ChosenSelectionSource {
+  public:
+    ChosenSelection Chosen() override { return {}; }
+};
+
+// The web publishing: it cancels every running upload and waits a bounded
+// time for it, so that no transfer outlives the program's state. Every way
+// out runs it first.
+class RunningTransfers {
+  public:
+    virtual ~RunningTransfers() = default;
+    virtual void CancelTransfers() = 0;
+};
+
+class IdleRunningTransfers : public RunningTransfers {
+  public:
+    void CancelTransfers() override {}
+};
+
+struct WaysOutCalls {
+    UpwardSlot<ChosenSelectionSource, IdleChosenSelectionSource> chosenSelection{
+        "session.waysOut.chosenSelection"};
+    UpwardSlot<RunningTransfers, IdleRunningTransfers> transfers{"session.waysOut.transfers"};
 };
 
 // Runs once per run; a later way out finds it done and writes nothing.

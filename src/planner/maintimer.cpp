@@ -20,6 +20,7 @@
 #include "core/workstationstate.h"
 #include "planner/minicalendar.h"
 #include "planner/plannersession.h"
+#include "planner/tiles.h"
 #include "planner/timer.h"
 #include "platform/clock.h"
 #include "staff/workstationsettings.h"
@@ -123,6 +124,14 @@ bool InterimTimerSteps::IsBackupComputer() {
 
 void InterimTimerSteps::CheckBackupDue(BackupCheck check) {
     (void)::CheckBackupDue(session_, check);
+}
+
+void PlannerOpeningSteps::LoadAppointmentHints() {
+    LoadAppointmentHintsAtFirstOpening(session_);
+}
+
+void PlannerOpeningSteps::BuildPlannerBitmaps() {
+    ::BuildPlannerBitmaps(session_);
 }
 
 void RunMainTimerTick(PlannerLayer& session) {

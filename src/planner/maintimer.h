@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "core/backup.h"
+#include "core/openinghooks.h"
 #include "core/upwardcalls.h"
 #include "staff/workstationsettings.h"
 
@@ -91,6 +92,17 @@ class TimerEmployeeWatch : public WorkstationEmployeeWatch {
   public:
     explicit TimerEmployeeWatch(PlannerLayer& session) : session_(session) {}
     void WorkstationEmployeeChanged() override;
+
+  private:
+    PlannerLayer& session_;
+};
+
+// The planner's steps of a folder's first opening in a run.
+class PlannerOpeningSteps : public FirstOpeningSteps {
+  public:
+    explicit PlannerOpeningSteps(PlannerLayer& session) : session_(session) {}
+    void LoadAppointmentHints() override;
+    void BuildPlannerBitmaps() override;
 
   private:
     PlannerLayer& session_;

@@ -42,8 +42,8 @@ void StartFreshSession(Session& session) {
     fresh.helpWindow = std::move(session.helpWindow);
     fresh.calendarHooks = std::move(session.calendarHooks);
     fresh.holidayHooks = std::move(session.holidayHooks);
-    fresh.waysOutHooks = std::move(session.waysOutHooks);
-    fresh.openingHooks = std::move(session.openingHooks);
+    fresh.waysOut = session.waysOut;
+    fresh.openingSteps = session.openingSteps;
     fresh.planner.view = std::move(session.planner.view);
     fresh.planner.hover = std::move(session.planner.hover);
     fresh.planner.ticker = std::move(session.planner.ticker);

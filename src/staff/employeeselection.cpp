@@ -209,9 +209,7 @@ void RestoreFilter(StaffLayer& session, int index) {
     RestoreChoice(session, session.staff.employeeSelection.filterIndex, index, SelectFilterMembers);
 }
 
-void InstallChosenSelectionOwner(StaffLayer& session) {
-    InstallChosenSelection(session, [&session] {
-        const EmployeeFilterState& s = session.staff.employeeSelection;
-        return ChosenSelection{s.departmentIndex, s.filterIndex};
-    });
+ChosenSelection EmployeeSelectionChoice::Chosen() {
+    const EmployeeFilterState& s = session_.staff.employeeSelection;
+    return ChosenSelection{s.departmentIndex, s.filterIndex};
 }

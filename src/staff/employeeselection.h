@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/stringlist.h"
+#include "core/waysout.h"
 
 struct StaffLayer;
 
@@ -42,7 +43,14 @@ void ShowAllEmployees(StaffLayer& session);
 // position remembered from the last run applied once (with the poll's count
 // and department captions, without a repaint).
 QStringList EmployeeSelectionKeys(StaffLayer& session);
-// Installs the chosen department and filter as what the main window's close remembers.
-void InstallChosenSelectionOwner(StaffLayer& session);
+// The chosen department and filter, as what the main window's close remembers.
+class EmployeeSelectionChoice : public ChosenSelectionSource {
+  public:
+    explicit EmployeeSelectionChoice(StaffLayer& session) : session_(session) {}
+    ChosenSelection Chosen() override;
+
+  private:
+    StaffLayer& session_;
+};
 void RestoreDepartment(StaffLayer& session, int index);
 void RestoreFilter(StaffLayer& session, int index);

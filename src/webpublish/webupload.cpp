@@ -22,8 +22,8 @@ QString WebLogCopyText(const WebUploadState& state) {
     return lines.join(u'\n');
 }
 
-void InstallTransferCancelOwner(WebPublishLayer& session) {
-    InstallTransferCancel(session, [&session] { session.webPublish.uploads.CancelAll(); });
+void WebTransferCancel::CancelTransfers() {
+    session_.webPublish.uploads.CancelAll();
 }
 
 QString UploadListValue(const QStringList& list, const QString& name, bool* found) {

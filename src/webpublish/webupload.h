@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/upwardcalls.h"
+#include "core/waysout.h"
 
 struct WebPublishLayer;
 
@@ -100,8 +101,15 @@ class IdleWebUploadSteps : public WebUploadSteps {
 };
 
 using WebUploadStepsSlot = UpwardSlot<WebUploadSteps, IdleWebUploadSteps>;
-// Installs the cancel of running uploads at every way out.
-void InstallTransferCancelOwner(WebPublishLayer& session);
+// The cancel of running uploads at every way out.
+class WebTransferCancel : public RunningTransfers {
+  public:
+    explicit WebTransferCancel(WebPublishLayer& session) : session_(session) {}
+    void CancelTransfers() override;
+
+  private:
+    WebPublishLayer& session_;
+};
 
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.

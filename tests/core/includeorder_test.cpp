@@ -21,8 +21,8 @@ const std::vector<std::set<QString>> kLayers = {
     {QStringLiteral("website")},  {QStringLiteral("webpublish")},   {QStringLiteral("app")},
 };
 
-// The whole session sits beside the order for now: neither its files nor the
-// includes of its header are judged here.
+// The whole session joins every layer: its own files are not judged, and only
+// the windows and src/app may include its header; logic takes its own layer.
 const QString kSession = QStringLiteral("session");
 
 int LayerOf(const QString& subsystem) {
@@ -85,7 +85,10 @@ std::string Where(const Include& i) {
 QString FaultOf(const Include& i) {
     const QString from = SubsystemOf(i.file);
     const QString to = SubsystemOf(i.header);
-    if (to == kSession) return {};
+    if (to == kSession)
+        return from == QLatin1String("app") || IsWindow(i.file)
+                   ? QString()
+                   : QStringLiteral("the whole session in a logic file");
     if (to == QLatin1String("app") && from != QLatin1String("app"))
         return QStringLiteral("app/ outside src/app");
     if (from != QLatin1String("app") && !IsWindow(i.file) && IsWindow(i.header))
@@ -121,7 +124,9 @@ TEST(IncludeOrder, FaultsAreNamed) {
     const Case cases[] = {
         {"appointments/daystore.cpp", "appointments/monthfile.h", false},
         {"appointments/daystore.cpp", "core/catalogue.h", false},
-        {"appointments/daystore.cpp", "session/session.h", false},
+        {"appointments/daystore.cpp", "session/session.h", true},
+        {"appointments/forms/dayeditorform.cpp", "session/session.h", false},
+        {"app/wiring.cpp", "session/session.h", false},
         {"appointments/daystore.cpp", "planner/tiles.h", true},
         {"vacation/vacationaccounts.cpp", "timerec/bookingfile.h", true},
         {"platform/clock.cpp", "core/catalogue.h", true},

@@ -22,6 +22,7 @@
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/passwords.h"
+#include "support/coresteps.h"
 #include "webpublish/webpublishing.h"
 
 MessageRecorder::MessageRecorder() {
@@ -47,6 +48,9 @@ QStringList MessageRecorder::Texts() const {
     for (const auto& m : shown_) out << m.text;
     return out;
 }
+
+VelorinTest::VelorinTest() = default;
+VelorinTest::~VelorinTest() = default;
 
 void VelorinTest::SetUp() {
     ASSERT_TRUE(tempRoot.isValid());
@@ -87,6 +91,7 @@ void VelorinTest::StartOver() {
     InstallStepOwners(*session_);
     if (!polledUnits_) polledUnits_ = std::make_unique<PolledUnits>(*session_);
     ConnectPolledUnits(*session_, *polledUnits_);
+    coreSteps_ = std::make_unique<CoreStepUnits>(*session_);
 }
 
 void VelorinTest::ResetSession() {
@@ -94,10 +99,12 @@ void VelorinTest::ResetSession() {
     auto webUnits = std::make_unique<WebPublishUnits>(*fresh);
     InstallStepOwners(*fresh);
     polledUnits_.reset();
+    coreSteps_.reset();
     webUnits_ = std::move(webUnits);
     session_ = std::move(fresh);
     polledUnits_ = std::make_unique<PolledUnits>(*session_);
     ConnectPolledUnits(*session_, *polledUnits_);
+    coreSteps_ = std::make_unique<CoreStepUnits>(*session_);
 }
 
 void VelorinTest::TearDown() {

@@ -23,6 +23,7 @@ struct RecordedMessage {
 };
 
 class TMainForm;
+class CoreStepUnits;
 
 class MessageRecorder {
   public:
@@ -52,6 +53,10 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder);
 
 // Fixture base: everything a test of the logic needs, reset before each test.
 class VelorinTest : public ::testing::Test {
+  public:
+    VelorinTest();
+    ~VelorinTest() override;
+
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -84,6 +89,8 @@ class VelorinTest : public ::testing::Test {
     std::unique_ptr<PolledUnits> polledUnits_;
     // The web publishing steps of session_, connected for every test.
     std::unique_ptr<WebPublishUnits> webUnits_;
+    // The units that implement core's calls upwards, connected to session_.
+    std::unique_ptr<CoreStepUnits> coreSteps_;
 };
 
 // Fixture base with every window created (and deleted) as the program does.
