@@ -57,6 +57,10 @@ QString AbsenceHalves::Kinds() const {
 
 AbsenceHalves AbsenceHalvesOfDay(const QString& dayLine, QChar letter) {
     AbsenceHalves h;
+    // Most day lines of a year hold no entry of the kind: an entry of it writes
+    // its letter into the value, so a value without the letter needs no split.
+    const qsizetype value = dayLine.indexOf(u'=');
+    if (value < 0 || dayLine.indexOf(letter, value + 1) < 0) return h;
     for (const DayItem& item : EntriesOfDayLine(dayLine)) {
         if (item.kind != letter || !IsWellFormed(item)) continue;
         if (IsWholeAbsenceDay(item.from, item.to)) {
