@@ -36,6 +36,9 @@ QVector<DayItem> EntriesOfDayLine(const QString& line) {
     const qsizetype first = line.indexOf(u'=');
     if (first < 0) return {};
     const qsizetype keyEnd = line.indexOf(u'#');
+    // With one "=" before the first "#" there is nothing to choose between.
+    const qsizetype second = line.indexOf(u'=', first + 1);
+    if (second < 0 || (keyEnd >= 0 && second >= keyEnd)) return SplitDayValue(line.mid(first + 1));
     for (qsizetype eq = first; eq >= 0 && (keyEnd < 0 || eq < keyEnd); eq = line.indexOf(u'=', eq + 1)) {
         const QString value = line.mid(eq + 1);
         const QVector<DayItem> items = SplitDayValue(value);
