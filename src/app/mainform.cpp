@@ -338,8 +338,8 @@ void TMainForm::FormShow() {
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [1353]"));
     } else {
         bool usable = false;
-        if (registry.ValueExists(QStringLiteral("directory"))) {
-            const QString directory = registry.ReadString(QStringLiteral("directory"));
+        if (const std::optional<QString> stored = StoredDataFolder(registry)) {
+            const QString& directory = *stored;
             session_.dataFolder.path = directory + u'/';
             if (session_.dataFolder.path.size() >= 2 && QFileInfo(session_.dataFolder.path).isDir()) {
                 session_.dataFolder.employeeFilePath = session_.dataFolder.path + employeeFileName;

@@ -21,6 +21,7 @@
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/busycursor.h"
+#include "core/datafolderchoice.h"
 #include "core/extrafreedays.h"
 #include "core/forms/aboutform.h"
 #include "core/forms/datafolderchoiceform.h"
@@ -223,8 +224,8 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     // The month files of the folder the main window opens are read while the
     // windows are made: with a large firm they take about as long.
     const Registry registry(Registry::Key::Velorin);
-    if (registry.ValueExists(QStringLiteral("directory")))
-        ReadStartMonthsAhead(session, registry.ReadString(QStringLiteral("directory")) + u'/');
+    if (const std::optional<QString> folder = StoredDataFolder(registry))
+        ReadStartMonthsAhead(session, *folder + u'/');
     InstallStepOwners(session);
     InstallExtraFreeDayPollSteps(session);
     InstallNeighbourMonthPollSteps(session);

@@ -23,6 +23,15 @@
 #include "platform/version.h"
 
 namespace {
+const QString kDataFolderValue = QStringLiteral("directory");
+}  // namespace
+
+std::optional<QString> StoredDataFolder(const Registry& registry) {
+    if (!registry.ValueExists(kDataFolderValue)) return std::nullopt;
+    return registry.ReadString(kDataFolderValue);
+}
+
+namespace {
 
 struct DefaultFile {
     const char* name;
@@ -170,7 +179,7 @@ int TakeDataFolder(CoreSession& session, const QString& typedPath,
 
     startFreshSession();
     session.dataFolder.employeeFilePath = folder + EmployeeFileBareName();
-    if (!Registry(Registry::Key::Velorin).WriteString(QStringLiteral("directory"), path))
+    if (!Registry(Registry::Key::Velorin).WriteString(kDataFolderValue, path))
         ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
     session.dataFolder.path = folder;
     session.main.status.caption = ApplicationTitle() + u' ' + session.dataFolder.path;

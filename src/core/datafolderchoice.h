@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+class Registry;
 
 struct CoreSession;
 
@@ -17,6 +20,10 @@ struct DataFolderDialogState {
 constexpr int kMaxFolderPathLength = 140;
 
 // The prompt of the dialog's mode.
+// The data folder this workstation chose last, without its closing "/"; none
+// when the workstation never chose one.
+std::optional<QString> StoredDataFolder(const Registry& registry);
+
 QString DataFolderPrompt(const CoreSession& session);
 // The path the dialog starts with: the open folder, if any.
 QString InitialFolderText(const CoreSession& session);
