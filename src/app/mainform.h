@@ -13,8 +13,10 @@
 #include "core/forms/publicholidaysform.h"
 #include "core/mainlayout.h"
 #include "core/viewhooks.h"
+#include "planner/clickdispatch.h"
 #include "planner/forms/employeesearchform.h"
 #include "planner/maintimer.h"
+#include "planner/viewcanvas.h"
 #include "printing/forms/monthoverviewform.h"
 #include "recurring/forms/hintsform.h"
 #include "recurring/forms/recurringeditorform.h"
@@ -119,6 +121,8 @@ class TMainForm : public QMainWindow,
                   public IntakeLogLinks,
                   public WebWindowLinks,
                   public PlannerView,
+                  public PlannerSurfaceWindow,
+                  public ClickWindows,
                   public MainTimerWindow,
                   public DataFolderReopening {
     Q_OBJECT
@@ -328,6 +332,14 @@ class TMainForm : public QMainWindow,
     void PaintWeekView() override;
     void PaintMonthView() override;
     void ShowDayView() override;
+    void ShowSurfaceAnew() override;
+    // The windows the planner's clicks open, where they exist already.
+    void ShowDayDialog() override;
+    void ShowMonthOverview() override;
+    void ShowWeekOverview() override;
+    QPoint CursorPosition() override;
+    void SetCursorPosition(QPoint p) override;
+    void PrepareOverwriteQuestion() override;
     void PaintMiniCalendar();
     void UpdateDateCaptions();
     void PaintLegend() override;

@@ -99,32 +99,6 @@ class PlannerInputFilter : public QObject {
     std::function<void()> afterClick_;
 };
 
-// The windows the click dispatch opens, where they exist already.
-void InstallClickWindows(TMainForm* w) {
-    ClickWindowHooks& h = w->session().planner.clickWindows;
-    h.ShowDayDialog = [w] {
-        if (!w->maTerminForm()) return;
-        Dialogs().noModalDialogOpen = 0;
-        ShowModal(*w->maTerminForm());
-        Dialogs().noModalDialogOpen = 1;
-    };
-    h.ShowMonthOverview = [w] {
-        if (w->monatDruckForm()) ShowModal(*w->monatDruckForm());
-    };
-    h.ShowWeekOverview = [w] {
-        if (w->maWocheForm()) ShowModal(*w->maWocheForm());
-    };
-    h.CursorPosition = [] { return QCursor::pos(); };
-    h.SetCursorPosition = [](QPoint p) { QCursor::setPos(p); };
-    h.PrepareOverwriteQuestion = [w] {
-        TZeigeBotschaftForm* notice = w->zeigeBotschaftForm();
-        if (!notice) return;
-        notice->purpose = NoticePurpose::OverwriteQuestion;
-        notice->OKBtn->setText(QStringLiteral("&Ja"));
-        notice->AbbruchBtn->show();
-    };
-}
-
 }  // namespace
 
 void TMainForm::SetUpPlannerView() {
@@ -142,10 +116,7 @@ void TMainForm::SetUpPlannerView() {
     SuchShape->setGeometry(0, 0, 10, 10);
     SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
     SuchShape->hide();
-    InstallSurfaceUpdater(session_, [this] {
-        PlannerSurface->update();
-        ShowPlannerState();
-    });
+    session_.planner.surface.Connect(*this);
     ConnectPlannerCallbacks(session_);
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
@@ -167,7 +138,7 @@ void TMainForm::SetUpPlannerView() {
         ShowDayViewMode(session_);
         update();
     });
-    InstallClickWindows(this);
+    session_.planner.clickWindows.Connect(*this);
     auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
         SurfaceChanged(session_);
         ShowPlannerState();
@@ -202,10 +173,10 @@ void TMainForm::SetUpPlannerView() {
 }
 
 void TMainForm::TearDownPlannerView() {
-    InstallSurfaceUpdater(session_, nullptr);
+    session_.planner.surface.Release(*this);
     DisconnectPlannerCallbacks(session_);
     session_.views.plannerView.Release(*this);
-    session_.planner.clickWindows = ClickWindowHooks{};
+    session_.planner.clickWindows.Release(*this);
     session_.planner.timerCalls.window.Release(*this);
 }
 
@@ -252,6 +223,37 @@ void TMainForm::ShowDayView() {
 
 void TMainForm::PaintMonthView() {
     PaintMonthViewOnCanvas(session_);
+}
+
+void TMainForm::ShowSurfaceAnew() {
+    PlannerSurface->update();
+    ShowPlannerState();
+}
+
+void TMainForm::ShowDayDialog() {
+    if (!maTerminForm()) return;
+    Dialogs().noModalDialogOpen = 0;
+    ShowModal(*maTerminForm());
+    Dialogs().noModalDialogOpen = 1;
+}
+void TMainForm::ShowMonthOverview() {
+    if (monatDruckForm()) ShowModal(*monatDruckForm());
+}
+void TMainForm::ShowWeekOverview() {
+    if (maWocheForm()) ShowModal(*maWocheForm());
+}
+QPoint TMainForm::CursorPosition() {
+    return QCursor::pos();
+}
+void TMainForm::SetCursorPosition(QPoint p) {
+    QCursor::setPos(p);
+}
+void TMainForm::PrepareOverwriteQuestion() {
+    TZeigeBotschaftForm* notice = zeigeBotschaftForm();
+    if (!notice) return;
+    notice->purpose = NoticePurpose::OverwriteQuestion;
+    notice->OKBtn->setText(QStringLiteral("&Ja"));
+    notice->AbbruchBtn->show();
 }
 void TMainForm::PaintMiniCalendar() {
     ::PaintMiniCalendar(session_);

@@ -8,8 +8,10 @@
 #include "appointments/forms/datepickerform.h"
 #include "core/forms/helpwindow.h"
 #include "exchange/forms/icalendarform.h"
+#include "planner/clickdispatch.h"
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
+#include "planner/quickentry.h"
 #include "session/session.h"
 #include "staff/employeeselection.h"
 #include "staff/forms/passwordform.h"
@@ -42,6 +44,13 @@ struct UnitImplementers : QObject {
         session.webPublish.uploadOwners.Release(uploadSteps);
         session.staff.workstationWatch.Release(employeeWatch);
         ReleaseCoreStepUnits();
+        ReleasePlannerCellUnits();
+    }
+
+    // The planner's cell actions and the quick entries' repaints.
+    void ReleasePlannerCellUnits() {
+        session.planner.clickActions.Release(clickActions);
+        session.planner.quickRepaints.Release(quickRepaints);
     }
 
     // The implementers of core's calendar, holiday, ways-out, opening and program-end calls.
@@ -65,6 +74,9 @@ struct UnitImplementers : QObject {
     PlannerOpeningSteps openingSteps{session};
     EmployeeSelectionChoice chosenSelection{session};
     WebTransferCancel transfers{session};
+    // The planner's cell actions and the quick entries' repaints.
+    PlannerClickActions clickActions;
+    PlannerQuickEntryRepaints quickRepaints;
 };
 
 }  // namespace
@@ -101,6 +113,10 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     session.openingSteps.Connect(units->openingSteps);
     session.waysOut.chosenSelection.Connect(units->chosenSelection);
     session.waysOut.transfers.Connect(units->transfers);
+    // The planner's cell actions and the quick entries' repaints; the windows
+    // the planner and the appointments open connect themselves.
+    session.planner.clickActions.Connect(units->clickActions);
+    session.planner.quickRepaints.Connect(units->quickRepaints);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -142,6 +158,9 @@ void DisconnectUpwardCalls(Session& session) {
     poll.staffSteps.Disconnect();
     poll.folderReopening.Disconnect();
     poll.eventLog.Disconnect();
+    // The planner's cell actions and the quick entries' repaints.
+    session.planner.clickActions.Disconnect();
+    session.planner.quickRepaints.Disconnect();
 }
 
 PolledUnits::PolledUnits(Session& s)

@@ -246,9 +246,8 @@ void PickClipboardTime(AppointmentsLayer& session) {
     session.appointments.timeRangePicker.hourTo = CAtoi(c.ClipboardHourTo);
     session.appointments.timeRangePicker.minuteTo = CAtoi(c.ClipboardMinuteTo);
     const QString before = ClipboardTimesText(session);
-    const auto show = session.appointments.windows.clipboard.ShowCaptionTimePicker;
     // A cancelled pick changes nothing.
-    if (!show || !show()) return;
+    if (!session.appointments.windows.captionTimePicker->ShowCaptionTimePicker()) return;
     c.ClipboardHourFrom = TwoDigits(session.appointments.timeRangePicker.hourFrom);
     c.ClipboardMinuteFrom = TwoDigits(session.appointments.timeRangePicker.minuteFrom);
     c.ClipboardHourTo = TwoDigits(session.appointments.timeRangePicker.hourTo);

@@ -120,9 +120,16 @@ void CloseClipboardEditor(AppointmentsLayer& session);
 void ShowRecurringClipboard(AppointmentsLayer& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
-struct ClipboardWindows {
+class CaptionTimePickerWindow {
+  public:
+    virtual ~CaptionTimePickerWindow() = default;
     // Shows the time-range picker for the clipboard caption; true when accepted.
-    std::function<bool()> ShowCaptionTimePicker;
+    virtual bool ShowCaptionTimePicker() = 0;
+};
+
+class IdleCaptionTimePickerWindow : public CaptionTimePickerWindow {
+  public:
+    bool ShowCaptionTimePicker() override { return false; }
 };
 
 // Where the picker opens beside the clipboard caption: layout 0 below its

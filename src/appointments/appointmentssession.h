@@ -12,15 +12,15 @@
 #include "core/upwardcalls.h"
 #include "office/officesession.h"
 
-// The windows the logic opens and the writers of the time-range picker's targets,
-// installed by the windows themselves: they belong to the run, not the folder.
+// The windows the logic opens and the time-range picker's targets, connected
+// by the windows themselves: they belong to the run, not the folder.
 struct AppointmentWindows {
     AppointmentEditorWindows editors;
-    EnteringPersonChooser employeeChooser;
-    ClipboardWindows clipboard;
-    TimePickerWriters pickerWriters;
-    // The open day dialog paints itself again after its list changed.
-    std::function<void()> dayDialogRepaint;
+    UpwardSlot<EnteringPersonChooser, IdleEnteringPersonChooser> employeeChooser{
+        "session.appointments.windows.employeeChooser"};
+    UpwardSlot<CaptionTimePickerWindow, IdleCaptionTimePickerWindow> captionTimePicker{
+        "session.appointments.windows.captionTimePicker"};
+    TimePickerTargets pickerTargets;
     // The day dialog's list built again and painted (BuildDayAppointmentList),
     // installed by the recurring list's owner: the list holds recurring entries.
     Hook<void()> rebuildDayList{"session.appointments.windows.rebuildDayList"};

@@ -77,7 +77,7 @@ void ShowOneTimeEditor(AppointmentsLayer& session) {
     t.editorDayCaption = session.appointments.dayEditGates.shownDayCaption;
     session.appointments.dayEditorRows.pasteAvailable =
         !session.appointments.clipboard.ClipboardHourFrom.isEmpty();
-    if (const auto show = session.appointments.windows.editors.ShowOneTimeEditor) show();
+    session.appointments.windows.editors.oneTime->ShowEditor();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "appointments/daystore.h"
 #include "core/stringlist.h"
+#include "core/upwardcalls.h"
 #include "staff/passwords.h"
 
 struct AppointmentsLayer;
@@ -77,10 +78,25 @@ struct DayEditGatesState {
     DayEditGatesState() { RecurringTypeIndexes.fill(-1); }
 };
 
-// The editors the locks open modally; their windows install them.
+// An editor window the locks open modally.
+class AppointmentEditorWindow {
+  public:
+    virtual ~AppointmentEditorWindow() = default;
+    // Returns when the editor closed.
+    virtual void ShowEditor() = 0;
+};
+
+class IdleAppointmentEditorWindow : public AppointmentEditorWindow {
+  public:
+    void ShowEditor() override {}
+};
+
+using AppointmentEditorSlot = UpwardSlot<AppointmentEditorWindow, IdleAppointmentEditorWindow>;
+
+// The one-time and the recurring editor; each window connects itself while it exists.
 struct AppointmentEditorWindows {
-    std::function<void()> ShowOneTimeEditor;  // returns when the editor closed
-    std::function<void()> ShowRecurringEditor;
+    AppointmentEditorSlot oneTime{"session.appointments.windows.editors.oneTime"};
+    AppointmentEditorSlot recurring{"session.appointments.windows.editors.recurring"};
 };
 
 // Whose appointments an edit-right check is about.

@@ -127,7 +127,7 @@ bool NameEnteringPerson(AppointmentsLayer& session) {
     const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
         t.enteredByName = st.workstationEmployeeName;
-    } else if (const auto choose = session.appointments.windows.employeeChooser.ShowEmployeeChooser) {
+    } else if (session.appointments.windows.employeeChooser.HasOwner()) {
         EmployeeChoiceState& w = session.staff.employeeChoice;
         const QString caption = w.Caption;
         w.Caption = QStringLiteral(" Termin eingetragen von ");
@@ -136,7 +136,7 @@ bool NameEnteringPerson(AppointmentsLayer& session) {
             [&session](const QString&, const QString& name) {
                 session.appointments.dayStore.enteredByName = name;
             },
-            choose);
+            [&session] { session.appointments.windows.employeeChooser->ShowEmployeeChooser(); });
         w.Caption = caption;
     }
     if (!t.enteredByName.isEmpty()) return true;

@@ -67,9 +67,17 @@ const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks();
 EditorCheckFailure TimeFieldsFailure(const std::array<QString, 4>& texts, int row, bool fiveMinuteGrid,
                                      const std::array<TimeFieldCheck, 4>& checks);
 
-// The employee chooser that names who enters the appointments; the window installs it.
-struct EnteringPersonChooser {
-    std::function<void()> ShowEmployeeChooser;
+// The employee chooser that names who enters the appointments.
+class EnteringPersonChooser {
+  public:
+    virtual ~EnteringPersonChooser() = default;
+    // Returns when the chooser closed.
+    virtual void ShowEmployeeChooser() = 0;
+};
+
+class IdleEnteringPersonChooser : public EnteringPersonChooser {
+  public:
+    void ShowEmployeeChooser() override {}
 };
 
 // True when the day was stored (the planner repainted; the editor closes);

@@ -180,13 +180,19 @@ QStringList TimePickerTargetTexts(AppointmentsLayer& session, unsigned code) {
             QString::asprintf("%.2i", session.appointments.timeRangePicker.minuteTo)};
 }
 
-void InstallTimePickerWriter(AppointmentsLayer& session, unsigned firstCode, unsigned lastCode,
-                             TimePickerWriter writer) {
-    TimePickerWriters& writers = session.appointments.windows.pickerWriters;
-    if (writer)
-        writers.insert(firstCode, {lastCode, std::move(writer)});
-    else
-        writers.remove(firstCode);
+void TimePickerTargets::Connect(unsigned firstCode, unsigned lastCode, TimePickerTarget& target) {
+    ranges_.insert(firstCode, {lastCode, &target});
+}
+
+void TimePickerTargets::Release(const TimePickerTarget& target) {
+    ranges_.removeIf([&target](const auto& range) { return range.value().target == &target; });
+}
+
+QList<TimePickerTarget*> TimePickerTargets::TargetsOf(unsigned code) const {
+    QList<TimePickerTarget*> targets;
+    for (auto it = ranges_.cbegin(); it != ranges_.cend(); ++it)
+        if (code >= it.key() && code <= it->last) targets << it->target;
+    return targets;
 }
 
 bool TimePickerAccept(AppointmentsLayer& session) {
@@ -224,9 +230,8 @@ bool TimePickerAccept(AppointmentsLayer& session) {
     }
     const bool listed = (code >= 11 && code <= 22) || (code >= 31 && code <= 42) || code == 51;
     if (!listed) return true;
-    // A copy: a writer may install or remove writers.
-    const TimePickerWriters writers = session.appointments.windows.pickerWriters;
-    for (auto it = writers.cbegin(); it != writers.cend(); ++it)
-        if (code >= it.key() && code <= it->last) it->writer(code, texts);
+    // Taken first: a target may connect or release targets.
+    for (TimePickerTarget* target : session.appointments.windows.pickerTargets.TargetsOf(code))
+        target->TakePickedTimes(code, texts);
     return true;
 }

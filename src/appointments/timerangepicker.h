@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <functional>
 
 struct AppointmentsLayer;
 
@@ -82,14 +81,29 @@ bool TimePickerAccept(AppointmentsLayer& session);
 // hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".
 QStringList TimePickerTargetTexts(AppointmentsLayer& session, unsigned code);
 
-// Writers of the targets outside the one-time editor; their units install
-// them. The editor's rows (codes 1..10) are written directly.
-using TimePickerWriter = std::function<void(unsigned code, const QStringList& texts)>;
-struct TimePickerWriterRange {
-    unsigned last;
-    TimePickerWriter writer;
+// A window whose fields receive the accepted range for its target codes. The
+// editor's rows (codes 1..10) are written directly.
+class TimePickerTarget {
+  public:
+    virtual ~TimePickerTarget() = default;
+    virtual void TakePickedTimes(unsigned code, const QStringList& texts) = 0;
 };
-// Keyed by the first code of each range.
-using TimePickerWriters = QMap<unsigned, TimePickerWriterRange>;
-void InstallTimePickerWriter(AppointmentsLayer& session, unsigned firstCode, unsigned lastCode,
-                             TimePickerWriter writer);
+
+// The windows that receive accepted ranges, each for its range of codes while
+// it is open; a code without one writes nothing.
+class TimePickerTargets {
+  public:
+    // A range that starts where a connected one starts takes its place.
+    void Connect(unsigned firstCode, unsigned lastCode, TimePickerTarget& target);
+    void Release(const TimePickerTarget& target);
+    // Every target whose range holds code, in the order of their first codes.
+    QList<TimePickerTarget*> TargetsOf(unsigned code) const;
+
+  private:
+    struct Range {
+        unsigned last;
+        TimePickerTarget* target;
+    };
+    // Keyed by the first code of each range.
+    QMap<unsigned, Range> ranges_;
+};

@@ -38,15 +38,27 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
-ClickActionTable RealClickActions() {
-    return {[](PlannerLayer& session) { ::QuickFullDayEntry(session); },
-            [](PlannerLayer& session) { ::ToggleSickDay(session); },
-            [](PlannerLayer& session, PasteMode mode) { ::PasteClipboardAppointment(session, mode); },
-            [](PlannerLayer& session) { return ::CutSelectedAppointment(session); }};
+void IdleClickWindows::ShowDayDialog() {
+    ShowNotYetAvailable();
+}
+void IdleClickWindows::ShowMonthOverview() {
+    ShowNotYetAvailable();
+}
+void IdleClickWindows::ShowWeekOverview() {
+    ShowNotYetAvailable();
 }
 
-void ResetClickActions(PlannerLayer& session) {
-    session.planner.clickActions = RealClickActions();
+void PlannerClickActions::QuickFullDayEntry(PlannerLayer& session) {
+    ::QuickFullDayEntry(session);
+}
+void PlannerClickActions::ToggleSickDay(PlannerLayer& session) {
+    ::ToggleSickDay(session);
+}
+void PlannerClickActions::PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
+    ::PasteClipboardAppointment(session, mode);
+}
+bool PlannerClickActions::CutSelectedAppointment(PlannerLayer& session) {
+    return ::CutSelectedAppointment(session);
 }
 
 namespace {
@@ -92,12 +104,9 @@ int PreviousMonthDayCount(PlannerLayer& session) {
                                         : DaysInMonth(session.view.shownYear, session.view.shownMonth - 1);
 }
 
-void Modal(PlannerLayer& session, const std::function<void()>& show) {
+void Modal(PlannerLayer& session, void (ClickWindows::*show)()) {
     Dialogs().noModalDialogOpen = 0;
-    if (show)
-        show();
-    else
-        ShowNotYetAvailable();
+    ((*session.planner.clickWindows).*show)();
     Dialogs().noModalDialogOpen = 1;
 }
 
@@ -131,7 +140,7 @@ void OpenDayDialog(PlannerLayer& session, const DayCell& cell) {
     session.appointments.dayEditGates.shownDayCaption =
         QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qUtf8Printable(session.shownMonth.weekdayName),
                           session.view.shownDay, session.view.shownMonth, session.view.shownYear);
-    Modal(session, session.planner.clickWindows.ShowDayDialog);
+    Modal(session, &ClickWindows::ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(session);
 }
 
@@ -142,7 +151,7 @@ void RefreshTicker(PlannerLayer& session, const DayCell& cell) {
 // A quick entry on the clicked employee-day.
 void QuickEntry(PlannerLayer& session, const DayCell& cell, const std::function<void(PlannerLayer&)>& entry) {
     session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
-    if (entry) entry(session);
+    entry(session);
     if (cell.caption == DialogCaption::DayView) session.planner.ticker.TickerDay = session.view.shownDay;
     RefreshTicker(session, cell);
 }
@@ -217,13 +226,12 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         if (session.workstation.noCopyCutQuestion) {
             overwriteAllowed = true;
         } else {
-            if (session.planner.clickWindows.PrepareOverwriteQuestion)
-                session.planner.clickWindows.PrepareOverwriteQuestion();
+            session.planner.clickWindows->PrepareOverwriteQuestion();
             ShowNotice(kOverwriteClipboardQuestion);  // its OK allows overwriting
         }
     }
     if (!overwriteAllowed) return;
-    if (!session.planner.clickActions.CutSelectedAppointment(session)) {
+    if (!session.planner.clickActions->CutSelectedAppointment(session)) {
         // A refused copy leaves the clipboard as it was.
         overwriteAllowed =
             session.appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
@@ -231,7 +239,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     }
     if (cut) {
         session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
-        session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Remove);
+        session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Remove);
         RefreshTicker(session, cell);
     }
     overwriteAllowed = false;
@@ -259,14 +267,17 @@ void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
             OpenDayDialog(session, cell);
             break;
         case Gesture::FullDay:
-            QuickEntry(session, cell, session.planner.clickActions.QuickFullDayEntry);
+            QuickEntry(session, cell, [](PlannerLayer& session) {
+                session.planner.clickActions->QuickFullDayEntry(session);
+            });
             break;
         case Gesture::SickDay:
-            QuickEntry(session, cell, session.planner.clickActions.ToggleSickDay);
+            QuickEntry(session, cell,
+                       [](PlannerLayer& session) { session.planner.clickActions->ToggleSickDay(session); });
             break;
         case Gesture::Paste:
             QuickEntry(session, cell, [](PlannerLayer& session) {
-                session.planner.clickActions.PasteClipboardAppointment(session, PasteMode::Insert);
+                session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Insert);
             });
             session.appointments.clipboardOverwriteAllowed = true;
             break;
@@ -294,10 +305,9 @@ struct EdgeDay {
 // week row and pointer are as before.
 void EdgeDayActions(const EdgeDay& e, const Click& c) {
     PlannerLayer& session = c.session;
-    ClickWindowHooks& hooks = session.planner.clickWindows;
     PlannerState& s = session.planner.view;
     s.EdgeDayContext = e.context;
-    const QPoint pointer = hooks.CursorPosition ? hooks.CursorPosition() : QPoint();
+    const QPoint pointer = session.planner.clickWindows->CursorPosition();
     const int day = session.view.shownDay, weekRow = session.planner.geometry.WeekRow;
     session.planner.ticker.TickerDay = e.tickerDay;
     session.view.currentEmployeeKey = EmployeeKeyOfRow(session, e.cell.row);
@@ -332,7 +342,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
     s.EdgeDayContext = 0;
     session.view.shownDay = day;
     if (e.weekView) session.planner.geometry.WeekRow = weekRow;
-    if (hooks.CursorPosition && hooks.SetCursorPosition) hooks.SetCursorPosition(pointer);
+    session.planner.clickWindows->SetCursorPosition(pointer);
 }
 
 // The days of one neighbour month at the edge of the month or week view.
@@ -414,7 +424,7 @@ bool TogglePresence(PlannerLayer& session, int r) {
 }
 
 void OpenMonthOverview(PlannerLayer& session, int) {
-    Modal(session, session.planner.clickWindows.ShowMonthOverview);
+    Modal(session, &ClickWindows::ShowMonthOverview);
 }
 
 void OpenVacationAccount(PlannerLayer& session, int) {
@@ -434,7 +444,7 @@ void OpenWeekOverview(PlannerLayer& session, int) {
     w.MonthCaption = session.planner.view.dateCaption;
     session.view.viewMode = mode;
     if (mode != ViewMode::Month) UpdateDateCaptions(session);  // the window's own caption again
-    Modal(session, session.planner.clickWindows.ShowWeekOverview);
+    Modal(session, &ClickWindows::ShowWeekOverview);
 }
 
 void OpenContact(PlannerLayer& session, int r) {

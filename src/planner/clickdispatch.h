@@ -2,11 +2,10 @@
 // The planner's mouse press: one hit test over the geometry of the last
 // paint (mini calendar, quick-kind legend, the rows of the current view)
 // that sets the shared date and selection state and calls the action of
-// the spot. The windows it opens and the actions it calls are tables in the
-// session's planner part.
+// the spot. The windows it opens and the actions it calls are reached through
+// slots in the session's planner part.
 #include <QPoint>
 #include <QString>
-#include <functional>
 
 #include "planner/quickentry.h"
 
@@ -20,32 +19,49 @@ struct MouseFlags {
 // The main window's mouse press at (x, y) of the client area.
 void FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags);
 
-// What the dispatch opens; each returns when its window closed. The windows
-// install them into PlannerSession::clickWindows; a missing one does nothing.
-struct ClickWindowHooks {
-    std::function<void()> ShowDayDialog;      // TMaTerminForm for the view's currentEmployeeKey
-    std::function<void()> ShowMonthOverview;  // TMonatDruckForm
-    std::function<void()> ShowWeekOverview;   // TMaWocheForm, given session.planner.weekOverview
-    std::function<QPoint()> CursorPosition;   // screen position of the pointer
-    std::function<void(QPoint)> SetCursorPosition;
+// What the dispatch opens; each Show… returns when its window closed.
+class ClickWindows {
+  public:
+    virtual ~ClickWindows() = default;
+    virtual void ShowDayDialog() = 0;      // TMaTerminForm for the view's currentEmployeeKey
+    virtual void ShowMonthOverview() = 0;  // TMonatDruckForm
+    virtual void ShowWeekOverview() = 0;   // TMaWocheForm, given session.planner.weekOverview
+    virtual QPoint CursorPosition() = 0;   // screen position of the pointer
+    virtual void SetCursorPosition(QPoint p) = 0;
     // Readies the notice window for the overwrite question: its purpose,
     // "&Ja" and a visible "&Nein", so that its OK allows the overwrite.
-    std::function<void()> PrepareOverwriteQuestion;
+    virtual void PrepareOverwriteQuestion() = 0;
 };
 
-// The actions a day cell calls (PlannerSession::clickActions); they default to
-// the real quick entries and the clipboard's cut, and can be replaced to watch
-// the dispatch.
-struct ClickActionTable {
-    std::function<void(PlannerLayer&)> QuickFullDayEntry;
-    std::function<void(PlannerLayer&)> ToggleSickDay;
-    std::function<void(PlannerLayer&, PasteMode)> PasteClipboardAppointment;
-    std::function<bool(PlannerLayer&)> CutSelectedAppointment;
+// Without the main window the user is told that a window is not yet available.
+class IdleClickWindows : public ClickWindows {
+  public:
+    void ShowDayDialog() override;
+    void ShowMonthOverview() override;
+    void ShowWeekOverview() override;
+    QPoint CursorPosition() override { return {}; }
+    void SetCursorPosition(QPoint) override {}
+    void PrepareOverwriteQuestion() override {}
 };
-// The real actions.
-[[nodiscard]] ClickActionTable RealClickActions();
-// Back to the real actions.
-void ResetClickActions(PlannerLayer& session);
+
+// The actions a day cell calls; a test connects its own to watch the dispatch.
+class ClickActions {
+  public:
+    virtual ~ClickActions() = default;
+    virtual void QuickFullDayEntry(PlannerLayer& session) = 0;
+    virtual void ToggleSickDay(PlannerLayer& session) = 0;
+    virtual void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) = 0;
+    virtual bool CutSelectedAppointment(PlannerLayer& session) = 0;
+};
+
+// The real quick entries and the clipboard's cut, also while nothing is connected.
+class PlannerClickActions : public ClickActions {
+  public:
+    void QuickFullDayEntry(PlannerLayer& session) override;
+    void ToggleSickDay(PlannerLayer& session) override;
+    void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) override;
+    bool CutSelectedAppointment(PlannerLayer& session) override;
+};
 
 // What the week overview is opened with (its StaticText1, ZeigMonatSText and week index).
 struct WeekOverviewRequest {

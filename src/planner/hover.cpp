@@ -330,17 +330,14 @@ ContactCard ContactCardOf(PlannerLayer& session, const QString& key) {
     return card;
 }
 
-void InstallContactCardShower(PlannerLayer& session, ContactCardShower shower) {
-    session.planner.contactCardShower = std::move(shower);
+void IdleContactCardWindow::ShowContactCard(const ContactCard&) {
+    ShowNotYetAvailable();
 }
 
 void ShowEmployeeContact(PlannerLayer& session, int row) {
     (void)row;
     const ContactCard card = ContactCardOf(session, session.view.currentEmployeeKey);
     Dialogs().noModalDialogOpen = 0;
-    if (session.planner.contactCardShower)
-        session.planner.contactCardShower(card);
-    else
-        ShowNotYetAvailable();
+    session.planner.contactCard->ShowContactCard(card);
     Dialogs().noModalDialogOpen = 1;
 }

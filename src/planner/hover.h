@@ -3,7 +3,6 @@
 // click reacts to, the modifier marker beside the clipboard caption, and the
 // ticker strip following the employee-day under the pointer.
 #include <QString>
-#include <functional>
 
 #include "core/wincolor.h"
 
@@ -29,8 +28,17 @@ struct ContactCard {
     QString employeeKey, phoneCaption, mobileCaption, mailCaption, departmentCaption;
 };
 ContactCard ContactCardOf(PlannerLayer& session, const QString& key);
-// Shows the card modally; the time-recording window installs it into the
-// session's planner part. Returns after the card closed.
-using ContactCardShower = std::function<void(const ContactCard& card)>;
-void InstallContactCardShower(PlannerLayer& session, ContactCardShower shower);
+// The window of the employee info card.
+class ContactCardWindow {
+  public:
+    virtual ~ContactCardWindow() = default;
+    // Shows the card modally; returns after it closed.
+    virtual void ShowContactCard(const ContactCard& card) = 0;
+};
+
+// Without the card window the user is told that it is not yet available.
+class IdleContactCardWindow : public ContactCardWindow {
+  public:
+    void ShowContactCard(const ContactCard& card) override;
+};
 void ShowEmployeeContact(PlannerLayer& session, int row);

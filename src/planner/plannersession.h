@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "core/upwardcalls.h"
 #include "planner/canvas.h"
 #include "planner/clickdispatch.h"
 #include "planner/daybar.h"
@@ -15,6 +14,7 @@
 #include "planner/quickentry.h"
 #include "planner/tiles.h"
 #include "planner/timer.h"
+#include "planner/viewcanvas.h"
 #include "recurring/recurringsession.h"
 
 // The planner folder's state for one open data folder, a member of Session.
@@ -35,15 +35,15 @@ struct PlannerSession {
     PlannerGeometry geometry;
     PlannerTiles tiles;
     Canvas canvas;
-    std::function<void()> surfaceUpdater;  // the window shows the image anew
-    std::function<void(QuickRepaint)> quickRepaintObserver;
+    UpwardSlot<PlannerSurfaceWindow, IdlePlannerSurfaceWindow> surface{"session.planner.surface"};
+    UpwardSlot<QuickEntryRepaints, PlannerQuickEntryRepaints> quickRepaints{"session.planner.quickRepaints"};
     SortedItemList tickerItems;  // the ticker's list of the day last painted ("%s%sT%s%s" / "%s%sW%s%s")
     TickerHitTables tickerHits;
-    ClickActionTable clickActions = RealClickActions();
-    // Installed by the windows at start-up; they belong to the run, not the folder.
-    ClickWindowHooks clickWindows;
+    UpwardSlot<ClickActions, PlannerClickActions> clickActions{"session.planner.clickActions"};
+    // Connected by the windows at start-up; they belong to the run, not the folder.
+    UpwardSlot<ClickWindows, IdleClickWindows> clickWindows{"session.planner.clickWindows"};
     MainTimerCalls timerCalls;
-    ContactCardShower contactCardShower;
+    UpwardSlot<ContactCardWindow, IdleContactCardWindow> contactCard{"session.planner.contactCard"};
 };
 
 // The session as far as planner reaches: the layers below and the planner state.

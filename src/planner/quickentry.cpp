@@ -43,13 +43,8 @@ const QString kBadDescription = QStringLiteral(
 const QString kSickEntry = QStringLiteral("K01150130#");
 constexpr int kDayWithoutLine = -1;
 
-void Notify(PlannerLayer& session, QuickRepaint what) {
-    if (session.planner.quickRepaintObserver) session.planner.quickRepaintObserver(what);
-}
-
-void RepaintRows(PlannerLayer& session) {
-    RefreshCurrentViewRows(session);
-    Notify(session, QuickRepaint::Rows);
+void Repaint(PlannerLayer& session, QuickRepaint what) {
+    session.planner.quickRepaints->Repaint(session, what);
 }
 
 // The day's whole line in the shown month's list; none when the day has no line.
@@ -116,8 +111,7 @@ std::optional<QString> OpenQuickAction(PlannerLayer& session) {
         c.Draw(session.windowLayout.gridLeft + 2, session.windowLayout.gridRowsTop + 3,
                session.planner.tiles.QuickEntryBandBitmap);
         SurfaceChanged(session);
-        RefreshMonthViewRows(session);
-        Notify(session, QuickRepaint::VacationOnlyOff);
+        Repaint(session, QuickRepaint::VacationOnlyOff);
     }
     session.appointments.dayStore.dayEntryKey =
         DayKey(session.view.shownYear, session.view.shownMonth, session.view.shownDay,
@@ -129,11 +123,10 @@ std::optional<QString> OpenQuickAction(PlannerLayer& session) {
 // then the rows when it was.
 void FinishQuickAction(PlannerLayer& session, bool stored) {
     if (stored && session.appointments.dayStore.monthReloadState != 2) {
-        PaintAppointmentCells(session);
-        Notify(session, QuickRepaint::Cell);
+        Repaint(session, QuickRepaint::Cell);
     }
     if (session.appointments.dayStore.monthReloadState == 2) {
-        RepaintRows(session);
+        Repaint(session, QuickRepaint::Rows);
         session.appointments.dayStore.monthReloadState = 0;
     }
 }
@@ -152,7 +145,7 @@ bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& 
     lock.Release();
     session.appointments.dayStore.monthReloadState = 1;
     ShowNotice(kDayChanged);
-    RepaintRows(session);
+    Repaint(session, QuickRepaint::Rows);
     session.appointments.dayStore.monthReloadState = 0;
     return false;
 }
@@ -192,10 +185,19 @@ QStringList WithEntry(const QStringList& entries, const QString& entry) {
 
 }  // namespace
 
-void SetQuickRepaintObserver(PlannerLayer& session, std::function<void(QuickRepaint)> observer) {
-    session.planner.quickRepaintObserver = std::move(observer);
+void PlannerQuickEntryRepaints::Repaint(PlannerLayer& session, QuickRepaint what) {
+    switch (what) {
+        case QuickRepaint::VacationOnlyOff:
+            RefreshMonthViewRows(session);
+            break;
+        case QuickRepaint::Rows:
+            RefreshCurrentViewRows(session);
+            break;
+        case QuickRepaint::Cell:
+            PaintAppointmentCells(session);
+            break;
+    }
 }
-
 void QuickFullDayEntry(PlannerLayer& session) {
     const std::optional<QString> before = OpenQuickAction(session);
     const QString value = ValueOf(before);

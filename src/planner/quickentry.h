@@ -8,8 +8,6 @@
 // month file is read again and the day compared with the remembered one; only
 // an unchanged day is changed, saved and released. A quick action never
 // takes the lock as DayWriter::Editor, so it never opens the editor.
-#include <functional>
-
 struct PlannerLayer;
 
 // Right click: an all-day entry of the legend's quick kind on an empty day,
@@ -24,8 +22,18 @@ enum class PasteMode { Insert, Remove };
 // Ctrl + left click, the cut and the online intake.
 void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode);
 
-// The repaints a quick action asked for, in order: the month rows after the
+// The repaints a quick action asks for, in order: the month rows after the
 // vacation-only display was switched off, all rows of the current view, or
-// the changed employee-day's cells. Tests watch them here.
+// the changed employee-day's cells. Tests watch them by connecting their own.
 enum class QuickRepaint { VacationOnlyOff, Rows, Cell };
-void SetQuickRepaintObserver(PlannerLayer& session, std::function<void(QuickRepaint)> observer);
+class QuickEntryRepaints {
+  public:
+    virtual ~QuickEntryRepaints() = default;
+    virtual void Repaint(PlannerLayer& session, QuickRepaint what) = 0;
+};
+
+// The planner's repaints, also while nothing is connected.
+class PlannerQuickEntryRepaints : public QuickEntryRepaints {
+  public:
+    void Repaint(PlannerLayer& session, QuickRepaint what) override;
+};

@@ -4,9 +4,5 @@
 
 void SurfaceChanged(PlannerLayer& session) {
     session.planner.canvas.Flush();
-    if (session.planner.surfaceUpdater) session.planner.surfaceUpdater();
-}
-
-void InstallSurfaceUpdater(PlannerLayer& session, std::function<void()> updater) {
-    session.planner.surfaceUpdater = std::move(updater);
+    session.planner.surface->ShowSurfaceAnew();
 }

@@ -209,13 +209,14 @@ bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
             QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));
         return true;
     }
-    if (!actions.showMail) return true;
+    if (!session.recurring.dayDialogWindow.HasOwner()) return true;
     const QString kind(actions.selectedEntryKind);
     const QString icsPath = actions.noticeIcsFileName.isEmpty()
                                 ? QString()
                                 : actions.noticeIcsFolder + u'/' + actions.noticeIcsFileName;
-    const MailDialogOutcome outcome = actions.showMail(ChangeNoticeMail(
-        session, actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
+    const MailDialogOutcome outcome =
+        session.recurring.dayDialogWindow->ShowChangeNoticeMail(ChangeNoticeMail(
+            session, actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
     if (outcome.sent && outcome.deletedWordingChosen) {
         ShowMessageDialog(
             QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));

@@ -5,7 +5,6 @@
 // " @ " export and announce it, and the page button switches pages.
 #include <QChar>
 #include <QString>
-#include <functional>
 
 struct RecurringLayer;
 
@@ -29,8 +28,22 @@ struct DayDialogActionState {
     // attachment: folder + "/" + file name; emptied at every export.
     QString noticeIcsFileName;
     QString noticeIcsFolder;
-    // The mail dialog, installed by the day dialog's window.
-    std::function<MailDialogOutcome(const PreparedMail&)> showMail;
+};
+
+// The day dialog's window.
+class DayDialogWindow {
+  public:
+    virtual ~DayDialogWindow() = default;
+    // The dialog paints itself again after its list changed.
+    virtual void RepaintDayDialog() = 0;
+    // Shows a change notice in the mail dialog; returns when it closed.
+    virtual MailDialogOutcome ShowChangeNoticeMail(const PreparedMail& mail) = 0;
+};
+
+class IdleDayDialogWindow : public DayDialogWindow {
+  public:
+    void RepaintDayDialog() override {}
+    MailDialogOutcome ShowChangeNoticeMail(const PreparedMail&) override { return {}; }
 };
 
 // A press at (x, y) of the dialog, whichever button.

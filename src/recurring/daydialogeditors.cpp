@@ -76,7 +76,7 @@ void OpenOneTimeEditor(RecurringLayer& session) {
 
 void OpenRecurringEditor(RecurringLayer& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
-    if (!session.appointments.windows.editors.ShowRecurringEditor) return;
+    if (!session.appointments.windows.editors.recurring.HasOwner()) return;
     if (RefusedWithoutSync(session)) return;
     ClearRecurringEditorRows(session);
     EmptyExtendedDescriptions(session);
@@ -118,7 +118,7 @@ bool AcquireRecurringLock(RecurringLayer& session) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
     session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
-    if (const auto show = session.appointments.windows.editors.ShowRecurringEditor) show();
+    session.appointments.windows.editors.recurring->ShowEditor();
     return true;
 }
 

@@ -238,11 +238,7 @@ void BuildDayList(RecurringLayer& session) {
 
 void BuildDayAppointmentList(RecurringLayer& session) {
     BuildDayList(session);
-    if (const auto& repaint = session.appointments.windows.dayDialogRepaint) repaint();
-}
-
-void InstallDayDialogRepaint(RecurringLayer& session, std::function<void()> repaint) {
-    session.appointments.windows.dayDialogRepaint = std::move(repaint);
+    session.recurring.dayDialogWindow->RepaintDayDialog();
 }
 
 DayListRowView DayListRowViewOf(RecurringLayer& session, const QString& item, int row, int descriptionAt,
@@ -308,5 +304,5 @@ void SwitchDayListPage(RecurringLayer& session) {
     d.DayListFirstIndex = d.DayListFirstIndex == 0 ? kPageRows : 0;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    if (const auto& repaint = session.appointments.windows.dayDialogRepaint) repaint();
+    session.recurring.dayDialogWindow->RepaintDayDialog();
 }

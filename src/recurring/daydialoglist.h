@@ -62,8 +62,6 @@ QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session);
 void BuildDayList(RecurringLayer& session);
 // BuildDayList, then the dialog paints itself again.
 void BuildDayAppointmentList(RecurringLayer& session);
-// The dialog installs its repaint here.
-void InstallDayDialogRepaint(RecurringLayer& session, std::function<void()> repaint);
 
 // What row r of the shown page paints.
 struct DayListRowView {

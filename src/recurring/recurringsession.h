@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appointments/appointmentssession.h"
+#include "core/upwardcalls.h"
 #include "recurring/daydialogactions.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringslots.h"
@@ -12,6 +13,8 @@ struct RecurringSession {
     RecurringEditorState editorRows;
     RecurringSlotState loadedSlots;
     DayDialogActionState dayDialogActions;
+    // Connected by the window while it exists: it belongs to the run, not the folder.
+    UpwardSlot<DayDialogWindow, IdleDayDialogWindow> dayDialogWindow{"session.recurring.dayDialogWindow"};
 };
 
 // The session as far as recurring reaches: the layers below and the recurring state.

@@ -52,13 +52,14 @@ void StartFreshSession(Session& session) {
     fresh.planner.geometry = session.planner.geometry;
     fresh.planner.tiles = std::move(session.planner.tiles);
     fresh.planner.canvas = session.planner.canvas;
-    fresh.planner.surfaceUpdater = std::move(session.planner.surfaceUpdater);
-    fresh.planner.quickRepaintObserver = std::move(session.planner.quickRepaintObserver);
+    fresh.planner.surface = session.planner.surface;
+    fresh.planner.quickRepaints = session.planner.quickRepaints;
     fresh.planner.tickerItems = std::move(session.planner.tickerItems);
     fresh.planner.tickerHits = std::move(session.planner.tickerHits);
-    // The windows the click dispatch and the hover open stay installed.
-    fresh.planner.clickWindows = std::move(session.planner.clickWindows);
-    fresh.planner.contactCardShower = std::move(session.planner.contactCardShower);
+    // The windows the click dispatch and the hover open stay connected, and so do the cell actions.
+    fresh.planner.clickWindows = session.planner.clickWindows;
+    fresh.planner.clickActions = session.planner.clickActions;
+    fresh.planner.contactCard = session.planner.contactCard;
     fresh.planner.timerCalls = std::move(session.planner.timerCalls);
     // What the user copied may be pasted into the other folder.
     fresh.appointments.clipboard = std::move(session.appointments.clipboard);
@@ -68,6 +69,7 @@ void StartFreshSession(Session& session) {
     fresh.appointments.operatingSystem = std::move(session.appointments.operatingSystem);
     // The open windows stay installed.
     fresh.appointments.windows = std::move(session.appointments.windows);
+    fresh.recurring.dayDialogWindow = session.recurring.dayDialogWindow;
     fresh.staff.adminPages = std::move(session.staff.adminPages);
     fresh.staff.workstationWatch = std::move(session.staff.workstationWatch);
     fresh.staff.passwordPrompt = std::move(session.staff.passwordPrompt);

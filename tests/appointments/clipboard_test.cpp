@@ -299,13 +299,11 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
 
     // Switched on, the notice goes to the mail dialog; the clipboard and its caption still stay.
     session().office.mailConnection.appointmentMailEnabled = true;
-    PreparedMail shown;
-    session().recurring.dayDialogActions.showMail = [&shown](const PreparedMail& m) {
-        shown = m;
-        return MailDialogOutcome{};
-    };
+    RecordingDayDialog dialog;
+    dialog.ConnectTo(session());
     EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
-    session().recurring.dayDialogActions.showMail = nullptr;
+    ASSERT_EQ(dialog.mails.size(), 1);
+    const PreparedMail& shown = dialog.mails[0];
     ASSERT_EQ(shown.lines.size(), 11);
     EXPECT_EQ(shown.lines[3], QStringLiteral("Der folgende Termin wurde geändert oder neu erfasst !"));
     EXPECT_TRUE(shown.lines[5].startsWith(QStringLiteral("15.03.2024   "))) << shown.lines[5].toStdString();
@@ -389,7 +387,8 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     CopyRow(1);
     bool accept = false;
     QString seen;
-    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
+    ScriptedCaptionTimePicker picker;
+    picker.Answer(session(), [&] {
         seen = QString::asprintf("%u %i:%i-%i:%i", session().appointments.timeRangePicker.target,
                                  session().appointments.timeRangePicker.hourFrom,
                                  session().appointments.timeRangePicker.minuteFrom,
@@ -398,7 +397,7 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
         session().appointments.timeRangePicker.hourFrom = 9;
         session().appointments.timeRangePicker.minuteFrom = 0;
         return accept;
-    };
+    });
     const AppointmentClipboardState before = Board();
     const ClipboardCaptionState captionBefore = session().appointments.clipboardCaption;
     PickClipboardTime(session());  // cancelled
@@ -409,13 +408,13 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
 
     // Accepted unchanged: the all-day marker stays; changed: the entry is built from the times.
     accept = true;
-    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] { return accept; };
+    picker.Answer(session(), [&] { return accept; });
     PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
-    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
+    picker.Answer(session(), [&] {
         session().appointments.timeRangePicker.hourFrom = 9;
         return accept;
-    };
+    });
     PickClipboardTime(session());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U09001630Ferien"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint, QStringLiteral(" 09:00 - 16:30 "));
@@ -424,10 +423,10 @@ TEST_F(Clipboard, PickedTimesApplyOnlyWhenThePickerWasAccepted) {
     // An empty clipboard has no times to pick.
     EmptyClipboard(session());
     seen.clear();
-    session().appointments.windows.clipboard.ShowCaptionTimePicker = [&] {
+    picker.Answer(session(), [&] {
         seen = QStringLiteral("shown");
         return true;
-    };
+    });
     PickClipboardTime(session());
     EXPECT_EQ(seen, QString());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());

@@ -138,12 +138,13 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
 TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
     session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     QStringList duringEdit;
-    session().appointments.windows.editors.ShowOneTimeEditor = [&] {
+    ScriptedEditor editor;
+    editor.Answer(session().appointments.windows.editors.oneTime, [&] {
         duringEdit = LockLines();
         EXPECT_EQ(session().appointments.dayStore.editorEmployeeKey, QStringLiteral("MA2"));
         EXPECT_EQ(session().appointments.dayStore.editorDayCaption, QStringLiteral("Freitag, 15.03.2024"));
         ReleaseDayLock(session());
-    };
+    });
     QFile::remove(session().catalogue.DayLocksFilePath);  // a missing list is created
     EXPECT_TRUE(Acquire(QStringLiteral("MA2"), DayWriter::Editor));
     EXPECT_EQ(duringEdit, QStringList{"20240315MA2=xxx"});
@@ -186,23 +187,24 @@ TEST_F(DayLocks, ARefusedRightLocksNothing) {
 TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     session().folderSettings.cloudMode = true;
     QFile::remove(session().catalogue.DayLocksFilePath);
-    int opened = 0;
-    session().appointments.windows.editors.ShowOneTimeEditor = [&] { ++opened; };
-    session().appointments.windows.editors.ShowRecurringEditor = [&] { ++opened; };
+    ScriptedEditor oneTime, recurring;
+    oneTime.Answer(session().appointments.windows.editors.oneTime);
+    recurring.Answer(session().appointments.windows.editors.recurring);
     EXPECT_TRUE(Acquire(QStringLiteral("MA1"), DayWriter::Editor));
     session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
     EXPECT_TRUE(AcquireRecurringLock(session()));
-    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(oneTime.shown + recurring.shown, 2);
     EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksFilePath));
     EXPECT_FALSE(QFile::exists(session().catalogue.RecurringEditLocksPath));
 }
 
 TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     QStringList duringEdit;
-    session().appointments.windows.editors.ShowRecurringEditor = [&] {
+    ScriptedEditor editor;
+    editor.Answer(session().appointments.windows.editors.recurring, [&] {
         duringEdit = Lines(QStringLiteral("wlockterm.vld")).Lines();
         ReleaseRecurringLock(session());
-    };
+    });
     ASSERT_TRUE(Acquire(QStringLiteral("MA1")));
     session().view.currentEmployeeKey = QStringLiteral("MA1");
     session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");

@@ -27,8 +27,8 @@ class EditorTest : public AppointmentStore {
         AppointmentStore::SetUp();
         session().staff.weekPlans = WeekPlansState{};
         session().appointments.windows.editors = {};
-        session().appointments.windows.employeeChooser = {};
-        InstallDayDialogRepaint(session(), nullptr);
+        session().appointments.windows.employeeChooser.Disconnect();
+        session().recurring.dayDialogWindow.Disconnect();
         LoadAppointmentKinds(session().folderSettings, StringList{});
         ShowDay(15);
         session().view.currentEmployeeKey = QStringLiteral("AB");

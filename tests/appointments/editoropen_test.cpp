@@ -19,13 +19,13 @@ class EditorOpen : public EditorTest {
   protected:
     void SetUp() override {
         EditorTest::SetUp();
-        session().appointments.windows.editors.ShowOneTimeEditor = [this] { ++oneTimeShown; };
-        session().appointments.windows.editors.ShowRecurringEditor = [this] { ++recurringShown; };
+        oneTimeEditor.Answer(session().appointments.windows.editors.oneTime);
+        recurringEditor.Answer(session().appointments.windows.editors.recurring);
         session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     }
     QStringList LockLines(const QString& name) { return Lines(name).Lines(); }
     const EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
-    int oneTimeShown = 0, recurringShown = 0;
+    ScriptedEditor oneTimeEditor, recurringEditor;
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     LoadDay(value);
     OpenOneTimeEditor(session());
 
-    EXPECT_EQ(oneTimeShown, 1);
+    EXPECT_EQ(oneTimeEditor.shown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
     EXPECT_EQ(session().appointments.dayStore.editorEmployeeKey, QStringLiteral("AB"));
     EXPECT_EQ(session().appointments.dayStore.editorDayCaption, QStringLiteral("Freitag, 15.03.2024"));
@@ -60,8 +60,8 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(ExtendedTextCaption(session(), 2), QStringLiteral("Text"));
 
     // Closing the editor gives the day back and rebuilds the dialog without a selection.
-    int repaints = 0;
-    InstallDayDialogRepaint(session(), [&repaints] { ++repaints; });
+    RecordingDayDialog dialog;
+    dialog.ConnectTo(session());
     session().appointments.dayEditGates.DayListSelectedIndex = 2;
     session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Meer");
     CloseDayEditor(session());
@@ -70,7 +70,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     EXPECT_EQ(Row(0).colour, Colour::Silver);
     EXPECT_EQ(session().appointments.dayEditGates.DayListSelectedIndex, -1);
     EXPECT_EQ(session().appointments.dayEditGates.extendedDescriptionText, QString());
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(dialog.repaints, 1);
 }
 
 TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
@@ -91,7 +91,7 @@ TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
     LoadDay(QStringLiteral("E08000900a#"));
     OpenOneTimeEditor(session());
     OpenRecurringEditor(session());
-    EXPECT_EQ(oneTimeShown + recurringShown, 0);
+    EXPECT_EQ(oneTimeEditor.shown + recurringEditor.shown, 0);
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
@@ -107,7 +107,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     LoadDay(QString());
     OpenRecurringEditor(session());
 
-    EXPECT_EQ(recurringShown, 1);
+    EXPECT_EQ(recurringEditor.shown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
     const RecurringEditorState& w = session().recurring.editorRows;
     EXPECT_EQ(w.Rows[0].ruleCaption, QStringLiteral("U"));
@@ -128,7 +128,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     EXPECT_EQ(w.RecurringEditorInitialised, 0);
 
     // Without a recurring editor window the button takes no lock.
-    session().appointments.windows.editors.ShowRecurringEditor = nullptr;
+    session().appointments.windows.editors.recurring.Disconnect();
     QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
     OpenRecurringEditor(session());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));

@@ -5,6 +5,7 @@
 #include "editorfixture.h"
 #include "recurring/daydialogeditors.h"
 #include "staff/employeechoice.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -236,11 +237,12 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
 
     // The chooser names the person.
-    session().appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
+    ScriptedEmployeeChooser chooser;
+    chooser.Answer(session(), [this] {
         EXPECT_EQ(session().staff.employeeChoice.purpose, EmployeeChoiceFor::EnteringPerson);
         EXPECT_EQ(session().staff.employeeChoice.Caption, QStringLiteral(" Termin eingetragen von "));
         TakeEmployeeChoice(session(), 1);
-    };
+    });
     session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
     FillEmployeeChoice(session());
     messages.Clear();

@@ -110,11 +110,23 @@ TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
 }
 
-TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
-    QStringList written;
-    InstallTimePickerWriter(session(), 31, 42, [&](unsigned code, const QStringList& texts) {
+namespace {
+
+// A window's fields as the picker writes them: "code text|text…".
+class RecordingPickerTarget : public TimePickerTarget {
+  public:
+    void TakePickedTimes(unsigned code, const QStringList& texts) override {
         written << QString::number(code) + u' ' + texts.join(u'|');
-    });
+    }
+    QStringList written;
+};
+
+}  // namespace
+
+TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
+    RecordingPickerTarget target;
+    const QStringList& written = target.written;
+    session().appointments.windows.pickerTargets.Connect(31, 42, target);
     Open(33, 8, 0, 24, 0);
     EXPECT_TRUE(TimePickerAccept(session()));
     Open(22, 7, 15, 9, 0);  // listed, but its form installed no writer yet
@@ -123,6 +135,6 @@ TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
     EXPECT_TRUE(TimePickerAccept(session()));
     EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
     EXPECT_EQ(TimePickerTargetTexts(session(), 21), (QStringList{"07", "15", "09", "00"}));
-    InstallTimePickerWriter(session(), 31, 42, nullptr);
+    session().appointments.windows.pickerTargets.Release(target);
     for (const EditorRow& r : session().appointments.dayEditorRows.Rows) EXPECT_TRUE(r.fromHour.isEmpty());
 }

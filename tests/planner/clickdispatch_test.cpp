@@ -34,12 +34,51 @@
 
 namespace {
 
+class ClickDispatch;
+
+// The actions and windows the dispatch calls, as entries in the fixture's log;
+// the overwrite question still readies the main window's notice.
+class DispatchLog : public ClickActions, public ClickWindows, public ContactCardWindow {
+  public:
+    explicit DispatchLog(ClickDispatch& test) : test_(test) {}
+    ~DispatchLog() override { Release(); }
+    void ConnectTo(PlannerLayer& session) {
+        session_ = &session;
+        session.planner.clickActions.Connect(*this);
+        session.planner.clickWindows.Connect(*this);
+        session.planner.contactCard.Connect(*this);
+    }
+    void Release() {
+        if (!session_) return;
+        session_->planner.clickActions.Release(*this);
+        session_->planner.clickWindows.Release(*this);
+        session_->planner.contactCard.Release(*this);
+    }
+
+    void QuickFullDayEntry(PlannerLayer&) override;
+    void ToggleSickDay(PlannerLayer&) override;
+    void PasteClipboardAppointment(PlannerLayer&, PasteMode mode) override;
+    bool CutSelectedAppointment(PlannerLayer&) override;
+    void ShowDayDialog() override;
+    void ShowMonthOverview() override;
+    void ShowWeekOverview() override;
+    QPoint CursorPosition() override { return QPoint(7, 9); }
+    void SetCursorPosition(QPoint p) override;
+    void PrepareOverwriteQuestion() override;
+    void ShowContactCard(const ContactCard& card) override;
+
+  private:
+    ClickDispatch& test_;
+    PlannerLayer* session_ = nullptr;
+};
+
 // The fixture's main window, opened on its data folder; every press goes
 // through the window's client area. The actions and windows the dispatch
 // calls are replaced by entries in a log.
 class ClickDispatch : public PlannerTest {
   protected:
     std::unique_ptr<TMainForm> mainWindow;
+    DispatchLog dispatchLog{*this};
     void SetUp() override {
         PlannerTest::SetUp();
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
@@ -63,41 +102,12 @@ class ClickDispatch : public PlannerTest {
         session().planner.hover = HoverState{};
         session().workstation.workstationEmployee = QStringLiteral("BRAUN");
 
-        ClickActionTable& a = session().planner.clickActions;
-        a.QuickFullDayEntry = [this](PlannerLayer&) { Log("voll"); };
-        a.ToggleSickDay = [this](PlannerLayer&) { Log("krank"); };
-        a.PasteClipboardAppointment = [this](PlannerLayer&, PasteMode m) {
-            Log(m == PasteMode::Insert ? "einf" : "entf");
-        };
-        a.CutSelectedAppointment = [this](PlannerLayer&) {
-            log << "kopie " + session().appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') +
-                       u' ' + session().appointments.dayStore.dayEntryKey;
-            return cutResult;
-        };
-        ClickWindowHooks& w = session().planner.clickWindows;
-        w.ShowDayDialog = [this] {
-            log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
-                       .arg(session().appointments.dayEditGates.shownDayCaption,
-                            session().view.currentEmployeeKey)
-                       .arg(Dialogs().noModalDialogOpen)
-                       .arg(session().planner.view.EdgeDayContext);
-        };
-        w.ShowMonthOverview = [this] { log << "monat " + session().view.currentEmployeeKey; };
-        w.ShowWeekOverview = [this] { log << "woche " + session().planner.weekOverview.EmployeeKey; };
-        w.CursorPosition = [] { return QPoint(7, 9); };
-        w.SetCursorPosition = [this](QPoint p) {
-            log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y());
-        };
-        InstallContactCardShower(session(),
-                                 [this](const ContactCard& card) { log << "karte " + card.employeeKey; });
+        dispatchLog.ConnectTo(session());
     }
     void TearDown() override {
         mainWindow.reset();
-        ResetClickActions(session());
-        session().planner.clickWindows = ClickWindowHooks{};
-        InstallContactCardShower(session(), nullptr);
+        dispatchLog.Release();
         InstallNoticeHandler(nullptr);
-        session().appointments.windows.clipboard = {};
         session().folderSettings.cloudMode = false;
         session().windowLayout.tickerHeight = 0;
         messages.Clear();
@@ -158,7 +168,45 @@ class ClickDispatch : public PlannerTest {
 
     QStringList log;
     bool cutResult = true;
+    friend class DispatchLog;
 };
+
+void DispatchLog::QuickFullDayEntry(PlannerLayer&) {
+    test_.Log("voll");
+}
+void DispatchLog::ToggleSickDay(PlannerLayer&) {
+    test_.Log("krank");
+}
+void DispatchLog::PasteClipboardAppointment(PlannerLayer&, PasteMode mode) {
+    test_.Log(mode == PasteMode::Insert ? "einf" : "entf");
+}
+bool DispatchLog::CutSelectedAppointment(PlannerLayer& session) {
+    test_.log << "kopie " + session.appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') + u' ' +
+                     session.appointments.dayStore.dayEntryKey;
+    return test_.cutResult;
+}
+void DispatchLog::ShowDayDialog() {
+    test_.log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
+                     .arg(session_->appointments.dayEditGates.shownDayCaption,
+                          session_->view.currentEmployeeKey)
+                     .arg(Dialogs().noModalDialogOpen)
+                     .arg(session_->planner.view.EdgeDayContext);
+}
+void DispatchLog::ShowMonthOverview() {
+    test_.log << "monat " + session_->view.currentEmployeeKey;
+}
+void DispatchLog::ShowWeekOverview() {
+    test_.log << "woche " + session_->planner.weekOverview.EmployeeKey;
+}
+void DispatchLog::SetCursorPosition(QPoint p) {
+    test_.log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y());
+}
+void DispatchLog::PrepareOverwriteQuestion() {
+    test_.mainWindow->PrepareOverwriteQuestion();
+}
+void DispatchLog::ShowContactCard(const ContactCard& card) {
+    test_.log << "karte " + card.employeeKey;
+}
 
 const QString kCut = QStringLiteral("kopie 09001100TEKundentermin 20240305MAYER");
 
@@ -273,6 +321,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     ConnectUpwardCalls(session(), *mainWindow);
     // The rows are the fixture's: the employee units' poll steps stay out.
     session().pollCalls.staffSteps.Disconnect();
+    dispatchLog.ConnectTo(session());
     InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
     session().appointments.clipboard.AppointmentClipboardEntry =
         QStringLiteral("S10001100Vorher");  // not yet pasted
@@ -395,7 +444,7 @@ TEST_F(ClickDispatch, MiniCalendarLegendAndNameField) {
     EXPECT_EQ(session().planner.weekOverview.MonthCaption.trimmed(), QStringLiteral("März 2024"));
 
     // Until the overview windows exist the user is told so.
-    session().planner.clickWindows.ShowMonthOverview = nullptr;
+    session().planner.clickWindows.Disconnect();
     messages.Clear();
     Press(QPoint(session().windowLayout.gridLeft + 20, Yr(0) + 5), QStringLiteral("L"));
     EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(kNotYetAvailable)});

@@ -50,7 +50,7 @@ class PlannerTest : public CalendarDataTest {
         session().planner.displayListLines.Clear();
         session().planner.displayList.recording = 0;
         session().planner.canvas.SetBackend(&recording);
-        InstallSurfaceUpdater(session(), nullptr);
+        session().planner.surface.Disconnect();
         ConnectPlannerCallbacks(session());
 
         session().workstation = WorkstationSettings{};

@@ -66,9 +66,22 @@ void RunAction(Session& session, Action a) {
     }
 }
 
+// The planner's repaints, each also noted.
+class RecordingRepaints : public PlannerQuickEntryRepaints {
+  public:
+    void Repaint(PlannerLayer& session, QuickRepaint what) override {
+        PlannerQuickEntryRepaints::Repaint(session, what);
+        repaints.push_back(what);
+    }
+    std::vector<QuickRepaint> repaints;
+};
+
 class QuickEntry : public EditorTest {
   protected:
     ScriptedPasswordPrompt passwordPrompt;
+    ScriptedEditor editor;
+    RecordingRepaints recording;
+    std::vector<QuickRepaint>& repaints = recording.repaints;
     void SetUp() override {
         EditorTest::SetUp();
         TakeGridFromLayout(session());
@@ -82,17 +95,17 @@ class QuickEntry : public EditorTest {
             if (duringPrompt) duringPrompt();
             PromptCheck(session(), QStringLiteral("krank"));
         });
-        session().appointments.windows.editors.ShowOneTimeEditor = [this] { ++editorsOpened; };
-        SetQuickRepaintObserver(session(), [this](QuickRepaint r) { repaints.push_back(r); });
+        editor.Answer(session().appointments.windows.editors.oneTime);
+        session().planner.quickRepaints.Connect(recording);
     }
 
     void TearDown() override {
         // No quick action ever opens the editor or leaves a lock behind.
-        EXPECT_EQ(editorsOpened, 0);
+        EXPECT_EQ(editor.shown, 0);
         EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
         EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
                   QStringList());
-        SetQuickRepaintObserver(session(), nullptr);
+        session().planner.quickRepaints.Disconnect();
         session().staff.passwordPrompt.Disconnect();
         EditorTest::TearDown();
     }
@@ -126,9 +139,8 @@ class QuickEntry : public EditorTest {
         prompts = 0;
     }
 
-    int prompts = 0, editorsOpened = 0;
+    int prompts = 0;
     std::function<void()> duringPrompt;
-    std::vector<QuickRepaint> repaints;
 };
 
 // The record of a sick-day toggle (sickness administrator's password) or of

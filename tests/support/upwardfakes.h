@@ -5,9 +5,12 @@
 #include <functional>
 #include <utility>
 
+#include "appointments/appointmentssession.h"
 #include "core/coresession.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
+#include "office/preparedmail.h"
+#include "recurring/recurringsession.h"
 #include "staff/staffsession.h"
 #include "website/sitewriters.h"
 
@@ -118,4 +121,89 @@ class ScriptedPasswordPrompt : public PasswordPromptWindow {
   private:
     StaffLayer* session_ = nullptr;
     std::function<void()> answer_;
+};
+
+// An appointment editor as a test opens it: each showing counts and runs the
+// step. It lets go of its slot when it goes away.
+class ScriptedEditor : public AppointmentEditorWindow {
+  public:
+    ~ScriptedEditor() override {
+        if (slot_) slot_->Release(*this);
+    }
+    void Answer(AppointmentEditorSlot& slot, std::function<void()> step = nullptr) {
+        slot_ = &slot;
+        step_ = std::move(step);
+        slot.Connect(*this);
+    }
+    void ShowEditor() override {
+        ++shown;
+        if (step_) step_();
+    }
+    int shown = 0;
+
+  private:
+    AppointmentEditorSlot* slot_ = nullptr;
+    std::function<void()> step_;
+};
+
+// The employee chooser of the one-time editor: each showing runs the step.
+class ScriptedEmployeeChooser : public EnteringPersonChooser {
+  public:
+    ~ScriptedEmployeeChooser() override {
+        if (session_) session_->appointments.windows.employeeChooser.Release(*this);
+    }
+    void Answer(AppointmentsLayer& session, std::function<void()> step) {
+        session_ = &session;
+        step_ = std::move(step);
+        session.appointments.windows.employeeChooser.Connect(*this);
+    }
+    void ShowEmployeeChooser() override {
+        if (step_) step_();
+    }
+
+  private:
+    AppointmentsLayer* session_ = nullptr;
+    std::function<void()> step_;
+};
+
+// The time picker beside the clipboard caption: each showing answers with the step.
+class ScriptedCaptionTimePicker : public CaptionTimePickerWindow {
+  public:
+    ~ScriptedCaptionTimePicker() override {
+        if (session_) session_->appointments.windows.captionTimePicker.Release(*this);
+    }
+    void Answer(AppointmentsLayer& session, std::function<bool()> step) {
+        session_ = &session;
+        step_ = std::move(step);
+        session.appointments.windows.captionTimePicker.Connect(*this);
+    }
+    bool ShowCaptionTimePicker() override { return step_ && step_(); }
+
+  private:
+    AppointmentsLayer* session_ = nullptr;
+    std::function<bool()> step_;
+};
+
+// The day dialog: its repaints counted, the mails it was given kept and answered
+// with outcome.
+class RecordingDayDialog : public DayDialogWindow {
+  public:
+    ~RecordingDayDialog() override {
+        if (session_) session_->recurring.dayDialogWindow.Release(*this);
+    }
+    void ConnectTo(RecurringLayer& session) {
+        session_ = &session;
+        session.recurring.dayDialogWindow.Connect(*this);
+    }
+    void RepaintDayDialog() override { ++repaints; }
+    MailDialogOutcome ShowChangeNoticeMail(const PreparedMail& mail) override {
+        mails << mail;
+        return outcome;
+    }
+    int repaints = 0;
+    QList<PreparedMail> mails;
+    MailDialogOutcome outcome;
+
+  private:
+    RecurringLayer* session_ = nullptr;
 };

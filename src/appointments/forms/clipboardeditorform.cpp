@@ -73,10 +73,6 @@ bool ShowCaptionTimePicker(Session& session, ClipboardEditorLinks* windows) {
 }
 
 void InstallMainWindowCommands(Session& session, ClipboardEditorLinks* windows, bool install) {
-    session.appointments.windows.clipboard.ShowCaptionTimePicker =
-        install
-            ? std::function<bool()>([&session, windows] { return ShowCaptionTimePicker(session, windows); })
-            : std::function<bool()>();
     if (!windows) return;
     windows->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
@@ -207,17 +203,25 @@ TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWid
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [this] { ShowRecurringClipboard(session_); });
 
-    InstallTimePickerWriter(session_, 21, 21, [this](unsigned, const QStringList& texts) {
-        TakeClipboardPickedTimes(session_, texts);
-        ShowFields();
-    });
+    session_.appointments.windows.pickerTargets.Connect(21, 21, *this);
+    session_.appointments.windows.captionTimePicker.Connect(*this);
     InstallMainWindowCommands(session_, windows_, true);
 }
 
 TSchnellForm::~TSchnellForm() {
     session_.views.clipboardWindow.Release(*this);
+    session_.appointments.windows.captionTimePicker.Release(*this);
     InstallMainWindowCommands(session_, windows_, false);
-    InstallTimePickerWriter(session_, 21, 21, nullptr);
+    session_.appointments.windows.pickerTargets.Release(*this);
+}
+
+bool TSchnellForm::ShowCaptionTimePicker() {
+    return ::ShowCaptionTimePicker(session_, windows_);
+}
+
+void TSchnellForm::TakePickedTimes(unsigned, const QStringList& texts) {
+    TakeClipboardPickedTimes(session_, texts);
+    ShowFields();
 }
 
 void TSchnellForm::EmptyAppointmentClipboard() {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "appointments/appointmentclipboard.h"
+#include "appointments/timerangepicker.h"
 #include "core/forms/commandtarget.h"
 #include "core/viewhooks.h"
 
@@ -29,7 +31,10 @@ class ClipboardEditorLinks : public CommandTarget {
 // "  Inhalt der VELORIN - Zwischenablage für einmalige Termine": shows the
 // appointment clipboard, takes a new or changed appointment into it or empties
 // it. It also gives the main window its clipboard commands.
-class TSchnellForm : public QDialog, public AppointmentClipboardWindow {
+class TSchnellForm : public QDialog,
+                     public AppointmentClipboardWindow,
+                     public CaptionTimePickerWindow,
+                     public TimePickerTarget {
     Q_OBJECT
     Session& session_;               // the session the window works on
     ClipboardEditorLinks* windows_;  // first, so it is set before the controls are built
@@ -38,6 +43,10 @@ class TSchnellForm : public QDialog, public AppointmentClipboardWindow {
     explicit TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWidget* parent = nullptr);
     ~TSchnellForm() override;
     void EmptyAppointmentClipboard() override;
+    // The picker beside the main window's clipboard caption; false without a main window.
+    bool ShowCaptionTimePicker() override;
+    // Code 21: the clipboard's times.
+    void TakePickedTimes(unsigned code, const QStringList& texts) override;
 
     QComboBox* ArtCBox1;
     QFrame* FarbeShape1;

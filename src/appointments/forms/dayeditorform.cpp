@@ -160,15 +160,21 @@ TTermNeuForm::TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* p
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    session_.appointments.windows.editors.ShowOneTimeEditor = [this] { ShowModal(*this); };
-    session_.appointments.windows.employeeChooser.ShowEmployeeChooser = [this] {
-        if (windows_ && windows_->maWahlForm()) ShowModal(*windows_->maWahlForm());
-    };
+    session_.appointments.windows.editors.oneTime.Connect(*this);
+    session_.appointments.windows.employeeChooser.Connect(*this);
 }
 
 TTermNeuForm::~TTermNeuForm() {
-    session_.appointments.windows.editors.ShowOneTimeEditor = nullptr;
-    session_.appointments.windows.employeeChooser.ShowEmployeeChooser = nullptr;
+    session_.appointments.windows.editors.oneTime.Release(*this);
+    session_.appointments.windows.employeeChooser.Release(*this);
+}
+
+void TTermNeuForm::ShowEditor() {
+    ShowModal(*this);
+}
+
+void TTermNeuForm::ShowEmployeeChooser() {
+    if (windows_ && windows_->maWahlForm()) ShowModal(*windows_->maWahlForm());
 }
 
 void TTermNeuForm::ShowRow(int row) {

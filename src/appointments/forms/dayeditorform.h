@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <array>
 
+#include "appointments/dayeditgates.h"
+#include "appointments/dayeditorsave.h"
 #include "appointments/forms/appointmentrow.h"
 
 struct Session;
@@ -60,7 +62,7 @@ class TTermNeuRow : public AppointmentRow {
 // "  Einmalige Termine ändern": the ten rows of one employee-day. The day
 // dialog fills the rows and takes the day lock, which shows it; every way of
 // closing releases the lock and empties the rows.
-class TTermNeuForm : public QDialog {
+class TTermNeuForm : public QDialog, public AppointmentEditorWindow, public EnteringPersonChooser {
     Q_OBJECT
     Session& session_;         // the session the window works on
     DayEditorLinks* windows_;  // first, so it is set before the controls are built
@@ -68,6 +70,9 @@ class TTermNeuForm : public QDialog {
     // None where a test builds the form alone.
     explicit TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* parent = nullptr);
     ~TTermNeuForm() override;
+    void ShowEditor() override;
+    // The employee chooser of the main window, where there is one.
+    void ShowEmployeeChooser() override;
 
     std::array<TTermNeuRow*, 10> Rows;
     QLabel* ZeigTag2SText;

@@ -229,18 +229,22 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
-    InstallDayDialogRepaint(session_, [this] { update(); });
-    session_.recurring.dayDialogActions.showMail = [this](const PreparedMail& mail) {
-        TPdfEmailForm form(session_, this);
-        FillMailForm(form, mail);
-        ShowModal(form);
-        return MailDialogOutcome{form.ErrLabelTag == 1, form.TerminGeloeschtCBox->isChecked()};
-    };
+    session_.recurring.dayDialogWindow.Connect(*this);
 }
 
 TMaTerminForm::~TMaTerminForm() {
-    InstallDayDialogRepaint(session_, nullptr);
-    session_.recurring.dayDialogActions.showMail = nullptr;
+    session_.recurring.dayDialogWindow.Release(*this);
+}
+
+void TMaTerminForm::RepaintDayDialog() {
+    update();
+}
+
+MailDialogOutcome TMaTerminForm::ShowChangeNoticeMail(const PreparedMail& mail) {
+    TPdfEmailForm form(session_, this);
+    FillMailForm(form, mail);
+    ShowModal(form);
+    return MailDialogOutcome{form.ErrLabelTag == 1, form.TerminGeloeschtCBox->isChecked()};
 }
 
 void TMaTerminForm::showEvent(QShowEvent* event) {
@@ -262,7 +266,7 @@ void TMaTerminForm::ShowState() {
     SetColours(TermUeberSText, d.overlapCountHighlighted ? ToQColor(kLightGrey) : kSilver, ToQColor(185));
     NeuTermBtn->setVisible(d.oneTimeEditorOffered);
     WdhTerminBtn->setVisible(d.recurringEditorOffered);
-    WdhTerminBtn->setEnabled(static_cast<bool>(session_.appointments.windows.editors.ShowRecurringEditor));
+    WdhTerminBtn->setEnabled(session_.appointments.windows.editors.recurring.HasOwner());
     DruckBtn->setEnabled(d.printAllowed);
     ExportPdfBtn->setEnabled(d.pdfExportAllowed);
     if (ErwBesMemo->toPlainText() != d.extendedDescriptionText)

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPoint>
 
+#include "recurring/daydialogactions.h"
 #include "recurring/daydialoglist.h"
 
 struct Session;
@@ -18,12 +19,14 @@ class QPushButton;
 // "  Tagestermine anzeigen": the one-time and recurring appointments of one
 // employee-day, painted as a list of pages of ten, with the buttons that
 // open the two editors.
-class TMaTerminForm : public QDialog {
+class TMaTerminForm : public QDialog, public DayDialogWindow {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
     explicit TMaTerminForm(Session& session, QWidget* parent = nullptr);
     ~TMaTerminForm() override;
+    void RepaintDayDialog() override;
+    MailDialogOutcome ShowChangeNoticeMail(const PreparedMail& mail) override;
 
     QLabel* ZeigTag1SText;
     QLabel* StaticText2;

@@ -140,16 +140,22 @@ TWdhTerminForm::TWdhTerminForm(Session& session, RecurringEditorLinks* windows, 
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    session_.appointments.windows.editors.ShowRecurringEditor = [this] { ShowModal(*this); };
-    InstallTimePickerWriter(session_, 11, 20, [this](unsigned code, const QStringList& texts) {
-        SetRecurringRowTimes(session_, int(code) - 11, texts);
-        ShowRow(int(code) - 11);
-    });
+    session_.appointments.windows.editors.recurring.Connect(*this);
+    session_.appointments.windows.pickerTargets.Connect(11, 20, *this);
 }
 
 TWdhTerminForm::~TWdhTerminForm() {
-    session_.appointments.windows.editors.ShowRecurringEditor = nullptr;
-    InstallTimePickerWriter(session_, 11, 20, nullptr);
+    session_.appointments.windows.editors.recurring.Release(*this);
+    session_.appointments.windows.pickerTargets.Release(*this);
+}
+
+void TWdhTerminForm::ShowEditor() {
+    ShowModal(*this);
+}
+
+void TWdhTerminForm::TakePickedTimes(unsigned code, const QStringList& texts) {
+    SetRecurringRowTimes(session_, int(code) - 11, texts);
+    ShowRow(int(code) - 11);
 }
 
 void TWdhTerminForm::ShowRow(int row) {

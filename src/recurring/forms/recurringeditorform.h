@@ -2,7 +2,9 @@
 #include <QDialog>
 #include <array>
 
+#include "appointments/dayeditgates.h"
 #include "appointments/forms/appointmentrow.h"
+#include "appointments/timerangepicker.h"
 
 struct Session;
 
@@ -55,13 +57,16 @@ class TWdhTerminRow : public AppointmentRow {
 // "  Wiederkehrende Termine ändern": the ten recurring appointments of one
 // employee. The day dialog fills the rows and takes the editor lock, which
 // shows it; every way of closing releases the lock and empties the rows.
-class TWdhTerminForm : public QDialog {
+class TWdhTerminForm : public QDialog, public AppointmentEditorWindow, public TimePickerTarget {
     Q_OBJECT
     Session& session_;               // the session the window works on
     RecurringEditorLinks* windows_;  // first, so it is set before the controls are built
   public:
     explicit TWdhTerminForm(Session& session, RecurringEditorLinks* windows, QWidget* parent = nullptr);
     ~TWdhTerminForm() override;
+    void ShowEditor() override;
+    // Codes 11..20: the picked times of rows 1..10.
+    void TakePickedTimes(unsigned code, const QStringList& texts) override;
 
     std::array<TWdhTerminRow*, 10> Rows;
     QLabel* StaticText6;

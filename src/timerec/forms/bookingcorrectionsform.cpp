@@ -192,14 +192,16 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
         });
     }
     dateTargets_.Register(QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); });
-    InstallTimePickerWriter(session_, kPickerCode, kPickerCode, [this](unsigned, const QStringList& texts) {
-        const auto edits = TimeEdits();
-        for (int i = 0; i < 4 && i < texts.size(); ++i) edits[i]->setText(texts[i]);
-    });
+    session_.appointments.windows.pickerTargets.Connect(kPickerCode, kPickerCode, *this);
 }
 
 TZeitKorrForm::~TZeitKorrForm() {
-    InstallTimePickerWriter(session_, kPickerCode, kPickerCode, nullptr);
+    session_.appointments.windows.pickerTargets.Release(*this);
+}
+
+void TZeitKorrForm::TakePickedTimes(unsigned, const QStringList& texts) {
+    const auto edits = TimeEdits();
+    for (int i = 0; i < 4 && i < texts.size(); ++i) edits[i]->setText(texts[i]);
 }
 
 void TZeitKorrForm::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "appointments/timerangepicker.h"
 #include "core/forms/datepickertargets.h"
 #include "timerec/forms/accountwidgets.h"
 
@@ -17,11 +18,13 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
-class TZeitKorrForm : public QDialog {
+class TZeitKorrForm : public QDialog, public TimePickerTarget {
     Q_OBJECT
   public:
     explicit TZeitKorrForm(Session& session, QWidget* parent = nullptr);
     ~TZeitKorrForm() override;
+    // The four time fields.
+    void TakePickedTimes(unsigned code, const QStringList& texts) override;
 
     QListWidget* ZK_ViewAlleMaLBox;
     QStringList ZK_AlleMaLBox;  // the keys, same order

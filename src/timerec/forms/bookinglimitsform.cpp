@@ -57,17 +57,18 @@ TZeitGrenzenForm::TZeitGrenzenForm(Session& session, QWidget* parent) : QDialog(
     connect(MonateLoeschenBtn, &QPushButton::clicked, this, [this] { MonateLoeschenBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    InstallTimePickerWriter(session_, kFirstPickerCode, kFirstPickerCode + 11,
-                            [this](unsigned code, const QStringList& texts) {
-                                const int m = static_cast<int>(code - kFirstPickerCode);
-                                if (m < 0 || m > 11 || texts.size() < 2) return;
-                                ZGvSText[m]->setText(texts[0]);
-                                ZGbSText[m]->setText(texts[1]);
-                            });
+    session_.appointments.windows.pickerTargets.Connect(kFirstPickerCode, kFirstPickerCode + 11, *this);
 }
 
 TZeitGrenzenForm::~TZeitGrenzenForm() {
-    InstallTimePickerWriter(session_, kFirstPickerCode, kFirstPickerCode + 11, nullptr);
+    session_.appointments.windows.pickerTargets.Release(*this);
+}
+
+void TZeitGrenzenForm::TakePickedTimes(unsigned code, const QStringList& texts) {
+    const int m = static_cast<int>(code - kFirstPickerCode);
+    if (m < 0 || m > 11 || texts.size() < 2) return;
+    ZGvSText[m]->setText(texts[0]);
+    ZGbSText[m]->setText(texts[1]);
 }
 
 void TZeitGrenzenForm::showEvent(QShowEvent* event) {

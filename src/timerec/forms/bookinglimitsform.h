@@ -5,15 +5,19 @@
 #include <array>
 #include <functional>
 
+#include "appointments/timerangepicker.h"
+
 struct Session;
 class QLabel;
 class QPushButton;
 
-class TZeitGrenzenForm : public QDialog {
+class TZeitGrenzenForm : public QDialog, public TimePickerTarget {
     Q_OBJECT
   public:
     explicit TZeitGrenzenForm(Session& session, QWidget* parent = nullptr);
     ~TZeitGrenzenForm() override;
+    // The limits of months 1..12, one code each.
+    void TakePickedTimes(unsigned code, const QStringList& texts) override;
 
     std::array<QLabel*, 12> ZGvSText{};  // ZGv1SText … ZGv12SText (from)
     std::array<QLabel*, 12> ZGbSText{};  // ZGb1SText … ZGb12SText (to)

@@ -148,6 +148,14 @@ void TMaAnzTelForm::ClearValues() {
     ClearAccountSums(sums_, QStringLiteral(" für Zeitraum:"));
 }
 
+TMaAnzTelForm::~TMaAnzTelForm() {
+    session_.planner.contactCard.Release(*this);
+}
+
+void TMaAnzTelForm::ShowContactCard(const ContactCard& card) {
+    ShowFor(card);
+}
+
 void TMaAnzTelForm::ShowFor(const ContactCard& card) {
     MaSText->setText(card.employeeKey);
     const ContactCaptionsState& captions = session_.staff.contactCaptions;

@@ -14,10 +14,12 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-class TMaAnzTelForm : public QDialog {
+class TMaAnzTelForm : public QDialog, public ContactCardWindow {
     Q_OBJECT
   public:
     explicit TMaAnzTelForm(Session& session, QWidget* parent = nullptr);
+    ~TMaAnzTelForm() override;
+    void ShowContactCard(const ContactCard& card) override;
 
     QLabel* StaticText1;  // the employee's long name
     QLabel* MaSText;      // hidden: the key

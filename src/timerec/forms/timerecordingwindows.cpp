@@ -42,7 +42,7 @@ void InstallTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordin
     auto* graphic = new TMonatGrafikZeForm(session, parent);
     TimeRecordingLinks* main = &windows;
 
-    InstallContactCardShower(session, [card](const ContactCard& c) { card->ShowFor(c); });
+    session.planner.contactCard.Connect(*card);
     card->AskExportPath = [card](const QString& proposed) {
         return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
                                             QStringLiteral("Textdatei (*.txt)"));
@@ -115,5 +115,5 @@ void InstallTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordin
 }
 
 void UninstallTimeRecordingWindows(Session& session) {
-    InstallContactCardShower(session, nullptr);
+    session.planner.contactCard.Disconnect();
 }

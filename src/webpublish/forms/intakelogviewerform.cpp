@@ -202,13 +202,7 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, 
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
     dateTargets_.Register(kDateTarget, TerminTagEdit);
 
-    InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget,
-                            [this](unsigned, const QStringList& texts) {
-                                UzvEdit1->setText(texts[0]);
-                                UmvEdit1->setText(texts[1]);
-                                UzbEdit1->setText(texts[2]);
-                                UmbEdit1->setText(texts[3]);
-                            });
+    session_.appointments.windows.pickerTargets.Connect(kTimePickerTarget, kTimePickerTarget, *this);
     if (windows_)
         ShowTimePicker = [this](const QPoint& at) {
             TAuswZeitForm* picker = windows_->auswZeitForm();
@@ -220,7 +214,14 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, 
 
 TWebMailProtoForm::~TWebMailProtoForm() {
     session_.views.intakeLog.Release(*this);
-    InstallTimePickerWriter(session_, kTimePickerTarget, kTimePickerTarget, nullptr);
+    session_.appointments.windows.pickerTargets.Release(*this);
+}
+
+void TWebMailProtoForm::TakePickedTimes(unsigned, const QStringList& texts) {
+    UzvEdit1->setText(texts[0]);
+    UmvEdit1->setText(texts[1]);
+    UzbEdit1->setText(texts[2]);
+    UmbEdit1->setText(texts[3]);
 }
 
 void TWebMailProtoForm::ShowIntakeLog(const QDate& day) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "appointments/datepicker.h"
+#include "appointments/timerangepicker.h"
 #include "core/forms/datepickertargets.h"
 #include "webpublish/intakelog.h"
 
@@ -32,13 +33,15 @@ class IntakeLogLinks {
 // logs, one day at a time, picked in a month calendar that marks the days with
 // a log. A click on a logged entry fills the editor and tells whether the
 // entry is in the plan; "Speichern" / "Löschen" apply it again by hand.
-class TWebMailProtoForm : public QDialog, public IntakeLogWindow {
+class TWebMailProtoForm : public QDialog, public IntakeLogWindow, public TimePickerTarget {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
     explicit TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent = nullptr);
     ~TWebMailProtoForm() override;
     void ShowIntakeLog(const QDate& day) override;
+    // The entry's four time fields.
+    void TakePickedTimes(unsigned code, const QStringList& texts) override;
 
     // Opens modally on the log of day.
     void ShowForDay(const QDate& day);
