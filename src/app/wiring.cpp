@@ -1,13 +1,19 @@
 #include "app/wiring.h"
 
+#include <QGuiApplication>
 #include <QObject>
 
 #include "app/mainform.h"
 #include "app/polledunits.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/datepickerform.h"
+#include "core/busycursor.h"
 #include "core/forms/helpwindow.h"
+#include "core/forms/messageboxform.h"
+#include "core/forms/noticewindowform.h"
+#include "core/messages.h"
 #include "exchange/forms/icalendarform.h"
+#include "office/forms/folderpickerdialog.h"
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
@@ -42,6 +48,8 @@ struct UnitImplementers : QObject {
         session.webPublish.uploadOwners.Release(uploadSteps);
         session.staff.workstationWatch.Release(employeeWatch);
         ReleaseCoreStepUnits();
+        // The desktop's folder picker.
+        session.folderPicker.Release(folderPicker);
     }
 
     // The implementers of core's calendar, holiday, ways-out, opening and program-end calls.
@@ -65,6 +73,43 @@ struct UnitImplementers : QObject {
     PlannerOpeningSteps openingSteps{session};
     EmployeeSelectionChoice chosenSelection{session};
     WebTransferCancel transfers{session};
+    // The desktop's folder picker.
+    FolderPickerDialog folderPicker;
+};
+
+// The desktop's message box and notice window: the main window's.
+class MainMessageWindows : public MessageWindow {
+  public:
+    explicit MainMessageWindows(TMainForm& mainWindow) : mainWindow_(mainWindow) {}
+    int Ask(const QString& text, int kind) override {
+        return mainWindow_.zeigeNachrichtForm()->Ask(text, kind);
+    }
+    void ShowNotice(const QString& text) override { mainWindow_.zeigeBotschaftForm()->ShowText(text); }
+
+  private:
+    TMainForm& mainWindow_;
+};
+
+// The window system's wait cursor.
+class WaitCursor : public BusyCursor {
+  public:
+    void ShowBusy(bool busy) override {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+// The desktop's implementers live as long as the main window, whose child they are.
+struct DesktopImplementers : QObject {
+    explicit DesktopImplementers(TMainForm& mainWindow) : QObject(&mainWindow), messages(mainWindow) {}
+    ~DesktopImplementers() override {
+        Dialogs().messageWindow.Release(messages);
+        DesktopCursor().Release(cursor);
+    }
+    MainMessageWindows messages;
+    WaitCursor cursor;
 };
 
 }  // namespace
@@ -101,6 +146,8 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     session.openingSteps.Connect(units->openingSteps);
     session.waysOut.chosenSelection.Connect(units->chosenSelection);
     session.waysOut.transfers.Connect(units->transfers);
+    // The desktop's folder picker.
+    session.folderPicker.Connect(units->folderPicker);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -142,6 +189,19 @@ void DisconnectUpwardCalls(Session& session) {
     poll.staffSteps.Disconnect();
     poll.folderReopening.Disconnect();
     poll.eventLog.Disconnect();
+    // The desktop's folder picker.
+    session.folderPicker.Disconnect();
+}
+
+void ConnectDesktopWindows(TMainForm& mainWindow) {
+    auto* desktop = new DesktopImplementers(mainWindow);
+    Dialogs().messageWindow.Connect(desktop->messages);
+    DesktopCursor().Connect(desktop->cursor);
+}
+
+void DisconnectDesktopWindows() {
+    Dialogs().messageWindow.Disconnect();
+    DesktopCursor().Disconnect();
 }
 
 PolledUnits::PolledUnits(Session& s)

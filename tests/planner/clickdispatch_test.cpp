@@ -30,6 +30,7 @@
 #include "platform/registry.h"
 #include "session/session.h"
 #include "support/testtime.h"
+#include "support/upwardfakes.h"
 #include "vacation/vacationaccounts.h"
 
 namespace {
@@ -96,7 +97,6 @@ class ClickDispatch : public PlannerTest {
         ResetClickActions(session());
         session().planner.clickWindows = ClickWindowHooks{};
         InstallContactCardShower(session(), nullptr);
-        InstallNoticeHandler(nullptr);
         session().appointments.windows.clipboard = {};
         session().folderSettings.cloudMode = false;
         session().windowLayout.tickerHeight = 0;
@@ -273,7 +273,8 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     ConnectUpwardCalls(session(), *mainWindow);
     // The rows are the fixture's: the employee units' poll steps stay out.
     session().pollCalls.staffSteps.Disconnect();
-    InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
+    ScriptedMessageWindow window;
+    window.onNotice = [this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); };
     session().appointments.clipboard.AppointmentClipboardEntry =
         QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);

@@ -72,7 +72,7 @@ bool ShowCaptionTimePicker(Session& session, ClipboardEditorLinks* windows) {
     return ShowModal(*picker) == QDialog::Accepted;
 }
 
-void InstallMainWindowCommands(Session& session, ClipboardEditorLinks* windows, bool install) {
+void ConnectMainWindowCommands(Session& session, ClipboardEditorLinks* windows, bool install) {
     session.appointments.windows.clipboard.ShowCaptionTimePicker =
         install
             ? std::function<bool()>([&session, windows] { return ShowCaptionTimePicker(session, windows); })
@@ -211,12 +211,12 @@ TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWid
         TakeClipboardPickedTimes(session_, texts);
         ShowFields();
     });
-    InstallMainWindowCommands(session_, windows_, true);
+    ConnectMainWindowCommands(session_, windows_, true);
 }
 
 TSchnellForm::~TSchnellForm() {
     session_.views.clipboardWindow.Release(*this);
-    InstallMainWindowCommands(session_, windows_, false);
+    ConnectMainWindowCommands(session_, windows_, false);
     InstallTimePickerWriter(session_, 21, 21, nullptr);
 }
 
