@@ -138,6 +138,16 @@ void BM_WholeSiteFifteenMonths(benchmark::State& state, Session& session) {
     state.counters["web_cpu_per_wall_300x15"] = run.cpu / std::max(1e-9, run.wall);
 }
 
+// A message would stop the run: it is printed and answered "Ja".
+class PrintedMessages : public MessageWindow {
+  public:
+    int Ask(const QString& text, int) override {
+        fprintf(stderr, "%s\n", qPrintable(text));
+        return 1;
+    }
+    void ShowNotice(const QString& text) override { fprintf(stderr, "%s\n", qPrintable(text)); }
+};
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
@@ -160,12 +170,8 @@ int main(int argc, char** argv) {
     Identity::SetComputerNameOverride(QStringLiteral("PC-BENCH"));
     Clock::SetFixed(kNow);
     Clock::SetInstantWaits(true);
-    // A message would stop the run: it is printed and answered "Ja".
-    InstallMessageHandler([](const QString& text, int) {
-        fprintf(stderr, "%s\n", qPrintable(text));
-        return 1;
-    });
-    InstallNoticeHandler([](const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); });
+    PrintedMessages printed;
+    Dialogs().messageWindow.Connect(printed);
     const auto session = std::make_unique<Session>();
     RegisterBenchmarks(*session);
     benchmark::Initialize(&argc, argv);

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -20,7 +19,6 @@
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
-#include "core/busycursor.h"
 #include "core/datafolderchoice.h"
 #include "core/extrafreedays.h"
 #include "core/forms/aboutform.h"
@@ -33,12 +31,10 @@
 #include "core/forms/noticewindowform.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/schoolholidaysform.h"
-#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/upwardcalls.h"
 #include "exchange/forms/icalendarform.h"
 #include "office/forms/excelform.h"
-#include "office/forms/folderpickerdialog.h"
 #include "office/forms/mailaccountform.h"
 #include "office/forms/mailform.h"
 #include "office/forms/uploadconnectionform.h"
@@ -232,18 +228,9 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();
-    InstallTimeRecordingWindows(session, w, *w);
-    InstallVacationOverviewWindows(session, w, *w);
-    InstallMessageHandler(
-        [w](const QString& text, int kind) { return w->zeigeNachrichtForm()->Ask(text, kind); });
-    InstallNoticeHandler([w](const QString& text) { w->zeigeBotschaftForm()->ShowText(text); });
-    InstallFolderPickerDialog(session);
-    InstallBusyCursorHandler([](bool busy) {
-        if (busy)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
+    CreateTimeRecordingWindows(session, w, *w);
+    CreateVacationOverviewWindows(session, w, *w);
+    ConnectDesktopWindows(*w);
     ConnectUpwardCalls(session, *w);
     // From here on every step offered to the units above must have its owner.
     CheckUpwardCalls(&session.upwardScope);
@@ -253,9 +240,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     DisconnectUpwardCalls(mainWindow->session());
     UninstallTimeRecordingWindows(mainWindow->session());
-    InstallFolderPicker(mainWindow->session(), nullptr);
-    InstallBusyCursorHandler(nullptr);
-    InstallMessageHandler(nullptr);
-    InstallNoticeHandler(nullptr);
+    DisconnectDesktopWindows();
     mainWindow.reset();
 }

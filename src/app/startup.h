@@ -20,10 +20,10 @@ bool LoadGermanQtTexts();
 // windows; so does the test support for each session it starts.
 void InstallStepOwners(Session& session);
 // Creates the main window and every window it owns in their fixed order, and
-// installs the message box and the notice window behind the message
+// connects the message box and the notice window behind the message
 // functions. The windows work on session; the caller owns the main window for
 // the run and keeps session alive while it lives.
 std::unique_ptr<TMainForm> CreateForms(Session& session);
-// Removes the message handlers and deletes the main window with its windows,
+// Disconnects the message windows and deletes the main window with its windows,
 // last created first.
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow);

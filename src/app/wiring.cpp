@@ -1,14 +1,20 @@
 #include "app/wiring.h"
 
+#include <QGuiApplication>
 #include <QObject>
 
 #include "app/mainform.h"
 #include "app/polledunits.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/datepickerform.h"
+#include "core/busycursor.h"
 #include "core/forms/helpwindow.h"
+#include "core/forms/messageboxform.h"
+#include "core/forms/noticewindowform.h"
+#include "core/messages.h"
 #include "exchange/forms/icalendarform.h"
 #include "planner/clickdispatch.h"
+#include "office/forms/folderpickerdialog.h"
 #include "planner/forms/timerform.h"
 #include "planner/maintimer.h"
 #include "planner/quickentry.h"
@@ -44,6 +50,8 @@ struct UnitImplementers : QObject {
         session.webPublish.uploadOwners.Release(uploadSteps);
         session.staff.workstationWatch.Release(employeeWatch);
         ReleaseCoreStepUnits();
+        // The desktop's folder picker.
+        session.folderPicker.Release(folderPicker);
         ReleasePlannerCellUnits();
     }
 
@@ -77,6 +85,43 @@ struct UnitImplementers : QObject {
     // The planner's cell actions and the quick entries' repaints.
     PlannerClickActions clickActions;
     PlannerQuickEntryRepaints quickRepaints;
+    // The desktop's folder picker.
+    FolderPickerDialog folderPicker;
+};
+
+// The desktop's message box and notice window: the main window's.
+class MainMessageWindows : public MessageWindow {
+  public:
+    explicit MainMessageWindows(TMainForm& mainWindow) : mainWindow_(mainWindow) {}
+    int Ask(const QString& text, int kind) override {
+        return mainWindow_.zeigeNachrichtForm()->Ask(text, kind);
+    }
+    void ShowNotice(const QString& text) override { mainWindow_.zeigeBotschaftForm()->ShowText(text); }
+
+  private:
+    TMainForm& mainWindow_;
+};
+
+// The window system's wait cursor.
+class WaitCursor : public BusyCursor {
+  public:
+    void ShowBusy(bool busy) override {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+// The desktop's implementers live as long as the main window, whose child they are.
+struct DesktopImplementers : QObject {
+    explicit DesktopImplementers(TMainForm& mainWindow) : QObject(&mainWindow), messages(mainWindow) {}
+    ~DesktopImplementers() override {
+        Dialogs().messageWindow.Release(messages);
+        DesktopCursor().Release(cursor);
+    }
+    MainMessageWindows messages;
+    WaitCursor cursor;
 };
 
 }  // namespace
@@ -117,6 +162,8 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     // the planner and the appointments open connect themselves.
     session.planner.clickActions.Connect(units->clickActions);
     session.planner.quickRepaints.Connect(units->quickRepaints);
+    // The desktop's folder picker.
+    session.folderPicker.Connect(units->folderPicker);
 }
 
 void DisconnectUpwardCalls(Session& session) {
@@ -161,6 +208,19 @@ void DisconnectUpwardCalls(Session& session) {
     // The planner's cell actions and the quick entries' repaints.
     session.planner.clickActions.Disconnect();
     session.planner.quickRepaints.Disconnect();
+    // The desktop's folder picker.
+    session.folderPicker.Disconnect();
+}
+
+void ConnectDesktopWindows(TMainForm& mainWindow) {
+    auto* desktop = new DesktopImplementers(mainWindow);
+    Dialogs().messageWindow.Connect(desktop->messages);
+    DesktopCursor().Connect(desktop->cursor);
+}
+
+void DisconnectDesktopWindows() {
+    Dialogs().messageWindow.Disconnect();
+    DesktopCursor().Disconnect();
 }
 
 PolledUnits::PolledUnits(Session& s)

@@ -10,3 +10,9 @@ class TMainForm;
 void ConnectUpwardCalls(Session& session, TMainForm& mainWindow);
 // Undoes ConnectUpwardCalls before the windows go.
 void DisconnectUpwardCalls(Session& session);
+
+// Connects the desktop's message box, notice window and hourglass, one for the
+// process, to mainWindow's windows and the window system's cursor.
+void ConnectDesktopWindows(TMainForm& mainWindow);
+// Undoes ConnectDesktopWindows before the windows go.
+void DisconnectDesktopWindows();

@@ -1,16 +1,10 @@
 #include "core/busycursor.h"
 
-namespace {
-BusyCursorHandler& handler() {
-    static BusyCursorHandler h;
-    return h;
-}
-}  // namespace
-
-void InstallBusyCursorHandler(BusyCursorHandler h) {
-    handler() = std::move(h);
+BusyCursorSlot& DesktopCursor() {
+    static BusyCursorSlot cursor{"DesktopCursor()"};
+    return cursor;
 }
 
 void ShowBusyCursor(bool busy) {
-    if (handler()) handler()(busy);
+    DesktopCursor()->ShowBusy(busy);
 }

@@ -78,6 +78,6 @@ struct CoreSession {
     HolidayHooks holidayHooks;
     WaysOutCalls waysOut;
     FirstOpeningStepsSlot openingSteps{"session.openingSteps"};
-    // Installed by the windows, kept across a folder change (see StartFreshSession).
-    FolderPicker folderPicker;
+    // Connected by the program, kept across a folder change (see StartFreshSession).
+    FolderPickerSlot folderPicker{"session.folderPicker"};
 };

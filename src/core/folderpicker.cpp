@@ -6,15 +6,10 @@
 
 #include "core/coresession.h"
 
-void InstallFolderPicker(CoreSession& session, FolderPicker picker) {
-    session.folderPicker = std::move(picker);
-}
-
 bool TSelectDir::Execute(CoreSession& session) {
     SelectedFolder.clear();
-    const FolderPicker& picker = session.folderPicker;
-    if (!picker) return false;
-    const std::optional<QString> chosen = picker(titel_, rootDir_.left(519), startDir_.left(259));
+    const std::optional<QString> chosen =
+        session.folderPicker->PickFolder(titel_, rootDir_.left(519), startDir_.left(259));
     // Only a folder of the file system counts.
     if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return false;
     SelectedFolder = *chosen;

@@ -1,10 +1,11 @@
 #pragma once
 // A folder picker component: a caller sets a title, a root folder and a start
 // folder, runs Execute and reads the chosen folder. The dialog itself is the
-// program's (installed by the windows); tests install a scripted one.
+// program's (connected by the windows); tests connect a scripted one.
 #include <QString>
-#include <functional>
 #include <optional>
+
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 
@@ -52,12 +53,25 @@ class TSelectDir {
     int options_ = 0;
 };
 
-// Shows a folder picker with title, root and start folder; the chosen path, or
-// nothing when the user cancelled.
-using FolderPicker =
-    std::function<std::optional<QString>(const QString& title, const QString& root, const QString& start)>;
-// Kept in the core part of session.
-void InstallFolderPicker(CoreSession& session, FolderPicker picker);
+// The program's folder picker dialog.
+class FolderPickerWindow {
+  public:
+    virtual ~FolderPickerWindow() = default;
+    // Shows a folder picker with title, root and start folder; the chosen path,
+    // or nothing when the user cancelled.
+    virtual std::optional<QString> PickFolder(const QString& title, const QString& root,
+                                              const QString& start) = 0;
+};
+
+// Unconnected: nothing shows and nothing is chosen.
+class IdleFolderPickerWindow : public FolderPickerWindow {
+  public:
+    std::optional<QString> PickFolder(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+
+using FolderPickerSlot = UpwardSlot<FolderPickerWindow, IdleFolderPickerWindow>;
 
 // The folder a picker opens in: start when it is a folder; else the root, where
 // "Desktop" is the user's desktop folder; else the home folder.

@@ -7,20 +7,32 @@ DesktopDialogs& Dialogs() {
     return dialogs;
 }
 
-void InstallMessageHandler(MessageHandler handler) {
-    Dialogs().messageHandler = std::move(handler);
+int IdleMessageWindow::Ask(const QString& text, int) {
+    std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
+    return 99;
 }
-void InstallNoticeHandler(NoticeHandler handler) {
-    Dialogs().noticeHandler = std::move(handler);
+
+void IdleMessageWindow::ShowNotice(const QString& text) {
+    std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
+}
+
+MessageWindowInFront::MessageWindowInFront()
+    : behind_(*Dialogs().messageWindow), behindConnected_(Dialogs().messageWindow.HasOwner()) {
+    Dialogs().messageWindow.Connect(*this);
+}
+
+MessageWindowInFront::~MessageWindowInFront() {
+    // A window connected since stays.
+    if (&*Dialogs().messageWindow != this) return;
+    if (behindConnected_)
+        Dialogs().messageWindow.Connect(behind_);
+    else
+        Dialogs().messageWindow.Disconnect();
 }
 
 int AskUser(const QString& text, int kind) {
     DesktopDialogs& d = Dialogs();
-    int result = 99;
-    if (d.messageHandler)
-        result = d.messageHandler(text, kind);
-    else
-        std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
+    const int result = d.messageWindow->Ask(text, kind);
     d.lastAnswer = static_cast<DialogAnswer>(result);
     return result;
 }
@@ -37,10 +49,7 @@ int ShowNotYetAvailable() {
 void ShowNotice(const QString& text) {
     DesktopDialogs& d = Dialogs();
     d.noModalDialogOpen = false;
-    if (d.noticeHandler)
-        d.noticeHandler(text);
-    else
-        std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
+    d.messageWindow->ShowNotice(text);
     d.noModalDialogOpen = true;
 }
 

@@ -1,16 +1,33 @@
 #pragma once
 // The program's own message box, reached from the logic layer. The program
-// installs the window; tests install a recorder with scripted answers.
+// connects the window; tests connect a recorder with scripted answers.
 #include <QString>
 #include <functional>
 
+#include "core/upwardcalls.h"
+
 class QDialog;
 
-// Kinds of AskUser: 0 "OK", 10 "Ja"/"Nein", 20 "OK"/"Abbrechen".
-// The handler returns 1 (yes/OK), 0 (no/cancel) or 99 (closed otherwise or not shown).
-using MessageHandler = std::function<int(const QString& text, int kind)>;
-// The borderless notice window: shows text modally; no answer.
-using NoticeHandler = std::function<void(const QString& text)>;
+// The message box and the borderless notice window.
+class MessageWindow {
+  public:
+    virtual ~MessageWindow() = default;
+    // Kinds: 0 "OK", 10 "Ja"/"Nein", 20 "OK"/"Abbrechen". Returns 1 (yes/OK),
+    // 0 (no/cancel) or 99 (closed otherwise or not shown).
+    virtual int Ask(const QString& text, int kind) = 0;
+    // Shows text modally; no answer.
+    virtual void ShowNotice(const QString& text) = 0;
+};
+
+// Unconnected: the text goes to stderr and nothing is answered (99).
+class IdleMessageWindow : public MessageWindow {
+  public:
+    int Ask(const QString& text, int kind) override;
+    void ShowNotice(const QString& text) override;
+};
+
+using MessageWindowSlot = UpwardSlot<MessageWindow, IdleMessageWindow>;
+
 // Called with a dialog ShowModal shows, in place of the modal loop (tests).
 using ModalHook = std::function<void(QDialog&)>;
 
@@ -20,10 +37,9 @@ enum class DialogAnswer { No = 0, Yes = 1, None = 99 };
 // The desktop's dialogs: a process-wide service like the clock, not state of a
 // data folder. There is one screen whatever folder is open, so whether a modal
 // dialog shows and what the message box answered last belong here, beside the
-// handlers that show them.
+// window that shows them.
 struct DesktopDialogs {
-    MessageHandler messageHandler;
-    NoticeHandler noticeHandler;
+    MessageWindowSlot messageWindow{"Dialogs().messageWindow"};
     ModalHook modalHook;
     // False while a modal dialog shows, so the timer leaves its periodic work.
     bool noModalDialogOpen = true;
@@ -33,8 +49,24 @@ struct DesktopDialogs {
 // The program's one dialog service.
 DesktopDialogs& Dialogs();
 
-void InstallMessageHandler(MessageHandler handler);
-void InstallNoticeHandler(NoticeHandler handler);
+// A message window put in front of the connected one while it lives (a run
+// that meets the same message for every entry, a test that watches one kind of
+// message): what it does not take itself it hands on to the one behind, and
+// when it goes the one behind is connected again.
+class MessageWindowInFront : public MessageWindow {
+  public:
+    MessageWindowInFront();
+    ~MessageWindowInFront() override;
+    MessageWindowInFront(const MessageWindowInFront&) = delete;
+    MessageWindowInFront& operator=(const MessageWindowInFront&) = delete;
+    int Ask(const QString& text, int kind) override { return behind_.Ask(text, kind); }
+    void ShowNotice(const QString& text) override { behind_.ShowNotice(text); }
+
+  private:
+    // The window connected before, or the idle one.
+    MessageWindow& behind_;
+    bool behindConnected_;
+};
 
 // A notice with one "OK" button; returns the answer left in Dialogs().lastAnswer.
 int ShowMessageDialog(const QString& text);

@@ -750,24 +750,19 @@ class IntakeMarker {
 
 // A run meets the same refusal for every entry (a month lock left behind):
 // the first shows, every one goes into the action log.
-class OneNoticePerRun {
+class OneNoticePerRun : public MessageWindowInFront {
   public:
-    explicit OneNoticePerRun(WebUploadState& state) : state_(state), previous_(Dialogs().messageHandler) {
-        Dialogs().messageHandler = [this](const QString& text, int kind) {
-            if (kind != 0) return previous_ ? previous_(text, kind) : 99;
-            Log(state_, QStringLiteral("  ") + text.simplified(), LogColour::Red);
-            if (shown_) return 1;
-            shown_ = true;
-            return previous_ ? previous_(text, kind) : 99;
-        };
+    explicit OneNoticePerRun(WebUploadState& state) : state_(state) {}
+    int Ask(const QString& text, int kind) override {
+        if (kind != 0) return MessageWindowInFront::Ask(text, kind);
+        Log(state_, QStringLiteral("  ") + text.simplified(), LogColour::Red);
+        if (shown_) return 1;
+        shown_ = true;
+        return MessageWindowInFront::Ask(text, kind);
     }
-    ~OneNoticePerRun() { Dialogs().messageHandler = previous_; }
-    OneNoticePerRun(const OneNoticePerRun&) = delete;
-    OneNoticePerRun& operator=(const OneNoticePerRun&) = delete;
 
   private:
     WebUploadState& state_;
-    MessageHandler previous_;
     bool shown_ = false;
 };
 

@@ -28,6 +28,7 @@
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -253,19 +254,21 @@ TEST_F(FirstShowTest, IdleHandlerActsOnceAfterTheFirstShow) {
 }
 
 TEST_F(FirstShowTest, FolderButtonFillsThePath) {
-    InstallFolderPicker(session(), [this](const QString& title, const QString& root, const QString&) {
-        EXPECT_EQ(title, "Ordner mit Velorin-Dateien (*.vld) auswählen");
-        EXPECT_EQ(root, "Desktop");
-        return std::optional<QString>(dataFolder);
-    });
-    mainWindow->maOpenForm()->FormShow();
-    mainWindow->maOpenForm()->OrdnerBtn->click();
-    EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), dataFolder);
+    {
+        const ScriptedFolderPicker picker(
+            session(), [this](const QString& title, const QString& root, const QString&) {
+                EXPECT_EQ(title, "Ordner mit Velorin-Dateien (*.vld) auswählen");
+                EXPECT_EQ(root, "Desktop");
+                return std::optional<QString>(dataFolder);
+            });
+        mainWindow->maOpenForm()->FormShow();
+        mainWindow->maOpenForm()->OrdnerBtn->click();
+        EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), dataFolder);
+    }
 
-    InstallFolderPicker(
+    const ScriptedFolderPicker cancelled(
         session(), [](const QString&, const QString&, const QString&) { return std::optional<QString>(); });
     mainWindow->maOpenForm()->Edit1->setText("bleibt");
     mainWindow->maOpenForm()->OrdnerBtn->click();
     EXPECT_EQ(mainWindow->maOpenForm()->Edit1->text(), "bleibt");
-    InstallFolderPicker(session(), nullptr);
 }

@@ -18,6 +18,7 @@
 #include "core/noticewindow.h"
 #include "support/testenv.h"
 #include "support/testtime.h"
+#include "support/upwardfakes.h"
 
 namespace {
 // Ten pixels per character keeps the arithmetic visible.
@@ -80,6 +81,43 @@ TEST(MessageBoxLayout, ButtonsByKind) {
     EXPECT_EQ(okCancel.neinCaption, QStringLiteral("Abbrechen"));
 
     EXPECT_EQ(LayOutMessageBox(QString(), 0, 12, TenPerChar).labelHeight, 2 * 21);  // 12 * 1.7 + 1 = 21.4
+}
+
+class MessageWindowInFrontTest : public VelorinTest {};
+
+// A window put in front takes only its own kind of call, and when it goes the
+// window behind it answers again; a window connected meanwhile stays.
+TEST_F(MessageWindowInFrontTest, HandsOnWhatItDoesNotTakeAndGivesTheSlotBack) {
+    QStringList notices;
+    {
+        ScriptedMessageWindow front;
+        front.onNotice = [&](const QString& text) { notices << text; };
+        {
+            ScriptedMessageWindow refusing;
+            refusing.onAsk = [](const QString&, int) { return 0; };
+            EXPECT_EQ(AskUser(QStringLiteral("innen"), 10), 0);
+            ShowNotice(QStringLiteral("durchgereicht"));
+        }
+        EXPECT_EQ(AskUser(QStringLiteral("weiter"), 10), 1);
+        ShowNotice(QStringLiteral("vorn"));
+    }
+    ShowNotice(QStringLiteral("hinten"));
+    EXPECT_EQ(notices, (QStringList{"durchgereicht", "vorn"}));
+    EXPECT_EQ(messages.Texts(), (QStringList{"weiter", "hinten"}));
+
+    Dialogs().messageWindow.Disconnect();
+    { const ScriptedMessageWindow alone; }
+    EXPECT_FALSE(Dialogs().messageWindow.HasOwner());
+
+    Dialogs().messageWindow.Connect(messages);
+    {
+        auto front = std::make_unique<ScriptedMessageWindow>();
+        const MessageRecorder later;
+        front.reset();
+        ShowNotice(QStringLiteral("später"));
+        EXPECT_EQ(later.Texts(), QStringList{"später"});
+    }
+    Dialogs().messageWindow.Connect(messages);
 }
 
 // The windows as the program creates them, with the message functions behind them.

@@ -221,15 +221,13 @@ TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
 }
 
 TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
-    QList<bool> cursor;
-    InstallBusyCursorHandler([&cursor](bool busy) { cursor << busy; });
+    RecordingBusyCursor cursor;
     Write("dv202403.vld", {"20240301AB=E0800#"}, -60);
     Write("~dv202403.vld", {}, -1);
     const QDateTime before = Clock::Now();
     RefreshChangedFiles(session());
-    InstallBusyCursorHandler(nullptr);
     EXPECT_EQ(before.msecsTo(Clock::Now()), 2000);
-    EXPECT_EQ(cursor, (QList<bool>{true, false}));
+    EXPECT_EQ(cursor.switches, (QList<bool>{true, false}));
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E0800#"});
 }
 

@@ -9,6 +9,7 @@
 #include "office/forms/folderpickerdialog.h"
 #include "session/session.h"
 #include "support/qtprinters.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -18,18 +19,19 @@ struct PickerCall {
 
 class SelectDirTest : public ::testing::Test {
   protected:
-    void TearDown() override { InstallFolderPicker(session(), nullptr); }
     // A picker that records its call and answers with answer.
     void Answer(std::optional<QString> answer) {
-        InstallFolderPicker(session(), [this, answer](const QString& t, const QString& r, const QString& s) {
-            calls.push_back({t, r, s});
-            return answer;
-        });
+        picker = std::make_unique<ScriptedFolderPicker>(
+            session(), [this, answer](const QString& t, const QString& r, const QString& s) {
+                calls.push_back({t, r, s});
+                return answer;
+            });
     }
     Session& session() { return session_; }
     std::vector<PickerCall> calls;
     QTemporaryDir folder;
     Session session_;
+    std::unique_ptr<ScriptedFolderPicker> picker;
 };
 
 }  // namespace
@@ -87,7 +89,8 @@ TEST_F(SelectDirTest, TheProgramsPickerOpensOnTheDesktop) {
     const QString desktop = folder.path() + "/Desktop", data = folder.path() + "/daten";
     QDir().mkpath(desktop);
     QDir().mkpath(data);
-    InstallFolderPickerDialog(session());
+    FolderPickerDialog dialog;
+    session().folderPicker.Connect(dialog);
     QString openedIn;
     ScopedModalHook hook([&openedIn](QDialog& d) {
         auto* dialog = qobject_cast<QFileDialog*>(&d);

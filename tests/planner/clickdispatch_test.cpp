@@ -30,6 +30,7 @@
 #include "platform/registry.h"
 #include "session/session.h"
 #include "support/testtime.h"
+#include "support/upwardfakes.h"
 #include "vacation/vacationaccounts.h"
 
 namespace {
@@ -107,7 +108,6 @@ class ClickDispatch : public PlannerTest {
     void TearDown() override {
         mainWindow.reset();
         dispatchLog.Release();
-        InstallNoticeHandler(nullptr);
         session().folderSettings.cloudMode = false;
         session().windowLayout.tickerHeight = 0;
         messages.Clear();
@@ -322,7 +322,8 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     // The rows are the fixture's: the employee units' poll steps stay out.
     session().pollCalls.staffSteps.Disconnect();
     dispatchLog.ConnectTo(session());
-    InstallNoticeHandler([this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); });
+    ScriptedMessageWindow window;
+    window.onNotice = [this](const QString& text) { mainWindow->zeigeBotschaftForm()->ShowText(text); };
     session().appointments.clipboard.AppointmentClipboardEntry =
         QStringLiteral("S10001100Vorher");  // not yet pasted
     Show(0, 5);

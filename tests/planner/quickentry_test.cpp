@@ -519,12 +519,13 @@ TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
         Day({});
         Clip(QStringLiteral("E08001000Neu"));
         QStringList seen;
-        InstallMessageHandler([&](const QString& text, int) {
+        ScriptedMessageWindow window;
+        window.onAsk = [&](const QString& text, int) {
             StringList locks;
             LoadDataFile(session(), session().catalogue.DayLocksFilePath, locks);
             seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
             return 1;
-        });
+        };
         RunAction(session(), a);
         EXPECT_EQ(seen, QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld ) / gesperrt"});
         EXPECT_EQ(MonthFile().size(), 1);

@@ -26,21 +26,21 @@
 #include "webpublish/webpublishing.h"
 
 MessageRecorder::MessageRecorder() {
-    InstallMessageHandler([this](const QString& text, int kind) {
-        shown_.push_back({text, kind});
-        if (!answers_.empty()) {
-            const int a = answers_.front();
-            answers_.pop_front();
-            return a;
-        }
-        return defaultAnswer;
-    });
-    InstallNoticeHandler([this](const QString& text) { shown_.push_back({text, -1}); });
+    Dialogs().messageWindow.Connect(*this);
 }
 
 MessageRecorder::~MessageRecorder() {
-    InstallMessageHandler(nullptr);
-    InstallNoticeHandler(nullptr);
+    Dialogs().messageWindow.Disconnect();
+}
+
+int MessageRecorder::Ask(const QString& text, int kind) {
+    shown_.push_back({text, kind});
+    if (!answers_.empty()) {
+        const int a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    return defaultAnswer;
 }
 
 QStringList MessageRecorder::Texts() const {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/polledunits.h"
+#include "core/messages.h"
 #include "session/session.h"
 #include "support/webpublishunits.h"
 
@@ -25,10 +26,14 @@ struct RecordedMessage {
 class TMainForm;
 class CoreStepUnits;
 
-class MessageRecorder {
+class MessageRecorder : public MessageWindow {
   public:
-    MessageRecorder();                                       // installs itself
-    ~MessageRecorder();                                      // uninstalls
+    MessageRecorder();            // connects itself
+    ~MessageRecorder() override;  // disconnects the desktop's message window
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+    int Ask(const QString& text, int kind) override;
+    void ShowNotice(const QString& text) override { shown_.push_back({text, -1}); }
     void Answer(int answer) { answers_.push_back(answer); }  // next AskUser answers this
     const std::vector<RecordedMessage>& Shown() const { return shown_; }
     QStringList Texts() const;

@@ -6,7 +6,10 @@
 #include <utility>
 
 #include "appointments/appointmentssession.h"
+#include "core/busycursor.h"
 #include "core/coresession.h"
+#include "core/folderpicker.h"
+#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewhooks.h"
 #include "office/preparedmail.h"
@@ -206,4 +209,56 @@ class RecordingDayDialog : public DayDialogWindow {
 
   private:
     RecurringLayer* session_ = nullptr;
+};
+
+// The desktop's message window in front of the test's recorder while it
+// lives: a message runs onAsk, a notice onNotice; without the step the call
+// goes on to the recorder.
+class ScriptedMessageWindow : public MessageWindowInFront {
+  public:
+    int Ask(const QString& text, int kind) override {
+        return onAsk ? onAsk(text, kind) : MessageWindowInFront::Ask(text, kind);
+    }
+    void ShowNotice(const QString& text) override {
+        if (onNotice)
+            onNotice(text);
+        else
+            MessageWindowInFront::ShowNotice(text);
+    }
+    std::function<int(const QString& text, int kind)> onAsk;
+    std::function<void(const QString& text)> onNotice;
+};
+
+// The hourglass, connected while it lives: every switch, true for on.
+class RecordingBusyCursor : public BusyCursor {
+  public:
+    RecordingBusyCursor() { DesktopCursor().Connect(*this); }
+    ~RecordingBusyCursor() override { DesktopCursor().Release(*this); }
+    RecordingBusyCursor(const RecordingBusyCursor&) = delete;
+    RecordingBusyCursor& operator=(const RecordingBusyCursor&) = delete;
+    void ShowBusy(bool busy) override { switches << busy; }
+    QList<bool> switches;
+};
+
+// The folder picker as a test answers it, connected to one session while it
+// lives: each showing runs the answer with title, root and start folder.
+class ScriptedFolderPicker : public FolderPickerWindow {
+  public:
+    using Answer = std::function<std::optional<QString>(const QString& title, const QString& root,
+                                                        const QString& start)>;
+    ScriptedFolderPicker(CoreSession& session, Answer answer)
+        : session_(session), answer_(std::move(answer)) {
+        session.folderPicker.Connect(*this);
+    }
+    ~ScriptedFolderPicker() override { session_.folderPicker.Release(*this); }
+    ScriptedFolderPicker(const ScriptedFolderPicker&) = delete;
+    ScriptedFolderPicker& operator=(const ScriptedFolderPicker&) = delete;
+    std::optional<QString> PickFolder(const QString& title, const QString& root,
+                                      const QString& start) override {
+        return answer_(title, root, start);
+    }
+
+  private:
+    CoreSession& session_;
+    Answer answer_;
 };

@@ -11,6 +11,7 @@
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 #include "vacation/absenceyear.h"
 
 namespace {
@@ -165,10 +166,11 @@ TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
 TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     NoticeLook seen;
     QString shown;
-    InstallNoticeHandler([&](const QString& text) {
+    ScriptedMessageWindow window;
+    window.onNotice = [&](const QString& text) {
         shown = text;
         seen = session().noticeLook;
-    });
+    };
     session().folderSettings.KindColour[4] = 0x00FF80;
     ShowVacationAccount(session(), "MAYER", VacationAccountShow::Notice);
 

@@ -17,6 +17,7 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 #include "webpublish/forms/webwindowform.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
@@ -32,14 +33,8 @@ class WebWindowTest : public VelorinTest {
         OpenFolder();
         webFolder = tempRoot.path() + "/web";
         QDir().mkpath(webFolder);
-        InstallFolderPicker(session(),
-                            [this](const QString&, const QString&, const QString&) -> std::optional<QString> {
-                                return pickerAnswer;
-                            });
-    }
-    void TearDown() override {
-        InstallFolderPicker(session(), nullptr);
-        VelorinTest::TearDown();
+        picker.emplace(session(),
+                       [this](const QString&, const QString&, const QString&) { return pickerAnswer; });
     }
     // As an opening of the data folder reads the settings.
     void OpenFolder() {
@@ -50,6 +45,7 @@ class WebWindowTest : public VelorinTest {
     QString Config() const { return QString::fromUtf8(ReadRaw("dvconfig.vld")); }
     QString webFolder;
     std::optional<QString> pickerAnswer;
+    std::optional<ScriptedFolderPicker> picker;
 };
 
 }  // namespace

@@ -72,7 +72,7 @@ bool ShowCaptionTimePicker(Session& session, ClipboardEditorLinks* windows) {
     return ShowModal(*picker) == QDialog::Accepted;
 }
 
-void InstallMainWindowCommands(Session& session, ClipboardEditorLinks* windows, bool install) {
+void ConnectMainWindowCommands(Session& session, ClipboardEditorLinks* windows, bool install) {
     if (!windows) return;
     windows->SetCommandHandler(
         QStringLiteral("ZwiAblageSBtn"),
@@ -205,13 +205,13 @@ TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWid
 
     session_.appointments.windows.pickerTargets.Connect(21, 21, *this);
     session_.appointments.windows.captionTimePicker.Connect(*this);
-    InstallMainWindowCommands(session_, windows_, true);
+    ConnectMainWindowCommands(session_, windows_, true);
 }
 
 TSchnellForm::~TSchnellForm() {
     session_.views.clipboardWindow.Release(*this);
     session_.appointments.windows.captionTimePicker.Release(*this);
-    InstallMainWindowCommands(session_, windows_, false);
+    ConnectMainWindowCommands(session_, windows_, false);
     session_.appointments.windows.pickerTargets.Release(*this);
 }
 

@@ -20,7 +20,7 @@ class TZeigeBotschaftForm : public QDialog {
     void ShowNoSyncNotice();
     void ShowChooseEmployeeNotice();
     void ShowNoSyncReasons();
-    // Shows text modally (the notice handler behind ShowNotice).
+    // Shows text modally (the notice window behind ShowNotice).
     void ShowText(const QString& text);
 
     NoticePurpose purpose = NoticePurpose::Plain;

@@ -178,7 +178,7 @@ TSteuerForm::TSteuerForm(Session& session, SettingsWindowLinks* windows, QWidget
     layout->addLayout(bottom);
 
     ConnectControls();
-    InstallOpeners();
+    ConnectButtonOpeners();
 }
 
 QWidget* TSteuerForm::BuildLocalPage1() {
@@ -593,7 +593,7 @@ void TSteuerForm::ConnectControls() {
 }
 
 // The dialogs that exist; the others' buttons wait for their windows.
-void TSteuerForm::InstallOpeners() {
+void TSteuerForm::ConnectButtonOpeners() {
     // Without links (a test's lone form) the buttons open nothing.
     SettingsWindowLinks* w = windows_;
     SetButtonOpener(AdminButton::EmployeeList, [this, w] {

@@ -197,7 +197,7 @@ class TSteuerForm : public QDialog {
     void ConnectControls();
     // The boxes that only mirror a field of session.workstation, with their fields.
     QList<std::pair<QCheckBox*, bool WorkstationSettings::*>> PlainFlags() const;
-    void InstallOpeners();
+    void ConnectButtonOpeners();
 
     // The controls from the state.
     void ShowState();

@@ -29,7 +29,7 @@
 #include "timerec/forms/timegraphicform.h"
 #include "timerec/forms/timerecordingmenuform.h"
 
-void InstallTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
+void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
     auto* card = new TMaAnzTelForm(session, parent);
     auto* menu = new TZeitVerwForm(session, parent);
     auto* breaks = new TZeitPauseForm(session, menu);

@@ -21,5 +21,5 @@ class TimeRecordingLinks : public CommandTarget {
 };
 
 // The windows are created as children of parent.
-void InstallTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);
+void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);
 void UninstallTimeRecordingWindows(Session& session);

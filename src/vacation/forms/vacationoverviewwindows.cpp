@@ -10,7 +10,7 @@
 #include "vacation/forms/yearcalendarform.h"
 #include "vacation/yearcalendar.h"
 
-void InstallVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows) {
+void CreateVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows) {
     auto* overview = new TUeJahrForm(session, parent);
     auto* list = new TUrlEinzelUeForm(session, parent);
     auto* calendar = new TJahrKalForm(session, parent);

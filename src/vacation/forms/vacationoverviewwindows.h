@@ -13,4 +13,4 @@ class VacationOverviewLinks : public CommandTarget {
 
 // Creates the year overview windows of absences, the year calendar and their
 // text window, and wires them to the main window's commands and the settings window.
-void InstallVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows);
+void CreateVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows);
