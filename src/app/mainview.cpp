@@ -146,7 +146,6 @@ void TMainForm::SetUpPlannerView() {
         PlannerSurface->update();
         ShowPlannerState();
     });
-    ConnectPlannerCallbacks(session_);
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
     if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
@@ -203,7 +202,6 @@ void TMainForm::SetUpPlannerView() {
 
 void TMainForm::TearDownPlannerView() {
     InstallSurfaceUpdater(session_, nullptr);
-    DisconnectPlannerCallbacks(session_);
     session_.views.plannerView.Release(*this);
     session_.planner.clickWindows = ClickWindowHooks{};
     session_.planner.timerCalls.window.Release(*this);
