@@ -49,7 +49,6 @@ class Firm {
         const QString data = dir_.path() + QStringLiteral("/daten/");
         QDir().mkpath(data);
         session = Session{};
-        InstallStepOwners(session);
         session.user.userName = QStringLiteral("bench");
         session.user.computerName = QStringLiteral("PC-BENCH");
         session.view.todayYear = session.view.shownYear = 2024;

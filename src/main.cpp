@@ -34,9 +34,6 @@ int main(int argc, char** argv) {
     ApplyStoredStyle();
 
     std::unique_ptr<TMainForm> mainWindow = CreateForms(*session);
-    // An end asked for while the first show runs takes effect once the loop runs.
-    InstallProgramEndHandler(
-        *session, [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
     mainWindow->show();
     if (!ProgramEndRequested(*session)) app.exec();
     DestroyForms(std::move(mainWindow));

@@ -117,7 +117,6 @@ void TMainForm::SetUpPlannerView() {
     SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
     SuchShape->hide();
     session_.planner.surface.Connect(*this);
-    ConnectPlannerCallbacks(session_);
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
     if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
@@ -174,7 +173,6 @@ void TMainForm::SetUpPlannerView() {
 
 void TMainForm::TearDownPlannerView() {
     session_.planner.surface.Release(*this);
-    DisconnectPlannerCallbacks(session_);
     session_.views.plannerView.Release(*this);
     session_.planner.clickWindows.Release(*this);
     session_.planner.timerCalls.window.Release(*this);

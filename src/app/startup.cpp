@@ -139,11 +139,6 @@ void TMainForm::CreateOwned(Form*& slot, Windows*... windows) {
     });
 }
 
-void InstallStepOwners(Session& session) {
-    InstallRecurringListOwner(session);
-    InstallVacationAccountOwner(session);
-}
-
 // One line per window of the program, in its fixed creation order after the
 // main window.
 void TMainForm::CreateOwnedForms() {
@@ -222,9 +217,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     const Registry registry(Registry::Key::Velorin);
     if (const std::optional<QString> folder = StoredDataFolder(registry))
         ReadStartMonthsAhead(session, *folder + u'/');
-    InstallStepOwners(session);
-    InstallExtraFreeDayPollSteps(session);
-    InstallNeighbourMonthPollSteps(session);
     auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();

@@ -15,10 +15,6 @@ void ShowPlainMessage(const QString& caption, const QString& text);
 // Qt's German translations once. False when they are not installed.
 bool LoadGermanQtTexts();
 
-// Installs the steps that the units above core own in core's folder opening,
-// settings and poll, each working on session. Start-up calls it before the
-// windows; so does the test support for each session it starts.
-void InstallStepOwners(Session& session);
 // Creates the main window and every window it owns in their fixed order, and
 // connects the message box and the notice window behind the message
 // functions. The windows work on session; the caller owns the main window for

@@ -21,9 +21,7 @@ struct AppointmentWindows {
     UpwardSlot<CaptionTimePickerWindow, IdleCaptionTimePickerWindow> captionTimePicker{
         "session.appointments.windows.captionTimePicker"};
     TimePickerTargets pickerTargets;
-    // The day dialog's list built again and painted (BuildDayAppointmentList),
-    // installed by the recurring list's owner: the list holds recurring entries.
-    Hook<void()> rebuildDayList{"session.appointments.windows.rebuildDayList"};
+    UpwardSlot<DayAppointmentList, IdleDayAppointmentList> dayList{"session.appointments.windows.dayList"};
 };
 
 // The appointments folder's state for one open data folder, a member of Session.

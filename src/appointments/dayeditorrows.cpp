@@ -218,5 +218,5 @@ void CloseDayEditor(AppointmentsLayer& session) {
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
-    if (const auto& rebuild = session.appointments.windows.rebuildDayList) rebuild();
+    session.appointments.windows.dayList->RebuildDayList();
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "core/upwardcalls.h"
 #include "core/workstationstate.h"
 
 struct AppointmentsLayer;
@@ -124,6 +125,19 @@ bool MayEditRowText(AppointmentsLayer& session, int row);
 // administrator allowed it where the options ask for one. The row index, or
 // nothing when nothing was inserted (refused, or no free row after the message).
 [[nodiscard]] std::optional<int> PasteClipboardIntoEditor(AppointmentsLayer& session);
+
+// The day dialog's list, built again and painted when the one-time editor
+// closes: it holds the recurring entries that fall on its day.
+class DayAppointmentList {
+  public:
+    virtual ~DayAppointmentList() = default;
+    virtual void RebuildDayList() = 0;
+};
+
+class IdleDayAppointmentList : public DayAppointmentList {
+  public:
+    void RebuildDayList() override {}
+};
 
 // Every way of closing: the day lock released, the rows emptied and the day
 // dialog built again without a selection.

@@ -151,16 +151,11 @@ int WeekNumberOfDay(const MonthGrid& grid, int day) {
     return week;
 }
 
-void InstallDateCaptionsUpdater(CoreSession& session, std::function<void()> updater) {
-    session.calendarHooks.UpdateDateCaptions = std::move(updater);
-}
-
 const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions) {
     session.shownMonth.grid = LayOutMonth(session.view.shownYear, session.view.shownMonth,
                                           session.view.shownDay, ShortFebruaryRow::MarkUnused);
     SetDayMonthNames(session);
-    if (captions == DateCaptions::Update && session.calendarHooks.UpdateDateCaptions)
-        session.calendarHooks.UpdateDateCaptions();
+    if (captions == DateCaptions::Update) session.miniCalendar->UpdateDateCaptions();
     return session.shownMonth.grid;
 }
 

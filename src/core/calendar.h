@@ -8,7 +8,6 @@
 // state (session.shownMonth.grid), every other month is laid out where it is needed.
 #include <QString>
 #include <array>
-#include <functional>
 
 #include "core/upwardcalls.h"
 
@@ -58,8 +57,22 @@ const MonthGrid& ComputeMonthLayout(CoreSession& session, DateCaptions captions)
 // Names session.shownMonth.grid.DayWeekday and session.view.shownMonth in session.shownMonth.weekdayName
 // and session.shownMonth.monthName.
 void SetDayMonthNames(CoreSession& session);
-// The main window installs the rewriting of its date captions here.
-void InstallDateCaptionsUpdater(CoreSession& session, std::function<void()> updater);
-struct CalendarHooks {
-    Hook<void()> UpdateDateCaptions{"InstallDateCaptionsUpdater"};
+
+// The captions beside the planner's mini calendar.
+class MiniCalendarCaptions {
+  public:
+    virtual ~MiniCalendarCaptions() = default;
+    // Rewrites the date captions after a new layout of the shown month.
+    virtual void UpdateDateCaptions() = 0;
+    // Writes the holiday name under the calendar (black on yellow) or, for an
+    // empty caption, blanks its place.
+    virtual void WriteHolidayName(const QString& caption) = 0;
 };
+
+class IdleMiniCalendarCaptions : public MiniCalendarCaptions {
+  public:
+    void UpdateDateCaptions() override {}
+    void WriteHolidayName(const QString&) override {}
+};
+
+using MiniCalendarSlot = UpwardSlot<MiniCalendarCaptions, IdleMiniCalendarCaptions>;

@@ -74,8 +74,8 @@ struct CoreSession {
     AppliedSettings appliedSettings;
     ViewWindows views;
     HelpWindowSlot helpWindow{"session.helpWindow"};
-    CalendarHooks calendarHooks;
-    HolidayHooks holidayHooks;
+    MiniCalendarSlot miniCalendar{"session.miniCalendar"};
+    YearVacationAccountsSlot yearVacationAccounts{"session.yearVacationAccounts"};
     WaysOutCalls waysOut;
     FirstOpeningStepsSlot openingSteps{"session.openingSteps"};
     // Connected by the program, kept across a folder change (see StartFreshSession).

@@ -13,10 +13,6 @@ void LoadFreeDayNames(CoreSession& session, const QString& path) {
     if (!path.isEmpty()) PlainReadIfExists(path, names);
 }
 
-void InstallExtraFreeDayPollSteps(CoreSession& session) {
-    session.pollCalls.LoadFreeDayNames = LoadFreeDayNames;
-}
-
 namespace {
 // "DDMM" of a date or list item that starts "DD.MM.".
 QString KeyOf(const QString& dayDotMonth) {

@@ -19,8 +19,6 @@ struct ExtraFreeDayListState {
 // The poll's step for a neighbouring year: its extra free days into
 // FreeDayNames (one plain read); a missing file or an empty path empties them.
 void LoadFreeDayNames(CoreSession& session, const QString& path);
-// Installs the change poll's steps of the extra free days.
-void InstallExtraFreeDayPollSteps(CoreSession& session);
 
 constexpr int kMaxExtraFreeDays = 12;
 

@@ -201,13 +201,9 @@ QString IncompatibleFolderText(const QString& folder) {
 
 void RequestProgramEnd(CoreSession& session) {
     session.programEnd.requested = true;
-    if (session.programEnd.handler) session.programEnd.handler();
+    session.programEnd.ending->EndProgram();
 }
 
 bool ProgramEndRequested(const CoreSession& session) {
     return session.programEnd.requested;
-}
-
-void InstallProgramEndHandler(CoreSession& session, std::function<void()> handler) {
-    session.programEnd.handler = std::move(handler);
 }

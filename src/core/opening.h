@@ -3,7 +3,8 @@
 // system-wide settings, the data version, the side lists, once per run the
 // workstation's own part, and the record of the program version in use.
 #include <QString>
-#include <functional>
+
+#include "core/upwardcalls.h"
 
 struct CoreSession;
 
@@ -32,11 +33,21 @@ QString ConversionDownloadAddress();
 // The program's end, asked for by the opening and the data-folder dialog. It
 // takes effect when control returns to the message loop. It belongs to the run:
 // the fresh session of another folder keeps it (session.programEnd).
+// How the program brings its end about (leaving the message loop).
+class ProgramEnding {
+  public:
+    virtual ~ProgramEnding() = default;
+    virtual void EndProgram() = 0;
+};
+
+class IdleProgramEnding : public ProgramEnding {
+  public:
+    void EndProgram() override {}
+};
+
 struct ProgramEndState {
     bool requested = false;
-    std::function<void()> handler;  // how the end is brought about
+    UpwardSlot<ProgramEnding, IdleProgramEnding> ending{"session.programEnd.ending"};
 };
 void RequestProgramEnd(CoreSession& session);
 bool ProgramEndRequested(const CoreSession& session);
-// The program installs how the end is brought about (leaving the message loop).
-void InstallProgramEndHandler(CoreSession& session, std::function<void()> handler);

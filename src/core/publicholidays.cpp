@@ -114,14 +114,6 @@ MovableFeasts MovableFeastsOf(int year) {
             Shifted(e, 49), Shifted(e, 50), Shifted(e, 60), {23 - christmas, 11}};
 }
 
-void InstallHolidayNameWriter(CoreSession& session, HolidayNameWriter writer) {
-    session.holidayHooks.WriteHolidayName = std::move(writer);
-}
-
-void InstallYearVacationAccounts(CoreSession& session, std::function<void()> reload) {
-    session.holidayHooks.ReloadYearVacationAccounts = std::move(reload);
-}
-
 void LoadYearCalendar(CoreSession& session) {
     session.publicHolidays.movableFeasts = MovableFeastsOf(session.view.shownYear);
     session.publicHolidays.table.fill(DayMonth{});
@@ -131,7 +123,7 @@ void LoadYearCalendar(CoreSession& session) {
 
     DataFolderCatalogue& cat = session.catalogue;
     ReloadExtraFreeDaysIfYearChanged(session);
-    if (const auto& vacation = session.holidayHooks.ReloadYearVacationAccounts) vacation();
+    session.yearVacationAccounts->ReloadForShownYear();
     const QString targetPath = TargetFilePathOf(session, session.view.shownYear);
     if (targetPath != cat.TargetFilePath) {
         ReloadIfPathChanged(cat.TargetFilePath, targetPath, session.targetHours.TargetList);
@@ -159,13 +151,12 @@ void SetHolidayName(CoreSession& session, int day, int month) {
         caption = u' ' + extra.ValueFromIndex(line) + u' ';
     }
     session.publicHolidays.caption = caption;
-    if (session.publicHolidays.yearCalendarPaintDone == 1 && session.holidayHooks.WriteHolidayName)
-        session.holidayHooks.WriteHolidayName(caption);
+    if (session.publicHolidays.yearCalendarPaintDone == 1) session.miniCalendar->WriteHolidayName(caption);
 }
 
 void ClearHolidayName(CoreSession& session) {
     session.publicHolidays.caption.clear();
-    if (session.holidayHooks.WriteHolidayName) session.holidayHooks.WriteHolidayName(QString());
+    session.miniCalendar->WriteHolidayName(QString());
 }
 
 int SaveHolidayFlags(CoreSession& session, const QString& flags) {

@@ -4,7 +4,6 @@
 // "feiertag", and on top the firm's extra free days of the shown year.
 #include <QString>
 #include <array>
-#include <functional>
 
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
@@ -50,17 +49,20 @@ struct PublicHolidayState {
     QChar country = u'D';
     int computedYear = 1000;
 };
-// The main window writes the caption under its mini calendar (yellow, black
-// text) or, for an empty caption, blanks that place.
-using HolidayNameWriter = std::function<void(const QString& caption)>;
-void InstallHolidayNameWriter(CoreSession& session, HolidayNameWriter writer);
-// The vacation accounts of the shown year, reloaded by their owner when the
+// The vacation accounts of the shown year, reloaded by their unit when the
 // year calendar is laid out (after the extra free days, before the target hours).
-void InstallYearVacationAccounts(CoreSession& session, std::function<void()> reload);
-struct HolidayHooks {
-    Hook<void(const QString& caption)> WriteHolidayName{"InstallHolidayNameWriter"};
-    Hook<void()> ReloadYearVacationAccounts{"InstallYearVacationAccounts"};
+class YearVacationAccounts {
+  public:
+    virtual ~YearVacationAccounts() = default;
+    virtual void ReloadForShownYear() = 0;
 };
+
+class IdleYearVacationAccounts : public YearVacationAccounts {
+  public:
+    void ReloadForShownYear() override {}
+};
+
+using YearVacationAccountsSlot = UpwardSlot<YearVacationAccounts, IdleYearVacationAccounts>;
 // One plain read of a per-year file whenever its path changed; a missing or
 // unreadable file leaves the list empty (the views call this while painting).
 void ReloadIfPathChanged(QString& seenPath, const QString& path, StringList& list);

@@ -131,12 +131,6 @@ struct PollCalls {
     UpwardSlot<DataFolderReopening, IdleDataFolderReopening> folderReopening{
         "session.pollCalls.folderReopening"};
     UpwardSlot<EventLogLines, IdleEventLogLines> eventLog{"session.pollCalls.eventLog"};
-    // The neighbour-month loads: the extra free days of the neighbouring year
-    // (an empty path empties the names), and the grids of the two months.
-    Hook<void(CoreSession& session, const QString& path)> LoadFreeDayNames{
-        "session.pollCalls.LoadFreeDayNames"};
-    Hook<void()> BuildPrevMonthGrid{"session.pollCalls.BuildPrevMonthGrid"};
-    Hook<void()> BuildNextMonthGrid{"session.pollCalls.BuildNextMonthGrid"};
 };
 
 // Writes text into the event log through session's event log (the callers

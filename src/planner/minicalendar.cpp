@@ -169,12 +169,10 @@ void WriteHolidayName(PlannerLayer& session, const QString& caption) {
     SurfaceChanged(session);
 }
 
-void ConnectPlannerCallbacks(PlannerLayer& session) {
-    InstallDateCaptionsUpdater(session, [&session] { UpdateDateCaptions(session); });
-    InstallHolidayNameWriter(session, [&session](const QString& name) { WriteHolidayName(session, name); });
+void PlannerMiniCalendar::UpdateDateCaptions() {
+    ::UpdateDateCaptions(session_);
 }
 
-void DisconnectPlannerCallbacks(PlannerLayer& session) {
-    InstallDateCaptionsUpdater(session, nullptr);
-    InstallHolidayNameWriter(session, nullptr);
+void PlannerMiniCalendar::WriteHolidayName(const QString& caption) {
+    ::WriteHolidayName(session_, caption);
 }

@@ -3,6 +3,8 @@
 // and the captions that name the shown day, month or week.
 #include <QString>
 
+#include "core/calendar.h"
+
 struct PlannerLayer;
 
 // The calendar; a full paint also paints the legend.
@@ -14,7 +16,14 @@ QString DateCaptionText(PlannerLayer& session);
 // The holiday name under the calendar: black on yellow, or the place blanked
 // when the name is empty.
 void WriteHolidayName(PlannerLayer& session, const QString& caption);
-// Lets the calendar arithmetic and the holidays call back into the view:
-// the date captions after a new month layout, the holiday name.
-void ConnectPlannerCallbacks(PlannerLayer& session);
-void DisconnectPlannerCallbacks(PlannerLayer& session);
+// The view's share of the calendar arithmetic and the holidays: the date
+// captions after a new month layout, the holiday name.
+class PlannerMiniCalendar : public MiniCalendarCaptions {
+  public:
+    explicit PlannerMiniCalendar(PlannerLayer& session) : session_(session) {}
+    void UpdateDateCaptions() override;
+    void WriteHolidayName(const QString& caption) override;
+
+  private:
+    PlannerLayer& session_;
+};

@@ -49,24 +49,9 @@ void BuildNextMonthGrid(PlannerLayer& session) {
     s.NextMonthFirstWeekday = g->FirstWeekday;
 }
 
-void InstallNeighbourMonthPollSteps(PlannerLayer& session) {
-    PollCalls& h = session.pollCalls;
-    h.BuildPrevMonthGrid = [&session] { BuildPrevMonthGrid(session); };
-    h.BuildNextMonthGrid = [&session] { BuildNextMonthGrid(session); };
-}
-
 namespace {
 bool CloudMode(PlannerLayer& session) {
     return session.folderSettings.cloudMode;
-}
-
-void Run(const std::function<void()>& step) {
-    if (step) step();
-}
-
-void LoadFreeDayNamesOf(PlannerLayer& session, int year) {
-    if (session.pollCalls.LoadFreeDayNames)
-        session.pollCalls.LoadFreeDayNames(session, ExtraFreeDaysFilePathOf(session, year));
 }
 
 // The month before (step -1) or after (step +1) the shown month: its list
@@ -80,7 +65,7 @@ void LoadNeighbourMonthFile(PlannerLayer& session, int step) {
         exists = previous ? session.view.shownYear > 1980 : session.view.shownYear < 2030;
         year += step;
         month = previous ? 12 : 1;
-        if (exists) LoadFreeDayNamesOf(session, year);
+        if (exists) LoadFreeDayNames(session, ExtraFreeDaysFilePathOf(session, year));
     }
     QString& polledPath =
         previous ? session.catalogue.PreviousMonthFilePath : session.catalogue.NextMonthFilePath;
@@ -108,7 +93,10 @@ void LoadNeighbourMonthFile(PlannerLayer& session, int step) {
             if (CloudMode(session)) MergeMonthChangeFilesInto(session, list, nullptr, year, month);
         }
     }
-    Run(previous ? session.pollCalls.BuildPrevMonthGrid : session.pollCalls.BuildNextMonthGrid);
+    if (previous)
+        BuildPrevMonthGrid(session);
+    else
+        BuildNextMonthGrid(session);
 }
 
 }  // namespace

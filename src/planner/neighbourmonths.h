@@ -30,9 +30,6 @@ struct NeighbourMonthsState {
 void BuildPrevMonthGrid(PlannerLayer& session);
 void BuildNextMonthGrid(PlannerLayer& session);
 
-// Installs the change poll's steps of the neighbour months.
-void InstallNeighbourMonthPollSteps(PlannerLayer& session);
-
 // The appointment files of the month before / after the shown month, for the
 // views that show their days (and the week overview, the day marks).
 void LoadPreviousMonthFile(PlannerLayer& session);

@@ -322,7 +322,6 @@ void PolledRecurringAppointments::MergeOwnChanges() {
     session_.recurring.store.RecurringExceptionsEmployee.clear();
 }
 
-void InstallRecurringListOwner(RecurringLayer& session) {
-    // The day dialog's list holds the recurring entries that fall on its day.
-    session.appointments.windows.rebuildDayList = [&session] { BuildDayAppointmentList(session); };
+void RecurringDayList::RebuildDayList() {
+    BuildDayAppointmentList(session_);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "appointments/dayeditorrows.h"
 #include "core/refresh.h"
 #include "core/stringlist.h"
 
@@ -88,9 +89,16 @@ void ReleaseRecurringLock(RecurringLayer& session);
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);
 
-// Installs the rebuild of the day dialog's list that the one-time editor asks
-// for when it closes.
-void InstallRecurringListOwner(RecurringLayer& session);
+// The day dialog's list with the recurring entries of its day, built again
+// when the one-time editor closes.
+class RecurringDayList : public DayAppointmentList {
+  public:
+    explicit RecurringDayList(RecurringLayer& session) : session_(session) {}
+    void RebuildDayList() override;
+
+  private:
+    RecurringLayer& session_;
+};
 
 // The poll's reload of the recurring appointments and their change-file merge.
 class PolledRecurringAppointments : public PolledRecurringList {

@@ -40,8 +40,8 @@ void StartFreshSession(Session& session) {
     fresh.appliedSettings = std::move(session.appliedSettings);
     fresh.views = std::move(session.views);
     fresh.helpWindow = std::move(session.helpWindow);
-    fresh.calendarHooks = std::move(session.calendarHooks);
-    fresh.holidayHooks = std::move(session.holidayHooks);
+    fresh.miniCalendar = session.miniCalendar;
+    fresh.yearVacationAccounts = session.yearVacationAccounts;
     fresh.waysOut = session.waysOut;
     fresh.openingSteps = session.openingSteps;
     fresh.planner.view = std::move(session.planner.view);

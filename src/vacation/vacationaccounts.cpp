@@ -144,12 +144,10 @@ void PolledVacationAccounts::Reload() {
     PlainReadIfExists(session_.catalogue.VacationFilePath, session_.vacation.accounts.AccountList);
 }
 
-void InstallVacationAccountOwner(VacationLayer& session) {
-    InstallYearVacationAccounts(session, [&session] {
-        ReloadIfPathChanged(session.catalogue.VacationFilePath,
-                            VacationFilePathOf(session, session.view.shownYear),
-                            session.vacation.accounts.AccountList);
-    });
+void ShownYearVacationAccounts::ReloadForShownYear() {
+    ReloadIfPathChanged(session_.catalogue.VacationFilePath,
+                        VacationFilePathOf(session_, session_.view.shownYear),
+                        session_.vacation.accounts.AccountList);
 }
 
 void VacationAccountNotice::ShowVacationAccount(const QString& employeeKey) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/stringlist.h"
 #include "core/viewhooks.h"
@@ -69,8 +70,15 @@ void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, Vac
 // The summary's text for a display name and the six figures.
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
 
-// Installs the year calendar's reload of the vacation accounts.
-void InstallVacationAccountOwner(VacationLayer& session);
+// The year calendar's reload of the vacation accounts of the shown year.
+class ShownYearVacationAccounts : public YearVacationAccounts {
+  public:
+    explicit ShownYearVacationAccounts(VacationLayer& session) : session_(session) {}
+    void ReloadForShownYear() override;
+
+  private:
+    VacationLayer& session_;
+};
 
 // The poll's reload of the vacation accounts (change-marker group).
 class PolledVacationAccounts : public PolledList {

@@ -8,6 +8,7 @@
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -146,15 +147,15 @@ TEST_F(Calendar, DayCodesOfMarch2024AndChristmas) {
 }
 
 TEST_F(Calendar, NamesOutOfRangeAndCaptionUpdate) {
-    int updates = 0;
-    InstallDateCaptionsUpdater(session(), [&] { ++updates; });
+    RecordingMiniCalendar captions;
+    session().miniCalendar.Connect(captions);
     ShowDate(2024, 3, 12);
     ComputeMonthLayout(session(), DateCaptions::Keep);
-    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(captions.dateCaptionUpdates, 0);
     ComputeMonthLayout(session(), DateCaptions::Update);
-    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(captions.dateCaptionUpdates, 1);
     EXPECT_EQ(session().shownMonth.weekdayName, QStringLiteral("Dienstag"));
-    InstallDateCaptionsUpdater(session(), nullptr);
+    session().miniCalendar.Disconnect();
 
     session().shownMonth.grid.DayWeekday = 8;
     session().view.shownMonth = 13;

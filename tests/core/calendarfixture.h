@@ -14,7 +14,6 @@ class CalendarDataTest : public VelorinTest {
   protected:
     void SetUp() override {
         VelorinTest::SetUp();
-        InstallHolidayNameWriter(session(), nullptr);
         session().vacation.accounts = RemainingVacationState{};
         BuildCatalogue(session());
     }

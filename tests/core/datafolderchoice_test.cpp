@@ -27,6 +27,7 @@
 #include "staff/workstationsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/upwardfakes.h"
 #include "vacation/absenceyear.h"
 
 namespace {
@@ -270,6 +271,16 @@ TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {
     session().dataFolder.employeeFilePath = newFolder + "dvma3.vld";
     EXPECT_FALSE(CancelDataFolderDialog(session()));
     EXPECT_FALSE(ProgramEndRequested(session()));
+}
+
+// The program's end belongs to the run: the session of another folder still reaches it.
+TEST_F(DataFolderDialogTest, TheEndIsBroughtAboutFromTheSessionOfAnotherFolderToo) {
+    CountingProgramEnd end;
+    session().programEnd.ending.Connect(end);
+    StartFreshSession(session());
+    EXPECT_TRUE(CancelDataFolderDialog(session()));
+    EXPECT_EQ(end.ends, 1);
+    session().programEnd.ending.Disconnect();
 }
 
 TEST_F(DataFolderDialogTest, PromptAndStartPath) {

@@ -8,6 +8,7 @@
 #include "calendarfixture.h"
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
+#include "support/upwardfakes.h"
 
 namespace {
 
@@ -142,8 +143,9 @@ TEST_F(Holidays, YearChangeLoadsVacationAndTargetFiles) {
 }
 
 TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {
-    QStringList written;
-    InstallHolidayNameWriter(session(), [&](const QString& caption) { written << caption; });
+    RecordingMiniCalendar miniCalendar;
+    session().miniCalendar.Connect(miniCalendar);
+    QStringList& written = miniCalendar.holidayNames;
     ShowYear(2024);
     SetHolidayName(session(), 25, 12);
     SetHolidayName(session(), 26, 12);  // clears the old name first

@@ -307,41 +307,45 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     session().view.showPreviousMonthDays = 1;
     session().view.showNextMonthDays = 1;
-    QStringList calls;
-    PollCalls& h = session().pollCalls;
-    h.LoadFreeDayNames = [&](CoreSession&, const QString& path) { calls << QFileInfo(path).fileName(); };
-    h.BuildPrevMonthGrid = [&] { calls << "vorher"; };
-    h.BuildNextMonthGrid = [&] { calls << "nachher"; };
     Write("dv202402.vld", {"20240229AB=E0800#"}, -60);
     Write("dv202404.vld", {"20240401AB=E0800#"}, -60);
     Write("dv202501.vld", {"20250102AB=E0800#"}, -60);
+    Write("dvzf2023.vld", {"2712=Betriebsferien"}, -60);
+    Write("dvzf2025.vld", {"0201=Brückentag"}, -60);
+    const NeighbourMonthsState& m = session().planner.neighbourMonths;
 
     RefreshChangedFiles(session());
-    EXPECT_EQ(L(session().planner.neighbourMonths.PreviousMonthList), QStringList{"20240229AB=E0800#"});
-    EXPECT_EQ(L(session().planner.neighbourMonths.NextMonthList), QStringList{"20240401AB=E0800#"});
-    EXPECT_EQ(calls, (QStringList{"vorher", "nachher"}));
+    EXPECT_EQ(L(m.PreviousMonthList), QStringList{"20240229AB=E0800#"});
+    EXPECT_EQ(L(m.NextMonthList), QStringList{"20240401AB=E0800#"});
+    EXPECT_EQ(m.PrevMonthDayCount, 29);
+    EXPECT_EQ(m.NextMonthDayCount, 30);
 
+    // A neighbour in another year brings that year's extra free days; past an
+    // end of the calendar nothing is read and no grid is laid out.
     struct Case {
         int year, month;
         bool previous, next;
-        QStringList calls;
+        int previousDays, nextDays;  // 0: no grid laid out
+        QStringList freeDayNames;    // "alt": not read
     } cases[] = {
-        {1980, 1, false, false, {"vorher", "nachher"}},
-        {2024, 1, false, true, {"dvzf2023.vld", "vorher", "nachher"}},
-        {2030, 12, false, false, {"vorher", "nachher"}},
-        {2024, 12, false, true, {"vorher", "dvzf2025.vld", "nachher"}},
+        {1980, 1, false, false, 0, 29, {"alt"}},
+        {2024, 1, false, true, 31, 29, {"2712=Betriebsferien"}},
+        {2030, 12, false, false, 30, 0, {"alt"}},
+        {2024, 12, false, true, 30, 31, {"0201=Brückentag"}},
     };
     for (const Case& c : cases) {
-        calls.clear();
+        session().extraFreeDays.FreeDayNames = StringList{"alt"};
+        session().planner.neighbourMonths.PrevMonthDayCount = 0;
+        session().planner.neighbourMonths.NextMonthDayCount = 0;
         session().view.shownYear = c.year;
         session().view.shownMonth = c.month;
         Step(1);
         RefreshChangedFiles(session());
-        EXPECT_EQ(!session().planner.neighbourMonths.PreviousMonthList.IsEmpty(), c.previous)
-            << c.year << "-" << c.month;
-        EXPECT_EQ(!session().planner.neighbourMonths.NextMonthList.IsEmpty(), c.next)
-            << c.year << "-" << c.month;
-        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(!m.PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
+        EXPECT_EQ(!m.NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
+        EXPECT_EQ(m.PrevMonthDayCount, c.previousDays) << c.year << "-" << c.month;
+        EXPECT_EQ(m.NextMonthDayCount, c.nextDays) << c.year << "-" << c.month;
+        EXPECT_EQ(L(session().extraFreeDays.FreeDayNames), c.freeDayNames) << c.year << "-" << c.month;
     }
     EXPECT_TRUE(session().catalogue.NextMonthFilePath.endsWith("dv202501.vld"));
 }
@@ -381,11 +385,9 @@ TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
     }
 }
 
-// With their real owners: a shown December brings January of the next year
+// A shown December brings January of the next year
 // with that year's extra free day and its grid; January brings December before.
 TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
-    InstallExtraFreeDayPollSteps(session());
-    InstallNeighbourMonthPollSteps(session());
     session().extraFreeDays = ExtraFreeDayListState{};
     session().view.showPreviousMonthDays = 1;
     session().view.showNextMonthDays = 1;

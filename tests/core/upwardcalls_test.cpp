@@ -26,11 +26,11 @@ class HookOwnersTest : public ProgramWindowsTest {
 TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneIsNamed) {
     EXPECT_EQ(CheckUpwardCalls(&session().upwardScope), QStringList());
 
-    session().pollCalls.LoadFreeDayNames = nullptr;
+    session().pollCalls.eventLog.Disconnect();
     session().planner.timerCalls.sideSteps.Disconnect();
     session().views.plannerView.Disconnect();
     EXPECT_EQ(Sorted(CheckUpwardCalls(&session().upwardScope)),
-              (QStringList{"session.planner.timerCalls.sideSteps", "session.pollCalls.LoadFreeDayNames",
+              (QStringList{"session.planner.timerCalls.sideSteps", "session.pollCalls.eventLog",
                            "session.views.plannerView"}));
 
     // A reset keeps the names; a set made for it is listed only while it lives.

@@ -51,7 +51,6 @@ class PlannerTest : public CalendarDataTest {
         session().planner.displayList.recording = 0;
         session().planner.canvas.SetBackend(&recording);
         session().planner.surface.Disconnect();
-        ConnectPlannerCallbacks(session());
 
         session().workstation = WorkstationSettings{};
         session().systemSettings = SystemSettingsState{};
@@ -85,7 +84,6 @@ class PlannerTest : public CalendarDataTest {
         // Painting never asks or tells the user anything here.
         EXPECT_EQ(messages.Texts(), QStringList());
         session().planner.canvas.SetBackend(nullptr);
-        DisconnectPlannerCallbacks(session());
         VelorinTest::TearDown();
     }
 

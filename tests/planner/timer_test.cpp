@@ -40,17 +40,14 @@ class MainTimer_ : public VelorinTest {
         BuildCatalogue(session());
         session().appointments.dayStore.AppointmentHints.Clear();
         views.ConnectTo(session());
-        InstallDateCaptionsUpdater(session(), [this] { captionMonths.push_back(session().view.shownMonth); });
+        miniCalendar.onDateCaptions = [this] { captionMonths.push_back(session().view.shownMonth); };
+        session().miniCalendar.Connect(miniCalendar);
         steps.test = this;
         session().planner.timerCalls.window.Connect(steps);
         session().planner.timerCalls.reminderWindow.Connect(steps);
         session().planner.timerCalls.sideSteps.Connect(steps);
         session().workstation.workstationEmployee = QStringLiteral("AB");
         session().view.viewMode = ViewMode::Month;
-    }
-    void TearDown() override {
-        InstallDateCaptionsUpdater(session(), nullptr);
-        VelorinTest::TearDown();
     }
 
     void Tick(int count = 1) {
@@ -84,6 +81,7 @@ class MainTimer_ : public VelorinTest {
     int reminderWindows = 0, tickerResets = 0;
     std::vector<int> backupChecks;
     std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
+    RecordingMiniCalendar miniCalendar;
 };
 
 TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {

@@ -5,6 +5,7 @@
 
 #include "app/mainform.h"
 #include "app/startup.h"
+#include "app/unitimplementers.h"
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "appointments/timerangepicker.h"
@@ -22,7 +23,6 @@
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/passwords.h"
-#include "support/coresteps.h"
 #include "webpublish/webpublishing.h"
 
 MessageRecorder::MessageRecorder() {
@@ -70,10 +70,8 @@ void VelorinTest::StartOver() {
     // In place once there is one, so what a test holds of it stays valid.
     if (session_) {
         *session_ = Session{};
-        if (webUnits_)
-            webUnits_->Connect();
-        else
-            webUnits_ = std::make_unique<WebPublishUnits>(*session_);
+        if (!units_) units_ = std::make_unique<UnitImplementers>(*session_);
+        units_->Connect();
     } else {
         ResetSession();
     }
@@ -87,24 +85,16 @@ void VelorinTest::StartOver() {
     session.view.todayMonth = session.view.shownMonth = fixedNow.date().month();
     session.view.todayDay = session.view.shownDay = fixedNow.date().day();
     session.dataFolder.path = dataFolder;
-    // The logic below the windows runs with its owners, as in the program.
-    InstallStepOwners(*session_);
-    if (!polledUnits_) polledUnits_ = std::make_unique<PolledUnits>(*session_);
-    ConnectPolledUnits(*session_, *polledUnits_);
-    coreSteps_ = std::make_unique<CoreStepUnits>(*session_);
 }
 
 void VelorinTest::ResetSession() {
+    // The fresh session is built while the old one is alive; the old units
+    // let go of the old session before it goes.
     auto fresh = std::make_unique<Session>();
-    auto webUnits = std::make_unique<WebPublishUnits>(*fresh);
-    InstallStepOwners(*fresh);
-    polledUnits_.reset();
-    coreSteps_.reset();
-    webUnits_ = std::move(webUnits);
+    auto units = std::make_unique<UnitImplementers>(*fresh);
+    units->Connect();
+    units_ = std::move(units);
     session_ = std::move(fresh);
-    polledUnits_ = std::make_unique<PolledUnits>(*session_);
-    ConnectPolledUnits(*session_, *polledUnits_);
-    coreSteps_ = std::make_unique<CoreStepUnits>(*session_);
 }
 
 void VelorinTest::TearDown() {

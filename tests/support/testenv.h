@@ -13,10 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/polledunits.h"
 #include "core/messages.h"
 #include "session/session.h"
-#include "support/webpublishunits.h"
 
 struct RecordedMessage {
     QString text;
@@ -24,7 +22,7 @@ struct RecordedMessage {
 };
 
 class TMainForm;
-class CoreStepUnits;
+struct UnitImplementers;
 
 class MessageRecorder : public MessageWindow {
   public:
@@ -90,12 +88,9 @@ class VelorinTest : public ::testing::Test {
   private:
     // There from the start, so a fixture's members may hold it.
     std::unique_ptr<Session> session_ = std::make_unique<Session>();
-    // The units' settings and polled lists of session_, gone before it.
-    std::unique_ptr<PolledUnits> polledUnits_;
-    // The web publishing steps of session_, connected for every test.
-    std::unique_ptr<WebPublishUnits> webUnits_;
-    // The units that implement core's calls upwards, connected to session_.
-    std::unique_ptr<CoreStepUnits> coreSteps_;
+    // The units that implement the calls upwards of session_, connected for
+    // every test as the program connects them; gone before it.
+    std::unique_ptr<UnitImplementers> units_;
 };
 
 // Fixture base with every window created (and deleted) as the program does.

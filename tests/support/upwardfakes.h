@@ -52,6 +52,27 @@ class RecordingIcsExport : public IcsExportWindow {
     QStringList employeeKeys;
 };
 
+// The mini calendar's captions: the holiday names written and the date
+// captions' updates, each doing onDateCaptions.
+class RecordingMiniCalendar : public MiniCalendarCaptions {
+  public:
+    void UpdateDateCaptions() override {
+        ++dateCaptionUpdates;
+        if (onDateCaptions) onDateCaptions();
+    }
+    void WriteHolidayName(const QString& caption) override { holidayNames << caption; }
+    int dateCaptionUpdates = 0;
+    std::function<void()> onDateCaptions;
+    QStringList holidayNames;
+};
+
+// The program's end: how often it was brought about.
+class CountingProgramEnd : public ProgramEnding {
+  public:
+    void EndProgram() override { ++ends; }
+    int ends = 0;
+};
+
 // The poll's loads of the neighbour months: "vorher" and "nachher".
 class RecordingNeighbourMonths : public PolledNeighbourMonths {
   public:
