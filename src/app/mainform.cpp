@@ -34,7 +34,7 @@
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"
 #include "planner/minicalendar.h"

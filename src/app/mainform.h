@@ -12,7 +12,7 @@
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/mainlayout.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/clickdispatch.h"
 #include "planner/forms/employeesearchform.h"
 #include "planner/maintimer.h"

@@ -16,7 +16,7 @@
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/clickdispatch.h"
 #include "planner/daybar.h"
 #include "planner/dayview.h"

@@ -231,7 +231,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
     DisconnectUpwardCalls(mainWindow->session());
-    UninstallTimeRecordingWindows(mainWindow->session());
     DisconnectDesktopWindows();
     mainWindow.reset();
 }

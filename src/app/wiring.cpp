@@ -144,6 +144,7 @@ void DisconnectUpwardCalls(Session& session) {
     // The planner's cell actions and the quick entries' repaints.
     session.planner.clickActions.Disconnect();
     session.planner.quickRepaints.Disconnect();
+    session.planner.contactCard.Disconnect();
     // The desktop's folder picker.
     session.folderPicker.Disconnect();
 }

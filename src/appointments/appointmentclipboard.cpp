@@ -18,7 +18,7 @@
 #include "core/textcut.h"
 #include "core/texts.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "staff/passwords.h"

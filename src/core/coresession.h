@@ -19,7 +19,7 @@
 #include "core/mainstate.h"
 #include "core/noticewindow.h"
 #include "core/opening.h"
-#include "core/openinghooks.h"
+#include "core/openingsteps.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
@@ -28,7 +28,7 @@
 #include "core/targethours.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/waysout.h"
 #include "core/workstationstate.h"
 

@@ -16,7 +16,7 @@
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"

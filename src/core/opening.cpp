@@ -22,7 +22,7 @@
 #include "core/schoolholidays.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
 

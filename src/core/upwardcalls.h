@@ -12,7 +12,6 @@
 // the rest of the program.
 #include <QStringList>
 #include <cstddef>
-#include <functional>
 #include <utility>
 
 class UpwardSlotBase {
@@ -28,25 +27,6 @@ class UpwardSlotBase {
 
   private:
     const char* name_;
-};
-
-template <typename Signature>
-class Hook : public std::function<Signature>, public UpwardSlotBase {
-    using Function = std::function<Signature>;
-
-  public:
-    explicit Hook(const char* name) : UpwardSlotBase(name) {}
-    using Function::operator=;
-    // Assigning one hook set to another (a reset) takes the steps, not the names.
-    Hook& operator=(const Hook& other) {
-        Function::operator=(static_cast<const Function&>(other));
-        return *this;
-    }
-    Hook& operator=(Hook&& other) {
-        Function::operator=(std::move(static_cast<Function&>(other)));
-        return *this;
-    }
-    bool HasOwner() const override { return static_cast<bool>(static_cast<const Function&>(*this)); }
 };
 
 // The session's place for the one implementer of Interface. Idle is the

@@ -24,7 +24,7 @@
 #include "core/shownmonth.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "planner/daybar.h"
 #include "planner/hover.h"

@@ -10,7 +10,7 @@
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "planner/dayview.h"
 #include "planner/fonts.h"

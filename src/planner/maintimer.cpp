@@ -16,7 +16,7 @@
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "planner/minicalendar.h"
 #include "planner/plannersession.h"
@@ -68,7 +68,7 @@ void MoveToNewDay(PlannerLayer& session, const QDateTime& now) {
     if (!session.publicHolidays.caption.isEmpty()) ClearHolidayName(session);
     PaintMiniCalendar(session);
     RepaintByViewMode(session);
-    // The day's names and the date captions (the installed updater).
+    // The day's names and the date captions (the mini calendar's).
     ComputeMonthLayout(session, DateCaptions::Update);
     if (session.windowLayout.tickerHeight > 0) session.planner.timerCalls.window->ResetTickerLine();
 }

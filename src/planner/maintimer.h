@@ -11,7 +11,7 @@
 #include <QString>
 
 #include "core/backup.h"
-#include "core/openinghooks.h"
+#include "core/openingsteps.h"
 #include "core/upwardcalls.h"
 #include "staff/workstationsettings.h"
 

@@ -11,7 +11,7 @@
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/daybar.h"
 #include "planner/minicalendar.h"
 #include "planner/plannersession.h"

@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/textcut.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "platform/clock.h"

@@ -8,7 +8,7 @@
 #include "core/calendar.h"
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
 #include "recurring/recurringsession.h"

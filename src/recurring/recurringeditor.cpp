@@ -10,7 +10,7 @@
 #include "core/messages.h"
 #include "core/textcut.h"
 #include "core/texts.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
 #include "recurring/daydialoglist.h"

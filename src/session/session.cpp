@@ -34,7 +34,7 @@ void StartFreshSession(Session& session) {
     fresh.changeFiles = std::move(session.changeFiles);
     // The holiday table follows the year it was computed for, kept with it.
     fresh.publicHolidays = std::move(session.publicHolidays);
-    // The steps installed at start-up belong to the run.
+    // The implementers connected at start-up belong to the run.
     fresh.pollCalls = std::move(session.pollCalls);
     fresh.polledLists = std::move(session.polledLists);
     fresh.appliedSettings = std::move(session.appliedSettings);
@@ -67,7 +67,7 @@ void StartFreshSession(Session& session) {
     fresh.appointments.clipboardOverwriteAllowed = session.appointments.clipboardOverwriteAllowed;
     fresh.appointments.quickEntries = std::move(session.appointments.quickEntries);
     fresh.appointments.operatingSystem = std::move(session.appointments.operatingSystem);
-    // The open windows stay installed.
+    // The open windows stay connected.
     fresh.appointments.windows = std::move(session.appointments.windows);
     fresh.recurring.dayDialogWindow = session.recurring.dayDialogWindow;
     fresh.staff.adminPages = std::move(session.staff.adminPages);
@@ -76,7 +76,7 @@ void StartFreshSession(Session& session) {
     fresh.folderPicker = std::move(session.folderPicker);
     // A web action's guard refers to this flag and clears it when it ends.
     fresh.webPublish.webBusy = session.webPublish.webBusy;
-    // The web side's steps, installed into this session at start.
+    // The web side's steps, connected to this session at start.
     fresh.webPublish.uploadOwners = std::move(session.webPublish.uploadOwners);
     fresh.webPublish.siteWriters = std::move(session.webPublish.siteWriters);
     // The kinds chosen for the statistics hold for the run.

@@ -16,7 +16,7 @@
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/textcut.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"

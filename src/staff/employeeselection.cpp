@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/waysout.h"
 #include "staff/contacts.h"
 #include "staff/employees.h"

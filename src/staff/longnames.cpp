@@ -8,7 +8,7 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 

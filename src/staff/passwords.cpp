@@ -7,7 +7,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 

@@ -12,7 +12,7 @@
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "platform/registry.h"
 #include "staff/employeeselection.h"

@@ -8,7 +8,7 @@
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/stringlist.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 
 struct VacationLayer;
 

@@ -28,7 +28,7 @@
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"

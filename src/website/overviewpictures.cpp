@@ -10,7 +10,7 @@
 #include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/canvas.h"
 #include "planner/displaylist.h"
 #include "planner/navigation.h"

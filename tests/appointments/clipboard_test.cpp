@@ -5,7 +5,7 @@
 #include "core/colours.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "editorfixture.h"
 #include "office/officesession.h"

@@ -20,7 +20,7 @@
 #include "appointments/forms/timerangepickerform.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "editorfixture.h"
 #include "exchange/forms/icalendarform.h"
 #include "recurring/daydialogactions.h"

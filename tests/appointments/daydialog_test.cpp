@@ -5,7 +5,7 @@
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "editorfixture.h"
 #include "recurring/daydialogeditors.h"
 

@@ -6,7 +6,7 @@
 #include "core/changefiles.h"
 #include "core/colours.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "editorfixture.h"
 #include "platform/clock.h"
 #include "recurring/daydialogeditors.h"

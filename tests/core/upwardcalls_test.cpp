@@ -4,7 +4,7 @@
 
 #include "app/mainform.h"
 #include "core/refresh.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
 #include "support/qtprinters.h"

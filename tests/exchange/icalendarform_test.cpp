@@ -16,7 +16,7 @@
 #include <QUrl>
 
 #include "appointments/editorfixture.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "recurring/daydialogactions.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"

@@ -4,7 +4,7 @@
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "plannerfixture.h"
 #include "support/upwardfakes.h"
 

@@ -17,7 +17,7 @@
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"
 #include "planner/maintimer.h"

@@ -12,7 +12,7 @@
 
 #include "app/mainform.h"
 #include "core/mainstate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "planner/maintimer.h"
 #include "planner/timer.h"

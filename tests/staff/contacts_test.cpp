@@ -1,6 +1,6 @@
 #include "staff/contacts.h"
 
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/contactcaptions.h"
 #include "staff/employeeselection.h"

@@ -4,7 +4,7 @@
 #include "core/foldersettings.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/employeeselection.h"
 #include "staff/passwords.h"

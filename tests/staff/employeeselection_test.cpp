@@ -4,7 +4,7 @@
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/namedfilters.h"

@@ -1,7 +1,7 @@
 #include "staff/longnames.h"
 
 #include "core/employeelists.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "session/session.h"
 #include "staffenv.h"
 #include "support/upwardfakes.h"

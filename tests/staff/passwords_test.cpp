@@ -2,7 +2,7 @@
 
 #include "core/employeelists.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "session/session.h"
 #include "staffenv.h"
 #include "support/upwardfakes.h"

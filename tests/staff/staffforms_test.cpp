@@ -11,7 +11,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/refresh.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "staff/employeechoice.h"
 #include "staff/employeeselection.h"
 #include "staff/forms/employeechoiceform.h"

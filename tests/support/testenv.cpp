@@ -15,7 +15,7 @@
 #include "core/opening.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"

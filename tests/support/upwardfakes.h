@@ -11,7 +11,7 @@
 #include "core/folderpicker.h"
 #include "core/messages.h"
 #include "core/refresh.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "office/preparedmail.h"
 #include "recurring/recurringsession.h"
 #include "staff/staffsession.h"

@@ -23,7 +23,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 

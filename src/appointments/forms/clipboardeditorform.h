@@ -4,7 +4,7 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/timerangepicker.h"
 #include "core/forms/commandtarget.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 
 struct Session;
 

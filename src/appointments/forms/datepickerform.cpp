@@ -14,7 +14,7 @@
 #include "core/forms/modal.h"
 #include "core/schoolholidays.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "platform/clock.h"
 #include "session/session.h"
 

@@ -9,7 +9,7 @@
 
 #include "appointments/datepicker.h"
 #include "core/publicholidays.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 
 struct Session;
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 
 namespace {
 const QColor kWaitingFace(0xD8, 0xD8, 0xD8);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 
 class QLineEdit;
 

@@ -25,7 +25,7 @@
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "exchange/forms/verdictdisplay.h"
 #include "exchange/icalendarimport.h"
 #include "exchange/icalendarwriter.h"

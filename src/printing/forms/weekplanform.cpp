@@ -19,7 +19,7 @@
 #include "core/listedit.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "printing/weekplaneditor.h"
 #include "session/session.h"
 #include "staff/employees.h"

@@ -16,7 +16,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"
 #include "recurring/forms/founddayform.h"

@@ -22,7 +22,7 @@ class TMaTelefForm : public QDialog {
     int ShowLocked();
 
     // "&Farben ändern": the colour overview on the working copy (the main
-    // window installs it; nothing opens without it).
+    // window sets it; nothing opens without it).
     std::function<void()> ShowColourOverview;
 
     QListWidget* MaTelefLBox;

@@ -33,7 +33,7 @@
 #include "core/help.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"
 #include "session/session.h"

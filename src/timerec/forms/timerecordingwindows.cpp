@@ -113,7 +113,3 @@ void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecording
         Dialogs().noModalDialogOpen = 1;
     });
 }
-
-void UninstallTimeRecordingWindows(Session& session) {
-    session.planner.contactCard.Disconnect();
-}

@@ -22,4 +22,3 @@ class TimeRecordingLinks : public CommandTarget {
 
 // The windows are created as children of parent.
 void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);
-void UninstallTimeRecordingWindows(Session& session);

@@ -14,7 +14,7 @@
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/minicalendar.h"
 #include "session/session.h"
 #include "vacation/yearappointmentschart.h"

@@ -19,7 +19,7 @@
 #include "core/forms/onscreen.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "planner/minicalendar.h"
 #include "platform/clock.h"

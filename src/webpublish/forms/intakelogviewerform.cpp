@@ -27,7 +27,7 @@
 #include "core/schoolholidays.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 #include "planner/minicalendar.h"
 #include "planner/navigation.h"
 #include "session/session.h"

@@ -1,4 +1,4 @@
-#include "core/viewhooks.h"
+#include "core/viewwindows.h"
 
 #include "core/coresession.h"
 #include "core/viewdate.h"
