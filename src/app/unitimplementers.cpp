@@ -22,67 +22,45 @@ UnitImplementers::UnitImplementers(Session& s, QObject* parent)
       neighbourMonths(s),
       eventLog(s) {}
 
+// Every slot with its unit in one list, so that connecting and letting go
+// cannot miss one the other takes.
+template <typename Visit>
+void UnitImplementers::EachSlot(Visit visit) {
+    visit(session.planner.timerCalls.sideSteps, timerSteps);
+    visit(session.helpWindow, helpWindow);
+    visit(session.views.vacationAccount, vacationAccount);
+    visit(session.pollCalls.staffSteps, staffPoll);
+    visit(session.appliedSettings.contactCaptions, contactCaptions);
+    visit(session.appliedSettings.mail, mail);
+    visit(session.appliedSettings.pdfUpload, pdfUpload);
+    visit(session.appliedSettings.web, web);
+    visit(session.polledLists.recurring, recurring);
+    visit(session.polledLists.weekPlans, weekPlans);
+    visit(session.polledLists.vacationAccounts, vacationAccounts);
+    visit(session.polledLists.neighbourMonths, neighbourMonths);
+    visit(session.pollCalls.eventLog, eventLog);
+    // The web publishing run's pictures and upload steps, the timer's watch of this PC.
+    visit(session.webPublish.siteWriters, sitePictures);
+    visit(session.webPublish.uploadOwners, uploadSteps);
+    visit(session.staff.workstationWatch, employeeWatch);
+    // Core's opening and ways-out calls.
+    visit(session.openingSteps, openingSteps);
+    visit(session.waysOut.chosenSelection, chosenSelection);
+    visit(session.waysOut.transfers, transfers);
+    // Core's calendar, holiday and program-end calls, the day dialog's list.
+    visit(session.miniCalendar, miniCalendar);
+    visit(session.yearVacationAccounts, yearVacationAccounts);
+    visit(session.appointments.windows.dayList, dayList);
+    visit(session.programEnd.ending, programEnd);
+    // The planner's cell actions and the quick entries' repaints.
+    visit(session.planner.clickActions, clickActions);
+    visit(session.planner.quickRepaints, quickRepaints);
+}
+
 UnitImplementers::~UnitImplementers() {
-    session.planner.timerCalls.sideSteps.Release(timerSteps);
-    session.helpWindow.Release(helpWindow);
-    session.views.vacationAccount.Release(vacationAccount);
-    session.pollCalls.staffSteps.Release(staffPoll);
-    AppliedSettings& applied = session.appliedSettings;
-    applied.contactCaptions.Release(contactCaptions);
-    applied.mail.Release(mail);
-    applied.pdfUpload.Release(pdfUpload);
-    applied.web.Release(web);
-    PolledLists& lists = session.polledLists;
-    lists.recurring.Release(recurring);
-    lists.weekPlans.Release(weekPlans);
-    lists.vacationAccounts.Release(vacationAccounts);
-    lists.neighbourMonths.Release(neighbourMonths);
-    session.pollCalls.eventLog.Release(eventLog);
-    session.webPublish.siteWriters.Release(sitePictures);
-    session.webPublish.uploadOwners.Release(uploadSteps);
-    session.staff.workstationWatch.Release(employeeWatch);
-    session.openingSteps.Release(openingSteps);
-    session.waysOut.chosenSelection.Release(chosenSelection);
-    session.waysOut.transfers.Release(transfers);
-    session.miniCalendar.Release(miniCalendar);
-    session.yearVacationAccounts.Release(yearVacationAccounts);
-    session.appointments.windows.dayList.Release(dayList);
-    session.programEnd.ending.Release(programEnd);
-    session.planner.clickActions.Release(clickActions);
-    session.planner.quickRepaints.Release(quickRepaints);
+    EachSlot([](auto& slot, auto& unit) { slot.Release(unit); });
 }
 
 void UnitImplementers::Connect() {
-    session.planner.timerCalls.sideSteps.Connect(timerSteps);
-    session.helpWindow.Connect(helpWindow);
-    session.views.vacationAccount.Connect(vacationAccount);
-    session.pollCalls.staffSteps.Connect(staffPoll);
-    AppliedSettings& applied = session.appliedSettings;
-    applied.contactCaptions.Connect(contactCaptions);
-    applied.mail.Connect(mail);
-    applied.pdfUpload.Connect(pdfUpload);
-    applied.web.Connect(web);
-    PolledLists& lists = session.polledLists;
-    lists.recurring.Connect(recurring);
-    lists.weekPlans.Connect(weekPlans);
-    lists.vacationAccounts.Connect(vacationAccounts);
-    lists.neighbourMonths.Connect(neighbourMonths);
-    session.pollCalls.eventLog.Connect(eventLog);
-    // webPublish.siteWriters, webPublish.uploadOwners
-    session.webPublish.siteWriters.Connect(sitePictures);
-    session.webPublish.uploadOwners.Connect(uploadSteps);
-    // staff.workstationWatch
-    session.staff.workstationWatch.Connect(employeeWatch);
-    // Core's opening and ways-out calls.
-    session.openingSteps.Connect(openingSteps);
-    session.waysOut.chosenSelection.Connect(chosenSelection);
-    session.waysOut.transfers.Connect(transfers);
-    // Core's calendar, holiday and program-end calls, the day dialog's list.
-    session.miniCalendar.Connect(miniCalendar);
-    session.yearVacationAccounts.Connect(yearVacationAccounts);
-    session.appointments.windows.dayList.Connect(dayList);
-    session.programEnd.ending.Connect(programEnd);
-    // The planner's cell actions and the quick entries' repaints.
-    session.planner.clickActions.Connect(clickActions);
-    session.planner.quickRepaints.Connect(quickRepaints);
+    EachSlot([](auto& slot, auto& unit) { slot.Connect(unit); });
 }

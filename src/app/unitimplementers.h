@@ -74,4 +74,8 @@ struct UnitImplementers : QObject {
     // The planner's cell actions and the quick entries' repaints.
     PlannerClickActions clickActions;
     PlannerQuickEntryRepaints quickRepaints;
+
+  private:
+    template <typename Visit>
+    void EachSlot(Visit visit);
 };
