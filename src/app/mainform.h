@@ -26,7 +26,6 @@
 #include "staff/forms/systemoptionsform.h"
 #include "timerec/forms/timerecordingwindows.h"
 #include "vacation/forms/vacationoverviewwindows.h"
-#include "webpublish/forms/intakelogviewerform.h"
 #include "webpublish/forms/webwindowform.h"
 
 class QAction;
@@ -118,7 +117,6 @@ class TMainForm : public QMainWindow,
                   public SystemOptionsLinks,
                   public TimeRecordingLinks,
                   public VacationOverviewLinks,
-                  public IntakeLogLinks,
                   public WebWindowLinks,
                   public PlannerView,
                   public PlannerSurfaceWindow,

@@ -151,11 +151,13 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(maOpenForm_);
     CreateOwned(maSuchForm_);
     CreateOwned(maFilterForm_);
-    CreateOwned(zRaumForm_);
+    CreateOwned(auswStdForm_);
+    CreateOwned(zRaumForm_, this, auswStdForm_);
     CreateOwned(mListeForm_);
     CreateOwned(maWochPlanForm_);
     CreateOwned(aboutForm_);
-    CreateOwned(maTelefForm_);
+    CreateOwned(abtFarbenForm_);
+    CreateOwned(maTelefForm_, abtFarbenForm_);
     CreateOwned(vorgabeForm_);
     CreateOwned(monatDruckForm_);
     CreateOwned(maPwResetForm_);
@@ -172,16 +174,9 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(ueDruckForm_);
     CreateOwned(maWahlForm_);
     CreateOwned(timerForm_);
-    CreateOwned(abtFarbenForm_);
-    maTelefForm_->ShowColourOverview = [this] { abtFarbenForm_->ShowFor(ColourOverview::Recolour); };
     CreateOwned(feiertagForm_);
     CreateOwned(schnellForm_);
     CreateOwned(auswZeitForm_);
-    CreateOwned(auswStdForm_);
-    zRaumForm_->PickHour = [this](QChar target, QLineEdit* field, const QPoint& at) {
-        return auswStdForm_->Pick(target, at, field, zRaumForm_->VonEdit, zRaumForm_->BisEdit,
-                                  zRaumForm_->AzbisCBox);
-    };
     CreateOwned(excelRemoteControlForm_);
     CreateOwned(erwBesForm_);
     CreateOwned(laTeChgForm_);
@@ -194,7 +189,7 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(lBoxMessageForm_);
     CreateOwned(webAnsichtForm_);
     CreateOwned(maWebIDForm_);
-    CreateOwned(webMailProtoForm_);
+    CreateOwned(webMailProtoForm_, auswZeitForm_);
     CreateOwned(icalTerminForm_, maWahlForm_);
     CreateOwned(zeigeNachrichtForm_);
     CreateOwned(emailVerbForm_);

@@ -81,6 +81,14 @@ bool TimePickerAccept(AppointmentsLayer& session);
 // hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".
 QStringList TimePickerTargetTexts(AppointmentsLayer& session, unsigned code);
 
+// The picker's window, shown modally on the state above.
+class TimeRangePickerWindow {
+  public:
+    virtual ~TimeRangePickerWindow() = default;
+    // Shows it with its top-left corner at a screen point; true when a range was taken.
+    virtual bool ShowAt(const QPoint& topLeft) = 0;
+};
+
 // A window whose fields receive the accepted range for its target codes. The
 // editor's rows (codes 1..10) are written directly.
 class TimePickerTarget {

@@ -95,7 +95,7 @@ TEST_F(HourPickerTest, TheFieldsHourIsMarkedWhite) {
         shown = picker->grab().toImage();
         picker->reject();
     });
-    (void)picker->Pick(u'e', QPoint(10, 10), &field, &viewFrom, &viewTo);
+    (void)picker->Pick(u'e', QPoint(10, 10), &field, &viewFrom, &viewTo, nullptr);
     const QPoint inside(2, 12);  // left of the number, away from the outline
     EXPECT_EQ(shown.pixelColor(HourCell(9).topLeft() + inside), QColor(Qt::white));
     EXPECT_EQ(shown.pixelColor(HourCell(8).topLeft() + inside), QColor(0xD8, 0xD8, 0xD8));

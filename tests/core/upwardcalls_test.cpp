@@ -2,14 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+
 #include "app/mainform.h"
+#include "appointments/forms/hourpickerform.h"
+#include "appointments/forms/timerangepickerform.h"
+#include "core/forms/listmessageform.h"
+#include "core/forms/modal.h"
 #include "core/refresh.h"
 #include "core/viewwindows.h"
 #include "planner/maintimer.h"
 #include "session/session.h"
+#include "staff/forms/contactsform.h"
+#include "staff/forms/departmentcoloursform.h"
+#include "staff/forms/systemoptionsform.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 #include "support/upwardfakes.h"
+#include "timerec/forms/bookingcorrectionsform.h"
+#include "timerec/forms/bookinglimitsform.h"
+#include "timerec/forms/breakwindowsform.h"
+#include "timerec/forms/employeecardform.h"
+#include "timerec/forms/timegraphicform.h"
+#include "webpublish/forms/intakelogviewerform.h"
 
 namespace {
 
@@ -52,4 +70,43 @@ TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneI
     EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.views.plannerView"), 1);
     // An unconnected call does its idle thing: here nothing.
     ShowMainStatus(other);
+}
+
+TEST_F(HookOwnersTest, EveryWindowOpensTheSiblingItWasGivenAtConstruction) {
+    session().staff.contacts.EditColours = StringList{QStringLiteral("Verkauf=255")};
+    auto* breaks = mainWindow->findChild<TZeitPauseForm*>();
+    auto* limits = mainWindow->findChild<TZeitGrenzenForm*>();
+    auto* corrections = mainWindow->findChild<TZeitKorrForm*>();
+    auto* card = mainWindow->findChild<TMaAnzTelForm*>();
+    auto* graphic = mainWindow->findChild<TMonatGrafikZeForm*>();
+    ASSERT_TRUE(breaks && limits && corrections && card && graphic);
+    const QDialog* hourPicker = mainWindow->auswStdForm();
+    const QDialog* rangePicker = mainWindow->auswZeitForm();
+    const QDialog* opened = nullptr;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (!opened) opened = &d;
+    });
+    const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); };
+    const struct {
+        const char* opener;
+        std::function<void()> open;
+        const QDialog* window;
+    } cases[] = {
+        {"contacts' colours", [&] { mainWindow->maTelefForm()->ChgFarbeBtn->click(); },
+         mainWindow->abtFarbenForm()},
+        {"options' display start", [&] { click(mainWindow->zRaumForm()->VonEdit); }, hourPicker},
+        {"breaks' first start", [&] { click(breaks->Rows[0].VonEdit); }, hourPicker},
+        {"limits' January", [&] { (void)limits->OpenTimePicker(1); }, rangePicker},
+        {"corrections' times", [&] { corrections->ZKomStdEditClick(); }, rangePicker},
+        {"intake log's times", [&] { click(mainWindow->webMailProtoForm()->UzvEdit1); }, rangePicker},
+        {"card's graphic", [&] { card->MonatGrafikBtn->click(); }, graphic},
+        {"corrections' graphic", [&] { corrections->MonatGrafikZeBtn->click(); }, graphic},
+        {"card's external times", [&] { card->PfeilnuImageClick(); }, mainWindow->lBoxMessageForm()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        opened = nullptr;
+        c.open();
+        EXPECT_EQ(opened, c.window);
+    }
 }

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "app/mainform.h"
+#include "appointments/forms/timerangepickerform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
@@ -185,8 +186,12 @@ TEST_F(EmployeeCard, PrefillCopiesJanuaryOnlyAfterAnAcceptedPick) {
     ASSERT_NE(limits, nullptr);
     limits->ZGvSText[0]->setText(QStringLiteral("06:30"));
     limits->ZGbSText[0]->setText(QStringLiteral("18:00"));
+    // The program's picker, taken or cancelled on the range it opens with.
+    TAuswZeitForm* picker = mainWindow->auswZeitForm();
     bool accept = false;
-    limits->ShowTimePicker = [&](const QPoint&) { return accept; };
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d == picker) (accept ? picker->SaveBtn : picker->CancelBtn)->click();
+    });
     limits->MonateVorbelBtnClick();
     EXPECT_EQ(limits->ZGvSText[5]->text(), QString());
     accept = true;

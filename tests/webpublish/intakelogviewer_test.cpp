@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "appointments/editorfixture.h"
 #include "core/foldersettings.h"
@@ -41,6 +42,13 @@ QStringList Block(const QString& stamp, const QString& date, const QString& kind
             kSeparator};
 }
 
+// The time-range picker as the test plays it: shown runs in its place.
+class PlayedTimePicker : public TimeRangePickerWindow {
+  public:
+    bool ShowAt(const QPoint& at) override { return shown && shown(at); }
+    std::function<bool(const QPoint&)> shown;
+};
+
 class IntakeLogViewer : public EditorTest {
   protected:
     void SetUp() override {
@@ -64,7 +72,7 @@ class IntakeLogViewer : public EditorTest {
         WriteDataFile(QStringLiteral("webprotokoll_20240314.vld"), {});
         WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Besuch#U01150130Urlaub#"});
         session().poll.monthFileSeenTime.clear();
-        form = std::make_unique<TWebMailProtoForm>(session(), nullptr);
+        form = std::make_unique<TWebMailProtoForm>(session(), &timePicker);
         form->SelectedDay = 12;
         form->SelectedMonth = 3;
         form->SelectedYear = 2024;
@@ -108,6 +116,7 @@ class IntakeLogViewer : public EditorTest {
     static int End(int b) { return b * 6 + 5; }
 
     QStringList log;
+    PlayedTimePicker timePicker;
     std::unique_ptr<TWebMailProtoForm> form;
 };
 
@@ -225,7 +234,7 @@ TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsT
 
     // The time-range picker opens on the edits' values and writes its choice back.
     QList<int> opened;
-    form->ShowTimePicker = [&](const QPoint&) {
+    timePicker.shown = [&](const QPoint&) {
         TimeRangePickerState& p = session().appointments.timeRangePicker;
         opened = {int(p.target), p.hourFrom, p.minuteFrom, p.hourTo, p.minuteTo};
         p.hourFrom = 11;

@@ -3,13 +3,15 @@
 // picks one whole hour for a field.
 #include <QDialog>
 
+#include "staff/forms/hourpickerwindow.h"
+
 struct Session;
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-class TAuswStdForm : public QDialog {
+class TAuswStdForm : public QDialog, public HourPickerWindow {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
@@ -19,12 +21,8 @@ class TAuswStdForm : public QDialog {
     QChar HourPickerTarget;
     QPushButton* CancelBtn;
 
-    // Shows the picker modally at topLeft for target's field. viewFrom and
-    // viewTo are the display-period edits (read at every painting; empty = 0);
-    // workEndMinutes is set to "00" when target 'd' takes the display end.
-    // True when an hour was written, false when cancelled.
     bool Pick(QChar target, const QPoint& topLeft, QLineEdit* field, const QLineEdit* viewFrom,
-              const QLineEdit* viewTo, QComboBox* workEndMinutes = nullptr);
+              const QLineEdit* viewTo, QComboBox* workEndMinutes) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

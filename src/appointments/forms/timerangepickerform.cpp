@@ -9,6 +9,7 @@
 #include "appointments/forms/appointmentwidgets.h"
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
+#include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/tileimages.h"
 #include "core/workstationstate.h"
@@ -64,6 +65,11 @@ TAuswZeitForm::TAuswZeitForm(Session& session, QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, &TAuswZeitForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AnordnungCBox, &QCheckBox::clicked, this, &TAuswZeitForm::AnordnungCBoxClick);
+}
+
+bool TAuswZeitForm::ShowAt(const QPoint& topLeft) {
+    move(topLeft);
+    return ShowModal(*this) == QDialog::Accepted;
 }
 
 void TAuswZeitForm::showEvent(QShowEvent* event) {

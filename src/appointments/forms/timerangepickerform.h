@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "appointments/timerangepicker.h"
+
 struct Session;
 
 class QCheckBox;
@@ -10,11 +12,12 @@ class QPushButton;
 // The time-range picker: two panels of hour and minute tiles painted on the
 // form. Shown modally through ShowModal; Accepted when "&Übernehmen" wrote the
 // target's fields, Rejected after "&Abbrechen" or Escape.
-class TAuswZeitForm : public QDialog {
+class TAuswZeitForm : public QDialog, public TimeRangePickerWindow {
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
     explicit TAuswZeitForm(Session& session, QWidget* parent = nullptr);
+    bool ShowAt(const QPoint& topLeft) override;
 
     QLabel* DauerLabel;
     QLabel* ZeitraumLabel;

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "session/session.h"
 #include "staff/contacts.h"
+#include "staff/forms/departmentcoloursform.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -29,9 +30,10 @@ void SetFace(QLineEdit* edit, const QColor& face) {
 }
 }  // namespace
 
-TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
+TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWidget* parent)
     : QDialog(parent),
       session_(session),
+      colourOverview_(colourOverview),
       MaTelefLBox(new QListWidget(this)),
       MaTelefSText(new QLabel(this)),
       StaticText8(new QLabel(this)),
@@ -139,8 +141,8 @@ TMaTelefForm::TMaTelefForm(Session& session, QWidget* parent)
     connect(ChgFarbeBtn, &QPushButton::clicked, this, [this] {
         if (session_.staff.contacts.EditColours.IsEmpty())
             ShowMessageDialog(QStringLiteral(" Es sind keine Abteilungen eingerichtet !"));
-        else if (ShowColourOverview)
-            ShowColourOverview();
+        else if (colourOverview_)
+            colourOverview_->ShowFor(ColourOverview::Recolour);
         AbtLBox->clearSelection();
         DelAbtBtn->setEnabled(false);
         ShowState();

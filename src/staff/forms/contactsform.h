@@ -1,6 +1,5 @@
 #pragma once
 #include <QDialog>
-#include <functional>
 
 struct Session;
 
@@ -8,22 +7,21 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class TAbtFarbenForm;
 
 // "Mitarbeiter - Information ändern": contact data, departments and their
 // colours over session.staff.contacts; edits copies until "&Speichern".
 class TMaTelefForm : public QDialog {
     Q_OBJECT
     Session& session_;
+    TAbtFarbenForm* colourOverview_;
 
   public:
-    explicit TMaTelefForm(Session& session, QWidget* parent = nullptr);
+    // "&Farben ändern" opens colourOverview on the working copy (nothing opens without it).
+    explicit TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWidget* parent = nullptr);
 
     // Takes the dialog's locks and shows it; 0 when a lock is held elsewhere.
     int ShowLocked();
-
-    // "&Farben ändern": the colour overview on the working copy (the main
-    // window sets it; nothing opens without it).
-    std::function<void()> ShowColourOverview;
 
     QListWidget* MaTelefLBox;
     QLabel* MaTelefSText;

@@ -25,6 +25,7 @@
 #include "core/messages.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
+#include "staff/forms/hourpickerwindow.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -76,10 +77,12 @@ constexpr int kHelpTopic = 953;
 constexpr int kCloudHelpTopic = 360;
 }  // namespace
 
-TZRaumForm::TZRaumForm(Session& session, SystemOptionsLinks* windows, QWidget* parent)
+TZRaumForm::TZRaumForm(Session& session, SystemOptionsLinks* windows, HourPickerWindow* hourPicker,
+                       QWidget* parent)
     : LockedDialog(session, parent),
       session_(session),
       windows_(windows),
+      hourPicker_(hourPicker),
       Min5CBox(new QCheckBox(QStringLiteral("Termine  5 Minuten genau erfassen  ( aus = 15 min. )"), this)),
       HIRUrlaubCBox(new QCheckBox(this)),
       UrlAdminCBox(new QCheckBox(this)),
@@ -351,7 +354,7 @@ void TZRaumForm::paintEvent(QPaintEvent* event) {
 }
 
 void TZRaumForm::HourEditClick(QChar target, QLineEdit* edit) {
-    if (!PickHour) return;
+    if (!hourPicker_) return;
     const bool working = target == u'c' || target == u'd';
     // Just below the edit, the working-time ones a little to the left.
     const QPoint at = edit->mapToGlobal(QPoint(working ? -8 : 4, edit->height() + 2));
@@ -359,7 +362,7 @@ void TZRaumForm::HourEditClick(QChar target, QLineEdit* edit) {
     const QPalette before = shaded;
     shaded.setColor(QPalette::Base, kShaded);
     edit->setPalette(shaded);
-    (void)PickHour(target, edit, at);
+    (void)hourPicker_->Pick(target, at, edit, VonEdit, BisEdit, AzbisCBox);
     edit->setPalette(before);
 }
 

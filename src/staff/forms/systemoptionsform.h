@@ -3,7 +3,6 @@
 // display period, working time, hours per full day and the appointment kinds,
 // edited under "~dvconfig.vld" and saved for every workstation.
 #include <array>
-#include <functional>
 
 #include "core/foldersettings.h"
 #include "core/forms/lockeddialog.h"
@@ -11,6 +10,7 @@
 
 struct Session;
 
+class HourPickerWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -30,14 +30,13 @@ class TZRaumForm : public LockedDialog {
     Q_OBJECT
     Session& session_;
     SystemOptionsLinks* windows_;
+    HourPickerWindow* hourPicker_;
 
   public:
-    // They rebuild the header and legend after a save (none where a test builds the form alone).
-    explicit TZRaumForm(Session& session, SystemOptionsLinks* windows, QWidget* parent = nullptr);
-
-    // Opens the hour picker for a target code at a screen point on a field;
-    // the start-up joins it to the picker window.
-    std::function<bool(QChar target, QLineEdit* field, const QPoint& topLeft)> PickHour;
+    // They rebuild the header and legend after a save; hourPicker opens on the hour fields
+    // (none of either where a test builds the form alone).
+    explicit TZRaumForm(Session& session, SystemOptionsLinks* windows, HourPickerWindow* hourPicker,
+                        QWidget* parent = nullptr);
 
     QCheckBox* Min5CBox;
     QCheckBox* HIRUrlaubCBox;

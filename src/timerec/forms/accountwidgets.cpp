@@ -1,10 +1,16 @@
 #include "timerec/forms/accountwidgets.h"
 
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "core/forms/listmessageform.h"
+#include "core/forms/modal.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/monthaccount.h"
 
@@ -133,4 +139,24 @@ void ClearAccountSums(const AccountSums& s, const QString& periodPrefix) {
                       s.StaticText27, s.StaticText29, s.StaticText33})
         l->clear();
     s.StaticText23->setText(periodPrefix + QString(24, u' '));
+}
+
+void ShowLeftAlignedNotice(QWidget* parent, const QString& text) {
+    QDialog notice(parent);
+    notice.setWindowTitle(QStringLiteral("VELORIN"));
+    auto* box = new QVBoxLayout(&notice);
+    auto* label = new QLabel(text, &notice);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    box->addWidget(label);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &notice);
+    QObject::connect(ok, &QPushButton::clicked, &notice, &QDialog::accept);
+    box->addWidget(ok, 0, Qt::AlignCenter);
+    ShowModal(notice);
+}
+
+void ShowInTextWindow(TLBoxMessageForm* window, const QStringList& lines) {
+    if (!window) return;
+    window->MessageREdit->setPlainText(lines.join(u'\n'));
+    ShowModal(*window);
 }

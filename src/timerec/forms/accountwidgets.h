@@ -1,13 +1,16 @@
 #pragma once
 // What the employee card and the booking corrections show alike of a month
-// account: its value labels with their captions and the legend of the marks.
+// account: its value labels with their captions, the legend of the marks, the
+// information notice and the external times in the text window.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QGridLayout;
 class QLabel;
 class QTreeWidget;
 class QWidget;
+class TLBoxMessageForm;
 struct MonthAccountLabels;
 
 // A grey, right-aligned value label in a fixed-width font.
@@ -39,3 +42,9 @@ QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captio
 void ShowAccountSums(const MonthAccountLabels& labels, const AccountSums& sums);
 // Empties every value label, the period reading prefix and blanks.
 void ClearAccountSums(const AccountSums& sums, const QString& periodPrefix);
+
+// The month's booking information, modally, in the notice's look with its lines
+// left-aligned so that the tab columns stand.
+void ShowLeftAlignedNotice(QWidget* parent, const QString& text);
+// The external times' explanation lines, modally in the text window (nothing without one).
+void ShowInTextWindow(TLBoxMessageForm* window, const QStringList& lines);

@@ -24,6 +24,7 @@
 #include "timerec/bookingcorrections.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
+#include "timerec/forms/timegraphicform.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
 
@@ -59,8 +60,14 @@ class EnterMovesOn : public QObject {
 
 }  // namespace
 
-TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
-    : QDialog(parent), session_(session), dateTargets_(session.views.datePicker) {
+TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker, TMonatGrafikZeForm* graphic,
+                             TLBoxMessageForm* textWindow, QWidget* parent)
+    : QDialog(parent),
+      session_(session),
+      timePicker_(timePicker),
+      graphic_(graphic),
+      textWindow_(textWindow),
+      dateTargets_(session.views.datePicker) {
     setObjectName(QStringLiteral("ZeitKorrForm"));
     setWindowTitle(QStringLiteral("  Zeitbuchungen ändern"));
     auto* grid = new QGridLayout(this);
@@ -136,10 +143,10 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
                         [this] {
                             QStringList names;
                             for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
-                            if (ShowTextWindow)
-                                ShowTextWindow(BuildExternalTimesExplanation(
-                                    session_.systemSettings.externalTimeTypeFlags,
-                                    session_.timeRecording.lastAccount.minutesPerKind, names));
+                            ShowInTextWindow(textWindow_,
+                                             BuildExternalTimesExplanation(
+                                                 session_.systemSettings.externalTimeTypeFlags,
+                                                 session_.timeRecording.lastAccount.minutesPerKind, names));
                         },
                         sums_),
                     0, 2);
@@ -151,13 +158,7 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
     grid->addWidget(ErlaeuterungListView, 1, 2);
 
     QLabel* info = InfoImage(QStringLiteral("InfoImage"), this);
-    OnClick(info, [this] {
-        const QString t = ShownMonthBookingInformation(session_);
-        if (ShowLeftAligned)
-            ShowLeftAligned(t);
-        else
-            ShowMessageDialog(t);
-    });
+    OnClick(info, [this] { ShowLeftAlignedNotice(this, ShownMonthBookingInformation(session_)); });
     auto* buttons = new QVBoxLayout;
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(info);
@@ -180,7 +181,7 @@ TZeitKorrForm::TZeitKorrForm(Session& session, QWidget* parent)
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(SaveBuchBtn, &QPushButton::clicked, this, [this] { SaveBuchBtnClick(); });
     connect(MonatGrafikZeBtn, &QPushButton::clicked, this, [this] {
-        if (ShowGraphic) ShowGraphic(Label4->text(), session_.view.currentEmployeeKey);
+        if (graphic_) graphic_->ShowFor(Label4->text(), session_.view.currentEmployeeKey);
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* e : TimeEdits()) {
@@ -363,7 +364,7 @@ void TZeitKorrForm::ZKomStdEditClick() {
     p.minuteTo = ZGehMinEdit->text().toInt();
     for (QLineEdit* e : TimeEdits()) SetOpen(e, false);
     const QPoint at = mapToGlobal(QPoint(32, ZKomStdEdit->mapTo(this, QPoint(0, 0)).y() - 8 - 280));
-    if (ShowTimePicker) (void)ShowTimePicker(at);
+    if (timePicker_) (void)timePicker_->ShowAt(at);
     for (QLineEdit* e : TimeEdits()) SetOpen(e, true);
 }
 

@@ -17,11 +17,16 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class TLBoxMessageForm;
+class TMonatGrafikZeForm;
 
 class TZeitKorrForm : public QDialog, public TimePickerTarget {
     Q_OBJECT
   public:
-    explicit TZeitKorrForm(Session& session, QWidget* parent = nullptr);
+    // timePicker opens on the time edits, graphic shows the month graphic, textWindow the external
+    // times' explanation (none where a test builds the form alone).
+    explicit TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker, TMonatGrafikZeForm* graphic,
+                           TLBoxMessageForm* textWindow, QWidget* parent = nullptr);
     ~TZeitKorrForm() override;
     // The four time fields.
     void TakePickedTimes(unsigned code, const QStringList& texts) override;
@@ -53,14 +58,6 @@ class TZeitKorrForm : public QDialog, public TimePickerTarget {
 
     // Where the export is saved (a save dialog at start-up). Empty: cancelled.
     std::function<QString(const QString& proposedName)> AskExportPath;
-    // Opens the time picker for the four time edits; true when a range was taken.
-    std::function<bool(const QPoint& at)> ShowTimePicker;
-    // Shows the time graphic of the employee (display name, key).
-    std::function<void(const QString& name, const QString& key)> ShowGraphic;
-    // Shows the external times' explanation lines.
-    std::function<void(const QStringList& lines)> ShowTextWindow;
-    // Shows the information text left-aligned.
-    std::function<void(const QString& text)> ShowLeftAligned;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -68,6 +65,9 @@ class TZeitKorrForm : public QDialog, public TimePickerTarget {
 
   private:
     Session& session_;
+    TimeRangePickerWindow* timePicker_;
+    TMonatGrafikZeForm* graphic_;
+    TLBoxMessageForm* textWindow_;
     void ChangeBooking(bool remove);
     void AfterDatePicked(bool filled);
     std::array<QLineEdit*, 4> TimeEdits() const {

@@ -20,7 +20,8 @@ const char* kMonthNames[12] = {" Januar", " Februar", " März",      " April",  
 constexpr unsigned kFirstPickerCode = 31;
 }  // namespace
 
-TZeitGrenzenForm::TZeitGrenzenForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TZeitGrenzenForm::TZeitGrenzenForm(Session& session, TimeRangePickerWindow* timePicker, QWidget* parent)
+    : QDialog(parent), session_(session), timePicker_(timePicker) {
     setObjectName(QStringLiteral("ZeitGrenzenForm"));
     setWindowTitle(QStringLiteral("   Buchungszeit-Grenzen"));
     auto* grid = new QGridLayout(this);
@@ -102,7 +103,7 @@ bool TZeitGrenzenForm::OpenTimePicker(int month) {
     p.hourTo = to.left(2).toInt();
     p.minuteTo = to.mid(3, 2).toInt();
     const QPoint at = ZGvSText[0]->mapToGlobal(QPoint(30, 24));
-    return ShowTimePicker && ShowTimePicker(at);
+    return timePicker_ && timePicker_->ShowAt(at);
 }
 
 void TZeitGrenzenForm::MonateVorbelBtnClick() {

@@ -3,7 +3,6 @@
 // and until which bookings count.
 #include <QDialog>
 #include <array>
-#include <functional>
 
 #include "appointments/timerangepicker.h"
 
@@ -14,7 +13,8 @@ class QPushButton;
 class TZeitGrenzenForm : public QDialog, public TimePickerTarget {
     Q_OBJECT
   public:
-    explicit TZeitGrenzenForm(Session& session, QWidget* parent = nullptr);
+    // timePicker opens on the month labels (none where a test builds the form alone).
+    explicit TZeitGrenzenForm(Session& session, TimeRangePickerWindow* timePicker, QWidget* parent = nullptr);
     ~TZeitGrenzenForm() override;
     // The limits of months 1..12, one code each.
     void TakePickedTimes(unsigned code, const QStringList& texts) override;
@@ -25,9 +25,6 @@ class TZeitGrenzenForm : public QDialog, public TimePickerTarget {
     QPushButton* CancelBtn;
     QPushButton* MonateVorbelBtn;
     QPushButton* MonateLoeschenBtn;
-
-    // Shows the time-range picker modally; true when a range was accepted. The start-up joins it.
-    std::function<bool(const QPoint& topLeft)> ShowTimePicker;
 
     // Opens the picker for month (1..12) at its labels; true when accepted.
     bool OpenTimePicker(int month);
@@ -40,4 +37,5 @@ class TZeitGrenzenForm : public QDialog, public TimePickerTarget {
 
   private:
     Session& session_;
+    TimeRangePickerWindow* timePicker_;
 };

@@ -11,6 +11,7 @@
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
 #include "session/session.h"
+#include "staff/forms/hourpickerwindow.h"
 #include "staff/forms/staffwidgets.h"
 #include "timerec/forms/timerecwidgets.h"
 
@@ -20,8 +21,8 @@ const QStringList kQuarterMinutes{QStringLiteral("00"), QStringLiteral("15"), QS
 const char16_t kPickerCodes[3][2] = {{u'e', u'f'}, {u'g', u'h'}, {u'i', u'j'}};
 }  // namespace
 
-TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent)
-    : LockedDialog(session, parent), session_(session) {
+TZeitPauseForm::TZeitPauseForm(Session& session, HourPickerWindow* hourPicker, QWidget* parent)
+    : LockedDialog(session, parent), session_(session), hourPicker_(hourPicker) {
     setObjectName(QStringLiteral("ZeitPauseForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* grid = new QGridLayout(this);
@@ -87,7 +88,9 @@ TZeitPauseForm::TZeitPauseForm(Session& session, QWidget* parent)
             const QChar code(kPickerCodes[i][side]);
             OnClick(field, [this, field, code] {
                 field->setStyleSheet(QStringLiteral("background: #D8D8D8"));
-                if (PickHour) PickHour(code, field, mapToGlobal(field->geometry().topLeft()) + QPoint(4, 56));
+                if (hourPicker_)
+                    (void)hourPicker_->Pick(code, mapToGlobal(field->geometry().topLeft()) + QPoint(4, 56),
+                                            field, nullptr, nullptr, nullptr);
                 field->setStyleSheet(QString());
             });
         }

@@ -1,12 +1,12 @@
 #pragma once
 // "  Zeiterfassung" – the three daily break windows, edited under "~dvconfig.vld".
 #include <array>
-#include <functional>
 
 #include "core/forms/lockeddialog.h"
 #include "timerec/breakwindows.h"
 
 struct Session;
+class HourPickerWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,7 +16,8 @@ class QPushButton;
 class TZeitPauseForm : public LockedDialog {
     Q_OBJECT
   public:
-    explicit TZeitPauseForm(Session& session, QWidget* parent = nullptr);
+    // hourPicker opens on the time fields (none where a test builds the form alone).
+    explicit TZeitPauseForm(Session& session, HourPickerWindow* hourPicker, QWidget* parent = nullptr);
 
     struct Row {
         QCheckBox* AnCBox;
@@ -32,9 +33,6 @@ class TZeitPauseForm : public LockedDialog {
     QPushButton* SaveBtn;
     QPushButton* CancelBtn;
 
-    // Opens the hour picker for a target code on a field at a screen point; the start-up joins it.
-    std::function<bool(QChar target, QLineEdit* field, const QPoint& topLeft)> PickHour;
-
     void SaveBtnClick();
     [[nodiscard]] BreakRow RowInput(int index) const;
 
@@ -44,6 +42,7 @@ class TZeitPauseForm : public LockedDialog {
 
   private:
     Session& session_;
+    HourPickerWindow* hourPicker_;
     void ShowRow(int index, const QString& value);
     void UpdateFreeMinutes(int index);
 };

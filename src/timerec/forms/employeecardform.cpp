@@ -29,6 +29,7 @@
 #include "staff/passwords.h"
 #include "timerec/bookingdisplay.h"
 #include "timerec/bookinglimits.h"
+#include "timerec/forms/timegraphicform.h"
 #include "timerec/monthbookings.h"
 #include "timerec/timerecordingsession.h"
 
@@ -43,7 +44,9 @@ QLabel* Named(QLabel* l, const char* name) {
 
 }  // namespace
 
-TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
+TMaAnzTelForm::TMaAnzTelForm(Session& session, TMonatGrafikZeForm* graphic, TLBoxMessageForm* textWindow,
+                             QWidget* parent)
+    : QDialog(parent), session_(session), graphic_(graphic), textWindow_(textWindow) {
     setObjectName(QStringLiteral("MaAnzTelForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter-Info"));
     auto* grid = new QGridLayout(this);
@@ -110,7 +113,7 @@ TMaAnzTelForm::TMaAnzTelForm(Session& session, QWidget* parent) : QDialog(parent
     connect(AnzeigeBtn, &QPushButton::clicked, this, [this] { AnzeigeBtnClick(); });
     connect(ExportBuchungBtn, &QPushButton::clicked, this, [this] { ExportBuchungBtnClick(); });
     connect(MonatGrafikBtn, &QPushButton::clicked, this, [this] {
-        if (ShowGraphic) ShowGraphic(StaticText1->text(), MaSText->text());
+        if (graphic_) graphic_->ShowFor(StaticText1->text(), MaSText->text());
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -237,11 +240,7 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    const QString text = ShownMonthBookingInformation(session_);
-    if (ShowLeftAligned)
-        ShowLeftAligned(text);
-    else
-        ShowMessageDialog(text);
+    ShowLeftAlignedNotice(this, ShownMonthBookingInformation(session_));
 }
 
 void TMaAnzTelForm::PfeilnuImageClick() {
@@ -250,5 +249,5 @@ void TMaAnzTelForm::PfeilnuImageClick() {
     const QStringList lines =
         BuildExternalTimesExplanation(session_.systemSettings.externalTimeTypeFlags,
                                       session_.timeRecording.lastAccount.minutesPerKind, names);
-    if (ShowTextWindow) ShowTextWindow(lines);
+    ShowInTextWindow(textWindow_, lines);
 }

@@ -13,11 +13,16 @@ struct Session;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class TLBoxMessageForm;
+class TMonatGrafikZeForm;
 
 class TMaAnzTelForm : public QDialog, public ContactCardWindow {
     Q_OBJECT
   public:
-    explicit TMaAnzTelForm(Session& session, QWidget* parent = nullptr);
+    // graphic shows the month graphic, textWindow the external times' explanation (none where a
+    // test builds the card alone).
+    explicit TMaAnzTelForm(Session& session, TMonatGrafikZeForm* graphic, TLBoxMessageForm* textWindow,
+                           QWidget* parent = nullptr);
     ~TMaAnzTelForm() override;
     void ShowContactCard(const ContactCard& card) override;
 
@@ -59,12 +64,6 @@ class TMaAnzTelForm : public QDialog, public ContactCardWindow {
     void PfeilnuImageClick();
     // Where the export is saved; the start-up asks the user with a save dialog. Empty: cancelled.
     std::function<QString(const QString& proposedName)> AskExportPath;
-    // Shows a text with left-aligned lines (the information).
-    std::function<void(const QString& text)> ShowLeftAligned;
-    // Shows the time graphic of the employee (display name, key).
-    std::function<void(const QString& name, const QString& key)> ShowGraphic;
-    // Shows the external times' explanation lines in the text window.
-    std::function<void(const QStringList& lines)> ShowTextWindow;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +71,8 @@ class TMaAnzTelForm : public QDialog, public ContactCardWindow {
 
   private:
     Session& session_;
+    TMonatGrafikZeForm* graphic_;
+    TLBoxMessageForm* textWindow_;
     void ClearValues();
     AccountSums sums_;
 };

@@ -2,16 +2,11 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
-#include "core/forms/listmessageform.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
 #include "planner/hover.h"
@@ -30,42 +25,22 @@
 #include "timerec/forms/timerecordingmenuform.h"
 
 void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
-    auto* card = new TMaAnzTelForm(session, parent);
+    auto* graphic = new TMonatGrafikZeForm(session, parent);
+    auto* card = new TMaAnzTelForm(session, graphic, windows.lBoxMessageForm(), parent);
     auto* menu = new TZeitVerwForm(session, parent);
-    auto* breaks = new TZeitPauseForm(session, menu);
+    auto* breaks = new TZeitPauseForm(session, windows.auswStdForm(), menu);
     auto* kinds = new TZeitVorgabeForm(session, menu);
-    auto* limits = new TZeitGrenzenForm(session, menu);
+    auto* limits = new TZeitGrenzenForm(session, windows.auswZeitForm(), menu);
     auto* page = new TMaSeiteForm(session, parent);
-    auto* corrections = new TZeitKorrForm(session, menu);
+    auto* corrections =
+        new TZeitKorrForm(session, windows.auswZeitForm(), graphic, windows.lBoxMessageForm(), menu);
     auto* targets = new TZeitSollForm(session, menu);
     auto* evaluation = new TZeitMonatForm(session, menu);
-    auto* graphic = new TMonatGrafikZeForm(session, parent);
-    TimeRecordingLinks* main = &windows;
 
     session.planner.contactCard.Connect(*card);
     card->AskExportPath = [card](const QString& proposed) {
         return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
                                             QStringLiteral("Textdatei (*.txt)"));
-    };
-    card->ShowLeftAligned = [card](const QString& text) {
-        // The notice's look with its lines left-aligned, so the tab columns stand.
-        QDialog notice(card);
-        notice.setWindowTitle(QStringLiteral("VELORIN"));
-        auto* box = new QVBoxLayout(&notice);
-        auto* label = new QLabel(text, &notice);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setTextFormat(Qt::PlainText);
-        box->addWidget(label);
-        auto* ok = new QPushButton(QStringLiteral("OK"), &notice);
-        QObject::connect(ok, &QPushButton::clicked, &notice, &QDialog::accept);
-        box->addWidget(ok, 0, Qt::AlignCenter);
-        ShowModal(notice);
-    };
-    card->ShowTextWindow = [main](const QStringList& lines) {
-        TLBoxMessageForm* f = main->lBoxMessageForm();
-        if (!f) return;
-        f->MessageREdit->setPlainText(lines.join(u'\n'));
-        ShowModal(*f);
     };
 
     if (TSteuerForm* s = windows.steuerForm())
@@ -81,9 +56,6 @@ void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecording
                                                              screen->availableGeometry().height()));
         ShowModal(*evaluation);
     };
-    auto showGraphic = [graphic](const QString& name, const QString& key) { graphic->ShowFor(name, key); };
-    card->ShowGraphic = showGraphic;
-    corrections->ShowGraphic = showGraphic;
     auto askWorkbook = [](QWidget* parent) {
         return [parent](const QString& proposed) {
             return QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern als"), proposed);
@@ -93,18 +65,6 @@ void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecording
     evaluation->AskWorkbookPath = askWorkbook(evaluation);
     evaluation->ZeitExternForm->AskWorkbookPath = askWorkbook(evaluation->ZeitExternForm);
     corrections->AskExportPath = askWorkbook(corrections);
-    corrections->ShowLeftAligned = card->ShowLeftAligned;
-    corrections->ShowTextWindow = card->ShowTextWindow;
-    breaks->PickHour = [main](QChar target, QLineEdit* field, const QPoint& at) {
-        return main->auswStdForm() && main->auswStdForm()->Pick(target, at, field, nullptr, nullptr);
-    };
-    limits->ShowTimePicker = [main](const QPoint& at) {
-        TAuswZeitForm* picker = main->auswZeitForm();
-        if (!picker) return false;
-        picker->move(at);
-        return ShowModal(*picker) == QDialog::Accepted;
-    };
-    corrections->ShowTimePicker = limits->ShowTimePicker;
 
     windows.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
         page->SeiteEdit->clear();

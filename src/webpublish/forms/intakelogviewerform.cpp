@@ -15,7 +15,6 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "appointments/forms/timerangepickerform.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -82,8 +81,8 @@ QColor LineColour(const QString& line) {
 }
 }  // namespace
 
-TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent)
-    : QDialog(parent), session_(session), dateTargets_(session.views.datePicker), windows_(windows) {
+TWebMailProtoForm::TWebMailProtoForm(Session& session, TimeRangePickerWindow* timePicker, QWidget* parent)
+    : QDialog(parent), session_(session), timePicker_(timePicker), dateTargets_(session.views.datePicker) {
     setObjectName(QStringLiteral("WebMailProtoForm"));
     setWindowTitle(QStringLiteral("  Protokoll der eingelesenen online erfassten Termine"));
     setFixedSize(900, 600);
@@ -203,13 +202,6 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, IntakeLogLinks* windows, 
     dateTargets_.Register(kDateTarget, TerminTagEdit);
 
     session_.appointments.windows.pickerTargets.Connect(kTimePickerTarget, kTimePickerTarget, *this);
-    if (windows_)
-        ShowTimePicker = [this](const QPoint& at) {
-            TAuswZeitForm* picker = windows_->auswZeitForm();
-            if (!picker) return false;
-            picker->move(at);
-            return ShowModal(*picker) == QDialog::Accepted;
-        };
 }
 
 TWebMailProtoForm::~TWebMailProtoForm() {
@@ -583,7 +575,7 @@ void TWebMailProtoForm::UzvEdit1Click() {
     picker.minuteTo = UmbEdit1->text().toInt();
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) SetBackground(e, ToQColor(kLightGrey));
     const QPoint at = mapToGlobal(QPoint(32, UzvEdit1->y() - TimePickerLayout::kHeight - 8));
-    if (ShowTimePicker) (void)ShowTimePicker(at);
+    if (timePicker_) (void)timePicker_->ShowAt(at);
     for (QLineEdit* e : {UzvEdit1, UmvEdit1, UzbEdit1, UmbEdit1}) SetBackground(e, Qt::white);
 }
 

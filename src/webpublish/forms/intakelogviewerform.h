@@ -2,7 +2,6 @@
 #include <QDialog>
 #include <QSet>
 #include <QStringList>
-#include <functional>
 
 #include "appointments/datepicker.h"
 #include "appointments/timerangepicker.h"
@@ -20,15 +19,6 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 
-class TAuswZeitForm;
-
-// The windows and steps it reaches, given at construction.
-class IntakeLogLinks {
-  public:
-    virtual ~IntakeLogLinks() = default;
-    virtual TAuswZeitForm* auswZeitForm() const = 0;
-};
-
 // "  Protokoll der eingelesenen online erfassten Termine": the daily intake
 // logs, one day at a time, picked in a month calendar that marks the days with
 // a log. A click on a logged entry fills the editor and tells whether the
@@ -37,7 +27,9 @@ class TWebMailProtoForm : public QDialog, public IntakeLogWindow, public TimePic
     Q_OBJECT
     Session& session_;  // the session the window works on
   public:
-    explicit TWebMailProtoForm(Session& session, IntakeLogLinks* windows, QWidget* parent = nullptr);
+    // timePicker opens on the entry's time fields (none where a test builds the form alone).
+    explicit TWebMailProtoForm(Session& session, TimeRangePickerWindow* timePicker,
+                               QWidget* parent = nullptr);
     ~TWebMailProtoForm() override;
     void ShowIntakeLog(const QDate& day) override;
     // The entry's four time fields.
@@ -56,9 +48,6 @@ class TWebMailProtoForm : public QDialog, public IntakeLogWindow, public TimePic
     QString EntryT0Line;
     bool EditArmed = false;
     QChar EntryKindLetter = u'?';
-
-    // Shows the time-range picker placed at the point; true when a range was taken.
-    std::function<bool(const QPoint& at)> ShowTimePicker;
 
     // The month calendar on the form: origin of the first cell, and the cell's
     // top-left corner of a day of the shown month.
@@ -125,7 +114,7 @@ class TWebMailProtoForm : public QDialog, public IntakeLogWindow, public TimePic
     void ShowLookup(const EntryLookup& lookup);
     void ShowKindColour(int item);
 
-    IntakeLogLinks* windows_;
+    TimeRangePickerWindow* timePicker_;
     DatePickerTargets dateTargets_;
     PickerPage page_;
     QSet<int> logDays_;
