@@ -38,6 +38,8 @@ class QSystemTrayIcon;
 class QTimer;
 class QToolButton;
 class TPlannerSurface;
+class TUeJahrForm;
+class TZeitVerwForm;
 class TAboutForm;
 class TBackupForm;
 class TExcelRemoteControlForm;
@@ -140,7 +142,7 @@ class TMainForm : public QMainWindow,
     TTermNeuForm* termNeuForm() const override { return termNeuForm_; }
     TMaTerminForm* maTerminForm() const { return maTerminForm_; }
     TAktPassForm* aktPassForm() const { return aktPassForm_; }
-    TSteuerForm* steuerForm() const override { return steuerForm_; }
+    TSteuerForm* steuerForm() const { return steuerForm_; }
     TMaOpenForm* maOpenForm() const override { return maOpenForm_; }
     TMaFilterForm* maFilterForm() const { return maFilterForm_; }
     TMaSuchForm* maSuchForm() const { return maSuchForm_; }
@@ -210,6 +212,8 @@ class TMainForm : public QMainWindow,
     void ShowEventLog() override;
     void ShowDayWeekStatistics() override;
     void ShowMonthYearStatistics() override;
+    void ShowSickLeaveYearOverview() override;
+    void ShowTimeRecordingMenu() override;
     void ShowAppointmentChangeHistory() override;
 
     // Applies the current size limits (width fixed, height between the two
@@ -433,4 +437,7 @@ class TMainForm : public QMainWindow,
     TZeigeWebProtoForm* zeigeWebProtoForm_ = nullptr;
     TWebMailProtoForm* webMailProtoForm_ = nullptr;
     TWebHtAccessForm* webHtAccessForm_ = nullptr;
+    // Made with the time-recording and the vacation overview windows.
+    TZeitVerwForm* timeRecordingMenu_ = nullptr;
+    TUeJahrForm* absenceOverview_ = nullptr;
 };

@@ -199,6 +199,8 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(zeigeWebProtoForm_);
     SetCommandHandler(QStringLiteral("WEBLabel"), [this] { zeigeWebProtoForm_->exec(); });
     CreateOwned(webHtAccessForm_);
+    timeRecordingMenu_ = CreateTimeRecordingWindows(session_, this, *this);
+    absenceOverview_ = CreateVacationOverviewWindows(session_, this, *this);
 }
 
 void TMainForm::DestroyOwnedForms() {
@@ -215,8 +217,6 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
     auto mainWindow = std::make_unique<TMainForm>(session);
     mainWindow->CreateOwnedForms();
     TMainForm* w = mainWindow.get();
-    CreateTimeRecordingWindows(session, w, *w);
-    CreateVacationOverviewWindows(session, w, *w);
     ConnectDesktopWindows(*w);
     ConnectUpwardCalls(session, *w);
     // From here on every step offered to the units above must have its owner.

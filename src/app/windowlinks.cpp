@@ -16,7 +16,9 @@
 #include "recurring/forms/founddayform.h"
 #include "statistics/forms/weekstatisticsform.h"
 #include "statistics/forms/yearstatisticsform.h"
+#include "timerec/forms/timerecordingmenuform.h"
 #include "vacation/forms/vacationaccountform.h"
+#include "vacation/forms/vacationoverviewwindows.h"
 #include "vacation/forms/vacationrequestform.h"
 #include "webpublish/forms/webwindowform.h"
 
@@ -95,6 +97,14 @@ void TMainForm::ShowDayWeekStatistics() {
 
 void TMainForm::ShowMonthYearStatistics() {
     if (monatFO2Form_) monatFO2Form_->OpenFromSettings(1080);
+}
+
+void TMainForm::ShowSickLeaveYearOverview() {
+    if (absenceOverview_) ::ShowSickLeaveYearOverview(*absenceOverview_);
+}
+
+void TMainForm::ShowTimeRecordingMenu() {
+    if (timeRecordingMenu_) ShowModal(*timeRecordingMenu_);
 }
 
 void TMainForm::ShowAppointmentChangeHistory() {

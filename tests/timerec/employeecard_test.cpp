@@ -137,7 +137,6 @@ TEST_F(EmployeeCard, MenuOpensNoDialogWhileTheSettingsAreLockedElsewhere) {
             opened = true;
         }
     });
-    mainWindow->steuerForm()->SetButtonOpener(AdminButton::TimeRecording, [menu] { ShowModal(*menu); });
     ShowModal(*menu);
     EXPECT_FALSE(opened);
     EXPECT_EQ(shown->Texts(),

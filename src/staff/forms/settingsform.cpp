@@ -622,6 +622,11 @@ void TSteuerForm::ConnectButtonOpeners() {
     SetButtonOpener(AdminButton::AppointmentExport, [w] {
         if (w) w->ShowAppointmentExport();
     });
+    // The windows of vacation and time recording exist only beside the main window.
+    if (w) {
+        SetButtonOpener(AdminButton::SickLeaveYearOverview, [w] { w->ShowSickLeaveYearOverview(); });
+        SetButtonOpener(AdminButton::TimeRecording, [w] { w->ShowTimeRecordingMenu(); });
+    }
     SetButtonOpener(AdminButton::AdminPasswords, [this, w] {
         if (w && w->adminPassForm() && !RefusedWithoutSync(session_)) w->adminPassForm()->ShowLocked();
     });

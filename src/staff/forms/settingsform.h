@@ -70,6 +70,8 @@ class SettingsWindowLinks {
     virtual void ShowEventLog() = 0;
     virtual void ShowDayWeekStatistics() = 0;
     virtual void ShowMonthYearStatistics() = 0;
+    virtual void ShowSickLeaveYearOverview() = 0;
+    virtual void ShowTimeRecordingMenu() = 0;
     virtual void ShowAppointmentChangeHistory() = 0;
     // The ticker line reset and the current view repainted.
     virtual void PaintCurrentView() = 0;

@@ -1,19 +1,37 @@
 #include "timerec/forms/timerecordingmenuform.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "core/forms/modal.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
+#include "timerec/forms/bookingcorrectionsform.h"
+#include "timerec/forms/bookinglimitsform.h"
+#include "timerec/forms/breakwindowsform.h"
+#include "timerec/forms/externalkindsform.h"
+#include "timerec/forms/monthevaluationform.h"
+#include "timerec/forms/targeteditorform.h"
 #include "timerec/forms/timerecwidgets.h"
 
 QRect EvaluationWindowGeometry(int screenWidth, int screenHeight) {
     return {(screenWidth - 904) / 2, 8, 904, screenHeight - 60};
 }
 
-TZeitVerwForm::TZeitVerwForm(Session& session, QWidget* parent) : QDialog(parent) {
+TZeitVerwForm::TZeitVerwForm(Session& session, HourPickerWindow* hourPicker,
+                             TimeRangePickerWindow* timePicker, TMonatGrafikZeForm* graphic,
+                             TLBoxMessageForm* textWindow, QWidget* parent)
+    : QDialog(parent),
+      ExternalKinds(new TZeitVorgabeForm(session, this)),
+      BreakWindows(new TZeitPauseForm(session, hourPicker, this)),
+      BookingLimits(new TZeitGrenzenForm(session, timePicker, this)),
+      Targets(new TZeitSollForm(session, this)),
+      Corrections(new TZeitKorrForm(session, timePicker, graphic, textWindow, this)),
+      Evaluation(new TZeitMonatForm(session, this)) {
     setObjectName(QStringLiteral("ZeitVerwForm"));
     setWindowTitle(QStringLiteral("  Zeiterfassung"));
     auto* box = new QVBoxLayout(this);
@@ -55,23 +73,16 @@ TZeitVerwForm::TZeitVerwForm(Session& session, QWidget* parent) : QDialog(parent
     CloseBtn = PlainButton(QStringLiteral("&Schließen"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     box->addWidget(CloseBtn, 0, Qt::AlignRight);
-    connect(ChgMonSollZBtn, &QPushButton::clicked, this, [this] {
-        if (OpenTargets) OpenTargets();
-    });
-    connect(ChgZeitKorrBtn, &QPushButton::clicked, this, [this] {
-        if (OpenCorrections) OpenCorrections();
-    });
+    connect(ChgMonSollZBtn, &QPushButton::clicked, this, [this] { (void)Targets->ShowModalLocked(); });
+    connect(ChgZeitKorrBtn, &QPushButton::clicked, this, [this] { ShowModal(*Corrections); });
     connect(ChgMonAuswBtn, &QPushButton::clicked, this, [this] {
-        if (OpenEvaluation) OpenEvaluation();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            Evaluation->setGeometry(EvaluationWindowGeometry(screen->availableGeometry().width(),
+                                                             screen->availableGeometry().height()));
+        ShowModal(*Evaluation);
     });
-    connect(ChgExtZeitenBtn, &QPushButton::clicked, this, [this] {
-        if (OpenExternalKinds) OpenExternalKinds();
-    });
-    connect(ChgMPauseBtn, &QPushButton::clicked, this, [this] {
-        if (OpenBreakWindows) OpenBreakWindows();
-    });
-    connect(ChgBZeitGrenzBtn, &QPushButton::clicked, this, [this] {
-        if (OpenBookingLimits) OpenBookingLimits();
-    });
+    connect(ChgExtZeitenBtn, &QPushButton::clicked, this, [this] { (void)ExternalKinds->ShowModalLocked(); });
+    connect(ChgMPauseBtn, &QPushButton::clicked, this, [this] { (void)BreakWindows->ShowModalLocked(); });
+    connect(ChgBZeitGrenzBtn, &QPushButton::clicked, this, [this] { ShowModal(*BookingLimits); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -3,11 +3,20 @@
 // change a shared file under a lock open only when the lock was taken.
 #include <QDialog>
 #include <QRect>
-#include <functional>
 
 struct Session;
 
+class HourPickerWindow;
 class QPushButton;
+class TLBoxMessageForm;
+class TMonatGrafikZeForm;
+class TimeRangePickerWindow;
+class TZeitGrenzenForm;
+class TZeitKorrForm;
+class TZeitMonatForm;
+class TZeitPauseForm;
+class TZeitSollForm;
+class TZeitVorgabeForm;
 
 // Where the monthly evaluation opens on a screen of that size: 904 wide, the
 // screen's height less 60, top 8, centred.
@@ -16,7 +25,10 @@ class QPushButton;
 class TZeitVerwForm : public QDialog {
     Q_OBJECT
   public:
-    explicit TZeitVerwForm(Session& session, QWidget* parent = nullptr);
+    // The menu's dialogs are its own; the pickers, the month graphic and the
+    // text window are the program's (none where a test builds the menu alone).
+    TZeitVerwForm(Session& session, HourPickerWindow* hourPicker, TimeRangePickerWindow* timePicker,
+                  TMonatGrafikZeForm* graphic, TLBoxMessageForm* textWindow, QWidget* parent = nullptr);
 
     QPushButton* ChgMonSollZBtn;
     QPushButton* ChgExtZeitenBtn;
@@ -26,7 +38,11 @@ class TZeitVerwForm : public QDialog {
     QPushButton* ChgMonAuswBtn;
     QPushButton* CloseBtn;
 
-    // The dialogs of the buttons; the start-up joins them to their windows.
-    std::function<void()> OpenExternalKinds, OpenBreakWindows, OpenBookingLimits;
-    std::function<void()> OpenTargets, OpenCorrections, OpenEvaluation;
+    // The dialogs of the buttons.
+    TZeitVorgabeForm* const ExternalKinds;
+    TZeitPauseForm* const BreakWindows;
+    TZeitGrenzenForm* const BookingLimits;
+    TZeitSollForm* const Targets;
+    TZeitKorrForm* const Corrections;
+    TZeitMonatForm* const Evaluation;
 };

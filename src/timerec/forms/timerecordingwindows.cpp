@@ -24,18 +24,12 @@
 #include "timerec/forms/timegraphicform.h"
 #include "timerec/forms/timerecordingmenuform.h"
 
-void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
+TZeitVerwForm* CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
     auto* graphic = new TMonatGrafikZeForm(session, parent);
     auto* card = new TMaAnzTelForm(session, graphic, windows.lBoxMessageForm(), parent);
-    auto* menu = new TZeitVerwForm(session, parent);
-    auto* breaks = new TZeitPauseForm(session, windows.auswStdForm(), menu);
-    auto* kinds = new TZeitVorgabeForm(session, menu);
-    auto* limits = new TZeitGrenzenForm(session, windows.auswZeitForm(), menu);
+    auto* menu = new TZeitVerwForm(session, windows.auswStdForm(), windows.auswZeitForm(), graphic,
+                                   windows.lBoxMessageForm(), parent);
     auto* page = new TMaSeiteForm(session, parent);
-    auto* corrections =
-        new TZeitKorrForm(session, windows.auswZeitForm(), graphic, windows.lBoxMessageForm(), menu);
-    auto* targets = new TZeitSollForm(session, menu);
-    auto* evaluation = new TZeitMonatForm(session, menu);
 
     session.planner.contactCard.Connect(*card);
     card->AskExportPath = [card](const QString& proposed) {
@@ -43,28 +37,15 @@ void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecording
                                             QStringLiteral("Textdatei (*.txt)"));
     };
 
-    if (TSteuerForm* s = windows.steuerForm())
-        s->SetButtonOpener(AdminButton::TimeRecording, [menu] { ShowModal(*menu); });
-    menu->OpenExternalKinds = [kinds] { (void)kinds->ShowModalLocked(); };
-    menu->OpenBreakWindows = [breaks] { (void)breaks->ShowModalLocked(); };
-    menu->OpenBookingLimits = [limits] { ShowModal(*limits); };
-    menu->OpenTargets = [targets] { (void)targets->ShowModalLocked(); };
-    menu->OpenCorrections = [corrections] { ShowModal(*corrections); };
-    menu->OpenEvaluation = [evaluation] {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            evaluation->setGeometry(EvaluationWindowGeometry(screen->availableGeometry().width(),
-                                                             screen->availableGeometry().height()));
-        ShowModal(*evaluation);
-    };
     auto askWorkbook = [](QWidget* parent) {
         return [parent](const QString& proposed) {
             return QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern als"), proposed);
         };
     };
-    targets->AskWorkbookPath = askWorkbook(targets);
-    evaluation->AskWorkbookPath = askWorkbook(evaluation);
-    evaluation->ZeitExternForm->AskWorkbookPath = askWorkbook(evaluation->ZeitExternForm);
-    corrections->AskExportPath = askWorkbook(corrections);
+    menu->Targets->AskWorkbookPath = askWorkbook(menu->Targets);
+    menu->Evaluation->AskWorkbookPath = askWorkbook(menu->Evaluation);
+    menu->Evaluation->ZeitExternForm->AskWorkbookPath = askWorkbook(menu->Evaluation->ZeitExternForm);
+    menu->Corrections->AskExportPath = askWorkbook(menu->Corrections);
 
     windows.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
         page->SeiteEdit->clear();
@@ -72,4 +53,5 @@ void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecording
         ShowModal(*page);
         Dialogs().noModalDialogOpen = 1;
     });
+    return menu;
 }

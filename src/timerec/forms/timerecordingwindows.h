@@ -1,7 +1,7 @@
 #pragma once
 // The time-recording windows joined to the main window: the employee card on
-// a name field, the menu on the settings window's button, the go-to-page
-// dialog on the page caption.
+// a name field, the go-to-page dialog on the page caption, and the menu that
+// the settings window's button opens.
 #include "core/forms/commandtarget.h"
 
 struct Session;
@@ -9,16 +9,15 @@ class QWidget;
 class TAuswStdForm;
 class TAuswZeitForm;
 class TLBoxMessageForm;
-class TSteuerForm;
+class TZeitVerwForm;
 
 // The windows and commands they are joined to.
 class TimeRecordingLinks : public CommandTarget {
   public:
-    virtual TSteuerForm* steuerForm() const = 0;
     virtual TLBoxMessageForm* lBoxMessageForm() const = 0;
     virtual TAuswStdForm* auswStdForm() const = 0;
     virtual TAuswZeitForm* auswZeitForm() const = 0;
 };
 
-// The windows are created as children of parent.
-void CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);
+// The windows are created as children of parent. Returns the menu.
+TZeitVerwForm* CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);

@@ -10,7 +10,8 @@
 #include "vacation/forms/yearcalendarform.h"
 #include "vacation/yearcalendar.h"
 
-void CreateVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows) {
+TUeJahrForm* CreateVacationOverviewWindows(Session& session, QWidget* parent,
+                                           VacationOverviewLinks& windows) {
     auto* overview = new TUeJahrForm(session, parent);
     auto* list = new TUrlEinzelUeForm(session, parent);
     auto* calendar = new TJahrKalForm(session, parent);
@@ -26,11 +27,12 @@ void CreateVacationOverviewWindows(Session& session, QWidget* parent, VacationOv
             kYearCalendarHeight + static_cast<int>(session.windowLayout.windowHeightReserve));
         ShowModal(*calendar);
     });
-    if (TSteuerForm* s = windows.steuerForm())
-        s->SetButtonOpener(AdminButton::SickLeaveYearOverview, [overview] {
-            overview->shownKind = AbsenceYearKind::Sick;
-            overview->setWindowState(overview->windowState() | Qt::WindowMaximized);
-            ShowModal(*overview);
-            overview->setWindowState(overview->windowState() & ~Qt::WindowMaximized);
-        });
+    return overview;
+}
+
+void ShowSickLeaveYearOverview(TUeJahrForm& overview) {
+    overview.shownKind = AbsenceYearKind::Sick;
+    overview.setWindowState(overview.windowState() | Qt::WindowMaximized);
+    ShowModal(overview);
+    overview.setWindowState(overview.windowState() & ~Qt::WindowMaximized);
 }

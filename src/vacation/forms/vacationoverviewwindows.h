@@ -3,14 +3,14 @@
 
 struct Session;
 class QWidget;
-class TSteuerForm;
+class TUeJahrForm;
 
-// The settings window and the commands the overviews are joined to.
-class VacationOverviewLinks : public CommandTarget {
-  public:
-    virtual TSteuerForm* steuerForm() const = 0;
-};
+// The commands the overviews are joined to.
+class VacationOverviewLinks : public CommandTarget {};
 
 // Creates the year overview windows of absences, the year calendar and their
-// text window, and wires them to the main window's commands and the settings window.
-void CreateVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows);
+// text window, and joins them to the main window's commands. Returns the
+// absence overview, which the settings window opens for sick leave.
+TUeJahrForm* CreateVacationOverviewWindows(Session& session, QWidget* parent, VacationOverviewLinks& windows);
+// The absence overview of sick leave, maximised while it shows.
+void ShowSickLeaveYearOverview(TUeJahrForm& overview);
