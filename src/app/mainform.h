@@ -40,6 +40,7 @@ class QToolButton;
 class TPlannerSurface;
 class TUeJahrForm;
 class TZeitVerwForm;
+class TMaAnzTelForm;
 class TAboutForm;
 class TBackupForm;
 class TExcelRemoteControlForm;
@@ -174,6 +175,7 @@ class TMainForm : public QMainWindow,
     TAuswTagForm* auswTagForm() const { return auswTagForm_; }
     TErwBesForm* erwBesForm() const override { return erwBesForm_; }
     TWdhTerminForm* wdhTerminForm() const { return wdhTerminForm_; }
+    TMaAnzTelForm* employeeCard() const { return employeeCard_; }
     TLaTeChgForm* laTeChgForm() const { return laTeChgForm_; }
     TMaWebIDForm* maWebIDForm() const override { return maWebIDForm_; }
     TZeigeWebProtoForm* zeigeWebProtoForm() const { return zeigeWebProtoForm_; }
@@ -439,5 +441,6 @@ class TMainForm : public QMainWindow,
     TWebHtAccessForm* webHtAccessForm_ = nullptr;
     // Made with the time-recording and the vacation overview windows.
     TZeitVerwForm* timeRecordingMenu_ = nullptr;
+    TMaAnzTelForm* employeeCard_ = nullptr;
     TUeJahrForm* absenceOverview_ = nullptr;
 };

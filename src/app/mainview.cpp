@@ -116,7 +116,6 @@ void TMainForm::SetUpPlannerView() {
     SuchShape->setGeometry(0, 0, 10, 10);
     SuchShape->setStyleSheet(QStringLiteral("background: red; border: 1px solid black;"));
     SuchShape->hide();
-    session_.planner.surface.Connect(*this);
     ConnectNavigationButtons();
     // The date between the step buttons; the day's leading blanks may fall off on the left.
     if (auto* day = findChild<QLabel*>(QStringLiteral("TagPlusMinusSText"))) {
@@ -137,7 +136,6 @@ void TMainForm::SetUpPlannerView() {
         ShowDayViewMode(session_);
         update();
     });
-    session_.planner.clickWindows.Connect(*this);
     auto* input = new PlannerInputFilter(session_, centralWidget(), PlannerSurface, [this] {
         SurfaceChanged(session_);
         ShowPlannerState();

@@ -199,7 +199,9 @@ void TMainForm::CreateOwnedForms() {
     CreateOwned(zeigeWebProtoForm_);
     SetCommandHandler(QStringLiteral("WEBLabel"), [this] { zeigeWebProtoForm_->exec(); });
     CreateOwned(webHtAccessForm_);
-    timeRecordingMenu_ = CreateTimeRecordingWindows(session_, this, *this);
+    const TimeRecordingWindows timeRecording = CreateTimeRecordingWindows(session_, this, *this);
+    timeRecordingMenu_ = timeRecording.menu;
+    employeeCard_ = timeRecording.employeeCard;
     absenceOverview_ = CreateVacationOverviewWindows(session_, this, *this);
 }
 

@@ -7,6 +7,7 @@
 #include "app/unitimplementers.h"
 #include "appointments/forms/clipboardeditorform.h"
 #include "appointments/forms/datepickerform.h"
+#include "appointments/forms/dayeditorform.h"
 #include "core/busycursor.h"
 #include "core/forms/messageboxform.h"
 #include "core/forms/noticewindowform.h"
@@ -14,8 +15,11 @@
 #include "exchange/forms/icalendarform.h"
 #include "office/forms/folderpickerdialog.h"
 #include "planner/forms/timerform.h"
+#include "recurring/forms/daydialogform.h"
+#include "recurring/forms/recurringeditorform.h"
 #include "session/session.h"
 #include "staff/forms/passwordform.h"
+#include "timerec/forms/employeecardform.h"
 #include "webpublish/forms/intakelogviewerform.h"
 
 namespace {
@@ -89,6 +93,16 @@ void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
     ConnectWindow(timer.reminderWindow, mainWindow.timerForm());
 
     session.pollCalls.folderReopening.Connect(mainWindow);
+    // The windows the planner, the appointments and the day dialog open.
+    session.planner.surface.Connect(mainWindow);
+    session.planner.clickWindows.Connect(mainWindow);
+    ConnectWindow(session.planner.contactCard, mainWindow.employeeCard());
+    AppointmentWindows& appointmentWindows = session.appointments.windows;
+    ConnectWindow(appointmentWindows.editors.oneTime, mainWindow.termNeuForm());
+    ConnectWindow(appointmentWindows.employeeChooser, mainWindow.termNeuForm());
+    ConnectWindow(appointmentWindows.editors.recurring, mainWindow.wdhTerminForm());
+    ConnectWindow(appointmentWindows.captionTimePicker, mainWindow.schnellForm());
+    ConnectWindow(session.recurring.dayDialogWindow, mainWindow.maTerminForm());
     ConnectWindow(session.staff.passwordPrompt, mainWindow.aktPassForm());
     // The desktop's folder picker; the windows the planner and the
     // appointments open connect themselves.
@@ -145,6 +159,14 @@ void DisconnectUpwardCalls(Session& session) {
     session.planner.clickActions.Disconnect();
     session.planner.quickRepaints.Disconnect();
     session.planner.contactCard.Disconnect();
+    session.planner.surface.Disconnect();
+    session.planner.clickWindows.Disconnect();
+    AppointmentWindows& appointmentWindows = session.appointments.windows;
+    appointmentWindows.editors.oneTime.Disconnect();
+    appointmentWindows.employeeChooser.Disconnect();
+    appointmentWindows.editors.recurring.Disconnect();
+    appointmentWindows.captionTimePicker.Disconnect();
+    session.recurring.dayDialogWindow.Disconnect();
     // The desktop's folder picker.
     session.folderPicker.Disconnect();
 }

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
+#include "app/wiring.h"
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/forms/extendeddescriptionform.h"
 #include "appointments/forms/timerangepickerform.h"
@@ -35,6 +36,7 @@ class EditorForms : public EditorTest {
         EditorTest::SetUp();
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
+        ConnectUpwardCalls(session(), *mainWindow);
         ShowDay(15);  // the main window starts on today
         session().appointments.dayEditGates.shownDayCaption = QStringLiteral("Freitag, 15.03.2024");
     }

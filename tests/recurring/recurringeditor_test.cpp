@@ -212,6 +212,7 @@ TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange)
     ASSERT_EQ(session().appointments.dayEditGates.RecurringRowCount, 2);
     TExtWdhTerminForm* ruleDialog = nullptr;
     TWdhTerminForm editor(session(), nullptr);
+    session().appointments.windows.editors.recurring.Connect(editor);
     ruleDialog = editor.RuleDialog;
     OpenEditor([&](TWdhTerminForm& f) {
         EXPECT_EQ(f.Rows[0]->WBesEdit->text(), QStringLiteral("Wochenrunde"));
@@ -258,6 +259,7 @@ TEST_F(RecurringEditorTest, SavingFromTheDayDialogPacksRowsAndRecordsEachChange)
 TEST_F(RecurringEditorTest, RowsEmptiedAndRefilledOrOnlyRuleConfirmedGetTheirOwnCodes) {
     LoadRecurring({kEntries, kExceptions});
     TWdhTerminForm editor(session(), nullptr);
+    session().appointments.windows.editors.recurring.Connect(editor);
     OpenEditor([&](TWdhTerminForm& f) {
         // Row 1 emptied and filled again with other times; row 2's rule confirmed unchanged.
         f.Rows[0]->WDelTSBtn->click();
@@ -281,6 +283,7 @@ TEST_F(RecurringEditorTest, RowsEmptiedAndRefilledOrOnlyRuleConfirmedGetTheirOwn
 TEST_F(RecurringEditorTest, AFailedSaveKeepsTheEditorOpenWithItsRowsAndLock) {
     LoadRecurring({kEntries, kExceptions});
     TWdhTerminForm editor(session(), nullptr);
+    session().appointments.windows.editors.recurring.Connect(editor);
     // Another workstation holds the file's lock.
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     bool stayedOpen = false;

@@ -204,7 +204,6 @@ TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWid
     connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [this] { ShowRecurringClipboard(session_); });
 
     session_.appointments.windows.pickerTargets.Connect(21, 21, *this);
-    session_.appointments.windows.captionTimePicker.Connect(*this);
     ConnectMainWindowCommands(session_, windows_, true);
 }
 

@@ -159,9 +159,6 @@ TTermNeuForm::TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* p
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    session_.appointments.windows.editors.oneTime.Connect(*this);
-    session_.appointments.windows.employeeChooser.Connect(*this);
 }
 
 TTermNeuForm::~TTermNeuForm() {

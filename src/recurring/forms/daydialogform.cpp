@@ -229,7 +229,6 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
     connect(ExportPdfBtn, &QPushButton::clicked, this, &TMaTerminForm::ExportPdfBtnClick);
-    session_.recurring.dayDialogWindow.Connect(*this);
 }
 
 TMaTerminForm::~TMaTerminForm() {

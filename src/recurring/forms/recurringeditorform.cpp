@@ -140,7 +140,6 @@ TWdhTerminForm::TWdhTerminForm(Session& session, RecurringEditorLinks* windows, 
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
-    session_.appointments.windows.editors.recurring.Connect(*this);
     session_.appointments.windows.pickerTargets.Connect(11, 20, *this);
 }
 

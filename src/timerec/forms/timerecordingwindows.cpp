@@ -24,14 +24,14 @@
 #include "timerec/forms/timegraphicform.h"
 #include "timerec/forms/timerecordingmenuform.h"
 
-TZeitVerwForm* CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows) {
+TimeRecordingWindows CreateTimeRecordingWindows(Session& session, QWidget* parent,
+                                                TimeRecordingLinks& windows) {
     auto* graphic = new TMonatGrafikZeForm(session, parent);
     auto* card = new TMaAnzTelForm(session, graphic, windows.lBoxMessageForm(), parent);
     auto* menu = new TZeitVerwForm(session, windows.auswStdForm(), windows.auswZeitForm(), graphic,
                                    windows.lBoxMessageForm(), parent);
     auto* page = new TMaSeiteForm(session, parent);
 
-    session.planner.contactCard.Connect(*card);
     card->AskExportPath = [card](const QString& proposed) {
         return QFileDialog::getSaveFileName(card, QStringLiteral("Speichern als"), proposed,
                                             QStringLiteral("Textdatei (*.txt)"));
@@ -53,5 +53,5 @@ TZeitVerwForm* CreateTimeRecordingWindows(Session& session, QWidget* parent, Tim
         ShowModal(*page);
         Dialogs().noModalDialogOpen = 1;
     });
-    return menu;
+    return {menu, card};
 }

@@ -9,6 +9,7 @@ class QWidget;
 class TAuswStdForm;
 class TAuswZeitForm;
 class TLBoxMessageForm;
+class TMaAnzTelForm;
 class TZeitVerwForm;
 
 // The windows and commands they are joined to.
@@ -19,5 +20,13 @@ class TimeRecordingLinks : public CommandTarget {
     virtual TAuswZeitForm* auswZeitForm() const = 0;
 };
 
-// The windows are created as children of parent. Returns the menu.
-TZeitVerwForm* CreateTimeRecordingWindows(Session& session, QWidget* parent, TimeRecordingLinks& windows);
+// What the main window keeps of them: the menu the settings window opens and
+// the employee card the planner's hover shows.
+struct TimeRecordingWindows {
+    TZeitVerwForm* menu = nullptr;
+    TMaAnzTelForm* employeeCard = nullptr;
+};
+
+// The windows are created as children of parent.
+TimeRecordingWindows CreateTimeRecordingWindows(Session& session, QWidget* parent,
+                                                TimeRecordingLinks& windows);
