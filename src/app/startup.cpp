@@ -227,7 +227,7 @@ std::unique_ptr<TMainForm> CreateForms(Session& session) {
 }
 
 void DestroyForms(std::unique_ptr<TMainForm> mainWindow) {
-    DisconnectUpwardCalls(mainWindow->session());
+    DisconnectUpwardCalls(mainWindow->session(), *mainWindow);
     DisconnectDesktopWindows();
     mainWindow.reset();
 }

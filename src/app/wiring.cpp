@@ -24,20 +24,48 @@
 
 namespace {
 
-// A window the main window did not build (a test of one window) stays unconnected.
-template <typename Slot, typename Window>
-void ConnectWindow(Slot& slot, Window* window) {
-    if (window) slot.Connect(*window);
-}
-
-// The dialogs the logic opens that no window of the program holds: the
-// desktop's folder picker. They live as long as the main window.
-struct DialogImplementers : QObject {
-    DialogImplementers(Session& s, QObject* mainWindow) : QObject(mainWindow), session(s) {}
-    ~DialogImplementers() override { session.folderPicker.Release(folderPicker); }
+// The implementers that are units rather than windows, and the dialogs no
+// window holds (the desktop's folder picker). They live as long as the main
+// window, whose child they are, and let go of their slots with it.
+struct ProgramImplementers : QObject {
+    static constexpr const char* kName = "upwardCallImplementers";
+    ProgramImplementers(Session& s, QObject* mainWindow) : QObject(mainWindow), session(s), units(s) {
+        setObjectName(QString::fromLatin1(kName));
+        units.Connect();
+        session.folderPicker.Connect(folderPicker);
+    }
+    ~ProgramImplementers() override { session.folderPicker.Release(folderPicker); }
     Session& session;
+    UnitImplementers units;
     FolderPickerDialog folderPicker;
 };
+
+// Every slot a window implements, with that window: none where the main window
+// did not build it (a test of one window).
+template <typename Visit>
+void EachWindowSlot(Session& session, TMainForm& mainWindow, Visit visit) {
+    ViewWindows& views = session.views;
+    visit(views.plannerView, &mainWindow);
+    visit(views.clipboardWindow, mainWindow.schnellForm());
+    visit(views.datePicker, mainWindow.auswTagForm());
+    visit(views.intakeLog, mainWindow.webMailProtoForm());
+    visit(views.icsExport, mainWindow.icalTerminForm());
+    MainTimerCalls& timer = session.planner.timerCalls;
+    visit(timer.window, &mainWindow);
+    visit(timer.reminderWindow, mainWindow.timerForm());
+    visit(session.pollCalls.folderReopening, &mainWindow);
+    // The windows the planner, the appointments and the day dialog open.
+    visit(session.planner.surface, &mainWindow);
+    visit(session.planner.clickWindows, &mainWindow);
+    visit(session.planner.contactCard, mainWindow.employeeCard());
+    AppointmentWindows& appointmentWindows = session.appointments.windows;
+    visit(appointmentWindows.editors.oneTime, mainWindow.termNeuForm());
+    visit(appointmentWindows.employeeChooser, mainWindow.termNeuForm());
+    visit(appointmentWindows.editors.recurring, mainWindow.wdhTerminForm());
+    visit(appointmentWindows.captionTimePicker, mainWindow.schnellForm());
+    visit(session.recurring.dayDialogWindow, mainWindow.maTerminForm());
+    visit(session.staff.passwordPrompt, mainWindow.aktPassForm());
+}
 
 // The desktop's message box and notice window: the main window's.
 class MainMessageWindows : public MessageWindow {
@@ -77,98 +105,17 @@ struct DesktopImplementers : QObject {
 }  // namespace
 
 void ConnectUpwardCalls(Session& session, TMainForm& mainWindow) {
-    ViewWindows& views = session.views;
-    views.plannerView.Connect(mainWindow);
-    ConnectWindow(views.clipboardWindow, mainWindow.schnellForm());
-    ConnectWindow(views.datePicker, mainWindow.auswTagForm());
-    ConnectWindow(views.intakeLog, mainWindow.webMailProtoForm());
-    ConnectWindow(views.icsExport, mainWindow.icalTerminForm());
-
-    // The implementers that are units rather than windows live as long as the
-    // main window, whose child they are, and let go of their slots with it.
-    auto* units = new UnitImplementers(session, &mainWindow);
-    units->Connect();
-    MainTimerCalls& timer = session.planner.timerCalls;
-    timer.window.Connect(mainWindow);
-    ConnectWindow(timer.reminderWindow, mainWindow.timerForm());
-
-    session.pollCalls.folderReopening.Connect(mainWindow);
-    // The windows the planner, the appointments and the day dialog open.
-    session.planner.surface.Connect(mainWindow);
-    session.planner.clickWindows.Connect(mainWindow);
-    ConnectWindow(session.planner.contactCard, mainWindow.employeeCard());
-    AppointmentWindows& appointmentWindows = session.appointments.windows;
-    ConnectWindow(appointmentWindows.editors.oneTime, mainWindow.termNeuForm());
-    ConnectWindow(appointmentWindows.employeeChooser, mainWindow.termNeuForm());
-    ConnectWindow(appointmentWindows.editors.recurring, mainWindow.wdhTerminForm());
-    ConnectWindow(appointmentWindows.captionTimePicker, mainWindow.schnellForm());
-    ConnectWindow(session.recurring.dayDialogWindow, mainWindow.maTerminForm());
-    ConnectWindow(session.staff.passwordPrompt, mainWindow.aktPassForm());
-    // The desktop's folder picker; the windows the planner and the
-    // appointments open connect themselves.
-    auto* dialogs = new DialogImplementers(session, &mainWindow);
-    session.folderPicker.Connect(dialogs->folderPicker);
+    EachWindowSlot(session, mainWindow, [](auto& slot, auto* window) {
+        if (window) slot.Connect(*window);
+    });
+    new ProgramImplementers(session, &mainWindow);
 }
 
-void DisconnectUpwardCalls(Session& session) {
-    ViewWindows& views = session.views;
-    views.plannerView.Disconnect();
-    views.clipboardWindow.Disconnect();
-    views.datePicker.Disconnect();
-    views.intakeLog.Disconnect();
-    views.icsExport.Disconnect();
-    views.vacationAccount.Disconnect();
-
-    MainTimerCalls& timer = session.planner.timerCalls;
-    timer.window.Disconnect();
-    timer.reminderWindow.Disconnect();
-    timer.sideSteps.Disconnect();
-
-    session.helpWindow.Disconnect();
-
-    // Core's ways-out and opening calls.
-    session.openingSteps.Disconnect();
-    session.waysOut.chosenSelection.Disconnect();
-    session.waysOut.transfers.Disconnect();
-    session.webPublish.siteWriters.Disconnect();
-    session.webPublish.uploadOwners.Disconnect();
-
-    session.staff.workstationWatch.Disconnect();
-    session.staff.passwordPrompt.Disconnect();
-    AppliedSettings& applied = session.appliedSettings;
-    applied.contactCaptions.Disconnect();
-    applied.mail.Disconnect();
-    applied.pdfUpload.Disconnect();
-    applied.web.Disconnect();
-    PolledLists& lists = session.polledLists;
-    lists.recurring.Disconnect();
-    lists.weekPlans.Disconnect();
-    lists.vacationAccounts.Disconnect();
-    lists.neighbourMonths.Disconnect();
-    PollCalls& poll = session.pollCalls;
-    poll.staffSteps.Disconnect();
-    poll.folderReopening.Disconnect();
-    poll.eventLog.Disconnect();
-
-    // Core's calendar, holiday and program-end calls, the day dialog's list.
-    session.miniCalendar.Disconnect();
-    session.yearVacationAccounts.Disconnect();
-    session.appointments.windows.dayList.Disconnect();
-    session.programEnd.ending.Disconnect();
-    // The planner's cell actions and the quick entries' repaints.
-    session.planner.clickActions.Disconnect();
-    session.planner.quickRepaints.Disconnect();
-    session.planner.contactCard.Disconnect();
-    session.planner.surface.Disconnect();
-    session.planner.clickWindows.Disconnect();
-    AppointmentWindows& appointmentWindows = session.appointments.windows;
-    appointmentWindows.editors.oneTime.Disconnect();
-    appointmentWindows.employeeChooser.Disconnect();
-    appointmentWindows.editors.recurring.Disconnect();
-    appointmentWindows.captionTimePicker.Disconnect();
-    session.recurring.dayDialogWindow.Disconnect();
-    // The desktop's folder picker.
-    session.folderPicker.Disconnect();
+void DisconnectUpwardCalls(Session& session, TMainForm& mainWindow) {
+    EachWindowSlot(session, mainWindow, [](auto& slot, auto*) { slot.Disconnect(); });
+    const QList<QObject*> owners = mainWindow.findChildren<QObject*>(
+        QString::fromLatin1(ProgramImplementers::kName), Qt::FindDirectChildrenOnly);
+    qDeleteAll(owners);
 }
 
 void ConnectDesktopWindows(TMainForm& mainWindow) {

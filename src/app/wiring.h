@@ -9,7 +9,7 @@ class TMainForm;
 // the windows it owns (built before).
 void ConnectUpwardCalls(Session& session, TMainForm& mainWindow);
 // Undoes ConnectUpwardCalls before the windows go.
-void DisconnectUpwardCalls(Session& session);
+void DisconnectUpwardCalls(Session& session, TMainForm& mainWindow);
 
 // Connects the desktop's message box, notice window and hourglass, one for the
 // process, to mainWindow's windows and the window system's cursor.

@@ -31,7 +31,7 @@
 
 namespace {
 
-class HookOwnersTest : public ProgramWindowsTest {
+class UpwardCallOwnersTest : public ProgramWindowsTest {
   protected:
     static QStringList Sorted(QStringList names) {
         names.sort();
@@ -41,7 +41,7 @@ class HookOwnersTest : public ProgramWindowsTest {
 
 }  // namespace
 
-TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneIsNamed) {
+TEST_F(UpwardCallOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneIsNamed) {
     EXPECT_EQ(CheckUpwardCalls(&session().upwardScope), QStringList());
 
     session().pollCalls.eventLog.Disconnect();
@@ -63,7 +63,7 @@ TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneI
     }
     EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.staffSteps"), 1);
 
-    // A second session alive beside it (another workstation) answers for its own hooks only.
+    // A second session alive beside it (another workstation) answers for its own slots only.
     Session other;
     EXPECT_EQ(UnconnectedCalls(&session().upwardScope).count("session.pollCalls.staffSteps"), 1);
     EXPECT_EQ(UnconnectedCalls(&other.upwardScope).count("session.pollCalls.staffSteps"), 1);
@@ -72,7 +72,7 @@ TEST_F(HookOwnersTest, EveryStepHasItsOwnerOnceTheWindowsAreBuiltAndAClearedOneI
     ShowMainStatus(other);
 }
 
-TEST_F(HookOwnersTest, EveryWindowOpensTheSiblingItWasGivenAtConstruction) {
+TEST_F(UpwardCallOwnersTest, EveryWindowOpensTheSiblingItWasGivenAtConstruction) {
     session().staff.contacts.EditColours = StringList{QStringLiteral("Verkauf=255")};
     auto* breaks = mainWindow->findChild<TZeitPauseForm*>();
     auto* limits = mainWindow->findChild<TZeitGrenzenForm*>();
