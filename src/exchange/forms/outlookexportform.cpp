@@ -19,6 +19,7 @@
 #include "core/help.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/officesession.h"
@@ -75,18 +76,12 @@ TExpOutlookForm::TExpOutlookForm(Session& session, TMaWahlForm* employeeChoice, 
     actions->addWidget(SaveCSVBtn);
     actions->addWidget(SaveExcBtn);
     actions->addStretch();
-    auto* buttons = new QHBoxLayout;
-    HilfeImage->setFixedWidth(28);
-    buttons->addWidget(HilfeImage);
-    buttons->addWidget(ProgressBar1, 1);
-    buttons->addStretch();
-    buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(month);
     layout->addLayout(actions);
     layout->addWidget(ErrLabel);
     layout->addWidget(ExcOutREdit, 1);
-    layout->addLayout(buttons);
+    AddRunButtons(layout, nullptr, HilfeImage, nullptr, CancelBtn, ProgressBar1);
     resize(960, 520);
 
     connect(ChooseBtn, &QPushButton::clicked, this, &TExpOutlookForm::ChooseBtnClick);
@@ -100,7 +95,7 @@ TExpOutlookForm::TExpOutlookForm(Session& session, TMaWahlForm* employeeChoice, 
 void TExpOutlookForm::showEvent(QShowEvent* event) {
     ShowInRed(ErrLabel);
     ClearResult();
-    MonatSText->setText(QStringLiteral("%1").arg(session_.view.shownMonth, 2, 10, QChar(u'0')));
+    MonatSText->setText(TwoDigits(session_.view.shownMonth));
     JahrSText->setText(QString::number(session_.view.shownYear));
     OutlookExportChoice& chosen = session_.exchange.outlookExport;
     if (chosen.employeeKey.isEmpty()) {

@@ -17,6 +17,7 @@
 #include "core/forms/modal.h"
 #include "core/help.h"
 #include "core/messages.h"
+#include "core/texts.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
 #include "platform/clock.h"
@@ -77,12 +78,6 @@ TTermAusForm::TTermAusForm(Session& session, TMaWahlForm* employeeChoice, QWidge
     actions->addWidget(SaveExcBtn);
     actions->addStretch();
     actions->addWidget(TermDatDelBtn);
-    auto* buttons = new QHBoxLayout;
-    HilfeImage->setFixedWidth(28);
-    buttons->addWidget(HilfeImage);
-    buttons->addWidget(ProgressBar1, 1);
-    buttons->addStretch();
-    buttons->addWidget(CancelBtn);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(month);
     layout->addWidget(AlleRBtn);
@@ -90,7 +85,7 @@ TTermAusForm::TTermAusForm(Session& session, TMaWahlForm* employeeChoice, QWidge
     layout->addLayout(actions);
     layout->addWidget(ErrLabel);
     layout->addWidget(AuslesREdit, 1);
-    layout->addLayout(buttons);
+    AddRunButtons(layout, nullptr, HilfeImage, nullptr, CancelBtn, ProgressBar1);
     resize(900, 560);
 
     connect(MonatM_SBtn, &QToolButton::clicked, this, [this] { Step(&ShowPreviousMonth); });
@@ -123,7 +118,7 @@ void TTermAusForm::done(int result) {
 }
 
 void TTermAusForm::ShowMonth() {
-    MonatSText->setText(QStringLiteral("%1").arg(session_.view.shownMonth, 2, 10, QChar(u'0')));
+    MonatSText->setText(TwoDigits(session_.view.shownMonth));
     JahrSText->setText(QString::number(session_.view.shownYear));
 }
 

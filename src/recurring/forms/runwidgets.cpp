@@ -30,7 +30,7 @@ QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent) {
 }
 
 void AddRunButtons(QBoxLayout* layout, QPushButton* clearProtocol, QPushButton* help, QPushButton* start,
-                   QPushButton* close) {
+                   QPushButton* close, QWidget* progress) {
     help->setFixedWidth(28);
     if (clearProtocol) {
         auto* protocolRow = new QHBoxLayout;
@@ -40,6 +40,7 @@ void AddRunButtons(QBoxLayout* layout, QPushButton* clearProtocol, QPushButton* 
     }
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(help);
+    if (progress) buttons->addWidget(progress, 1);
     buttons->addStretch();
     if (start) buttons->addWidget(start);
     buttons->addWidget(close);

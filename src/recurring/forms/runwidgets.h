@@ -15,6 +15,7 @@ QTextEdit* ProtocolBox(QWidget* parent);
 // Dark red text (colour value 185).
 void ShowInRed(QLabel* label);
 QToolButton* ArrowButton(Qt::ArrowType arrow, QWidget* parent);
-// Adds the "Protokoll löschen" row and the help / start / close row to layout.
+// Adds the "Protokoll löschen" row and the help / start / close row to layout;
+// a progress bar given stands beside the help button and takes the free width.
 void AddRunButtons(QBoxLayout* layout, QPushButton* clearProtocol, QPushButton* help, QPushButton* start,
-                   QPushButton* close);
+                   QPushButton* close, QWidget* progress = nullptr);
