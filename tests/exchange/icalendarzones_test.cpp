@@ -181,3 +181,41 @@ TEST_F(CalDavZones, TheCalendarReaderTakesTheZoneInForceAtTheEvent) {
     EXPECT_EQ(starts.value("20241023T150000"), QDateTime(QDate(2024, 10, 23), QTime(16, 0)));
     EXPECT_EQ(starts.value("20240715T100000"), QDateTime(QDate(2024, 7, 15), QTime(10, 0)));
 }
+
+TEST(IcsZoneHistory, RulesOtherProgramsWriteGiveTheZoneDatabasesInstants) {
+    // Zones with yearly rules on fixed dates, "weekday on or after day d",
+    // changes at midnight and a skipped day, written under ids the database
+    // does not know, so that only the file's rules count.
+    const QStringList zones{"Asia/Karachi",  "Africa/Cairo",  "Asia/Tehran",
+                            "Europe/Moscow", "Europe/London", "America/Santiago",
+                            "America/Nuuk",  "Asia/Shanghai", "Pacific/Apia"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zonen.ics"));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{SupportScript(QStringLiteral("zone_rules.py")), path} + zones);
+    ASSERT_TRUE(py.waitForFinished(TestWait(120000)));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+    QStringList expected = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(expected.isEmpty());
+    // Every form the rules take was written at least once.
+    const QString forms = expected.takeLast();
+    for (const char* form : {"bare=", "fixed=", "monthday=", "yearday=", "window=", "lastwindow=",
+                             "yearwindow=", "nth=", "last=", "COUNT=", "UNTIL="})
+        EXPECT_TRUE(forms.contains(QLatin1String(form))) << form << " " << forms.toStdString();
+
+    IcsStores stores;
+    ASSERT_EQ(ReadIcsFile(path, stores), IcsReadStatus::Read);
+    QMap<QString, QString> starts;
+    for (const QString& record : ListIcsEvents(stores, IcsZone::OfQt(QTimeZone::utc())).records)
+        starts.insert(record.mid(183, 70).trimmed(), record.mid(30, 16));
+    ASSERT_EQ(starts.size(), expected.size());
+    QStringList wrong;
+    for (const QString& line : expected) {
+        const QString summary = line.section(u'|', 0, 0), utc = line.section(u'|', 1);
+        if (starts.value(summary) != utc)
+            wrong << summary + ": " + starts.value(summary) + " instead of " + utc;
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, e.g.\n"
+                                 << wrong.mid(0, 20).join(u'\n').toStdString();
+}
