@@ -179,23 +179,12 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
                  hhmm.left(2).toInt(),       hhmm.mid(2, 2).toInt(),     0};
 }
 
-// The first day of the period on which the rule falls, as DDMMYYYY; empty when none.
-QString FirstOccurrence(const QString& rule) {
-    const RecurrenceRule r = ParseRecurrenceRule(rule);
-    if (r.startYmd == 0) return QString();
-    const QDate last(r.endYmd / 10000, r.endYmd / 100 % 100, r.endYmd % 100);
-    for (QDate d(r.startYmd / 10000, r.startYmd / 100 % 100, r.startYmd % 100); d.isValid() && d <= last;
-         d = d.addDays(1))
-        if (RuleFallsOn(r, DescribeRecurrenceDay(d))) return d.toString(QStringLiteral("ddMMyyyy"));
-    return QString();
-}
-
 // False when the rule falls on no day of its period: nothing is written.
 bool AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
                        const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx,
                        QStringList& uids) {
     // DTSTART counts as an occurrence, so it must be one of the rule's.
-    const QString first = FirstOccurrence(slot.rule);
+    const QString first = FirstDayOfRule(slot.rule);
     if (first.isEmpty()) return false;
     const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(session, slot.kind);
@@ -244,6 +233,16 @@ QString RecurringExtKey(const QString& key, const Slot& s) {
 }
 
 }  // namespace
+
+QString FirstDayOfRule(const QString& rule) {
+    const RecurrenceRule r = ParseRecurrenceRule(rule);
+    if (r.startYmd == 0) return QString();
+    const QDate last(r.endYmd / 10000, r.endYmd / 100 % 100, r.endYmd % 100);
+    for (QDate d(r.startYmd / 10000, r.startYmd / 100 % 100, r.startYmd % 100); d.isValid() && d <= last;
+         d = d.addDays(1))
+        if (RuleFallsOn(r, DescribeRecurrenceDay(d))) return d.toString(QStringLiteral("ddMMyyyy"));
+    return QString();
+}
 
 IcsWriterContext CurrentIcsContext() {
     return {QTimeZone::systemTimeZone(), Clock::Now()};

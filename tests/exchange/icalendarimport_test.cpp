@@ -533,6 +533,13 @@ TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
         for (const QString& day : line.section(u'|', 1).split(u','))
             peer[line.section(u'|', 0, 0)] << QDate::fromString(day, Qt::ISODate);
     EXPECT_EQ(peer, program);
+    // Read back for the same employee, each series is the one already stored.
+    const QByteArray bytes = IcsFileBytes(ex.lines);
+    for (int k = 1; k <= slotTexts.size(); ++k)
+        EXPECT_EQ(ImportIcsEvent(session(), Request(bytes, 0, QStringLiteral("AB"), k), IcsImportMode::Probe)
+                      .outcome,
+                  IcsImportOutcome::AlreadyStored)
+            << slotTexts[k - 1].toStdString();
 
     // The server's time-range query, day by day over the spring and around every listed day.
     ASSERT_EQ(Upload(QStringLiteral("regeln"), ex.lines), 201);
