@@ -494,7 +494,7 @@ TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
         "T010103202431052024E08000900Taeglich",           "W100103202431052024E08000900Montags",
         "W700103202431052024E08000900Sonntags",           "M110103202431052024E08000900Erster Montag",
         "M440103202431052024E08000900Vierter Donnerstag", "M550103202431052024E08000900Letzter Freitag",
-        "J002902202431122032E08000900Schalttag",          "J001503202431122027E08000900Jahrestag"};
+        "J002902202431122028E08000900Schalttag",          "J001503202431122027E08000900Jahrestag"};
     // An exception on the last Friday's first day leaves DTSTART out as well.
     const QStringList exceptionFields{"", "08042024", "", "", "", "29032024", "", ""};
     WriteDataFile(QStringLiteral("dvwtermin.vld"),
