@@ -233,6 +233,8 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
     item.AllDayEvent = dateOnly;
     if (p.Has(e + QStringLiteral("DTEND"))) {
         item.End = LocalTime(stores, e + QStringLiteral("DTEND"), pc);
+        const qint64 wallLength = SkippedStartWallMinutes(stores, e);
+        if (wallLength >= 0) item.End = item.Start.addSecs(wallLength * 60);
     } else if (p.Has(e + QStringLiteral("DURATION"))) {
         const qint64 minutes = DurationMinutes(p.Value(e + QStringLiteral("DURATION")));
         item.End = minutes < 0 ? item.Start : item.Start.addSecs(minutes * 60);

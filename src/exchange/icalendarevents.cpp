@@ -2,6 +2,9 @@
 
 #include <QTimeZone>
 #include <algorithm>
+#include <memory>
+
+#include "exchange/icalendaryearlyrule.h"
 
 namespace {
 
@@ -119,35 +122,13 @@ QStringView RawValue(const QString& line) {
     return {};
 }
 
-// The onset rule of "FREQ=YEARLY;BYMONTH=m;BYDAY=nDD" (or a weekday with the
-// BYMONTHDAY of one week), with its UNTIL and COUNT.
+// The onsets of a yearly rule; a rule this reading cannot follow leaves the
+// observance its DTSTART and RDATEs.
 void ReadObservanceRule(QStringView rule, const Stamp& start, IcsZone::Observance& o) {
-    QString byMonth, byDay, freq;
-    int firstMonthDay = 0;
-    for (const QStringView part : rule.split(u';')) {
-        const qsizetype eq = part.indexOf(u'=');
-        const QStringView name = part.left(eq), value = part.mid(eq + 1);
-        if (name.compare(u"FREQ", Qt::CaseInsensitive) == 0)
-            freq = value.toString().toUpper();
-        else if (name.compare(u"BYMONTH", Qt::CaseInsensitive) == 0)
-            byMonth = value.toString();
-        else if (name.compare(u"BYDAY", Qt::CaseInsensitive) == 0)
-            byDay = value.toString().toUpper();
-        else if (name.compare(u"COUNT", Qt::CaseInsensitive) == 0)
-            o.count = std::max(1, value.toInt());
-        else if (name.compare(u"BYMONTHDAY", Qt::CaseInsensitive) == 0)
-            firstMonthDay = value.split(u',').first().toInt();
-        else if (name.compare(u"UNTIL", Qt::CaseInsensitive) == 0) {
-            const qint64 until = StampMinutes(ParseStamp(value));
-            o.untilUtc = value.endsWith(u'Z') ? until : until - o.offsetFrom;
-        }
-    }
-    if (freq != u"YEARLY") return;
-    // A plain weekday within the days 1–7, 8–14, … is that week's weekday.
-    if (firstMonthDay > 0 && (firstMonthDay - 1) % 7 == 0 && byDay.size() == 2)
-        byDay = QString::number((firstMonthDay - 1) / 7 + 1) + byDay;
-    if (byMonth.isEmpty()) byMonth = QString::number(start.month);
-    o.yearly = ParseYearlyChange(byMonth, byDay, FormatStamp(start, StampForm::DateTime), o.change);
+    auto yearly = std::make_shared<YearlyRule>();
+    if (!YearlyRule::Parse(rule, start, *yearly)) return;
+    if (yearly->hasUntil) o.untilUtc = yearly->untilIsUtc ? yearly->until : yearly->until - o.offsetFrom;
+    o.rule = std::move(yearly);
 }
 
 // The observances of the file's zone number k, from the raw store.
@@ -285,6 +266,25 @@ QString LocalTimeOf(const IcsStores& stores, QStringView key, QStringView rawVal
     return FormatStamp(StampOfMinutes(local, s.second), StampForm::Display);
 }
 
+// The wall-clock minutes from DTSTART to DTEND when the start lies in a time
+// its zone skipped and so moves forward, as the export moves such an end
+// with its start; -1 otherwise. Both must name the same zone.
+template <class ZoneOf>
+qint64 SkippedStartLength(const IcsStores& stores, QStringView prefix, ZoneOf zoneOf) {
+    const IcsProperties& p = stores.properties;
+    const QString key = prefix.toString();
+    const QString start = p.Value(key + QStringLiteral("DTSTART")).trimmed(),
+                  end = p.Value(key + QStringLiteral("DTEND")).trimmed();
+    const QString tzid = p.Value(key + QStringLiteral("DTSTART_TZID"));
+    if (tzid.isEmpty() || tzid != p.Value(key + QStringLiteral("DTEND_TZID")) || start.size() < 15 ||
+        end.size() < 15 || start[8] != u'T' || end[8] != u'T' || start.endsWith(u'Z') || end.endsWith(u'Z'))
+        return -1;
+    const IcsZone& zone = zoneOf(tzid);
+    const qint64 wall = StampMinutes(ParseStamp(start));
+    if (zone.UtcToLocal(zone.LocalToUtc(wall)) == wall) return -1;
+    return StampMinutes(ParseStamp(end)) - wall;
+}
+
 // a < b as the texts case-folded (CaseFolded) compare; ASCII, nearly all of
 // a listing, folded unit by unit without a copy.
 bool FoldedLess(const QString& a, const QString& b) {
@@ -309,6 +309,14 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
     if (!zones) return LocalTimeOf(stores, key, rawValue, pc, nullptr);
     ZoneMemo memo{zones};
     return LocalTimeOf(stores, key, rawValue, pc, &memo);
+}
+
+qint64 SkippedStartWallMinutes(const IcsStores& stores, const QString& eventPrefix) {
+    IcsZone zone;
+    return SkippedStartLength(stores, eventPrefix, [&](const QString& tzid) -> const IcsZone& {
+        zone = ZoneOfTzid(stores, tzid);
+        return zone;
+    });
 }
 
 IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
@@ -355,9 +363,20 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         }
         // Start and end.
         QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
+        const auto startPlus = [&start](qint64 minutes) {
+            return FormatStamp(
+                AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) + u'T' +
+                                             start.mid(11, 2) + start.mid(14, 2) + start.mid(17, 2)),
+                                  minutes),
+                StampForm::Display);
+        };
         QString end;
         if (p.Find(key(u"DTEND"), found)) {
             end = local();
+            const qint64 wallLength = SkippedStartLength(
+                stores, QStringView(keyBuffer).left(prefixLength),
+                [&memo, &stores](const QString& tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
+            if (wallLength >= 0 && start.size() >= 19) end = startPlus(wallLength);
         } else if (!p.Find(key(u"DURATION"), found)) {
             end = QStringLiteral("???*3");
         } else {
@@ -367,11 +386,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
             else if (start.size() < 19)
                 end = QStringLiteral("???*1");
             else
-                end = FormatStamp(
-                    AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) + u'T' +
-                                                 start.mid(11, 2) + start.mid(14, 2) + start.mid(17, 2)),
-                                      minutes),
-                    StampForm::Display);
+                end = startPlus(minutes);
         }
         // Recurrence.
         QString flags(14, u'0'), kind = QStringLiteral("e"), allDay = QStringLiteral("-"),

@@ -34,6 +34,11 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
 // The zone a TZID names: the file's VTIMEZONE of that id first.
 IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);
 
+// When the event's DTSTART lies in a time its zone skipped (it then moves
+// forward), the wall-clock minutes to a DTEND of the same zone, so that the
+// end moves along; else -1. eventPrefix as "vev00001_".
+qint64 SkippedStartWallMinutes(const IcsStores& stores, const QString& eventPrefix);
+
 // Minutes of a DURATION value; -1 when unusable (no "P", overflow).
 qint64 DurationMinutes(const QString& value);
 

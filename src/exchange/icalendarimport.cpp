@@ -18,6 +18,7 @@
 #include "core/viewdate.h"
 #include "exchange/exchangesession.h"
 #include "exchange/icalendarevents.h"
+#include "exchange/icalendarwriter.h"
 #include "planner/navigation.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
@@ -188,13 +189,18 @@ QString ValueOfLine(const QStringList& lines, const QString& name) {
 
 // Whether entries hold the new entry; with lastDayFree a weekly Monday or a
 // yearly series is compared without its last day (rule characters 12 to 19).
+// Periods count from the first day their rule names, where an export starts them.
 bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFree) {
-    if (!lastDayFree || !(entry.startsWith(u"W10") || entry.startsWith(u"J00")))
-        return entries.contains(entry);
-    auto withoutLastDay = [](QString e) { return e.size() >= 19 ? e.replace(11, 8, QString(8, u'x')) : e; };
-    const QString wanted = withoutLastDay(entry);
+    const bool free = lastDayFree && (entry.startsWith(u"W10") || entry.startsWith(u"J00"));
+    auto comparable = [free](QString e) {
+        if (e.size() < 19) return e;
+        const QString first = FirstDayOfRule(e.left(19));
+        if (!first.isEmpty()) e.replace(3, 8, first);
+        return free ? e.replace(11, 8, QString(8, u'x')) : e;
+    };
+    const QString wanted = comparable(entry);
     for (const QString& e : entries)
-        if (withoutLastDay(e) == wanted) return true;
+        if (comparable(e) == wanted) return true;
     return false;
 }
 

@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <tuple>
 
 #include "core/calendar.h"
+#include "exchange/icalendaryearlyrule.h"
 
 namespace {
 
@@ -63,18 +65,18 @@ bool LatestOnset(const IcsZone::Observance& o, qint64 utc, qint64& onset) {
     };
     take(o.start);
     for (const qint64 d : o.dates) take(d);
-    if (!o.yearly) return found;
+    if (!o.rule) return found;
     const int firstYear = StampOfMinutes(o.start).year;
-    int lastYear = StampOfMinutes(utc + o.offsetFrom).year;
-    if (o.count > 0) lastYear = std::min(lastYear, firstYear + o.count - 1);
-    if (o.untilUtc != std::numeric_limits<qint64>::max())
-        lastYear = std::min(lastYear, StampOfMinutes(o.untilUtc + o.offsetFrom).year);
-    // The latest change lies in the last year or, when that year's is still ahead, the one before.
-    for (int year = lastYear; year >= std::max(firstYear, lastYear - 2); --year) {
-        const qint64 local = LocalMinutesOfChange(year, o.change);
-        if (local < o.start || local - o.offsetFrom > o.untilUtc || local - o.offsetFrom > utc) continue;
-        take(local);
-        break;
+    const qint64 end = std::min(utc, o.untilUtc);
+    // The latest onset lies in the last year that has one.
+    for (int year = StampOfMinutes(end + o.offsetFrom).year; year >= firstYear; --year) {
+        bool any = false;
+        for (const qint64 local : o.rule->InYear(year))
+            if (local - o.offsetFrom <= end) {
+                take(local);
+                any = true;
+            }
+        if (any) break;
     }
     return found;
 }
@@ -240,36 +242,66 @@ IcsZone IcsZone::Observed(std::vector<Observance> list) {
     return z;
 }
 
-int IcsZone::OffsetAtUtc(qint64 utc) const {
-    if (!observances.empty()) {
-        // Before the first onset the offset the first observance changes from holds.
-        int offset = observances.front().offsetFrom;
-        qint64 latest = 0;
-        bool any = false;
-        for (const Observance& o : observances) {
-            qint64 onset = 0;
-            if (LatestOnset(o, utc, onset) && (!any || onset >= latest)) {
-                latest = onset;
-                offset = o.offsetTo;
-                any = true;
-            }
+int IcsZone::ObservedOffsetAt(qint64 utc) const {
+    // Before the first onset the offset the first observance changes from holds.
+    int offset = observances.front().offsetFrom;
+    qint64 latest = 0;
+    bool any = false;
+    for (const Observance& o : observances) {
+        qint64 onset = 0;
+        if (LatestOnset(o, utc, onset) && (!any || onset >= latest)) {
+            latest = onset;
+            offset = o.offsetTo;
+            any = true;
         }
-        return offset;
     }
-    if (qt.isValid()) {
-        // Asking Qt once per year keeps long files fast.
+    return offset;
+}
+
+IcsZone::YearOffsets IcsZone::ObservedYear(int year) const {
+    const qint64 from = StampMinutes(Stamp{year, 1, 1, 0, 0, 0});
+    const qint64 to = StampMinutes(Stamp{year + 1, 1, 1, 0, 0, 0});
+    YearOffsets y;
+    y.atStart = ObservedOffsetAt(from - 1);
+    // Onsets of one instant: the later observance wins, as in ObservedOffsetAt.
+    std::vector<std::tuple<qint64, size_t, int>> onsets;
+    for (size_t i = 0; i < observances.size(); ++i) {
+        const Observance& o = observances[i];
+        const auto take = [&](qint64 local) {
+            const qint64 at = local - o.offsetFrom;
+            if (at >= from && at < to) onsets.emplace_back(at, i, o.offsetTo);
+        };
+        take(o.start);
+        for (const qint64 d : o.dates) take(d);
+        if (!o.rule) continue;
+        // A local onset may lie in the year before or after its UTC year.
+        for (int local = year - 1; local <= year + 1; ++local)
+            for (const qint64 at : o.rule->InYear(local))
+                if (at - o.offsetFrom <= o.untilUtc) take(at);
+    }
+    std::sort(onsets.begin(), onsets.end());
+    for (const auto& [at, index, offset] : onsets) y.changes.emplace_back(at, offset);
+    return y;
+}
+
+IcsZone::YearOffsets IcsZone::QtYear(int year) const {
+    YearOffsets y;
+    const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    y.atStart = qt.offsetFromUtc(from) / 60;
+    if (qt.hasTransitions())
+        for (const QTimeZone::OffsetData& c : qt.transitions(from, to))
+            y.changes.emplace_back(c.atUtc.toSecsSinceEpoch() / 60, c.offsetFromUtc / 60);
+    return y;
+}
+
+int IcsZone::OffsetAtUtc(qint64 utc) const {
+    if (!observances.empty() || qt.isValid()) {
+        // Computed once per year keeps long files fast.
         const int year = StampOfMinutes(utc).year;
         auto it = years_->constFind(year);
-        if (it == years_->constEnd()) {
-            YearOffsets y;
-            const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
-            const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
-            y.atStart = qt.offsetFromUtc(from) / 60;
-            if (qt.hasTransitions())
-                for (const QTimeZone::OffsetData& c : qt.transitions(from, to))
-                    y.changes.emplace_back(c.atUtc.toSecsSinceEpoch() / 60, c.offsetFromUtc / 60);
-            it = years_->insert(year, y);
-        }
+        if (it == years_->constEnd())
+            it = years_->insert(year, observances.empty() ? QtYear(year) : ObservedYear(year));
         int offset = it->atStart;
         for (const auto& [at, after] : it->changes)
             if (utc >= at) offset = after;
@@ -287,34 +319,20 @@ int IcsZone::OffsetAtUtc(qint64 utc) const {
 qint64 IcsZone::LocalToUtc(qint64 local) const {
     // The offsets in use around the time: each that maps back onto it is a
     // reading of the wall time.
-    std::vector<int> offsets{OffsetAtUtc(local - 1440), OffsetAtUtc(local), OffsetAtUtc(local + 1440),
-                             standardMinutes, daylightMinutes};
+    const int around[] = {OffsetAtUtc(local - 1440), OffsetAtUtc(local), OffsetAtUtc(local + 1440)};
+    std::vector<int> offsets{around[0], around[1], around[2], standardMinutes, daylightMinutes};
     std::sort(offsets.begin(), offsets.end());
     offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
-    std::vector<int> fitting;
+    int fitting = 0;
+    bool fits = false;
     for (int o : offsets)
-        if (OffsetAtUtc(local - o) == o) fitting.push_back(o);
-    // Repeated hour: the larger offset is summer time. Skipped hour: reading
-    // it with the offset before the change moves it forward.
-    if (!fitting.empty()) return local - fitting.back();
-    return local - offsets.front();
-}
-
-bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart,
-                       IcsZone::Change& out) {
-    static const QRegularExpression day(QStringLiteral("^([+-]?\\d)?(SU|MO|TU|WE|TH|FR|SA)$"));
-    const QRegularExpressionMatch m = day.match(byDay.trimmed());
-    bool ok = false;
-    const int month = byMonth.toInt(&ok);
-    if (!ok || month < 1 || month > 12 || !m.hasMatch()) return false;
-    static const QStringList codes{QStringLiteral("SU"), QStringLiteral("MO"), QStringLiteral("TU"),
-                                   QStringLiteral("WE"), QStringLiteral("TH"), QStringLiteral("FR"),
-                                   QStringLiteral("SA")};
-    const int week = m.captured(1).isEmpty() ? 1 : m.captured(1).toInt();
-    if (week == 0 || week < -1 || week > 5) return false;
-    const Stamp s = ParseStamp(dtStart);
-    out = IcsZone::Change{month, week, int(codes.indexOf(m.captured(2))), s.hour, s.minute};
-    return true;
+        if (OffsetAtUtc(local - o) == o) {
+            fitting = o;
+            fits = true;
+        }
+    if (fits) return local - fitting;
+    // Skipped: just before the change, which lies after local minus the largest offset.
+    return local - OffsetAtUtc(local - *std::max_element(std::begin(around), std::end(around)) - 1);
 }
 
 QString PcTimeZoneName(const QTimeZone& system) {

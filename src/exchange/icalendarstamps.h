@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class YearlyRule;
+
 // A stamp's fields; the day may lie outside its month until Normalised().
 struct Stamp {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -69,25 +71,24 @@ class IcsZone {
     static IcsZone OfQt(const QTimeZone& zone);
 
     // One STANDARD or DAYLIGHT block of a VTIMEZONE: the offset it brings
-    // from its onsets on (its DTSTART, each yearly change of its rule up to
-    // UNTIL or COUNT, and its RDATEs). Times are local wall minutes in the
-    // offset before the onset.
+    // from its onsets on (its DTSTART, each onset of its yearly rule up to
+    // UNTIL, and its RDATEs). Times are local wall minutes in the offset
+    // before the onset.
     struct Observance {
         qint64 start = 0;
         int offsetFrom = 0, offsetTo = 0;
         bool daylight = false;
-        bool yearly = false;  // change holds the rule
-        Change change;
+        std::shared_ptr<const YearlyRule> rule;  // null: no usable rule
         qint64 untilUtc = std::numeric_limits<qint64>::max();
-        int count = 0;  // 0: unlimited
         std::vector<qint64> dates;
     };
     // A zone of a file's VTIMEZONE: at each instant the offset of the latest onset before it.
     static IcsZone Observed(std::vector<Observance> observances);
 
     int OffsetAtUtc(qint64 utcMinutes) const;
-    // The UTC of a local wall time: a time in a skipped hour moves forward,
-    // a repeated hour is taken in summer time.
+    // The UTC of a local wall time: a time the zone skipped is read with the
+    // offset in force before the change (so it moves forward), a repeated
+    // time with the larger offset, the earlier instant.
     qint64 LocalToUtc(qint64 localMinutes) const;
     qint64 UtcToLocal(qint64 utcMinutes) const { return utcMinutes + OffsetAtUtc(utcMinutes); }
 
@@ -99,18 +100,17 @@ class IcsZone {
     std::vector<Observance> observances;
 
   private:
-    // A Qt zone's offsets of one year: at its start and after each change.
+    // A zone's offsets of one year: at its start and after each change.
     struct YearOffsets {
         int atStart = 0;
         std::vector<std::pair<qint64, int>> changes;  // UTC minutes, offset after
     };
+    YearOffsets QtYear(int year) const;
+    YearOffsets ObservedYear(int year) const;
+    // The offset of the latest onset at or before the instant, year by year.
+    int ObservedOffsetAt(qint64 utc) const;
     mutable std::shared_ptr<QHash<int, YearOffsets>> years_ = std::make_shared<QHash<int, YearOffsets>>();
 };
-
-// The change rule of "FREQ=YEARLY;BYMONTH=m;BYDAY=nDD" with the wall time of
-// a DTSTART; false when the rule says no such thing.
-bool ParseYearlyChange(const QString& byMonth, const QString& byDay, const QString& dtStart,
-                       IcsZone::Change& out);
 
 // The IANA id of this computer's zone, or "(UTC+hh:00) BS-Timezone".
 QString PcTimeZoneName(const QTimeZone& system);

@@ -12,6 +12,7 @@
 #include "exchange/icalendarstamps.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
+#include "recurring/recurrencematch.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 
@@ -178,19 +179,22 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
                  hhmm.left(2).toInt(),       hhmm.mid(2, 2).toInt(),     0};
 }
 
-void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
+// False when the rule falls on no day of its period: nothing is written.
+bool AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
                        const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx,
                        QStringList& uids) {
+    // DTSTART counts as an occurrence, so it must be one of the rule's.
+    const QString first = FirstDayOfRule(slot.rule);
+    if (first.isEmpty()) return false;
     const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(session, slot.kind);
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
-    const Stamp start = RuleDay(slot.rule.mid(3, 8), slot.from);
-    const Stamp end = RuleDay(slot.rule.mid(3, 8), slot.to);
     const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
     AddStamps(out, UtcStampOf(ctx.now));
-    const QString s = FormatStamp(start, StampForm::DateTime), e = FormatStamp(end, StampForm::DateTime);
-    out << QStringLiteral("DTSTART;TZID=%1:%2").arg(tzid, s)
-        << QStringLiteral("DTEND;TZID=%1:%2").arg(tzid, e);
+    out << QStringLiteral("DTSTART;TZID=%1:%2")
+               .arg(tzid, FormatStamp(RuleDay(first, slot.from), StampForm::DateTime))
+        << QStringLiteral("DTEND;TZID=%1:%2")
+               .arg(tzid, FormatStamp(RuleDay(first, slot.to), StampForm::DateTime));
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
     out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UtcOfLocal(until, ctx.zone));
     QStringList exdates;
@@ -199,11 +203,15 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
         exdates << FormatStamp(RuleDay(d, slot.from), StampForm::DateTime);
     }
     if (!exdates.isEmpty()) out << QStringLiteral("EXDATE;TZID=%1:%2").arg(tzid, exdates.join(u','));
+    // The UID keeps the period's first day, as every earlier export named it.
+    const QString s = FormatStamp(RuleDay(slot.rule.mid(3, 8), slot.from), StampForm::DateTime),
+                  e = FormatStamp(RuleDay(slot.rule.mid(3, 8), slot.to), StampForm::DateTime);
     const QString uid = UniqueUid(
         QStringLiteral("w_date@%1/%2-%3-%4-%5").arg(UidDomain(employeeKey), s, e, slot.kind, slot.rule),
         t.description, t.pd, uids);
     out << QStringLiteral("UID:") + EscapedText(uid) << QStringLiteral("TRANSP:TRANSPARENT")
         << QStringLiteral("END:VEVENT");
+    return true;
 }
 
 QList<Slot> SlotsOf(const QString& value) {
@@ -225,6 +233,16 @@ QString RecurringExtKey(const QString& key, const Slot& s) {
 }
 
 }  // namespace
+
+QString FirstDayOfRule(const QString& rule) {
+    const RecurrenceRule r = ParseRecurrenceRule(rule);
+    if (r.startYmd == 0) return QString();
+    const QDate last(r.endYmd / 10000, r.endYmd / 100 % 100, r.endYmd % 100);
+    for (QDate d(r.startYmd / 10000, r.startYmd / 100 % 100, r.startYmd % 100); d.isValid() && d <= last;
+         d = d.addDays(1))
+        if (RuleFallsOn(r, DescribeRecurrenceDay(d))) return d.toString(QStringLiteral("ddMMyyyy"));
+    return QString();
+}
 
 IcsWriterContext CurrentIcsContext() {
     return {QTimeZone::systemTimeZone(), Clock::Now()};
@@ -366,13 +384,19 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key
             ++ex.skipped;
             continue;
         }
-        if (ex.events++ == 0) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
+        if (ex.lines.isEmpty()) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
         const QString exceptions =
             i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
-        AddRecurringEvent(session, ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)),
-                          exceptions, ctx, uids);
+        if (AddRecurringEvent(session, ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)),
+                              exceptions, ctx, uids))
+            ++ex.events;
+        else
+            ++ex.skipped;
     }
-    if (ex.events > 0) ex.lines << QStringLiteral("END:VCALENDAR");
+    if (ex.events > 0)
+        ex.lines << QStringLiteral("END:VCALENDAR");
+    else
+        ex.lines.clear();
     return ex;
 }
 
@@ -405,9 +429,10 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
             slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
         ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
         QStringList uids;
-        AddRecurringEvent(session, ex.lines, key, s,
-                          w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)), exceptions,
-                          ctx, uids);
+        // The item was picked on one of its days, so the rule has one.
+        (void)AddRecurringEvent(session, ex.lines, key, s,
+                                w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)),
+                                exceptions, ctx, uids);
     } else {
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;

@@ -43,6 +43,10 @@ IcsExport ExportOneTimeDays(ExchangeLayer& session, const QStringList& dayKeys, 
 IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& employeeKey,
                                       const IcsWriterContext& ctx);
 
+// The first day of a recurring rule's period (19 characters) on which it
+// falls, as DDMMYYYY: the export's DTSTART. Empty when it falls on none.
+QString FirstDayOfRule(const QString& rule);
+
 enum class SingleIcsExport { Written, PrivateRefused, NotCompatible };
 struct SingleIcsResult {
     SingleIcsExport outcome = SingleIcsExport::Written;

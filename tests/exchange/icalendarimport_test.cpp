@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendarverdict.h"
 #include "exchange/icalendarwriter.h"
+#include "recurring/recurrencematch.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
@@ -318,7 +320,16 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
     QStringList ab = wdk.Value(QStringLiteral("AB")).split(u'#'),
                 cd = wdk.Value(QStringLiteral("CD")).split(u'#');
     // The export writes only the compatible ones; the daily rule with weekends is one.
+    // Each comes back from the first day its rule names (the last Sunday from 28.01.).
+    for (QString& slot : ab) {
+        if (slot.size() < 19) continue;
+        const RecurrenceRule rule = ParseRecurrenceRule(slot.left(19));
+        QDate d = QDate::fromString(slot.mid(3, 8), QStringLiteral("ddMMyyyy"));
+        while (!RuleFallsOn(rule, DescribeRecurrenceDay(d))) d = d.addDays(1);
+        slot.replace(3, 8, d.toString(QStringLiteral("ddMMyyyy")));
+    }
     EXPECT_EQ(cd, ab);
+    EXPECT_TRUE(cd.contains(QStringLiteral("M752801202431122025I09001000Letzter Sonntag")));
     EXPECT_EQ(wdk.Value(QStringLiteral("_CD")), QStringLiteral("###080120241501202422012024#"));
     EXPECT_EQ(wdk.Value(QStringLiteral("CD_erw08000900W10E")),
               QStringLiteral("Raum 1$§Zeile eins$§Zeile zwei"));
@@ -455,4 +466,154 @@ TEST_F(IcsExportToServer, AnAppointmentInTheSkippedHourKeepsItsLength) {
     EXPECT_EQ(events,
               (QStringList{"Davor|20240331T0030|20240331T0130", "Nachtzug|20240331T0130|20240331T0230",
                            "Danach|20240331T0130|20240331T0230"}));
+}
+
+namespace {
+
+// The days of the recurring slots "<rule 19><kind><from><to><summary>" with
+// the exception fields, as the program lists them.
+QMap<QString, QList<QDate>> ProgramDays(const QStringList& slotTexts, const QStringList& exceptionFields) {
+    QMap<QString, QList<QDate>> out;
+    for (int i = 0; i < slotTexts.size(); ++i) {
+        const RecurrenceRule rule = ParseRecurrenceRule(slotTexts[i].left(19));
+        const QVector<int> exceptions = ParseExceptionDays(exceptionFields.value(i));
+        QList<QDate>& days = out[slotTexts[i].mid(28)];
+        const QDate first = QDate::fromString(QString::number(rule.startYmd), QStringLiteral("yyyyMMdd"));
+        const QDate last = QDate::fromString(QString::number(rule.endYmd), QStringLiteral("yyyyMMdd"));
+        for (QDate d = first; d <= last; d = d.addDays(1))
+            if (RecurringFallsOn(rule, exceptions, d)) days << d;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
+    // Each period begins on a day its rule does not name: 01.03.2024 is a Friday.
+    const QStringList slotTexts{
+        "T010103202431052024E08000900Taeglich",           "W100103202431052024E08000900Montags",
+        "W700103202431052024E08000900Sonntags",           "M110103202431052024E08000900Erster Montag",
+        "M440103202431052024E08000900Vierter Donnerstag", "M550103202431052024E08000900Letzter Freitag",
+        "J002902202431122028E08000900Schalttag",          "J001503202431122027E08000900Jahrestag"};
+    // An exception on the last Friday's first day leaves DTSTART out as well.
+    const QStringList exceptionFields{"", "08042024", "", "", "", "29032024", "", ""};
+    WriteDataFile(QStringLiteral("dvwtermin.vld"),
+                  {"AB=" + slotTexts.join(u'#') + u'#', "_AB=" + exceptionFields.join(u'#') + u'#'});
+    ASSERT_TRUE(ReloadRecurringList(session()));
+    const IcsExport ex = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
+    ASSERT_EQ(ex.events, slotTexts.size());
+    const QMap<QString, QList<QDate>> program = ProgramDays(slotTexts, exceptionFields);
+
+    // dateutil expands each event; DTSTART is an occurrence of its own, as RFC 5545 counts it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("w.ics"));
+    ASSERT_TRUE(SaveIcsFile(path, ex.lines));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             {QStringLiteral("-c"),
+              QStringLiteral(
+                  "import sys, icalendar\n"
+                  "from dateutil import rrule\n"
+                  "from zoneinfo import ZoneInfo\n"
+                  "for e in icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read()).walk('VEVENT'):\n"
+                  "    start = e.get('DTSTART')\n"
+                  "    zone = ZoneInfo(start.params['TZID'])\n"
+                  "    first = start.dt.replace(tzinfo=zone)\n"
+                  "    days = {first.date()} | {d.date() for d in rrule.rrulestr(\n"
+                  "        e.get('RRULE').to_ical().decode(), dtstart=first)}\n"
+                  "    ex = e.get('EXDATE')\n"
+                  "    for d in (ex.dts if ex else []):\n"
+                  "        days.discard(d.dt.date())\n"
+                  "    print(str(e.get('SUMMARY')) + '|' + ','.join(sorted(d.isoformat() for d in days)))\n"),
+              path});
+    ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+    QMap<QString, QList<QDate>> peer;
+    for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString& day : line.section(u'|', 1).split(u','))
+            peer[line.section(u'|', 0, 0)] << QDate::fromString(day, Qt::ISODate);
+    EXPECT_EQ(peer, program);
+    // Read back for the same employee, each series is the one already stored.
+    const QByteArray bytes = IcsFileBytes(ex.lines);
+    for (int k = 1; k <= slotTexts.size(); ++k)
+        EXPECT_EQ(ImportIcsEvent(session(), Request(bytes, 0, QStringLiteral("AB"), k), IcsImportMode::Probe)
+                      .outcome,
+                  IcsImportOutcome::AlreadyStored)
+            << slotTexts[k - 1].toStdString();
+
+    // The server's time-range query, day by day over the spring and around every listed day.
+    ASSERT_EQ(Upload(QStringLiteral("regeln"), ex.lines), 201);
+    QSet<QDate> asked;
+    for (QDate d(2024, 3, 1); d <= QDate(2024, 5, 31); d = d.addDays(1)) asked << d;
+    for (const QList<QDate>& days : program)
+        for (const QDate& d : days) asked << d.addDays(-1) << d << d.addDays(1);
+    CalDavStore store(Settings());
+    QMap<QString, QList<QDate>> server;
+    QList<QDate> sortedAsked(asked.begin(), asked.end());
+    std::sort(sortedAsked.begin(), sortedAsked.end());
+    static const QRegularExpression summary(QStringLiteral("SUMMARY:([^\\r\\n<]*)"));
+    for (const QDate& d : sortedAsked) {
+        const auto utc = [](const QDateTime& t) {
+            return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+        };
+        const QString from = utc(QDateTime(d, QTime(0, 0), ctx.zone));
+        const QString to = utc(QDateTime(d.addDays(1), QTime(0, 0), ctx.zone));
+        const QByteArray query =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+            "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
+            "<d:prop><c:calendar-data/></d:prop><c:filter><c:comp-filter name=\"VCALENDAR\">"
+            "<c:comp-filter name=\"VEVENT\"><c:time-range start=\"" +
+            from.toLatin1() + "\" end=\"" + to.toLatin1() +
+            "\"/></c:comp-filter></c:comp-filter></c:filter></c:calendar-query>";
+        const CalDavStore::Reply reply =
+            store.Request("REPORT", QStringLiteral("/anna/regeln/"), query, {"Depth: 1"});
+        ASSERT_EQ(reply.status, 207) << reply.body.constData();
+        auto it = summary.globalMatch(QString::fromUtf8(reply.body));
+        while (it.hasNext()) server[it.next().captured(1).trimmed()] << d;
+    }
+    for (auto it = program.begin(); it != program.end(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(server.value(it.key()), it.value());
+    }
+}
+
+TEST_F(IcsExportToServer, AnAppointmentInTheSkippedHourComesBackAsTheExportMovedIt) {
+    // Sundays 02:30 to 03:30 from 31.03.2024, the day Berlin skips 02:00 to 03:00.
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), {"AB=W703103202430062024E02300330Nachtzug#"});
+    ASSERT_TRUE(ReloadRecurringList(session()));
+    const IcsExport ex = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
+    ASSERT_EQ(ex.events, 1);
+    // python3-icalendar reads the first occurrence as 01:30 UTC, 03:30 on the clock.
+    EXPECT_EQ(PeerEvents(ex.lines).value(0).section(u'|', 2, 2), QStringLiteral("20240331T0130"));
+    const QByteArray bytes = IcsFileBytes(ex.lines);
+    IcsImportRequest r = Request(bytes, 0, QStringLiteral("CD"));
+    EXPECT_EQ(r.detail.startDate + u' ' + r.detail.startTime + u'-' + r.detail.endTime,
+              QStringLiteral("31.03.2024 03:30-04:30"));
+    EXPECT_TRUE(JudgeIcsEvent(r.detail, true).Importable())
+        << JudgeIcsEvent(r.detail, true).error.toStdString();
+    EXPECT_EQ(ImportIcsEvent(session(), r, IcsImportMode::Store).outcome, IcsImportOutcome::Stored);
+    EXPECT_TRUE(
+        Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("CD")).contains(u"03300430Nachtzug"));
+
+    // A one-time event another program wrote, in Berlin and in a zone only its file describes.
+    for (const QString tzid : {QStringLiteral("Europe/Berlin"), QStringLiteral("Mitteleuropa")}) {
+        SCOPED_TRACE(tzid.toStdString());
+        const QString zone = QStringLiteral(
+            "BEGIN:VTIMEZONE\r\nTZID:Mitteleuropa\r\nBEGIN:DAYLIGHT\r\nDTSTART:19810329T020000\r\n"
+            "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:"
+            "DAYLIGHT\r\n"
+            "BEGIN:STANDARD\r\nDTSTART:19961027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+        const QByteArray file =
+            (QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + zone +
+             QStringLiteral(
+                 "BEGIN:VEVENT\r\nUID:g1\r\nDTSTART;TZID=%1:20240331T023000\r\n"
+                 "DTEND;TZID=%1:20240331T033000\r\nSUMMARY:Fremd\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                 .arg(tzid))
+                .toUtf8();
+        const IcsImportRequest one = Request(file, 0, QStringLiteral("CD"));
+        EXPECT_EQ(one.detail.startDate + u' ' + one.detail.startTime + u'-' + one.detail.endTime,
+                  QStringLiteral("31.03.2024 03:30-04:30"));
+        EXPECT_TRUE(JudgeIcsEvent(one.detail, true).Importable());
+    }
 }

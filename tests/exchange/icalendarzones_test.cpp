@@ -7,6 +7,7 @@
 #include "exchange/caldavfixture.h"
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
+#include "exchange/icalendaryearlyrule.h"
 #include "support/testtime.h"
 
 namespace {
@@ -180,4 +181,94 @@ TEST_F(CalDavZones, TheCalendarReaderTakesTheZoneInForceAtTheEvent) {
     for (const CalendarItem& item : items) starts.insert(item.Subject, item.Start);
     EXPECT_EQ(starts.value("20241023T150000"), QDateTime(QDate(2024, 10, 23), QTime(16, 0)));
     EXPECT_EQ(starts.value("20240715T100000"), QDateTime(QDate(2024, 7, 15), QTime(10, 0)));
+}
+
+TEST(IcsZoneHistory, RulesOtherProgramsWriteGiveTheZoneDatabasesInstants) {
+    // Zones with yearly rules on fixed dates, "weekday on or after day d",
+    // changes at midnight and a skipped day, written under ids the database
+    // does not know, so that only the file's rules count.
+    const QStringList zones{"Asia/Karachi",  "Africa/Cairo",  "Asia/Tehran",
+                            "Europe/Moscow", "Europe/London", "America/Santiago",
+                            "America/Nuuk",  "Asia/Shanghai", "Pacific/Apia"};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zonen.ics"));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"),
+             QStringList{SupportScript(QStringLiteral("zone_rules.py")), path} + zones);
+    ASSERT_TRUE(py.waitForFinished(TestWait(120000)));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+    QStringList expected = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(expected.isEmpty());
+    // Every form the rules take was written at least once.
+    const QString forms = expected.takeLast();
+    for (const char* form : {"bare=", "fixed=", "monthday=", "yearday=", "window=", "lastwindow=",
+                             "yearwindow=", "nth=", "last=", "COUNT=", "UNTIL="})
+        EXPECT_TRUE(forms.contains(QLatin1String(form))) << form << " " << forms.toStdString();
+
+    IcsStores stores;
+    ASSERT_EQ(ReadIcsFile(path, stores), IcsReadStatus::Read);
+    QMap<QString, QString> starts;
+    for (const QString& record : ListIcsEvents(stores, IcsZone::OfQt(QTimeZone::utc())).records)
+        starts.insert(record.mid(183, 70).trimmed(), record.mid(30, 16));
+    ASSERT_EQ(starts.size(), expected.size());
+    QStringList wrong;
+    for (const QString& line : expected) {
+        const QString summary = line.section(u'|', 0, 0), utc = line.section(u'|', 1);
+        if (starts.value(summary) != utc)
+            wrong << summary + ": " + starts.value(summary) + " instead of " + utc;
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, e.g.\n"
+                                 << wrong.mid(0, 20).join(u'\n').toStdString();
+}
+
+TEST(IcsYearlyRule, ExpandsAsDateutilDoes) {
+    // Rules whose DTSTART is one of their days (where dateutil and RFC 5545 agree on COUNT).
+    const struct {
+        const char* start;
+        const char* rule;
+    } rules[] = {
+        {"19900325T020000", "FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"},
+        {"19900101T000000", "FREQ=YEARLY"},
+        {"19920229T120000", "FREQ=YEARLY;COUNT=4"},
+        {"19900415T000000", "FREQ=YEARLY;BYMONTH=4,9;BYMONTHDAY=15;INTERVAL=3"},
+        {"19901008T030000",
+         "FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=8,9,10,11,12,13,14;BYDAY=MO,SU;UNTIL=20101231T000000Z"},
+        {"19900101T010000", "FREQ=YEARLY;BYYEARDAY=1,-1,100;COUNT=40"},
+        {"19901230T000000", "FREQ=YEARLY;BYYEARDAY=-10,-9,-8,-7,-6,-5,-4;BYDAY=SU"},
+        {"19900107T000000", "FREQ=YEARLY;BYDAY=1SU,-1SA,20WE"},
+        {"19900129T000000", "FREQ=YEARLY;BYMONTH=1,2;BYMONTHDAY=-3,29;BYDAY=MO,TU,WE,TH,FR"},
+        {"19900325T000000", "FREQ=YEARLY;BYMONTH=3;BYDAY=SU;BYMONTHDAY=-7,-6,-5,-4,-3,-2,-1;COUNT=12"},
+    };
+    QString script = QStringLiteral(
+        "import datetime\nfrom dateutil import rrule\n"
+        "end = datetime.datetime(2041, 1, 1)\n"
+        "def show(start, rule):\n"
+        "    first = datetime.datetime.strptime(start, '%Y%m%dT%H%M%S')\n"
+        "    rule = rule.replace('Z', '')\n"
+        "    print(','.join(d.strftime('%Y%m%dT%H%M') for d in rrule.rrulestr(rule, dtstart=first) if d < "
+        "end))\n");
+    for (const auto& r : rules)
+        script += QStringLiteral("show('%1', '%2')\n").arg(QLatin1String(r.start), QLatin1String(r.rule));
+    QProcess py;
+    py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
+    ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
+    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
+    const QStringList peer = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n');
+    int i = 0;
+    for (const auto& r : rules) {
+        SCOPED_TRACE(r.rule);
+        YearlyRule rule;
+        ASSERT_TRUE(
+            YearlyRule::Parse(QString::fromLatin1(r.rule), ParseStamp(QString::fromLatin1(r.start)), rule));
+        QStringList ours;
+        for (int year = 1990; year <= 2040; ++year)
+            for (const qint64 at : rule.InYear(year))
+                if (!rule.hasUntil || at <= rule.until)
+                    ours << FormatStamp(StampOfMinutes(at), StampForm::DateTime).left(13);
+        EXPECT_EQ(ours.join(u','), peer.value(i++));
+    }
+    // Parts no zone rule uses are refused rather than misread.
+    YearlyRule refused;
+    EXPECT_FALSE(YearlyRule::Parse(u"FREQ=YEARLY;BYMONTH=3;BYDAY=SU;BYSETPOS=-1", Stamp{}, refused));
+    EXPECT_FALSE(YearlyRule::Parse(u"FREQ=MONTHLY;BYDAY=-1SU", Stamp{}, refused));
 }
