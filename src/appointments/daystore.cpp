@@ -200,6 +200,8 @@ int EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
         ShowMessageDialog(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
         return 0;
     }
+    // Whatever this workstation saw of an earlier file of that name is gone with it.
+    ForgetWholeFile(session, month.filePath);
     LogEvent(session, QStringLiteral("Datei %1 neu erstellt").arg(month.fileName));
     return 1;
 }

@@ -23,6 +23,9 @@ enum class Reread { Read, NotWhole, Failed };
 // LoadExistingList's read with that check; Failed when not whole too.
 [[nodiscard]] ListLoad RereadExistingList(CoreSession& session, const QString& path, StringList& list);
 
+// Forgets what this workstation saw of path: it begins anew (a new month file).
+void ForgetWholeFile(CoreSession& session, const QString& path);
+
 // SaveListToFile, remembering the written form for the next re-read under the lock.
 int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines);
 

@@ -720,6 +720,10 @@ int SaveListToFile(const QString& path, const StringList& lines) {
     return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
+void ForgetWholeFile(CoreSession& session, const QString& path) {
+    WholeFiles(session).remove(path);
+}
+
 int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines) {
     return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }

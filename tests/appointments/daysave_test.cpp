@@ -313,6 +313,8 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
         session().folderSettings.encipherAppointmentFiles = c.enciphered;
         StringList written(days);
         ASSERT_EQ(SaveDataFile(session(), DataPath(name), written), 1);
+        // The empty description file the save makes beside a month file is no change.
+        WriteDataFile(QStringLiteral("de202403.vld"), {});
         ASSERT_TRUE(ReloadMonthFile(session(), false));
         ASSERT_EQ(session().shownMonth.monthEntries.Lines(), days);
         const QByteArray whole = ReadRaw(name);
