@@ -1,8 +1,8 @@
 #pragma once
 // A writer's read of a shared file under its lock, before it writes the file
 // back whole. A file found empty, cut inside a line or missing its byte-order
-// mark (an enciphered one: its trailer, which ends its one line), or much
-// shorter than this workstation last read or wrote it, may be a copy still
+// mark (an enciphered one: its trailer, which ends its one line), or a month
+// much shorter than this workstation last read or wrote it, may be a copy still
 // being replaced by a sync tool or over a network share: taking it would write
 // its loss back as the truth. It is read again a few times with short waits;
 // when it stays so, nothing is taken, the notice names the file, and the

@@ -500,11 +500,12 @@ Cut CutOf(const WholeFileForm& now, const WholeFileForm* seen) {
     return Cut::None;
 }
 
-// Much shorter than seen: more than half of a file of some size gone at once,
-// which no single change of a writer does.
-bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen) {
+// Much shorter than seen: more than half of a month of some size gone at
+// once, which no day save does. Other lists shrink so by their own rules (a
+// log trimmed, a journal or lock list emptied by another workstation).
+bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
     constexpr qint64 kLeastSize = 4096;
-    return seen && seen->size >= kLeastSize && now.size < seen->size / 2;
+    return kind == DataFileKind::Month && seen && seen->size >= kLeastSize && now.size < seen->size / 2;
 }
 
 // Which file a path named when it was read: another file renamed over it, or
@@ -643,10 +644,11 @@ bool WaitForWholeFile(CoreSession& session, const QString& path, QByteArray& byt
     constexpr int kReads = 5, kWaitMs = 200;
     const auto it = WholeFiles(session).constFind(path);
     const WholeFileForm* seen = it == WholeFiles(session).cend() ? nullptr : &*it;
+    const DataFileKind kind = DataFileKindOf(path);
     for (int i = 1;; ++i) {
         if (bytes.isEmpty() && !QFileInfo::exists(path)) return true;
         const WholeFileForm now = FormOf(bytes);
-        if (CutOf(now, seen) == Cut::None && !Shrunk(now, seen)) return true;
+        if (CutOf(now, seen) == Cut::None && !Shrunk(now, seen, kind)) return true;
         if (i == kReads) return false;
         Clock::Wait(kWaitMs);
         if (!ReadWhole(path, bytes)) bytes.clear();
