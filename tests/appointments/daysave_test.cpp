@@ -348,7 +348,7 @@ TEST_F(DaySave, AMonthFileEmptiedForAMomentIsReadAgain) {
     const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
     const pid_t other = RunInChild([&] {
         if (!QFile(path).resize(0)) return 1;
-        ::usleep(300 * 1000);
+        ::usleep(100 * 1000);
         QFile f(path);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(whole) == whole.size() ? 0 : 1;
     });
