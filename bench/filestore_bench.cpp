@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "benchsession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 
@@ -105,6 +106,33 @@ void BM_EncipheredSaveAndLoad(benchmark::State& state, Session& session) {
     state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
 }
 
+// A writer's cycle under its lock on the full month: read, change one day,
+// write. Checked: the re-read that takes no file found emptied or cut and the
+// write that remembers its form; the other is the same cycle without both.
+void WriterCycle(benchmark::State& state, Session& session, bool checked) {
+    const QString path = Month(session).dir.filePath(QStringLiteral("dv202407.vld"));
+    StringList start = Month(session).lines;
+    SaveDataFile(session, path, start);
+    int round = 0;
+    for (auto _ : state) {
+        StringList list;
+        if (checked ? RereadDataFile(session, path, list) != Reread::Read
+                    : !LoadDataFile(session, path, list))
+            state.SkipWithError("not read");
+        list.SetValue(QStringLiteral("20240315MA000"), QString::asprintf("E08000900Runde %i#", ++round));
+        checked ? SaveListToFile(session, path, list) : SaveListToFile(path, list);
+    }
+    state.SetItemsProcessed(state.iterations() * Month(session).lines.Count());
+}
+
+void BM_WriterCycleUnchecked(benchmark::State& state, Session& session) {
+    WriterCycle(state, session, false);
+}
+
+void BM_WriterCycleChecked(benchmark::State& state, Session& session) {
+    WriterCycle(state, session, true);
+}
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
@@ -118,6 +146,9 @@ void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_PlainSaveAndLoad", BM_PlainSaveAndLoad, session)->Unit(benchmark::kMillisecond);
     RegisterOnSession("BM_EncipheredSaveAndLoad", BM_EncipheredSaveAndLoad, session)
         ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_WriterCycleUnchecked", BM_WriterCycleUnchecked, session)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_WriterCycleChecked", BM_WriterCycleChecked, session)->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv) {

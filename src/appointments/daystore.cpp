@@ -15,6 +15,7 @@
 #include "core/changehistory.h"
 #include "core/changejournal.h"
 #include "core/changemerge.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
@@ -49,14 +50,35 @@ struct MonthNames {
     QString fileName, filePath, descriptionPath, lockName, lockPath;
 };
 
+enum class MonthRead { Read, NotWhole, Failed };
+
+// forUpdate: the save's read under the month lock, which takes no file that
+// lost what this workstation saw of it (RereadDataFile).
+MonthRead ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, bool forUpdate) {
+    if (!forUpdate) return LoadDataFile(session, path, lines) ? MonthRead::Read : MonthRead::Failed;
+    switch (RereadDataFile(session, path, lines)) {
+        case Reread::Read:
+            return MonthRead::Read;
+        case Reread::NotWhole:
+            return MonthRead::NotWhole;
+        case Reread::Failed:
+            break;
+    }
+    return MonthRead::Failed;
+}
+
 // Reads the month file and its descriptions into the shown month's lists,
 // in cloud mode with this workstation's own change files laid over them.
 // Nothing is replaced when a read fails.
-bool ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText) {
+MonthRead ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
+                         bool forUpdate) {
     StringList entries, descriptions;
-    if (!LoadDataFile(session, month.filePath, entries)) return false;
-    if (QFile::exists(month.descriptionPath) && !LoadDataFile(session, month.descriptionPath, descriptions))
-        return false;
+    if (const MonthRead r = ReadMonthFile(session, month.filePath, entries, forUpdate); r != MonthRead::Read)
+        return r;
+    if (QFile::exists(month.descriptionPath))
+        if (const MonthRead r = ReadMonthFile(session, month.descriptionPath, descriptions, forUpdate);
+            r != MonthRead::Read)
+            return r;
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
     const bool changed = !(entries == session.shownMonth.monthEntries) ||
@@ -64,11 +86,11 @@ bool ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const Q
                          timeText != session.poll.monthFileSeenTime;
     session.shownMonth.monthEntries = entries;
     session.shownMonth.monthDescriptions = descriptions;
-    if (!changed) return true;
+    if (!changed) return MonthRead::Read;
     session.poll.monthFileSeenTime = timeText;
     session.appointments.dayStore.monthReloadState = 2;
     LogEvent(session, QStringLiteral("matermin einlesen %1").arg(month.fileName));
-    return true;
+    return MonthRead::Read;
 }
 
 // In cloud mode the month's change files go into the shown month as it is held.
@@ -78,24 +100,28 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
                                   &session.shownMonth.monthDescriptions, month.year, month.month);
 }
 
-// always: read even when the time looks unchanged. Two saves within one
-// second leave the same time text, so a writer under the lock reads anyway.
-bool ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, bool always) {
+// How the month is read: Changed when its time differs from the one seen,
+// Always even when the time looks unchanged (two saves within one second leave
+// the same time text), ForUpdate always and as the save under the lock.
+enum class MonthReload { Changed, Always, ForUpdate };
+
+MonthRead ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock,
+                      MonthReload how) {
     if (!QFile::exists(month.filePath)) {
         MergeShownMonthChangeFiles(session, month);
-        return true;
+        return MonthRead::Read;
     }
     const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty()) {
         ShowMessageDialog(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
-        return false;
+        return MonthRead::Failed;
     }
-    if (timeText == session.poll.monthFileSeenTime && !always) {
+    if (timeText == session.poll.monthFileSeenTime && how == MonthReload::Changed) {
         MergeShownMonthChangeFiles(session, month);
-        return true;
+        return MonthRead::Read;
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
-    return ReadMonthFiles(session, month, timeText);
+    return ReadMonthFiles(session, month, timeText, how == MonthReload::ForUpdate);
 }
 
 // The month lock of a save: created exclusively, deleted on every way out.
@@ -174,6 +200,8 @@ int EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
         ShowMessageDialog(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
         return 0;
     }
+    // Whatever this workstation saw of an earlier file of that name is gone with it.
+    ForgetWholeFile(session, month.filePath);
     LogEvent(session, QStringLiteral("Datei %1 neu erstellt").arg(month.fileName));
     return 1;
 }
@@ -239,18 +267,16 @@ bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
     const LockFileGuard lock(session, cat.HintLockName);
     if (!lock.Held()) return false;
     StringList current;
-    if (!LoadDataFile(session, cat.HintFilePath, current)) return false;
+    if (RereadDataFile(session, cat.HintFilePath, current) != Reread::Read) return false;
     current.Lines().append(hintLines);
-    if (!SaveListToFile(cat.HintFilePath, current)) return false;
+    if (!SaveListToFile(session, cat.HintFilePath, current)) return false;
     session.appointments.dayStore.AppointmentHints = current;
     return true;
 }
 
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
     const MonthNames month(session);
-    if (session.shownMonth.monthEntries.IsEmpty() ||
-        QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes)
-        return;
+    if (savedLineCount <= 0 || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
@@ -276,8 +302,6 @@ void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCou
         text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
     CopyTextToClipboard(text);
     ShowMessageDialog(text);
-    if (session.shownMonth.monthEntries.Count() == savedLineCount)
-        SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
 }
 
 namespace {
@@ -344,8 +368,18 @@ DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
     if (cloud && !TakeChangeFileNumber(session)) return DaySaveResult::ChangeNumberUnavailable;
 
     // Under the lock the month is read again, so that the other workstations'
-    // days survive; an unreadable month is never written over.
-    if (!ReloadMonth(session, month, false, true)) return DaySaveResult::ReloadFailed;
+    // days survive; an unreadable month, or one found emptied or cut, is never
+    // written over. Cloud mode writes change files, not the month.
+    switch (ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate)) {
+        case MonthRead::Read:
+            break;
+        case MonthRead::NotWhole:
+            // The lines held, which writing would have lost, are kept first.
+            GuardAgainstTruncatedMonthFile(session, session.shownMonth.monthEntries.Count());
+            return DaySaveResult::ReloadFailed;
+        case MonthRead::Failed:
+            return DaySaveResult::ReloadFailed;
+    }
 
     const StringList entriesBefore = session.shownMonth.monthEntries,
                      descriptionsBefore = session.shownMonth.monthDescriptions;
@@ -380,9 +414,6 @@ DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
         if (!change.hintLines.isEmpty()) WriteHints(session, change.hintLines);
     }
 
-    // In cloud mode the shared file is the synchronisation's, not this save's.
-    if (!cloud) GuardAgainstTruncatedMonthFile(session, savedLineCount);
-
     const QString timeText = FileTimeText(month.filePath);
     if (timeText.isEmpty())
         LogEvent(session, QStringLiteral("termneu GetFileAttrEx Rückgabewert=0"));
@@ -396,11 +427,11 @@ DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
 }
 
 bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock) {
-    return ReloadMonth(session, MonthNames(session), waitForLock, false);
+    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed) == MonthRead::Read;
 }
 
 bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock) {
-    return ReloadMonth(session, MonthNames(session), waitForLock, true);
+    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Always) == MonthRead::Read;
 }
 
 void ReleaseDayLock(AppointmentsLayer& session) {

@@ -44,7 +44,7 @@ enum class DaySaveResult {
     MonthLockHeld,            // another workstation holds the month lock
     MonthLockFailed,          // the month lock could not be created
     ChangeNumberUnavailable,  // cloud mode: no change-file number
-    ReloadFailed,             // the month could not be read again (unreadable or damaged)
+    ReloadFailed,             // the month could not be read again (unreadable, damaged or cut)
     WriteFailed,              // the month, description or change file was not written
 };
 
@@ -83,11 +83,11 @@ QString HeldMonthLockText(const QString& lockPath);
 // lists count as reloaded (dayStore.monthReloadState 2) only when they changed.
 [[nodiscard]] bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock);
 
-// The save's check after writing: a month file shorter than a single line
-// while the month has lines was emptied by a network error. The lines go into
-// a dated copy in the user's Documents folder, the user is told where (the
-// text also on the clipboard), and the month file is written once more when
-// the month still has savedLineCount lines.
+// The save's check, before writing, of a month file found not whole: one
+// shorter than a single line while the save holds savedLineCount lines, which
+// a write would lose, was emptied by a network error. The lines go into a
+// dated copy in the user's Documents folder (mailed when an account is set
+// up), the user is told where (the text also on the clipboard); nothing else.
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount);
 
 // Removes the day store's dayEntryKey from lockterm.vld.

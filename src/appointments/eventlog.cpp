@@ -10,6 +10,7 @@
 #include "core/changefiles.h"
 #include "core/changehistory.h"
 #include "core/eventlogswitches.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
@@ -84,7 +85,7 @@ void WriteSharedLog(AppointmentsLayer& session, const QString& event) {
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
         // An unread log is never written back shortened: the event is dropped.
-        if (!LoadDataFile(session, cat.AppointmentLogFilePath, lines)) return;
+        if (RereadDataFile(session, cat.AppointmentLogFilePath, lines) != Reread::Read) return;
         if (lines.Count() > kTrimAbove) TrimWithBackup(session, lines, now);
     }
     if (!EnsureFileExists(cat.AppointmentLogFilePath,
@@ -93,7 +94,7 @@ void WriteSharedLog(AppointmentsLayer& session, const QString& event) {
     now = Clock::Now().time();
     FillVersionTextOnce(session);
     lines.Add(SharedLogLine(session, event, now));
-    SaveListToFile(cat.AppointmentLogFilePath, lines);
+    SaveListToFile(session, cat.AppointmentLogFilePath, lines);
 }
 
 // Every event a change file of its own, without a lock; nothing while the

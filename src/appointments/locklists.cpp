@@ -4,6 +4,7 @@
 
 #include "appointments/appointmentssession.h"
 #include "core/changehistory.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 
 namespace {
@@ -19,10 +20,10 @@ LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath,
     if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
     const MarkerFileGuard guard(mutexPath);
     StringList lines;
-    if (!LoadDataFile(session, listPath, lines)) return LockListEntry::Failed;
+    if (RereadDataFile(session, listPath, lines) != Reread::Read) return LockListEntry::Failed;
     if (lines.IndexOfName(name) >= 0) return LockListEntry::AlreadyListed;
     lines.Add(name + u'=' + value);
-    return SaveListToFile(listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
+    return SaveListToFile(session, listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
 }
 
 LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
@@ -32,9 +33,9 @@ LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& li
     {
         const MarkerFileGuard guard(mutexPath);
         StringList lines;
-        if (LoadDataFile(session, listPath, lines) && lines.IndexOfName(name) >= 0) {
+        if (RereadDataFile(session, listPath, lines) == Reread::Read && lines.IndexOfName(name) >= 0) {
             for (int i; (i = lines.IndexOfName(name)) >= 0;) lines.Delete(i);
-            SaveListToFile(listPath, lines);
+            SaveListToFile(session, listPath, lines);
         }
     }
     return QFile::exists(mutexPath) ? LockListRemoval::MutexLeftBehind : LockListRemoval::Removed;

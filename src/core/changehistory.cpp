@@ -5,6 +5,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/messages.h"
 #include "core/textcut.h"
@@ -112,7 +113,7 @@ int AppendChangeRecords(CoreSession& session, const QStringList& records) {
         return 0;
     }
     const MarkerFileGuard guard(session.dataFolder.path + g.ChangeLogLockName);
-    if (!LoadDataFile(session, g.ChangeLogPath, g.WorkList)) return 0;
+    if (RereadDataFile(session, g.ChangeLogPath, g.WorkList) != Reread::Read) return 0;
     g.WorkList.Lines().append(records);
     return SaveDataFile(session, g.ChangeLogPath, g.WorkList);
 }

@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/changehistory.h"
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "platform/clock.h"
@@ -34,12 +35,13 @@ JournalWrite RecordChangedName(CoreSession& session, const QString& name) {
     QuietDataLock lock(session, cat.LatestChangesLockName);
     if (!lock.Held()) return lock.Taken() == MarkerFile::Held ? JournalWrite::LockHeld : JournalWrite::Failed;
     StringList lines;
-    if (LoadTextFileOnce(cat.LatestChangesFilePath, lines) != 1) return JournalWrite::Failed;
+    if (RereadTextFileOnce(session, cat.LatestChangesFilePath, lines) != Reread::Read)
+        return JournalWrite::Failed;
     const bool listed = lines.IndexOfName(name) >= 0;
     const int before = lines.Count();
     for (const QString& pending : session.changeJournal.unrecorded)
         if (lines.IndexOfName(pending) < 0) lines.Add(pending + QStringLiteral("=1"));
-    if (lines.Count() != before && SaveListToFile(cat.LatestChangesFilePath, lines) != 1)
+    if (lines.Count() != before && SaveListToFile(session, cat.LatestChangesFilePath, lines) != 1)
         return JournalWrite::Failed;
     session.changeJournal.unrecorded.clear();
     return listed ? JournalWrite::AlreadyListed : JournalWrite::Written;
@@ -76,12 +78,12 @@ bool RemoveJournalNames(CoreSession& session, const QStringList& handled) {
     QuietDataLock lock(session, cat.LatestChangesLockName);
     if (!lock.Held()) return false;
     StringList lines;
-    if (LoadTextFileOnce(cat.LatestChangesFilePath, lines) != 1) return false;
+    if (RereadTextFileOnce(session, cat.LatestChangesFilePath, lines) != Reread::Read) return false;
     QSet<QString> names;
     for (const QString& name : handled) names.insert(name.toLower());
     StringList kept;
     for (int i = 0; i < lines.Count(); ++i)
         if (!names.contains(lines.Name(i).toLower())) kept.Add(lines[i]);
     if (kept.Count() == lines.Count()) return true;
-    return SaveListToFile(cat.LatestChangesFilePath, kept) == 1;
+    return SaveListToFile(session, cat.LatestChangesFilePath, kept) == 1;
 }

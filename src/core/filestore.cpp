@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
 #include <future>
@@ -16,6 +17,7 @@
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/texts.h"
@@ -448,6 +450,64 @@ Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind,
     return TakePlainText(body, encoding, kind, list);
 }
 
+bool EndsWithLineBreak(QByteArrayView body, Encoding encoding) {
+    const auto last = [&](qsizetype back) { return body.size() >= back ? body[body.size() - back] : 'x'; };
+    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    switch (encoding) {
+        case Encoding::Utf8:
+            return isBreak(last(1));
+        case Encoding::Utf16LE:
+            return body.size() % 2 == 0 && last(1) == 0 && isBreak(last(2));
+        case Encoding::Utf16BE:
+            return body.size() % 2 == 0 && last(2) == 0 && isBreak(last(1));
+    }
+    return false;
+}
+
+// The form a file had when this workstation last read or wrote it whole: what
+// a later re-read under the file's lock is measured against.
+struct WholeFileForm {
+    qint64 size = 0;
+    bool content = false;  // text after the byte-order mark
+    bool marked = false;   // begins with a byte-order mark
+    bool lineEnd = false;  // no text, or its last line ends with a line break
+};
+
+WholeFileForm FormOf(QByteArrayView bytes) {
+    QByteArrayView body;
+    const Encoding encoding = EncodingOf(bytes, body);
+    WholeFileForm form;
+    form.size = bytes.size();
+    form.content = !body.isEmpty();
+    form.marked = body.size() != bytes.size();
+    form.lineEnd = !form.content || EndsWithLineBreak(body, encoding);
+    return form;
+}
+
+enum class Cut { None, Emptied, NoMark, LineCut };
+
+// Whether a file now of form now lost what this workstation saw of it (seen;
+// none: the file's own form only). Whole: its last line ends with its break
+// and, where the file was seen with them, it has text and its mark.
+Cut CutOf(const WholeFileForm& now, const WholeFileForm* seen) {
+    // A missing or a new empty file (a new month) holds nothing to lose.
+    if (now.size == 0) return seen && seen->content ? Cut::Emptied : Cut::None;
+    // Other programs may write a list without the mark this one writes.
+    if (now.content && !now.marked && seen && seen->marked) return Cut::NoMark;
+    // An enciphered container is one line ending with its trailer and the
+    // file's only line break: cut anywhere, it lost its trailer with its end.
+    if (!now.lineEnd && (!seen || seen->lineEnd)) return Cut::LineCut;
+    return Cut::None;
+}
+
+// Much shorter than seen: more than half of a month of some size gone at
+// once, which no day save does. Other lists shrink so by their own rules (a
+// log trimmed, a journal or lock list emptied by another workstation).
+bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
+    constexpr qint64 kLeastSize = 4096;
+    return kind == DataFileKind::Month && seen && seen->size >= kLeastSize && now.size < seen->size / 2;
+}
+
 // Which file a path named when it was read: another file renamed over it, or
 // a write into it, gives another identity.
 struct FileIdentity {
@@ -483,6 +543,7 @@ std::optional<FileIdentity> IdentityOfPath(const QString& path) {
 struct ReadAhead {
     FileIdentity file;
     StringList lines;
+    WholeFileForm form;
 };
 
 // The lines of path as LoadDataFile would take them on its first try, where
@@ -499,7 +560,7 @@ std::optional<ReadAhead> ReadAndDecode(const QString& path, DataFileKind kind) {
         return std::nullopt;
     QByteArrayView body, cipher;
     const Encoding encoding = EncodingOf(bytes, body);
-    ReadAhead read{*before, {}};
+    ReadAhead read{*before, {}, FormOf(bytes)};
     if (ContainerNumberOf(body, encoding, kind, cipher) >= 0 ||
         TakePlainText(body, encoding, kind, read.lines, 1) != Taken::Lines)
         return std::nullopt;
@@ -508,10 +569,14 @@ std::optional<ReadAhead> ReadAndDecode(const QString& path, DataFileKind kind) {
 
 }  // namespace
 
+// The file store's own part of the session.
 struct DataFilesReadAhead {
     std::mutex mutex;
     std::vector<std::pair<QString, std::future<std::optional<ReadAhead>>>> reads;
     std::thread reader;
+    // By path, the form of each file when last read or written whole; kept
+    // by the window thread only, and across later reads ahead.
+    QHash<QString, WholeFileForm> wholeFiles;
     DataFilesReadAhead() = default;
     DataFilesReadAhead(const DataFilesReadAhead&) = delete;
     DataFilesReadAhead& operator=(const DataFilesReadAhead&) = delete;
@@ -533,10 +598,24 @@ void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
         for (size_t i = 0; i < files.size(); ++i)
             done[i].set_value(ReadAndDecode(files[i].first, files[i].second));
     });
+    if (session.fileStore.readAhead) ahead->wholeFiles = std::move(session.fileStore.readAhead->wholeFiles);
     session.fileStore.readAhead = std::move(ahead);
 }
 
 namespace {
+
+QHash<QString, WholeFileForm>& WholeFiles(CoreSession& session) {
+    if (!session.fileStore.readAhead) session.fileStore.readAhead = std::make_shared<DataFilesReadAhead>();
+    return session.fileStore.readAhead->wholeFiles;
+}
+
+// A plain read remembers the form it found unless that lost what was seen
+// whole before; it may be shorter (another workstation deleted lines).
+void RememberRead(CoreSession& session, const QString& path, const WholeFileForm& form) {
+    QHash<QString, WholeFileForm>& files = WholeFiles(session);
+    const auto it = files.constFind(path);
+    if (it == files.cend() || CutOf(form, &*it) == Cut::None) files.insert(path, form);
+}
 
 // The lines read ahead for path, when they are still those of its file.
 bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) {
@@ -554,36 +633,107 @@ bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) 
     std::optional<ReadAhead> read = pending.get();
     if (!read || IdentityOfPath(path) != read->file) return false;
     list = std::move(read->lines);
+    RememberRead(session, path, read->form);
     return true;
 }
 
-}  // namespace
+// Reads bytes again, a few times with short waits, while they lost what this
+// workstation saw of the file; false when they stay so. A missing file is no
+// cut: its writers handle it as ever.
+bool WaitForWholeFile(CoreSession& session, const QString& path, QByteArray& bytes) {
+    constexpr int kReads = 5, kWaitMs = 200;
+    const auto it = WholeFiles(session).constFind(path);
+    const WholeFileForm* seen = it == WholeFiles(session).cend() ? nullptr : &*it;
+    const DataFileKind kind = DataFileKindOf(path);
+    for (int i = 1;; ++i) {
+        if (bytes.isEmpty() && !QFileInfo::exists(path)) return true;
+        const WholeFileForm now = FormOf(bytes);
+        if (CutOf(now, seen) == Cut::None && !Shrunk(now, seen, kind)) return true;
+        if (i == kReads) return false;
+        Clock::Wait(kWaitMs);
+        if (!ReadWhole(path, bytes)) bytes.clear();
+    }
+}
 
-int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
-    if (TakeReadAhead(session, path, list)) return 1;
+// forUpdate: a writer's read under the file's lock (RereadDataFile).
+Reread ReadDataFile(CoreSession& session, const QString& path, StringList& list, bool forUpdate) {
     const DataFileKind kind = DataFileKindOf(path);
     QByteArray bytes;
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         // A damaged text may be a copy still being written: it is read again too.
         read = ReadWhole(path, bytes);
+        if (read && forUpdate && !WaitForWholeFile(session, path, bytes)) {
+            ShowIncompleteFile(path);
+            return Reread::NotWhole;
+        }
         const Taken taken = read ? TakeText(session, bytes, kind, list) : Taken::Damaged;
-        if (taken == Taken::Lines) return 1;
-        if (taken == Taken::Refused) return 0;
+        if (taken == Taken::Lines) {
+            if (forUpdate)
+                WholeFiles(session).insert(path, FormOf(bytes));
+            else
+                RememberRead(session, path, FormOf(bytes));
+            return Reread::Read;
+        }
+        if (taken == Taken::Refused) return Reread::Failed;
         Clock::WaitOneSecond();
     }
     read ? ShowDamagedFile(path) : ShowReadFailure(path);
-    return 0;
+    return Reread::Failed;
+}
+
+bool DecodeText(const QByteArray& bytes, StringList& list) {
+    QByteArrayView body;
+    const Encoding encoding = EncodingOf(bytes, body);
+    return DecodeLines(body, encoding, list);
+}
+
+int WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
+                     const QString& code) {
+    if (!WriteWithRetries(path, bytes, code)) return 0;
+    WholeFiles(session).insert(path, FormOf(bytes));
+    return 1;
+}
+
+}  // namespace
+
+int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
+    if (TakeReadAhead(session, path, list)) return 1;
+    return ReadDataFile(session, path, list, false) == Reread::Read ? 1 : 0;
+}
+
+Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list) {
+    return ReadDataFile(session, path, list, true);
+}
+
+Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list) {
+    QByteArray bytes;
+    if (!ReadWhole(path, bytes)) return Reread::Failed;
+    if (!WaitForWholeFile(session, path, bytes)) {
+        ShowIncompleteFile(path);
+        return Reread::NotWhole;
+    }
+    if (!DecodeText(bytes, list)) return Reread::Failed;
+    WholeFiles(session).insert(path, FormOf(bytes));
+    return Reread::Read;
 }
 
 int SaveListToFile(const QString& path, const StringList& lines) {
     return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
+void ForgetWholeFile(CoreSession& session, const QString& path) {
+    WholeFiles(session).remove(path);
+}
+
+int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines) {
+    return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"));
+}
+
 int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
     const QString code = QStringLiteral("Err25a");
     if (!session.folderSettings.encipherAppointmentFiles)
-        return WriteWithRetries(path, PlainBytes(list), code);
+        return WriteAndRemember(session, path, PlainBytes(list), code);
     const CipherSettings& cipher = session.cipher;
     if (!CodeNumberUsable(cipher, cipher.codeNumber)) {
         ShowNotice(QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich."));
@@ -598,15 +748,13 @@ int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
     QByteArray bytes(kBom, 3);
     AppendUnitsLeniently(bytes, container);
     bytes.append("\r\n");
-    return WriteWithRetries(path, bytes, code);
+    return WriteAndRemember(session, path, bytes, code);
 }
 
 int LoadTextFileOnce(const QString& path, StringList& list) {
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return 0;
-    QByteArrayView body;
-    const Encoding encoding = EncodingOf(bytes, body);
-    return DecodeLines(body, encoding, list) ? 1 : 0;
+    return DecodeText(bytes, list) ? 1 : 0;
 }
 
 void ShowReadFailure(const QString& path) {
@@ -618,6 +766,12 @@ void ShowDamagedFile(const QString& path) {
     ShowMessageDialog(QStringLiteral("Datei %1 ist beschädigt und kann nicht gelesen werden.\n\n"
                                      "Informieren Sie Ihren System-Administrator.\n\n"
                                      "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
+                          .arg(ShortName(path)));
+}
+
+void ShowIncompleteFile(const QString& path) {
+    ShowMessageDialog(QStringLiteral("Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
+                                     "Bitte versuchen Sie es gleich noch einmal.")
                           .arg(ShortName(path)));
 }
 

@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
@@ -55,7 +56,7 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
 int ReloadSettingsList(CoreSession& session) {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.
-    if (LoadExistingList(session, session.catalogue.ConfigFilePath, fresh) == ListLoad::Failed) return 0;
+    if (RereadExistingList(session, session.catalogue.ConfigFilePath, fresh) == ListLoad::Failed) return 0;
     session.folderSettings.settingsLines = fresh;
     return 1;
 }
@@ -66,7 +67,8 @@ int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& change
         if (!(c.keepMissing && c.value.isEmpty() && list.IndexOfName(c.name) < 0))
             SetSettingLine(list, c.name, c.value);
     const QString& path = session.catalogue.ConfigFilePath;
-    return rewriteChangeMarker ? SaveListAndMarkChange(session, path, list) : SaveListToFile(path, list);
+    return rewriteChangeMarker ? SaveListAndMarkChange(session, path, list)
+                               : SaveListToFile(session, path, list);
 }
 
 int WriteSettings(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/presence.h"
 
@@ -12,8 +13,14 @@ ListLoad LoadExistingList(CoreSession& session, const QString& path, StringList&
     return LoadDataFile(session, path, list) == 1 ? ListLoad::Loaded : ListLoad::Failed;
 }
 
+ListLoad RereadExistingList(CoreSession& session, const QString& path, StringList& list) {
+    list.Clear();
+    if (!QFileInfo::exists(path)) return ListLoad::Missing;
+    return RereadDataFile(session, path, list) == Reread::Read ? ListLoad::Loaded : ListLoad::Failed;
+}
+
 int SaveListAndMarkChange(CoreSession& session, const QString& path, const StringList& list) {
-    if (SaveListToFile(path, list) == 0) return 0;
+    if (SaveListToFile(session, path, list) == 0) return 0;
     WriteChangeMarker(session);
     return 1;
 }

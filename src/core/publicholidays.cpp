@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/extrafreedays.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/listedit.h"
@@ -162,7 +163,7 @@ void ClearHolidayName(CoreSession& session) {
 int SaveHolidayFlags(CoreSession& session, const QString& flags) {
     const QString& path = session.catalogue.ConfigFilePath;
     StringList config;
-    if (LoadDataFile(session, path, config) == 0) return 0;
+    if (RereadDataFile(session, path, config) != Reread::Read) return 0;
     config.SetValue(kFlagsKey, flags);
     if (SaveListAndMarkChange(session, path, config) == 0) return 0;
     session.publicHolidays.regionalFlags = flags;

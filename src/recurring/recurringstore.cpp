@@ -10,6 +10,7 @@
 #include "core/changehistory.h"
 #include "core/changejournal.h"
 #include "core/changemerge.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
@@ -229,7 +230,8 @@ RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& k
     // Re-read under the lock so that other workstations' employees survive.
     if (QFile::exists(cat.RecurringFilePath)) {
         StringList current;
-        if (!LoadDataFile(session, cat.RecurringFilePath, current)) return RecurringWrite::Refused;
+        if (RereadDataFile(session, cat.RecurringFilePath, current) != Reread::Read)
+            return RecurringWrite::Refused;
         w.RecurringList = current;
         w.RecurringExceptionsEmployee.clear();
     }

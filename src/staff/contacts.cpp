@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/employeelists.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
@@ -54,9 +55,9 @@ void SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s) {
     LockFileGuard lock(session, c.DepartmentLockName);
     if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
     StringList fresh;
-    if (!LoadDataFile(session, c.DepartmentFilePath, fresh)) return;
+    if (RereadDataFile(session, c.DepartmentFilePath, fresh) != Reread::Read) return;
     ApplyOwnChanges(s.LoadedColours, s.EditColours, fresh);
-    if (!SaveListToFile(c.DepartmentFilePath, fresh)) return;
+    if (!SaveListToFile(session, c.DepartmentFilePath, fresh)) return;
     s.DepartmentColours = fresh;
     s.LoadedColours = s.EditColours = fresh;
     lock.Release();

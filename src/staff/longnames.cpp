@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/employeelists.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
@@ -17,9 +18,9 @@ int WriteLongNames(StaffLayer& session, const StringList& before, const StringLi
     LockFileGuard lock(session, c.LongNameLockName);
     if (!lock.Held()) return 0;
     StringList fresh;
-    if (!LoadDataFile(session, c.LongNameFilePath, fresh)) return 0;
+    if (RereadDataFile(session, c.LongNameFilePath, fresh) != Reread::Read) return 0;
     ApplyOwnChanges(before, after, fresh);
-    if (!SaveListToFile(c.LongNameFilePath, fresh)) return 0;
+    if (!SaveListToFile(session, c.LongNameFilePath, fresh)) return 0;
     session.employeeLists.longNames = fresh;
     lock.Release();
     WriteChangeMarker(session);

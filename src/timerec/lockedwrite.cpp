@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "platform/clock.h"
 
@@ -23,11 +24,11 @@ OwnedLockFile::~OwnedLockFile() {
 ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path,
                                  const std::function<void(StringList&)>& change, StringList& written) {
     StringList lines;
-    if (!LoadDataFile(session, path, lines)) return ReadChangeSave::ReadFailed;
+    if (RereadDataFile(session, path, lines) != Reread::Read) return ReadChangeSave::ReadFailed;
     const StringList before = lines;
     change(lines);
     // A change that found nothing to do leaves the file untouched.
-    if (!(lines == before) && !SaveListToFile(path, lines)) return ReadChangeSave::SaveFailed;
+    if (!(lines == before) && !SaveListToFile(session, path, lines)) return ReadChangeSave::SaveFailed;
     written = lines;
     return ReadChangeSave::Saved;
 }

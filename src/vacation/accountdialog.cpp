@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "staff/employees.h"
@@ -46,7 +47,8 @@ double PlannedOf(const RemainingVacationState& state, const QString& key) {
 AccountDialogStart StartAccountDialog(VacationLayer& session, const QString& accountFile) {
     AccountDialogStart start;
     start.employees = ReadEmployeeFile(session, start.employeeLines);
-    start.accounts = LoadExistingList(session, accountFile, start.accountCopy);
+    // Read under the dialog's lock: the copy it edits is written back whole.
+    start.accounts = RereadExistingList(session, accountFile, start.accountCopy);
     if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
     CountPlannedVacation(session);
     return start;

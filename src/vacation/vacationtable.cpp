@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
@@ -207,7 +208,7 @@ VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable&
     if (!lock.Held()) return VacationCarryResult::Locked;
     const QString path = VacationFilePathOf(session, table.year + 1);
     StringList next;
-    if (LoadExistingList(session, path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
+    if (RereadExistingList(session, path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
     if (SaveListAndMarkChange(session, path, CarriedAccounts(next, table, choice)) == 0)
         return VacationCarryResult::WriteFailed;
     return VacationCarryResult::Carried;

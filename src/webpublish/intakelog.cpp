@@ -5,6 +5,7 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/changehistory.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "platform/clock.h"
 #include "webpublish/onlineintake.h"
@@ -108,7 +109,7 @@ ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day, c
     if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return {ManualLineResult::Locked};
     ManualLineOutcome outcome;
     StringList log;
-    if (LoadDataFile(session, path, log) == 1) {
+    if (RereadDataFile(session, path, log) == Reread::Read) {
         QStringList& lines = log.Lines();
         // The block is found again by its T0 line: the intake may have added blocks meanwhile.
         const int t0 = int(lines.indexOf(t0Line));
@@ -116,7 +117,7 @@ ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day, c
         if (e) {
             const int at = std::min(e->endLine, int(lines.size()));
             lines.insert(at, line);
-            if (SaveListToFile(path, log) == 1) outcome = {ManualLineResult::Written, at};
+            if (SaveListToFile(session, path, log) == 1) outcome = {ManualLineResult::Written, at};
         }
     }
     DeleteMarkerFile(lock);

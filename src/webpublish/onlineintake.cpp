@@ -18,6 +18,7 @@
 #include "core/changefiles.h"
 #include "core/changehistory.h"
 #include "core/employeelists.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
@@ -178,9 +179,9 @@ void AppendIntakeLog(WebPublishLayer& session, const QStringList& block) {
     bool written = false;
     if (taken == MarkerFile::Created) {
         StringList lines;
-        if (LoadDataFile(session, path, lines)) {
+        if (RereadDataFile(session, path, lines) == Reread::Read) {
             lines.Lines().append(block);
-            written = SaveListToFile(path, lines) == 1;
+            written = SaveListToFile(session, path, lines) == 1;
         }
         DeleteMarkerFile(lock);
     }
@@ -690,14 +691,14 @@ void ReleaseDeadIntakeDayLocks(WebPublishLayer& session) {
         return;
     const MarkerFileGuard guard(cat.DayLocksLockPath);
     StringList lines;
-    if (!LoadDataFile(session, cat.DayLocksFilePath, lines)) return;
+    if (RereadDataFile(session, cat.DayLocksFilePath, lines) != Reread::Read) return;
     bool removed = false;
     for (int i = lines.Count() - 1; i >= 0; --i) {
         if (lines.ValueFromIndex(i) != kIntakeDayLockValue) continue;
         lines.Delete(i);
         removed = true;
     }
-    if (removed) (void)SaveListToFile(cat.DayLocksFilePath, lines);
+    if (removed) (void)SaveListToFile(session, cat.DayLocksFilePath, lines);
 }
 
 // "~online-termine" for a whole run, fetch and walk: two workstations walking

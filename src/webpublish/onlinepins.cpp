@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/catalogue.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/listedit.h"
 #include "core/lockfiles.h"
@@ -63,7 +64,7 @@ PinSave SavePins(WebPublishLayer& session, const PinEditor& editor, const QStrin
     const LockFileGuard lock(session, cat.WebPinLockName);
     if (!lock.Held()) return PinSave::Locked;
     StringList current;
-    if (!LoadDataFile(session, cat.WebPinFilePath, current)) return PinSave::Failed;
+    if (RereadDataFile(session, cat.WebPinFilePath, current) != Reread::Read) return PinSave::Failed;
     ApplyOwnChanges(editor.loaded, editor.pins, current);
     if (!SaveListAndMarkChange(session, cat.WebPinFilePath, current)) return PinSave::Failed;
     if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists())

@@ -7,6 +7,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/changejournal.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
@@ -123,12 +124,17 @@ WebDbSave SaveUnderLock(WebPublishLayer& session, bool createMissing, Change cha
     const bool exists = QFile::exists(cat.WebDataFilePath);
     if (!exists && !createMissing) return WebDbSave::Saved;
     StringList lines;
-    if (exists && LoadTextFileOnce(cat.WebDataFilePath, lines) != 1) {
-        ShowReadFailure(cat.WebDataFilePath);
-        return WebDbSave::Failed;
-    }
+    if (exists) switch (RereadTextFileOnce(session, cat.WebDataFilePath, lines)) {
+            case Reread::Read:
+                break;
+            case Reread::Failed:
+                ShowReadFailure(cat.WebDataFilePath);
+                [[fallthrough]];
+            case Reread::NotWhole:
+                return WebDbSave::Failed;
+        }
     change(lines);
-    return SaveListToFile(cat.WebDataFilePath, lines) == 1 ? WebDbSave::Saved : WebDbSave::Failed;
+    return SaveListToFile(session, cat.WebDataFilePath, lines) == 1 ? WebDbSave::Saved : WebDbSave::Failed;
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <functional>
 #include <vector>
@@ -24,6 +25,38 @@ const QString kMonthLockHeld = QStringLiteral(
 const QString kMonthBusy = QStringLiteral(
     "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
     "einmal.");
+
+QString IncompleteFileNotice(const QString& name) {
+    return QStringLiteral(
+               "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\nBitte versuchen Sie es "
+               "gleich noch einmal.")
+        .arg(name);
+}
+
+// A month of 300 lines of other employees' days.
+QStringList OthersDays() {
+    QStringList days;
+    for (int i = 0; i < 300; ++i)
+        days << QString::asprintf("202403%.2iM%.3i=E08000900Besprechung mit dem Team#", i % 31 + 1, i);
+    return days;
+}
+
+// Another process writes bytes over the month file in place, as a sync tool
+// or a copy over a network share does, and is done when this returns.
+void OverwriteInOtherProcess(const QString& path, const QByteArray& bytes) {
+    const pid_t other = RunInChild([&] {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() ? 0 : 1;
+    });
+    ASSERT_EQ(ExitCodeOf(other), 0);
+}
+
+// The file's bytes up to and including its nth line break.
+QByteArray FirstLines(const QByteArray& bytes, int n) {
+    qsizetype at = -1;
+    for (int i = 0; i < n; ++i) at = bytes.indexOf("\r\n", at + 1);
+    return bytes.left(at + 2);
+}
 
 // The event text of every line of the shared log (it starts at column 86).
 QStringList Events(const StringList& log) {
@@ -218,13 +251,17 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
     const QByteArray container = ReadRaw(QStringLiteral("dv202403.vld"));
     QByteArray broken = container;
     broken[4] = '\xFF';  // a byte no container holds
-    const std::pair<const char*, QByteArray> cases[] = {
-        {"dv202403.vld", container.left(container.size() / 2)},
-        {"dv202403.vld", container.left(container.size() - 3)},
-        {"dv202403.vld", broken},
-        {"de202403.vld", container.left(container.size() / 2)},
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool cut;  // a container cut lost its trailer and its line's end
+    } cases[] = {
+        {"dv202403.vld", container.left(container.size() / 2), true},
+        {"dv202403.vld", container.left(container.size() - 3), true},
+        {"dv202403.vld", broken, false},
+        {"de202403.vld", container.left(container.size() / 2), true},
     };
-    for (const auto& [name, bytes] : cases) {
+    for (const auto& [name, bytes, cut] : cases) {
         SCOPED_TRACE(name);
         // The empty description file the save makes beside a month file is no change.
         WriteDataFile(QStringLiteral("de202403.vld"), {});
@@ -244,10 +281,124 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
-        EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QLatin1String(name))});
+        EXPECT_EQ(messages.Texts(), QStringList{cut ? IncompleteFileNotice(QLatin1String(name))
+                                                    : DamagedFileNotice(QLatin1String(name))});
         EXPECT_EQ(FolderFiles(dataFolder), before);
+        messages.Clear();
         EXPECT_FALSE(ReloadMonthFileIfChanged(session(), false));
     }
+}
+
+// While this workstation holds a month, another process leaves its file
+// emptied or cut: the save under the lock takes none of it, writes nothing,
+// keeps the month and the day as they were, and stores once the file is whole.
+TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
+    const QString name = QStringLiteral("dv202403.vld");
+    const QStringList days = OthersDays();
+    const struct {
+        const char* what;
+        bool enciphered;
+        std::function<QByteArray(const QByteArray&)> disturb;
+    } cases[] = {
+        {"emptied", false, [](const QByteArray&) { return QByteArray(); }},
+        {"cut inside a line", false,
+         [](const QByteArray& b) { return b.left(b.indexOf("\r\n", b.size() / 2) - 5); }},
+        {"cut off at its cipher trailer", true, [](const QByteArray& b) { return b.chopped(9); }},
+        {"without its byte-order mark", false, [](const QByteArray& b) { return b.mid(3); }},
+        {"a third of its lines, each whole", false, [](const QByteArray& b) { return FirstLines(b, 100); }},
+    };
+    session().eventLogSwitches.CBoxTermProto = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        session().folderSettings.encipherAppointmentFiles = c.enciphered;
+        StringList written(days);
+        ASSERT_EQ(SaveDataFile(session(), DataPath(name), written), 1);
+        // The empty description file the save makes beside a month file is no change.
+        WriteDataFile(QStringLiteral("de202403.vld"), {});
+        ASSERT_TRUE(ReloadMonthFile(session(), false));
+        ASSERT_EQ(session().shownMonth.monthEntries.Lines(), days);
+        const QByteArray whole = ReadRaw(name);
+        OverwriteInOtherProcess(DataPath(name), c.disturb(whole));
+        const auto before = FolderFiles(dataFolder);
+        messages.Clear();
+        pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
+        pending.hintLines << QStringLiteral("AB=Hinweis");
+
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
+        ASSERT_FALSE(messages.Texts().isEmpty());
+        EXPECT_EQ(messages.Texts()[0], IncompleteFileNotice(name));
+        EXPECT_EQ(FolderFiles(dataFolder), before);  // no month, lock, history, hint or event written
+        EXPECT_EQ(session().shownMonth.monthEntries.Lines(), days);
+
+        // Once the file is whole again, the same day is stored beside every line.
+        OverwriteInOtherProcess(DataPath(name), whole);
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+        EXPECT_EQ(Lines(name).Lines(), days + QStringList{kDay + QStringLiteral("=E08000900neu#")});
+    }
+}
+
+// A file emptied for a moment (a copy replacing it) is read again after short
+// waits: the save finds it whole and stores without a word.
+TEST_F(DaySave, AMonthFileEmptiedForAMomentIsReadAgain) {
+    Clock::SetInstantWaits(false);
+    const QString path = DataPath(QStringLiteral("dv202403.vld"));
+    WriteDataFile(QStringLiteral("dv202403.vld"), OthersDays());
+    ASSERT_TRUE(ReloadMonthFile(session(), false));
+    const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
+    const pid_t other = RunInChild([&] {
+        if (!QFile(path).resize(0)) return 1;
+        ::usleep(100 * 1000);
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(whole) == whole.size() ? 0 : 1;
+    });
+    for (int i = 0; i < 2000 && QFileInfo(path).size() != 0; ++i) ::usleep(1000);
+    ASSERT_EQ(QFileInfo(path).size(), 0);
+
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 301);
+    EXPECT_EQ(messages.Texts(), QStringList());
+}
+
+// A foreign writer rewrites the month in place again and again while this
+// workstation saves: every save either stores beside all the month's lines or
+// is refused; none writes back the half file it met.
+TEST_F(DaySave, AForeignWriterRewritingTheMonthNeverCostsItsLines) {
+    const QString path = DataPath(QStringLiteral("dv202403.vld"));
+    const QStringList days = OthersDays();
+    WriteDataFile(QStringLiteral("dv202403.vld"), days);
+    ASSERT_TRUE(ReloadMonthFile(session(), false));
+    const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
+    const qsizetype cut = whole.indexOf("\r\n", whole.size() / 2) - 5;
+    const pid_t other = RunInChild([&] {
+        for (int i = 0; i < 400; ++i) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+            f.write(whole.left(cut));
+            f.flush();
+            ::usleep(300);
+            f.write(whole.mid(cut));
+            f.close();
+            ::usleep(300);
+        }
+        return 0;
+    });
+    int stored = 0, refused = 0;
+    for (int i = 0; i < 150; ++i) {
+        const QString key = QString::asprintf("202403%.2iAB", i % 28 + 1);
+        if (Save(key, QStringLiteral("E08000900neu#")) == 1) {
+            ++stored;
+            const StringList& written = session().shownMonth.monthEntries;
+            for (const QString& day : days) ASSERT_GE(written.IndexOf(day), 0) << day.toStdString();
+        } else {
+            ++refused;
+            EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
+        }
+    }
+    EXPECT_EQ(ExitCodeOf(other), 0);
+    EXPECT_EQ(stored + refused, 150);
+    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
 }
 
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
@@ -315,32 +466,37 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
 
+// The month found cut to a few bytes under the lock: before anything is
+// written, the lines the save would have lost go into a dated copy.
 TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
+    const StringList held{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
+    WriteDataFile(QStringLiteral("dv202403.vld"), held.Lines());
+    ASSERT_TRUE(ReloadMonthFile(session(), false));
     QFile f(DataPath(QStringLiteral("dv202403.vld")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(
         "\xEF\xBB\xBF"
         "2024");
     f.close();
-    session().shownMonth.monthEntries =
-        StringList{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
+    const QByteArray found = ReadRaw(QStringLiteral("dv202403.vld"));
 
-    GuardAgainstTruncatedMonthFile(session(), 2);
+    EXPECT_EQ(Save(QStringLiteral("20240317AB"), QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
 
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
     StringList kept;
     ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
-    EXPECT_EQ(kept.Lines(), session().shownMonth.monthEntries.Lines());
     const QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
             "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
             "Zwischenablage kopiert !\nAnwender: tester    Computer: PC-TEST")
             .arg(copy);
-    EXPECT_EQ(messages.Texts(), QStringList{text});
+    EXPECT_EQ(kept.Lines(), held.Lines());
+    EXPECT_EQ(messages.Texts(), (QStringList{IncompleteFileNotice(QStringLiteral("dv202403.vld")), text}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
-    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(),
-              session().shownMonth.monthEntries.Lines());  // written once more
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), found);
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), held.Lines());
 }
 
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {

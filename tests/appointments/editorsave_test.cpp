@@ -223,6 +223,37 @@ TEST_F(EditorSave, AHeldMonthLockKeepsTheRowsAndARetryMovesTheRightDescription) 
     EXPECT_EQ(Records(), QStringList{"301000 Externer Termin#09:00-10:00#Termin"});
 }
 
+// Another process cut the month file: the save under the lock writes nothing,
+// the editor keeps its rows, and saving again once the file is whole stores.
+TEST_F(EditorSave, AMonthFoundCutKeepsTheRowsForASecondSave) {
+    LoadDay(QStringLiteral("E09001000Termin#"));
+    const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
+    OpenEditor();
+    Row(0).fromHour = "10";
+    Row(0).toHour = "11";
+    const auto overwrite = [this](const QByteArray& bytes) {
+        return ExitCodeOf(RunInChild([&] {
+            QFile f(DataPath(QStringLiteral("dv202403.vld")));
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() ? 0
+                                                                                                        : 1;
+        }));
+    };
+    ASSERT_EQ(overwrite(whole.chopped(4)), 0);
+    EXPECT_FALSE(SaveEditedDay(session()));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Datei dv202403.vld ist unvollständig oder leer und "
+                                         "wird nicht überschrieben.\n\nBitte versuchen Sie "
+                                         "es gleich noch einmal.")});
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), whole.chopped(4));
+    EXPECT_EQ(Row(0).fromHour, QStringLiteral("10"));
+    EXPECT_EQ(Records(), QStringList());
+
+    ASSERT_EQ(overwrite(whole), 0);
+    messages.Clear();
+    ASSERT_TRUE(SaveEditedDay(session()));
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E10001100Termin#"});
+}
+
 TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     OpenEditor();
     Row(0) = RowOf(4, "08:00", "16:00", "");

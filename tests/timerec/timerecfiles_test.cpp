@@ -62,6 +62,50 @@ TEST_F(TimeRecordingFiles, TwoWorkstationsAddingOnOneDayBothKeepTheirBooking) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
 }
 
+// Another process leaves the booking file emptied or cut while this
+// workstation adds a booking: the file is neither taken nor written
+// back, the notice names it, and the lock goes.
+TEST_F(TimeRecordingFiles, ABookingFileFoundEmptiedOrCutIsNotWrittenBack) {
+    QStringList bookings;
+    for (int day = 1; day <= 28; ++day)
+        for (const char* who : {"anna", "bert", "cora"}) {
+            bookings << BookingKey(2024, 3, day, 0, QLatin1String(who)) + QStringLiteral("=3");
+            for (int n = 1; n <= 3; ++n)
+                bookings << BookingKey(2024, 3, day, n, QLatin1String(who)) + u'=' +
+                                ManualBookingValue(700 + n * 100, 1700);
+        }
+    WriteDataFile(QStringLiteral("zz202403.vld"), bookings);
+    StringList list;
+    int number = 0;
+    ASSERT_EQ(AddBooking(session(), dataFolder, 2024, 3, 29, QStringLiteral("anna"),
+                         ManualBookingValue(800, 1700), list, &number),
+              BookingWrite::Saved);
+    const QByteArray whole = ReadRaw(QStringLiteral("zz202403.vld"));
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"emptied", QByteArray()},
+        {"cut inside a line", whole.left(whole.indexOf("\r\n", whole.size() / 2) - 4)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        const pid_t other = RunInChild([&, bytes = bytes] {
+            QFile f(DataPath(QStringLiteral("zz202403.vld")));
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() ? 0
+                                                                                                        : 1;
+        });
+        ASSERT_EQ(ExitCodeOf(other), 0);
+        messages.Clear();
+        EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 30, QStringLiteral("anna"),
+                             ManualBookingValue(800, 1700), list, &number),
+                  BookingWrite::ReadFailed);
+        EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), bytes);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{QStringLiteral("Datei zz202403.vld ist unvollständig oder leer "
+                                             "und wird nicht überschrieben.\n\nBitte "
+                                             "versuchen Sie es gleich noch einmal.")});
+        EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
+    }
+}
+
 TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
     WriteDataFile(QStringLiteral("zz202403.vld"),
                   {QStringLiteral("2024030500anna=3"), QStringLiteral("2024030501anna=0K08000K1200030240")});
