@@ -574,9 +574,6 @@ struct DataFilesReadAhead {
     std::mutex mutex;
     std::vector<std::pair<QString, std::future<std::optional<ReadAhead>>>> reads;
     std::thread reader;
-    // By path, the form of each file when last read or written whole; kept
-    // by the window thread only, and across later reads ahead.
-    QHash<QString, WholeFileForm> wholeFiles;
     DataFilesReadAhead() = default;
     DataFilesReadAhead(const DataFilesReadAhead&) = delete;
     DataFilesReadAhead& operator=(const DataFilesReadAhead&) = delete;
@@ -598,15 +595,19 @@ void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
         for (size_t i = 0; i < files.size(); ++i)
             done[i].set_value(ReadAndDecode(files[i].first, files[i].second));
     });
-    if (session.fileStore.readAhead) ahead->wholeFiles = std::move(session.fileStore.readAhead->wholeFiles);
     session.fileStore.readAhead = std::move(ahead);
 }
+
+// Kept by the window thread only.
+struct WholeFileForms {
+    QHash<QString, WholeFileForm> byPath;
+};
 
 namespace {
 
 QHash<QString, WholeFileForm>& WholeFiles(CoreSession& session) {
-    if (!session.fileStore.readAhead) session.fileStore.readAhead = std::make_shared<DataFilesReadAhead>();
-    return session.fileStore.readAhead->wholeFiles;
+    if (!session.fileStore.wholeFiles) session.fileStore.wholeFiles = std::make_shared<WholeFileForms>();
+    return session.fileStore.wholeFiles->byPath;
 }
 
 // A plain read remembers the form it found unless that lost what was seen

@@ -12,6 +12,7 @@
 
 struct CoreSession;
 struct DataFilesReadAhead;
+struct WholeFileForms;
 
 struct FileStoreState {
     // The code number the workstation used before a container of the older
@@ -19,6 +20,9 @@ struct FileStoreState {
     int codeNumberBeforeSwitch = -1;
     // Files being read on other threads (ReadDataFilesAhead).
     std::shared_ptr<DataFilesReadAhead> readAhead;
+    // By path, the form each file had when this workstation last read or
+    // wrote it whole: what a writer's re-read under the lock is measured by.
+    std::shared_ptr<WholeFileForms> wholeFiles;
 };
 
 // Reads path into list; a missing file gives an empty list (and 1). The
