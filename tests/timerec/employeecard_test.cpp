@@ -205,7 +205,13 @@ TEST_F(EmployeeCard, PrefillCopiesJanuaryOnlyAfterAnAcceptedPick) {
 TEST_F(EmployeeCard, AStampedNightShiftIsOneBooking) {
     const QDateTime come(QDate(2024, 3, 8), QTime(22, 0)), go(QDate(2024, 3, 9), QTime(6, 0));
     const int minutes = int(come.secsTo(go) / 60);
-    const QString hours = QString::asprintf("%i:%.2i", minutes / 60, minutes % 60);
+    auto shown = [](int m) { return QString::asprintf("%i:%.2i", m / 60, m % 60); };
+    // The folder sets no booking limits of its own, so 02:00 to 22:00 hold.
+    int inside = 0;
+    for (QDateTime t = come; t < go; t = t.addSecs(60)) {
+        const int m = t.time().hour() * 60 + t.time().minute();
+        inside += m >= 2 * 60 && m < 22 * 60;
+    }
     session().user.userName = QStringLiteral("tester");
     for (const bool cloud : {false, true}) {
         if (cloud) {
@@ -229,9 +235,9 @@ TEST_F(EmployeeCard, AStampedNightShiftIsOneBooking) {
             const QTreeWidgetItem* row = card->MaAnzTelListView->topLevelItem(0);
             EXPECT_EQ(row->text(0), QStringLiteral("08.03."));
             EXPECT_EQ(row->text(2).trimmed(), QStringLiteral("22:00"));
-            EXPECT_EQ(row->text(4).trimmed(), QStringLiteral("06:00"));
-            EXPECT_EQ(row->text(6).trimmed(), hours);
-            EXPECT_EQ(card->StaticText17->text().trimmed(), hours);
+            EXPECT_EQ(row->text(4).trimmed(), QStringLiteral("6:00"));
+            EXPECT_EQ(row->text(6).trimmed(), shown(minutes));
+            EXPECT_EQ(card->StaticText17->text().trimmed(), shown(inside));
         });
     }
 }

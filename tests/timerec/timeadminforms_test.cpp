@@ -176,9 +176,10 @@ TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
         ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
         const QTreeWidgetItem* row = f->ZeitKorrListView->topLevelItem(0);
         EXPECT_EQ(row->text(0), QStringLiteral("08.03."));
-        EXPECT_EQ(row->text(4).trimmed(), QStringLiteral("06:00"));
+        EXPECT_EQ(row->text(4).trimmed(), QStringLiteral("6:00"));
         EXPECT_EQ(row->text(6).trimmed(), QStringLiteral("8:00"));
-        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("StaticText17"))->text(), QStringLiteral("   8:00"));
+        // The folder's default limits 02:00 to 22:00 leave 22:00-24:00 and 00:00-02:00 outside.
+        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("StaticText17"))->text(), QStringLiteral("   4:00"));
         EXPECT_EQ(f->NextDayLabel->text(), QString());
     });
     ShowModal(*f);
