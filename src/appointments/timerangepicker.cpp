@@ -46,6 +46,10 @@ int Minutes(int hour, int minute) {
     return hour * 100 + minute;
 }
 
+bool EndsNextDay(const TimeRangePickerState& s, int from, int to) {
+    return s.target == kNextDayPickerTarget && to < from;
+}
+
 }  // namespace
 
 const std::array<MinuteTile, 12>& MinuteArrangement(bool clockFace) {
@@ -157,11 +161,13 @@ void UpdateRangeLabels(AppointmentsLayer& session) {
     const int from = Minutes(session.appointments.timeRangePicker.hourFrom,
                              session.appointments.timeRangePicker.minuteFrom),
               to = Minutes(session.appointments.timeRangePicker.hourTo, toMinute);
-    s.durationNotPositive = from >= to;
-    if (from < to) {
+    const bool nextDay = EndsNextDay(s, from, to);
+    s.durationNotPositive = from >= to && !nextDay;
+    if (from < to || nextDay) {
         const int duration = 5 * ((session.appointments.timeRangePicker.hourTo * 12 + toMinute / 5) -
                                   (session.appointments.timeRangePicker.hourFrom * 12 +
-                                   session.appointments.timeRangePicker.minuteFrom / 5));
+                                   session.appointments.timeRangePicker.minuteFrom / 5)) +
+                             (nextDay ? 24 * 60 : 0);
         s.durationCaption = QString::asprintf("Dauer  %i:%.2i", duration / 60, duration % 60);
     } else {
         s.durationCaption = from > to ? QStringLiteral("Dauer = Minus!") : QStringLiteral("Dauer = 0!");
@@ -216,9 +222,11 @@ bool TimePickerAccept(AppointmentsLayer& session) {
             return false;
         }
     }
-    if (Minutes(session.appointments.timeRangePicker.hourFrom,
-                session.appointments.timeRangePicker.minuteFrom) >=
-        Minutes(session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo)) {
+    const int from = Minutes(session.appointments.timeRangePicker.hourFrom,
+                             session.appointments.timeRangePicker.minuteFrom);
+    const int to =
+        Minutes(session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo);
+    if (from >= to && !EndsNextDay(session.appointments.timeRangePicker, from, to)) {
         ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
         return false;
     }

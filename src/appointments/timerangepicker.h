@@ -73,6 +73,8 @@ bool TimePickerClick(AppointmentsLayer& session, int x, int y);
 bool TimePickerHandCursor(AppointmentsLayer& session, int x, int y);
 // Fills the two labels once all four values are chosen.
 void UpdateRangeLabels(AppointmentsLayer& session);
+// The booking correction's target: an end before the start is on the next day.
+constexpr unsigned kNextDayPickerTarget = 22;
 // "&Übernehmen": checks the range (the message shown) and, when it is
 // complete and positive, writes the target's fields. True when accepted.
 bool TimePickerAccept(AppointmentsLayer& session);

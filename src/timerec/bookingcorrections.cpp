@@ -47,11 +47,14 @@ ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
     }
     r.comeHhmm = f[0].toInt() * 100 + f[1].toInt();
     r.goHhmm = f[2].toInt() * 100 + f[3].toInt();
-    if (r.comeHhmm >= r.goHhmm) {
+    // A go before the come is on the next day (a night shift); the same time
+    // would be no time or a whole day.
+    if (r.comeHhmm == r.goHhmm) {
         r.field = 0;
         r.message = QStringLiteral("Gehen-Wert ist kleiner als Kommen-Wert");
         return r;
     }
+    r.nextDay = r.goHhmm < r.comeHhmm;
     r.ok = true;
     return r;
 }

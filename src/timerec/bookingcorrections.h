@@ -17,8 +17,9 @@ struct ManualTimesCheck {
     int field = -1;  // the field that gets the focus (0..3) when not ok
     QString message;
     int comeHhmm = 0, goHhmm = 0;
+    bool nextDay = false;  // the go lies before the come: on the next day
 };
-// The fields in order; the first fault decides, then go must lie after come.
+// The fields in order; the first fault decides, then go must differ from come.
 [[nodiscard]] ManualTimesCheck CheckManualTimes(const ManualTimeFields& fields);
 
 // Only days before today can be changed or get a manual booking.

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <functional>
 
 #include "core/bookingduration.h"
 #include "core/changemerge.h"
@@ -24,6 +26,20 @@ int Digits(QStringView text) {
         v = v * 10 + c.digitValue();
     }
     return text.isEmpty() ? -1 : v;
+}
+
+constexpr int kNoTime = 9999;
+
+bool IsLoneGo(const Booking& b) {
+    return b.valid && b.number > 0 && !b.cancelled && b.come == kNoTime && b.go != kNoTime;
+}
+
+bool IsOpenCome(const Booking& b) {
+    return b.valid && b.number > 0 && !b.cancelled && b.come != kNoTime && b.go == kNoTime;
+}
+
+QString DayOf(const QString& employee, const QDate& date) {
+    return date.toString(QStringLiteral("yyyyMMdd")) + employee;
 }
 
 }  // namespace
@@ -81,12 +97,75 @@ QString ManualBookingValue(int comeHhmm, int goHhmm) {
                              goHhmm % 100, BookingMinutes(comeHhmm, goHhmm));
 }
 
+void JoinNightShifts(StringList& list, const QStringList& context) {
+    struct Filed {
+        Booking booking;
+        int index;  // in list; -1 for a context line
+    };
+    // Each employee-day's first and last booking by number.
+    struct Day {
+        std::optional<Filed> first, last;
+    };
+    QHash<QString, Day> days;
+    auto file = [&days](const QString& line, int index) {
+        Booking b = ParseBookingLine(line);
+        const QDate date(b.year, b.month, b.day);
+        if (!b.valid || b.number == 0 || !date.isValid()) return;
+        Day& d = days[DayOf(b.employee, date)];
+        if (!d.first || b.number < d.first->booking.number) d.first = Filed{b, index};
+        if (!d.last || b.number > d.last->booking.number) d.last = Filed{b, index};
+    };
+    for (int i = 0; i < list.Count(); ++i) file(list[i], i);
+    for (const QString& line : context) file(line, -1);
+
+    QStringList lines = list.Lines();
+    QList<int> gone;
+    bool joined = false;
+    for (const Day& day : std::as_const(days)) {
+        const Booking& go = day.first->booking;
+        if (!IsLoneGo(go)) continue;
+        const auto before = days.constFind(DayOf(go.employee, QDate(go.year, go.month, go.day).addDays(-1)));
+        if (before == days.cend()) continue;
+        const Filed& come = *before->last;
+        if (!IsOpenCome(come.booking) || go.go >= come.booking.come) continue;
+        joined = true;
+        if (come.index >= 0)
+            lines[come.index] = come.booking.key + u'=' + come.booking.value.left(7) + go.value[7] +
+                                go.value.mid(8, 4) +
+                                QString::asprintf("03%.4i", BookingMinutes(come.booking.come, go.go));
+        if (day.first->index >= 0) gone << day.first->index;
+    }
+    if (!joined) return;
+    std::sort(gone.begin(), gone.end(), std::greater<int>());
+    for (int i : gone) lines.removeAt(i);
+    list = StringList(lines);
+}
+
 int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode,
                     StringList& list) {
     StringList lines;
     if (!LoadDataFile(session, folder + BookingFileName(year, month), lines)) return 0;
     list = lines;
     if (cloudMode) MergeTimeChangeFiles(session, list);
+    // A shift across the month's end has its other half in the neighbour's file.
+    const QDate first(year, month, 1);
+    bool lastDayOpen = false, firstDayLoneGo = false;
+    for (const QString& line : list.Lines()) {
+        const Booking b = ParseBookingLine(line);
+        if (b.year != year || b.month != month) continue;
+        lastDayOpen = lastDayOpen || (IsOpenCome(b) && b.day == first.daysInMonth());
+        firstDayLoneGo = firstDayLoneGo || (IsLoneGo(b) && b.day == 1);
+    }
+    QStringList context;
+    auto neighbour = [&](const QDate& date) {
+        StringList file;
+        // Only looked at: a neighbour that cannot be read leaves its half alone.
+        if (LoadTextFileOnce(folder + BookingFileName(date.year(), date.month()), file))
+            context << file.Lines();
+    };
+    if (firstDayLoneGo) neighbour(first.addDays(-1));
+    if (lastDayOpen) neighbour(first.addMonths(1));
+    JoinNightShifts(list, context);
     return 1;
 }
 

@@ -31,9 +31,19 @@ struct Booking {
 // A booking entered by hand: "0K%.2i%.2i0K%.2i%.2i03%.4i" (both times, duration).
 [[nodiscard]] QString ManualBookingValue(int comeHhmm, int goHhmm);
 
+// A night shift stamped with the clock: the come, the last booking of its
+// day, stays open, and the go stamp after midnight finds no open come on its
+// own day, so it stands alone as that day's first booking. Joined, the come's
+// line takes the go (a go before the come ends on the next day) and the lone
+// go leaves the list. Not joined: a go not before the come (a day or more), a
+// come older than the previous day, a cancelled line. context holds lines of
+// the neighbouring months' files: looked at, never changed.
+void JoinNightShifts(StringList& list, const QStringList& context = {});
+
 // Loads the month's file of folder into list (a missing file is no bookings);
 // in cloud mode the change files of kind 8 are merged into the list (never
-// into the file). 1 on success; 0 after the file store's notice.
+// into the file). Night shifts are joined, also across the month's ends.
+// 1 on success; 0 after the file store's notice.
 [[nodiscard]] int LoadBookingList(CoreSession& session, const QString& folder, int year, int month,
                                   bool cloudMode, StringList& list);
 

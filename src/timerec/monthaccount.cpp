@@ -210,6 +210,9 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
     for (const QString& line : in.bookingLines) {
         const Booking b = ParseBookingLine(line);
         if (!(b.valid || b.damaged) || b.number == 0 || b.employee != in.employee) continue;
+        // Cloud mode merges the stamps of every month into the list; a night
+        // shift joined across the month's end counts in its come's month only.
+        if (b.year != in.year || b.month != in.month) continue;
         QString out(kAccountLineLength, u' ');
         Put(out, 0, b.key.mid(6, 2) + u'.' + b.key.mid(4, 2) + u'.');
         Put(out, 6, b.key.mid(8, 2));
@@ -325,8 +328,11 @@ MonthAccount ComputeMonthTimeAccount(const MonthAccountInput& in) {
                           to = DigitsValue(QStringView(item).mid(4, 4));
                 if (from < 0 || to < 0) continue;
                 if (from == 115 && to == 130) {
-                    // The whole day is worth the day's target only where the target counts the day.
-                    if (in.workingDays[d] > in.workingDays[d - 1]) a.minutesPerKind[kind] += perDay;
+                    // An absence (G, U, K) is worth the day's target only where the
+                    // target counts the day; any other all-day item on every day.
+                    const bool absence = item[9] == u'G' || item[9] == u'U' || item[9] == u'K';
+                    if (!absence || in.workingDays[d] > in.workingDays[d - 1])
+                        a.minutesPerKind[kind] += perDay;
                 } else {
                     a.minutesPerKind[kind] += HhmmMinutes(to) - HhmmMinutes(from);
                 }

@@ -198,3 +198,46 @@ TEST_F(EmployeeCard, PrefillCopiesJanuaryOnlyAfterAnAcceptedPick) {
     EXPECT_EQ(limits->ZGvSText[5]->text(), QStringLiteral("06:30"));
     EXPECT_EQ(limits->ZGbSText[11]->text(), QStringLiteral("18:00"));
 }
+
+// Come stamped at 22:00 on the 8th, go at 06:00 on the 9th, from the booking
+// file or, in cloud mode, from this workstation's change files: the card lists
+// one booking on the 8th that lasts as long as the clock says.
+TEST_F(EmployeeCard, AStampedNightShiftIsOneBooking) {
+    const QDateTime come(QDate(2024, 3, 8), QTime(22, 0)), go(QDate(2024, 3, 9), QTime(6, 0));
+    const int minutes = int(come.secsTo(go) / 60);
+    auto shown = [](int m) { return QString::asprintf("%i:%.2i", m / 60, m % 60); };
+    // The folder sets no booking limits of its own, so 02:00 to 22:00 hold.
+    int inside = 0;
+    for (QDateTime t = come; t < go; t = t.addSecs(60)) {
+        const int m = t.time().hour() * 60 + t.time().minute();
+        inside += m >= 2 * 60 && m < 22 * 60;
+    }
+    session().user.userName = QStringLiteral("tester");
+    for (const bool cloud : {false, true}) {
+        if (cloud) {
+            QFile::remove(DataPath(QStringLiteral("zz202403.vld")));
+            WriteDataFile(QStringLiteral("dx_0001_8202403_tester_PC-TES_anna.vld"),
+                          {QStringLiteral("anna"), QStringLiteral("20240308"), QStringLiteral("1"),
+                           QStringLiteral("2200")});
+            WriteDataFile(QStringLiteral("dx_0002_8202403_tester_PC-TES_anna.vld"),
+                          {QStringLiteral("anna"), QStringLiteral("20240309"), QStringLiteral("2"),
+                           QStringLiteral("0600")});
+        } else {
+            WriteDataFile(
+                QStringLiteral("zz202403.vld"),
+                {QStringLiteral("2024030800anna=1"), QStringLiteral("2024030801anna=012200029999030000"),
+                 QStringLiteral("2024030900anna=1"), QStringLiteral("2024030901anna=019999020600030000")});
+        }
+        session().folderSettings.cloudMode = cloud;
+        WithCard([&] {
+            card->AnzeigeBtn->click();
+            ASSERT_EQ(card->MaAnzTelListView->topLevelItemCount(), 1) << cloud;
+            const QTreeWidgetItem* row = card->MaAnzTelListView->topLevelItem(0);
+            EXPECT_EQ(row->text(0), QStringLiteral("08.03."));
+            EXPECT_EQ(row->text(2).trimmed(), QStringLiteral("22:00"));
+            EXPECT_EQ(row->text(4).trimmed(), QStringLiteral("6:00"));
+            EXPECT_EQ(row->text(6).trimmed(), shown(minutes));
+            EXPECT_EQ(card->StaticText17->text().trimmed(), shown(inside));
+        });
+    }
+}

@@ -230,19 +230,23 @@ TEST(MonthAccount, TargetTextsReadTheirLeadingNumber) {
     EXPECT_EQ(ComputeMonthTimeAccount(in).labels.correction, QStringLiteral("   7:00"));
 }
 
-// An all-day absence is worth the day's target only on the days the period's
-// target counts: not on a weekend or a holiday, where it still stands.
-TEST(MonthAccount, AllDayAbsencesCountOnlyOnWorkingDays) {
+// An all-day item is worth the day's target; an absence (G, U, K) only on the
+// days the period's target counts, not on a weekend or a holiday, where it
+// still stands. Every other kind counts on every day.
+TEST(MonthAccount, AllDayItemsCountTheDayTargetAbsencesOnlyOnWorkingDays) {
     MonthAccountInput in = March({});
     in.reference = {2024, 4, 2, 900};  // the whole of March
     const int goodFriday = 29;
     in.workingDays = WorkingDaysToDay(2024, 3, [&](int d) { return d == goodFriday; });
     in.targetValue = QStringLiteral("160");
     const QMap<int, QStringList> items{
-        {2, {"01150130 U"}},                                // Saturday
-        {3, {"01150130 U"}},                                // Sunday
-        {goodFriday, {"01150130 U"}}, {4, {"01150130 U"}},  // Monday
-        {30, {"01150130 K"}},         {9, {"08001200 U"}},  // a Saturday's hours are hours
+        {2, {"01150130 U"}},                                 // Saturday
+        {3, {"01150130 U"}},                                 // Sunday
+        {goodFriday, {"01150130 U"}}, {4, {"01150130 U"}},   // Monday
+        {30, {"01150130 K"}},         {9, {"08001200 U"}},   // a Saturday's hours are hours
+        {16, {"01150130 E"}},         {18, {"01150130 E"}},  // a business trip, Saturday and Monday
+        {23, {"01150130 G"}},         {10, {"01150130 S"}},  // Saturday, Sunday
+        {24, {"01150130 R"}},
     };
     in.dayItems = [&](int day) { return items.value(day); };
     const MonthAccount a = ComputeMonthTimeAccount(in);
@@ -251,21 +255,27 @@ TEST(MonthAccount, AllDayAbsencesCountOnlyOnWorkingDays) {
     int workingDays = 0;
     for (int d = 1; d <= 31; ++d) workingDays += QDate(2024, 3, d).dayOfWeek() <= 5 && d != goodFriday;
     const int perDay = 160 * 60 / workingDays;
-    int vacation = 0, sick = 0;
+    QMap<QChar, int> perKind;
     for (auto it = items.begin(); it != items.end(); ++it) {
         const QString item = it.value().first();
+        const QChar kind = item.back();
         const bool working = QDate(2024, 3, it.key()).dayOfWeek() <= 5 && it.key() != goodFriday;
+        const bool absence = QStringLiteral("GUK").contains(kind);
         const int worth = item.startsWith(QLatin1String("01150130"))
-                              ? (working ? perDay : 0)
+                              ? (working || !absence ? perDay : 0)
                               : (item.mid(4, 2).toInt() - item.left(2).toInt()) * 60;
-        (item.endsWith(u'K') ? sick : vacation) += worth;
+        perKind[kind] += worth;
     }
     EXPECT_EQ(workingDays, 20);
-    EXPECT_EQ(a.vacationMinutes, vacation);
+    EXPECT_EQ(perDay, 480);
+    EXPECT_EQ(a.vacationMinutes, perKind.value(u'U'));
     EXPECT_EQ(a.vacationMinutes, 480 + 240);
-    EXPECT_EQ(a.sickMinutes, sick);
+    EXPECT_EQ(a.sickMinutes, perKind.value(u'K'));
     EXPECT_EQ(a.sickMinutes, 0);
-    EXPECT_EQ(a.balanceMinutes, vacation + sick - workingDays * perDay);
+    for (int k = 0; k < kExternalKinds; ++k)
+        EXPECT_EQ(a.minutesPerKind[k], perKind.value(QChar(kTimeKindLetters[k]))) << k;
+    EXPECT_EQ(a.minutesPerKind[0], 960);  // E: Saturday and Monday
+    EXPECT_EQ(a.balanceMinutes, perKind.value(u'U') + perKind.value(u'K') - workingDays * perDay);
     EXPECT_EQ(a.labels.balanceCaption, QStringLiteral("Fehlstunden"));
 }
 
@@ -324,4 +334,93 @@ TEST(MonthAccount, DamagedBookingLinesAreShownAndNotCounted) {
     EXPECT_EQ(cells[2], QStringLiteral("beschädigt: 0K08000K1200"));
     for (int c = 3; c <= 7; ++c) EXPECT_EQ(cells[c], QString()) << c;
     EXPECT_FALSE(IsDamagedDisplayLine(shown[2]));
+}
+
+// A night shift stamped with the clock arrives as an open come, the last
+// booking of its day, and a lone go, the first of the next day. The model
+// takes the stamps as points in time: they make one shift when the go comes
+// on the day after the come and less than a day later; its minutes outside
+// the limits and inside the windows are counted minute by minute.
+TEST(MonthAccount, StampedNightShiftsAreJoinedAsTheClockSaysAndValued) {
+    struct Stamp {
+        int day, hhmm;
+    };
+    const struct {
+        Stamp come, go;
+        bool cancelled;
+        const char* what;
+    } cases[] = {
+        {{8, 2200}, {9, 600}, false, "22:00 to 06:00"},
+        {{8, 1830}, {9, 1829}, false, "a minute under a day"},
+        {{8, 600}, {9, 700}, false, "25 hours"},
+        {{8, 2200}, {9, 2200}, false, "a whole day"},
+        {{7, 2200}, {9, 600}, false, "a come two days old"},
+        {{8, 2200}, {9, 600}, true, "a cancelled come"},
+    };
+    const struct {
+        const char *from, *to;
+        std::array<QString, 3> windows;
+    } rules[] = {
+        {"-----", "-----", {}},
+        {"05:00", "23:00", {}},
+        {"-----",
+         "-----",
+         {QStringLiteral("0103023002359029"), QStringLiteral("0101500000100045"), QString()}},
+        {"06:00",
+         "20:00",
+         {QString(), QStringLiteral("0103023002359029"), QStringLiteral("0101500000100045")}},
+    };
+    auto minutes = [](const QString& hhmm) { return hhmm.left(2).toInt() * 60 + hhmm.right(2).toInt(); };
+    for (const auto& c : cases) {
+        for (const auto& r : rules) {
+            const QString what = QString::fromLatin1(c.what) + u' ' + QString::fromLatin1(r.from);
+            StringList list{
+                Line(c.come.day, 0, "1"),
+                Line(c.come.day, 1,
+                     QString::asprintf("%c1%.4i029999030000", c.cancelled ? 'S' : '0', c.come.hhmm)),
+                Line(c.go.day, 0, "1"),
+                Line(c.go.day, 1, QString::asprintf("01999902%.4i030000", c.go.hhmm)),
+            };
+            JoinNightShifts(list);
+            MonthAccountInput in = March(list.Lines());
+            in.reference = {2024, 4, 2, 900};
+            in.limitFrom = QString::fromLatin1(r.from);
+            in.limitTo = QString::fromLatin1(r.to);
+            in.breakWindows = r.windows;
+            const MonthAccount a = ComputeMonthTimeAccount(in);
+
+            const QDateTime come(QDate(2024, 3, c.come.day), QTime(c.come.hhmm / 100, c.come.hhmm % 100));
+            const QDateTime go(QDate(2024, 3, c.go.day), QTime(c.go.hhmm / 100, c.go.hhmm % 100));
+            const qint64 shift = come.secsTo(go) / 60;
+            const bool joined = !c.cancelled && come.date().addDays(1) == go.date() && shift < 24 * 60;
+            int expected = 0;
+            if (joined) {
+                const bool limited = in.limitFrom != QStringLiteral("-----");
+                int outside = 0;
+                std::array<int, 3> inWindow{};
+                for (QDateTime t = come; t < go; t = t.addSecs(60)) {
+                    const int m = t.time().hour() * 60 + t.time().minute();
+                    if (limited && (m < minutes(in.limitFrom) || m >= minutes(in.limitTo))) ++outside;
+                    for (int w = 0; w < 3; ++w) {
+                        const QString& v = r.windows[w];
+                        if (!v.isEmpty() && m >= minutes(v.mid(5, 4)) && m < minutes(v.mid(9, 4)))
+                            ++inWindow[w];
+                    }
+                }
+                int breaks = 0;
+                for (int w = 0; w < 3; ++w)
+                    if (!r.windows[w].isEmpty())
+                        breaks += std::max(0, inWindow[w] - r.windows[w].mid(13, 3).toInt());
+                expected = int(shift) - outside - breaks;
+            }
+            EXPECT_EQ(a.bookedMinutes, expected) << what.toStdString();
+            // Joined: one line on the come's day, its go before its come.
+            ASSERT_EQ(a.lines.size(), joined ? 1 : 2) << what.toStdString();
+            EXPECT_EQ(a.lines[0].left(6), QString::asprintf("%.2i.03.", c.come.day)) << what.toStdString();
+            if (joined) {
+                EXPECT_EQ(a.lines[0].mid(18, 5), go.time().toString(QStringLiteral("hh:mm")));
+                EXPECT_EQ(FieldMinutes(QStringView(a.lines[0]).mid(25, 5)), shift) << what.toStdString();
+            }
+        }
+    }
 }

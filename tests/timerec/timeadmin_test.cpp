@@ -58,7 +58,6 @@ TEST(ManualTimes, TheFirstFaultyFieldDecides) {
         {{"8", "x", "", ""}, 1, "Der eingegebene Kommen-Minutenwert ist kein Ganzzahlwert"},
         {{"8", "00", "12", "60"}, 3, "Der eingegebene Gehen-Minutenwert muss zwischen 0 und 59 Uhr liegen"},
         {{"12", "00", "12", "00"}, 0, "Gehen-Wert ist kleiner als Kommen-Wert"},
-        {{"13", "00", "12", "00"}, 0, "Gehen-Wert ist kleiner als Kommen-Wert"},
     };
     for (const auto& c : cases) {
         const ManualTimesCheck r = CheckManualTimes(c.fields);
@@ -70,6 +69,12 @@ TEST(ManualTimes, TheFirstFaultyFieldDecides) {
     EXPECT_TRUE(ok.ok);
     EXPECT_EQ(ok.comeHhmm, 800);
     EXPECT_EQ(ok.goHhmm, 1230);
+    EXPECT_FALSE(ok.nextDay);
+    // A go before the come is on the next day.
+    const ManualTimesCheck night = CheckManualTimes({"22", "00", "6", "00"});
+    EXPECT_TRUE(night.ok);
+    EXPECT_TRUE(night.nextDay);
+    EXPECT_EQ(night.goHhmm, 600);
     EXPECT_TRUE(IsBeforeToday(QDate(2024, 3, 11), QDate(2024, 3, 12)));
     EXPECT_FALSE(IsBeforeToday(QDate(2024, 3, 12), QDate(2024, 3, 12)));
 }

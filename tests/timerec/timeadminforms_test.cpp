@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "app/mainform.h"
+#include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
@@ -139,6 +140,52 @@ TEST_F(TimeAdminWindows, CorrectionsReplaceADamagedBooking) {
     const StringList l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_LT(l.IndexOfName(QStringLiteral("2024030801anna")), 0);
     EXPECT_EQ(l.Value(QStringLiteral("2024030802anna")), QStringLiteral("0K08000K1200030240"));
+}
+
+// A manual booking whose go lies before its come ends on the next day: the
+// window marks the go "+1" and stores one booking of the come's day.
+TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
+    auto* f = Window<TZeitKorrForm>();
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != f) return;
+        f->ZK_ViewAlleMaLBox->setCurrentRow(0);
+        f->ZDatumEdit->setText(QStringLiteral("08.03.2024"));
+        const struct {
+            const char *come, *go, *mark;
+        } cases[] = {{"22", "6", "+1"}, {"6", "22", ""}, {"22", "22", ""}, {"22", "", ""}};
+        for (const auto& c : cases) {
+            f->ZKomStdEdit->setText(QString::fromLatin1(c.come));
+            f->ZKomMinEdit->setText(QStringLiteral("00"));
+            f->ZGehStdEdit->setText(QString::fromLatin1(c.go));
+            f->ZGehMinEdit->setText(QStringLiteral("00"));
+            EXPECT_EQ(f->NextDayLabel->text(), QString::fromLatin1(c.mark)) << c.come << " " << c.go;
+        }
+        // The time picker takes such a range for this window, as long as the clock says.
+        TimeRangePickerState& picker = session().appointments.timeRangePicker;
+        picker.target = kNextDayPickerTarget;
+        picker.hourFrom = 22;
+        picker.minuteFrom = 0;
+        picker.hourTo = 6;
+        picker.minuteTo = 0;
+        UpdateRangeLabels(session());
+        EXPECT_EQ(picker.durationCaption, QStringLiteral("Dauer  8:00"));
+        ASSERT_TRUE(TimePickerAccept(session()));
+        EXPECT_EQ(f->ZGehStdEdit->text(), QStringLiteral("06"));
+        EXPECT_EQ(f->NextDayLabel->text(), QStringLiteral("+1"));
+        f->SaveBtnClick();
+        ASSERT_EQ(f->ZeitKorrListView->topLevelItemCount(), 1);
+        const QTreeWidgetItem* row = f->ZeitKorrListView->topLevelItem(0);
+        EXPECT_EQ(row->text(0), QStringLiteral("08.03."));
+        EXPECT_EQ(row->text(4).trimmed(), QStringLiteral("6:00"));
+        EXPECT_EQ(row->text(6).trimmed(), QStringLiteral("8:00"));
+        // The folder's default limits 02:00 to 22:00 leave 22:00-24:00 and 00:00-02:00 outside.
+        EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("StaticText17"))->text(), QStringLiteral("   4:00"));
+        EXPECT_EQ(f->NextDayLabel->text(), QString());
+    });
+    ShowModal(*f);
+    EXPECT_TRUE(shown->Texts().isEmpty()) << shown->Texts().join(u'|').toStdString();
+    EXPECT_EQ(Lines(QStringLiteral("zz202403.vld")).Value(QStringLiteral("2024030801anna")),
+              QStringLiteral("0K22000K0600030480"));
 }
 
 TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillChangesNothing) {

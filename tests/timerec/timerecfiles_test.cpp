@@ -329,3 +329,47 @@ TEST_F(TimeRecordingFiles, AFailedBreakSaveChangesNothingInMemory) {
     EXPECT_EQ(session().systemSettings.breakWindow1, DefaultBreakWindow(0));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
 }
+
+// A night shift over the month's end: the come in March's file, the go in
+// April's. March holds the whole shift; April no longer shows the go. In cloud
+// mode the stamps come as this workstation's change files, which every
+// month's list takes in; each month counts only its own days.
+TEST_F(TimeRecordingFiles, NightShiftsAreJoinedAcrossTheMonthsEndAndInCloudMode) {
+    const QString come = QStringLiteral("2024033101anna=012200029999030000");
+    const QString go = QStringLiteral("2024040101anna=019999020600030000");
+    const QString joined = QStringLiteral("2024033101anna=012200020600030480");
+    auto load = [this](int month, bool cloud) {
+        StringList list;
+        EXPECT_EQ(LoadBookingList(session(), dataFolder, 2024, month, cloud, list), 1);
+        return list.Lines();
+    };
+    WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024033100anna=1"), come});
+    WriteDataFile(QStringLiteral("zz202404.vld"), {QStringLiteral("2024040100anna=1"), go});
+    EXPECT_EQ(load(3, false), (QStringList{QStringLiteral("2024033100anna=1"), joined}));
+    EXPECT_EQ(load(4, false), (QStringList{QStringLiteral("2024040100anna=1")}));
+
+    // The files alone are as the stamps wrote them.
+    EXPECT_EQ(Lines(QStringLiteral("zz202403.vld")).Value(QStringLiteral("2024033101anna")), come.mid(15));
+
+    QFile::remove(DataPath(QStringLiteral("zz202403.vld")));
+    QFile::remove(DataPath(QStringLiteral("zz202404.vld")));
+    session().user.userName = QStringLiteral("tester");
+    WriteDataFile(
+        QStringLiteral("dx_0001_8202403_tester_PC-TES_anna.vld"),
+        {QStringLiteral("anna"), QStringLiteral("20240331"), QStringLiteral("1"), QStringLiteral("2200")});
+    WriteDataFile(
+        QStringLiteral("dx_0002_8202404_tester_PC-TES_anna.vld"),
+        {QStringLiteral("anna"), QStringLiteral("20240401"), QStringLiteral("2"), QStringLiteral("0600")});
+    for (int month : {3, 4}) {
+        const QStringList list = load(month, true);
+        EXPECT_TRUE(list.contains(joined)) << month;
+        EXPECT_FALSE(list.contains(go)) << month;
+        MonthAccountInput in;
+        in.year = 2024;
+        in.month = month;
+        in.employee = QStringLiteral("anna");
+        in.bookingLines = list;
+        in.today = QDate(2024, 5, 2);
+        EXPECT_EQ(ComputeMonthTimeAccount(in).bookedMinutes, month == 3 ? 480 : 0) << month;
+    }
+}

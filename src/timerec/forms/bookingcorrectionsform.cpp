@@ -131,6 +131,11 @@ TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker
     ZKomMinEdit = timeEdit("ZKomMinEdit");
     ZGehStdEdit = timeEdit("ZGehStdEdit");
     ZGehMinEdit = timeEdit("ZGehMinEdit");
+    // A go before the come is taken as the next day, and says so.
+    NextDayLabel = named(new QLabel(this), "NextDayLabel");
+    NextDayLabel->setToolTip(QStringLiteral("Gehen am Folgetag"));
+    NextDayLabel->setFixedWidth(NextDayLabel->fontMetrics().horizontalAdvance(QStringLiteral("+1 ")));
+    manual->addWidget(NextDayLabel);
     SaveBtn = PlainButton(QStringLiteral("&Speichern"), this);
     SaveBtn->setObjectName(QStringLiteral("SaveBtn"));
     manual->addWidget(SaveBtn);
@@ -190,6 +195,9 @@ TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker
             bool filled = !ZDatumEdit->text().isEmpty();
             for (QLineEdit* t : TimeEdits()) filled = filled && !t->text().isEmpty();
             SaveBtn->setEnabled(filled);
+            const ManualTimesCheck c = CheckManualTimes(
+                {ZKomStdEdit->text(), ZKomMinEdit->text(), ZGehStdEdit->text(), ZGehMinEdit->text()});
+            NextDayLabel->setText(c.ok && c.nextDay ? QStringLiteral("+1") : QString());
         });
     }
     dateTargets_.Register(QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); });

@@ -40,6 +40,7 @@ class TZeitKorrForm : public QDialog, public TimePickerTarget {
     QPushButton *StornoBtn, *LoeschenBtn;
     QLineEdit* ZDatumEdit;
     QLineEdit *ZKomStdEdit, *ZKomMinEdit, *ZGehStdEdit, *ZGehMinEdit;
+    QLabel* NextDayLabel;  // "+1" while the go lies before the come
     QPushButton* SaveBtn;
     QLabel* StaticText2;  // "?" of an overlap
     AccountSums sums_;    // the account's value labels (StaticText17 …)
