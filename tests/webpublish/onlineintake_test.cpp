@@ -407,6 +407,28 @@ TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
     EXPECT_FALSE(QFile::exists(DataPath(kLog)));
 }
 
+// A key that a list still holds with blanks at an end is the key an entry
+// names, whether it comes as sent or as the viewer reads it back from the
+// log's padded column; a guess between two such keys is not made.
+TEST_F(OnlineIntake, KeysWithBlanksAtAnEndAreFoundAsTheyStand) {
+    const QStringList keys{"AB", "Tom ", "   ", "Eva", "Eva ", "Ute ", "Ute  "};
+    const struct {
+        QString sent, key;
+    } cases[] = {{"AB", "AB"},   {"AB  ", "AB"},   {"Tom ", "Tom "}, {"Tom", "Tom "},  {"Tom  ", "Tom "},
+                 {"   ", "   "}, {"", "   "},      {"Eva", "Eva"},   {"Eva ", "Eva "}, {"Eva  ", "Eva"},
+                 {"Ute", "Ute"}, {"Ute ", "Ute "}, {"XY ", "XY"},    {"ab", "ab"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EntryEmployee(c.sent, keys), c.key) << '"' << c.sent.toStdString() << '"';
+
+    Month({});
+    session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("Tom ")};
+    session().employeeLists.shownEmployees = session().employeeLists.allEmployees;
+    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminMitarbeiter", "Tom"}})),
+                               ApplyMode::FromViewer, run),
+              ApplyOutcome::Stored);
+    EXPECT_EQ(DayValue("20240315Tom "), "E09001000Besuch#");
+}
+
 // ---- The fetch ---------------------------------------------------------------------------
 
 namespace {
