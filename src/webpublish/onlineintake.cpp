@@ -448,13 +448,13 @@ QString EntryEmployee(const QString& sent, const QStringList& keys) {
     if (keys.contains(sent)) return sent;
     const QString cut = CutTrailing(sent);
     if (keys.contains(cut)) return cut;
-    QString only;
+    const QString* only = nullptr;
     for (const QString& key : keys) {
         if (CutTrailing(key) != cut) continue;
-        if (!only.isNull()) return cut;
-        only = key;
+        if (only) return cut;
+        only = &key;
     }
-    return only.isNull() ? cut : only;
+    return only ? *only : cut;
 }
 
 QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, bool fiveMinuteGrid) {
