@@ -13,6 +13,8 @@
 #include <QTextBrowser>
 
 #include "app/mainform.h"
+#include "appointments/forms/hourpickerform.h"
+#include "appointments/hourpicker.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/helpwindow.h"
