@@ -221,18 +221,18 @@ TEST(IncludeOrder, PeersOfTheDocumentationIncludeNothingOfEachOther) {
 
 TEST(IncludeOrder, EveryUpwardSlotHasItsRowInTheDocumentation) {
     static const QRegularExpression kSlot(QStringLiteral(R"re(\bUpwardSlot<\s*(\w+)\s*,)re"));
-    std::set<QString> slots;
+    std::set<QString> slotInterfaces;
     for (const auto& [file, text] : SourceTexts({QStringLiteral("*.h")}))
         for (const QRegularExpressionMatch& m : kSlot.globalMatch(text))
-            if (file != QLatin1String("core/upwardcalls.h")) slots.insert(m.captured(1));
-    EXPECT_GT(slots.size(), 30u);
+            if (file != QLatin1String("core/upwardcalls.h")) slotInterfaces.insert(m.captured(1));
+    EXPECT_GT(slotInterfaces.size(), 30u);
     std::set<QString> rows;
     for (const QStringList& row : DocTableRows(QStringLiteral("Calls upwards")))
         if (!row.isEmpty()) rows.insert(row[0]);
-    for (const QString& slot : slots)
+    for (const QString& slot : slotInterfaces)
         EXPECT_TRUE(rows.count(slot))
             << "docs/architecture.md has no row for the slot of " << slot.toStdString();
     for (const QString& row : rows)
-        EXPECT_TRUE(slots.count(row))
+        EXPECT_TRUE(slotInterfaces.count(row))
             << "docs/architecture.md has a row for " << row.toStdString() << ", which no UpwardSlot holds";
 }
