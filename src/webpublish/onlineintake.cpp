@@ -516,7 +516,8 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
     const bool fromFile = mode == ApplyMode::FromFile;
     const QString stamp = TimeStamp(session);
     EntryTexts e = ReadEntryTexts(fields);
-    e.employee = EntryEmployee(e.employeeAsSent, session.employeeLists.allEmployees.Lines());
+    // The receiver stores the key as the site offered it, blanks at its ends included.
+    if (fromFile) e.employee = EntryEmployee(e.employeeAsSent, session.employeeLists.allEmployees.Lines());
     QStringList block;
     if (fromFile) {
         block << QStringLiteral("%1 : (T0) %2").arg(stamp, e.fileText)

@@ -408,8 +408,8 @@ TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
 }
 
 // A key that a list still holds with blanks at an end is the key an entry
-// names, whether it comes as sent or as the viewer reads it back from the
-// log's padded column; a guess between two such keys is not made.
+// names; a padded key still finds its employee, and a guess between two keys
+// that differ only by trailing blanks is not made.
 TEST_F(OnlineIntake, KeysWithBlanksAtAnEndAreFoundAsTheyStand) {
     const QStringList keys{"AB", "Tom ", "   ", "Eva", "Eva ", "Ute ", "Ute  "};
     const struct {
@@ -419,14 +419,6 @@ TEST_F(OnlineIntake, KeysWithBlanksAtAnEndAreFoundAsTheyStand) {
                  {"Ute", "Ute"}, {"Ute ", "Ute "}, {"XY ", "XY"},    {"ab", "ab"}};
     for (const auto& c : cases)
         EXPECT_EQ(EntryEmployee(c.sent, keys), c.key) << '"' << c.sent.toStdString() << '"';
-
-    Month({});
-    session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("Tom ")};
-    session().employeeLists.shownEmployees = session().employeeLists.allEmployees;
-    EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminMitarbeiter", "Tom"}})),
-                               ApplyMode::FromViewer, run),
-              ApplyOutcome::Stored);
-    EXPECT_EQ(DayValue("20240315Tom "), "E09001000Besuch#");
 }
 
 // ---- The fetch ---------------------------------------------------------------------------

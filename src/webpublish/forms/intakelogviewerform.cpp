@@ -18,7 +18,6 @@
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
-#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/messages.h"
@@ -499,8 +498,6 @@ void TWebMailProtoForm::WebMailProtoREditClick() {
         EditArmed = true;
         return;
     }
-    // The log pads the key, so a key ending in blanks is read back without them.
-    Entry->employee = EntryEmployee(Entry->employee, session_.employeeLists.allEmployees.Lines());
     const LoggedEntry& e = *Entry;
     EntryT0Line = LogLines.value(e.firstLine - 1);
     EintragDatumZeitEdit->setText(e.stamp);
