@@ -49,9 +49,3 @@ int OfferedHourAt(QChar target, int viewFrom, int viewTo, int x, int y) {
     }
     return -1;
 }
-
-int HourOfField(const QString& text) {
-    bool ok = false;
-    const int hour = text.trimmed().toInt(&ok);
-    return ok ? hour : 0;
-}

@@ -16,5 +16,3 @@ QRect HourCell(int hour);
 QList<int> OfferedHours(QChar target, int viewFrom, int viewTo);
 // The offered hour whose cell holds the point strictly inside; -1 for none.
 int OfferedHourAt(QChar target, int viewFrom, int viewTo, int x, int y);
-// An hour field read as a decimal number; empty (or not a number) = 0.
-int HourOfField(const QString& text);

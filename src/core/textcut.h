@@ -15,3 +15,8 @@ inline constexpr int kEmployeeKeyLength = 10;
 [[nodiscard]] inline QString CutEmployeeKey(const QString& key) {
     return LeftCharacters(key, kEmployeeKeyLength);
 }
+// Blanks at the start or end of a key, which a typed key may not have: a
+// reader that cuts them would take the key for another.
+[[nodiscard]] inline bool HasOuterBlanks(const QString& key) {
+    return !key.isEmpty() && (key.front().isSpace() || key.back().isSpace());
+}

@@ -122,6 +122,8 @@ int SaveListTitle(StaffLayer& session, EmployeeListEditorState& s) {
 
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     if (key.isEmpty()) return QStringLiteral("Eingabefeld  'Neuer Mitarbeiter'  ist leer");
+    if (HasOuterBlanks(key))
+        return QStringLiteral("Der Name darf nicht mit einem Leerzeichen beginnen oder enden!");
     if (keys.Lines().contains(key))
         return QStringLiteral(" Mitarbeiter  %1  ist bereits vorhanden !").arg(key);
     for (QChar c : key) {

@@ -409,7 +409,8 @@ EntryTexts ReadEntryTexts(const StringList& fields) {
         return found ? value : missing;
     };
     e.action = counted(EntryField::Action, QStringLiteral("aktion?")).left(10);
-    e.employee = CutTrailing(counted(EntryField::Employee, QStringLiteral("Mitarb?")));
+    e.employeeAsSent = counted(EntryField::Employee, QStringLiteral("Mitarb?"));
+    e.employee = CutTrailing(e.employeeAsSent);
     e.pin = CutTrailing(counted(EntryField::Pin, QStringLiteral("idcode?")));
     e.date = CutTrailing(counted(EntryField::Date, QStringLiteral("datum?")).left(10));
     if (e.date.size() == 10 && e.date[4] == u'-' && e.date[7] == u'-')
@@ -442,6 +443,19 @@ EntryTexts ReadEntryTexts(const StringList& fields) {
     const QString file = CutTrailing(FieldValue(fields, QStringLiteral("VelWebDateiName"), found));
     e.fileText = QStringLiteral("..\\online-termine\\") + file.left(40);
     return e;
+}
+
+QString EntryEmployee(const QString& sent, const QStringList& keys) {
+    if (keys.contains(sent)) return sent;
+    const QString cut = CutTrailing(sent);
+    if (keys.contains(cut)) return cut;
+    const QString* only = nullptr;
+    for (const QString& key : keys) {
+        if (CutTrailing(key) != cut) continue;
+        if (only) return cut;
+        only = &key;
+    }
+    return only ? *only : cut;
 }
 
 QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, bool fiveMinuteGrid) {
@@ -502,7 +516,9 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
                               IntakeRun& run) {
     const bool fromFile = mode == ApplyMode::FromFile;
     const QString stamp = TimeStamp(session);
-    const EntryTexts e = ReadEntryTexts(fields);
+    EntryTexts e = ReadEntryTexts(fields);
+    // The receiver stores the key as the site offered it, blanks at its ends included.
+    if (fromFile) e.employee = EntryEmployee(e.employeeAsSent, session.employeeLists.allEmployees.Lines());
     QStringList block;
     if (fromFile) {
         block << QStringLiteral("%1 : (T0) %2").arg(stamp, e.fileText)

@@ -40,11 +40,17 @@ enum class StoreResult {
 struct EntryTexts {
     bool complete = true;
     QString action, employee, pin, date, kindLetter, kindText;
+    QString employeeAsSent;        // before the trailing blanks were cut
     std::array<QString, 4> times;  // from hour, from minute, to hour, to minute
     std::array<int, 4> numbers{};  // their leading integers; 99 when missing
     QString description, place, detail, extended, fileText;
 };
 [[nodiscard]] EntryTexts ReadEntryTexts(const StringList& fields);
+// The employee an entry names among keys: the key as sent when one is exactly
+// that; else the sent key without trailing blanks, or the one key that differs
+// from it only by trailing blanks of its own (a list may still hold keys with
+// blanks at their ends, which the site offers as they are).
+[[nodiscard]] QString EntryEmployee(const QString& sent, const QStringList& keys);
 
 // The first check of employee, date, times, kind and texts that fails: its
 // text, empty when every check passes. allEmployees holds every key.

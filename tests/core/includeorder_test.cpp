@@ -1,12 +1,15 @@
 // The subsystems under src/ form one order: a file includes headers of its own
 // subsystem and of those below it, never of one above it or of a peer. Logic
 // files include no window, and only the program's top (src/app) includes app/.
+// docs/architecture.md names the layers that include nothing of each other and
+// every upward slot; both lists are read against the sources here.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -101,6 +104,64 @@ QString FaultOf(const Include& i) {
     return {};
 }
 
+// The rows of the table under a heading of docs/architecture.md, each as the
+// names it holds in backticks, in their order; the header row is left out.
+std::vector<QStringList> DocTableRows(const QString& heading) {
+    QFile f(QStringLiteral(VELORIN_SOURCE_DIR "/../docs/architecture.md"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot read docs/architecture.md";
+        return {};
+    }
+    static const QRegularExpression kName(QStringLiteral("`([^`]+)`"));
+    std::vector<QStringList> rows;
+    bool inSection = false, pastHeader = false;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("## "))) inSection = line.mid(3).trimmed() == heading;
+        if (!inSection || !line.startsWith(u'|')) continue;
+        if (line.startsWith(QLatin1String("|---"))) {
+            pastHeader = true;
+            continue;
+        }
+        if (!pastHeader) continue;
+        QStringList names;
+        for (const QRegularExpressionMatch& m : kName.globalMatch(line)) names << m.captured(1);
+        rows.push_back(names);
+    }
+    EXPECT_FALSE(rows.empty()) << "no table under \"## " << heading.toStdString() << "\"";
+    return rows;
+}
+
+// Every file of src/ whose name matches one of patterns, read whole.
+std::map<QString, QString> SourceTexts(const QStringList& patterns) {
+    std::map<QString, QString> texts;
+    const QDir root(QStringLiteral(VELORIN_SOURCE_DIR));
+    QDirIterator it(root.path(), patterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            texts[root.relativeFilePath(f.fileName())] = QString::fromUtf8(f.readAll());
+    }
+    return texts;
+}
+
+// Every pair of subsystems in the order, lower first, of which neither
+// includes a header of the other.
+std::set<std::pair<QString, QString>> PeersByIncludes() {
+    std::set<std::pair<QString, QString>> uses;
+    for (const Include& i : Includes()) {
+        const QString from = SubsystemOf(i.file), to = SubsystemOf(i.header);
+        if (from != to) uses.insert({from, to});
+    }
+    std::set<std::pair<QString, QString>> peers;
+    const int app = LayerOf(QStringLiteral("app"));
+    for (int low = 0; low < app; ++low)
+        for (int high = low + 1; high < app; ++high)
+            for (const QString& a : kLayers[low])
+                for (const QString& b : kLayers[high])
+                    if (!uses.count({a, b}) && !uses.count({b, a})) peers.insert({a, b});
+    return peers;
+}
+
 }  // namespace
 
 TEST(IncludeOrder, SourcesAreFound) {
@@ -142,4 +203,36 @@ TEST(IncludeOrder, FaultsAreNamed) {
         EXPECT_EQ(!FaultOf({QString::fromLatin1(c.file), 1, QString::fromLatin1(c.header)}).isEmpty(),
                   c.fault)
             << c.file << " including " << c.header;
+}
+
+TEST(IncludeOrder, PeersOfTheDocumentationIncludeNothingOfEachOther) {
+    std::set<std::pair<QString, QString>> listed;
+    for (const QStringList& row : DocTableRows(QStringLiteral("Peers")))
+        for (int i = 1; i < row.size(); ++i) listed.insert({row[0], row[i]});
+    const std::set<std::pair<QString, QString>> peers = PeersByIncludes();
+    for (const auto& [low, high] : peers)
+        EXPECT_TRUE(listed.count({low, high}))
+            << "docs/architecture.md misses the peers " << low.toStdString() << ", " << high.toStdString();
+    for (const auto& [low, high] : listed)
+        EXPECT_TRUE(peers.count({low, high}))
+            << "docs/architecture.md lists " << low.toStdString() << ", " << high.toStdString()
+            << " as peers, but one includes the other or they are not in that order";
+}
+
+TEST(IncludeOrder, EveryUpwardSlotHasItsRowInTheDocumentation) {
+    static const QRegularExpression kSlot(QStringLiteral(R"re(\bUpwardSlot<\s*(\w+)\s*,)re"));
+    std::set<QString> slotInterfaces;
+    for (const auto& [file, text] : SourceTexts({QStringLiteral("*.h")}))
+        for (const QRegularExpressionMatch& m : kSlot.globalMatch(text))
+            if (file != QLatin1String("core/upwardcalls.h")) slotInterfaces.insert(m.captured(1));
+    EXPECT_GT(slotInterfaces.size(), 30u);
+    std::set<QString> rows;
+    for (const QStringList& row : DocTableRows(QStringLiteral("Calls upwards")))
+        if (!row.isEmpty()) rows.insert(row[0]);
+    for (const QString& slot : slotInterfaces)
+        EXPECT_TRUE(rows.count(slot))
+            << "docs/architecture.md has no row for the slot of " << slot.toStdString();
+    for (const QString& row : rows)
+        EXPECT_TRUE(slotInterfaces.count(row))
+            << "docs/architecture.md has a row for " << row.toStdString() << ", which no UpwardSlot holds";
 }

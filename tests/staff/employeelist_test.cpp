@@ -53,7 +53,12 @@ TEST_F(EmployeeListTest, NewKeyRules) {
         {"Anna_lbez", "Der Name 'Anna_lbez' ist für das Programm reserviert!"},
         {"_Anna", "Der Name '_Anna' ist für das Programm reserviert!"},
         {"Abcdefghij", ""},
-        {" Carl Ott ", ""},
+        {"Carl Ott", ""},
+        {" Carl", "Der Name darf nicht mit einem Leerzeichen beginnen oder enden!"},
+        {"Carl ", "Der Name darf nicht mit einem Leerzeichen beginnen oder enden!"},
+        {"   ", "Der Name darf nicht mit einem Leerzeichen beginnen oder enden!"},
+        {"Carl\u00A0", "Der Name darf nicht mit einem Leerzeichen beginnen oder enden!"},
+        {"Anna ", "Der Name darf nicht mit einem Leerzeichen beginnen oder enden!"},
         {"Jürgen", ""},
         {"Schneider\U0001F600", ""},  // ten characters, eleven UTF-16 units
         {"Schneider\U0001F600X", "Der Name darf max. 10 Zeichen lang sein!"},

@@ -80,6 +80,10 @@ TEST_F(StaffFormsTest, EmployeeListEditorAddsOnEnterAndSavesUnderItsLocks) {
         Type(editor.MaNeuEdit, "Carl");
         Type(editor.MaNeuEdit, "Carl");
         EXPECT_EQ(editor.ErrLabel->text(), " Mitarbeiter  Carl  ist bereits vorhanden !");
+        editor.MaNeuEdit->clear();
+        Type(editor.MaNeuEdit, "Dora ");
+        EXPECT_EQ(editor.ErrLabel->text(), "Der Name darf nicht mit einem Leerzeichen beginnen oder enden!");
+        EXPECT_EQ(editor.MaNeuEdit->text(), "Dora ");
         EXPECT_EQ(editor.MaListeLBox->count(), 2);
         editor.SaveBtn->click();
     });

@@ -13,6 +13,8 @@
 #include <QTextBrowser>
 
 #include "app/mainform.h"
+#include "appointments/forms/hourpickerform.h"
+#include "appointments/hourpicker.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/helpwindow.h"
@@ -179,6 +181,35 @@ TEST_F(OptionsWindowTest, ShowSplitsTheWorkingTimeIntoHourAndMinutes) {
             EXPECT_EQ(w.UrlAdminCBox->text(), "Urlaub nur durch Administrator eintragen");
             EXPECT_EQ(w.HIRUrlaubCBox->text(), "Haben -  und Rest - Urlaub in Jahresübersicht anzeigen");
         });
+    }
+}
+
+// The hour picker on the hour fields: the picked hour goes into the clicked
+// field, Abbrechen leaves it, and the display end taken as working end leaves
+// no minutes beyond it.
+TEST_F(OptionsWindowTest, PickedHoursGoIntoTheFieldsAndTheDisplayEndEndsOnTheHour) {
+    struct Case {
+        int hour;  // -1: Abbrechen
+        const char* field;
+        int minuteItem;
+    };
+    for (const Case& c : {Case{18, "18", 0}, Case{17, "17", 2}, Case{-1, "16", 2}}) {
+        WhileOptionsShown(
+            [&](TZRaumForm& w) {
+                w.AzbisCBox->setCurrentIndex(2);
+                QTest::mouseClick(w.AzbisEdit, Qt::LeftButton);
+                EXPECT_EQ(w.AzbisEdit->text(), c.field) << c.hour;
+                EXPECT_EQ(w.AzbisCBox->currentIndex(), c.minuteItem) << c.hour;
+                w.CancelBtn->click();
+            },
+            [&](QDialog& picker) {
+                auto* hours = qobject_cast<TAuswStdForm*>(&picker);
+                ASSERT_NE(hours, nullptr);
+                if (c.hour < 0)
+                    hours->CancelBtn->click();
+                else
+                    QTest::mouseClick(hours, Qt::LeftButton, {}, HourCell(c.hour).center());
+            });
     }
 }
 

@@ -4,10 +4,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "app/mainform.h"
+#include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
+#include "appointments/hourpicker.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
@@ -165,6 +168,35 @@ TEST_F(EmployeeCard, BreakDialogRefusesBadRowsAndKeepsTheLockUntilItCloses) {
     ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dvconfig.vld")), saved), 1);
     EXPECT_EQ(saved.Value(QStringLiteral("pausenzeit1")), QStringLiteral("0001508451030090"));
     EXPECT_EQ(saved.Value(QStringLiteral("dbversion")), QStringLiteral("13081"));
+}
+
+// The hour picker on a break's hour field: the picked hour goes into the
+// field, Abbrechen leaves it as it was.
+TEST_F(EmployeeCard, BreakHourFieldsTakeThePickedHour) {
+    auto* breaks = mainWindow->findChild<TZeitPauseForm*>();
+    ASSERT_NE(breaks, nullptr);
+    WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("dbversion=13081")});
+    int pick = 0;  // the hour to click; 0: Abbrechen
+    QStringList seen;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (auto* hours = qobject_cast<TAuswStdForm*>(&d)) {
+            if (pick > 0)
+                QTest::mouseClick(hours, Qt::LeftButton, {}, HourCell(pick).center());
+            else
+                hours->CancelBtn->click();
+            return;
+        }
+        if (&d != breaks) return;
+        QLineEdit* field = breaks->Rows[0].VonEdit;
+        for (const int hour : {9, 0, 8}) {
+            pick = hour;
+            QTest::mouseClick(field, Qt::LeftButton);
+            seen << field->text();
+        }
+        breaks->CancelBtn->click();
+    });
+    (void)breaks->ShowModalLocked();
+    EXPECT_EQ(seen, QStringList({"9", "9", "8"}));
 }
 
 TEST_F(EmployeeCard, AFailedExportSaysSoAndLeavesNoFile) {

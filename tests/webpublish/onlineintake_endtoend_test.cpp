@@ -30,6 +30,7 @@
 #include "support/testtime.h"
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/webwindowform.h"
+#include "webpublish/onlineintake.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
@@ -375,4 +376,77 @@ TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
         EXPECT_EQ(stored.IndexOfName("20240306" + key), -1) << key.toStdString();
     }
     EXPECT_TRUE(ServerEntries().isEmpty());
+}
+
+// Keys that an older employee list may still hold with blanks at an end (the
+// editor refuses them now): the site offers each as it stands, the receiver
+// confirms the entry, and the intake takes it in under that key, not under
+// the key with its blanks cut.
+namespace {
+const QStringList kBlankKeys{" Lea", "Tom ", "   "};
+
+class BlankKeysEndToEnd : public OnlineIntakeEndToEnd {
+  protected:
+    QStringList ExtraEmployees() const override { return kBlankKeys; }
+    void WriteFolderData() override {
+        QStringList pins{"Meier=4711"};
+        for (const QString& key : kBlankKeys) pins << key + "=4711";
+        WriteDataFile("dvmawebid.vld", pins);
+    }
+};
+}  // namespace
+
+TEST_F(BlankKeysEndToEnd, AreOfferedConfirmedAndTakenIn) {
+    MessageRecorder answers;
+    Press(window->AllesErstellenBtn);
+    const QString root = LocalWebRoot(session().webPublish.webSettings);
+    ASSERT_TRUE(php.StartScript("php_server.py", {root, mails.path()})) << php.error().toStdString();
+
+    QString kind;
+    for (int i = 0; i < kBlankKeys.size(); ++i) {
+        const QString key =
+            QString::fromUtf8(QJsonDocument(QJsonArray{kBlankKeys[i]}).toJson(QJsonDocument::Compact));
+        const QString fill =
+            QString(
+                "var f = document.forms[0], s = f.VelWebTerminMitarbeiter, key = %1[0];"
+                "var offered = Array.prototype.some.call(s.options, function (o) { return o.value === key; "
+                "});"
+                "s.value = key; f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = "
+                "'2024-03-1%2'; f.VelWebTerminTerminart.selectedIndex = 1;"
+                "f.VelWebTerminBeschreibung.value = 'Besuch'; f.VelWebTerminUzVonStd.value = '9';"
+                "f.VelWebTerminUzVonMin.value = '00'; f.VelWebTerminUzBisStd.value = '10';"
+                "f.VelWebTerminUzBisMin.value = '00'; [offered, f.VelWebTerminTerminart.value]")
+                .arg(key)
+                .arg(i + 4);
+        const QJsonArray r = Browse(Steps({
+            Step("goto", Url("termin_erfassen.html")),
+            Step("eval", fill),
+            Step("submit", "document.getElementById('button_1').click()", "termin_senden.php"),
+            Step("eval", "document.body.innerText"),
+        }))["results"]
+                                 .toArray();
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_TRUE(r[1].toArray()[0].toBool()) << kBlankKeys[i].toStdString();
+        kind = r[1].toArray()[1].toString();
+        EXPECT_TRUE(r[3].toString().contains("Der Termin wurde an die Datenbank gesendet."))
+            << r[3].toString().toStdString();
+    }
+
+    // The entries into the intake's folder, as the fetch leaves them there.
+    const QString inbox = dataFolder + "online-termine/";
+    ASSERT_TRUE(QDir().mkpath(inbox));
+    const QStringList sent = QDir(root).entryList({"otermin_*.vld"}, QDir::Files);
+    ASSERT_EQ(sent.size(), kBlankKeys.size());
+    for (const QString& name : sent) ASSERT_TRUE(QFile::rename(root + "/" + name, inbox + name));
+    IntakeRun run;
+    const ImportCounts counts = ImportOnlineEntryFiles(session(), web(), run);
+    EXPECT_EQ(counts.stored, kBlankKeys.size()) << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(counts.refused, 0);
+    StringList month;
+    ASSERT_EQ(LoadDataFile(session(), MonthFilePath(session(), 2024, 3), month), 1);
+    for (int i = 0; i < kBlankKeys.size(); ++i)
+        EXPECT_EQ(month.Value(QString("2024031%1").arg(i + 4) + kBlankKeys[i]),
+                  kind.left(1) + "09001000Besuch#")
+            << '"' << kBlankKeys[i].toStdString() << '"';
+    EXPECT_TRUE(QDir(inbox).entryList({"*.bkp"}, QDir::Files).size() == kBlankKeys.size());
 }

@@ -407,6 +407,20 @@ TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
     EXPECT_FALSE(QFile::exists(DataPath(kLog)));
 }
 
+// A key that a list still holds with blanks at an end is the key an entry
+// names; a padded key still finds its employee, and a guess between two keys
+// that differ only by trailing blanks is not made.
+TEST_F(OnlineIntake, KeysWithBlanksAtAnEndAreFoundAsTheyStand) {
+    const QStringList keys{"AB", "Tom ", "   ", "Eva", "Eva ", "Ute ", "Ute  "};
+    const struct {
+        QString sent, key;
+    } cases[] = {{"AB", "AB"},   {"AB  ", "AB"},   {"Tom ", "Tom "}, {"Tom", "Tom "},  {"Tom  ", "Tom "},
+                 {"   ", "   "}, {"", "   "},      {"Eva", "Eva"},   {"Eva ", "Eva "}, {"Eva  ", "Eva"},
+                 {"Ute", "Ute"}, {"Ute ", "Ute "}, {"XY ", "XY"},    {"ab", "ab"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(EntryEmployee(c.sent, keys), c.key) << '"' << c.sent.toStdString() << '"';
+}
+
 // ---- The fetch ---------------------------------------------------------------------------
 
 namespace {

@@ -1,7 +1,5 @@
 #include "appointments/forms/hourpickerform.h"
 
-#include <QComboBox>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -31,25 +29,19 @@ TAuswStdForm::TAuswStdForm(Session& session, QWidget* parent)
     connect(CancelBtn, &QPushButton::clicked, this, &TAuswStdForm::CancelBtnClick);
 }
 
-int TAuswStdForm::ViewFrom() const {
-    return viewFrom_ ? HourOfField(viewFrom_->text()) : 0;
-}
-int TAuswStdForm::ViewTo() const {
-    return viewTo_ ? HourOfField(viewTo_->text()) : 0;
-}
-
-bool TAuswStdForm::Pick(QChar target, const QPoint& topLeft, QLineEdit* field, const QLineEdit* viewFrom,
-                        const QLineEdit* viewTo, QComboBox* workEndMinutes) {
+std::optional<int> TAuswStdForm::Pick(QChar target, const QPoint& topLeft, int markedHour, int viewFrom,
+                                      int viewTo) {
     HourPickerTarget = target;
-    field_ = field;
+    markedHour_ = markedHour;
     viewFrom_ = viewFrom;
     viewTo_ = viewTo;
-    workEndMinutes_ = workEndMinutes;
+    picked_ = -1;
     move(topLeft);
-    const bool picked = ShowModal(*this) == QDialog::Accepted;
+    const bool accepted = ShowModal(*this) == QDialog::Accepted;
     setCursor(Qt::ArrowCursor);
-    field_ = nullptr;
-    return picked;
+    markedHour_ = -1;
+    if (!accepted || picked_ < 0) return std::nullopt;
+    return picked_;
 }
 
 void TAuswStdForm::paintEvent(QPaintEvent*) {
@@ -66,8 +58,8 @@ void TAuswStdForm::paintEvent(QPaintEvent*) {
     font.setPointSize(8);
     painter.setFont(font);
 
-    const QList<int> offered = OfferedHours(HourPickerTarget, ViewFrom(), ViewTo());
-    const int marked = field_ ? HourOfField(field_->text()) : -1;
+    const QList<int> offered = OfferedHours(HourPickerTarget, viewFrom_, viewTo_);
+    const int marked = markedHour_;
     const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (int hour = 0; hour <= 24; ++hour) {
         const QRect cell = HourCell(hour);
@@ -87,10 +79,9 @@ void TAuswStdForm::paintEvent(QPaintEvent*) {
 
 void TAuswStdForm::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const int hour = OfferedHourAt(HourPickerTarget, ViewFrom(), ViewTo(), at.x(), at.y());
-    if (hour < 0 || !field_) return;
-    field_->setText(QString::asprintf("%i", hour));
-    if (HourPickerTarget == u'd' && hour == ViewTo() && workEndMinutes_) workEndMinutes_->setCurrentIndex(0);
+    const int hour = OfferedHourAt(HourPickerTarget, viewFrom_, viewTo_, at.x(), at.y());
+    if (hour < 0 || !isVisible()) return;
+    picked_ = hour;
     accept();
 }
 

@@ -7,8 +7,6 @@
 
 struct Session;
 
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 
 class TAuswStdForm : public QDialog, public HourPickerWindow {
@@ -21,8 +19,8 @@ class TAuswStdForm : public QDialog, public HourPickerWindow {
     QChar HourPickerTarget;
     QPushButton* CancelBtn;
 
-    bool Pick(QChar target, const QPoint& topLeft, QLineEdit* field, const QLineEdit* viewFrom,
-              const QLineEdit* viewTo, QComboBox* workEndMinutes) override;
+    std::optional<int> Pick(QChar target, const QPoint& topLeft, int markedHour, int viewFrom,
+                            int viewTo) override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,11 +28,8 @@ class TAuswStdForm : public QDialog, public HourPickerWindow {
 
   private:
     void CancelBtnClick();
-    int ViewFrom() const;
-    int ViewTo() const;
 
-    QLineEdit* field_ = nullptr;
-    const QLineEdit* viewFrom_ = nullptr;
-    const QLineEdit* viewTo_ = nullptr;
-    QComboBox* workEndMinutes_ = nullptr;
+    int markedHour_ = -1;  // -1 while no pick runs
+    int viewFrom_ = 0, viewTo_ = 0;
+    int picked_ = -1;
 };

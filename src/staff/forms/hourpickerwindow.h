@@ -2,18 +2,25 @@
 // The hour picker that the option and break windows open on their hour
 // fields; the appointments' windows provide it.
 #include <QChar>
+#include <QString>
+#include <optional>
 
-class QComboBox;
-class QLineEdit;
 class QPoint;
 
 class HourPickerWindow {
   public:
     virtual ~HourPickerWindow() = default;
-    // Shows the picker modally at topLeft for target's field. viewFrom and
-    // viewTo are the display-period edits (read at every painting; empty = 0);
-    // workEndMinutes is set to "00" when target 'd' takes the display end.
-    // True when an hour was written, false when cancelled.
-    virtual bool Pick(QChar target, const QPoint& topLeft, QLineEdit* field, const QLineEdit* viewFrom,
-                      const QLineEdit* viewTo, QComboBox* workEndMinutes) = 0;
+    // Shows the picker modally at topLeft with the hours offered to target
+    // (viewFrom and viewTo are the display period's hours) and markedHour's
+    // cell white. The hour picked, or nothing when cancelled: the caller
+    // writes its own fields.
+    [[nodiscard]] virtual std::optional<int> Pick(QChar target, const QPoint& topLeft, int markedHour,
+                                                  int viewFrom, int viewTo) = 0;
 };
+
+// An hour field read as a decimal number; empty (or not a number) = 0.
+[[nodiscard]] inline int HourOfField(const QString& text) {
+    bool ok = false;
+    const int hour = text.trimmed().toInt(&ok);
+    return ok ? hour : 0;
+}

@@ -362,8 +362,14 @@ void TZRaumForm::HourEditClick(QChar target, QLineEdit* edit) {
     const QPalette before = shaded;
     shaded.setColor(QPalette::Base, kShaded);
     edit->setPalette(shaded);
-    (void)hourPicker_->Pick(target, at, edit, VonEdit, BisEdit, AzbisCBox);
+    const int viewTo = HourOfField(BisEdit->text());
+    const std::optional<int> hour =
+        hourPicker_->Pick(target, at, HourOfField(edit->text()), HourOfField(VonEdit->text()), viewTo);
     edit->setPalette(before);
+    if (!hour) return;
+    edit->setText(QString::number(*hour));
+    // Work that ends with the display ends on the hour.
+    if (target == u'd' && *hour == viewTo) AzbisCBox->setCurrentIndex(0);
 }
 
 void TZRaumForm::AzbisCBoxChange() {

@@ -88,10 +88,13 @@ TZeitPauseForm::TZeitPauseForm(Session& session, HourPickerWindow* hourPicker, Q
             const QChar code(kPickerCodes[i][side]);
             OnClick(field, [this, field, code] {
                 field->setStyleSheet(QStringLiteral("background: #D8D8D8"));
-                if (hourPicker_)
-                    (void)hourPicker_->Pick(code, mapToGlobal(field->geometry().topLeft()) + QPoint(4, 56),
-                                            field, nullptr, nullptr, nullptr);
+                const std::optional<int> hour =
+                    hourPicker_
+                        ? hourPicker_->Pick(code, mapToGlobal(field->geometry().topLeft()) + QPoint(4, 56),
+                                            HourOfField(field->text()), 0, 0)
+                        : std::nullopt;
                 field->setStyleSheet(QString());
+                if (hour) field->setText(QString::number(*hour));
             });
         }
     }
