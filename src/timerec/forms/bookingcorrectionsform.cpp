@@ -192,7 +192,10 @@ TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker
             SaveBtn->setEnabled(filled);
         });
     }
-    dateTargets_.Register(QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); });
+    // The field sits low in the dialog: the picker opens above it.
+    dateTargets_.Register(
+        QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); },
+        DatePickerPlace::AboveField);
     session_.appointments.windows.pickerTargets.Connect(kPickerCode, kPickerCode, *this);
 }
 
