@@ -108,7 +108,8 @@ MonthEvaluation BuildMonthEvaluation(const std::vector<EvaluationEmployee>& empl
 }
 
 std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session, const QStringList& keys,
-                                                  const StringList& longNames, const QDateTime& now) {
+                                                  const StringList& longNames, const QDateTime& now,
+                                                  const EvaluationProgress& progress) {
     TimeRecordingSession& tr = session.timeRecording;
     std::vector<EvaluationEmployee> out;
     const QString folder = session.dataFolder.path;
@@ -122,6 +123,7 @@ std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session, c
         const QString longName = longNames.Value(key);
         out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName,
                                         ComputeAccountOf(session, key, ref, now)));
+        if (progress) progress(int(out.size()));
     }
     if (!keys.isEmpty()) session.view.currentEmployeeKey = keys.last();
     return out;

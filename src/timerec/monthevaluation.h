@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/stringlist.h"
@@ -39,12 +40,16 @@ struct MonthEvaluation {
 [[nodiscard]] MonthEvaluation BuildMonthEvaluation(const std::vector<EvaluationEmployee>& employees,
                                                    EvaluationUnit unit);
 
+// Told the number of employees done after each one.
+using EvaluationProgress = std::function<void(int done)>;
+
 // Every employee of the list, in order, for the shown month: the booking file
 // loaded once and the data folder's clock read once at the start.
 [[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session,
                                                                 const QStringList& keys,
                                                                 const StringList& longNames,
-                                                                const QDateTime& now);
+                                                                const QDateTime& now,
+                                                                const EvaluationProgress& progress = {});
 
 // The text-table readers skip separators: a hyphen in characters 2, 3 or 4.
 [[nodiscard]] bool IsEvaluationSeparatorLine(const QString& line);

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -157,6 +156,8 @@ VacationReportRecord FillRequestDataset(const VacationRequest& q, const QString&
 namespace {
 const QColor kFieldFill(0xEE, 0xEE, 0xEE);
 const QColor kCaptionGrey(0x80, 0x80, 0x80);
+const QColor kCheckedGrey(0x80, 0x80, 0x80);
+const QColor kUncheckedOutline(0xC0, 0xC0, 0xC0);
 
 // Millimetres of the A4 page onto the painter's device.
 class ReportPage {
@@ -189,13 +190,21 @@ class ReportPage {
         p_.setPen(QPen(Qt::black, unit_ * 0.2));
         p_.drawLine(Box(x, y, w, 0).topLeft(), Box(x, y, w, 0).topRight());
     }
-    void Picture(double x, double y, const QImage& image) {
-        // The 10 x 10 pixel picture at screen size (96 per inch), centred in its 5 mm box.
-        const double side = 10.0 * 25.4 / 96.0;
+    // The 10 x 10 pixel check square at screen size (96 per inch), centred in
+    // its 5 mm box. Its outline is a one-pixel cosmetic line, not a picture: a
+    // preview that scales a picture down drops some of its one-pixel edges.
+    void CheckSquare(double x, double y, bool checked) {
+        const double side = 10.0 * 25.4 / 96.0 * unit_;
         const QRectF box = Box(x, y, 5, 5);
-        const QRectF target(box.center().x() - side * unit_ / 2, box.center().y() - side * unit_ / 2,
-                            side * unit_, side * unit_);
-        p_.drawImage(target, image);
+        const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        const QColor outline = checked ? kCheckedGrey : kUncheckedOutline;
+        p_.fillRect(square, checked ? kCheckedGrey : QColor(Qt::white));
+        QPen pen(outline, 1);
+        pen.setCosmetic(true);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p_.setPen(pen);
+        p_.setBrush(Qt::NoBrush);
+        p_.drawRect(square);
     }
     double bandTop = 0.0;
 
@@ -204,22 +213,6 @@ class ReportPage {
     double unit_ = 1.0;
 };
 
-QImage CheckPicture(bool checked) {
-    QImage image(10, 10, QImage::Format_RGB32);
-    if (checked) {
-        image.fill(QColor(0x80, 0x80, 0x80));
-        return image;
-    }
-    image.fill(Qt::white);
-    const QRgb silver = qRgb(0xC0, 0xC0, 0xC0);
-    for (int i = 0; i < 10; ++i) {
-        image.setPixel(i, 0, silver);
-        image.setPixel(i, 9, silver);
-        image.setPixel(0, i, silver);
-        image.setPixel(9, i, silver);
-    }
-    return image;
-}
 }  // namespace
 
 void DrawVacationRequestReport(QPainter& painter, const VacationReportRecord& r) {
@@ -266,7 +259,7 @@ void DrawVacationRequestReport(QPainter& painter, const VacationReportRecord& r)
                              QStringLiteral("Sonderurlaub"), QStringLiteral("unbezahlten Urlaub")};
     for (int i = 0; i < kLeaveKindCount; ++i) {
         const double y = 65 + 10 * i;
-        page.Picture(32, y, CheckPicture(r.checked[i]));
+        page.CheckSquare(32, y, r.checked[i]);
         page.Text(40, y, 40, 5, kinds[i], 10);
         page.Field(80, y, 25, r.from[i], centre);
         page.Field(110, y, 25, r.to[i], centre);

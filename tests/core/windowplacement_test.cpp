@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
+#include <QWindow>
 
 #include "app/mainform.h"
 #include "core/forms/helpwindow.h"
+#include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "support/testenv.h"
 
@@ -52,6 +56,36 @@ TEST(WindowPlacement, TheHelpWindowOpensOnTheScreen) {
     EXPECT_TRUE(free.contains(help->frameGeometry()))
         << testing::PrintToString(help->frameGeometry()) << " on " << testing::PrintToString(free);
     help->close();
+}
+
+// A dialog opened from another window stays above it (transient for it, also
+// when it was made without a parent), and the opener is in front again once
+// the dialog has closed.
+TEST(WindowPlacement, ADialogStaysAboveTheWindowThatOpenedIt) {
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QDialog settings, menu;
+    const QWindow* settingsOver = nullptr;
+    const QWindow* menuOver = nullptr;
+    bool settingsInFrontAgain = false;
+    {
+        ScopedModalHook hook([&](QDialog& dialog) {
+            if (&dialog == &menu) {
+                menuOver = menu.windowHandle()->transientParent();
+                return;
+            }
+            settingsOver = settings.windowHandle()->transientParent();
+            ShowModal(menu);
+            settingsInFrontAgain = QTest::qWaitForWindowActive(&settings, 1000);
+        });
+        ShowModal(settings);
+    }
+    EXPECT_EQ(settingsOver, main.windowHandle());
+    EXPECT_EQ(menuOver, settings.windowHandle());
+    EXPECT_TRUE(settingsInFrontAgain);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&main, 1000));
 }
 
 class MainWindowMarks : public ProgramWindowsTest {};

@@ -4,9 +4,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "app/mainform.h"
@@ -188,6 +191,39 @@ TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
               QStringLiteral("0K22000K0600030480"));
 }
 
+// The date field sits low in the dialog: the picker opens with its bottom edge
+// 8 pixels above it, below it only where there is no room above, and always on
+// the screen.
+TEST_F(TimeAdminWindows, CorrectionsDatePickerOpensAboveTheFieldOnTheScreen) {
+    auto* f = Window<TZeitKorrForm>();
+    const QRect free = f->screen()->availableGeometry();
+    struct Placed {
+        QRect field, picker;
+    };
+    std::vector<Placed> placed;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != f) {
+            placed.push_back(
+                {QRect(f->ZDatumEdit->mapToGlobal(QPoint(0, 0)), f->ZDatumEdit->size()), d.frameGeometry()});
+            d.reject();
+            return;
+        }
+        f->ZK_ViewAlleMaLBox->setCurrentRow(0);
+        for (const int fieldTop : {free.bottom() - 60, free.top() + 20}) {
+            f->move(f->x(), f->y() + fieldTop - f->ZDatumEdit->mapToGlobal(QPoint(0, 0)).y());
+            QTest::mouseClick(f->ZDatumEdit, Qt::LeftButton);
+        }
+    });
+    ShowModal(*f);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].picker.left(), placed[0].field.left());
+    EXPECT_EQ(placed[0].picker.bottom() + 1 + 8, placed[0].field.top());
+    EXPECT_GT(placed[1].picker.top(), placed[1].field.bottom());
+    for (const Placed& p : placed)
+        EXPECT_TRUE(free.contains(p.picker))
+            << testing::PrintToString(p.picker) << " on " << testing::PrintToString(free);
+}
+
 TEST_F(TimeAdminWindows, TargetEditorSavesOnlyCheckedCellsAndCancelledPrefillChangesNothing) {
     WriteDataFile(QStringLiteral("msz2024.vld"),
                   {QStringLiteral("202401anna=    160.00  -1000.00      mivo")});
@@ -259,7 +295,14 @@ TEST_F(TimeAdminWindows, EvaluationListsEveryEmployeeAndCarriesTheBalance) {
     ScopedModalHook hook([&](QDialog& d) {
         if (&d != f) return;
         EXPECT_FALSE(f->UeFolgemonatBtn->isEnabled());
+        QList<int> steps;
+        const auto watch = QObject::connect(f->ProgressBar1, &QProgressBar::valueChanged,
+                                            [&steps](int value) { steps << value; });
         f->AnzeigeBtn->click();
+        QObject::disconnect(watch);
+        // One step per employee, and the bar stays full once the list is done.
+        EXPECT_EQ(steps, (QList<int>{0, 1, 2}));
+        EXPECT_EQ(f->ProgressBar1->text(), QStringLiteral("100%"));
         ASSERT_EQ(f->ZeitMonatListView->topLevelItemCount(), 4);
         EXPECT_EQ(f->ZeitMonatListView->topLevelItem(0)->text(1), QStringLiteral("Anna Berg"));
         EXPECT_EQ(f->ZeitMonatListView->topLevelItem(0)->text(2), QStringLiteral("    4.00"));

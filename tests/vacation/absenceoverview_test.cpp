@@ -294,7 +294,6 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
     const QString pdf = dataFolder + "urlaub.pdf";
     QPrinter printer(QPrinter::HighResolution);
     form.SetUpPrinter(printer);
-    EXPECT_EQ(printer.docName(), QStringLiteral("velorin_urlaub_2024"));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
     form.PrintOverviewTo(printer);
@@ -339,6 +338,20 @@ TEST_F(AbsenceOverviewWindow, NoticePrintoutPictureAndSickList) {
 }
 
 // An account file that cannot be read counts as missing: every total reads " ??".
+// Each kind's printout is named on its own (the print dialog offers the name
+// as the file name), so that saving both as files keeps both.
+TEST_F(AbsenceOverviewWindow, EachKindsPrintoutHasANameOfItsOwn) {
+    TUeJahrForm form(session());
+    for (const auto& [kind, name] : {std::pair{AbsenceYearKind::Vacation, "velorin_urlaub_2024"},
+                                     std::pair{AbsenceYearKind::Sick, "velorin_krank_2024"}}) {
+        form.shownKind = kind;
+        form.FormShow();
+        QPrinter printer(QPrinter::HighResolution);
+        form.SetUpPrinter(printer);
+        EXPECT_EQ(printer.docName(), QString::fromLatin1(name));
+    }
+}
+
 TEST_F(AbsenceOverviewWindow, UnreadableAccountFileReadsAsMissing) {
     session().folderSettings.vacationInYearOverview = true;
     QFile damaged(DataPath("dvurl2024.vld"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -13,11 +14,15 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "core/catalogue.h"
 #include "core/employeelists.h"
@@ -223,6 +228,56 @@ TEST_F(VacationRequestTest, ReportShowsTheRequestAndTheBlankFormIsEmpty) {
     const QImage filled = PdfPicture(path, dir.path());
     EXPECT_EQ(filled.pixelColor(int((20 + 32 + 2.5) * dot), int((45 + 65 + 2.5) * dot)),
               QColor(0x80, 0x80, 0x80));
+}
+
+// The print preview shrinks the page (here to 70 %): every side of the four
+// empty check squares must still show as an unbroken line.
+TEST(VacationRequestPreview, EmptyCheckSquaresKeepTheirOutlineWhenScaled) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setFullPage(true);
+    QPrintPreviewWidget preview(&printer);
+    const VacationReportRecord blank = FillBlankDataset("VELORIN");
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&blank](QPrinter* p) {
+        QPainter painter(p);
+        DrawVacationRequestReport(painter, blank);
+    });
+    preview.resize(700, 900);
+    preview.setZoomMode(QPrintPreviewWidget::CustomZoom);
+    preview.setZoomFactor(0.7);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.updatePreview();
+    QApplication::processEvents();
+    const QImage shot = preview.grab().toImage();
+
+    // The page: the white area across the middle of the view.
+    const auto white = [&](int x, int y) { return shot.pixelColor(x, y).lightness() >= 250; };
+    int left = 0, top = 0;
+    while (left < shot.width() && !white(left, shot.height() / 2)) ++left;
+    while (top < shot.height() && !white(left + 20, top)) ++top;
+    const double dot = 0.7 * preview.logicalDpiX() / 25.4;  // pixels per millimetre
+    const int side = qRound(10 * 25.4 / 96 * dot);
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const int cx = left + qRound((20 + 32 + 2.5) * dot),
+                  cy = top + qRound((45 + 65 + 10 * row + 2.5) * dot);
+        // A side is whole where some line near it is drawn along its whole inner length.
+        const auto wholeLine = [&](bool horizontal, int near) {
+            for (int at = near - 2; at <= near + 2; ++at) {
+                bool whole = true;
+                for (int along = -side / 2 + 1; along <= side / 2 - 1 && whole; ++along)
+                    whole = horizontal ? !white(cx + along, at) : !white(at, cy + along);
+                if (whole) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(wholeLine(true, cy - side / 2)) << "top";
+        EXPECT_TRUE(wholeLine(true, cy + side / 2)) << "bottom";
+        EXPECT_TRUE(wholeLine(false, cx - side / 2)) << "left";
+        EXPECT_TRUE(wholeLine(false, cx + side / 2)) << "right";
+        EXPECT_TRUE(white(cx, cy)) << "inside";
+    }
 }
 
 class VacationRequestMail : public VacationRequestTest {

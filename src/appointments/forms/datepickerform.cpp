@@ -12,6 +12,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/datepickertargets.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/schoolholidays.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
@@ -45,6 +46,18 @@ QLabel* CaptionLabel(QWidget* parent, int x, int width) {
     label->setFont(f);
     label->setGeometry(x, 17, width, 20);
     return label;
+}
+
+// Left-aligned with the field on the side asked for; on the other side where
+// that one has no room, and wholly on the screen's free area either way.
+QRect PlaceBesideField(const QRect& field, QSize picker, DatePickerPlace asked, const QRect& free) {
+    constexpr int kGapBelow = 2, kGapAbove = 8;
+    const QRect below(QPoint(field.left(), field.bottom() + 1 + kGapBelow), picker);
+    const QRect above(QPoint(field.left(), field.top() - kGapAbove - picker.height()), picker);
+    const bool wantAbove = asked == DatePickerPlace::AboveField;
+    if (!free.isValid()) return wantAbove ? above : below;
+    const bool useAbove = wantAbove ? above.top() >= free.top() : below.bottom() > free.bottom();
+    return KeptInside(useAbove ? above : below, free);
 }
 }  // namespace
 
@@ -106,14 +119,11 @@ DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code,
     DrawMonth();
 
     if (anchor) {
-        const QPoint below = anchor->mapToGlobal(QPoint(0, anchor->height() + 2));
-        QRect place(below, size());
-        if (const QScreen* screen = anchor->screen()) {
-            const QRect free = screen->availableGeometry();
-            if (place.bottom() > free.bottom()) place.moveBottom(anchor->mapToGlobal(QPoint(0, -2)).y());
-            if (place.right() > free.right()) place.moveRight(free.right());
-        }
-        move(place.topLeft());
+        const QRect field(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
+        const QScreen* screen = anchor->screen();
+        move(PlaceBesideField(field, size(), targets.Place(code),
+                              screen ? screen->availableGeometry() : QRect())
+                 .topLeft());
     }
     targets.SetWaiting(code, true);
     ShowModal(*this);

@@ -35,8 +35,8 @@ class ClickOpener : public QObject {
 };
 }  // namespace
 
-void DatePickerTargets::Register(QChar code, QLineEdit* field, AfterWrite afterWrite) {
-    targets_[code] = Target{field, std::move(afterWrite)};
+void DatePickerTargets::Register(QChar code, QLineEdit* field, AfterWrite afterWrite, DatePickerPlace place) {
+    targets_[code] = Target{field, std::move(afterWrite), place};
     field->setReadOnly(true);
     field->installEventFilter(new ClickOpener(field, *this, code));
 }
@@ -44,6 +44,11 @@ void DatePickerTargets::Register(QChar code, QLineEdit* field, AfterWrite afterW
 QLineEdit* DatePickerTargets::Field(QChar code) const {
     const auto it = targets_.find(code);
     return it == targets_.end() ? nullptr : it->second.field.data();
+}
+
+DatePickerPlace DatePickerTargets::Place(QChar code) const {
+    const auto it = targets_.find(code);
+    return it == targets_.end() ? DatePickerPlace::BelowField : it->second.place;
 }
 
 QString DatePickerTargets::InitialDate(QChar code) const {

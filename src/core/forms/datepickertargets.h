@@ -14,6 +14,10 @@
 
 class QLineEdit;
 
+// Where the picker opens beside its field: just below it, or with its bottom
+// edge a few pixels above it (a field low in its dialog).
+enum class DatePickerPlace { BelowField, AboveField };
+
 class DatePickerTargets {
   public:
     // filled(true) after a day was written, filled(false) after the field was emptied.
@@ -23,9 +27,11 @@ class DatePickerTargets {
     explicit DatePickerTargets(const DatePickerSlot& picker) : picker_(picker) {}
 
     // Registers field under code and opens the picker on a click into it.
-    void Register(QChar code, QLineEdit* field, AfterWrite afterWrite = {});
+    void Register(QChar code, QLineEdit* field, AfterWrite afterWrite = {},
+                  DatePickerPlace place = DatePickerPlace::BelowField);
 
     QLineEdit* Field(QChar code) const;
+    DatePickerPlace Place(QChar code) const;
     // The field's text, handed to the picker as the day to open on.
     QString InitialDate(QChar code) const;
     // Writes the text (empty for "X") into the field of code and makes it white;
@@ -41,6 +47,7 @@ class DatePickerTargets {
     struct Target {
         QPointer<QLineEdit> field;
         AfterWrite afterWrite;
+        DatePickerPlace place = DatePickerPlace::BelowField;
     };
     std::map<QChar, Target> targets_;
 };

@@ -1,5 +1,6 @@
 #include "core/forms/onscreen.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -62,6 +63,16 @@ void FitCaptionWidth(QWidget* caption) {
         label->setWordWrap(true);
         FitLabelHeight(label);
     }
+}
+
+void WidenForCaption(QWidget* window) {
+    // Title bars mostly set the caption in a bold face of the desktop's font;
+    // the icon and the three buttons beside it take about 140 pixels.
+    constexpr int kTitleBarDecoration = 140;
+    QFont bold = QGuiApplication::font();
+    bold.setBold(true);
+    const int needed = QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + kTitleBarDecoration;
+    if (window->width() < needed) window->resize(needed, window->height());
 }
 
 void FitLabelHeight(QLabel* label) {

@@ -200,7 +200,10 @@ TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker
             NextDayLabel->setText(c.ok && c.nextDay ? QStringLiteral("+1") : QString());
         });
     }
-    dateTargets_.Register(QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); });
+    // The field sits low in the dialog: the picker opens above it.
+    dateTargets_.Register(
+        QChar(kDateCode), ZDatumEdit, [this](bool filled) { AfterDatePicked(filled); },
+        DatePickerPlace::AboveField);
     session_.appointments.windows.pickerTargets.Connect(kPickerCode, kPickerCode, *this);
 }
 

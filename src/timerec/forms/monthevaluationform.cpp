@@ -151,7 +151,8 @@ void TZeitExternForm::AnzeigeBtnClick() {
         Label1->setText(QStringLiteral("%1    %2 Mitarbeiter").arg(PeriodText).arg(in.names.size()));
     StundenREdit->setPlainText(TableLines.join(u'\n'));
     SaveBtn->setEnabled(unit == EvaluationUnit::Decimal);
-    ProgressBar1->setValue(0);
+    // A full bar says the table is done; an empty one read as "not run".
+    ProgressBar1->setValue(ProgressBar1->maximum());
 }
 
 void TZeitExternForm::SaveBtnClick() {
@@ -267,10 +268,14 @@ void TZeitMonatForm::done(int result) {
 void TZeitMonatForm::AnzeigeBtnClick() {
     const QStringList keys = session_.employeeLists.allEmployees.Lines();
     ProgressBar1->setRange(0, std::max<int>(1, keys.size()));
+    ProgressBar1->setValue(0);
     const EvaluationUnit unit =
         DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
     const std::vector<EvaluationEmployee> staff =
-        EvaluateEmployees(session_, keys, session_.employeeLists.longNames, Clock::Now());
+        EvaluateEmployees(session_, keys, session_.employeeLists.longNames, Clock::Now(), [this](int done) {
+            ProgressBar1->setValue(done);
+            ProgressBar1->repaint();  // the accounts run on this thread
+        });
     const MonthEvaluation ev = BuildMonthEvaluation(staff, unit);
     EvaluationDisplayMode = unit;
     StundenREdit = ev.table;
@@ -286,7 +291,8 @@ void TZeitMonatForm::AnzeigeBtnClick() {
     const bool decimal = unit == EvaluationUnit::Decimal;
     SaveBtn->setEnabled(decimal);
     UeFolgemonatBtn->setEnabled(decimal);
-    ProgressBar1->setValue(0);
+    // Full, not reset: an empty bar beside a finished list read as "not run".
+    ProgressBar1->setValue(ProgressBar1->maximum());
     ExtZeitBtn->setEnabled(true);
 }
 

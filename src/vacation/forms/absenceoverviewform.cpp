@@ -58,7 +58,9 @@ std::array<OverviewPicture, 4> TUeJahrForm::Pictures(const OverviewLook& screenL
 }
 
 QString TUeJahrForm::PrintJobTitle() const {
-    return QString::asprintf("velorin_urlaub_%i", Chart().tables.year);
+    // Each kind its own name, so saving both printouts as files keeps both.
+    return QString::asprintf(shownKind == AbsenceYearKind::Sick ? "velorin_krank_%i" : "velorin_urlaub_%i",
+                             Chart().tables.year);
 }
 
 QString TUeJahrForm::PictureName(const QDateTime& taken) const {

@@ -11,6 +11,7 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/onscreen.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "session/session.h"
@@ -153,6 +154,7 @@ TUrlGenMaForm::TUrlGenMaForm(Session& session, QWidget* parent) : QDialog(parent
     layout->addWidget(ViewMaLBox);
     layout->addLayout(buttons);
     resize(300, 320);
+    WidenForCaption(this);
     connect(SpeichernBtn, &QPushButton::clicked, this, &TUrlGenMaForm::SpeichernBtnClick);
     connect(ViewMaLBox, &QListWidget::itemDoubleClicked, this, &TUrlGenMaForm::SpeichernBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
