@@ -122,7 +122,8 @@ class Firm {
         Clock::SetFixed(kNow);
         if (!done) return -1;
         int rewritten = 0;
-        for (auto [path, was] : snapshot().asKeyValueRange()) {
+        const auto after = snapshot();
+        for (auto [path, was] : after.asKeyValueRange()) {
             const auto old = before.value(path, {0, {}});
             if (old.first != was.first || old.second.tv_sec != was.second.tv_sec ||
                 old.second.tv_nsec != was.second.tv_nsec)
