@@ -2,12 +2,15 @@
 // program's windows, for a firm of 50 and of 300 employees over the same three
 // months: the time should grow with the employees (6 times the employees, at
 // most 7 times the time), and the larger run should keep several cores busy.
+// A second run over the same data should write again only what shows its time.
 // BM_WholeSiteFifteenMonths is the run of a whole period at 300 employees.
 #include <benchmark/benchmark.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QMap>
 #include <QTemporaryDir>
 #include <ctime>
 #include <memory>
@@ -100,6 +103,35 @@ class Firm {
         return run;
     }
 
+    // Files the run wrote again over the unchanged data of the run before, a
+    // minute later: a file left alone keeps its inode and its time.
+    int RewrittenByAnotherRun() {
+        const auto snapshot = [this] {
+            QMap<QString, std::pair<ino_t, timespec>> out;
+            QDirIterator files(site_.root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                struct stat info {};
+                if (::stat(QFile::encodeName(files.next()).constData(), &info) == 0)
+                    out.insert(files.filePath(), {info.st_ino, info.st_mtim});
+            }
+            return out;
+        };
+        const auto before = snapshot();
+        Clock::SetFixed(kNow.addSecs(60));
+        const bool done = Generate().files > 0;
+        Clock::SetFixed(kNow);
+        if (!done) return -1;
+        int rewritten = 0;
+        const auto after = snapshot();
+        for (auto [path, was] : after.asKeyValueRange()) {
+            const auto old = before.value(path, {0, {}});
+            if (old.first != was.first || old.second.tv_sec != was.second.tv_sec ||
+                old.second.tv_nsec != was.second.tv_nsec)
+                ++rewritten;
+        }
+        return rewritten;
+    }
+
   private:
     Session& session_;
     QTemporaryDir dir_;
@@ -109,6 +141,7 @@ class Firm {
 
 void BM_WebGrowth(benchmark::State& state, Session& session) {
     Firm::Run small, large;
+    int rewritten = 0;
     for (auto _ : state) {
         {
             Firm firm(session, 50, 1, 1);
@@ -116,8 +149,11 @@ void BM_WebGrowth(benchmark::State& state, Session& session) {
         }
         Firm firm(session, 300, 1, 1);
         large = firm.Generate();
+        rewritten = firm.RewrittenByAnotherRun();
     }
-    if (small.files == 0 || large.files == 0) state.SkipWithError("the run failed");
+    if (small.files == 0 || large.files == 0 || rewritten < 0) state.SkipWithError("the run failed");
+    // Goal: only the files that show the time of the run.
+    state.counters["web_rewritten_by_second_run_300"] = rewritten;
     state.counters["web_seconds_50"] = small.wall;
     state.counters["web_seconds_300"] = large.wall;
     state.counters["web_files_300"] = large.files;

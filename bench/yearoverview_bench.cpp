@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -123,12 +124,41 @@ void BM_ShowVacationYearOverview(benchmark::State& state, Session& session) {
     state.counters["month_reads_ms"] = reads * 1000.0 / double(state.iterations());
 }
 
+// The sick-leave overview of state.range(0) employees printed into a PDF file
+// at the printout's 600 dpi, from the accepted print dialog to the file's end.
+void BM_PrintSickOverview(benchmark::State& state, Session& session) {
+    Folder& f = Data(session);
+    const StringList all = session.employeeLists.shownEmployees;
+    session.employeeLists.shownEmployees = StringList(all.Lines().mid(0, int(state.range(0))));
+    TUeJahrForm form(session);
+    form.shownKind = AbsenceYearKind::Sick;
+    (void)ShowSeconds(form);
+    double printing = 0;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        form.SetUpPrinter(printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.dir.filePath(QStringLiteral("krank.pdf")));
+        QElapsedTimer timer;
+        timer.start();
+        form.PrintOverviewTo(printer);
+        printing += timer.nsecsElapsed() / 1e9;
+    }
+    session.employeeLists.shownEmployees = all;
+    state.counters["print_sick_seconds"] = printing / double(state.iterations());
+}
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_ShowVacationYearOverview", BM_ShowVacationYearOverview, session)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
+    RegisterOnSession("BM_PrintSickOverview", BM_PrintSickOverview, session)
+        ->Arg(10)
+        ->Arg(500)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
 }
 
 int main(int argc, char** argv) {

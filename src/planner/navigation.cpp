@@ -305,3 +305,21 @@ void StepMonthBack(PlannerLayer& session) {
 void StepMonthForward(PlannerLayer& session) {
     StepMonthForClicks(session, false);
 }
+
+ShownView CurrentShownView(const PlannerLayer& session) {
+    const ViewState& v = session.view;
+    return {v.shownYear, v.shownMonth, v.shownDay, v.viewMode, v.currentPage};
+}
+
+void ShowView(PlannerLayer& session, const ShownView& view) {
+    ShowMonthAt(session, view.year, view.month);
+    session.view.shownDay = std::clamp(view.day, 1, std::max(1, session.shownMonth.grid.DayCount));
+    if (view.mode == ViewMode::Day) {
+        ShowDayViewMode(session);
+    } else {
+        PaintMiniCalendar(session);
+        if (view.mode == ViewMode::Week) ShowWeekViewMode(session);
+    }
+    const int page = std::min(view.page, session.planner.view.PageCount);
+    if (page <= 1 || !GotoPage(session, QString::number(page))) ShowFirstPage(session);
+}

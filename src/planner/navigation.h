@@ -5,6 +5,8 @@
 // date, view and page state and repaints as its button does.
 #include <QString>
 
+#include "core/viewdate.h"
+
 struct PlannerLayer;
 
 // Ticker and hover memory that the view switches reset.
@@ -58,3 +60,30 @@ void ShowMonthAt(PlannerLayer& session, int year, int month);
 int WeekRowOfDay(PlannerLayer& session, int day);
 // The ticker reset of the view switches; clears the strip when it is shown.
 void ResetTickerLine(PlannerLayer& session);
+
+// What the user sees of the main view: the date, the view and the page.
+struct ShownView {
+    int year = 0, month = 0, day = 0;
+    ViewMode mode = ViewMode::Month;
+    int page = 1;
+    bool operator==(const ShownView&) const = default;
+};
+[[nodiscard]] ShownView CurrentShownView(const PlannerLayer& session);
+// Shows view as the step buttons would reach it (a page that is gone: the last one).
+void ShowView(PlannerLayer& session, const ShownView& view);
+
+// A run that steps the main view through other dates, views and pages for its
+// own ends puts back what the user had when it is over.
+class MainViewKept {
+  public:
+    explicit MainViewKept(PlannerLayer& session) : session_(session), saved_(CurrentShownView(session)) {}
+    ~MainViewKept() {
+        if (CurrentShownView(session_) != saved_) ShowView(session_, saved_);
+    }
+    MainViewKept(const MainViewKept&) = delete;
+    MainViewKept& operator=(const MainViewKept&) = delete;
+
+  private:
+    PlannerLayer& session_;
+    ShownView saved_;
+};

@@ -98,6 +98,14 @@ bool CopyWholeFile(const QString& source, const QString& target, DiskSync sync, 
     return WriteWholeFile(target, bytes, sync, error);
 }
 
+bool SameFileBytes(const QString& path, QByteArrayView bytes) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || file.size() != bytes.size() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray held = file.readAll();
+    return file.error() == QFileDevice::NoError && held == bytes;
+}
+
 bool EndsAsWholeZip(const QString& path) {
     // The end-of-central-directory record closes every zip file (without a comment).
     QFile file(path);

@@ -20,6 +20,10 @@ enum class DiskSync {
 // The same for a file only its owner may read (mode 0600, whatever it had).
 [[nodiscard]] bool WriteOwnerOnlyFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
+// True when path is a file that holds exactly bytes; a writer of output that
+// is made again and again leaves such a file alone, so its time stays.
+[[nodiscard]] bool SameFileBytes(const QString& path, QByteArrayView bytes);
+
 // Replaces target with a whole copy of source, as WriteWholeFile.
 [[nodiscard]] bool CopyWholeFile(const QString& source, const QString& target, DiskSync sync = DiskSync::Sync,
                                  QString* error = nullptr);

@@ -785,6 +785,8 @@ class OneNoticePerRun : public MessageWindowInFront {
 
 ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run,
                               const IntakeMarker& marker) {
+    // Each entry moves the planner to its day, as a click on the row would.
+    const MainViewKept userView(session);
     ImportCounts counts;
     const QString folder = OnlineEntryFolderPath(session);
     const QStringList names =

@@ -1,8 +1,10 @@
 #include "webpublish/sitegeneration.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -16,6 +18,7 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "platform/wholefile.h"
 #include "recurring/recurringslots.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
@@ -49,14 +52,55 @@ bool IsMonthFolderName(const QString& name) {
 int MonthOfFolderName(const QString& name) {
     return name.mid(4, 4).toInt() * 100 + name.mid(9, 2).toInt();
 }
-// Deletes a month folder without following a symbolic link out of it.
-void DeleteMonthFolder(const QFileInfo& info) {
-    if (info.isSymLink()) {
+// Deletes a file or folder without following a symbolic link out of it.
+void DeleteSiteEntry(const QFileInfo& info) {
+    if (info.isSymLink() || !info.isDir()) {
         QFile::remove(info.filePath());
         return;
     }
     QDir(info.filePath()).removeRecursively();
 }
+// A run makes its files afresh, as from an empty folder; the former files
+// wait in a hidden folder of the root (the upload skips names beginning with
+// "."). A file made again with the same bytes gets its former file back, so
+// its time stays and an upload of changes leaves it out; the rest goes.
+class FormerFiles {
+  public:
+    FormerFiles(const QString& root, const QString& name) : root_(root), aside_(root + u'/' + name) {
+        if (QFileInfo(aside_).isDir()) QDir(aside_).removeRecursively();
+        QFile::remove(aside_);
+        ready_ = QDir().mkdir(aside_);
+    }
+    ~FormerFiles() {
+        if (!ready_) return;
+        QDirIterator it(aside_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString former = it.next();
+            const QString made = root_ + former.mid(aside_.size());
+            if (it.fileInfo().isSymLink() || QFileInfo(made).isSymLink()) continue;
+            QFile file(made);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError && SameFileBytes(former, bytes))
+                (void)std::rename(QFile::encodeName(former).constData(), QFile::encodeName(made).constData());
+        }
+        QDir(aside_).removeRecursively();
+    }
+    FormerFiles(const FormerFiles&) = delete;
+    FormerFiles& operator=(const FormerFiles&) = delete;
+    // Takes an entry of the root out of the site; deleted when it cannot wait.
+    void Remove(const QFileInfo& entry) {
+        if (ready_ &&
+            QDir(root_).rename(entry.fileName(), aside_.mid(root_.size() + 1) + u'/' + entry.fileName()))
+            return;
+        DeleteSiteEntry(entry);
+    }
+
+  private:
+    QString root_, aside_;
+    bool ready_ = false;
+};
+
 QFileInfoList MonthFolders(const QString& root) {
     QFileInfoList out;
     for (const QFileInfo& info : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
@@ -224,8 +268,9 @@ SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteC
     SiteRunCounts counts;
     const int groups = GroupCount(session);
     const QDir root(site.root);
+    FormerFiles former(site.root, QStringLiteral(".vorher_seiten"));
     for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files))
-        QFile::remove(info.filePath());
+        former.Remove(info);
     const auto track = [&counts](bool written) {
         if (written)
             ++counts.files;
@@ -288,13 +333,15 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
                           const SiteContext& site) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
+    const MainViewKept userView(session);
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
     if (!QDir().mkpath(site.root)) {
         AppendWebLog(state, QStringLiteral("  Lokaler WEB-Ordner kann nicht erstellt werden"),
                      LogColour::Red);
         return SiteRun::NotPrepared;
     }
-    for (const QFileInfo& info : MonthFolders(site.root)) DeleteMonthFolder(info);
+    FormerFiles former(site.root, QStringLiteral(".vorher_monate"));
+    for (const QFileInfo& info : MonthFolders(site.root)) former.Remove(info);
     SiteRunCounts total;
     const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
@@ -323,7 +370,7 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
-        DeleteMonthFolder(info);
+        DeleteSiteEntry(info);
         run.deleted = true;
     }
     SiteRunCounts total;
@@ -481,6 +528,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
                            const SiteContext& site, const QString& button, bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
+    const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     if (changes)
         (void)RegenerateForChanges(session, state, site);

@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "office/officesession.h"
+#include "planner/navigation.h"
 #include "platform/clock.h"
 #include "webpublish/onlineintake.h"
 #include "webpublish/sftpweb.h"
@@ -351,6 +352,7 @@ SiteInformation RefreshSiteInformation(WebPublishLayer& session, const SiteConte
 UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     WebBusyScope guard(ctx.webBusy);
     if (!guard.Taken()) return UpdateRunOutcome::Busy;
+    const MainViewKept userView(ctx.session);
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
     if (PrepareLocalWebFolder(ctx.session, ctx.web.webSettings, ctx.siteIcon) != 1)

@@ -9,6 +9,7 @@
 #include "core/textcut.h"
 #include "website/onlineentry.h"
 #include "website/onlineentryphp.h"
+#include "website/picturequeue.h"
 #include "website/pinhash.h"
 
 namespace {
@@ -629,7 +630,7 @@ OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
         return result;
     }
     // Goes up with the site, so the rules hold before the first entry arrives.
-    if (!WriteFileWhole(in.webRoot + QLatin1Char('/') + kAccessFileName, kSiteAccessRules.toUtf8())) {
+    if (!WriteGeneratedFile(in.webRoot + QLatin1Char('/') + kAccessFileName, kSiteAccessRules.toUtf8())) {
         result.failedFile = kAccessFileName;
         return result;
     }

@@ -92,6 +92,7 @@ QByteArray EncodedPicture(const QImage& image, const char* format) {
 }
 
 bool WriteGeneratedFile(const QString& path, const QByteArray& bytes) {
+    if (SameFileBytes(path, bytes)) return true;
     return WriteWholeFile(path, bytes, DiskSync::NoSync);
 }
 

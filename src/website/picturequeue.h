@@ -47,7 +47,8 @@ class PictureQueue {
 // The picture as its file holds it ("JPEG", "PNG"); empty when it could not be encoded.
 [[nodiscard]] QByteArray EncodedPicture(const QImage& image, const char* format);
 // Writes a generated file whole, without waiting for the disk: the site is made
-// again from the data folder whenever needed.
+// again from the data folder whenever needed. A file that already holds these
+// bytes is left as it is, so an upload of changes does not send it again.
 [[nodiscard]] bool WriteGeneratedFile(const QString& path, const QByteArray& bytes);
 // EncodedPicture written with WriteGeneratedFile.
 [[nodiscard]] bool SavePicture(const QImage& image, const QString& path, const char* format);

@@ -8,6 +8,7 @@
 #include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/viewdate.h"
+#include "planner/navigation.h"
 #include "session/session.h"
 #include "support/testenv.h"
 
@@ -16,8 +17,9 @@ class MonthExportForm : public ProgramWindowsTest {};
 }  // namespace
 
 TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing) {
-    session().view.shownYear = 2024;
-    session().view.shownMonth = 3;
+    // The user's week of 14.03.2024; the steps show months from their first day.
+    const ShownView had{2024, 3, 14, ViewMode::Week, 1};
+    ShowView(session(), had);
     TTermAusForm form(session(), mainWindow->maWahlForm());
     const ScopedModalHook hook([&](QDialog& shown) {
         if (&shown != &form) return;  // a notice of the month view
@@ -28,5 +30,6 @@ TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing)
         shown.reject();
     });
     ShowModal(form);
-    EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202403);
+    EXPECT_EQ(CurrentShownView(session()), had);
+    EXPECT_EQ(session().shownMonth.grid.DayCount, 31);
 }

@@ -3,6 +3,7 @@
 // to render.
 #include "webpublish/sitegeneration.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -129,8 +130,7 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
         EXPECT_GT(QFileInfo(root + "/x2024__12_monat_" + group + ".html").size(), 100) << group;
     EXPECT_FALSE(QFile::exists(root + "/x2024__12_monat_e4.html"));
     EXPECT_TRUE(QFile::exists(root + "/x2024__11_monat_a.html"));
-    EXPECT_EQ(session().view.shownYear * 100 + session().view.shownMonth, 202412);
-    EXPECT_EQ(session().view.viewMode, ViewMode::Month);
+    EXPECT_EQ(CurrentShownView(session()), (ShownView{2024, 3, 1, ViewMode::Month, 1}));
     StringList db;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.WebDataFilePath, db), 1);
     EXPECT_EQ(db.Value("lastupdatelocal"), "12.03.2024  10:30:00");
@@ -154,6 +154,27 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     EXPECT_EQ(told.Texts(),
               QStringList{"Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]"});
     EXPECT_EQ(session().webPublish.webBusy, 0);
+}
+
+// The runs step the main view through every view of the period; afterwards
+// it shows the user's date, view and page again, its month computed anew.
+TEST_F(SiteGeneration, TheRunsPutBackTheDateViewAndPageTheUserHad) {
+    const ShownView cases[] = {
+        {2024, 2, 29, ViewMode::Day, 3}, {2024, 3, 14, ViewMode::Week, 2}, {2025, 1, 20, ViewMode::Month, 4}};
+    for (const ShownView& had : cases) {
+        SCOPED_TRACE(QString::asprintf("%i.%i.%i", had.day, had.month, had.year).toStdString());
+        ShowView(session(), had);
+        ASSERT_EQ(CurrentShownView(session()), had);
+        EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+        EXPECT_EQ(CurrentShownView(session()), had);
+        EXPECT_EQ(session().shownMonth.grid.DayCount, QDate(had.year, had.month, 1).daysInMonth());
+        Journal({"20241203Meier"});
+        rendered.clear();
+        EXPECT_EQ(RegenerateForChangesButton(session(), web(), session().webPublish.webBusy, Site()),
+                  SiteRun::Done);
+        EXPECT_TRUE(rendered.contains("d_20241203_p1"));
+        EXPECT_EQ(CurrentShownView(session()), had);
+    }
 }
 
 TEST_F(SiteGeneration, DecemberOfTheLastCalendarYearIsComplete) {

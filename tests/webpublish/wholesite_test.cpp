@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -24,6 +25,7 @@
 #include "support/testtime.h"
 #include "support/tidycheck.h"
 #include "webpublish/forms/webwindowform.h"
+#include "webpublish/onlinepins.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
@@ -63,6 +65,25 @@ class WholeSite : public ProgramWindowsTest {
         root = LocalWebRoot(w);
     }
     WebUploadState& web() { return session().webPublish.webUpload; }
+    // The web account of the web window on a pyftpdlib server serving folder.
+    void UseFtpServer(PeerProcess& ftp, const QTemporaryDir& folder) {
+        ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {folder.path()}))
+            << ftp.error().toStdString();
+        WebSettingsState& w = session().webPublish.webSettings;
+        w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
+        w.ftpUser = QStringLiteral("planer");
+        SetWebPassword(w, QStringLiteral("Geheim9"));
+        session().office.transferBounds.connectSeconds = 3;
+        session().office.transferBounds.stallSeconds = 5;
+    }
+    // Clicks an enabled button of the web window and waits for its uploads.
+    void Press(QPushButton* button) {
+        web().log.clear();
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        button->click();
+        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
+        EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
+    }
     QStringList Pages() const {
         QStringList out;
         QDirIterator it(root, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
@@ -150,14 +171,7 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
 TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     QTemporaryDir server;
     PeerProcess ftp;
-    ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {server.path()}))
-        << ftp.error().toStdString();
-    WebSettingsState& w = session().webPublish.webSettings;
-    w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
-    w.ftpUser = QStringLiteral("planer");
-    SetWebPassword(w, QStringLiteral("Geheim9"));
-    session().office.transferBounds.connectSeconds = 3;
-    session().office.transferBounds.stallSeconds = 5;
+    UseFtpServer(ftp, server);
     MessageRecorder answers;  // "Ja" to every question, in place of the program's message window
     TWebAnsichtForm form(session(), nullptr);
     const auto logHas = [this](const QString& text) {
@@ -165,13 +179,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
             if (line.text.contains(text)) return true;
         return false;
     };
-    const auto press = [&](QPushButton* button) {
-        web().log.clear();
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        button->click();
-        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
-        EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
-    };
+    const auto press = [this](QPushButton* button) { Press(button); };
     const QString remote = server.path() + "/rararidova/";
 
     press(form.AllesErstellenBtn);
@@ -227,4 +235,82 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     press(form.RemoteOrdnerErmittelnBtn);
     press(form.AlleRemOrdnerLoeschenBtn);
     EXPECT_FALSE(QFileInfo::exists(remote + "dir_2024_03"));
+}
+
+namespace {
+// Every file below folder (hidden ones too) by its path there, with its bytes.
+QMap<QString, QByteArray> FilesBelow(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly)) out.insert(it.filePath().mid(folder.size() + 1), file.readAll());
+    }
+    return out;
+}
+// Sets the time of every file below folder to when.
+void SetFileTimes(const QString& folder, const QDateTime& when) {
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(when, QFileDevice::FileModificationTime))
+            << it.filePath().toStdString();
+    }
+}
+// The files below folder written after when.
+QStringList WrittenAfter(const QString& folder, const QDateTime& when) {
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (QFileInfo(it.next()).lastModified() > when) out << it.filePath().mid(folder.size() + 1);
+    out.sort();
+    return out;
+}
+}  // namespace
+
+// A second run over the same data writes nothing again, so that the upload of
+// changes sends what a changed PIN really changed and nothing more.
+TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
+    WriteDataFile("dvmawebid.vld", {"Meier=1234", "Schulz=9876"});
+    QTemporaryDir server;
+    PeerProcess ftp;
+    UseFtpServer(ftp, server);
+    MessageRecorder answers;  // "Ja" to every question, in place of the program's message window
+    TWebAnsichtForm form(session(), nullptr);
+    const QString remote = server.path() + "/rararidova";
+
+    Press(form.AllesErstellenBtn);
+    Press(form.RemoteVerbindungTestenBtn);
+    // Made and sent an hour ago: whatever is written again shows a later time.
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    SetFileTimes(root, earlier);
+    Press(form.AllesUploadBtn);
+    SetFileTimes(remote, earlier);
+    const QMap<QString, QByteArray> before = FilesBelow(root);
+    ASSERT_GT(before.size(), 40);
+    ASSERT_TRUE(before.contains("termin_pins.php"));
+
+    PinEditor pins;
+    ASSERT_EQ(LoadPinEditor(session(), pins), PinEditorLoad::Loaded);
+    ChoosePinEmployee(pins, "Meier", false, QString());
+    StorePin(pins, true, "4711");
+    ASSERT_EQ(SavePins(session(), pins, root), PinSave::Saved);
+    Press(form.AllesErstellenBtn);
+
+    const QMap<QString, QByteArray> after = FilesBelow(root);
+    QStringList changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value()) changed << it.key();
+    EXPECT_EQ(after.keys(), before.keys()) << "the same files, none left aside";
+    EXPECT_TRUE(changed.contains("termin_pins.php"));
+    EXPECT_LE(changed.size(), 2) << changed.join(' ').toStdString();
+    EXPECT_EQ(WrittenAfter(root, earlier.addSecs(60)), changed);
+
+    Press(form.NeuUploadBtn);
+    EXPECT_EQ(WrittenAfter(remote, earlier.addSecs(60)), changed);
+    const QMap<QString, QByteArray> sent = FilesBelow(remote);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (it.key() != "termin_sperren.php")  // the server keeps its own
+            EXPECT_EQ(sent.value(it.key()), it.value()) << it.key().toStdString();
 }

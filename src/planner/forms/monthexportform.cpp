@@ -104,16 +104,14 @@ TTermAusForm::TTermAusForm(Session& session, TMaWahlForm* employeeChoice, QWidge
 
 void TTermAusForm::showEvent(QShowEvent* event) {
     ShowInRed(ErrLabel);
-    savedYear_ = session_.view.shownYear;
-    savedMonth_ = session_.view.shownMonth;
+    userView_.emplace(session_);
     ClearResult();
     ShowMonth();
     QDialog::showEvent(event);
 }
 
 void TTermAusForm::done(int result) {
-    if (savedYear_ && (session_.view.shownYear != savedYear_ || session_.view.shownMonth != savedMonth_))
-        ShowMonthAt(session_, savedYear_, savedMonth_);
+    userView_.reset();
     QDialog::done(result);
 }
 

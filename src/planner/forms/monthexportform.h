@@ -1,6 +1,9 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <optional>
+
+#include "planner/navigation.h"
 
 struct Session;
 struct PlannerLayer;
@@ -15,7 +18,7 @@ class TMaWahlForm;
 
 // "  Termine in Dateien auslesen": one month's appointments as text lines,
 // saved as a text file or a workbook. The main window's month follows the
-// dialog's steps and comes back on closing.
+// dialog's steps; its date, view and page come back on closing.
 class TTermAusForm : public QDialog {
     Q_OBJECT
     Session& session_;  // the session the window works on
@@ -48,5 +51,5 @@ class TTermAusForm : public QDialog {
 
     TMaWahlForm* employeeChoice_;
     QStringList lines_;
-    int savedYear_ = 0, savedMonth_ = 0;
+    std::optional<MainViewKept> userView_;  // while the window is shown
 };

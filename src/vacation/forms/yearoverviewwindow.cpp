@@ -1,5 +1,6 @@
 #include "vacation/forms/yearoverviewwindow.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSize>
@@ -12,6 +13,8 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <chrono>
+#include <future>
 
 #include "core/busycursor.h"
 #include "core/foldersettings.h"
@@ -276,10 +279,21 @@ void YearOverviewWindow::PrintOverview() {
 }
 
 void YearOverviewWindow::PrintOverviewTo(QPrinter& printer) {
-    QPainter painter;
-    if (!painter.begin(&printer)) return;
-    DrawYearChart(painter, YearChartOutput::Printout, Chart(), Clock::Now());
-    painter.end();
+    // The page goes to the printer on a worker (a painter may draw on a printer
+    // in any thread): the windows keep painting, so the print dialog goes at
+    // once, and the hourglass shows the work until the printer has the page.
+    const YearAppointmentsOverview chart = Chart();
+    const QDateTime taken = Clock::Now();
+    ShowBusyCursor(true);
+    std::future<void> printed = std::async(std::launch::async, [&printer, &chart, &taken] {
+        QPainter painter;
+        if (!painter.begin(&printer)) return;
+        DrawYearChart(painter, YearChartOutput::Printout, chart, taken);
+        painter.end();
+    });
+    while (printed.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ShowBusyCursor(false);
 }
 
 void YearOverviewWindow::JpgDateiBtnClick() {

@@ -241,9 +241,7 @@ QPoint TWebMailProtoForm::DayCellTopLeft(int day) const {
 
 void TWebMailProtoForm::showEvent(QShowEvent* event) {
     ViewState& v = session_.view;
-    SavedShownDay = v.shownDay;
-    SavedShownMonth = v.shownMonth;
-    SavedShownYear = v.shownYear;
+    SavedShownView = CurrentShownView(session_);
     DatumLabel->setText(QString::asprintf("%2.2i.%2.2i.%4.4i", SelectedDay, SelectedMonth, SelectedYear));
     v.shownDay = SelectedDay;
     v.shownMonth = SelectedMonth;
@@ -266,14 +264,8 @@ void TWebMailProtoForm::showEvent(QShowEvent* event) {
 }
 
 void TWebMailProtoForm::done(int result) {
-    ViewState& v = session_.view;
-    v.shownDay = SavedShownDay;
-    v.shownMonth = SavedShownMonth;
-    v.shownYear = SavedShownYear;
-    // The planner catches up with whatever the manual applications changed.
-    PaintMiniCalendar(session_);
-    session_.poll.monthFileSeenTime = QStringLiteral("0");
-    ShowMonthViewMode(session_);
+    // Shown again as the user had it, with whatever the manual applications changed.
+    ShowView(session_, SavedShownView);
     ClearEntryEditor();
     QDialog::done(result);
 }

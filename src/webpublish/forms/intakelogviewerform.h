@@ -6,6 +6,7 @@
 #include "appointments/datepicker.h"
 #include "appointments/timerangepicker.h"
 #include "core/forms/datepickertargets.h"
+#include "planner/navigation.h"
 #include "webpublish/intakelog.h"
 
 struct Session;
@@ -40,8 +41,8 @@ class TWebMailProtoForm : public QDialog, public IntakeLogWindow, public TimePic
 
     // The day whose log is shown; SelectedDay 99 = no day chosen.
     int SelectedDay = 99, SelectedMonth = 1, SelectedYear = 2000;
-    // The planner's shown date at opening, given back at closing.
-    int SavedShownDay = 0, SavedShownMonth = 0, SavedShownYear = 0;
+    // The planner's date, view and page at opening, given back at closing.
+    ShownView SavedShownView;
     QStringList LogLines;
     // The entry being edited: its T0 line's text, as the log held it when clicked.
     std::optional<LoggedEntry> Entry;
