@@ -677,16 +677,15 @@ namespace {
 const QString kIntakeMarkerName = QStringLiteral("~online-termine");
 
 void RenewMarkerTime(const QString& path) {
-    QFile f(path);
-    if (f.open(QIODevice::Append)) (void)f.setFileTime(Clock::Now(), QFileDevice::FileModificationTime);
+    RenewLockFileTime(path);
 }
 
 // The day locks a dead intake left: taken out under the list's mutex.
 void ReleaseDeadIntakeDayLocks(WebPublishLayer& session) {
     if (session.folderSettings.cloudMode) return;
     const DataFolderCatalogue& cat = session.catalogue;
-    if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld,
-                          DayLockTexts().mutexFailed))
+    if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld, DayLockTexts().mutexFailed,
+                          DayLockTexts().mutexBusy))
         return;
     const MarkerFileGuard guard(cat.DayLocksLockPath);
     StringList lines;

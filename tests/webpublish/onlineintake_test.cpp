@@ -87,6 +87,13 @@ class OnlineIntake : public EditorTest {
         WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
     }
     ImportCounts Import() { return ImportOnlineEntryFiles(session(), web(), run); }
+    // Time passes on the folder's clock: every lock there grows older.
+    void AgeLocks(qint64 seconds) {
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
+        for (const QString& name :
+             QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden))
+            SetModified(name, then);
+    }
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList LogTexts() {
         QStringList out;
@@ -329,7 +336,8 @@ TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLaterAndADeadOnesIsT
         WriteDataFile(QStringLiteral("~online-termine"), {});
         QFile f(marker);
         ASSERT_TRUE(f.open(QIODevice::Append));
-        ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                  QFileDevice::FileModificationTime));
     };
     // Renewed 29 minutes ago: a live intake elsewhere.
     markerWritten(29 * 60);
@@ -344,14 +352,38 @@ TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLaterAndADeadOnesIsT
     web().log.clear();
     EXPECT_EQ(Import().stored, 1);
     EXPECT_EQ(LogTexts()
-                  .filter(QRegularExpression("^  Die Sperre eines abgebrochenen Abrufs vom 12\\.03\\.2024 "
-                                             "\\d\\d:\\d\\d:\\d\\d wurde übernommen$"))
+                  .filter(QRegularExpression(
+                      "^  Die Sperre eines abgebrochenen Abrufs vom \\d\\d\\.\\d\\d\\.\\d{4} "
+                      "\\d\\d:\\d\\d:\\d\\d wurde übernommen$"))
                   .size(),
               1)
         << LogTexts().join('\n').toStdString();
     EXPECT_EQ(Lines("lockterm.vld").Lines(), QStringList{"20240316CD=xxx"});
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
     EXPECT_EQ(Import().found, 0);
+}
+
+// A workstation whose clock runs half an hour fast (a second process on the
+// program's clock seam) never takes a live intake's marker: its age is told
+// by the folder's clock. Nor does one that runs slow.
+TEST_F(OnlineIntake, AWorkstationWithAWrongClockLeavesALiveIntakeAlone) {
+    Month({});
+    Pending(kName, Entry());
+    WriteDataFile(QStringLiteral("~online-termine"), {});  // renewed just now elsewhere
+    for (const qint64 offset : {31 * 60, -31 * 60}) {
+        const pid_t other = RunInChild([&] {
+            Clock::SetFixed(QDateTime::currentDateTime().addSecs(offset));
+            const bool leftAlone =
+                Import().found == 0 && LogTexts().contains(
+                                           "  Online-Termine werden gerade an einem anderen "
+                                           "Arbeitsplatz übernommen");
+            return leftAlone ? 0 : 1;
+        });
+        EXPECT_EQ(ExitCodeOf(other), 0) << offset;
+        EXPECT_TRUE(QFile::exists(DataPath("~online-termine")));
+    }
+    QFile::remove(DataPath("~online-termine"));
+    EXPECT_EQ(DayValue(), "");
 }
 
 // A month lock left behind refuses every entry of the month: one message box
@@ -569,7 +601,7 @@ TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
         EXPECT_EQ(ExitCodeOf(child), -1);
         EXPECT_TRUE(seen);
         EXPECT_TRUE(QFile::exists(DataPath("~online-termine")));
-        Clock::Advance(31 * 60 * 1000);
+        AgeLocks(31 * 60);
     };
     // The first file fetched, its server copy not yet deleted.
     killWhen([&] {
