@@ -624,6 +624,114 @@ TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
     EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
 }
 
+namespace {
+
+// An intake killed inside a save: the month saved with the first entry, the
+// history not yet (its lock held here), the log block not yet written.
+class KilledIntake : public OnlineIntake {
+  protected:
+    static constexpr int kFiles = 4;
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        Month({});
+        for (int i = 0; i < kFiles; ++i) {
+            Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
+                    Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
+                           {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
+                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}}));
+            expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
+        }
+        Clock::SetInstantWaits(false);
+        WriteDataFile(QStringLiteral("~gv202403.vld"), {});
+        const pid_t child = RunInChild([&] {
+            (void)Import();
+            return 0;
+        });
+        bool saved = false;
+        for (int i = 0; i < TestWait(12000) / 20 && !(saved = ReadRaw("dv202403.vld").contains("Besuch 0"));
+             ++i)
+            usleep(20000);
+        kill(child, SIGKILL);
+        EXPECT_EQ(ExitCodeOf(child), -1);
+        EXPECT_TRUE(saved);
+        QFile::remove(DataPath("~gv202403.vld"));
+        Clock::SetInstantWaits(true);
+        EXPECT_EQ(QDir(dataFolder).entryList({"~*"}, QDir::Files | QDir::Hidden),
+                  QStringList({"~dv202403.vld", "~online-termine", "~webprotokoll_20240312.vld"}));
+        EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
+    }
+    // Every entry once in the plan, each with one block in the log and one
+    // line in the history.
+    void ExpectEveryEntryOnceWithItsLines() {
+        EXPECT_EQ(DayValue(), expected);
+        const QStringList outcomes = Outcomes();
+        EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles)
+            << outcomes.join('\n').toStdString();
+        EXPECT_EQ(outcomes.filter("# Termin wurde in Datenbank eingetragen").size(), kFiles - 1);
+        EXPECT_EQ(outcomes.filter("! Termin war in VELORIN-Datenbank bereits vorhanden").size(), 1);
+        EXPECT_EQ(outcomes.filter("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen").size(), 1);
+        const QStringList history = Lines("gv202403.vld").Lines();
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(history
+                          .filter(QRegularExpression(
+                              QStringLiteral("^200000#.*#WE#AB#15\\.03\\.24#.*#Besuch %1#$").arg(i)))
+                          .size(),
+                      1)
+                << i << "\n"
+                << history.join('\n').toStdString();
+        EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
+        EXPECT_TRUE(QDir(dataFolder + "online-termine").entryList({"otermin_*.vld"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
+        // A further run finds nothing to do and writes no line twice.
+        EXPECT_EQ(Import().found, 0);
+        EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
+    }
+    QString expected;
+};
+
+}  // namespace
+
+// "Dateisperren aufheben" clears every lock the dead run left; the next run
+// applies the waiting entries and writes the missing history line.
+TEST_F(KilledIntake, AfterTheReleaseTheNextRunAppliesEveryEntryOnce) {
+    EXPECT_GT(ResetAllLocks(session()), 0);
+    EXPECT_EQ(QDir(dataFolder).entryList({"~*", "*.~*"}, QDir::Files | QDir::Hidden), QStringList());
+    ExpectEveryEntryOnceWithItsLines();
+}
+
+// Without the release, a run half an hour later (on the folder's clock)
+// takes the dead run's marker over and with it the locks it left, each
+// with a line in the action log; a young lock of another workstation stays.
+TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
+    WriteDataFile(QStringLiteral("~lockterm.vld"), {});
+    AgeLocks(31 * 60);
+    web().log.clear();
+    (void)Import();
+    const QStringList taken = LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben");
+    EXPECT_EQ(taken,
+              QStringList({"  Die Sperrdatei '~dv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
+                           "  Die Sperrdatei '~lockterm.vld' des abgebrochenen Abrufs wurde aufgehoben",
+                           "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
+                           "aufgehoben"}))
+        << LogTexts().join('\n').toStdString();
+    ExpectEveryEntryOnceWithItsLines();
+}
+
+// A log lock held by another workstation's viewer: no entry goes into the
+// plan without its block; they wait for the next run.
+TEST_F(OnlineIntake, AnEntryWhoseLogCannotBeWrittenWaits) {
+    Month({});
+    Pending(kName, Entry());
+    WriteDataFile(QStringLiteral("~webprotokoll_20240312.vld"), {});
+    EXPECT_EQ(Import().stored, 0);
+    QFile::remove(DataPath("~webprotokoll_20240312.vld"));
+    EXPECT_EQ(DayValue(), "");
+    EXPECT_TRUE(QFile::exists(dataFolder + "online-termine/" + kName));
+    EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+    EXPECT_EQ(Outcomes().filter("# Termin wurde in Datenbank eingetragen").size(), 1);
+}
+
 // The viewer reads a block the intake wrote: every T line of it gives the
 // same entry, and the manual line goes right above the block's separator.
 TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
