@@ -636,9 +636,12 @@ class KilledIntake : public OnlineIntake {
         Month({});
         for (int i = 0; i < kFiles; ++i) {
             Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
+                    // No extended description: the month file is the whole save.
                     Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
                            {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
-                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}}));
+                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)},
+                           {"VelWebTerminErwBeschreibung", "<weg>"},
+                           {"VelWebTerminErwBeschreibung2", "<weg>"}}));
             expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
         }
         Clock::SetInstantWaits(false);
