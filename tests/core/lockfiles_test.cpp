@@ -422,8 +422,8 @@ TEST_F(LockFileTest, ClocksThatRunFastOrSlowJudgeLocksOnTheFoldersClock) {
     ASSERT_TRUE(QFileInfo::exists(faketime)) << "Debian package faketime";
     const auto probe = [&](const char* offset, const char* command, const QString& name) {
         QProcess p;
-        p.start(faketime, {QString::fromLatin1(offset), QStringLiteral(VELORIN_LOCK_PROBE),
-                           QString::fromLatin1(command), DataPath(name)});
+        p.start(faketime, {QStringLiteral("-f"), QString::fromLatin1(offset),
+                           QStringLiteral(VELORIN_LOCK_PROBE), QString::fromLatin1(command), DataPath(name)});
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return p.readAllStandardOutput().trimmed();
@@ -431,7 +431,8 @@ TEST_F(LockFileTest, ClocksThatRunFastOrSlowJudgeLocksOnTheFoldersClock) {
     // The probe's clock really is off.
     {
         QProcess date;
-        date.start(faketime, {QStringLiteral("+31m"), QStringLiteral("date"), QStringLiteral("+%s")});
+        date.start(faketime, {QStringLiteral("-f"), QStringLiteral("+31m"), QStringLiteral("date"),
+                              QStringLiteral("+%s")});
         ASSERT_TRUE(date.waitForFinished(30000));
         EXPECT_NEAR(date.readAllStandardOutput().trimmed().toLongLong() - QDateTime::currentSecsSinceEpoch(),
                     31 * 60, 5);
