@@ -699,6 +699,7 @@ class KilledIntake : public OnlineIntake {
 TEST_F(KilledIntake, AfterTheReleaseTheNextRunAppliesEveryEntryOnce) {
     EXPECT_GT(ResetAllLocks(session()), 0);
     EXPECT_EQ(QDir(dataFolder).entryList({"~*", "*.~*"}, QDir::Files | QDir::Hidden), QStringList());
+    (void)Import();
     ExpectEveryEntryOnceWithItsLines();
 }
 
@@ -847,7 +848,8 @@ TEST_F(OnlineIntake, ABlockTheDayLogDoesNotTakeGoesToTheWebLog) {
     fields.Add("VelWebDateiName=" + kName);
     const QString lockName = QStringLiteral("~webprotokoll_20240312.vld");
     WriteDataFile(lockName, {});
-    EXPECT_EQ(ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run), ApplyOutcome::Refused);
+    // Unlogged, the entry waits for the next run.
+    EXPECT_EQ(ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run), ApplyOutcome::TryAgain);
     QFile::remove(DataPath(lockName));
     EXPECT_EQ(ReadRaw(kLog), before);
     const QStringList log = LogTexts();
