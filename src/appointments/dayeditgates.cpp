@@ -69,7 +69,10 @@ const LockListTexts kDayLockTexts{
         "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. "
         "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
         "wieder freigegeben werden."),
-    QStringLiteral("~TerminLockdatei kann nicht angelegt werden !")};
+    QStringLiteral("~TerminLockdatei kann nicht angelegt werden !"),
+    QStringLiteral(
+        "Die Terminsperren werden gerade an einem anderen Arbeitsplatz geändert. Bitte versuchen Sie "
+        "es gleich noch einmal.")};
 
 void ShowOneTimeEditor(AppointmentsLayer& session) {
     DayStoreState& t = session.appointments.dayStore;

@@ -159,16 +159,17 @@ class MonthLock {
 }  // namespace
 
 QString HeldMonthLockText(const QString& lockPath) {
-    if (IsStaleLockFile(lockPath))
-        return QStringLiteral(
+    return HeldLockText(
+        lockPath,
+        QStringLiteral(
             "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
             "System-Administrator.\n\n"
             "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
             "wieder "
-            "freigegeben werden.");
-    return QStringLiteral(
-        "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
-        "einmal.");
+            "freigegeben werden."),
+        QStringLiteral(
+            "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es "
+            "gleich noch einmal."));
 }
 
 namespace {

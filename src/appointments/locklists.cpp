@@ -10,7 +10,7 @@
 namespace {
 
 bool TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
-    return TakeMarkerOrTell(mutexPath, 2, true, texts.mutexHeld, texts.mutexFailed);
+    return TakeMarkerOrTell(mutexPath, 2, true, texts.mutexHeld, texts.mutexFailed, texts.mutexBusy);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 struct AppointmentsLayer;
 
 struct LockListTexts {
-    QString mutexHeld;    // the mutex stayed for two tests one second apart
+    QString mutexHeld;    // the mutex stayed for two tests one second apart and is stale
     QString mutexFailed;  // the mutex could not be created
+    QString mutexBusy;    // the mutex stayed, held by another workstation's change
 };
 
 enum class LockListEntry { Entered, AlreadyListed, Failed };

@@ -37,11 +37,11 @@ MarkerFileGuard::~MarkerFileGuard() {
     DeleteMarkerFile(path_);
 }
 
-bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
-                      const QString& failedText) {
+bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
+                      const QString& failedText, const QString& busyText) {
     const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
     if (lock == MarkerFile::Created) return true;
-    ShowMessageDialog(lock == MarkerFile::Held ? heldText : failedText);
+    ShowMessageDialog(lock == MarkerFile::Held ? HeldLockText(path, staleText, busyText) : failedText);
     return false;
 }
 

@@ -45,9 +45,11 @@ class MarkerFileGuard {
     QString path_;
 };
 
-// Takes a marker with tests 1 s apart; false after telling the user why not.
-bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& heldText,
-                      const QString& failedText);
+// Takes a marker with tests 1 s apart; false after telling the user why not:
+// staleText for a marker left long ago, busyText for one another workstation
+// holds at the moment (HeldLockText), failedText when it cannot be created.
+bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
+                      const QString& failedText, const QString& busyText);
 // Creates path empty when it is missing; false after telling the user that it could not be.
 bool EnsureFileExists(const QString& path, const QString& failedText);
 

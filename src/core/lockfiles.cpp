@@ -1,6 +1,7 @@
 #include "core/lockfiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,7 +15,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
-#include "platform/clock.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -25,6 +26,10 @@ const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 // stopped.
 constexpr int kMonthLockStaleSeconds = 60;
 constexpr int kIntakeMarkerStaleSeconds = 30 * 60;
+
+// Written to read the folder's clock. A dot name: neither a lock that the
+// release clears nor a ".vld" file that backups copy.
+const QString kShareClockName = QStringLiteral(".velorin-uhr");
 
 constexpr LockFileKind kLockFiles[] = {
     {"~dvma3.vld"},
@@ -43,11 +48,12 @@ constexpr LockFileKind kLockFiles[] = {
     {"~dvzftag.vld"},  // extra free days of every year
     {"~dvanwe.vld"},
     {"~dvchange.vld"},
-    {"~lockterm.vld"},   // the day locks' list
-    {"~wlockterm.vld"},  // the recurring editors' list
-    {"~dvwtermin.vld"},
+    {"~lockterm.vld", LockAging::Seconds, kMonthLockStaleSeconds},   // the day locks' list
+    {"~wlockterm.vld", LockAging::Seconds, kMonthLockStaleSeconds},  // the recurring editors' list
+    {"~dvwtermin.vld", LockAging::Seconds, kMonthLockStaleSeconds},
     {"~dv[0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kMonthLockStaleSeconds},
-    {"~gv[0-9][0-9][0-9][0-9][0-9][0-9].vld"},  // change history of a month
+    {"~gv[0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
+     kMonthLockStaleSeconds},  // change history of a month
     {"~dvthinw.vld"},
     {"~dvtproto.vld"},
     {"~lt*.vld"},  // calendar exchange change log of an employee
@@ -59,13 +65,17 @@ constexpr LockFileKind kLockFiles[] = {
     {"~dvwebdb.vld"},
     {"~zureride.vld"},
     {"~dvmawebid.vld"},
-    {"~webprotokoll_[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].vld"},
+    {"~webprotokoll_[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
+     kMonthLockStaleSeconds},
     {"~online-termine", LockAging::Seconds, kIntakeMarkerStaleSeconds},
     // Names the folder's earlier program versions used.
     {"~dveigfilter.vld"},
     {"~dvurlaub.vld"},
     // The restore locks every data file it replaces by its own name.
     {"~*.vld"},
+    // The whole-file writer's temporary files ("<file>.~<hex>"), left by a
+    // writer that was stopped before its rename.
+    {"*.~[0-9a-f]*", LockAging::Seconds, kWholeFileTemporaryStaleSeconds},
 };
 
 const std::vector<QRegularExpression>& LockPatterns() {
@@ -108,25 +118,64 @@ const LockFileKind* LockFileKindOf(const QString& lockName) {
     return nullptr;
 }
 
+namespace {
+
+// A file's modification time; invalid when it cannot be read.
+QDateTime ModifiedAt(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+// Age 0 stands for young: a time ahead of the folder's clock, or one before
+// any lock of this program could have been written, was set by a wrong clock.
+qint64 AgeOnShare(const QDateTime& written, const QDateTime& now) {
+    static const QDateTime earliest(QDate(2000, 1, 1), QTime(0, 0));
+    if (!now.isValid() || written < earliest || written > now) return 0;
+    return written.secsTo(now);
+}
+
+}  // namespace
+
+QDateTime ShareNow(const QString& folder) {
+    // The lock's time and this one are read by the same call, so that both
+    // come from one source.
+    const QByteArray name = QFile::encodeName(QDir(folder).filePath(kShareClockName));
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return {};
+    const bool written = ::write(fd, "t", 1) == 1;
+    if (::close(fd) != 0 || !written) return {};
+    return ModifiedAt(name);
+}
+
 qint64 LockFileAgeSeconds(const QString& path) {
-    const QDateTime written = QFileInfo(path).lastModified();
+    const QDateTime written = ModifiedAt(QFile::encodeName(path));
     if (!written.isValid()) return -1;
-    return written.secsTo(Clock::Now());
+    return AgeOnShare(written, ShareNow(QFileInfo(path).absolutePath()));
 }
 
 bool IsStaleLockFile(const QString& path) {
     const LockFileKind* kind = LockFileKindOf(QFileInfo(path).fileName());
-    const QDateTime written = QFileInfo(path).lastModified();
-    if (!kind || !written.isValid()) return false;
-    switch (kind->aging) {
-        case LockAging::Never:
-            return false;
-        case LockAging::EarlierDay:
-            return written.toLocalTime().date() < Clock::Today();
-        case LockAging::Seconds:
-            return written.secsTo(Clock::Now()) > kind->staleAfterSeconds;
-    }
-    return false;
+    const QDateTime written = ModifiedAt(QFile::encodeName(path));
+    if (!kind || kind->aging == LockAging::Never || !written.isValid()) return false;
+    const QDateTime now = ShareNow(QFileInfo(path).absolutePath());
+    const qint64 age = AgeOnShare(written, now);
+    if (kind->aging == LockAging::EarlierDay)
+        return age > 0 && written.toLocalTime().date() < now.toLocalTime().date();
+    return age > kind->staleAfterSeconds;
+}
+
+void RenewLockFileTime(const QString& path) {
+    // Truncating the empty file lets the file system stamp it with its own
+    // time; a time this workstation gives (a touch) would be its own clock's.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::ftruncate(fd, 0);
+    ::close(fd);
+}
+
+QString HeldLockText(const QString& lockPath, const QString& staleAdvice, const QString& tryAgain) {
+    return IsStaleLockFile(lockPath) ? staleAdvice : tryAgain;
 }
 
 MarkerFile CreateMarkerFile(const QString& path) {
@@ -173,11 +222,14 @@ void ReleaseLockFile(CoreSession& session, const QString& lockName) {
 
 int ResetAllLocks(CoreSession& session) {
     int count = 0;
-    const QDir folder(session.dataFolder.path);
-    const QStringList names =
-        folder.entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : names)
-        if (LockFileKindOf(name) && RemoveOrReport(folder.filePath(name))) ++count;
+    // The writer's temporary files also lie beside the fetched online entries.
+    for (const QString& path : {session.dataFolder.path, OnlineEntryFolderPath(session)}) {
+        const QDir folder(path);
+        const QStringList names = folder.entryList({QStringLiteral("~*"), QStringLiteral("*.~*")},
+                                                   QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& name : names)
+            if (LockFileKindOf(name) && RemoveOrReport(folder.filePath(name))) ++count;
+    }
     if (EmptyLockList(session, session.catalogue.DayLocksFilePath)) count += 100;
     if (EmptyLockList(session, session.catalogue.RecurringEditLocksPath)) count += 100;
 

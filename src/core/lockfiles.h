@@ -1,6 +1,7 @@
 #pragma once
 // Lock files in the data folder: an empty file "~<name>" marks its file as
 // being written. Created exclusively, so two workstations never both hold one.
+#include <QDateTime>
 #include <QString>
 #include <span>
 
@@ -26,11 +27,23 @@ struct LockFileKind {
 std::span<const LockFileKind> LockFileTable();
 // The table's entry for a lock's file name; nullptr when no entry matches.
 const LockFileKind* LockFileKindOf(const QString& lockName);
-// Seconds since the file at path was last written, by the program's clock;
-// -1 when it does not exist.
+// "Now" on the data folder's clock: the time the file system gives a small
+// file this workstation writes into folder at once. Lock files get their
+// times from the same clock, whatever a workstation's own clock says.
+// Invalid when the folder cannot be written.
+QDateTime ShareNow(const QString& folder);
+// Seconds the lock file at path has been there, on the clock of its folder;
+// -1 when it does not exist, 0 when its time lies ahead or is absurd (a
+// workstation that set it by a wrong clock), or the folder's clock is unknown.
 qint64 LockFileAgeSeconds(const QString& path);
 // True when the lock file at path exists and is stale by its table entry.
 bool IsStaleLockFile(const QString& path);
+// Gives the lock file at path the folder's current time, as a long run that
+// holds it shows that it still runs.
+void RenewLockFileTime(const QString& path);
+// What a user is told about a lock held elsewhere: tryAgain while it is
+// young (a save in progress), staleAdvice once it is stale by the table.
+QString HeldLockText(const QString& lockPath, const QString& staleAdvice, const QString& tryAgain);
 
 // Outcome of creating a lock (marker) file exclusively. Held means the name
 // existed at the moment of the attempt, even when it is gone a moment later.

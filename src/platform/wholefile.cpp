@@ -1,5 +1,6 @@
 #include "platform/wholefile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +34,28 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
         size -= n;
     }
     return true;
+}
+
+// Removes the temporary files that stopped writers left of target: those
+// older than the stale age by the folder's clock, whose "now" is the time
+// the file system gave this write's own temporary file.
+void RemoveStaleTemporaries(const QByteArray& target, const struct timespec& now) {
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : target.left(slash + 1);
+    const QString prefix = QFile::decodeName(target.mid(slash + 1)) + QStringLiteral(".~");
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{1,16}$"));
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!name.startsWith(prefix) || !hex.match(QStringView(name).mid(prefix.size())).hasMatch()) continue;
+        const QByteArray path = folder + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now.tv_sec - st.st_mtim.tv_sec > kWholeFileTemporaryStaleSeconds)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
 }
 
 enum class Access { AsBefore, OwnerOnly };
@@ -71,6 +95,9 @@ bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QStrin
         ::unlink(temp.constData());
         return Fail(error, target, code);
     }
+    // Shared data files only: generated output fills folders of thousands of
+    // files, written one after the other.
+    if (sync == DiskSync::Sync) RemoveStaleTemporaries(targetName, written.st_mtim);
     return true;
 }
 

@@ -15,6 +15,12 @@ enum class DiskSync {
     NoSync,
 };
 
+// A temporary file ("<file>.~<hex>") is written and renamed within moments;
+// one this old on the folder's clock was left by a writer that was stopped,
+// and the next write of its file (a shared data file, DiskSync::Sync)
+// removes it.
+inline constexpr int kWholeFileTemporaryStaleSeconds = 10 * 60;
+
 [[nodiscard]] bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync = DiskSync::Sync,
                                   QString* error = nullptr);
 // The same for a file only its owner may read (mode 0600, whatever it had).

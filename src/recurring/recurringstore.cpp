@@ -223,7 +223,10 @@ RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& k
                            "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
                            "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
                            "werden."),
-            QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !")))
+            QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !"),
+            QStringLiteral(
+                "Die wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz gespeichert. "
+                "Bitte versuchen Sie es gleich noch einmal.")))
         return RecurringWrite::Refused;
     const MarkerFileGuard guard(cat.RecurringLockFilePath);
 
@@ -276,12 +279,16 @@ namespace {
 LockListTexts RecurringLockTexts(bool release) {
     if (release)
         return {QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !"),
-                QStringLiteral("~wlockterm.vld kann nicht angelegt werden")};
-    return {QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
-                           "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
-                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
-                           "werden."),
-            QStringLiteral("~lockwterm.vld kann nicht angelegt werden !")};
+                QStringLiteral("~wlockterm.vld kann nicht angelegt werden"),
+                QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !")};
+    return {
+        QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
+                       "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
+                       "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
+                       "werden."),
+        QStringLiteral("~lockwterm.vld kann nicht angelegt werden !"),
+        QStringLiteral("Die Sperren der wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz "
+                       "geändert. Bitte versuchen Sie es gleich noch einmal.")};
 }
 
 }  // namespace

@@ -167,31 +167,54 @@ QString TodayLogPath(const WebPublishLayer& session) {
     return IntakeLogFilePath(session, v.todayYear, v.todayMonth, v.todayDay);
 }
 
-// Adds the block to today's log under its lock after a re-read, so that the
-// blocks another workstation wrote meanwhile stay. A block the day's log does
-// not take goes into the web window's log, so that no entry passes unlogged.
-void AppendIntakeLog(WebPublishLayer& session, const QStringList& block) {
-    const ViewState& v = session.view;
-    const QString path = TodayLogPath(session);
-    const QString lockName = IntakeLogLockName(v.todayYear, v.todayMonth, v.todayDay);
-    const QString lock = session.dataFolder.path + lockName;
-    const MarkerFile taken = TakeMarkerFile(lock, 10, 300, false);
-    bool written = false;
-    if (taken == MarkerFile::Created) {
-        StringList lines;
-        if (RereadDataFile(session, path, lines) == Reread::Read) {
-            lines.Lines().append(block);
-            written = SaveListToFile(session, path, lines) == 1;
-        }
-        DeleteMarkerFile(lock);
+// Today's log under its lock. An entry goes into the plan only while the
+// lock is held, so that it never stands there without its block.
+class IntakeLog {
+  public:
+    explicit IntakeLog(WebPublishLayer& session)
+        : session_(session),
+          lockName_(
+              IntakeLogLockName(session.view.todayYear, session.view.todayMonth, session.view.todayDay)),
+          lockPath_(session.dataFolder.path + lockName_),
+          taken_(TakeMarkerFile(lockPath_, 10, 300, false)) {
+        if (taken_ == MarkerFile::Failed) ShowLockRefusal(lockName_, taken_);
     }
-    if (written) return;
-    if (taken == MarkerFile::Failed) ShowLockRefusal(lockName, taken);
-    WebUploadState& state = session.webPublish.webUpload;
-    AppendWebLog(state,
-                 QStringLiteral("  Datei %1 konnte nicht gespeichert werden").arg(QFileInfo(path).fileName()),
-                 LogColour::Red);
-    for (const QString& line : block) AppendWebLog(state, line);
+    ~IntakeLog() {
+        if (Held()) DeleteMarkerFile(lockPath_);
+    }
+    IntakeLog(const IntakeLog&) = delete;
+    IntakeLog& operator=(const IntakeLog&) = delete;
+    [[nodiscard]] bool Held() const { return taken_ == MarkerFile::Created; }
+
+    // Adds the block after a re-read, so that the blocks another workstation
+    // wrote meanwhile stay. A block the day's log does not take goes into the
+    // web window's log, so that no entry passes unseen; false then.
+    bool Append(const QStringList& block) {
+        const QString path = TodayLogPath(session_);
+        if (Held()) {
+            StringList lines;
+            if (RereadDataFile(session_, path, lines) == Reread::Read) {
+                lines.Lines().append(block);
+                if (SaveListToFile(session_, path, lines) == 1) return true;
+            }
+        }
+        WebUploadState& state = session_.webPublish.webUpload;
+        AppendWebLog(
+            state,
+            QStringLiteral("  Datei %1 konnte nicht gespeichert werden").arg(QFileInfo(path).fileName()),
+            LogColour::Red);
+        for (const QString& line : block) AppendWebLog(state, line);
+        return false;
+    }
+
+  private:
+    WebPublishLayer& session_;
+    QString lockName_, lockPath_;
+    MarkerFile taken_;
+};
+
+bool AppendIntakeLog(WebPublishLayer& session, const QStringList& block) {
+    return IntakeLog(session).Append(block);
 }
 
 // "%-n.ns" by characters, not bytes: kind names hold umlauts.
@@ -307,6 +330,28 @@ QString OutcomeText(QChar action, StoreResult result) {
 
 // ---- Storing one appointment -------------------------------------------------------------
 
+namespace {
+
+// True when this month's or the last month's history holds the record, its
+// time and writer aside.
+bool IsInChangeHistory(WebPublishLayer& session, const QString& record) {
+    const auto what = [](const QString& line) {
+        return line.section(u'#', 0, 0) + u'#' + line.section(u'#', 4);
+    };
+    const QString wanted = what(record);
+    const QDate thisMonth(session.view.todayYear, session.view.todayMonth, 1);
+    for (const QDate month : {thisMonth, thisMonth.addMonths(-1)}) {
+        const QString path = HistoryFilePath(session, month.year(), month.month());
+        StringList lines;
+        if (!QFile::exists(path) || !LoadDataFile(session, path, lines)) continue;
+        for (const QString& line : lines.Lines())
+            if (what(line) == wanted) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QStringList& log) {
     const ViewState& v = session.view;
     const QString dayKey = DayKey(v.shownYear, v.shownMonth, v.shownDay, v.currentEmployeeKey);
@@ -352,8 +397,17 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
             monthDescription >= 0 ? session.shownMonth.monthDescriptions.ValueFromIndex(monthDescription)
                                   : QString();
         if (same->description == item.description &&
-            storedExtended == clip.AppointmentClipboardExtDescription)
+            storedExtended == clip.AppointmentClipboardExtDescription) {
+            // A run stopped between the save and the history leaves the entry
+            // in the plan without its line there.
+            const QString record =
+                DayChangeRecord(session, dayKey, QStringLiteral("200000"), QStringLiteral("WE"),
+                                KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from,
+                                item.to, item.description);
+            if (!IsInChangeHistory(session, record) && AppendChangeRecords(session, {record}) == 1)
+                log << kLead + QStringLiteral("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen");
             return StoreResult::Unchanged;
+        }
         *same = item;
         result = StoreResult::Updated;
         if (!storedExtended.isEmpty()) change.removedDescriptionKeys << descriptionKey;
@@ -537,7 +591,8 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
         }
         block << (stamped ? QStringLiteral("%1 : %2").arg(stamp, message) : message)
               << (stamped ? QStringLiteral("%1 : %2").arg(stamp, kNotEntered) : kNotEntered) << kEndLine;
-        AppendIntakeLog(session, block);
+        // Unlogged, the entry waits for a run that can log it.
+        if (!AppendIntakeLog(session, block)) return ApplyOutcome::TryAgain;
         if (hint) AddIntakeErrorNotice(session, run, stamp);
         return ApplyOutcome::Refused;
     };
@@ -559,7 +614,7 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
             block << QStringLiteral("%1 : %2 %3")
                          .arg(stamp, e.date, QStringLiteral("Termin-Datum ist fehlerhaft"))
                   << QStringLiteral("%1 : %2").arg(stamp, kNotEntered) << kEndLine;
-            AppendIntakeLog(session, block);
+            if (!AppendIntakeLog(session, block)) return ApplyOutcome::TryAgain;
             AddIntakeErrorNotice(session, run, stamp);
             return ApplyOutcome::Refused;
         }
@@ -584,7 +639,11 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
     const QChar action = e.action.isEmpty() ? QChar() : e.action[0];
     ApplyOutcome outcome = ApplyOutcome::Refused;
     if (fromFile) {
-        if (action == u'N' || action == u'L') {
+        IntakeLog log(session);
+        if (!log.Held()) {
+            outcome = ApplyOutcome::TryAgain;
+            block << kLead + kTryAgain;
+        } else if (action == u'N' || action == u'L') {
             const StoreResult result = StoreOneTimeAppointment(
                 session, action == u'N' ? StoreMode::Insert : StoreMode::Delete, block);
             if (const QString text = OutcomeText(action, result); !text.isEmpty()) block << kLead + text;
@@ -608,7 +667,8 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
                          QStringLiteral("Ereignis 'on_aktion' - Neu oder Löschen - keine gültige Auswahl");
         }
         block << kEndLine;
-        AppendIntakeLog(session, block);
+        // An entry stored stays stored; any other waits for a run that can log it.
+        if (!log.Append(block) && outcome != ApplyOutcome::Stored) outcome = ApplyOutcome::TryAgain;
         ShowMonthViewMode(session);
     } else if (action == u'N' || action == u'L') {
         ChangeHistoryState& g = session.changeHistory;
@@ -693,17 +753,27 @@ namespace {
 // giving it back.
 const QString kIntakeMarkerName = QStringLiteral("~online-termine");
 
-void RenewMarkerTime(const QString& path) {
-    QFile f(path);
-    if (f.open(QIODevice::Append)) (void)f.setFileTime(Clock::Now(), QFileDevice::FileModificationTime);
+// The locks an intake takes while it stores an entry. One that a dead intake
+// left is stale by the lock table (on the folder's clock); a live one of
+// another workstation's save is young.
+void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state) {
+    const QDir folder(session.dataFolder.path);
+    const QStringList names =
+        folder.entryList({QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
+                          QStringLiteral("~dv[0-9]*.vld"), QStringLiteral("~gv[0-9]*.vld")},
+                         QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names)
+        if (IsStaleLockFile(folder.filePath(name)) && QFile::remove(folder.filePath(name)))
+            Log(state, QStringLiteral("  Die Sperrdatei '") + name +
+                           QStringLiteral("' des abgebrochenen Abrufs wurde aufgehoben"));
 }
 
 // The day locks a dead intake left: taken out under the list's mutex.
 void ReleaseDeadIntakeDayLocks(WebPublishLayer& session) {
     if (session.folderSettings.cloudMode) return;
     const DataFolderCatalogue& cat = session.catalogue;
-    if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld,
-                          DayLockTexts().mutexFailed))
+    if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld, DayLockTexts().mutexFailed,
+                          DayLockTexts().mutexBusy))
         return;
     const MarkerFileGuard guard(cat.DayLocksLockPath);
     StringList lines;
@@ -742,11 +812,11 @@ class IntakeMarker {
             return;
         }
         held_ = true;
-        RenewMarkerTime(path_);
         if (deadSince.isValid()) {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
                            deadSince.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                            QStringLiteral(" wurde übernommen"));
+            ReleaseDeadIntakeLocks(session, state);
             ReleaseDeadIntakeDayLocks(session);
         }
     }
@@ -757,7 +827,7 @@ class IntakeMarker {
     IntakeMarker& operator=(const IntakeMarker&) = delete;
     [[nodiscard]] bool Held() const { return held_; }
     void Renew() const {
-        if (held_) RenewMarkerTime(path_);
+        if (held_) RenewLockFileTime(path_);
     }
 
   private:

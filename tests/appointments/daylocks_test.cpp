@@ -151,14 +151,24 @@ TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
     EXPECT_EQ(LockLines(), QStringList());
 }
 
+// The advice to clear every lock only for a mutex left long ago (on the
+// folder's clock); one another workstation holds now means: try again.
 TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
-    WriteDataFile(QStringLiteral("~lockterm.vld"), {});
-    const QDateTime start = Clock::Now();
-    EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
-    EXPECT_EQ(start.secsTo(Clock::Now()), 2);
-    EXPECT_EQ(messages.Texts(), QStringList{kHeldMutex});
-    EXPECT_TRUE(QFile::exists(session().catalogue.DayLocksLockPath));
-    EXPECT_EQ(LockLines(), QStringList());
+    const QString busy = QStringLiteral(
+        "Die Terminsperren werden gerade an einem anderen Arbeitsplatz geändert. Bitte versuchen Sie es "
+        "gleich "
+        "noch einmal.");
+    for (const auto& [age, text] : {std::pair{5, busy}, std::pair{120, kHeldMutex}}) {
+        messages.Clear();
+        WriteDataFile(QStringLiteral("~lockterm.vld"), {});
+        SetModified(QStringLiteral("~lockterm.vld"), QDateTime::currentDateTime().addSecs(-age));
+        const QDateTime start = Clock::Now();
+        EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
+        EXPECT_EQ(start.secsTo(Clock::Now()), 2);
+        EXPECT_EQ(messages.Texts(), QStringList{text});
+        EXPECT_TRUE(QFile::exists(session().catalogue.DayLocksLockPath));
+        EXPECT_EQ(LockLines(), QStringList());
+    }
 
     messages.Clear();
     Release(QStringLiteral("MA1"));

@@ -179,7 +179,7 @@ TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
         messages.Clear();
         WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08000900alt#")});
         WriteDataFile(QStringLiteral("~dv202403.vld"), {});
-        SetModified(QStringLiteral("~dv202403.vld"), Clock::Now().addSecs(-c.lockAgeSeconds));
+        SetModified(QStringLiteral("~dv202403.vld"), QDateTime::currentDateTime().addSecs(-c.lockAgeSeconds));
         const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
         pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
         const QDateTime start = Clock::Now();
@@ -627,7 +627,7 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         {"the month is locked elsewhere",
          [this] {
              WriteDataFile(QStringLiteral("~dv202403.vld"), {});
-             SetModified(QStringLiteral("~dv202403.vld"), Clock::Now());
+             SetModified(QStringLiteral("~dv202403.vld"), QDateTime::currentDateTime());
          },
          kDay, DaySaveResult::MonthLockHeld, kMonthBusy},
         {"cloud mode while no synchronisation runs", [this] { session().folderSettings.cloudMode = true; },

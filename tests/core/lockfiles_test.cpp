@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "platform/wholefile.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -213,12 +216,13 @@ TEST_F(LockFileTest, ALockGivenBackDuringAnAttemptCountsAsHeld) {
     EXPECT_EQ(CreateMarkerFile(dataFolder + QStringLiteral("fehlt/~dv202403.vld")), MarkerFile::Failed);
 }
 
+// Lock times are the folder's; the program's fixed clock plays no part.
 TEST_F(LockFileTest, StaleBackupLockIsClearedSilently) {
-    Touch("~dvbackup.vld", fixedNow);
+    Touch("~dvbackup.vld", QDateTime::currentDateTime());
     EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
     EXPECT_TRUE(Exists("~dvbackup.vld"));  // today's lock stays
 
-    Touch("~dvbackup.vld", fixedNow.addDays(-1));
+    Touch("~dvbackup.vld", QDateTime::currentDateTime().addDays(-1));
     EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
     EXPECT_FALSE(Exists("~dvbackup.vld"));
     EXPECT_TRUE(AcquireLockFile(session(), QStringLiteral("~dvbackup.vld")));
@@ -272,6 +276,7 @@ namespace {
 QString ExampleName(const char* pattern) {
     QString name = QString::fromLatin1(pattern);
     name.replace(QStringLiteral("[0-9]"), QStringLiteral("2"));
+    name.replace(QStringLiteral("[0-9a-f]"), QStringLiteral("a"));
     name.replace(u'?', u'2');
     name.replace(u'*', QStringLiteral("ANNA"));
     return name;
@@ -362,27 +367,153 @@ TEST_F(LockFileTest, LocksOfKilledHoldersAreFreedByTheReset) {
     EXPECT_TRUE(Exists("dvconfig.vld"));
 }
 
-// Locks held for moments are stale only when old by the program's clock; the
-// backup lock from an earlier day; the others never.
+// Locks held for moments are stale only when old on the folder's clock
+// (here the machine's, whatever the program's fixed clock says); the backup
+// lock from an earlier day; the others never. A time ahead, or one from
+// before any lock of the program, was set by a wrong clock: young.
 TEST_F(LockFileTest, StaleRulesReadTheTable) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime startOfToday(now.date(), QTime(0, 0));
     const struct {
         const char* name;
-        qint64 ageSeconds;
+        QDateTime written;
         bool stale;
     } cases[] = {
-        {"~dv202403.vld", 5, false},           {"~dv202403.vld", 600, true},
-        {"~online-termine", 29 * 60, false},   {"~online-termine", 31 * 60, true},
-        {"~dvbackup.vld", 3600, false},        {"~dvbackup.vld", 12 * 3600, true},  // yesterday
-        {"~dvconfig.vld", 86400 * 365, false}, {"~zureride.vld", 86400, false},
+        {"~dv202403.vld", now.addSecs(-5), false},
+        {"~dv202403.vld", now.addSecs(-600), true},
+        {"~dv202403.vld", now.addSecs(3600), false},
+        {"~dv202403.vld", QDateTime(QDate(1980, 1, 1), QTime(0, 0)), false},
+        {"~dvwtermin.vld", now.addSecs(-5), false},
+        {"~dvwtermin.vld", now.addSecs(-120), true},
+        {"~webprotokoll_20240312.vld", now.addSecs(-120), true},
+        {"~online-termine", now.addSecs(-29 * 60), false},
+        {"~online-termine", now.addSecs(-31 * 60), true},
+        {"~online-termine", now.addSecs(31 * 60), false},
+        {"~dvbackup.vld", std::max(startOfToday, now.addSecs(-5)), false},
+        {"~dvbackup.vld", startOfToday.addSecs(-3600), true},  // yesterday
+        {"~dvconfig.vld", now.addDays(-365), false},
+        {"~zureride.vld", now.addDays(-1), false},
+        {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds - 30)), false},
+        {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds + 30)), true},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.name);
+        SCOPED_TRACE(name.toStdString() + " " + c.written.toString(Qt::ISODate).toStdString());
         WriteDataFile(name, {});
-        SetModified(name, fixedNow.addSecs(-c.ageSeconds));
-        EXPECT_EQ(LockFileAgeSeconds(DataPath(name)), c.ageSeconds) << c.name;
-        EXPECT_EQ(IsStaleLockFile(DataPath(name)), c.stale) << c.name << " " << c.ageSeconds;
+        SetModified(name, c.written);
+        const qint64 age = c.written > now || c.written.date().year() < 2000 ? 0 : c.written.secsTo(now);
+        EXPECT_NEAR(LockFileAgeSeconds(DataPath(name)), age, 3);
+        EXPECT_EQ(IsStaleLockFile(DataPath(name)), c.stale);
         QFile::remove(DataPath(name));
     }
     EXPECT_EQ(LockFileAgeSeconds(DataPath("~dv202403.vld")), -1);
     EXPECT_FALSE(IsStaleLockFile(DataPath("~dv202403.vld")));
+    // The folder's clock is read from a file no release or backup takes.
+    EXPECT_EQ(LockFileKindOf(QStringLiteral(".velorin-uhr")), nullptr);
+    EXPECT_TRUE(Exists(".velorin-uhr"));
+}
+
+// Workstations whose clocks run half an hour fast or slow (a real second
+// process under faketime) judge the same locks as the folder's clock does:
+// a fast one never finds a live lock stale, a slow one never misses an old
+// one, and a live marker a slow one renews never looks stale to the others.
+TEST_F(LockFileTest, ClocksThatRunFastOrSlowJudgeLocksOnTheFoldersClock) {
+    const QString faketime = QStringLiteral("/usr/bin/faketime");
+    ASSERT_TRUE(QFileInfo::exists(faketime)) << "Debian package faketime";
+    const auto probe = [&](const char* offset, const char* command, const QString& name) {
+        QProcess p;
+        p.start(faketime, {QStringLiteral("-f"), QString::fromLatin1(offset),
+                           QStringLiteral(VELORIN_LOCK_PROBE), QString::fromLatin1(command), DataPath(name)});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return p.readAllStandardOutput().trimmed();
+    };
+    // The probe's clock really is off.
+    {
+        QProcess date;
+        date.start(faketime, {QStringLiteral("-f"), QStringLiteral("+31m"), QStringLiteral("date"),
+                              QStringLiteral("+%s")});
+        ASSERT_TRUE(date.waitForFinished(30000));
+        EXPECT_NEAR(date.readAllStandardOutput().trimmed().toLongLong() - QDateTime::currentSecsSinceEpoch(),
+                    31 * 60, 5);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        const char* offset;
+        const char* name;
+        qint64 ageSeconds;
+        const char* stale;
+    } cases[] = {
+        {"+31m", "~online-termine", 10, "0"},      {"+31m", "~dv202403.vld", 5, "0"},
+        {"+31m", "~online-termine", 40 * 60, "1"}, {"-31m", "~online-termine", 10, "0"},
+        {"-31m", "~online-termine", 32 * 60, "1"}, {"-31m", "~dv202403.vld", 120, "1"},
+        {"-31m", "~lockterm.vld", 120, "1"},       {"+31m", "~lockterm.vld", 5, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.offset) + " " + c.name + " " + std::to_string(c.ageSeconds));
+        const QString name = QString::fromLatin1(c.name);
+        WriteDataFile(name, {});
+        SetModified(name, now.addSecs(-c.ageSeconds));
+        EXPECT_EQ(probe(c.offset, "stale", name), QByteArray(c.stale));
+        QFile::remove(DataPath(name));
+    }
+    // A slow workstation's intake renews its marker: the others see it fresh.
+    WriteDataFile(QStringLiteral("~online-termine"), {});
+    SetModified(QStringLiteral("~online-termine"), now.addSecs(-25 * 60));
+    probe("-31m", "renew", QStringLiteral("~online-termine"));
+    EXPECT_LT(LockFileAgeSeconds(DataPath("~online-termine")), 5);
+    EXPECT_FALSE(IsStaleLockFile(DataPath("~online-termine")));
+    EXPECT_EQ(probe("+31m", "stale", QStringLiteral("~online-termine")), QByteArray("0"));
+    EXPECT_EQ(ReadRaw(QStringLiteral("~online-termine")), QByteArray());  // a marker stays empty
+    QFile::remove(DataPath("~online-termine"));
+}
+
+// A writer stopped before its rename leaves "<file>.~<hex>": the release
+// removes every one, the data folder's and the fetched entries' folder's;
+// the next write of the file removes its own stale ones, not another
+// file's, nor one a writer still writes.
+TEST_F(LockFileTest, TemporariesOfKilledWritersAreRemoved) {
+    const QStringList files{"dv202403.vld", "dvurl2024.vld", "webprotokoll_20240312.vld",
+                            "dvconfig.vld", "dvwebdb.vld",   "online-termine/otermin_x.vld"};
+    QDir().mkpath(DataPath("online-termine"));
+    const QByteArray big(16 << 20, 'x');
+    QStringList left;
+    for (const QString& file : files) {
+        const QDir folder(QFileInfo(DataPath(file)).absolutePath());
+        const QString pattern = QFileInfo(file).fileName() + QStringLiteral(".~*");
+        QStringList temps;
+        // A writer that writes the file again and again, killed while a
+        // temporary file is there; once more when the kill fell between writes.
+        for (int attempt = 0; attempt < 20 && temps.isEmpty(); ++attempt) {
+            const pid_t writer = fork();
+            if (writer == 0)
+                for (;;) (void)WriteWholeFile(DataPath(file), big);
+            for (int i = 0; i < 20000 && folder.entryList({pattern}, QDir::Files).isEmpty(); ++i) usleep(100);
+            ::kill(writer, SIGKILL);
+            ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+            temps = folder.entryList({pattern}, QDir::Files);
+        }
+        ASSERT_EQ(temps.size(), 1) << file.toStdString();
+        left << QFileInfo(file).path() + u'/' + temps[0];
+    }
+    // One young and one stale temporary stay beside the month; a write of it
+    // removes only the stale one.
+    const QString stale = left[0], young = stale + QStringLiteral("0");
+    WriteDataFile(young, {});
+    SetModified(stale, QDateTime::currentDateTime().addSecs(-kWholeFileTemporaryStaleSeconds - 60));
+    SetModified(left[1], QDateTime::currentDateTime().addSecs(-kWholeFileTemporaryStaleSeconds - 60));
+    ASSERT_TRUE(WriteWholeFile(DataPath(files[0]), "a=1\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(DataPath(stale)));
+    EXPECT_TRUE(QFileInfo::exists(DataPath(young)));
+    EXPECT_TRUE(QFileInfo::exists(DataPath(left[1])));  // another file's
+
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    WriteDataFile(QStringLiteral("dvconfig.vld.~notes"), {});  // not the writer's name
+    EXPECT_EQ(ResetAllLocks(session()), left.size() + 1);
+    EXPECT_EQ(messages.Texts(), QStringList{"Dateisperren wurden aufgehoben !"});
+    for (const QString& folder : {dataFolder, DataPath("online-termine")})
+        EXPECT_EQ(QDir(folder).entryList({"~*", "*.~[0-9a-f]*"}, QDir::Files | QDir::Hidden), QStringList())
+            << folder.toStdString();
+    EXPECT_TRUE(Exists("dvconfig.vld.~notes"));
+    EXPECT_TRUE(Exists("dv202403.vld"));
 }

@@ -198,6 +198,8 @@ TEST_F(IcsImport, AShortExceptionLineIsPaddedSoNoEntryTakesAnothersDays) {
 
 TEST_F(IcsImport, AHeldRecurringLockLeavesTheFileAsItWas) {
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
+    // Left long ago: the advice to clear the locks.
+    SetModified(QStringLiteral("~dvwtermin.vld"), QDateTime::currentDateTime().addSecs(-600));
     EXPECT_EQ(Store(kWeekly, 0), IcsImportOutcome::Refused);
     EXPECT_EQ(Recurring(), QStringList());
     EXPECT_TRUE(messages.Texts().contains(kLockHeld));

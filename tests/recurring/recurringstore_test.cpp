@@ -148,20 +148,30 @@ TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), FileLines().Lines());
 }
 
+// The advice to clear every lock only for a lock left long ago (on the
+// folder's clock); one another workstation's save holds means: try again.
 TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
-    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
-    WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
-    const QByteArray before = ReadRaw(QStringLiteral("dvwtermin.vld"));
-    Edit(QStringLiteral("AB"), {}, {});
-    session().changeHistory.PendingChangeLines.Add(
-        QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
-    const QDateTime start = Clock::Now();
-    EXPECT_FALSE(SaveRecurringAppointments(session()));
-    EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
-    EXPECT_EQ(messages.Texts(), QStringList{kHeldText});
-    EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
-    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));  // the other's lock stays
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
+    const QString busy = QStringLiteral(
+        "Die wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz gespeichert. Bitte "
+        "versuchen "
+        "Sie es gleich noch einmal.");
+    for (const auto& [age, text] : {std::pair{5, busy}, std::pair{120, kHeldText}}) {
+        messages.Clear();
+        WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
+        WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
+        SetModified(QStringLiteral("~dvwtermin.vld"), QDateTime::currentDateTime().addSecs(-age));
+        const QByteArray before = ReadRaw(QStringLiteral("dvwtermin.vld"));
+        Edit(QStringLiteral("AB"), {}, {});
+        session().changeHistory.PendingChangeLines.Add(
+            QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
+        const QDateTime start = Clock::Now();
+        EXPECT_FALSE(SaveRecurringAppointments(session()));
+        EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
+        EXPECT_EQ(messages.Texts(), QStringList{text});
+        EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
+        EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));  // the other's lock stays
+        EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
+    }
 }
 
 TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
@@ -320,6 +330,13 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
 
     messages.Clear();
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
+    EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Die Sperren der wiederkehrenden Termine werden gerade an einem "
+                          "anderen Arbeitsplatz geändert. Bitte versuchen Sie es gleich noch "
+                          "einmal."});
+    messages.Clear();
+    SetModified(QStringLiteral("~wlockterm.vld"), QDateTime::currentDateTime().addSecs(-120));
     EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));

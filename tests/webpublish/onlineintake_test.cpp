@@ -87,6 +87,13 @@ class OnlineIntake : public EditorTest {
         WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
     }
     ImportCounts Import() { return ImportOnlineEntryFiles(session(), web(), run); }
+    // Time passes on the folder's clock: every lock there grows older.
+    void AgeLocks(qint64 seconds) {
+        const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
+        for (const QString& name :
+             QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden))
+            SetModified(name, then);
+    }
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList LogTexts() {
         QStringList out;
@@ -329,7 +336,8 @@ TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLaterAndADeadOnesIsT
         WriteDataFile(QStringLiteral("~online-termine"), {});
         QFile f(marker);
         ASSERT_TRUE(f.open(QIODevice::Append));
-        ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(-secondsAgo), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                  QFileDevice::FileModificationTime));
     };
     // Renewed 29 minutes ago: a live intake elsewhere.
     markerWritten(29 * 60);
@@ -344,14 +352,38 @@ TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLaterAndADeadOnesIsT
     web().log.clear();
     EXPECT_EQ(Import().stored, 1);
     EXPECT_EQ(LogTexts()
-                  .filter(QRegularExpression("^  Die Sperre eines abgebrochenen Abrufs vom 12\\.03\\.2024 "
-                                             "\\d\\d:\\d\\d:\\d\\d wurde übernommen$"))
+                  .filter(QRegularExpression(
+                      "^  Die Sperre eines abgebrochenen Abrufs vom \\d\\d\\.\\d\\d\\.\\d{4} "
+                      "\\d\\d:\\d\\d:\\d\\d wurde übernommen$"))
                   .size(),
               1)
         << LogTexts().join('\n').toStdString();
     EXPECT_EQ(Lines("lockterm.vld").Lines(), QStringList{"20240316CD=xxx"});
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
     EXPECT_EQ(Import().found, 0);
+}
+
+// A workstation whose clock runs half an hour fast (a second process on the
+// program's clock seam) never takes a live intake's marker: its age is told
+// by the folder's clock. Nor does one that runs slow.
+TEST_F(OnlineIntake, AWorkstationWithAWrongClockLeavesALiveIntakeAlone) {
+    Month({});
+    Pending(kName, Entry());
+    WriteDataFile(QStringLiteral("~online-termine"), {});  // renewed just now elsewhere
+    for (const qint64 offset : {31 * 60, -31 * 60}) {
+        const pid_t other = RunInChild([&] {
+            Clock::SetFixed(QDateTime::currentDateTime().addSecs(offset));
+            const bool leftAlone =
+                Import().found == 0 && LogTexts().contains(
+                                           "  Online-Termine werden gerade an einem anderen "
+                                           "Arbeitsplatz übernommen");
+            return leftAlone ? 0 : 1;
+        });
+        EXPECT_EQ(ExitCodeOf(other), 0) << offset;
+        EXPECT_TRUE(QFile::exists(DataPath("~online-termine")));
+    }
+    QFile::remove(DataPath("~online-termine"));
+    EXPECT_EQ(DayValue(), "");
 }
 
 // A month lock left behind refuses every entry of the month: one message box
@@ -583,7 +615,7 @@ TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
         EXPECT_EQ(ExitCodeOf(child), -1);
         EXPECT_TRUE(seen);
         EXPECT_TRUE(QFile::exists(DataPath("~online-termine")));
-        Clock::Advance(31 * 60 * 1000);
+        AgeLocks(31 * 60);
     };
     // The first file fetched, its server copy not yet deleted.
     killWhen([&] {
@@ -604,6 +636,118 @@ TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
     EXPECT_TRUE(QDir(remote).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
+}
+
+namespace {
+
+// An intake killed inside a save: the month saved with the first entry, the
+// history not yet (its lock held here), the log block not yet written.
+class KilledIntake : public OnlineIntake {
+  protected:
+    static constexpr int kFiles = 4;
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        Month({});
+        for (int i = 0; i < kFiles; ++i) {
+            Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
+                    // No extended description: the month file is the whole save.
+                    Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
+                           {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
+                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)},
+                           {"VelWebTerminErwBeschreibung", "<weg>"},
+                           {"VelWebTerminErwBeschreibung2", "<weg>"}}));
+            expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
+        }
+        Clock::SetInstantWaits(false);
+        WriteDataFile(QStringLiteral("~gv202403.vld"), {});
+        const pid_t child = RunInChild([&] {
+            (void)Import();
+            return 0;
+        });
+        bool saved = false;
+        for (int i = 0; i < TestWait(12000) / 20 && !(saved = ReadRaw("dv202403.vld").contains("Besuch 0"));
+             ++i)
+            usleep(20000);
+        kill(child, SIGKILL);
+        EXPECT_EQ(ExitCodeOf(child), -1);
+        EXPECT_TRUE(saved);
+        QFile::remove(DataPath("~gv202403.vld"));
+        Clock::SetInstantWaits(true);
+        EXPECT_EQ(QDir(dataFolder).entryList({"~*"}, QDir::Files | QDir::Hidden),
+                  QStringList({"~dv202403.vld", "~online-termine", "~webprotokoll_20240312.vld"}));
+        EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
+    }
+    // Every entry once in the plan, each with one block in the log and one
+    // line in the history.
+    void ExpectEveryEntryOnceWithItsLines() {
+        EXPECT_EQ(DayValue(), expected);
+        const QStringList outcomes = Outcomes();
+        EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles)
+            << outcomes.join('\n').toStdString();
+        EXPECT_EQ(outcomes.filter("# Termin wurde in Datenbank eingetragen").size(), kFiles - 1);
+        EXPECT_EQ(outcomes.filter("! Termin war in VELORIN-Datenbank bereits vorhanden").size(), 1);
+        EXPECT_EQ(outcomes.filter("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen").size(), 1);
+        const QStringList history = Lines("gv202403.vld").Lines();
+        for (int i = 0; i < kFiles; ++i)
+            EXPECT_EQ(history
+                          .filter(QRegularExpression(
+                              QStringLiteral("^200000#.*#WE#AB#15\\.03\\.24#.*#Besuch %1#$").arg(i)))
+                          .size(),
+                      1)
+                << i << "\n"
+                << history.join('\n').toStdString();
+        EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
+        EXPECT_TRUE(QDir(dataFolder + "online-termine").entryList({"otermin_*.vld"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
+        // A further run finds nothing to do and writes no line twice.
+        EXPECT_EQ(Import().found, 0);
+        EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
+    }
+    QString expected;
+};
+
+}  // namespace
+
+// "Dateisperren aufheben" clears every lock the dead run left; the next run
+// applies the waiting entries and writes the missing history line.
+TEST_F(KilledIntake, AfterTheReleaseTheNextRunAppliesEveryEntryOnce) {
+    EXPECT_GT(ResetAllLocks(session()), 0);
+    EXPECT_EQ(QDir(dataFolder).entryList({"~*", "*.~*"}, QDir::Files | QDir::Hidden), QStringList());
+    (void)Import();
+    ExpectEveryEntryOnceWithItsLines();
+}
+
+// Without the release, a run half an hour later (on the folder's clock)
+// takes the dead run's marker over and with it the locks it left, each
+// with a line in the action log; a young lock of another workstation stays.
+TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
+    WriteDataFile(QStringLiteral("~lockterm.vld"), {});
+    AgeLocks(31 * 60);
+    web().log.clear();
+    (void)Import();
+    const QStringList taken = LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben");
+    EXPECT_EQ(taken,
+              QStringList({"  Die Sperrdatei '~dv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
+                           "  Die Sperrdatei '~lockterm.vld' des abgebrochenen Abrufs wurde aufgehoben",
+                           "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
+                           "aufgehoben"}))
+        << LogTexts().join('\n').toStdString();
+    ExpectEveryEntryOnceWithItsLines();
+}
+
+// A log lock held by another workstation's viewer: no entry goes into the
+// plan without its block; they wait for the next run.
+TEST_F(OnlineIntake, AnEntryWhoseLogCannotBeWrittenWaits) {
+    Month({});
+    Pending(kName, Entry());
+    WriteDataFile(QStringLiteral("~webprotokoll_20240312.vld"), {});
+    EXPECT_EQ(Import().stored, 0);
+    QFile::remove(DataPath("~webprotokoll_20240312.vld"));
+    EXPECT_EQ(DayValue(), "");
+    EXPECT_TRUE(QFile::exists(dataFolder + "online-termine/" + kName));
+    EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+    EXPECT_EQ(Outcomes().filter("# Termin wurde in Datenbank eingetragen").size(), 1);
 }
 
 // The viewer reads a block the intake wrote: every T line of it gives the
@@ -718,7 +862,8 @@ TEST_F(OnlineIntake, ABlockTheDayLogDoesNotTakeGoesToTheWebLog) {
     fields.Add("VelWebDateiName=" + kName);
     const QString lockName = QStringLiteral("~webprotokoll_20240312.vld");
     WriteDataFile(lockName, {});
-    EXPECT_EQ(ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run), ApplyOutcome::Refused);
+    // Unlogged, the entry waits for the next run.
+    EXPECT_EQ(ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run), ApplyOutcome::TryAgain);
     QFile::remove(DataPath(lockName));
     EXPECT_EQ(ReadRaw(kLog), before);
     const QStringList log = LogTexts();
