@@ -496,7 +496,9 @@ Cut CutOf(const WholeFileForm& now, const WholeFileForm* seen) {
     if (now.content && !now.marked && seen && seen->marked) return Cut::NoMark;
     // An enciphered container is one line ending with its trailer and the
     // file's only line break: cut anywhere, it lost its trailer with its end.
-    if (!now.lineEnd && (!seen || seen->lineEnd)) return Cut::LineCut;
+    // Unseen, only a file in this program's own form (marked, every line
+    // ended) counts as cut; one written by hand may end without a break.
+    if (!now.lineEnd && (seen ? seen->lineEnd : now.marked)) return Cut::LineCut;
     return Cut::None;
 }
 

@@ -19,7 +19,6 @@ class MonthExportForm : public ProgramWindowsTest {};
 TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing) {
     // The user's week of 14.03.2024; the steps show months from their first day.
     const ShownView had{2024, 3, 14, ViewMode::Week, 1};
-    ShowView(session(), had);
     TTermAusForm form(session(), mainWindow->maWahlForm());
     const ScopedModalHook hook([&](QDialog& shown) {
         if (&shown != &form) return;  // a notice of the month view
@@ -29,6 +28,7 @@ TEST_F(MonthExportForm, TheMainWindowsMonthFollowsTheStepsAndComesBackOnClosing)
         EXPECT_EQ(form.MonatSText->text(), "02");
         shown.reject();
     });
+    ShowView(session(), had);
     ShowModal(form);
     EXPECT_EQ(CurrentShownView(session()), had);
     EXPECT_EQ(session().shownMonth.grid.DayCount, 31);

@@ -40,10 +40,12 @@ int ShowModal(QDialog& dialog) {
     // A dialog opened from another keeps the flag at 0 until the outer one closes.
     const bool before = m.noModalDialogOpen;
     m.noModalDialogOpen = false;
+    // A dialog placed by the program stays on the screen; Qt keeps the others
+    // there. Before its native window exists, so that its size is measured as
+    // the program set it.
+    if (dialog.testAttribute(Qt::WA_Moved)) KeepOnScreen(&dialog);
     const QPointer<QWidget> opener = OpenerOf(dialog);
     StayAbove(dialog, opener);
-    // A dialog placed by the program stays on the screen; Qt keeps the others there.
-    if (dialog.testAttribute(Qt::WA_Moved)) KeepOnScreen(&dialog);
     int result;
     if (m.modalHook) {
         dialog.setResult(QDialog::Rejected);
