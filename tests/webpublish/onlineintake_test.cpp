@@ -664,17 +664,22 @@ class KilledIntake : public OnlineIntake {
             (void)Import();
             return 0;
         });
+        // Killed once it waits for the history's lock: the month saved, its
+        // own locks of that moment all taken.
+        const QStringList waiting{"~dv202403.vld", "~gv202403.vld", "~online-termine",
+                                  "~webprotokoll_20240312.vld"};
+        const auto locks = [&] { return QDir(dataFolder).entryList({"~*"}, QDir::Files | QDir::Hidden); };
         bool saved = false;
-        for (int i = 0; i < TestWait(12000) / 20 && !(saved = ReadRaw("dv202403.vld").contains("Besuch 0"));
+        for (int i = 0; i < TestWait(12000) / 20 &&
+                        !(saved = ReadRaw("dv202403.vld").contains("Besuch 0") && locks() == waiting);
              ++i)
             usleep(20000);
         kill(child, SIGKILL);
         EXPECT_EQ(ExitCodeOf(child), -1);
-        EXPECT_TRUE(saved);
+        EXPECT_TRUE(saved) << locks().join(' ').toStdString();
         QFile::remove(DataPath("~gv202403.vld"));
         Clock::SetInstantWaits(true);
-        EXPECT_EQ(QDir(dataFolder).entryList({"~*"}, QDir::Files | QDir::Hidden),
-                  QStringList({"~dv202403.vld", "~online-termine", "~webprotokoll_20240312.vld"}));
+        EXPECT_EQ(locks(), QStringList({"~dv202403.vld", "~online-termine", "~webprotokoll_20240312.vld"}));
         EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
     }
     // Every entry once in the plan, each with one block in the log and one
