@@ -10,15 +10,21 @@
 #include <QString>
 
 #include "core/listedit.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct CoreSession;
 
 enum class Reread { Read, NotWhole, Failed };
 
-// LoadDataFile's read (tries, deciphering, notices) with that check.
+// LoadData's read (tries, deciphering) with that check; Incomplete when not whole.
+[[nodiscard]] Refusal RereadData(CoreSession& session, const QString& path, StringList& list);
+// LoadTextFileOnce's read (one try, no deciphering) with that check: ReadFailed,
+// Damaged (not decoded) or Incomplete.
+[[nodiscard]] Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list);
+// The telling forms of the two, while callers still use them (Failed of the
+// second is not told).
 [[nodiscard]] Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list);
-// LoadTextFileOnce's read (one try, no deciphering; Failed is not told) with that check.
 [[nodiscard]] Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list);
 // LoadExistingList's read with that check; Failed when not whole too.
 [[nodiscard]] ListLoad RereadExistingList(CoreSession& session, const QString& path, StringList& list);
@@ -26,7 +32,8 @@ enum class Reread { Read, NotWhole, Failed };
 // Forgets what this workstation saw of path: it begins anew (a new month file).
 void ForgetWholeFile(CoreSession& session, const QString& path);
 
-// SaveListToFile, remembering the written form for the next re-read under the lock.
+// SaveList, remembering the written form for the next re-read under the lock.
+[[nodiscard]] Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines);
 int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines);
 
 // The notice for a file a writer found not whole under its lock.

@@ -20,6 +20,7 @@
 #include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/refusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr int kTries = 3;
 constexpr char kBom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kTrailerLength = 7;  // "-CR<nn>P-"
-
-QString ShortName(const QString& path) {
-    return QFileInfo(path).fileName().left(30);
-}
 
 enum class Encoding { Utf8, Utf16LE, Utf16BE };
 
@@ -63,13 +60,12 @@ bool ReadWhole(const QString& path, QByteArray& bytes) {
     return f.error() == QFileDevice::NoError;
 }
 
-int WriteWithRetries(const QString& path, const QByteArray& bytes, const QString& code) {
+Refusal WriteWithRetries(const QString& path, const QByteArray& bytes, const QString& code) {
     for (int i = 0; i < kTries; ++i) {
-        if (WriteWholeFile(path, bytes)) return 1;
+        if (WriteWholeFile(path, bytes)) return {};
         Clock::WaitOneSecond();
     }
-    ShowWriteFailure(path, code);
-    return 0;
+    return Refusal::Of(RefusalReason::WriteFailed, path, code);
 }
 
 QByteArray PlainBytes(const StringList& lines) {
@@ -381,13 +377,13 @@ int ContainerNumber(QByteArrayView body, QByteArrayView& cipher) {
 }
 
 Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView cipher, int number,
-                    StringList& list) {
+                    StringList& list, Refusal& refusal) {
     CipherSettings& settings = session.cipher;
     if (!CodeNumberUsable(settings, settings.codeNumber)) {
         QString text;
         DecodeUnits(body, text);
         list.SetText(text);
-        ShowNotice(QStringLiteral("Codierungszahl ist zu groß"));
+        refusal = Refusal::Of(RefusalReason::CodeNumberTooLarge);
         return Taken::Refused;
     }
     int code = -1;
@@ -398,9 +394,7 @@ Taken TakeContainer(CoreSession& session, QByteArrayView body, QByteArrayView ci
         code = session.fileStore.codeNumberBeforeSwitch;
     if (code < 0) {
         list.Clear();
-        ShowNotice(
-            QStringLiteral("Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion nicht "
-                           "eingelesen werden!"));
+        refusal = Refusal::Of(RefusalReason::EncipheredElsewhere);
         return Taken::Refused;
     }
     // Deciphered before splitting: a complemented unit may be a CR or LF.
@@ -440,11 +434,12 @@ Taken TakePlainText(QByteArrayView body, Encoding encoding, DataFileKind kind, S
 }
 
 // The file's bytes as lines, by what its kind may hold.
-Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind, StringList& list) {
+Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind, StringList& list,
+               Refusal& refusal) {
     QByteArrayView body, cipher;
     const Encoding encoding = EncodingOf(bytes, body);
     if (const int number = ContainerNumberOf(body, encoding, kind, cipher); number >= 0) {
-        const Taken t = TakeContainer(session, body, cipher, number, list);
+        const Taken t = TakeContainer(session, body, cipher, number, list, refusal);
         if (t != Taken::NoContainer) return t;
     }
     return TakePlainText(body, encoding, kind, list);
@@ -658,31 +653,29 @@ bool WaitForWholeFile(CoreSession& session, const QString& path, QByteArray& byt
     }
 }
 
-// forUpdate: a writer's read under the file's lock (RereadDataFile).
-Reread ReadDataFile(CoreSession& session, const QString& path, StringList& list, bool forUpdate) {
+// forUpdate: a writer's read under the file's lock (RereadData).
+Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, bool forUpdate) {
     const DataFileKind kind = DataFileKindOf(path);
     QByteArray bytes;
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         // A damaged text may be a copy still being written: it is read again too.
         read = ReadWhole(path, bytes);
-        if (read && forUpdate && !WaitForWholeFile(session, path, bytes)) {
-            ShowIncompleteFile(path);
-            return Reread::NotWhole;
-        }
-        const Taken taken = read ? TakeText(session, bytes, kind, list) : Taken::Damaged;
+        if (read && forUpdate && !WaitForWholeFile(session, path, bytes))
+            return Refusal::Of(RefusalReason::Incomplete, path);
+        Refusal refusal;
+        const Taken taken = read ? TakeText(session, bytes, kind, list, refusal) : Taken::Damaged;
         if (taken == Taken::Lines) {
             if (forUpdate)
                 WholeFiles(session).insert(path, FormOf(bytes));
             else
                 RememberRead(session, path, FormOf(bytes));
-            return Reread::Read;
+            return {};
         }
-        if (taken == Taken::Refused) return Reread::Failed;
+        if (taken == Taken::Refused) return refusal;
         Clock::WaitOneSecond();
     }
-    read ? ShowDamagedFile(path) : ShowReadFailure(path);
-    return Reread::Failed;
+    return Refusal::Of(read ? RefusalReason::Damaged : RefusalReason::ReadFailed, path);
 }
 
 bool DecodeText(const QByteArray& bytes, StringList& list) {
@@ -691,57 +684,90 @@ bool DecodeText(const QByteArray& bytes, StringList& list) {
     return DecodeLines(body, encoding, list);
 }
 
-int WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
-                     const QString& code) {
-    if (!WriteWithRetries(path, bytes, code)) return 0;
+Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
+                         const QString& code) {
+    if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
     WholeFiles(session).insert(path, FormOf(bytes));
-    return 1;
+    return {};
+}
+
+// The old contract of the telling functions: 1 when done, else 0 after the message.
+int TellOf(const Refusal& refusal) {
+    if (!refusal) return 1;
+    if (refusal.shownAs == ShownAs::Notice)
+        ShowNotice(RefusalText(refusal));
+    else
+        ShowMessageDialog(RefusalText(refusal));
+    return 0;
+}
+
+Reread RereadOf(const Refusal& refusal) {
+    if (!refusal) return Reread::Read;
+    TellOf(refusal);
+    return refusal.reason == RefusalReason::Incomplete ? Reread::NotWhole : Reread::Failed;
 }
 
 }  // namespace
 
-int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
-    if (TakeReadAhead(session, path, list)) return 1;
-    return ReadDataFile(session, path, list, false) == Reread::Read ? 1 : 0;
+Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
+    if (TakeReadAhead(session, path, list)) return {};
+    return ReadDataFile(session, path, list, false);
 }
 
-Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list) {
+int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
+    return TellOf(LoadData(session, path, list));
+}
+
+Refusal RereadData(CoreSession& session, const QString& path, StringList& list) {
     return ReadDataFile(session, path, list, true);
 }
 
-Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list) {
+Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list) {
+    return RereadOf(RereadData(session, path, list));
+}
+
+Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {
     QByteArray bytes;
-    if (!ReadWhole(path, bytes)) return Reread::Failed;
-    if (!WaitForWholeFile(session, path, bytes)) {
-        ShowIncompleteFile(path);
-        return Reread::NotWhole;
-    }
-    if (!DecodeText(bytes, list)) return Reread::Failed;
+    if (!ReadWhole(path, bytes)) return Refusal::Of(RefusalReason::ReadFailed, path);
+    if (!WaitForWholeFile(session, path, bytes)) return Refusal::Of(RefusalReason::Incomplete, path);
+    if (!DecodeText(bytes, list)) return Refusal::Of(RefusalReason::Damaged, path);
     WholeFiles(session).insert(path, FormOf(bytes));
-    return Reread::Read;
+    return {};
+}
+
+Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list) {
+    const Refusal refusal = RereadTextOnce(session, path, list);
+    // A file that cannot be read or decoded is not told here: the caller knows its words.
+    if (refusal.reason == RefusalReason::Incomplete) return RereadOf(refusal);
+    return refusal ? Reread::Failed : Reread::Read;
+}
+
+Refusal SaveList(const QString& path, const StringList& lines) {
+    return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
 int SaveListToFile(const QString& path, const StringList& lines) {
-    return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
+    return TellOf(SaveList(path, lines));
 }
 
 void ForgetWholeFile(CoreSession& session, const QString& path) {
     WholeFiles(session).remove(path);
 }
 
-int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines) {
+Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines) {
     return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
-int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
+int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines) {
+    return TellOf(SaveList(session, path, lines));
+}
+
+Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
     const QString code = QStringLiteral("Err25a");
     if (!session.folderSettings.encipherAppointmentFiles)
         return WriteAndRemember(session, path, PlainBytes(list), code);
     const CipherSettings& cipher = session.cipher;
-    if (!CodeNumberUsable(cipher, cipher.codeNumber)) {
-        ShowNotice(QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich."));
-        return 0;
-    }
+    if (!CodeNumberUsable(cipher, cipher.codeNumber)) return Refusal::Of(RefusalReason::CodeNumberTooLargeToSave);
     // The container stays one line in the list: its units may include CR or LF.
     QString container = list.Text();
     TransformInPlace(cipher.alphabet, container, cipher.codeNumber, true);
@@ -754,6 +780,10 @@ int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
     return WriteAndRemember(session, path, bytes, code);
 }
 
+int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
+    return TellOf(SaveData(session, path, list));
+}
+
 int LoadTextFileOnce(const QString& path, StringList& list) {
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return 0;
@@ -761,26 +791,19 @@ int LoadTextFileOnce(const QString& path, StringList& list) {
 }
 
 void ShowReadFailure(const QString& path) {
-    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
-                          .arg(ShortName(path)));
+    TellOf(Refusal::Of(RefusalReason::ReadFailed, path));
 }
 
 void ShowDamagedFile(const QString& path) {
-    ShowMessageDialog(QStringLiteral("Datei %1 ist beschädigt und kann nicht gelesen werden.\n\n"
-                                     "Informieren Sie Ihren System-Administrator.\n\n"
-                                     "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
-                          .arg(ShortName(path)));
+    TellOf(Refusal::Of(RefusalReason::Damaged, path));
 }
 
 void ShowIncompleteFile(const QString& path) {
-    ShowMessageDialog(QStringLiteral("Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
-                                     "Bitte versuchen Sie es gleich noch einmal.")
-                          .arg(ShortName(path)));
+    TellOf(Refusal::Of(RefusalReason::Incomplete, path));
 }
 
 void ShowWriteFailure(const QString& path, const QString& code) {
-    ShowMessageDialog(QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
-                          .arg(ShortName(path), code));
+    TellOf(Refusal::Of(RefusalReason::WriteFailed, path, code));
 }
 
 NewFile TryCreateDataFile(const QString& path, const StringList& lines) {

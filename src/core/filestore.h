@@ -1,13 +1,15 @@
 #pragma once
 // The one way data files are read and written: UTF-8 with BOM and CR LF on
 // writing, any line end on reading, three tries 1 s apart, and the optional
-// enciphering of appointment files. Each returns 1 on success and 0 on failure;
-// the user is told of a failure by its German notice.
+// enciphering of appointment files. Each returns the refusal that stands for
+// its failure; the caller tells it. The old telling forms (1 or 0 after the
+// notice) stay only while callers still use them.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct CoreSession;
@@ -32,6 +34,8 @@ struct FileStoreState {
 // text not valid in its encoding, or a month file that is neither plain nor
 // a whole container, is not taken: 0 after the damaged-file notice, the list
 // as it was, so no writer can store it back.
+[[nodiscard]] Refusal LoadData(CoreSession& session, const QString& path, StringList& list);
+// LoadData, telling the refusal: 1, or 0 after its message.
 int LoadDataFile(CoreSession& session, const QString& path, StringList& list);
 // Reads and decodes paths one after another on a thread of their own. The
 // next LoadDataFile of such a path takes those lines, after waiting for them,
@@ -41,8 +45,11 @@ int LoadDataFile(CoreSession& session, const QString& path, StringList& list);
 // the windows are made; a later call forgets what an earlier one read.
 void ReadDataFilesAhead(CoreSession& session, const QStringList& paths);
 // Writes lines as the whole file; never enciphers.
-int SaveListToFile(const QString& path, const StringList& lines);
+[[nodiscard]] Refusal SaveList(const QString& path, const StringList& lines);
 // Writes an appointment file, enciphered (in place in list) while enciphering is on.
+[[nodiscard]] Refusal SaveData(CoreSession& session, const QString& path, StringList& list);
+// SaveList and SaveData, telling the refusal: 1, or 0 after its message.
+int SaveListToFile(const QString& path, const StringList& lines);
 int SaveDataFile(CoreSession& session, const QString& path, StringList& list);
 // -1 when text begins with "-", 1 when every character is a digit (empty too), else 0.
 int IsDigitString(const QString& text);

@@ -89,11 +89,17 @@ const std::vector<QRegularExpression>& LockPatterns() {
     return patterns;
 }
 
+// Deletes one file; the refusal names it when it stays.
+Refusal RemoveFile(const QString& path) {
+    if (QFile::remove(path) || !QFileInfo::exists(path)) return {};
+    return Refusal::Of(RefusalReason::NotDeleted, path);
+}
+
 // Deletes one file; tells the user when it stays.
 bool RemoveOrReport(const QString& path) {
-    if (QFile::remove(path) || !QFileInfo::exists(path)) return true;
-    ShowMessageDialog(path + QStringLiteral("\n\nkonnte nicht gelöscht werden !"));
-    return false;
+    const Refusal refusal = RemoveFile(path);
+    if (refusal) ShowMessageDialog(RefusalText(refusal));
+    return !refusal;
 }
 
 // Empties a non-empty appointment lock list; true when it was emptied.
@@ -194,25 +200,43 @@ MarkerFile CreateMarkerFile(const QString& path) {
     }
 }
 
-bool AcquireLockFile(CoreSession& session, const QString& lockName) {
+Refusal TakeLock(CoreSession& session, const QString& lockName) {
     const QString path = session.dataFolder.path + lockName;
-    const bool backup = lockName == kBackupLockName;
     const MarkerFile taken = CreateMarkerFile(path);
-    if (taken == MarkerFile::Created) return true;
-    // The backup lock is never reported; one left from an earlier day is
-    // cleared so that the next backup check finds it free.
-    if (!backup)
-        ShowLockRefusal(lockName, taken);
-    else if (taken == MarkerFile::Held && IsStaleLockFile(path))
-        QFile::remove(path);
-    return false;
+    // One left from an earlier day is cleared so that the next backup check finds it free.
+    if (taken == MarkerFile::Held && lockName == kBackupLockName && IsStaleLockFile(path)) QFile::remove(path);
+    return LockRefusal(lockName, taken);
+}
+
+bool AcquireLockFile(CoreSession& session, const QString& lockName) {
+    const Refusal refusal = TakeLock(session, lockName);
+    // The backup lock is never reported.
+    if (refusal && lockName != kBackupLockName) ShowMessageDialog(RefusalText(refusal));
+    return !refusal;
+}
+
+Refusal LockRefusal(const QString& lockName, MarkerFile taken) {
+    if (taken == MarkerFile::Held) return Refusal::Of(RefusalReason::LockHeld, lockName);
+    if (taken == MarkerFile::Failed) return Refusal::Of(RefusalReason::LockNotCreated, lockName);
+    return {};
 }
 
 void ShowLockRefusal(const QString& lockName, MarkerFile taken) {
-    if (taken == MarkerFile::Held)
-        ShowMessageDialog(QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lockName));
-    else if (taken == MarkerFile::Failed)
-        ShowMessageDialog(QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )").arg(lockName));
+    if (const Refusal refusal = LockRefusal(lockName, taken)) ShowMessageDialog(RefusalText(refusal));
+}
+
+Refusal ReleaseLock(CoreSession& session, const QString& lockName) {
+    return RemoveFile(session.dataFolder.path + lockName);
+}
+
+HeldLock::~HeldLock() {
+    if (const Refusal refusal = Release()) qWarning("%s", qUtf8Printable(RefusalText(refusal)));
+}
+
+Refusal HeldLock::Release() {
+    if (!Held()) return {};
+    released_ = true;
+    return ReleaseLock(session_, name_);
 }
 
 void ReleaseLockFile(CoreSession& session, const QString& lockName) {

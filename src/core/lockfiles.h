@@ -5,6 +5,8 @@
 #include <QString>
 #include <span>
 
+#include "core/refusal.h"
+
 struct CoreSession;
 
 // When a lock left behind counts as stale. Locks are held for moments; one
@@ -53,17 +55,44 @@ enum class MarkerFile { Created, Held, Failed };
 // never taken for a failure.
 MarkerFile CreateMarkerFile(const QString& path);
 
-// True when the lock was taken; false when it is held (after the held-lock
-// message, none for "~dvbackup.vld") or could not be created.
+// Takes the lock: nothing when taken, LockHeld or LockNotCreated when not.
+// The backup lock ("~dvbackup.vld") is never told to the user.
+[[nodiscard]] Refusal TakeLock(CoreSession& session, const QString& lockName);
+// TakeLock, telling the refusal but the backup lock's: true when taken.
 [[nodiscard]] bool AcquireLockFile(CoreSession& session, const QString& lockName);
-// The held-lock or could-not-create notice of AcquireLockFile for a lock
-// that was not taken; nothing for Created.
+// The refusal for a lock that was not taken; nothing for Created.
+[[nodiscard]] Refusal LockRefusal(const QString& lockName, MarkerFile taken);
 void ShowLockRefusal(const QString& lockName, MarkerFile taken);
-// Deletes the lock file if it exists; tells the user when it cannot be deleted.
+// Deletes the lock file if it exists: NotDeleted when it stays.
+[[nodiscard]] Refusal ReleaseLock(CoreSession& session, const QString& lockName);
+// ReleaseLock, telling the refusal.
 void ReleaseLockFile(CoreSession& session, const QString& lockName);
 // "Dateisperren aufheben": removes every lock of the data folder, empties the
 // day and recurring lock lists, reports and returns the count.
 int ResetAllLocks(CoreSession& session);
+
+// Holds a lock for a scope and says why when it could not be taken; releases
+// it on every path if it was taken. A lock that cannot be deleted at the end
+// of the scope goes to the log (a destructor has nobody to hand it to):
+// release it with Release() where the user must hear of it.
+class HeldLock {
+  public:
+    HeldLock(CoreSession& session, const QString& lockName)
+        : session_(session), name_(lockName), refusal_(TakeLock(session, lockName)) {}
+    ~HeldLock();
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+    bool Held() const { return !refusal_ && !released_; }
+    // Why it was not taken; nothing when it was.
+    const Refusal& Refused() const { return refusal_; }
+    [[nodiscard]] Refusal Release();
+
+  private:
+    CoreSession& session_;
+    QString name_;
+    Refusal refusal_;
+    bool released_ = false;
+};
 
 // Holds a lock for a scope; releases it on every path if it was taken.
 class LockFileGuard {

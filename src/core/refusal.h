@@ -1,0 +1,55 @@
+#pragma once
+// Why an operation did not do what was asked. Logic returns it; the window
+// that started the operation shows it, a batch run writes it into its log.
+// The reasons the file store and the lock files give have their text here,
+// so that every caller tells them alike; an operation above them words its
+// own reason (Stated) where it knows what the user was doing.
+#include <QString>
+
+enum class RefusalReason : unsigned char {
+    None,
+    ReadFailed,                // path could not be read
+    Damaged,                   // path is no text this program can take
+    Incomplete,                // path was found cut or empty under its lock
+    WriteFailed,               // path could not be written; detail: the error code
+    CodeNumberTooLarge,        // an enciphered file cannot be read with this code number
+    CodeNumberTooLargeToSave,  // nothing can be enciphered with this code number
+    EncipheredElsewhere,       // enciphered with a code number this program does not know
+    LockHeld,                  // path: the lock's name
+    LockNotCreated,            // path: the lock's name
+    NotDeleted,                // path: the file that stays
+    Stated,                    // detail: the whole text
+};
+
+// How the refusal is shown: the message box with "OK", or the borderless notice.
+enum class ShownAs : unsigned char { MessageBox, Notice };
+
+struct [[nodiscard]] Refusal {
+    RefusalReason reason = RefusalReason::None;
+    QString path;
+    QString detail;
+    ShownAs shownAs = ShownAs::MessageBox;
+
+    // A reason of the file store or the lock files, shown as it always was.
+    static Refusal Of(RefusalReason reason, const QString& path = {}, const QString& detail = {});
+    static Refusal Stated(const QString& text, ShownAs shownAs = ShownAs::MessageBox);
+
+    bool Refused() const { return reason != RefusalReason::None; }
+    // True when refused, so that `if (Refusal r = Step()) return r;` hands it on.
+    explicit operator bool() const { return Refused(); }
+};
+
+// The German text the user reads; empty when nothing was refused.
+QString RefusalText(const Refusal& refusal);
+
+// A value, or the refusal that stands in its place.
+template <class T>
+struct [[nodiscard]] Outcome {
+    T value{};
+    Refusal refusal;
+
+    Outcome() = default;
+    Outcome(T v) : value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+    Outcome(Refusal r) : refusal(std::move(r)) {}  // NOLINT(google-explicit-constructor)
+    bool Refused() const { return refusal.Refused(); }
+};
