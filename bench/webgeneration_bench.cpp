@@ -103,9 +103,16 @@ class Firm {
         return run;
     }
 
-    // Files the run wrote again over the unchanged data of the run before, a
-    // minute later: a file left alone keeps its inode and its time.
-    int RewrittenByAnotherRun() {
+    struct Rewritten {
+        int files = -1;
+        int besidesPictures = -1;  // files other than the JPEG pictures
+    };
+    // Files a run wrote again over the unchanged data of the run before,
+    // secondsLater: a file left alone keeps its inode and its time. Every
+    // picture carries the run's date and time in its footer (akt_stand.jpg
+    // is nothing else), so a run in a later minute rewrites the pictures and
+    // nothing else; a run in the same minute rewrites nothing.
+    Rewritten RewrittenByAnotherRun(int secondsLater) {
         const auto snapshot = [this] {
             QMap<QString, std::pair<ino_t, timespec>> out;
             QDirIterator files(site_.root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -117,17 +124,19 @@ class Firm {
             return out;
         };
         const auto before = snapshot();
-        Clock::SetFixed(kNow.addSecs(60));
+        Clock::SetFixed(kNow.addSecs(secondsLater));
         const bool done = Generate().files > 0;
         Clock::SetFixed(kNow);
-        if (!done) return -1;
-        int rewritten = 0;
+        if (!done) return {};
+        Rewritten rewritten{0, 0};
         const auto after = snapshot();
         for (auto [path, was] : after.asKeyValueRange()) {
             const auto old = before.value(path, {0, {}});
-            if (old.first != was.first || old.second.tv_sec != was.second.tv_sec ||
-                old.second.tv_nsec != was.second.tv_nsec)
-                ++rewritten;
+            if (old.first == was.first && old.second.tv_sec == was.second.tv_sec &&
+                old.second.tv_nsec == was.second.tv_nsec)
+                continue;
+            ++rewritten.files;
+            if (!path.endsWith(QLatin1String(".jpg"))) ++rewritten.besidesPictures;
         }
         return rewritten;
     }
@@ -141,7 +150,7 @@ class Firm {
 
 void BM_WebGrowth(benchmark::State& state, Session& session) {
     Firm::Run small, large;
-    int rewritten = 0;
+    Firm::Rewritten sameMinute, nextMinute;
     for (auto _ : state) {
         {
             Firm firm(session, 50, 1, 1);
@@ -149,11 +158,16 @@ void BM_WebGrowth(benchmark::State& state, Session& session) {
         }
         Firm firm(session, 300, 1, 1);
         large = firm.Generate();
-        rewritten = firm.RewrittenByAnotherRun();
+        sameMinute = firm.RewrittenByAnotherRun(20);
+        nextMinute = firm.RewrittenByAnotherRun(60);
     }
-    if (small.files == 0 || large.files == 0 || rewritten < 0) state.SkipWithError("the run failed");
-    // Goal: only the files that show the time of the run.
-    state.counters["web_rewritten_by_second_run_300"] = rewritten;
+    if (small.files == 0 || large.files == 0 || sameMinute.files < 0 || nextMinute.files < 0)
+        state.SkipWithError("the run failed");
+    // Goal: only the files that show the time of the run: none within its
+    // minute, the pictures only a minute later.
+    state.counters["web_rewritten_same_minute_300"] = sameMinute.files;
+    state.counters["web_rewritten_next_minute_300"] = nextMinute.files;
+    state.counters["web_rewritten_next_minute_not_pictures_300"] = nextMinute.besidesPictures;
     state.counters["web_seconds_50"] = small.wall;
     state.counters["web_seconds_300"] = large.wall;
     state.counters["web_files_300"] = large.files;
