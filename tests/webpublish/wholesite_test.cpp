@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 #include "app/mainform.h"
@@ -190,7 +191,12 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
 
     press(form.RemoteVerbindungTestenBtn);
     EXPECT_TRUE(QFileInfo(remote).isDir());
+    // The upload's thread writes its lines while the window shows: the view follows them.
+    form.show();
     press(form.AllesUploadBtn);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form.ProtokollREdit->toPlainText().contains("Upload ist beendet"); }, TestWait(5000)))
+        << form.ProtokollREdit->toPlainText().toStdString();
     EXPECT_TRUE(QFileInfo::exists(remote + "dir_2024_03/x2024_03__monatue_am1.jpg"));
     EXPECT_TRUE(QFileInfo::exists(remote + "index.html"));
     press(form.NeuUploadBtn);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -95,6 +96,12 @@ TWebAnsichtForm::TWebAnsichtForm(Session& session, WebWindowLinks* windows, QWid
     connect(ProtoLoeschenBtn, &QPushButton::clicked, this, &TWebAnsichtForm::ProtoLoeschenBtnClick);
     connect(ProtoSpeichernBtn, &QPushButton::clicked, this, &TWebAnsichtForm::ProtoSpeichernBtnClick);
     connect(CloseBtn, &QPushButton::clicked, this, &TWebAnsichtForm::CloseBtnClick);
+    // An upload runs on its own thread and writes its lines into the session's
+    // log while this modal window waits: they are shown as they come.
+    auto* logFollower = new QTimer(this);
+    logFollower->setInterval(250);
+    connect(logFollower, &QTimer::timeout, this, &TWebAnsichtForm::FollowLog);
+    logFollower->start();
 
     auto* logButtons = new QHBoxLayout;
     logButtons->addWidget(ProtoLoeschenBtn);
@@ -721,7 +728,12 @@ void TWebAnsichtForm::HidePassword() {
     SetPasswordShown(FtpPasswortEdit, PwAnzeigenSBtn, false);
 }
 
+void TWebAnsichtForm::FollowLog() {
+    if (isVisible() && session_.webPublish.webUpload.log.size() != shownLogLines_) ShowLog();
+}
+
 void TWebAnsichtForm::ShowLog() {
+    shownLogLines_ = session_.webPublish.webUpload.log.size();
     ProtokollREdit->clear();
     QString html;
     for (const WebLogLine& line : session_.webPublish.webUpload.log) {

@@ -128,6 +128,8 @@ class TWebAnsichtForm : public QDialog {
     void HidePassword();
     // Shows the action log of the session.
     void ShowLog();
+    // Shows the log again when an upload on its own thread added lines since.
+    void FollowLog();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -171,7 +173,8 @@ class TWebAnsichtForm : public QDialog {
 
     WebWindowLinks* windows_;
     DesignChoice design_;
-    bool showing_ = false;        // the controls are being filled: no change marks
-    bool passwordTyped_ = false;  // a password was typed in this showing
+    bool showing_ = false;           // the controls are being filled: no change marks
+    std::size_t shownLogLines_ = 0;  // log lines in the view, to follow an upload thread
+    bool passwordTyped_ = false;     // a password was typed in this showing
     int lastTab_ = 0;
 };
