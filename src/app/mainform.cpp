@@ -25,6 +25,7 @@
 #include "core/commands.h"
 #include "core/datafolderchoice.h"
 #include "core/forms/datafolderchoiceform.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/standardicons.h"
@@ -166,7 +167,7 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::ReopenDataFolder() {
-    OpenDataFolder(session_);
+    OpenDataFolder(session_, MessageBoxTalk());
     ::PaintMiniCalendar(session_);
 }
 
@@ -349,7 +350,7 @@ void TMainForm::FormShow() {
                 session_.main.status.caption = ApplicationTitle() + u' ' + directory;
                 // A folder that could not be read is not open: the planner
                 // must not run on default settings against it.
-                if (!OpenDataFolder(session_) && !ProgramEndRequested(session_)) {
+                if (!OpenDataFolder(session_, MessageBoxTalk()) && !ProgramEndRequested(session_)) {
                     session_.dataFolder.employeeFilePath.clear();
                     usable = false;
                 }

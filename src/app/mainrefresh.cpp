@@ -2,12 +2,13 @@
 
 #include "app/mainform.h"
 #include "core/changefiles.h"
+#include "core/forms/refusalview.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "session/session.h"
 
 void TMainForm::RefreshChangedFiles() {
-    ::RefreshChangedFiles(session_);
+    for (const Refusal& refusal : PollChangedFiles(session_)) (void)ShowRefusal(refusal);
     const PollState& p = session_.poll;
     auto setText = [this](const char* name, const QString& text) {
         if (text.isEmpty()) return;

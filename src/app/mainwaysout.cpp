@@ -9,6 +9,7 @@
 
 #include "app/mainform.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/opening.h"
@@ -51,7 +52,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::SaveSettingsOnClose() {
-    ::SaveSettingsOnClose(session_, y(), x(), ActiveStyleName());
+    for (const Refusal& refusal : ::SaveSettingsOnClose(session_, y(), x(), ActiveStyleName()))
+        (void)ShowRefusal(refusal);
 }
 
 void TMainForm::ExitProgram() {

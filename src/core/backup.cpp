@@ -43,17 +43,36 @@ QString BackupLogPath(const CoreSession& session) {
     return session.dataFolder.path + kBackupLogName;
 }
 
-// Reads the log; false (the list kept) when it exists but cannot be read.
-bool ReadBackupLog(CoreSession& session) {
+// Reads the log; the store's refusal (the list kept) when it exists but cannot be read.
+Refusal ReadBackupLog(CoreSession& session) {
     BackupState& b = session.backup;
     if (!QFileInfo::exists(BackupLogPath(session))) {
         b.log.Clear();
-        return true;
+        return {};
     }
     StringList read;
-    if (LoadDataFile(session, BackupLogPath(session), read) != 1) return false;
+    if (Refusal r = LoadData(session, BackupLogPath(session), read)) return r;
     b.log = read;
-    return true;
+    return {};
+}
+
+void Add(std::vector<Refusal>& refusals, Refusal refusal) {
+    if (refusal) refusals.push_back(std::move(refusal));
+}
+
+void Add(std::vector<Refusal>& refusals, std::vector<Refusal> more) {
+    for (Refusal& r : more) refusals.push_back(std::move(r));
+}
+
+// The telling forms' message box (a code-number refusal: the notice).
+void TellAll(const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) {
+        if (!r) continue;
+        if (r.shownAs == ShownAs::Notice)
+            ShowNotice(RefusalText(r));
+        else
+            ShowMessageDialog(RefusalText(r));
+    }
 }
 
 // A file's modification time in whole seconds, 0 when it does not exist.
@@ -182,6 +201,12 @@ void CopyIfNewer(const QString& dataFolder, const QString& slot, const QString& 
 }  // namespace
 
 BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
+    BackupRun run = MakeBackup(session, progress);
+    TellAll(run.refusals);
+    return run;
+}
+
+BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress) {
     BackupState& b = session.backup;
     BackupRun run;
     if (session.main.status.backupFolderNoticeVisible) {
@@ -197,30 +222,30 @@ BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
         b.settingsChanged = true;
     }
     {
-        LockFileGuard lock(session, session.catalogue.BackupLogLockName);
-        if (!lock.Held()) {
-            run.outcome = BackupOutcome::LockHeld;
-            RefreshBackupList(session);
+        // Never told: another workstation's backup holds it.
+        HeldLock lock(session, session.catalogue.BackupLogLockName);
+        const auto stop = [&](BackupOutcome outcome) {
+            run.outcome = outcome;
+            Add(run.refusals, lock.Release());
+            Add(run.refusals, ListBackups(session));
             return run;
-        }
+        };
+        if (!lock.Held()) return stop(BackupOutcome::LockHeld);
         // The rotation goes on from the slot the log names, as every workstation sees it.
-        if (!ReadBackupLog(session)) {
-            run.outcome = BackupOutcome::LogNotWritten;
-            RefreshBackupList(session);
-            return run;
+        if (Refusal r = ReadBackupLog(session)) {
+            Add(run.refusals, std::move(r));
+            return stop(BackupOutcome::LogNotWritten);
         }
         const auto last = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")));
         b.lastSlot = last ? last->slot : n;
         run.slot = NextBackupSlot(b);
         const QString slot = SlotFolder(base, run.slot);
         if (!QDir().mkpath(slot)) {
-            ShowMessageDialog(
-                QStringLiteral("Backup-Ordner terminbkp%1 konnte nicht erstellt werden").arg(run.slot));
+            Add(run.refusals,
+                Refusal::Stated(
+                    QStringLiteral("Backup-Ordner terminbkp%1 konnte nicht erstellt werden").arg(run.slot)));
             LogBackupEvent(session, QStringLiteral("Backup-Ordner terminbkp%1 Erst.n.mögl.").arg(run.slot));
-            run.outcome = BackupOutcome::SlotNotCreated;
-            lock.Release();
-            RefreshBackupList(session);
-            return run;
+            return stop(BackupOutcome::SlotNotCreated);
         }
         const QStringList names =
             QDir(session.dataFolder.path)
@@ -243,9 +268,12 @@ BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
         b.log.SetValue(QStringLiteral("%1a").arg(run.slot), summary);
         b.log.SetValue(QStringLiteral("%1b").arg(run.slot), WithoutSlash(base));
         b.log.SetValue(QStringLiteral("%1c").arg(run.slot), WithoutSlash(session.dataFolder.path));
-        if (SaveListToFile(BackupLogPath(session), b.log) != 1 ||
-            !QFileInfo::exists(BackupLogPath(session))) {
-            ShowMessageDialog(QStringLiteral("Backup-Protokolldatei konnte nicht erstellt werden!"));
+        Refusal logWrite = SaveList(BackupLogPath(session), b.log);
+        const bool logWritten = !logWrite && QFileInfo::exists(BackupLogPath(session));
+        Add(run.refusals, std::move(logWrite));
+        if (!logWritten) {
+            Add(run.refusals,
+                Refusal::Stated(QStringLiteral("Backup-Protokolldatei konnte nicht erstellt werden!")));
             run.outcome = BackupOutcome::LogNotWritten;
         }
         b.incompleteFiles = int(run.failed.size());
@@ -265,30 +293,41 @@ BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
                                         .arg(run.slot)
                                         .arg(run.failed.size()));
         }
+        Add(run.refusals, lock.Release());
     }
-    RefreshBackupList(session);
+    Add(run.refusals, ListBackups(session));
     return run;
 }
 
 std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check) {
+    BackupDue due = CheckBackup(session, check);
+    TellAll(due.refusals);
+    return std::move(due.run);
+}
+
+BackupDue CheckBackup(CoreSession& session, BackupCheck check) {
     BackupState& b = session.backup;
-    if (session.main.status.backupFolderNoticeVisible) return std::nullopt;
+    BackupDue due;
+    if (session.main.status.backupFolderNoticeVisible) return due;
     const int n = BackupFolderCount(b);
     QDateTime last(QDate(1980, 1, 1), QTime(0, 0));
     b.lastSlot = n;
-    if (ReadBackupLog(session)) {
-        if (const auto parts = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")))) {
-            last = parts->when;
-            b.lastSlot = parts->slot;
-        }
+    if (Refusal r = ReadBackupLog(session)) {
+        Add(due.refusals, std::move(r));
+    } else if (const auto parts = ParseBackupSummary(b.log.Value(QStringLiteral("lasta")))) {
+        last = parts->when;
+        b.lastSlot = parts->slot;
     }
     const QDateTime now = Clock::Now();
     const qint64 minutes = std::max<qint64>(0, last.secsTo(now) / 60);
     b.lastCheckText = now.toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     const int interval = BackupIntervalHours(b);
     if (check == BackupCheck::RunWhenDue) {
-        if (minutes > interval * 60) return RunBackup(session);
-        return std::nullopt;
+        if (minutes > interval * 60) {
+            due.run = MakeBackup(session);
+            Add(due.refusals, due.run->refusals);
+        }
+        return due;
     }
     QString text;
     if (minutes > 1440000)
@@ -313,12 +352,17 @@ std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check)
             QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
                 .arg(b.incompleteFiles),
             true);
-    return std::nullopt;
+    return due;
 }
 
 void RefreshBackupList(CoreSession& session) {
+    TellAll(ListBackups(session));
+}
+
+std::vector<Refusal> ListBackups(CoreSession& session) {
     BackupState& b = session.backup;
-    ReadBackupLog(session);
+    std::vector<Refusal> refusals;
+    Add(refusals, ReadBackupLog(session));
     QStringList summaries;
     for (int slot = 1; slot <= 8; ++slot) {
         const QString key = QStringLiteral("%1a").arg(slot);
@@ -328,13 +372,13 @@ void RefreshBackupList(CoreSession& session) {
     b.backupSummaries.clear();
     for (auto it = summaries.crbegin(); it != summaries.crend(); ++it)
         b.backupSummaries << DayFirst(it->left(180));
-    ShowBackupCounts(session);
+    Add(refusals, CountBackups(session));
     const QString lasta = b.log.Value(QStringLiteral("lasta"));
     if (lasta.isEmpty()) {
         b.lastBackupText = QStringLiteral(" Keine letzte Sicherung vorhanden!");
         b.lastSlot = BackupFolderCount(b);
         b.lastBackupFolder.clear();
-        return;
+        return refusals;
     }
     b.lastSlot = SlotDigit(lasta);
     b.lastBackupText = DayFirst(lasta).chopped(std::min<qsizetype>(14, lasta.size()));
@@ -342,11 +386,17 @@ void RefreshBackupList(CoreSession& session) {
     b.lastBackupFolder = lastb.isEmpty()
                              ? QString()
                              : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
+    return refusals;
 }
 
 void ShowBackupCounts(CoreSession& session) {
+    TellAll(CountBackups(session));
+}
+
+std::vector<Refusal> CountBackups(CoreSession& session) {
     BackupState& b = session.backup;
-    if (b.log.IsEmpty()) ReadBackupLog(session);
+    std::vector<Refusal> refusals;
+    if (b.log.IsEmpty()) Add(refusals, ReadBackupLog(session));
     const QDate today = Clock::Today();
     b.countListCaption = QString::asprintf("In Sicherung des Monats %2.2i/%2.2i vorhandene Termine",
                                            today.month(), today.year() - 2000);
@@ -361,33 +411,42 @@ void ShowBackupCounts(CoreSession& session) {
             continue;
         }
         StringList month;
-        if (LoadDataFile(session, file, month) != 1) {
+        if (Refusal r = LoadData(session, file, month)) {
+            Add(refusals, std::move(r));
             b.backupCounts << QStringLiteral("     -");
             continue;
         }
         const QString text = month.Text();
         b.backupCounts << QString::asprintf("%6i", text.size() <= 9 ? 0 : int(text.count(u'#')));
     }
+    return refusals;
 }
 
 QString StartManualBackup(CoreSession& session, const BackupProgress& progress) {
+    const UserTalk told{[](const QString& question) { return AskUser(question, 10) == 1; },
+                        [](const Refusal& refusal) { TellAll({refusal}); }};
+    return TakeManualBackup(session, told, progress);
+}
+
+QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const BackupProgress& progress) {
     BackupState& b = session.backup;
     if (session.main.status.backupFolderNoticeVisible) {
-        ShowMessageDialog(QStringLiteral("Von einem Backup-Ordner kann keine Sicherung erstellt werden !"));
+        talk.tell(Refusal::Stated(
+            QStringLiteral("Von einem Backup-Ordner kann keine Sicherung erstellt werden !")));
         return {};
     }
-    RefreshBackupList(session);
+    for (const Refusal& r : ListBackups(session)) talk.tell(r);
     const int slot = NextBackupSlot(b);
     if (QFileInfo(SlotFolder(BackupBaseFolder(session).left(168), slot)).isDir() &&
-        AskUser(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ") + SlotFolderShown(slot) +
-                    QStringLiteral("  überschreiben ? "),
-                10) != 1)
+        !talk.confirm(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ") + SlotFolderShown(slot) +
+                      QStringLiteral("  überschreiben ? ")))
         return {};
-    const BackupRun run = RunBackup(session, progress);
+    const BackupRun run = MakeBackup(session, progress);
+    for (const Refusal& r : run.refusals) talk.tell(r);
     if (run.outcome != BackupOutcome::Done && run.outcome != BackupOutcome::LogNotWritten) return {};
     if (!run.failed.isEmpty())
-        ShowMessageDialog(QStringLiteral("Folgende Dateien konnten nicht gesichert werden:\n\n") +
-                          run.failed.join(u'\n'));
+        talk.tell(Refusal::Stated(QStringLiteral("Folgende Dateien konnten nicht gesichert werden:\n\n") +
+                                  run.failed.join(u'\n')));
     return run.copied == 1 ? QStringLiteral(" %1 geänderte Datei wurde gesichert!").arg(run.copied)
                            : QStringLiteral(" %1 geänderte Dateien wurden gesichert!").arg(run.copied);
 }
@@ -425,9 +484,15 @@ QString ForeignTargetQuestion(const QString& targetFolder) {
 }
 
 RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry) {
+    RestoreSource s = FindRestoreSource(session, entry);
+    TellAll({s.logRefusal});
+    return s;
+}
+
+RestoreSource FindRestoreSource(CoreSession& session, const QString& entry) {
     BackupState& b = session.backup;
-    ReadBackupLog(session);
     RestoreSource s;
+    s.logRefusal = ReadBackupLog(session);
     s.slot = SlotDigit(entry);
     const QString base = b.log.Value(QStringLiteral("%1b").arg(s.slot));
     const QString target = b.log.Value(QStringLiteral("%1c").arg(s.slot));
@@ -440,31 +505,31 @@ RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry) {
 }
 
 RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode) {
+    RestoreRun run = RestoreFiles(session, source, mode);
+    TellAll(run.refusals);
+    return run;
+}
+
+RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, RestoreMode mode) {
     BackupState& b = session.backup;
     RestoreRun run;
-    if (session.main.status.backupFolderNoticeVisible) {
-        ShowMessageDialog(
-            QStringLiteral("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!"));
+    const auto stop = [&run](const char* text) {
+        run.refusals.push_back(Refusal::Stated(QString::fromUtf8(text)));
         return run;
-    }
-    if (source.backupFolder.isEmpty() || !QFileInfo(source.backupFolder).isDir()) {
-        ShowMessageDialog(
-            QStringLiteral("Sicherungsordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
-        return run;
-    }
-    if (source.targetFolder.isEmpty() || !QFileInfo(source.targetFolder).isDir()) {
-        ShowMessageDialog(QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
-        return run;
-    }
+    };
+    if (session.main.status.backupFolderNoticeVisible)
+        return stop("In einem Backup-Ordner können Dateien nicht wiederhergestellt werden!");
+    if (source.backupFolder.isEmpty() || !QFileInfo(source.backupFolder).isDir())
+        return stop("Sicherungsordner nicht gefunden !\n\nWiederherstellen wird abgebrochen");
+    if (source.targetFolder.isEmpty() || !QFileInfo(source.targetFolder).isDir())
+        return stop("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen");
     const QTime now = Clock::Now().time();
     const QString stamp = QString::asprintf("%2.2d%2.2d%2.2d", now.hour(), now.minute(), now.second());
     const QString base = b.log.Value(QStringLiteral("%1b").arg(source.slot));
     QString preFolder = WithSlash(base) + QStringLiteral("vor_wdhstell_") + stamp + u'/';
-    if (mode == RestoreMode::None) {
-        ShowMessageDialog(QStringLiteral(
-            "Es ist keine Art der Wiederherstellung ausgewählt !\n\nWiederherstellen wird abgebrochen"));
-        return run;
-    }
+    if (mode == RestoreMode::None)
+        return stop(
+            "Es ist keine Art der Wiederherstellung ausgewählt !\n\nWiederherstellen wird abgebrochen");
     QStringList patterns;
     const QDate today = Clock::Today();
     switch (mode) {
@@ -492,11 +557,10 @@ RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, Restore
         run.resultText = QStringLiteral("Es wurden keine Dateien im Sicherungsordner gefunden!");
         return run;
     }
-    LockFileGuard backupLock(session, session.catalogue.BackupLogLockName);
+    HeldLock backupLock(session, session.catalogue.BackupLogLockName);
     if (!backupLock.Held()) {
-        ShowMessageDialog(QStringLiteral("Temporäre ~Backupdatei kann nicht angelegt werden"));
         run.ran = false;
-        return run;
+        return stop("Temporäre ~Backupdatei kann nicht angelegt werden");
     }
     const bool createdPreFolder = QDir().mkpath(preFolder);
     if (!createdPreFolder) preFolder = source.targetFolder;
@@ -537,7 +601,7 @@ RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, Restore
         else
             run.failed << name;
     }
-    backupLock.Release();
+    Add(run.refusals, backupLock.Release());
     run.resultText = run.restored == 1
                          ? QStringLiteral(" Es wurde %1 Datei wiedergestellt!").arg(run.restored)
                          : QStringLiteral(" Es wurden %1 Dateien wiedergestellt!").arg(run.restored);
@@ -547,6 +611,6 @@ RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, Restore
                               .arg(run.failed.join(QStringLiteral(", ")));
     if (createdPreFolder && run.preCopies == 0) QDir().rmdir(preFolder);
     // The other workstations (and the poll here) reload what changed.
-    if (run.restored > 0) WriteChangeMarker(session);
+    if (run.restored > 0) Add(run.refusals, MarkChange(session));
     return run;
 }

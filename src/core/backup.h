@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
+#include "core/usertalk.h"
 
 struct CoreSession;
 
@@ -60,24 +63,43 @@ struct [[nodiscard]] BackupRun {
     int lookedAt = 0;
     QStringList failed;   // files whose copy failed
     QStringList skipped;  // files whose lock stayed
+    // What the run met, in order, for its caller to tell: the log that could
+    // not be read or written, the slot folder that could not be made.
+    std::vector<Refusal> refusals;
 };
 // Told the candidates done so far and their number, before the first and
 // after each.
 using BackupProgress = std::function<void(int done, int total)>;
 // One backup into the slot after the last one, and its log lines and event.
+BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress = {});
+// MakeBackup, telling what it met.
 BackupRun RunBackup(CoreSession& session, const BackupProgress& progress = {});
 // RunWhenDue (the timer): a backup when the last one is older than the
-// interval. StatusOnly: only the status texts. Returns the backup when one ran.
+// interval. StatusOnly: only the status texts. run: the backup when one ran;
+// refusals: what the check and the run met, in order.
 enum class BackupCheck { RunWhenDue, StatusOnly };
+struct [[nodiscard]] BackupDue {
+    std::optional<BackupRun> run;
+    std::vector<Refusal> refusals;
+};
+BackupDue CheckBackup(CoreSession& session, BackupCheck check);
+// CheckBackup, telling what it met; the backup when one ran.
 std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check);
-// The list of backups, their counts and the last-backup texts from the log.
+// The list of backups, their counts and the last-backup texts from the log;
+// what could not be read, in order.
+[[nodiscard]] std::vector<Refusal> ListBackups(CoreSession& session);
+[[nodiscard]] std::vector<Refusal> CountBackups(CoreSession& session);
+// The two, telling what they met.
 void RefreshBackupList(CoreSession& session);
 void ShowBackupCounts(CoreSession& session);
 // The slot a manual backup goes to, and whether its folder exists.
 int NextBackupSlot(const BackupState& b);
 QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
-// "Datensicherung jetzt ausführen": asks before overwriting an existing slot.
-// The dialog's result line, or empty when nothing ran.
+// "Datensicherung jetzt ausführen": asks through talk before overwriting an
+// existing slot, and tells through it what stopped or spoiled the run. The
+// dialog's result line, or empty when nothing ran.
+QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const BackupProgress& progress = {});
+// TakeManualBackup with the message box.
 QString StartManualBackup(CoreSession& session, const BackupProgress& progress = {});
 // Stores the dialog's keys in dvconfig.vld when they were changed; false
 // when nothing could be stored.
@@ -90,8 +112,11 @@ struct RestoreSource {
     QString backupFolder;        // ends with "/", empty when the log has no base folder
     QString targetFolder;        // ends with "/", empty when the log has no data folder
     bool foreignTarget = false;  // not the open data folder
+    Refusal logRefusal;          // the log could not be read: the folders are those last read
 };
 // The folders of the backup of the chosen list line.
+RestoreSource FindRestoreSource(CoreSession& session, const QString& entry);
+// FindRestoreSource, telling a log that could not be read.
 RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry);
 struct [[nodiscard]] RestoreRun {
     bool ran = false;  // false: stopped by a message before any file
@@ -99,8 +124,13 @@ struct [[nodiscard]] RestoreRun {
     int preCopies = 0;
     QStringList failed;  // targets left as they were
     QString resultText;  // the dialog's result line
+    // Why it stopped before any file, or what failed after the files (the
+    // backup lock that stayed, the change marker), for the caller to tell.
+    std::vector<Refusal> refusals;
 };
 // Restores by mode from source; foreign targets must have been confirmed by the caller.
+RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, RestoreMode mode);
+// RestoreFiles, telling what it met.
 RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode);
 // The question asked before restoring into a folder that is not the open one.
 QString ForeignTargetQuestion(const QString& targetFolder);

@@ -42,21 +42,24 @@ QString EmployeeOf(const QString& dayEntryKey) {
 }  // namespace
 
 int TakeChangeFileNumber(CoreSession& session) {
+    const Refusal refusal = TakeChangeNumber(session);
+    if (refusal) ShowReadFailure(refusal.path);
+    return refusal ? 0 : 1;
+}
+
+Refusal TakeChangeNumber(CoreSession& session) {
     const QString path = session.catalogue.ChangeCounterFilePath;
     if (QFileInfo::exists(path)) {
         StringList lines;
         if (!LoadTextFileOnce(path, lines)) {
             Clock::WaitOneSecond();
-            if (!LoadTextFileOnce(path, lines)) {
-                ShowReadFailure(path);
-                return 0;
-            }
+            if (!LoadTextFileOnce(path, lines)) return Refusal::Of(RefusalReason::ReadFailed, path);
         }
         if (!lines.IsEmpty())
             session.changeFiles.sequence = std::max(session.changeFiles.sequence, CAtoi(lines[0]));
     }
     AdvanceChangeFileNumber(session);
-    return 1;
+    return {};
 }
 
 void AdvanceChangeFileNumber(CoreSession& session) {
@@ -129,6 +132,17 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
 
 int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                     bool enciphered) {
+    const Refusal refusal = AddChangeFile(session, name, lines, enciphered);
+    if (!refusal) return 1;
+    if (refusal.shownAs == ShownAs::Notice)
+        ShowNotice(RefusalText(refusal));
+    else
+        ShowMessageDialog(RefusalText(refusal));
+    return 0;
+}
+
+Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
+                      bool enciphered) {
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
         const QString path = ChangeFilePathFor(session, name, session.changeFiles.sequence);
@@ -140,15 +154,15 @@ int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const Stri
         }
         if (made == NewFile::Failed) break;
         session.changeFiles.lastPath = path;
-        if (!enciphered) return 1;
+        if (!enciphered) return {};
         StringList copy = lines;  // the store enciphers in place
-        if (SaveDataFile(session, path, copy) == 1) return 1;
-        QFile::remove(path);
-        return 0;
+        Refusal refusal = SaveData(session, path, copy);
+        if (refusal) QFile::remove(path);
+        return refusal;
     }
-    ShowWriteFailure(ChangeFilePathFor(session, name, session.changeFiles.sequence),
-                     QStringLiteral("TryErr45"));
-    return 0;
+    return Refusal::Of(RefusalReason::WriteFailed,
+                       ChangeFilePathFor(session, name, session.changeFiles.sequence),
+                       QStringLiteral("TryErr45"));
 }
 
 namespace {

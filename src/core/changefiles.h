@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct CoreSession;
@@ -35,6 +36,8 @@ struct ChangeFileState {
 // file is only read. 1 on success; 0 when the counter file exists but could not
 // be read in two tries 1 s apart (the user was told): the writer stops.
 int TakeChangeFileNumber(CoreSession& session);
+// The same without telling: ReadFailed naming the counter file when it stays unread.
+[[nodiscard]] Refusal TakeChangeNumber(CoreSession& session);
 // Only the advance, for a second file of the same save.
 void AdvanceChangeFileNumber(CoreSession& session);
 
@@ -90,6 +93,9 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 // user was told, no partial file stays).
 int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                     bool enciphered = false);
+// The same without telling: the store's refusal when no file could be written.
+[[nodiscard]] Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
+                                    bool enciphered = false);
 
 // ---- Finding this workstation's own files --------------------------------------
 // Full paths of the change files of one kind that carry this workstation's user

@@ -37,18 +37,43 @@ MarkerFileGuard::~MarkerFileGuard() {
     DeleteMarkerFile(path_);
 }
 
+namespace {
+
+// The telling forms' way of telling: the message box, a code-number refusal
+// of the store the notice.
+void Tell(const Refusal& refusal) {
+    if (!refusal) return;
+    if (refusal.shownAs == ShownAs::Notice)
+        ShowNotice(RefusalText(refusal));
+    else
+        ShowMessageDialog(RefusalText(refusal));
+}
+
+}  // namespace
+
+Refusal TakeMarker(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
+                   const QString& failedText, const QString& busyText) {
+    const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
+    if (lock == MarkerFile::Created) return {};
+    return Refusal::Stated(lock == MarkerFile::Held ? HeldLockText(path, staleText, busyText) : failedText);
+}
+
 bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
                       const QString& failedText, const QString& busyText) {
-    const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
-    if (lock == MarkerFile::Created) return true;
-    ShowMessageDialog(lock == MarkerFile::Held ? HeldLockText(path, staleText, busyText) : failedText);
-    return false;
+    const Refusal refusal = TakeMarker(path, tests, waitAfterLast, staleText, failedText, busyText);
+    Tell(refusal);
+    return !refusal;
+}
+
+Refusal EnsureFile(const QString& path, const QString& failedText) {
+    if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return {};
+    return Refusal::Stated(failedText);
 }
 
 bool EnsureFileExists(const QString& path, const QString& failedText) {
-    if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return true;
-    ShowMessageDialog(failedText);
-    return false;
+    const Refusal refusal = EnsureFile(path, failedText);
+    Tell(refusal);
+    return !refusal;
 }
 
 int CreateMutexFile(CoreSession& session, const QString& name) {
@@ -99,21 +124,26 @@ int AppendPendingChangeLines(CoreSession& session) {
     return AppendChangeRecords(session, session.changeHistory.PendingChangeLines.Lines());
 }
 
-int AppendChangeRecords(CoreSession& session, const QStringList& records) {
+Refusal AppendRecords(CoreSession& session, const QStringList& records) {
     ChangeHistoryState& g = session.changeHistory;
     g.ChangeLogLockName = HistoryLockName(session.view.todayYear, session.view.todayMonth);
     g.ChangeLogPath = HistoryFilePath(session, session.view.todayYear, session.view.todayMonth);
     const MarkerFile lock = TakeMarkerFile(session.dataFolder.path + g.ChangeLogLockName, 5, 750, false);
     if (lock != MarkerFile::Created) {
         // The lock is another writer's: the records are not appended unguarded.
-        ShowMessageDialog(
+        return Refusal::Stated(
             lock == MarkerFile::Held
                 ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(g.ChangeLogLockName)
                 : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
-        return 0;
     }
     const MarkerFileGuard guard(session.dataFolder.path + g.ChangeLogLockName);
-    if (RereadDataFile(session, g.ChangeLogPath, g.WorkList) != Reread::Read) return 0;
+    if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
     g.WorkList.Lines().append(records);
-    return SaveDataFile(session, g.ChangeLogPath, g.WorkList);
+    return SaveData(session, g.ChangeLogPath, g.WorkList);
+}
+
+int AppendChangeRecords(CoreSession& session, const QStringList& records) {
+    const Refusal refusal = AppendRecords(session, records);
+    Tell(refusal);
+    return refusal ? 0 : 1;
 }

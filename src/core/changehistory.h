@@ -50,8 +50,13 @@ class MarkerFileGuard {
 // holds at the moment (HeldLockText), failedText when it cannot be created.
 bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
                       const QString& failedText, const QString& busyText);
+// The same without telling: the refusal with the text the user is to read.
+[[nodiscard]] Refusal TakeMarker(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
+                                 const QString& failedText, const QString& busyText);
 // Creates path empty when it is missing; false after telling the user that it could not be.
 bool EnsureFileExists(const QString& path, const QString& failedText);
+// The same without telling: failedText as the refusal.
+[[nodiscard]] Refusal EnsureFile(const QString& path, const QString& failedText);
 
 // 1 when the marker session.dataFolder.path + name was created here, 0 when it exists
 // or could not be created.
@@ -85,3 +90,5 @@ void AddChangeRecord(CoreSession& session, const QString& code, const QString& s
 int AppendPendingChangeLines(CoreSession& session);
 // The same for the given records (a day save's own).
 int AppendChangeRecords(CoreSession& session, const QStringList& records);
+// AppendChangeRecords without telling: why the records were not appended.
+[[nodiscard]] Refusal AppendRecords(CoreSession& session, const QStringList& records);

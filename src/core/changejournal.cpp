@@ -9,6 +9,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/messages.h"
 #include "platform/clock.h"
 
 namespace {
@@ -28,23 +29,53 @@ QuietDataLock::~QuietDataLock() {
     if (Held()) QFile::remove(path_);
 }
 
-JournalWrite RecordChangedName(CoreSession& session, const QString& name) {
+namespace {
+
+Outcome<JournalWrite> JournalFailed(Refusal refusal = {}) {
+    Outcome<JournalWrite> out(std::move(refusal));
+    out.value = JournalWrite::Failed;
+    return out;
+}
+
+// A file that cannot be read or decoded is no refusal of the journal's: it
+// is kept for the next write, as a lock that was held.
+Refusal CutOnly(Refusal refusal) {
+    return refusal.reason == RefusalReason::Incomplete ? refusal : Refusal{};
+}
+
+// The old contract of the telling forms: the refusal in the message box.
+void Tell(const Refusal& refusal) {
+    if (refusal) ShowMessageDialog(RefusalText(refusal));
+}
+
+}  // namespace
+
+Outcome<JournalWrite> RecordName(CoreSession& session, const QString& name) {
     if (session.folderSettings.cloudMode) return JournalWrite::CloudMode;
     const DataFolderCatalogue& cat = session.catalogue;
     KeepUnrecorded(session, name);
     QuietDataLock lock(session, cat.LatestChangesLockName);
-    if (!lock.Held()) return lock.Taken() == MarkerFile::Held ? JournalWrite::LockHeld : JournalWrite::Failed;
+    if (!lock.Held()) {
+        if (lock.Taken() == MarkerFile::Held) return JournalWrite::LockHeld;
+        return JournalFailed();
+    }
     StringList lines;
-    if (RereadTextFileOnce(session, cat.LatestChangesFilePath, lines) != Reread::Read)
-        return JournalWrite::Failed;
+    if (Refusal r = RereadTextOnce(session, cat.LatestChangesFilePath, lines))
+        return JournalFailed(CutOnly(r));
     const bool listed = lines.IndexOfName(name) >= 0;
     const int before = lines.Count();
     for (const QString& pending : session.changeJournal.unrecorded)
         if (lines.IndexOfName(pending) < 0) lines.Add(pending + QStringLiteral("=1"));
-    if (lines.Count() != before && SaveListToFile(session, cat.LatestChangesFilePath, lines) != 1)
-        return JournalWrite::Failed;
+    if (lines.Count() != before)
+        if (Refusal r = SaveList(session, cat.LatestChangesFilePath, lines)) return JournalFailed(r);
     session.changeJournal.unrecorded.clear();
     return listed ? JournalWrite::AlreadyListed : JournalWrite::Written;
+}
+
+JournalWrite RecordChangedName(CoreSession& session, const QString& name) {
+    const Outcome<JournalWrite> written = RecordName(session, name);
+    Tell(written.refusal);
+    return written.value;
 }
 
 JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey) {
@@ -73,17 +104,28 @@ JournalRead ReadChangeJournal(CoreSession& session, StringList& lines) {
     return JournalRead::Read;
 }
 
-bool RemoveJournalNames(CoreSession& session, const QStringList& handled) {
+Outcome<bool> RemoveNames(CoreSession& session, const QStringList& handled) {
     const DataFolderCatalogue& cat = session.catalogue;
     QuietDataLock lock(session, cat.LatestChangesLockName);
     if (!lock.Held()) return false;
     StringList lines;
-    if (RereadTextFileOnce(session, cat.LatestChangesFilePath, lines) != Reread::Read) return false;
+    if (Refusal r = RereadTextOnce(session, cat.LatestChangesFilePath, lines)) {
+        Outcome<bool> out(CutOnly(r));
+        out.value = false;
+        return out;
+    }
     QSet<QString> names;
     for (const QString& name : handled) names.insert(name.toLower());
     StringList kept;
     for (int i = 0; i < lines.Count(); ++i)
         if (!names.contains(lines.Name(i).toLower())) kept.Add(lines[i]);
     if (kept.Count() == lines.Count()) return true;
-    return SaveListToFile(session, cat.LatestChangesFilePath, kept) == 1;
+    if (Refusal r = SaveList(session, cat.LatestChangesFilePath, kept)) return r;
+    return true;
+}
+
+bool RemoveJournalNames(CoreSession& session, const QStringList& handled) {
+    const Outcome<bool> removed = RemoveNames(session, handled);
+    Tell(removed.refusal);
+    return removed.value;
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "core/lockfiles.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct CoreSession;
@@ -26,6 +27,9 @@ enum class JournalWrite { Written, AlreadyListed, CloudMode, LockHeld, Failed };
 // after a re-read. Cloud mode writes nothing: its writers leave the shared
 // files alone. On LockHeld and Failed the name is kept for the next write.
 [[nodiscard]] JournalWrite RecordChangedName(CoreSession& session, const QString& name);
+// The same without telling: Failed comes with the store's refusal when the
+// file was read cut or could not be written.
+[[nodiscard]] Outcome<JournalWrite> RecordName(CoreSession& session, const QString& name);
 // An employee-day by its day key "YYYYMMDD<employee key>".
 JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey);
 // The recurring appointments of an employee.
@@ -38,6 +42,9 @@ enum class JournalRead { Missing, Read, Failed };
 // Under the lock and after a re-read, removes the lines named in handled;
 // lines written meanwhile stay. False when the file was left as it was.
 [[nodiscard]] bool RemoveJournalNames(CoreSession& session, const QStringList& handled);
+// The same without telling: true, or false with the store's refusal when the
+// file was read cut or could not be written.
+[[nodiscard]] Outcome<bool> RemoveNames(CoreSession& session, const QStringList& handled);
 
 // Takes a lock file of the data folder without a message, with short retries:
 // its holders keep it for moments, and one held for half a second is not

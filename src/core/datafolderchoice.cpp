@@ -11,7 +11,6 @@
 #include "core/help.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
@@ -72,11 +71,16 @@ QList<DefaultFile> DefaultFiles(CoreSession& session) {
     };
 }
 
-bool CreateDefaultFile(const QString& folder, const DefaultFile& file) {
+bool CreateDefaultFile(const QString& folder, const DefaultFile& file, std::vector<Refusal>& told) {
     const QString path = folder + QString::fromLatin1(file.name);
     const StringList lines(file.lines);
     if (!file.throughStore) return CreateDataFile(path, lines) == 1;
-    return QFileInfo::exists(path) || SaveListToFile(path, lines) == 1;
+    if (QFileInfo::exists(path)) return true;
+    if (Refusal r = SaveList(path, lines)) {
+        told.push_back(std::move(r));
+        return false;
+    }
+    return true;
 }
 
 // At the first start no folder is open yet and the dialog only chooses: an
@@ -135,59 +139,64 @@ QStringList DefaultFileNames(CoreSession& session) {
     return names;
 }
 
-int CreateDefaultFiles(CoreSession& session, const QString& folder) {
+bool SetUpDefaultFiles(CoreSession& session, const QString& folder, std::vector<Refusal>& told) {
     for (const DefaultFile& f : DefaultFiles(session)) {
-        if (!CreateDefaultFile(folder, f)) {
-            ShowMessageDialog(QString::fromUtf8(f.failure));
-            return 0;
+        if (!CreateDefaultFile(folder, f, told)) {
+            told.push_back(Refusal::Stated(QString::fromUtf8(f.failure)));
+            return false;
         }
     }
-    // Set-up goes on whether or not the help file came along (its notices say why).
-    (void)CopyHelpFileIntoNewFolder(folder, session.dataFolder.path);
-    return 1;
+    // Set-up goes on whether or not the help file came along; its note says why.
+    const QString helpNote = HelpCopyText(CopyHelpFileIntoNewFolder(folder, session.dataFolder.path));
+    if (!helpNote.isEmpty()) told.push_back(Refusal::Stated(helpNote));
+    return true;
+}
+
+int CreateDefaultFiles(CoreSession& session, const QString& folder) {
+    std::vector<Refusal> told;
+    return SetUpDefaultFiles(session, folder, told) ? 1 : 0;
 }
 
 int TakeDataFolder(CoreSession& session, const QString& typedPath,
-                   const std::function<void()>& startFreshSession) {
+                   const std::function<void()>& startFreshSession, const UserTalk& talk) {
+    const auto refuse = [&talk](const char* text) {
+        talk.tell(Refusal::Stated(QString::fromUtf8(text)));
+        return 0;
+    };
+    const auto setUp = [&](const QString& folder) {
+        std::vector<Refusal> told;
+        const bool done = SetUpDefaultFiles(session, folder, told);
+        for (const Refusal& r : told) talk.tell(r);
+        return done;
+    };
     QString path = typedPath;
-    if (path.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Es wurde kein Ordner ausgewählt"));
-        return 0;
-    }
-    if (path.size() > kMaxFolderPathLength) {
-        ShowMessageDialog(QStringLiteral("Ordner-Pfad ist zu lang, max. 140 Zeichen"));
-        return 0;
-    }
+    if (path.isEmpty()) return refuse("Es wurde kein Ordner ausgewählt");
+    if (path.size() > kMaxFolderPathLength) return refuse("Ordner-Pfad ist zu lang, max. 140 Zeichen");
     if (path.endsWith(u'/')) path.chop(1);
-    if (path.isEmpty() || !QFileInfo(path).isDir()) {
-        ShowMessageDialog(QStringLiteral("Der Ordner wurde nicht gefunden !"));
-        return 0;
-    }
+    if (path.isEmpty() || !QFileInfo(path).isDir()) return refuse("Der Ordner wurde nicht gefunden !");
     const QString folder = path + u'/';
-    if (session.dataFolderDialog.newFolderMode == 1 && !CreateDefaultFiles(session, folder)) return 0;
+    if (session.dataFolderDialog.newFolderMode == 1 && !setUp(folder)) return 0;
     if (!QFileInfo::exists(folder + EmployeeFileBareName())) {
-        if (!NewFolderMayBeOffered(session, folder)) {
-            ShowMessageDialog(QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"));
+        if (!NewFolderMayBeOffered(session, folder))
+            return refuse("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!");
+        if (!talk.confirm(QStringLiteral(
+                "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
+                "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?")) ||
+            !setUp(folder))
             return 0;
-        }
-        const int answer = AskUser(
-            QStringLiteral("Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
-                           "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?"),
-            10);
-        if (answer != 1 || !CreateDefaultFiles(session, folder)) return 0;
     }
 
     startFreshSession();
     session.dataFolder.employeeFilePath = folder + EmployeeFileBareName();
     if (!Registry(Registry::Key::Velorin).WriteString(kDataFolderValue, path))
-        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [746]"));
+        talk.tell(Refusal::Stated(QStringLiteral("Registrierung kann nicht gelesen werden [746]")));
     session.dataFolder.path = folder;
     session.main.status.caption = ApplicationTitle() + u' ' + session.dataFolder.path;
 
     // A folder that could not be read is not open: the dialog stays, and the
     // planner never runs on default settings against it. A refused folder
     // ends the program on its own.
-    if (!OpenDataFolder(session) && !ProgramEndRequested(session)) {
+    if (!OpenDataFolder(session, talk) && !ProgramEndRequested(session)) {
         session.dataFolder.employeeFilePath.clear();
         return 0;
     }

@@ -26,7 +26,9 @@ enum class Reread { Read, NotWhole, Failed };
 // second is not told).
 [[nodiscard]] Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list);
 [[nodiscard]] Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list);
-// LoadExistingList's read with that check; Failed when not whole too.
+// LoadList's read with that check: Incomplete when not whole.
+[[nodiscard]] Outcome<ListLoad> RereadList(CoreSession& session, const QString& path, StringList& list);
+// RereadList, telling the refusal; Failed when not whole too.
 [[nodiscard]] ListLoad RereadExistingList(CoreSession& session, const QString& path, StringList& list);
 
 // Forgets what this workstation saw of path: it begins anew (a new month file).

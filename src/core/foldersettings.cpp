@@ -77,6 +77,37 @@ int WriteSettings(CoreSession& session, const QList<SettingChange>& changes, boo
     return StoreSettingChanges(session, changes, rewriteChangeMarker);
 }
 
+Refusal ReloadSettings(CoreSession& session) {
+    StringList fresh;
+    // A failed read keeps the list: it is never written back emptied.
+    const Outcome<ListLoad> read = RereadList(session, session.catalogue.ConfigFilePath, fresh);
+    if (read.Refused()) return read.refusal;
+    session.folderSettings.settingsLines = fresh;
+    return {};
+}
+
+MarkedSave StoreSettings(CoreSession& session, const QList<SettingChange>& changes,
+                         bool rewriteChangeMarker) {
+    StringList& list = session.folderSettings.settingsLines;
+    for (const SettingChange& c : changes)
+        if (!(c.keepMissing && c.value.isEmpty() && list.IndexOfName(c.name) < 0))
+            SetSettingLine(list, c.name, c.value);
+    const QString& path = session.catalogue.ConfigFilePath;
+    if (rewriteChangeMarker) return SaveListMarkingChange(session, path, list);
+    Refusal refusal = SaveList(session, path, list);
+    return {!refusal, std::move(refusal)};
+}
+
+MarkedSave SaveSettings(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {
+    HeldLock lock(session, session.catalogue.ConfigLockName);
+    if (!lock.Held()) return {false, lock.Refused()};
+    if (Refusal r = ReloadSettings(session)) return {false, std::move(r)};
+    MarkedSave saved = StoreSettings(session, changes, rewriteChangeMarker);
+    Refusal released = lock.Release();
+    if (!saved.refusal) saved.refusal = std::move(released);
+    return saved;
+}
+
 QString SettingsReader::Text(const QString& key, const QString& missing) const {
     const int i = list_.IndexOfName(key);
     return i < 0 ? missing : list_.ValueFromIndex(i);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+#include "core/listedit.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct CoreSession;
@@ -87,6 +89,13 @@ QString LeadingDecimalText(const QString& text);
 [[nodiscard]] int ReloadSettingsList(CoreSession& session);
 [[nodiscard]] int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& changes,
                                       bool rewriteChangeMarker = true);
+// The three without telling: the refusal in place of the message. The saves
+// say as SaveListMarkingChange (core/listedit.h) whether the file was saved.
+[[nodiscard]] MarkedSave SaveSettings(CoreSession& session, const QList<SettingChange>& changes,
+                                      bool rewriteChangeMarker = true);
+[[nodiscard]] Refusal ReloadSettings(CoreSession& session);
+[[nodiscard]] MarkedSave StoreSettings(CoreSession& session, const QList<SettingChange>& changes,
+                                       bool rewriteChangeMarker = true);
 
 // ---- Appointment kinds -----------------------------------------------------------
 // Kind n (1..20) has the letter at position n-1 of "EISGUKOFTPARLMNXYZVW".

@@ -9,7 +9,6 @@
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
-#include "core/messages.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -113,45 +112,47 @@ QString CommonHelpFolder() {
     return folder;
 }
 
-QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) {
+void IdleHelpWindow::Tell(const QString& text) {
+    qWarning("%s", qUtf8Printable(text));
+}
+
+QString PrepareHelpFile(HelpWindow& window, const QString& commonFolder, const QString& dataFolder) {
     const QString master = dataFolder + FileName();
     QString local;
     if (commonFolder.isEmpty()) {
-        ShowMessageDialog(QStringLiteral(
+        window.Tell(QStringLiteral(
             "Benutzer-Ordner auf PC wurde nicht gefunden.\n\nLokale Hilfe konnte nicht eingerichtet werden"));
     } else if (commonFolder.size() > kMaxCommonFolderLength) {
-        ShowMessageDialog(
-            QStringLiteral("Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"));
+        window.Tell(QStringLiteral("Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"));
     } else {
         const QString localFolder = commonFolder + QStringLiteral("viraruvevo");
         local = localFolder + u'/' + FileName();
         if (!QFileInfo::exists(local)) {
             if (QFileInfo::exists(master)) {
                 if (!QDir().mkpath(localFolder)) {
-                    ShowMessageDialog(QStringLiteral(
+                    window.Tell(QStringLiteral(
                         "Ordner 'ViraruvEvo' konnte nicht im lokalen Ordner angelegt werden."));
                     return {};
                 }
-                ShowMessageDialog(
+                window.Tell(
                     CopyWholeFile(master, local)
                         ? QStringLiteral("Hilfe wurde erfolgreich auf PC eingerichtet !")
                         : QStringLiteral("Hilfe konnte nicht lokal eingerichtet werden (copyfile) !"));
             } else {
-                ShowMessageDialog(
+                window.Tell(
                     QStringLiteral("Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe "
                                    "konnte nicht eingerichtet "
                                    "werden"));
             }
         } else if (WriteTimeText(master) > WriteTimeText(local) && CopyWholeFile(master, local)) {
-            ShowMessageDialog(QStringLiteral("Lokale Hilfedatei wurde aktualisiert."));
+            window.Tell(QStringLiteral("Lokale Hilfedatei wurde aktualisiert."));
         }
     }
     const QString toOpen = !local.isEmpty() && QFileInfo::exists(local) ? local : master;
     if (!QFileInfo::exists(toOpen)) {
-        ShowMessageDialog(
-            QStringLiteral("Im VELORIN-Ordner befindet sich keine Hilfedatei %1.\n\nKopieren Sie die "
-                           "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n")
-                .arg(FileName()));
+        window.Tell(QStringLiteral("Im VELORIN-Ordner befindet sich keine Hilfedatei %1.\n\nKopieren Sie die "
+                                   "Hilfedatei in den VELORIN-Ordner, falls diese dort fehlt.\n\n")
+                        .arg(FileName()));
         return {};
     }
     return toOpen;
@@ -160,17 +161,16 @@ QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder) 
 HelpOpenResult OpenHelpTopic(HelpWindow& window, int topic, const QString& commonFolder,
                              const QString& dataFolder, QString& registeredFile) {
     if (window.IsOpen()) {
-        ShowMessageDialog(QStringLiteral("Hilfedatei %1 ist bereits geöffnet !").arg(FileName()));
+        window.Tell(QStringLiteral("Hilfedatei %1 ist bereits geöffnet !").arg(FileName()));
         return HelpOpenResult::AlreadyOpen;
     }
-    const QString file = PrepareHelpFile(commonFolder, dataFolder);
+    const QString file = PrepareHelpFile(window, commonFolder, dataFolder);
     if (file.isEmpty()) return HelpOpenResult::NoHelpFile;
     const QString root = QString::fromLatin1(kHelpResourceRoot);
     if (!registeredFile.isEmpty()) QResource::unregisterResource(registeredFile, root);
     registeredFile.clear();
     if (!QResource::registerResource(file, root)) {
-        ShowMessageDialog(
-            QStringLiteral("Hilfe-Bibliothek %1 konnte nicht geöffnet werden !").arg(FileName()));
+        window.Tell(QStringLiteral("Hilfe-Bibliothek %1 konnte nicht geöffnet werden !").arg(FileName()));
         return HelpOpenResult::NotRegistered;
     }
     registeredFile = file;
@@ -199,19 +199,25 @@ HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString
     const QString source = NoFolderOpen(openFolder) || sameFolder ? QString::fromLatin1(kBuiltInHelpFile)
                                                                   : openFolder + FileName();
     const QString target = newFolder + FileName();
-    if (!QFileInfo::exists(source)) {
-        ShowMessageDialog(
-            QStringLiteral("Hilfedatei '%1' fehlt und konnte daher nicht in den neuen Ordner kopiert "
-                           "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
-                .arg(FileName()));
-        return HelpCopyResult::SourceMissing;
-    }
-    if (!CopyWholeFile(source, target)) {
-        ShowMessageDialog(
-            QStringLiteral("Hilfedatei '%1' konnte nicht in den neuen Ordner kopiert werden.\n\n"
-                           "Kopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
-                .arg(FileName()));
-        return HelpCopyResult::CopyFailed;
-    }
+    if (!QFileInfo::exists(source)) return HelpCopyResult::SourceMissing;
+    if (!CopyWholeFile(source, target)) return HelpCopyResult::CopyFailed;
     return HelpCopyResult::Copied;
+}
+
+QString HelpCopyText(HelpCopyResult result) {
+    switch (result) {
+        case HelpCopyResult::Copied:
+            return {};
+        case HelpCopyResult::SourceMissing:
+            return QStringLiteral(
+                       "Hilfedatei '%1' fehlt und konnte daher nicht in den neuen Ordner kopiert "
+                       "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
+                .arg(FileName());
+        case HelpCopyResult::CopyFailed:
+            return QStringLiteral(
+                       "Hilfedatei '%1' konnte nicht in den neuen Ordner kopiert werden.\n\n"
+                       "Kopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.")
+                .arg(FileName());
+    }
+    return {};
 }

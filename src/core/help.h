@@ -30,18 +30,12 @@ QString HelpStartPage();
 // it cannot be determined.
 QString CommonHelpFolder();
 
-// Steps 2 to 5 of opening the help: sets up or updates the local copy under
-// commonFolder from the data folder's copy and names the file to open; empty
-// (after its message) when there is none. commonFolder as CommonHelpFolder gives it.
-[[nodiscard]] QString PrepareHelpFile(const QString& commonFolder, const QString& dataFolder);
-
-// What the help window does; the window installs it at start-up.
 // The help of one run: the help file registered last, given back before the next.
 struct HelpState {
     QString registeredFile;
 };
 
-// The help window.
+// The help window; the program installs it at start-up.
 class HelpWindow {
   public:
     virtual ~HelpWindow() = default;
@@ -49,14 +43,26 @@ class HelpWindow {
     virtual bool IsOpen() = 0;
     // Shows the pages mapped at kHelpResourceRoot at page (with its anchor).
     virtual void Show(const QString& page) = 0;
+    // Tells the user, in the message box, what the opening met on its way:
+    // the local copy set up or refreshed, or why nothing opens. Told at the
+    // moment it is met, before the pages show.
+    virtual void Tell(const QString& text) = 0;
 };
 
-// Unconnected: no window is open, and none is shown.
+// Unconnected: no window is open, and none is shown; what would be told goes to stderr.
 class IdleHelpWindow : public HelpWindow {
   public:
     bool IsOpen() override { return false; }
     void Show(const QString&) override {}
+    void Tell(const QString& text) override;
 };
+
+// Steps 2 to 5 of opening the help: sets up or updates the local copy under
+// commonFolder from the data folder's copy and names the file to open; empty
+// when there is none. What it meets it tells through window. commonFolder as
+// CommonHelpFolder gives it.
+[[nodiscard]] QString PrepareHelpFile(HelpWindow& window, const QString& commonFolder,
+                                      const QString& dataFolder);
 
 using HelpWindowSlot = UpwardSlot<HelpWindow, IdleHelpWindow>;
 
@@ -75,5 +81,7 @@ QString HelpFileLocationText(const QString& commonFolder);
 
 enum class HelpCopyResult { Copied, CopyFailed, SourceMissing };
 // A new data folder receives the help file: from openFolder when another
-// folder is open (ends with "/"), else from the program's own copy. Shows the notices.
-HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString& openFolder);
+// folder is open (ends with "/"), else from the program's own copy.
+[[nodiscard]] HelpCopyResult CopyHelpFileIntoNewFolder(const QString& newFolder, const QString& openFolder);
+// What the user is told of a copy that failed; empty for Copied.
+QString HelpCopyText(HelpCopyResult result);

@@ -7,6 +7,35 @@
 #include "core/filestore.h"
 #include "core/presence.h"
 
+namespace {
+
+Outcome<ListLoad> Failed(Refusal refusal) {
+    Outcome<ListLoad> out(std::move(refusal));
+    out.value = ListLoad::Failed;
+    return out;
+}
+
+}  // namespace
+
+Outcome<ListLoad> LoadList(CoreSession& session, const QString& path, StringList& list) {
+    list.Clear();
+    if (!QFileInfo::exists(path)) return ListLoad::Missing;
+    if (Refusal r = LoadData(session, path, list)) return Failed(std::move(r));
+    return ListLoad::Loaded;
+}
+
+Outcome<ListLoad> RereadList(CoreSession& session, const QString& path, StringList& list) {
+    list.Clear();
+    if (!QFileInfo::exists(path)) return ListLoad::Missing;
+    if (Refusal r = RereadData(session, path, list)) return Failed(std::move(r));
+    return ListLoad::Loaded;
+}
+
+MarkedSave SaveListMarkingChange(CoreSession& session, const QString& path, const StringList& list) {
+    if (Refusal r = SaveList(session, path, list)) return {false, std::move(r)};
+    return {true, MarkChange(session)};
+}
+
 ListLoad LoadExistingList(CoreSession& session, const QString& path, StringList& list) {
     list.Clear();
     if (!QFileInfo::exists(path)) return ListLoad::Missing;

@@ -95,20 +95,38 @@ Refusal RemoveFile(const QString& path) {
     return Refusal::Of(RefusalReason::NotDeleted, path);
 }
 
+// The telling forms' way of telling: the message box, a code-number refusal
+// of the store the notice.
+void Tell(const Refusal& refusal) {
+    if (!refusal) return;
+    if (refusal.shownAs == ShownAs::Notice)
+        ShowNotice(RefusalText(refusal));
+    else
+        ShowMessageDialog(RefusalText(refusal));
+}
+
 // Deletes one file; tells the user when it stays.
 bool RemoveOrReport(const QString& path) {
     const Refusal refusal = RemoveFile(path);
-    if (refusal) ShowMessageDialog(RefusalText(refusal));
+    Tell(refusal);
     return !refusal;
 }
 
 // Empties a non-empty appointment lock list; true when it was emptied.
-bool EmptyLockList(CoreSession& session, const QString& path) {
+bool EmptyLockList(CoreSession& session, const QString& path, std::vector<Refusal>& refusals) {
     if (!QFileInfo::exists(path)) return false;
     StringList lines;
-    if (!LoadDataFile(session, path, lines) || lines.IsEmpty()) return false;
+    if (Refusal r = LoadData(session, path, lines)) {
+        refusals.push_back(std::move(r));
+        return false;
+    }
+    if (lines.IsEmpty()) return false;
     lines.Clear();
-    return SaveListToFile(path, lines) == 1;
+    if (Refusal r = SaveList(path, lines)) {
+        refusals.push_back(std::move(r));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -204,14 +222,15 @@ Refusal TakeLock(CoreSession& session, const QString& lockName) {
     const QString path = session.dataFolder.path + lockName;
     const MarkerFile taken = CreateMarkerFile(path);
     // One left from an earlier day is cleared so that the next backup check finds it free.
-    if (taken == MarkerFile::Held && lockName == kBackupLockName && IsStaleLockFile(path)) QFile::remove(path);
+    if (taken == MarkerFile::Held && lockName == kBackupLockName && IsStaleLockFile(path))
+        QFile::remove(path);
     return LockRefusal(lockName, taken);
 }
 
 bool AcquireLockFile(CoreSession& session, const QString& lockName) {
     const Refusal refusal = TakeLock(session, lockName);
     // The backup lock is never reported.
-    if (refusal && lockName != kBackupLockName) ShowMessageDialog(RefusalText(refusal));
+    if (lockName != kBackupLockName) Tell(refusal);
     return !refusal;
 }
 
@@ -222,7 +241,7 @@ Refusal LockRefusal(const QString& lockName, MarkerFile taken) {
 }
 
 void ShowLockRefusal(const QString& lockName, MarkerFile taken) {
-    if (const Refusal refusal = LockRefusal(lockName, taken)) ShowMessageDialog(RefusalText(refusal));
+    Tell(LockRefusal(lockName, taken));
 }
 
 Refusal ReleaseLock(CoreSession& session, const QString& lockName) {
@@ -244,26 +263,37 @@ void ReleaseLockFile(CoreSession& session, const QString& lockName) {
     if (QFileInfo::exists(path)) RemoveOrReport(path);
 }
 
-int ResetAllLocks(CoreSession& session) {
-    int count = 0;
+LocksCleared ClearAllLocks(CoreSession& session) {
+    LocksCleared cleared;
     // The writer's temporary files also lie beside the fetched online entries.
     for (const QString& path : {session.dataFolder.path, OnlineEntryFolderPath(session)}) {
         const QDir folder(path);
         const QStringList names = folder.entryList({QStringLiteral("~*"), QStringLiteral("*.~*")},
                                                    QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QString& name : names)
-            if (LockFileKindOf(name) && RemoveOrReport(folder.filePath(name))) ++count;
+        for (const QString& name : names) {
+            if (!LockFileKindOf(name)) continue;
+            if (Refusal r = RemoveFile(folder.filePath(name)))
+                cleared.refusals.push_back(std::move(r));
+            else
+                ++cleared.count;
+        }
     }
-    if (EmptyLockList(session, session.catalogue.DayLocksFilePath)) count += 100;
-    if (EmptyLockList(session, session.catalogue.RecurringEditLocksPath)) count += 100;
+    if (EmptyLockList(session, session.catalogue.DayLocksFilePath, cleared.refusals)) cleared.count += 100;
+    if (EmptyLockList(session, session.catalogue.RecurringEditLocksPath, cleared.refusals))
+        cleared.count += 100;
+    return cleared;
+}
 
-    if (count == 0)
-        ShowMessageDialog(QStringLiteral("Es waren keine Dateien oder Termine gesperrt !"));
-    else if (count < 100)
-        ShowMessageDialog(QStringLiteral("Dateisperren wurden aufgehoben !"));
-    else if (count == 100 || count == 200)
-        ShowMessageDialog(QStringLiteral("Terminsperren wurden aufgehoben !"));
-    else
-        ShowMessageDialog(QStringLiteral("Dateisperren und Terminsperren wurden aufgehoben !"));
-    return count;
+QString LocksClearedText(int count) {
+    if (count == 0) return QStringLiteral("Es waren keine Dateien oder Termine gesperrt !");
+    if (count < 100) return QStringLiteral("Dateisperren wurden aufgehoben !");
+    if (count == 100 || count == 200) return QStringLiteral("Terminsperren wurden aufgehoben !");
+    return QStringLiteral("Dateisperren und Terminsperren wurden aufgehoben !");
+}
+
+int ResetAllLocks(CoreSession& session) {
+    LocksCleared cleared = ClearAllLocks(session);
+    cleared.refusals.push_back(Refusal::Stated(LocksClearedText(cleared.count)));
+    for (const Refusal& r : cleared.refusals) Tell(r);
+    return cleared.count;
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "core/refusal.h"
 
@@ -67,8 +68,18 @@ void ShowLockRefusal(const QString& lockName, MarkerFile taken);
 [[nodiscard]] Refusal ReleaseLock(CoreSession& session, const QString& lockName);
 // ReleaseLock, telling the refusal.
 void ReleaseLockFile(CoreSession& session, const QString& lockName);
-// "Dateisperren aufheben": removes every lock of the data folder, empties the
-// day and recurring lock lists, reports and returns the count.
+// "Dateisperren aufheben": removes every lock of the data folder and empties
+// the day and recurring lock lists. count: the locks removed, plus 100 for
+// each list emptied; refusals: what stayed or could not be read or written,
+// in the order met.
+struct LocksCleared {
+    int count = 0;
+    std::vector<Refusal> refusals;
+};
+[[nodiscard]] LocksCleared ClearAllLocks(CoreSession& session);
+// The closing message for ClearAllLocks' count.
+QString LocksClearedText(int count);
+// ClearAllLocks, telling its refusals and then the closing message; the count.
 int ResetAllLocks(CoreSession& session);
 
 // Holds a lock for a scope and says why when it could not be taken; releases

@@ -35,16 +35,24 @@ const QString kVersionKey = QStringLiteral("version_akt");
 // Files the opening reads itself, through the store like every later reader
 // of them, so the settings are decoded by one rule; a missing file gives an
 // empty list, a failed read stops the opening (the store told the user).
-bool LoadSideList(CoreSession& session, const QString& path, StringList& list) {
-    return LoadDataFile(session, path, list) == 1;
+bool LoadSideList(CoreSession& session, const QString& path, StringList& list, const UserTalk& talk) {
+    if (Refusal r = LoadData(session, path, list)) {
+        talk.tell(r);
+        return false;
+    }
+    return true;
 }
 
-void RefuseFolder(CoreSession& session) {
+void RefuseFolder(CoreSession& session, const UserTalk& talk) {
     const QString text = IncompatibleFolderText(session.dataFolder.path);
-    if (AskUser(text, 10) == 1 && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (talk.confirm(text) && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::clipboard()->setText(ConversionDownloadAddress());
-    ShowMessageDialog(text);
+    talk.tell(Refusal::Stated(text));
     RequestProgramEnd(session);
+}
+
+void TellAll(const UserTalk& talk, const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) talk.tell(r);
 }
 
 void ShowStatusLetters(CoreSession& session) {
@@ -52,13 +60,13 @@ void ShowStatusLetters(CoreSession& session) {
     SetStatusLetters(session);
 }
 
-void FirstOpeningOfRun(CoreSession& session) {
+void FirstOpeningOfRun(CoreSession& session, const UserTalk& talk) {
     session.main.mainTimerRunning = true;
-    ReadWorkstationSettings(session);
-    EnterWorkstationPresence(session);
+    if (const WorkstationRead read = LoadWorkstationSettings(session); read.refusal) talk.tell(read.refusal);
+    TellAll(talk, SignInWorkstation(session));
     session.openingSteps->LoadAppointmentHints();
     if (!CreateDataFile(session.catalogue.BackupLogFilePath, StringList{}))
-        ShowMessageDialog(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden"));
+        talk.tell(Refusal::Stated(QStringLiteral("Datei für Backupzeit kann nicht angelegt werden")));
     session.openingSteps->BuildPlannerBitmaps();
 }
 
@@ -76,37 +84,46 @@ QString NormalisedVersion(const QString& version) {
 
 // Records this program's version unless one at least as new was recorded
 // meanwhile. Written under the settings lock, without a change marker.
-bool RecordProgramVersion(CoreSession& session) {
+bool RecordProgramVersion(CoreSession& session, const UserTalk& talk) {
     if (!QFileInfo::exists(session.catalogue.ConfigFilePath)) {
         SetSettingLine(session.folderSettings.settingsLines, kVersionKey, session.about.programVersion);
         return true;
     }
-    LockFileGuard lock(session, session.catalogue.ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList(session)) return false;
+    HeldLock lock(session, session.catalogue.ConfigLockName);
+    const auto refused = [&](const Refusal& refusal) {
+        if (refusal) talk.tell(refusal);
+        if (Refusal released = lock.Release()) talk.tell(released);
+        return false;
+    };
+    if (!lock.Held()) return refused(lock.Refused());
+    if (Refusal r = ReloadSettings(session)) return refused(r);
     const SettingsReader r(session.folderSettings.settingsLines);
     if (r.Has(kVersionKey) && CompareVersionTexts(session.about.programVersion, r.Text(kVersionKey)) <= 0)
-        return false;
-    return StoreSettingChanges(session, {{kVersionKey, session.about.programVersion}}, false) == 1;
+        return refused({});
+    const MarkedSave saved = StoreSettings(session, {{kVersionKey, session.about.programVersion}}, false);
+    if (saved.refusal) talk.tell(saved.refusal);
+    if (Refusal released = lock.Release()) talk.tell(released);
+    return saved.saved;
 }
 
-void ControlProgramVersion(CoreSession& session) {
+void ControlProgramVersion(CoreSession& session, const UserTalk& talk) {
     if (!session.eventLogSwitches.CBoxVersControl || session.about.programVersion.isEmpty()) return;
     const SettingsReader r(session.folderSettings.settingsLines);
     if (!r.Has(kVersionKey)) {
-        RecordProgramVersion(session);
+        RecordProgramVersion(session, talk);
         return;
     }
     const QString stored = r.Text(kVersionKey);
     const int order = CompareVersionTexts(session.about.programVersion, stored);
     const bool logging = session.eventLogSwitches.CBoxTermProto;
     if (order < 0) {
-        ShowMessageDialog(QStringLiteral(
-            "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator."));
+        talk.tell(Refusal::Stated(QStringLiteral(
+            "  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden Sie sich an den Administrator.")));
         if (logging)
             WriteEventLogLine(session, QStringLiteral("vorh.Version= %1, akt.= %2")
                                            .arg(NormalisedVersion(session.about.programVersion),
                                                 NormalisedVersion(stored)));
-    } else if (order > 0 && RecordProgramVersion(session) && logging) {
+    } else if (order > 0 && RecordProgramVersion(session, talk) && logging) {
         WriteEventLogLine(session,
                           QStringLiteral("neue Version %1 eingetragen").arg(session.about.programVersion));
     }
@@ -145,13 +162,25 @@ void SetStatusLetters(CoreSession& session) {
 }
 
 int OpenDataFolder(CoreSession& session) {
+    const UserTalk told{[](const QString& question) { return AskUser(question, 10) == 1; },
+                        [](const Refusal& refusal) {
+                            if (!refusal) return;
+                            if (refusal.shownAs == ShownAs::Notice)
+                                ShowNotice(RefusalText(refusal));
+                            else
+                                ShowMessageDialog(RefusalText(refusal));
+                        }};
+    return OpenDataFolder(session, told);
+}
+
+int OpenDataFolder(CoreSession& session, const UserTalk& talk) {
     const StatusNotifier notify{session};
     BuildCatalogue(session);
 
     const QString& configPath = session.catalogue.ConfigFilePath;
     if (QFileInfo::exists(configPath)) {
         StringList settingsLines;
-        if (!LoadSideList(session, configPath, settingsLines)) return 0;
+        if (!LoadSideList(session, configPath, settingsLines, talk)) return 0;
         session.folderSettings.settingsLines = settingsLines;
     } else {
         session.folderSettings.settingsLines.Clear();
@@ -160,18 +189,21 @@ int OpenDataFolder(CoreSession& session) {
     // A folder of another data version is not touched: the program ends.
     if (SettingsReader(session.folderSettings.settingsLines)
             .Integer(QStringLiteral("dbversion"), kMissingDataVersion) != kDataVersion) {
-        RefuseFolder(session);
+        RefuseFolder(session, talk);
         return 0;
     }
 
     ApplySystemSettings(session);
-    if (!LoadSideList(session, session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods) ||
-        !LoadSideList(session, session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays))
+    if (!LoadSideList(session, session.catalogue.SchoolHolidayFilePath, session.schoolHolidays.periods,
+                      talk) ||
+        !LoadSideList(session, session.catalogue.ExtraFreeDaysFilePath, session.extraFreeDays.ExtraFreeDays,
+                      talk))
         return 0;
     ShowStatusLetters(session);
-    if (!LoadSideList(session, session.catalogue.TargetFilePath, session.targetHours.TargetList)) return 0;
-    if (!session.main.firstShowDone) FirstOpeningOfRun(session);
-    ControlProgramVersion(session);
+    if (!LoadSideList(session, session.catalogue.TargetFilePath, session.targetHours.TargetList, talk))
+        return 0;
+    if (!session.main.firstShowDone) FirstOpeningOfRun(session, talk);
+    ControlProgramVersion(session, talk);
     return 1;
 }
 

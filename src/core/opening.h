@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/upwardcalls.h"
+#include "core/usertalk.h"
 
 struct CoreSession;
 
@@ -14,6 +15,10 @@ constexpr int kDataVersion = 13081;
 // Opens the folder. 1 when it is open; 0 when it was refused (another data
 // version: the program is asked to end and nothing is written into the folder)
 // or a file of it could not be read.
+// What the opening refuses and meets on its way, and the one question it asks
+// (whether to copy the conversion program's address), go through talk.
+int OpenDataFolder(CoreSession& session, const UserTalk& talk);
+// The same, telling in the message box, while callers still use it.
 int OpenDataFolder(CoreSession& session);
 
 // The status letters of backup, event log and version control with their hint

@@ -12,6 +12,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/textcut.h"
 #include "core/workstationstate.h"
@@ -28,68 +29,91 @@ bool PresenceApplies(CoreSession& session) {
 
 // Adds or removes the key's line under the presence lock; the list is
 // written back only after a good read.
-void WritePresenceLine(CoreSession& session, const QString& key, bool present) {
-    if (!ReadPresenceList(session)) return;
+Refusal WritePresenceLine(CoreSession& session, const QString& key, bool present) {
+    if (!ReadPresenceList(session)) return {};
     StringList& list = session.employeeLists.presenceList;
     const int i = list.IndexOfName(key);
-    if (present == (i >= 0)) return;
+    if (present == (i >= 0)) return {};
     if (present)
         list.Add(PresenceChangeLines(true, key)[0]);
     else
         list.Delete(i);
-    SaveListToFile(session.catalogue.PresenceFilePath, list);
+    return SaveList(session.catalogue.PresenceFilePath, list);
 }
 
-void ChangePresenceLine(CoreSession& session, const QString& key, bool present) {
+void Add(PresenceRefusals& refusals, Refusal refusal) {
+    if (refusal) refusals.push_back(std::move(refusal));
+}
+
+// The telling forms' message box (a code-number refusal: the notice).
+void TellAll(const PresenceRefusals& refusals) {
+    for (const Refusal& r : refusals) {
+        if (r.shownAs == ShownAs::Notice)
+            ShowNotice(RefusalText(r));
+        else
+            ShowMessageDialog(RefusalText(r));
+    }
+}
+
+PresenceRefusals ChangePresenceLine(CoreSession& session, const QString& key, bool present) {
+    PresenceRefusals refusals;
     {
-        LockFileGuard lock(session, session.catalogue.PresenceLockName);
-        if (!lock.Held()) return;
-        WritePresenceLine(session, key, present);
+        HeldLock lock(session, session.catalogue.PresenceLockName);
+        if (!lock.Held()) return {lock.Refused()};
+        Add(refusals, WritePresenceLine(session, key, present));
+        Add(refusals, lock.Release());
     }
     if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(session.catalogue.PresenceLockPath))
         WriteEventLogLine(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(CutEmployeeKey(key)));
+    return refusals;
 }
 
 // Cloud mode: the change goes into a presence change file. The entry takes
 // the presence lock like the lock mode; the removal merges the own files first.
-void ChangePresenceByChangeFile(CoreSession& session, const QString& key, bool present) {
-    if (!TakeChangeFileNumber(session)) return;
-    std::optional<LockFileGuard> lock;
+PresenceRefusals ChangePresenceByChangeFile(CoreSession& session, const QString& key, bool present) {
+    if (Refusal r = TakeChangeNumber(session)) return {r};
+    std::optional<HeldLock> lock;
     if (present) {
         lock.emplace(session, session.catalogue.PresenceLockName);
-        if (!lock->Held()) return;
+        if (!lock->Held()) return {lock->Refused()};
     }
-    if (!ReadPresenceList(session)) return;
-    if (!present) MergePresenceChangeFiles(session);
-    if (present == (session.employeeLists.presenceList.IndexOfName(key) >= 0)) return;
-    WriteChangeFile(session, PresenceChangeFile(session, present, key), PresenceChangeLines(present, key));
+    PresenceRefusals refusals;
+    if (ReadPresenceList(session)) {
+        if (!present) MergePresenceChangeFiles(session);
+        if (present != (session.employeeLists.presenceList.IndexOfName(key) >= 0))
+            Add(refusals, AddChangeFile(session, PresenceChangeFile(session, present, key),
+                                        PresenceChangeLines(present, key)));
+    }
+    if (lock) Add(refusals, lock->Release());
+    return refusals;
 }
 
 // Enters or removes this PC's employee, when the presence lamp is on.
-void ChangeOwnPresence(CoreSession& session, bool present) {
-    if (!PresenceApplies(session)) return;
+PresenceRefusals ChangeOwnPresence(CoreSession& session, bool present) {
+    if (!PresenceApplies(session)) return {};
     const QString key = session.workstation.workstationEmployee;
-    if (session.folderSettings.cloudMode)
-        ChangePresenceByChangeFile(session, key, present);
-    else
-        ChangePresenceLine(session, key, present);
+    if (session.folderSettings.cloudMode) return ChangePresenceByChangeFile(session, key, present);
+    return ChangePresenceLine(session, key, present);
 }
 
 }  // namespace
 
-void ResetStalePresenceList(CoreSession& session) {
+PresenceRefusals ClearStalePresence(CoreSession& session) {
     const QString path = session.catalogue.PresenceFilePath;
-    if (!QFileInfo::exists(path)) return;
+    if (!QFileInfo::exists(path)) return {};
     PollState& p = session.poll;
     p.PresenceFileTimeText = FileTimeText(path);
-    if (p.PresenceFileTimeText.isEmpty() || p.PresenceFileTimeText == p.PresenceSeenTimeText) return;
+    if (p.PresenceFileTimeText.isEmpty() || p.PresenceFileTimeText == p.PresenceSeenTimeText) return {};
     const QDate written = QFileInfo(path).lastModified().toLocalTime().date();
-    if (written >= Clock::Today()) return;
+    if (written >= Clock::Today()) return {};
     StringList& list = session.employeeLists.presenceList;
     list.Clear();
-    SaveListToFile(path, list);
-    if (session.folderSettings.cloudMode) SaveListToFile(session.catalogue.PresenceCopyFilePath, list);
+    PresenceRefusals refusals;
+    Add(refusals, SaveList(path, list));
+    if (session.folderSettings.cloudMode)
+        Add(refusals, SaveList(session.catalogue.PresenceCopyFilePath, list));
     p.PresenceSeenTimeText = p.PresenceFileTimeText;
+    return refusals;
 }
 
 bool ReadPresenceList(CoreSession& session) {
@@ -97,17 +121,39 @@ bool ReadPresenceList(CoreSession& session) {
     return LoadTextFileOnce(session.catalogue.PresenceFilePath, session.employeeLists.presenceList) == 1;
 }
 
-void EnterPresence(CoreSession& session) {
-    ChangeOwnPresence(session, true);
+PresenceRefusals SignIn(CoreSession& session) {
+    return ChangeOwnPresence(session, true);
+}
+
+PresenceRefusals SignInWorkstation(CoreSession& session) {
+    PresenceRefusals refusals = ClearStalePresence(session);
+    for (Refusal& r : SignIn(session)) refusals.push_back(std::move(r));
+    return refusals;
+}
+
+PresenceRefusals SignOut(CoreSession& session) {
+    return ChangeOwnPresence(session, false);
 }
 
 void EnterWorkstationPresence(CoreSession& session) {
-    ResetStalePresenceList(session);
-    EnterPresence(session);
+    TellAll(SignInWorkstation(session));
+}
+
+void ResetStalePresenceList(CoreSession& session) {
+    TellAll(ClearStalePresence(session));
+}
+
+void EnterPresence(CoreSession& session) {
+    TellAll(SignIn(session));
 }
 
 void RemovePresence(CoreSession& session) {
-    ChangeOwnPresence(session, false);
+    TellAll(SignOut(session));
+}
+
+Refusal MarkChange(CoreSession& session, const QString& note) {
+    if (!note.isEmpty()) session.changeFiles.changeNotes.SetText(note);
+    return SaveList(session.catalogue.ChangeMarkerFilePath, session.changeFiles.changeNotes);
 }
 
 int WriteChangeMarker(CoreSession& session, const QString& note) {

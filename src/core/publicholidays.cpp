@@ -160,16 +160,17 @@ void ClearHolidayName(CoreSession& session) {
     session.miniCalendar->WriteHolidayName(QString());
 }
 
-int SaveHolidayFlags(CoreSession& session, const QString& flags) {
+MarkedSave SaveHolidayFlags(CoreSession& session, const QString& flags) {
     const QString& path = session.catalogue.ConfigFilePath;
     StringList config;
-    if (RereadDataFile(session, path, config) != Reread::Read) return 0;
+    if (Refusal r = RereadData(session, path, config)) return {false, std::move(r)};
     config.SetValue(kFlagsKey, flags);
-    if (SaveListAndMarkChange(session, path, config) == 0) return 0;
+    MarkedSave saved = SaveListMarkingChange(session, path, config);
+    if (!saved.saved) return saved;
     session.publicHolidays.regionalFlags = flags;
     // Keep the in-memory settings in step, so that a later whole write of them keeps the flags.
     session.folderSettings.settingsLines.SetValue(kFlagsKey, flags);
-    return 1;
+    return saved;
 }
 
 YearHolidays HolidaysOfYear(CoreSession& session, int year) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "core/listedit.h"
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
 
@@ -77,8 +78,10 @@ void ClearHolidayName(CoreSession& session);
 
 // Writes the flags as "feiertag" into dvconfig.vld: re-reads the file, changes
 // only that line, saves it and writes the change marker. The caller holds
-// "~dvconfig.vld". 1 on success (session.publicHolidays.regionalFlags then holds flags), 0 on failure.
-int SaveHolidayFlags(CoreSession& session, const QString& flags);
+// "~dvconfig.vld". saved (session.publicHolidays.regionalFlags then holds
+// flags), or the refusal of the read or the save; a change marker that could
+// not be written is refused with the flags saved.
+MarkedSave SaveHolidayFlags(CoreSession& session, const QString& flags);
 
 // The holidays of any year, for windows that show a date other than the shown
 // one: the switched-on public holidays and that year's extra free days.

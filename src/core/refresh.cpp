@@ -87,33 +87,32 @@ bool CloudMode(CoreSession& session) {
 }
 
 // A file of the employee check: reloaded when its time changed; a missing one
-// is created empty. false when it could not be created (message shown): the
-// rest of the poll is skipped.
-bool CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTimeText,
-                    const QString& notCreatedText, const std::function<bool(const QString&)>& reload) {
+// is created empty. notCreatedText when it could not be created: the rest of
+// the poll is skipped.
+Refusal CheckTimedFile(const QString& path, QString& fileTimeText, QString& seenTimeText,
+                       const QString& notCreatedText, const std::function<bool(const QString&)>& reload) {
     const QString time = FileTimeText(path);
     if (time.isEmpty() && !QFileInfo::exists(path)) {
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path)) {
-            ShowMessageDialog(notCreatedText);
-            return false;
-        }
-        return true;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !QFileInfo::exists(path))
+            return Refusal::Stated(notCreatedText);
+        return {};
     }
     fileTimeText = time;
-    if (fileTimeText.isEmpty() || fileTimeText == seenTimeText) return true;
+    if (fileTimeText.isEmpty() || fileTimeText == seenTimeText) return {};
     // A read that failed is tried again at the next check.
     if (reload(path)) seenTimeText = fileTimeText;
-    return true;
+    return {};
 }
 
-void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
+Refusal RefreshEmployeeRows(CoreSession& session, bool checkDue) {
+    Refusal refusal;
     PollState& p = session.poll;
     const QStringList selection = session.pollCalls.staffSteps->EmployeeSelection();
     if (!selection.isEmpty()) {
         session.employeeLists.shownEmployees = StringList(selection);
         p.FilterWasActive = 1;
-        return;
+        return {};
     }
     if (checkDue) {
         const QString path = session.dataFolder.employeeFilePath.isEmpty()
@@ -135,13 +134,14 @@ void RefreshEmployeeRows(CoreSession& session, bool checkDue) {
         } else if (!p.EmployeeFileMissingShown) {
             // Once per absence: the poll runs at every repaint.
             p.EmployeeFileMissingShown = 1;
-            ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden"));
+            refusal = Refusal::Stated(QStringLiteral("Keine Mitarbeiter-Datei gefunden"));
         }
     }
     if (p.FilterWasActive == 1) {
         p.FilterWasActive = 0;
         session.employeeLists.shownEmployees = session.employeeLists.allEmployees;
     }
+    return refusal;
 }
 
 void ReloadChangeMarkerGroup(CoreSession& session) {
@@ -156,23 +156,24 @@ void ReloadChangeMarkerGroup(CoreSession& session) {
     session.polledLists.vacationAccounts->Reload();
 }
 
-// Presence, recurring appointments and the change marker. false: a file could
-// not be created and the poll ends.
-bool CheckEmployeeGroup(CoreSession& session) {
+// Presence, recurring appointments and the change marker. A refusal: a file
+// could not be created and the poll ends.
+Refusal CheckEmployeeGroup(CoreSession& session) {
     PollState& p = session.poll;
     const DataFolderCatalogue& c = session.catalogue;
     session.poll.lastEmployeeCheckSecond = p.PollSecondOfDay;
 
-    if (!CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
-                        QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
-                        [&session](const QString&) { return ReadPresenceList(session); }))
-        return false;
+    if (Refusal r = CheckTimedFile(c.PresenceFilePath, p.PresenceFileTimeText, p.PresenceSeenTimeText,
+                                   QStringLiteral("Anwesenheits-Datei kann nicht angelegt werden"),
+                                   [&session](const QString&) { return ReadPresenceList(session); }))
+        return r;
     if (CloudMode(session)) MergePresenceChangeFiles(session);
 
-    if (!CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
-                        QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
-                        [&session](const QString&) { return session.polledLists.recurring->Reload(); }))
-        return false;
+    if (Refusal r =
+            CheckTimedFile(c.RecurringFilePath, p.RecurringFileTimeText, p.RecurringSeenTimeText,
+                           QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden"),
+                           [&session](const QString&) { return session.polledLists.recurring->Reload(); }))
+        return r;
     if (CloudMode(session)) session.polledLists.recurring->MergeOwnChanges();
 
     p.ChangeMarkerFileTimeText = FileTimeText(c.ChangeMarkerFilePath);
@@ -183,7 +184,7 @@ bool CheckEmployeeGroup(CoreSession& session) {
         if (p.ChangeMarkerChangeCount > 0) session.pollCalls.folderReopening->ReopenDataFolder();
         ++p.ChangeMarkerChangeCount;
     }
-    return true;
+    return {};
 }
 
 // The months before and after the shown one only while the shown view shows
@@ -205,7 +206,7 @@ void LoadShownNeighbourMonths(CoreSession& session, bool monthChecked) {
     }
 }
 
-void CheckShownMonth(CoreSession& session) {
+void CheckShownMonth(CoreSession& session, std::vector<Refusal>& refusals) {
     PollState& p = session.poll;
     DataFolderCatalogue& c = session.catalogue;
     p.MonthFileName = MonthFileName(session.view.shownYear, session.view.shownMonth);
@@ -235,12 +236,17 @@ void CheckShownMonth(CoreSession& session) {
             p.MonthLockFilePath = DataFilePath(session, p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
             // A month that cannot be read shows no days, never those of the month before.
-            if (QFileInfo::exists(path) && !LoadDataFile(session, path, session.shownMonth.monthEntries) &&
-                otherMonth)
-                session.shownMonth.monthEntries.Clear();
+            if (QFileInfo::exists(path)) {
+                if (Refusal r = LoadData(session, path, session.shownMonth.monthEntries)) {
+                    refusals.push_back(std::move(r));
+                    if (otherMonth) session.shownMonth.monthEntries.Clear();
+                }
+            }
             session.shownMonth.monthDescriptions.Clear();
             if (QFileInfo::exists(p.MonthDescriptionFilePath))
-                LoadDataFile(session, p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions);
+                if (Refusal r =
+                        LoadData(session, p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions))
+                    refusals.push_back(std::move(r));
             WriteEventLogLine(session, QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
@@ -267,24 +273,40 @@ void RestoreRememberedSelection(CoreSession& session) {
 }  // namespace
 
 void RefreshChangedFiles(CoreSession& session) {
+    for (const Refusal& r : PollChangedFiles(session)) {
+        if (r.shownAs == ShownAs::Notice)
+            ShowNotice(RefusalText(r));
+        else
+            ShowMessageDialog(RefusalText(r));
+    }
+}
+
+std::vector<Refusal> PollChangedFiles(CoreSession& session) {
     PollState& p = session.poll;
+    std::vector<Refusal> refusals;
     const QTime now = Clock::Now().time();
     p.PollSecondOfDay = now.hour() * 3600 + now.minute() * 60 + now.second();
     p.pollTimeHint = QString::asprintf("%2.2d:%2.2d:%2.2d", now.hour(), now.minute(), now.second());
     p.clockCaption =
         CloudMode(session) ? p.pollTimeHint : QString::asprintf("%2.2d:%2.2d", now.hour(), now.minute());
     CheckSynchronisation(session);
-    if (session.dataFolder.path.isEmpty()) return;  // no folder opened yet
+    if (session.dataFolder.path.isEmpty()) return refusals;  // no folder opened yet
 
     const bool employeeCheckDue =
         CheckDue(p.PollSecondOfDay, session.poll.lastEmployeeCheckSecond, kEmployeeInterval);
-    RefreshEmployeeRows(session, employeeCheckDue);
-    if (employeeCheckDue && !CheckEmployeeGroup(session)) return;
+    if (Refusal r = RefreshEmployeeRows(session, employeeCheckDue)) refusals.push_back(std::move(r));
+    if (employeeCheckDue) {
+        if (Refusal r = CheckEmployeeGroup(session)) {
+            refusals.push_back(std::move(r));
+            return refusals;
+        }
+    }
 
-    CheckShownMonth(session);
+    CheckShownMonth(session, refusals);
     if (CloudMode(session))
         MergeMonthChangeFilesInto(session, session.shownMonth.monthEntries,
                                   &session.shownMonth.monthDescriptions, session.view.shownYear,
                                   session.view.shownMonth);
     RestoreRememberedSelection(session);
+    return refusals;
 }

@@ -17,7 +17,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
 
@@ -192,6 +194,10 @@ struct PolledLists {
 };
 
 // The main window's RefreshChangedFiles: the poll, first step of every repaint.
+// What it met (a file that could not be created or read), in order, for the
+// caller to tell.
+[[nodiscard]] std::vector<Refusal> PollChangedFiles(CoreSession& session);
+// PollChangedFiles, telling what it met.
 void RefreshChangedFiles(CoreSession& session);
 
 // Week plans of five days (Monday to Friday) get Saturday and Sunday as free

@@ -2,7 +2,6 @@
 
 #include "core/coresession.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/workstationstate.h"
 #include "platform/registry.h"
@@ -34,22 +33,28 @@ bool WriteWindowValues(CoreSession& session, int top, int left) {
            write("uzeitvorbel", onOff(session.workstation.presetTimeFromWorkingHours));
 }
 
-void WriteStyle(const QString& activeStyle) {
-    if (activeStyle != QLatin1String("Windows") && activeStyle != QLatin1String("KUMRA_grau")) return;
+Refusal WriteStyle(const QString& activeStyle) {
+    if (activeStyle != QLatin1String("Windows") && activeStyle != QLatin1String("KUMRA_grau")) return {};
     Registry reg(Registry::Key::Style);
     if (!reg.IsReadable() || reg.WriteString(QStringLiteral("velpro_style"), activeStyle) != 1)
-        ShowMessageDialog(QStringLiteral("In Registrierung kann nicht geschrieben werden!"));
+        return Refusal::Stated(QStringLiteral("In Registrierung kann nicht geschrieben werden!"));
+    return {};
 }
 
 }  // namespace
 
-void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle) {
+std::vector<Refusal> SaveSettingsOnClose(CoreSession& session, int top, int left,
+                                         const QString& activeStyle) {
     session.waysOut.transfers->CancelTransfers();
     MainState& m = session.main;
-    if (m.settingsSavedOnClose) return;
+    if (m.settingsSavedOnClose) return {};
     m.settingsSavedOnClose = true;
+    std::vector<Refusal> refusals;
     if (!WriteWindowValues(session, top, left))
-        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [24249]"));
-    if (m.styleChanged) WriteStyle(activeStyle);
-    RemovePresence(session);
+        refusals.push_back(
+            Refusal::Stated(QStringLiteral("Registrierung kann nicht gelesen werden [24249]")));
+    if (m.styleChanged)
+        if (Refusal r = WriteStyle(activeStyle)) refusals.push_back(std::move(r));
+    for (Refusal& r : SignOut(session)) refusals.push_back(std::move(r));
+    return refusals;
 }

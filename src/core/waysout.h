@@ -3,7 +3,9 @@
 // position and editor options into its settings, the style when it was
 // switched, and this PC's employee out of the presence list.
 #include <QString>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/upwardcalls.h"
 
 struct CoreSession;
@@ -48,7 +50,8 @@ struct WaysOutCalls {
 
 // Runs once per run; a later way out finds it done and writes nothing.
 // top and left: the main window's position; activeStyle: the style in use.
-// Failures are told ("Registrierung kann nicht gelesen werden [24249]",
+// A failure does not stop the way out; what failed is returned in order for
+// the window to tell ("Registrierung kann nicht gelesen werden [24249]",
 // "In Registrierung kann nicht geschrieben werden!", the presence lock's
-// message) and the way out goes on.
-void SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle);
+// message).
+std::vector<Refusal> SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle);

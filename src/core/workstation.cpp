@@ -45,19 +45,21 @@ class WorkstationReader {
 };
 
 // The display name of the employee at this computer: the long name, else the key.
-void TakeEmployeeOfThisComputer(CoreSession& session, const WorkstationReader& r) {
+Refusal TakeEmployeeOfThisComputer(CoreSession& session, const WorkstationReader& r) {
     WorkstationSettings& s = session.workstation;
     if (!r.Has("te_name")) {
         s.workstationEmployee.clear();
         s.workstationEmployeeName.clear();
-        return;
+        return {};
     }
     s.workstationEmployee = r.Text("te_name");
     const QString& path = session.catalogue.LongNameFilePath;
+    Refusal refusal;
     if (QFileInfo::exists(path) && !LoadTextFileOnce(path, session.employeeLists.longNames))
-        ShowReadFailure(path);
+        refusal = Refusal::Of(RefusalReason::ReadFailed, path);
     const QString longName = session.employeeLists.longNames.Value(s.workstationEmployee);
     s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;
+    return refusal;
 }
 
 void ChoosePdfAction(WorkstationSettings& s, const WorkstationReader& r) {
@@ -76,11 +78,17 @@ int TickIntervalOfItem(int item) {
 }
 
 int ReadWorkstationSettings(CoreSession& session) {
+    const WorkstationRead read = LoadWorkstationSettings(session);
+    // Both refusals are told in the message box.
+    if (read.refusal) ShowMessageDialog(RefusalText(read.refusal));
+    return read.read ? 1 : 0;
+}
+
+WorkstationRead LoadWorkstationSettings(CoreSession& session) {
     const WorkstationReader r;
-    if (!r.Readable()) {
-        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [3455]"));
-        return 0;
-    }
+    if (!r.Readable())
+        return {false, Refusal::Stated(QStringLiteral("Registrierung kann nicht gelesen werden [3455]"))};
+    WorkstationRead read{true, {}};
     WorkstationSettings& s = session.workstation;
     MainState& m = session.main;
     ViewState& view = session.view;
@@ -120,7 +128,7 @@ int ReadWorkstationSettings(CoreSession& session) {
             session.poll.restoreFilterIndex = CAtoi(r.Text("tfilter_filternr"));
     }
 
-    TakeEmployeeOfThisComputer(session, r);
+    read.refusal = TakeEmployeeOfThisComputer(session, r);
     s.reminderLeadTimeItem = r.Integer("te_min", 0);
     s.remindersOn = r.AnSwitch("te_memo", false);
     m.status.reminderMarkVisible = s.remindersOn;
@@ -151,7 +159,7 @@ int ReadWorkstationSettings(CoreSession& session) {
     s.pdfFolderDialog = r.AnSwitch("pdf_ordnerdialog", false);
     s.pdfPassword = r.AnSwitch("pdf_passwort", false);
     ChoosePdfAction(s, r);
-    return 1;
+    return read;
 }
 
 QString AutostartEntryPath() {

@@ -4,6 +4,8 @@
 // globals, and the autostart entry of the desktop session.
 #include <QString>
 
+#include "core/refusal.h"
+
 struct CoreSession;
 
 // Besides the controls it sets values of their units' state (session.view.showPreviousMonthDays,
@@ -11,9 +13,16 @@ struct CoreSession;
 // session.workstation.timeButtonsEnabled, ...).
 constexpr int kNothingToRestore = -5;
 
-// Reads every value in its fixed order. A settings file that cannot be read
-// shows "Registrierung kann nicht gelesen werden [3455]" and gives 0; the
-// controls keep their state.
+// Reads every value in its fixed order. read is false when the settings file
+// cannot be read ("Registrierung kann nicht gelesen werden [3455]"); the
+// controls keep their state. A long-name list that cannot be read is refused
+// too, and the rest is read all the same.
+struct [[nodiscard]] WorkstationRead {
+    bool read = false;
+    Refusal refusal;
+};
+WorkstationRead LoadWorkstationSettings(CoreSession& session);
+// LoadWorkstationSettings, telling its refusal: 1 when read.
 int ReadWorkstationSettings(CoreSession& session);
 
 // Ticks of the main timer between two refreshes for an item of the refresh

@@ -45,7 +45,7 @@ class BackupTest : public VelorinTest {
     // Runs a backup at now + minutes.
     BackupRun RunAt(int minutes, const BackupProgress& progress = {}) {
         Clock::SetFixed(fixedNow.addSecs(minutes * 60));
-        return RunBackup(session(), progress);
+        return MakeBackup(session(), progress);
     }
     QString base;
 };
@@ -92,10 +92,16 @@ TEST_F(BackupTest, AManualBackupAsksBeforeItOverwritesASlot) {
     session().backup.folderCountItem = 0;  // 2 folders
     (void)RunAt(0);
     (void)RunAt(60);
-    messages.Answer(0);
-    EXPECT_TRUE(StartManualBackup(session()).isEmpty());
-    EXPECT_EQ(messages.Texts(),
-              QStringList{" Vorhandene Backup-Dateien in Ordner  ../terminbkp1  überschreiben ? "});
+    QStringList asked, told;
+    const UserTalk talk{[&asked](const QString& question) {
+                            asked << question;
+                            return false;
+                        },
+                        [&told](const Refusal& refusal) { told << RefusalText(refusal); }};
+    EXPECT_TRUE(TakeManualBackup(session(), talk).isEmpty());
+    EXPECT_EQ(asked, QStringList{" Vorhandene Backup-Dateien in Ordner  ../terminbkp1  überschreiben ? "});
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(BackupTest, FewerFoldersStartTheRotationAgain) {
@@ -313,11 +319,12 @@ TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
     const RestoreSource foreign = RestoreSourceOf(session(), entry);
     EXPECT_TRUE(foreign.foreignTarget);
     // A target that is gone stops the restore with its message.
-    const RestoreRun run = RunRestore(session(), foreign, RestoreMode::AllFiles);
+    const RestoreRun run = RestoreFiles(session(), foreign, RestoreMode::AllFiles);
     EXPECT_FALSE(run.ran);
-    EXPECT_EQ(
-        messages.Texts(),
-        QStringList{QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen")});
+    ASSERT_EQ(run.refusals.size(), 1u);
+    EXPECT_EQ(RefusalText(run.refusals[0]),
+              QStringLiteral("Zielordner nicht gefunden !\n\nWiederherstellen wird abgebrochen"));
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 }  // namespace
@@ -362,6 +369,9 @@ TEST_F(BackupTest, UnreadableLogStopsTheBackupBeforeAnyCopy) {
     log.close();
     const BackupRun run = RunAt(0);
     EXPECT_EQ(run.outcome, BackupOutcome::LogNotWritten);
+    ASSERT_FALSE(run.refusals.empty());
+    EXPECT_EQ(RefusalText(run.refusals[0]), DamagedFileNotice("dvbackup.vld"));
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(run.copied, 0);
     EXPECT_FALSE(QFileInfo::exists(Slot(1)));
     EXPECT_EQ(ReadRaw("dvbackup.vld"), QByteArray("lasta=\xc3\x28"));

@@ -162,6 +162,22 @@ TEST_F(CalendarForms, HolidayDialogTicksFromTheFileAndSavesTheFlags) {
     EXPECT_FALSE(LockExists("~dvconfig.vld"));
 }
 
+TEST_F(CalendarForms, HolidayDialogTellsAFileItCannotReadAndStaysOpen) {
+    WriteDataFile(QStringLiteral("dvconfig.vld"),
+                  {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=010001")});
+    TFeiertagForm form(session(), nullptr);
+    ASSERT_TRUE(form.Open());
+    ASSERT_TRUE(QFile::remove(DataPath(QStringLiteral("dvconfig.vld"))));
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld"))));  // read by nobody
+    form.CheckBoxes[0]->setChecked(true);
+    form.SaveBtn->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]"});
+    form.CancelBtn->click();
+    EXPECT_FALSE(LockExists("~dvconfig.vld"));
+}
+
 TEST_F(CalendarForms, ExtraFreeDaysOpenFromTheHolidayDialogUnderTheirOwnLock) {
     TFeiertagForm form(session(), nullptr);
     ASSERT_TRUE(form.Open());

@@ -44,6 +44,16 @@ class DataFolderDialogTest : public VelorinTest {
     QString newFolder;
     // What the dialog's form hands in: the program's session starts afresh.
     std::function<void()> startFreshSession = [this] { StartFreshSession(session()); };
+    // The dialog's part: its answer to the one question, what it was asked
+    // and what it was given to tell, in order.
+    bool answer = false;
+    QStringList asked, told;
+    UserTalk talk{[this](const QString& question) {
+                      asked << question;
+                      return answer;
+                  },
+                  [this](const Refusal& refusal) { told << RefusalText(refusal); }};
+    int Take(const QString& path) { return TakeDataFolder(session(), path, startFreshSession, talk); }
 };
 
 // The exact first content of every default file.
@@ -85,8 +95,9 @@ TEST_F(DataFolderDialogTest, NewFolderGetsExactlyTheDefaultFiles) {
 
 TEST_F(DataFolderDialogTest, NewFolderModeSetsUpTakesAndOpensTheFolder) {
     session().dataFolderDialog.newFolderMode = 1;
-    ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
+    ASSERT_EQ(Take(newFolder), 1);
 
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Directory(), tempRoot.path() + "/neu");  // stored without the trailing separator
     EXPECT_EQ(session().dataFolder.path, newFolder);
@@ -123,9 +134,10 @@ TEST_F(DataFolderDialogTest, AFileThatCannotBeCreatedStopsTheSetUp) {
     ASSERT_TRUE(QFile::link(tempRoot.path() + "/nirgends/datei", newFolder + "dvmawoch.vld"));
     session().dataFolderDialog.newFolderMode = 1;
 
-    EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
+    EXPECT_EQ(Take(newFolder), 0);
 
-    EXPECT_EQ(messages.Texts(), QStringList{"Mitarbeiter-Wochenplan-Datei kann nicht angelegt werden"});
+    EXPECT_EQ(told, QStringList{"Mitarbeiter-Wochenplan-Datei kann nicht angelegt werden"});
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(QFileInfo::exists(newFolder + "lockterm.vld"));  // created before it stay
     EXPECT_FALSE(QFileInfo::exists(newFolder + "dvmatelef.vld"));
     EXPECT_FALSE(Registry(Registry::Key::Velorin).ValueExists("directory"));
@@ -149,10 +161,12 @@ TEST_F(DataFolderDialogTest, PathRules) {
         {nonEmpty, "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"},
     };
     for (const Case& c : cases) {
-        messages.Clear();
-        EXPECT_EQ(TakeDataFolder(session(), c.path, startFreshSession), 0) << c.path.toStdString();
-        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.notice)}) << c.path.toStdString();
+        told.clear();
+        EXPECT_EQ(Take(c.path), 0) << c.path.toStdString();
+        EXPECT_EQ(told, QStringList{QString::fromUtf8(c.notice)}) << c.path.toStdString();
     }
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_FALSE(Registry(Registry::Key::Velorin).ValueExists("directory"));
     EXPECT_EQ(QDir(nonEmpty).entryList(QDir::Files), QStringList{"brief.txt"});
 }
@@ -175,7 +189,7 @@ TEST_F(DataFolderDialogTest, ChoosingAnExistingFolderCreatesNothingAndDropsThePr
     session().poll.restoreFilterIndex = 2;
     session().appointments.dayStore.lastChangedEntry = "20240312ANNA";
 
-    ASSERT_EQ(TakeDataFolder(session(), newFolder.chopped(1), startFreshSession), 1);
+    ASSERT_EQ(Take(newFolder.chopped(1)), 1);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
     EXPECT_EQ(session().view.currentPage, 1);
@@ -207,7 +221,7 @@ TEST_F(DataFolderDialogTest, AnotherFolderLeavesNoStateOfTheFirst) {
     session().windowLayout.tickerHeight = 76;
     session().main.firstShowDone = 1;  // a running program
 
-    ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
+    ASSERT_EQ(Take(newFolder), 1);
 
     EXPECT_TRUE(session().staff.contacts.ContactLines.IsEmpty());
     EXPECT_TRUE(session().staff.namedFilters.SharedFilterLines.IsEmpty());
@@ -229,10 +243,11 @@ TEST_F(DataFolderDialogTest, AFolderThatCannotBeReadStaysClosedAndUntouched) {
     ASSERT_TRUE(QDir().mkdir(newFolder + "dvconfig.vld"));
     const auto before = FolderFiles(newFolder);
 
-    EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
+    EXPECT_EQ(Take(newFolder), 0);
 
     EXPECT_EQ(FolderFiles(newFolder), before);
-    EXPECT_FALSE(messages.Shown().empty());
+    EXPECT_FALSE(told.isEmpty());  // the opening's refusal, told by the dialog
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(session().dataFolder.employeeFilePath, QString());
     EXPECT_FALSE(ProgramEndRequested(session()));
 }
@@ -241,24 +256,28 @@ TEST_F(DataFolderDialogTest, EmptyFolderAtTheFirstStartMayBeSetUp) {
     const QString question =
         "Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!\n\n"
         "Soll in diesem leeren Ordner eine neue Mitarbeiter-Liste angelegt werden ?";
-    messages.Answer(0);
-    EXPECT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{question});
+    answer = false;
+    EXPECT_EQ(Take(newFolder), 0);
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(QDir(newFolder).isEmpty());
 
-    messages.Clear();
-    messages.Answer(1);
-    ASSERT_EQ(TakeDataFolder(session(), newFolder, startFreshSession), 1);
-    EXPECT_EQ(messages.Texts(), QStringList{question});
+    asked.clear();
+    answer = true;
+    ASSERT_EQ(Take(newFolder), 1);
+    EXPECT_EQ(asked, QStringList{question});
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(newFolder + "dvma3.vld"));
     EXPECT_EQ(session().dataFolder.path, newFolder);
 
     // With a folder open, choosing an empty one is refused as before.
     const QString other = tempRoot.path() + "/leer/";
     QDir().mkpath(other);
-    messages.Clear();
-    EXPECT_EQ(TakeDataFolder(session(), other, startFreshSession), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"});
+    asked.clear();
+    EXPECT_EQ(Take(other), 0);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(told, QStringList{"Im ausgewählten Ordner ist keine Mitarbeiterdatei vorhanden!"});
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DataFolderDialogTest, CancelEndsTheProgramOnlyWithoutAnOpenFolder) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "platform/clock.h"
 #include "support/qtprinters.h"
@@ -339,6 +340,64 @@ TEST_F(FileStoreTest, OneDecodingRuleForEveryReader) {
         EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dvconfig.vld")});
         EXPECT_EQ(start.secsTo(Clock::Now()), 3);  // a copy being written gets its tries
     }
+}
+
+// The store says why it took nothing and tells nobody: the window that
+// started the read shows the refusal.
+TEST_F(FileStoreTest, ARefusedLoadSaysWhyAndShowsNothing) {
+    session().folderSettings.encipherAppointmentFiles = true;
+    StringList month{QStringLiteral("20240312ANNA=E08001200Besprechung#"), QStringLiteral("20240313BERT=U#")};
+    ASSERT_FALSE(SaveData(session(), DataPath("dv202403.vld"), month).Refused());
+    const QByteArray container = ReadRaw("dv202403.vld");
+    ASSERT_TRUE(QDir().mkpath(DataPath("dvmatelef.vld")));  // a folder in the file's place
+    WriteRaw("dvconfig.vld", "dbversion=13081\r\nfirma=M\xFCller\r\n");
+    WriteRaw("dv202404.vld", container.left(container.size() / 2));
+    const struct {
+        const char* name;
+        RefusalReason reason;
+        QString text;
+    } cases[] = {
+        {"dvconfig.vld", RefusalReason::Damaged, DamagedFileNotice("dvconfig.vld")},
+        {"dvmatelef.vld", RefusalReason::ReadFailed,
+         "Zugriffsfehler\n\nDatei dvmatelef.vld konnte nicht gelesen werden [Err15a]"},
+        {"dv202404.vld", RefusalReason::Damaged, DamagedFileNotice("dv202404.vld")},  // cut by a failed copy
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringList list{QStringLiteral("alt")};
+        const Refusal r = LoadData(session(), DataPath(c.name), list);
+        EXPECT_EQ(r.reason, c.reason);
+        EXPECT_EQ(r.path, DataPath(c.name));
+        EXPECT_EQ(r.shownAs, ShownAs::MessageBox);
+        EXPECT_EQ(RefusalText(r), c.text);
+        EXPECT_EQ(list.Lines(), QStringList{"alt"});
+    }
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// A writer's re-read of a file found cut or emptied since it wrote it is
+// refused as incomplete, again without a word to the user.
+TEST_F(FileStoreTest, AWritersRereadOfACutFileSaysSoAndShowsNothing) {
+    const StringList whole{QStringLiteral("Team=ANNA,BERT"), QStringLiteral("Leitung=CARL")};
+    ASSERT_FALSE(SaveList(session(), DataPath("dvfilter.vld"), whole).Refused());
+    const QByteArray bytes = ReadRaw("dvfilter.vld");
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"emptied", QByteArray()},
+        {"cut inside a line", bytes.left(bytes.size() - 5)},
+    };
+    for (const auto& [what, cut] : cases) {
+        SCOPED_TRACE(what);
+        WriteRaw("dvfilter.vld", cut);
+        StringList list{QStringLiteral("alt")};
+        const Refusal r = RereadData(session(), DataPath("dvfilter.vld"), list);
+        EXPECT_EQ(r.reason, RefusalReason::Incomplete);
+        EXPECT_EQ(RefusalText(r),
+                  "Datei dvfilter.vld ist unvollständig oder leer und wird nicht überschrieben.\n\n"
+                  "Bitte versuchen Sie es gleich noch einmal.");
+        EXPECT_EQ(list.Lines(), QStringList{"alt"});
+        EXPECT_EQ(ReadRaw("dvfilter.vld"), cut);
+    }
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // A replacement character the file itself holds is text, not damage; a

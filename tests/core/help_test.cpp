@@ -18,12 +18,20 @@ class HelpTest : public VelorinTest {
   protected:
     QString common;  // the common application data folder, ends with "/"
     QString registered;
-    // The help window: whether it is open and the pages it was asked to show.
+    // The help window: whether it is open, the pages it was asked to show and
+    // what it was given to tell, in one order ("page:" before a page).
     struct FakeHelpWindow : HelpWindow {
         bool open = false;
-        QStringList pages;
+        QStringList pages, told, seen;
         bool IsOpen() override { return open; }
-        void Show(const QString& page) override { pages << page; }
+        void Show(const QString& page) override {
+            pages << page;
+            seen << QStringLiteral("page:") + page;
+        }
+        void Tell(const QString& text) override {
+            told << text;
+            seen << text;
+        }
     } window;
 
     void SetUp() override {
@@ -80,19 +88,22 @@ TEST_F(HelpTest, EveryTopicOpensAnExistingPageAtAnExistingAnchor) {
 TEST_F(HelpTest, FirstUseCopiesTheFileAndOpensTheTopic) {
     Write(DataPath(kName), BuiltIn(), QDateTime::currentDateTime());
     EXPECT_EQ(Open(952), HelpOpenResult::Shown);
-    EXPECT_EQ(messages.Texts(), QStringList{"Hilfe wurde erfolgreich auf PC eingerichtet !"});
+    // Told before the pages show, by the window and not from the help's logic.
+    EXPECT_EQ(window.seen, QStringList({"Hilfe wurde erfolgreich auf PC eingerichtet !",
+                                        "page:html/vel095_system.htm#backup"}));
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Bytes(Local()), BuiltIn());
     EXPECT_EQ(registered, Local());
     EXPECT_EQ(Open(12345), HelpOpenResult::Shown);  // the start page, the copy left alone
     EXPECT_EQ(window.pages, QStringList({"html/vel095_system.htm#backup", "html/vel010_inhalt.htm"}));
-    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(window.told.size(), 1);
 }
 
 TEST_F(HelpTest, ANewerDataFolderCopyReplacesTheLocalOneAnOlderOrEqualDoesNot) {
     const QDateTime local = QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0));
     const std::pair<int, bool> cases[] = {{60, true}, {-60, false}, {0, false}};
     for (auto [seconds, replaced] : cases) {
-        messages.Clear();
+        window.told.clear();
         // The registered file is mapped: give it back before it is rewritten in place.
         if (!registered.isEmpty())
             QResource::unregisterResource(registered, QString::fromLatin1(kHelpResourceRoot));
@@ -102,12 +113,12 @@ TEST_F(HelpTest, ANewerDataFolderCopyReplacesTheLocalOneAnOlderOrEqualDoesNot) {
         const HelpOpenResult r = Open(953);
         if (replaced) {
             EXPECT_EQ(r, HelpOpenResult::Shown);
-            EXPECT_EQ(messages.Texts(), QStringList{"Lokale Hilfedatei wurde aktualisiert."});
+            EXPECT_EQ(window.told, QStringList{"Lokale Hilfedatei wurde aktualisiert."});
             EXPECT_EQ(Bytes(Local()), BuiltIn());
         } else {
             // The local copy stays, and it is no help file: the step-6 failure.
             EXPECT_EQ(r, HelpOpenResult::NotRegistered) << seconds;
-            EXPECT_EQ(messages.Texts(),
+            EXPECT_EQ(window.told,
                       QStringList{"Hilfe-Bibliothek viraruvevo_help.rcc konnte nicht geöffnet werden !"});
             EXPECT_EQ(Bytes(Local()), "kein Hilfe-Archiv");
         }
@@ -117,7 +128,7 @@ TEST_F(HelpTest, ANewerDataFolderCopyReplacesTheLocalOneAnOlderOrEqualDoesNot) {
 TEST_F(HelpTest, WithoutAnyHelpFileNothingOpens) {
     EXPECT_EQ(Open(10), HelpOpenResult::NoHelpFile);
     EXPECT_EQ(
-        messages.Texts(),
+        window.told,
         QStringList(
             {"Hilfe-Datei in VELORIN-Ordner wurde nicht gefunden.\n\nLokale Hilfe konnte nicht "
              "eingerichtet werden",
@@ -130,7 +141,7 @@ TEST_F(HelpTest, AnOpenHelpWindowIsNamedAndNothingIsLoaded) {
     Write(DataPath(kName), BuiltIn(), QDateTime::currentDateTime());
     window.open = true;
     EXPECT_EQ(Open(10), HelpOpenResult::AlreadyOpen);
-    EXPECT_EQ(messages.Texts(), QStringList{"Hilfedatei viraruvevo_help.rcc ist bereits geöffnet !"});
+    EXPECT_EQ(window.told, QStringList{"Hilfedatei viraruvevo_help.rcc ist bereits geöffnet !"});
     EXPECT_FALSE(QFileInfo::exists(Local()));
 }
 
@@ -138,8 +149,7 @@ TEST_F(HelpTest, ATooLongCommonFolderOpensTheDataFolderCopy) {
     Write(DataPath(kName), BuiltIn(), QDateTime::currentDateTime());
     common = tempRoot.path() + u'/' + QString(171 - tempRoot.path().size(), u'x') + u'/';
     EXPECT_EQ(Open(10), HelpOpenResult::Shown);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"});
+    EXPECT_EQ(window.told, QStringList{"Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"});
     EXPECT_EQ(registered, DataPath(kName));
 }
 
@@ -154,32 +164,35 @@ TEST_F(HelpTest, TheLocationMessageNamesTheLocalCopy) {
 TEST_F(HelpTest, ANewDataFolderReceivesTheHelpFile) {
     const QString fresh = tempRoot.path() + QStringLiteral("/neu/");
     QDir().mkpath(fresh);
+    std::vector<Refusal> told;
     // From the open folder.
     Write(DataPath(kName), "aus dem offenen Ordner", QDateTime::currentDateTime());
-    EXPECT_EQ(CreateDefaultFiles(session(), fresh), 1);
+    EXPECT_TRUE(SetUpDefaultFiles(session(), fresh, told));
+    EXPECT_TRUE(told.empty());
     EXPECT_EQ(Bytes(fresh + kName), "aus dem offenen Ordner");
     // No folder open yet: the program's own copy.
     QFile::remove(fresh + kName);
     session().dataFolder.path.clear();
     EXPECT_EQ(CopyHelpFileIntoNewFolder(fresh, session().dataFolder.path), HelpCopyResult::Copied);
     EXPECT_EQ(Bytes(fresh + kName), BuiltIn());
-    // The open folder lacks it: the notice, and set-up goes on.
-    messages.Clear();
+    // The open folder lacks it: the note, and set-up goes on.
     session().dataFolder.path = dataFolder;
     QFile::remove(DataPath(kName));
     const QString other = tempRoot.path() + QStringLiteral("/anders/");
     QDir().mkpath(other);
-    EXPECT_EQ(CreateDefaultFiles(session(), other), 1);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{
-                  "Hilfedatei 'viraruvevo_help.rcc' fehlt und konnte daher nicht in den neuen Ordner kopiert "
-                  "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner."});
+    EXPECT_TRUE(SetUpDefaultFiles(session(), other, told));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(RefusalText(told[0]),
+              "Hilfedatei 'viraruvevo_help.rcc' fehlt und konnte daher nicht in den neuen Ordner kopiert "
+              "werden.\n\nKopieren Sie die Datei mit dem Dateimanager in den neuen Ordner.");
+    EXPECT_EQ(told[0].shownAs, ShownAs::MessageBox);
     EXPECT_TRUE(QFileInfo::exists(other + "dvma3.vld"));
-    // Set up in the open folder itself: the program's own copy, no notice.
-    messages.Clear();
-    EXPECT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
+    // Set up in the open folder itself: the program's own copy, no note.
+    told.clear();
+    EXPECT_TRUE(SetUpDefaultFiles(session(), dataFolder, told));
     EXPECT_EQ(Bytes(DataPath(kName)), BuiltIn());
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 }  // namespace

@@ -258,8 +258,11 @@ TEST_F(LockFileTest, ResetCountsAndReports) {
         WriteDataFile("wlockterm.vld", c.wlockterm);
         WriteDataFile("dv202403.vld", {"20240312ANNA=x#"});  // a data file, not a lock
         for (const QString& name : c.lockFiles) WriteDataFile(name, {});
-        EXPECT_EQ(ResetAllLocks(session()), c.count) << c.text;
-        EXPECT_EQ(messages.Texts(), QStringList{QString::fromUtf8(c.text)});
+        const LocksCleared cleared = ClearAllLocks(session());
+        EXPECT_EQ(cleared.count, c.count) << c.text;
+        EXPECT_TRUE(cleared.refusals.empty()) << c.text;
+        EXPECT_EQ(LocksClearedText(cleared.count), QString::fromUtf8(c.text));
+        EXPECT_TRUE(messages.Shown().empty());
         for (const QString& name : c.lockFiles) EXPECT_FALSE(Exists(name)) << name.toStdString();
         StringList lines{QStringLiteral("alt")};
         EXPECT_EQ(LoadDataFile(session(), DataPath("lockterm.vld"), lines), 1);

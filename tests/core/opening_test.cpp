@@ -64,11 +64,19 @@ TEST_F(OpeningTest, FolderWithoutSettingsIsRefusedToo) {
     QFile::remove(DataPath("dvconfig.vld"));
     const auto before = FolderFiles(dataFolder);
     QGuiApplication::clipboard()->setText("vorher");
-    messages.Answer(0);
+    // Asked and told through the caller's talk, not from the opening.
+    QStringList asked, told;
+    const UserTalk talk{[&asked](const QString& question) {
+                            asked << question;
+                            return false;
+                        },
+                        [&told](const Refusal& refusal) { told << RefusalText(refusal); }};
 
-    EXPECT_EQ(OpenDataFolder(session()), 0);
+    EXPECT_EQ(OpenDataFolder(session(), talk), 0);
 
-    EXPECT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(asked, QStringList{IncompatibleFolderText(dataFolder)});
+    EXPECT_EQ(told, QStringList{IncompatibleFolderText(dataFolder)});
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "vorher");
     EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(FolderFiles(dataFolder), before);

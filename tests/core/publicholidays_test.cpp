@@ -166,7 +166,7 @@ TEST_F(Holidays, NameIsWrittenOnlyWhileTheYearCalendarIsNotPainting) {
 TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   {QStringLiteral("dbversion=13081"), QStringLiteral("firma=Muster")});
-    EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("100001")), 1);
+    EXPECT_TRUE(SaveHolidayFlags(session(), QStringLiteral("100001")).saved);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF"
                          "dbversion=13081\r\nfirma=Muster\r\nfeiertag=100001\r\n"));
@@ -179,7 +179,9 @@ TEST_F(Holidays, SavingFlagsRewritesOnlyTheirLine) {
     WriteDataFile(
         QStringLiteral("dvconfig.vld"),
         {QStringLiteral("dbversion=13081"), QStringLiteral("feiertag=100001"), QStringLiteral("neu=1")});
-    EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("010000")), 1);
+    const MarkedSave again = SaveHolidayFlags(session(), QStringLiteral("010000"));
+    EXPECT_TRUE(again.saved);
+    EXPECT_FALSE(again.refusal.Refused());
     EXPECT_EQ(ReadRaw(QStringLiteral("dvconfig.vld")),
               QByteArray("\xEF\xBB\xBF"
                          "dbversion=13081\r\nfeiertag=010000\r\nneu=1\r\n"));
@@ -193,8 +195,10 @@ TEST(HolidayFlagsSetting, DefaultWithoutLine) {
 
 TEST_F(Holidays, UnreadableSettingsAreNotWrittenOver) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvconfig.vld"))));
-    EXPECT_EQ(SaveHolidayFlags(session(), QStringLiteral("111111")), 0);
+    const MarkedSave saved = SaveHolidayFlags(session(), QStringLiteral("111111"));
+    EXPECT_FALSE(saved.saved);
+    EXPECT_EQ(saved.refusal.reason, RefusalReason::ReadFailed);
     EXPECT_EQ(session().publicHolidays.regionalFlags, QStringLiteral("000000"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));
-    EXPECT_EQ(messages.Texts().size(), 1);  // the store's read notice
+    EXPECT_TRUE(messages.Shown().empty());  // the dialog tells it
 }

@@ -26,6 +26,12 @@ class RefreshTest : public PollTest {
     }
     void Step(int seconds) { Clock::Advance(seconds * 1000LL); }
     QStringList Rows() { return session().employeeLists.shownEmployees.Lines(); }
+    // One poll; what it left for the main window to tell.
+    QStringList Poll() {
+        QStringList told;
+        for (const Refusal& r : PollChangedFiles(session())) told << RefusalText(r);
+        return told;
+    }
 };
 
 }  // namespace
@@ -93,25 +99,25 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
 TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
     // Before a folder is opened the poll only sets its clock.
     session().dataFolder.path.clear();
-    RefreshChangedFiles(session());
+    EXPECT_TRUE(Poll().isEmpty());
     EXPECT_EQ(session().poll.clockCaption, "10:30");
-    EXPECT_TRUE(messages.Texts().isEmpty());
     session().dataFolder.path = dataFolder;
 
     QFile::remove(DataPath("dvma3.vld"));
+    QStringList told;
     for (int i = 0; i < 3; ++i) {
-        RefreshChangedFiles(session());
+        told << Poll();
         Step(10);
     }
-    EXPECT_EQ(messages.Texts(), QStringList{"Keine Mitarbeiter-Datei gefunden"});
+    EXPECT_EQ(told, QStringList{"Keine Mitarbeiter-Datei gefunden"});
     Write("dvma3.vld", {"AB"}, -10);
-    RefreshChangedFiles(session());
+    EXPECT_TRUE(Poll().isEmpty());
     EXPECT_EQ(Rows(), QStringList{"AB"});
     QFile::remove(DataPath("dvma3.vld"));
     Step(10);
-    RefreshChangedFiles(session());
-    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(Poll(), QStringList{"Keine Mitarbeiter-Datei gefunden"});
     EXPECT_EQ(Rows(), QStringList{"AB"});
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
@@ -141,9 +147,9 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     BuildCatalogue(session());
     session().dataFolder.employeeFilePath = session().dataFolder.path + "dvma3.vld";
     Step(10);
-    RefreshChangedFiles(session());
-    EXPECT_EQ(messages.Texts(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
-                                             "Anwesenheits-Datei kann nicht angelegt werden"}));
+    EXPECT_EQ(Poll(), (QStringList{"Keine Mitarbeiter-Datei gefunden",
+                                   "Anwesenheits-Datei kann nicht angelegt werden"}));
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(session().catalogue.ShownMonthFilePath.isEmpty());  // the month was not looked at
 }
 
@@ -199,8 +205,10 @@ TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
 
     Step(1);
     session().view.shownMonth = 3;
-    for (int poll = 0; poll < 3; ++poll, Step(6)) RefreshChangedFiles(session());
-    EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice("dv202403.vld")});
+    QStringList told;
+    for (int poll = 0; poll < 3; ++poll, Step(6)) told << Poll();
+    EXPECT_EQ(told, QStringList{DamagedFileNotice("dv202403.vld")});
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
 }
 

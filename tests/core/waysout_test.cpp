@@ -51,6 +51,12 @@ class WaysOutTest : public VelorinTest {
         LoadDataFile(session(), DataPath("dvanwe.vld"), l);
         return l.Lines();
     }
+    // What the way out left for its window to tell.
+    static QStringList Texts(const std::vector<Refusal>& refusals) {
+        QStringList texts;
+        for (const Refusal& r : refusals) texts << RefusalText(r);
+        return texts;
+    }
 };
 
 TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
@@ -58,7 +64,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     session().workstation.minuteClockFace = true;
     session().workstation.timeButtonsEnabled = 1;
     session().workstation.presetTimeFromWorkingHours = false;
-    SaveSettingsOnClose(session(), 120, 340, kStyleWindows);
+    EXPECT_TRUE(SaveSettingsOnClose(session(), 120, 340, kStyleWindows).empty());
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("main_left"), "340");
     EXPECT_EQ(Stored("anord_min"), "1");
@@ -71,7 +77,7 @@ TEST_F(WaysOutTest, WritesPositionEditorOptionsAndPresenceOnce) {
     // A second way out finds everything done.
     WriteDataFile("dvanwe.vld", {"Anna=in"});
     session().workstation.minuteClockFace = false;
-    SaveSettingsOnClose(session(), 1, 2, kStyleWindows);
+    EXPECT_TRUE(SaveSettingsOnClose(session(), 1, 2, kStyleWindows).empty());
     EXPECT_EQ(Stored("main_top"), "120");
     EXPECT_EQ(Stored("anord_min"), "1");
     EXPECT_EQ(Presence(), QStringList{"Anna=in"});
@@ -99,7 +105,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
         session().workstation.restoreDepartmentOrFilter = c.option;
         session().staff.employeeSelection.departmentIndex = c.department;
         session().staff.employeeSelection.filterIndex = c.filter;
-        SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
+        (void)SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
         EXPECT_EQ(Stored("tfilter_abtnr"), c.abtnr) << c.department << "/" << c.filter;
         EXPECT_EQ(Stored("tfilter_filternr"), c.filternr) << c.department << "/" << c.filter;
     }
@@ -107,7 +113,7 @@ TEST_F(WaysOutTest, RememberedDepartmentOrFilter) {
 
 TEST_F(WaysOutTest, TheStyleIsWrittenOnlyWhenSwitched) {
     session().main.styleChanged = 1;
-    SaveSettingsOnClose(session(), 8, 100, kStyleGrey);
+    EXPECT_TRUE(SaveSettingsOnClose(session(), 8, 100, kStyleGrey).empty());
     EXPECT_EQ(Stored("velpro_style", Registry::Key::Style), "KUMRA_grau");
 }
 
@@ -115,9 +121,10 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
     QFile lock(DataPath("~dvanwe.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
+    EXPECT_EQ(Texts(SaveSettingsOnClose(session(), 8, 100, kStyleWindows)),
+              QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
     EXPECT_EQ(Stored("main_top"), "8");  // the rest was written all the same
     EXPECT_TRUE(QFileInfo::exists(DataPath("~dvanwe.vld")));
 }
@@ -125,14 +132,15 @@ TEST_F(WaysOutTest, PresenceLockHeldElsewhereLeavesTheLine) {
 TEST_F(WaysOutTest, WithoutThePresenceLampTheListIsNotTouched) {
     session().workstation.showPresenceLamp = false;
     const QByteArray before = ReadRaw("dvanwe.vld");
-    SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
+    EXPECT_TRUE(SaveSettingsOnClose(session(), 8, 100, kStyleWindows).empty());
     EXPECT_EQ(ReadRaw("dvanwe.vld"), before);
 }
 
 TEST_F(WaysOutTest, UnwritableSettingsAreToldAndTheWayOutGoesOn) {
     QDir().mkpath(Registry(Registry::Key::Velorin).FilePath());  // a folder in the file's place
-    SaveSettingsOnClose(session(), 8, 100, kStyleWindows);
-    EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [24249]"});
+    EXPECT_EQ(Texts(SaveSettingsOnClose(session(), 8, 100, kStyleWindows)),
+              QStringList{"Registrierung kann nicht gelesen werden [24249]"});
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Presence(), QStringList{"Bert=in"});
 }
 
@@ -190,6 +198,7 @@ TEST_F(MainWaysOutTest, AHeldPresenceLockDoesNotKeepTheProgramRunning) {
     mainWindow->ExitProgram();
     EXPECT_TRUE(ProgramEndRequested(session()));
     EXPECT_EQ(Presence(), QStringList({"Bert=in", "Anna=in"}));
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
 }
 
 TEST_F(MainWaysOutTest, TheWindowsCloseBox) {

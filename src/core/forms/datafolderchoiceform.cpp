@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "core/datafolderchoice.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
 #include "core/messages.h"
@@ -102,7 +103,9 @@ void TMaOpenForm::OrdnerBtnClick() {
 }
 
 void TMaOpenForm::UebernehmenBtnClick() {
-    if (!TakeDataFolder(session_, Edit1->text(), [this] { StartFreshSession(session_); })) return;
+    if (!TakeDataFolder(
+            session_, Edit1->text(), [this] { StartFreshSession(session_); }, MessageBoxTalk()))
+        return;
     accept();
     if (windows_) windows_->FormPaint();
 }

@@ -8,6 +8,7 @@
 
 #include "core/forms/onscreen.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "session/session.h"
 
 namespace {
@@ -121,4 +122,8 @@ void ProgramHelpWindow::Show(const QString& page) {
     // modality does not block it.
     auto* window = new THelpWindow(QApplication::activeModalWidget());
     window->ShowPage(page);
+}
+
+void ProgramHelpWindow::Tell(const QString& text) {
+    ShowMessageDialog(text);
 }

@@ -36,4 +36,5 @@ class ProgramHelpWindow : public HelpWindow {
     ProgramHelpWindow();
     bool IsOpen() override;
     void Show(const QString& page) override;
+    void Tell(const QString& text) override;
 };

@@ -10,6 +10,7 @@
 
 #include "core/catalogue.h"
 #include "core/forms/extrafreedaysform.h"
+#include "core/forms/refusalview.h"
 #include "core/listedit.h"
 #include "core/publicholidays.h"
 #include "session/session.h"
@@ -78,7 +79,9 @@ QString TFeiertagForm::TickedFlags() const {
 
 void TFeiertagForm::SaveClicked() {
     // A failed read or write keeps the dialog open with the boxes as ticked.
-    if (SaveHolidayFlags(session_, TickedFlags()) == 0) return;
+    const MarkedSave saved = SaveHolidayFlags(session_, TickedFlags());
+    (void)ShowRefusal(saved.refusal);
+    if (!saved.saved) return;
     accept();
 }
 

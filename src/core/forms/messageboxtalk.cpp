@@ -1,0 +1,9 @@
+#include "core/forms/messageboxtalk.h"
+
+#include "core/forms/refusalview.h"
+#include "core/messages.h"
+
+UserTalk MessageBoxTalk() {
+    return {[](const QString& question) { return AskUser(question, 10) == 1; },
+            [](const Refusal& refusal) { (void)ShowRefusal(refusal); }};
+}
