@@ -58,11 +58,12 @@ void UnlockOnly(StaffLayer& session, int button) {
     if (button >= 0) s.Unlocked[button] = true;
 }
 
-// The system administrator's password: the first line of dvadpass.vld.
-QString SystemAdminPassword(StaffLayer& session) {
+// The system administrator's password: the first line of dvadpass.vld;
+// none when it could not be read (refused says why).
+QString SystemAdminPassword(StaffLayer& session, Refusal& refused) {
     SystemPagesState& s = session.staff.adminPages;
-    if (!LoadDataFile(session, session.catalogue.AdminPasswordFilePath, s.AdminPasswordLines))
-        s.AdminPasswordLines.Clear();
+    refused = LoadData(session, session.catalogue.AdminPasswordFilePath, s.AdminPasswordLines);
+    if (refused) s.AdminPasswordLines.Clear();
     return ReadSystemAdminPassword(s.AdminPasswordLines);
 }
 
@@ -98,7 +99,7 @@ void GrantVacationAccountsButton(StaffLayer& session) {
         session.staff.passwords.enteredPassword == session.staff.passwords.vacationAdminPassword;
 }
 
-void CheckAdminPassword(StaffLayer& session, int page) {
+Refusal CheckAdminPassword(StaffLayer& session, int page) {
     SystemPagesState& s = session.staff.adminPages;
     s.errorText.clear();
     s.focusedPasswordField = 0;
@@ -115,22 +116,23 @@ void CheckAdminPassword(StaffLayer& session, int page) {
         s.secondPasswordText.clear();
         s.passwordFieldsEnabled = true;
         s.focusedPasswordField = page == 2 ? 2 : 1;
-        return;
+        return {};
     }
     if (typed.isEmpty()) {
         s.errorText = QStringLiteral("Kein Admin-Passwort eingegeben");
-        return;
+        return {};
     }
     if (!QFileInfo::exists(session.catalogue.AdminPasswordFilePath)) {
         s.errorText = QStringLiteral("Keine Admin-Passwortdatei vorhanden");
-        return;
+        return {};
     }
-    const QString system = SystemAdminPassword(session);
+    Refusal unread;
+    const QString system = SystemAdminPassword(session, unread);
     if (typed == system) {
         s.Unlocked.fill(true);
         s.checkButtonCaption = kResetCaption;
         s.passwordFieldsEnabled = false;
-        return;
+        return unread;
     }
     const StringList& roles = session.staff.passwords.passwordLines;
     session.staff.passwords.vacationAdminPassword = ReadRolePassword(roles, kVacationAdminRole);
@@ -147,8 +149,9 @@ void CheckAdminPassword(StaffLayer& session, int page) {
         s.firstPasswordText.clear();
         s.secondPasswordText.clear();
         s.focusedPasswordField = page == 2 ? 2 : 1;
-        return;
+        return unread;
     }
     s.passwordFieldsEnabled = false;
     s.checkButtonCaption = kResetCaption;
+    return unread;
 }

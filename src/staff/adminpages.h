@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -67,5 +68,6 @@ void LockSystemPages(StaffLayer& session);
 // button is usable exactly when the password entered last is the vacation
 // administrator's.
 void GrantVacationAccountsButton(StaffLayer& session);
-// "&Passwort prüfen" (or Enter) on page 1 or 2, with the text typed there.
-void CheckAdminPassword(StaffLayer& session, int page);
+// "&Passwort prüfen" (or Enter) on page 1 or 2, with the text typed there;
+// the refusal of an administrator file that could not be read.
+Refusal CheckAdminPassword(StaffLayer& session, int page);

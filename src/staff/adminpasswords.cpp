@@ -4,7 +4,6 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
@@ -71,12 +70,15 @@ AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordE
     }
 
     const DataFolderCatalogue& c = session.catalogue;
-    if (!QFileInfo::exists(c.PasswordFilePath)) {
-        ShowMessageDialog(QStringLiteral("Passwortdatei kann im Moment nicht bearbeitet werden !"));
-        return {AdminPasswordSave::NotWritten};
-    }
-    bool adminFileWritten = true;
-    const PasswordFileWrite written =
+    if (!QFileInfo::exists(c.PasswordFilePath))
+        return {AdminPasswordSave::NotWritten,
+                -1,
+                false,
+                false,
+                QString(),
+                Refusal::Stated(QStringLiteral("Passwortdatei kann im Moment nicht bearbeitet werden !"))};
+    Refusal adminFileRefused;
+    const PasswordFileOutcome written =
         ChangePasswordFile(session, QStringLiteral("AdminP"), [&](StringList& lines) {
             for (int row = 1; row < kAdminRoleCount; ++row)
                 if (!entries[row].password.isEmpty())
@@ -84,24 +86,37 @@ AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordE
             // Written while the password file's lock is held and its read succeeded,
             // so a refused lock or read leaves both files as they were.
             if (!entries[0].password.isEmpty())
-                adminFileWritten =
-                    SaveListToFile(c.AdminPasswordFilePath,
-                                   StringList{InvertWideChars(entries[0].password.left(kPasswordLength))}) ==
-                    1;
+                adminFileRefused =
+                    SaveList(c.AdminPasswordFilePath,
+                             StringList{InvertWideChars(entries[0].password.left(kPasswordLength))});
         });
-    if (written != PasswordFileWrite::Written || !adminFileWritten) return {AdminPasswordSave::NotWritten};
+    if (written.state != PasswordFileWrite::Written)
+        return {AdminPasswordSave::NotWritten, -1, false, false, QString(), written.refusal};
+    // The admin file's refusal was met first, inside the password file's change.
+    if (adminFileRefused)
+        return {AdminPasswordSave::NotWritten, -1, false, false, QString(), adminFileRefused};
+    if (written.refusal) return {AdminPasswordSave::Saved, -1, false, false, QString(), written.refusal};
     return {AdminPasswordSave::Saved};
 }
 
-QString AdminPasswordInfoText(StaffLayer& session) {
+AdminPasswordInfo AdminPasswordInfoText(StaffLayer& session) {
     const DataFolderCatalogue& c = session.catalogue;
+    AdminPasswordInfo info;
     StringList admin, roles;
-    if (QFileInfo::exists(c.AdminPasswordFilePath) && !LoadDataFile(session, c.AdminPasswordFilePath, admin))
-        admin.Clear();
-    if (LoadPasswordLines(session, roles) != PasswordFileWrite::Written) roles.Clear();
+    if (QFileInfo::exists(c.AdminPasswordFilePath))
+        if (Refusal r = LoadData(session, c.AdminPasswordFilePath, admin)) {
+            info.refusals.push_back(r);
+            admin.Clear();
+        }
+    if (const PasswordFileOutcome read = LoadPasswordLines(session, roles);
+        read.state != PasswordFileWrite::Written) {
+        if (read.refusal) info.refusals.push_back(read.refusal);
+        roles.Clear();
+    }
     QStringList parts{SetOrNot(ReadSystemAdminPassword(admin))};
     for (int row = 1; row < kAdminRoleCount; ++row)
         parts << SetOrNot(ReadStoredPassword(roles, RoleLine(row)));
-    return QStringLiteral("  s=%1 | t=%2 | k=%3 | u=%4 | z=%5")
-        .arg(parts[0], parts[1], parts[2], parts[3], parts[4]);
+    info.text = QStringLiteral("  s=%1 | t=%2 | k=%3 | u=%4 | z=%5")
+                    .arg(parts[0], parts[1], parts[2], parts[3], parts[4]);
+    return info;
 }

@@ -4,7 +4,9 @@
 // administrators' as role lines of dvmapass.vld.
 #include <QString>
 #include <array>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -32,6 +34,7 @@ struct AdminPasswordResult {
     bool focusConfirmation = false;  // else the row's new-password edit takes the focus
     bool clearRow = false;           // both edits of the row are emptied
     QString error;
+    Refusal refusal;  // with NotWritten: why the files were not written
 };
 
 // Checks every row before anything is written, then stores the entered
@@ -40,5 +43,10 @@ struct AdminPasswordResult {
 [[nodiscard]] AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordEntries& entries,
                                                      const StringList& kindNames);
 
-// "  s=… | t=… | k=… | u=… | z=…" with "gesetzt" / "nicht gesetzt" per role.
-QString AdminPasswordInfoText(StaffLayer& session);
+// "  s=… | t=… | k=… | u=… | z=…" with "gesetzt" / "nicht gesetzt" per role,
+// and what could not be read for it (counted as not set).
+struct [[nodiscard]] AdminPasswordInfo {
+    QString text;
+    std::vector<Refusal> refusals;
+};
+AdminPasswordInfo AdminPasswordInfoText(StaffLayer& session);

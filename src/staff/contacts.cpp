@@ -10,7 +10,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "staff/contactcaptions.h"
@@ -27,10 +26,11 @@ QStringList SortedNames(const StringList& list) {
 }
 
 // Loads path into list, creating the file empty when it is missing.
-bool LoadOrCreate(StaffLayer& session, const QString& path, StringList& list) {
+Refusal LoadOrCreate(StaffLayer& session, const QString& path, StringList& list) {
     list.Clear();
-    if (!QFileInfo::exists(path) && !SaveListToFile(path, list)) return false;
-    return LoadDataFile(session, path, list) == 1;
+    if (!QFileInfo::exists(path))
+        if (Refusal r = SaveList(path, list)) return r;
+    return LoadData(session, path, list);
 }
 
 // Sets, replaces or removes the line name=text of list; true when it changed the list.
@@ -49,19 +49,21 @@ bool CommitField(StringList& list, const QString& name, const QString& text) {
 }
 
 // The colours' own changes laid over a fresh read under the lock.
-void SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s) {
+Refusal SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s) {
     const DataFolderCatalogue& c = session.catalogue;
-    if (s.EditColours == s.LoadedColours) return;
-    LockFileGuard lock(session, c.DepartmentLockName);
-    if (!lock.Held() || !QFileInfo::exists(c.DepartmentFilePath)) return;
+    if (s.EditColours == s.LoadedColours) return {};
+    HeldLock lock(session, c.DepartmentLockName);
+    if (!lock.Held()) return lock.Refused();
+    if (!QFileInfo::exists(c.DepartmentFilePath)) return {};
     StringList fresh;
-    if (RereadDataFile(session, c.DepartmentFilePath, fresh) != Reread::Read) return;
+    if (Refusal r = RereadData(session, c.DepartmentFilePath, fresh)) return r;
     ApplyOwnChanges(s.LoadedColours, s.EditColours, fresh);
-    if (!SaveListToFile(session, c.DepartmentFilePath, fresh)) return;
+    if (Refusal r = SaveList(session, c.DepartmentFilePath, fresh)) return r;
     s.DepartmentColours = fresh;
     s.LoadedColours = s.EditColours = fresh;
-    lock.Release();
+    Refusal unreleased = lock.Release();
     WriteChangeMarker(session);
+    return unreleased;
 }
 
 }  // namespace
@@ -90,25 +92,29 @@ QColor ColourFromText(const QString& text) {
     return text == QLatin1String("x") ? QColor(Qt::white) : ToQColor(StringToColor(text, Colour::White));
 }
 
-bool AcquireContactLocks(StaffLayer& session) {
-    return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
-                              session.catalogue.ContactLockName,
+Refusal TakeContactLocks(StaffLayer& session) {
+    return TakeDialogLocks(session, session.folderSettings.cloudMode, session.staff.contacts.LocksHeld,
+                           session.catalogue.ContactLockName, session.catalogue.EmployeeDepartmentLockName);
+}
+
+Refusal ReleaseContactLocks(StaffLayer& session) {
+    return ReleaseDialogLocks(session, session.staff.contacts.LocksHeld, session.catalogue.ContactLockName,
                               session.catalogue.EmployeeDepartmentLockName);
 }
 
-void ReleaseContactLocks(StaffLayer& session) {
-    ReleaseDialogLocks(session, session.staff.contacts.LocksHeld, session.catalogue.ContactLockName,
-                       session.catalogue.EmployeeDepartmentLockName);
-}
-
-void LoadContactsEditor(StaffLayer& session) {
+std::vector<Refusal> LoadContactsEditor(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     const DataFolderCatalogue& c = session.catalogue;
+    std::vector<Refusal> refused;
+    auto note = [&refused](const Refusal& r) {
+        if (r) refused.push_back(r);
+        return !r;
+    };
     s.DialogOpen = true;
-    ReadEmployeeFile(session, s.Employees);
+    note(ReadEmployees(session, s.Employees).refusal);
     s.contactKeys = SortedAlphabetically(s.Employees.Lines());
 
-    s.ContactsRead = LoadOrCreate(session, c.ContactFilePath, s.ContactLines);
+    s.ContactsRead = note(LoadOrCreate(session, c.ContactFilePath, s.ContactLines));
     s.EditContacts = s.ContactLines;
     s.Changed = 0;
     s.phoneText.clear();
@@ -118,12 +124,13 @@ void LoadContactsEditor(StaffLayer& session) {
     s.EmployeeChosen = false;
     s.chosenKey.clear();
 
-    s.DepartmentsRead = LoadOrCreate(session, c.EmployeeDepartmentFilePath, s.EmployeeDepartments);
+    s.DepartmentsRead = note(LoadOrCreate(session, c.EmployeeDepartmentFilePath, s.EmployeeDepartments));
     s.EditDepartments = s.EmployeeDepartments;
     s.departmentText.clear();
 
-    s.ColoursRead = LoadOrCreate(session, c.DepartmentFilePath, s.DepartmentColours);
-    if (!s.ColoursRead) ShowMessageDialog(QStringLiteral("Keine Abteilungs-Datei gefunden !"));
+    s.ColoursRead = note(LoadOrCreate(session, c.DepartmentFilePath, s.DepartmentColours));
+    if (!s.ColoursRead)
+        refused.push_back(Refusal::Stated(QStringLiteral("Keine Abteilungs-Datei gefunden !")));
     s.LoadedColours = s.EditColours = s.DepartmentColours;
     s.departmentItems = SortedNames(s.EditColours);
 
@@ -133,6 +140,7 @@ void LoadContactsEditor(StaffLayer& session) {
     s.phoneCaptionText = card.phoneCaption;
     s.mobileCaptionText = card.mobileCaption;
     s.mailCaptionText = card.mailCaption;
+    return refused;
 }
 
 void ChooseContact(StaffLayer& session, const QString& key) {
@@ -160,29 +168,24 @@ void CommitContact(StaffLayer& session) {
     if (CommitField(s.EditDepartments, key, s.departmentText)) s.Changed = 1;
 }
 
-bool AddDepartment(StaffLayer& session, const QString& name) {
+DepartmentAdding AddDepartment(StaffLayer& session, const QString& name) {
     EmployeeContactsState& s = session.staff.contacts;
-    if (name.isEmpty()) return false;
-    if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
-        ShowMessageDialog(RefusedCharacterText(c));
-        return false;
-    }
-    if (s.EditColours.IndexOfName(name) >= 0) {
-        ShowMessageDialog(QStringLiteral("Die Abteilung ist schon vorhanden !"));
-        return false;
-    }
+    if (name.isEmpty()) return {};
+    if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull())
+        return {false, Refusal::Stated(RefusedCharacterText(c))};
+    if (s.EditColours.IndexOfName(name) >= 0)
+        return {false, Refusal::Stated(QStringLiteral("Die Abteilung ist schon vorhanden !"))};
     s.EditColours.Add(name + QStringLiteral("=") + kWhiteName);
     s.departmentItems = SortedNames(s.EditColours);
-    return true;
+    return {true};
 }
 
-bool DeleteDepartment(StaffLayer& session, const QString& name) {
+DepartmentDeletion DeleteDepartment(StaffLayer& session, const QString& name, const YesNoQuestion& ask) {
     EmployeeContactsState& s = session.staff.contacts;
-    if (name == kNoDepartment) {
-        ShowMessageDialog(QStringLiteral(" Die Abteilung 'keine' kann nicht gelöscht werden !"));
-        return false;
-    }
-    if (AskUser(QStringLiteral("Wollen Sie die Abteilung wirklich löschen ?"), 10) != 1) return false;
+    if (name == kNoDepartment)
+        return {false,
+                Refusal::Stated(QStringLiteral(" Die Abteilung 'keine' kann nicht gelöscht werden !"))};
+    if (ask(QStringLiteral("Wollen Sie die Abteilung wirklich löschen ?")) != DialogAnswer::Yes) return {};
     const int i = s.EditColours.IndexOfName(name);
     if (i >= 0) s.EditColours.Delete(i);
     s.departmentItems = SortedNames(s.EditColours);
@@ -192,20 +195,16 @@ bool DeleteDepartment(StaffLayer& session, const QString& name) {
             s.EditDepartments[d] = key + u'=' + kNoDepartment;
     }
     if (s.departmentText == name) s.departmentText = kNoDepartment;
-    return true;
+    return {true};
 }
 
-void AllocateDepartment(StaffLayer& session, int row) {
+Refusal AllocateDepartment(StaffLayer& session, int row) {
     EmployeeContactsState& s = session.staff.contacts;
-    if (row < 0 || row >= s.departmentItems.size()) {
-        ShowMessageDialog(QStringLiteral("Sie haben keine Abteilung markiert !"));
-        return;
-    }
-    if (!s.EmployeeChosen) {
-        ShowMessageDialog(QStringLiteral("Sie haben keinen Mitarbeiter markiert !"));
-        return;
-    }
+    if (row < 0 || row >= s.departmentItems.size())
+        return Refusal::Stated(QStringLiteral("Sie haben keine Abteilung markiert !"));
+    if (!s.EmployeeChosen) return Refusal::Stated(QStringLiteral("Sie haben keinen Mitarbeiter markiert !"));
     s.departmentText = s.departmentItems[row];
+    return {};
 }
 
 ContactsSaveResult SaveContacts(StaffLayer& session) {
@@ -221,29 +220,30 @@ ContactsSaveResult SaveContacts(StaffLayer& session) {
         if (department == kNoDepartment) {
             session.staff.contacts.departmentsExist = used ? 1 : 0;
         } else if (!used) {
-            ShowMessageDialog(
-                QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
-                               "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"));
-            return {ContactsSaveOutcome::DepartmentWithoutEmployees, row};
+            return {ContactsSaveOutcome::DepartmentWithoutEmployees, row,
+                    Refusal::Stated(
+                        QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
+                                       "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"))};
         }
     }
 
     // A list whose read failed is not written back.
     bool written = false;
     if (s.ContactsRead && s.Changed == 1 && QFileInfo::exists(c.ContactFilePath)) {
-        if (!SaveListToFile(c.ContactFilePath, s.EditContacts)) return {ContactsSaveOutcome::WriteFailed};
+        if (Refusal r = SaveList(c.ContactFilePath, s.EditContacts))
+            return {ContactsSaveOutcome::WriteFailed, -1, r};
         s.ContactLines = s.EditContacts;
         written = true;
     }
     if (s.DepartmentsRead && QFileInfo::exists(c.EmployeeDepartmentFilePath)) {
-        if (!SaveListToFile(c.EmployeeDepartmentFilePath, s.EditDepartments))
-            return {ContactsSaveOutcome::WriteFailed};
+        if (Refusal r = SaveList(c.EmployeeDepartmentFilePath, s.EditDepartments))
+            return {ContactsSaveOutcome::WriteFailed, -1, r};
         s.EmployeeDepartments = s.EditDepartments;
         written = true;
     }
     if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker(session);
 
-    if (s.ColoursRead) SaveDepartmentColours(session, s);
+    Refusal colours = s.ColoursRead ? SaveDepartmentColours(session, s) : Refusal{};
     BuildEmployeeColours(session);
 
     if (s.CaptionChanged && WriteSettings(session, {{QStringLiteral("mainfo1"), s.phoneCaptionText},
@@ -258,24 +258,23 @@ ContactsSaveResult SaveContacts(StaffLayer& session) {
 
     ShowAllEmployees(session);
     s.Changed = 0;
-    return {ContactsSaveOutcome::Saved};
+    return {ContactsSaveOutcome::Saved, -1, colours};
 }
 
-bool ContactsMayCancel(StaffLayer& session) {
-    if (session.staff.contacts.Changed == 1 &&
-        AskUser(QStringLiteral("Wollen Sie die Änderungen verwerfen ?"), 10) == 0)
-        return false;
-    return true;
+bool ContactsMayCancel(StaffLayer& session, const YesNoQuestion& ask) {
+    // Only "Nein" keeps the dialog open; a box closed otherwise lets it go.
+    return session.staff.contacts.Changed != 1 ||
+           ask(QStringLiteral("Wollen Sie die Änderungen verwerfen ?")) != DialogAnswer::No;
 }
 
-void CloseContactsEditor(StaffLayer& session) {
+Refusal CloseContactsEditor(StaffLayer& session) {
     EmployeeContactsState& s = session.staff.contacts;
     s.DialogOpen = false;
     s.EditContacts.Clear();
     s.EditDepartments.Clear();
     s.EditColours.Clear();
     s.LoadedColours.Clear();
-    ReleaseContactLocks(session);
+    return ReleaseContactLocks(session);
 }
 
 void ReloadContactLines(StaffLayer& session) {

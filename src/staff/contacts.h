@@ -6,8 +6,11 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
+#include "staff/employees.h"
 
 struct StaffLayer;
 
@@ -47,32 +50,45 @@ void BuildEmployeeColours(StaffLayer& session);
 QColor ColourFromText(const QString& text);
 
 // The dialog's locks ~dvmatelef.vld and ~dvmaabt.vld, held while it is open
-// outside cloud mode; false when one of them is held elsewhere.
-[[nodiscard]] bool AcquireContactLocks(StaffLayer& session);
-void ReleaseContactLocks(StaffLayer& session);
+// outside cloud mode; refused when one of them is held elsewhere.
+[[nodiscard]] Refusal TakeContactLocks(StaffLayer& session);
+[[nodiscard]] Refusal ReleaseContactLocks(StaffLayer& session);
 
 // The change poll's steps: contact data; departments and colours (not
 // while the dialog is open).
 void ReloadContactLines(StaffLayer& session);
 void ReloadDepartmentLists(StaffLayer& session);
 
-void LoadContactsEditor(StaffLayer& session);
+// Reads the lists the dialog edits; what could not be read, in the order met.
+[[nodiscard]] std::vector<Refusal> LoadContactsEditor(StaffLayer& session);
 void ChooseContact(StaffLayer& session, const QString& key);
 void CommitContact(StaffLayer& session);
-// Adds a department of that name; true when added.
-bool AddDepartment(StaffLayer& session, const QString& name);
-// Deletes the department after asking; true when deleted.
-bool DeleteDepartment(StaffLayer& session, const QString& name);
+// Adds a department of that name; added unless refused (an empty name is
+// refused without a text).
+struct [[nodiscard]] DepartmentAdding {
+    bool added = false;
+    Refusal refusal;
+};
+DepartmentAdding AddDepartment(StaffLayer& session, const QString& name);
+// Deletes the department when the user confirms; true when deleted.
+struct [[nodiscard]] DepartmentDeletion {
+    bool deleted = false;
+    Refusal refusal;
+};
+DepartmentDeletion DeleteDepartment(StaffLayer& session, const QString& name, const YesNoQuestion& ask);
 // Gives the chosen employee the department at that row of AbtLBox.
-void AllocateDepartment(StaffLayer& session, int row);
+Refusal AllocateDepartment(StaffLayer& session, int row);
 // Saved closes the dialog; otherwise it stays open, after a department without
 // employees with that department's row selected.
 enum class ContactsSaveOutcome { Saved, DepartmentWithoutEmployees, WriteFailed };
 struct [[nodiscard]] ContactsSaveResult {
     ContactsSaveOutcome outcome = ContactsSaveOutcome::Saved;
     int departmentRow = -1;  // with DepartmentWithoutEmployees: its row in departmentItems
+    // Why not saved; Saved may carry the colours' refusal, which leaves the rest saved.
+    Refusal refusal;
 };
 ContactsSaveResult SaveContacts(StaffLayer& session);
-// True when the dialog may close.
-bool ContactsMayCancel(StaffLayer& session);
-void CloseContactsEditor(StaffLayer& session);
+// True when the dialog may close: no changes, or the user does not keep them.
+bool ContactsMayCancel(StaffLayer& session, const YesNoQuestion& ask);
+// Gives the dialog's locks back; the one that stays behind.
+[[nodiscard]] Refusal CloseContactsEditor(StaffLayer& session);

@@ -2,7 +2,6 @@
 
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/workstationstate.h"
 #include "staff/employees.h"
 #include "staff/passwords.h"
@@ -26,34 +25,28 @@ void ChooseEmployee(StaffLayer& session, EmployeeChoiceFor purpose, EmployeeChoi
     SetEmployeeChoiceReceiver(session, purpose, nullptr);
 }
 
-void FillEmployeeChoice(StaffLayer& session) {
+EmployeeChoiceFill FillEmployeeChoice(StaffLayer& session) {
     EmployeeChoiceState& s = session.staff.employeeChoice;
     s.choiceKeys.Clear();
     s.choiceNames.clear();
     const StringList& all = session.employeeLists.allEmployees;
-    if (all.IsEmpty()) {
-        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter in Liste !"));
-        return;
-    }
+    if (all.IsEmpty()) return {Refusal::Stated(QStringLiteral("Keine Mitarbeiter in Liste !"))};
     for (const QString& key : all.Lines()) {
         s.choiceKeys.Add(key);
         s.choiceNames << DisplayNameOf(session, key);
     }
+    return {};
 }
 
-bool TakeEmployeeChoice(StaffLayer& session, int row) {
+EmployeeChoiceTaken TakeEmployeeChoice(StaffLayer& session, int row) {
     const EmployeeChoiceState& s = session.staff.employeeChoice;
-    if (row < 0 || row >= s.choiceKeys.Count()) {
-        ShowMessageDialog(
-            QStringLiteral(" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"));
-        return false;
-    }
+    if (row < 0 || row >= s.choiceKeys.Count())
+        return {false, Refusal::Stated(QStringLiteral(
+                           " Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"))};
     const QString key = s.choiceKeys[row];
     const QString name = s.choiceNames[row];
-    if (s.purpose == EmployeeChoiceFor::WorkstationEmployee) {
-        ChooseWorkstationEmployee(session, key, name);
-        return true;
-    }
+    if (s.purpose == EmployeeChoiceFor::WorkstationEmployee)
+        return {true, {}, ChooseWorkstationEmployee(session, key, name)};
     // The search shows the name after two blanks; the entering person takes no key.
     if (const auto found = s.receivers.find(s.purpose); found != s.receivers.end() && found->second) {
         const EmployeeChoiceReceiver& receive = found->second;
@@ -64,25 +57,25 @@ bool TakeEmployeeChoice(StaffLayer& session, int row) {
         else
             receive(key, name);
     }
-    return true;
+    return {};
 }
 
-void ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const QString& displayName) {
+QString ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const QString& displayName) {
     WorkstationSettings& st = session.workstation;
     if (!session.folderSettings.employeeReadOnlyInForce) {
         st.workstationEmployee = key;
         st.workstationEmployeeName = displayName;
-        return;
+        return {};
     }
     st.workstationEmployee = key;
     if (!AskForRolePassword(session, key)) {
         st.workstationEmployee.clear();
         st.workstationEmployeeName.clear();
-        return;
+        return {};
     }
     st.workstationEmployee = key;
     st.workstationEmployeeName = displayName;
     if (session.employeeLists.longNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
-        ShowMessageDialog(
-            QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName));
+        return QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName);
+    return {};
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -44,10 +45,19 @@ void SetEmployeeChoiceReceiver(StaffLayer& session, EmployeeChoiceFor purpose,
 void ChooseEmployee(StaffLayer& session, EmployeeChoiceFor purpose, EmployeeChoiceReceiver receiver,
                     const std::function<void()>& show);
 
-// Fills the chooser's rows with every employee and their display names.
-void FillEmployeeChoice(StaffLayer& session);
-// "&Übernehmen" for the row; false (the dialog stays open) without one.
-bool TakeEmployeeChoice(StaffLayer& session, int row);
+// Fills the chooser's rows with every employee and their display names;
+// refused when there is none.
+struct EmployeeChoiceFill {
+    Refusal refusal;
+};
+EmployeeChoiceFill FillEmployeeChoice(StaffLayer& session);
+// "&Übernehmen" for the row: not taken (the dialog stays open) without one.
+struct EmployeeChoiceTaken {
+    bool taken = true;
+    Refusal refusal;  // why not taken
+    QString hint;     // taken: what the user is told about the one chosen
+};
+EmployeeChoiceTaken TakeEmployeeChoice(StaffLayer& session, int row);
 // WorkstationEmployee: the employee working at this PC, checked by its password while
-// extended rights are on.
-void ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const QString& displayName);
+// extended rights are on. The hint for one with read rights only.
+QString ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const QString& displayName);

@@ -1,7 +1,7 @@
 #include "staff/employeelist.h"
 
 #include <QFileInfo>
-#include <optional>
+#include <memory>
 
 #include "core/catalogue.h"
 #include "core/changefiles.h"
@@ -12,7 +12,6 @@
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/textcut.h"
@@ -52,61 +51,97 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
     return out;
 }
 
-// Writes the list and keeps the three side files in step. 0 when it stopped;
-// files written before a failed write stay written. In cloud mode no lock is
-// taken and the passwords go into a change file instead of dvmapass.vld.
-int SaveEmployeeList(StaffLayer& session, EmployeeListEditorState& s) {
+// Reads path into list; Missing leaves it empty, Failed adds why to refused.
+ListLoad ReadExisting(StaffLayer& session, const QString& path, StringList& list,
+                      std::vector<Refusal>& refused) {
+    list.Clear();
+    if (!QFileInfo::exists(path)) return ListLoad::Missing;
+    if (Refusal r = LoadData(session, path, list)) {
+        refused.push_back(r);
+        return ListLoad::Failed;
+    }
+    return ListLoad::Loaded;
+}
+
+// Writes the list and keeps the three side files in step, under the locks
+// the caller holds. False when it stopped; files written before a failed
+// write stay written. In cloud mode the passwords go into a change file
+// instead of dvmapass.vld.
+bool SaveEmployeeListLocked(StaffLayer& session, EmployeeListEditorState& s, std::vector<Refusal>& refused) {
     const DataFolderCatalogue& c = session.catalogue;
     const bool cloud = session.folderSettings.cloudMode;
-    // Every lock first, so that a lock held elsewhere changes nothing.
-    std::optional<LockFileGuard> listLock, passwordLock, weekLock, departmentLock;
-    if (!cloud) {
-        if (!s.LocksHeld) {
-            if (!listLock.emplace(session, c.EmployeeLockName).Held()) return 0;
-            if (!passwordLock.emplace(session, c.PasswordLockName).Held()) return 0;
-        }
-        if (!weekLock.emplace(session, c.WeekPlanLockName).Held()) return 0;
-        if (!departmentLock.emplace(session, c.EmployeeDepartmentLockName).Held()) return 0;
-    }
-
     StringList weeks, departments;
-    const ListLoad passwordRead = LoadExistingList(session, c.PasswordFilePath, s.PasswordLines);
-    const ListLoad weekRead = LoadExistingList(session, c.WeekPlanFilePath, weeks);
-    const ListLoad departmentRead = LoadExistingList(session, c.EmployeeDepartmentFilePath, departments);
+    const ListLoad passwordRead = ReadExisting(session, c.PasswordFilePath, s.PasswordLines, refused);
+    const ListLoad weekRead = ReadExisting(session, c.WeekPlanFilePath, weeks, refused);
+    const ListLoad departmentRead = ReadExisting(session, c.EmployeeDepartmentFilePath, departments, refused);
     if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed ||
         departmentRead == ListLoad::Failed)
-        return 0;
+        return false;
     if (cloud) {
         MergePasswordChangeFiles(session, s.PasswordLines);
-        if (!TakeChangeFileNumber(session)) return 0;
+        if (!TakeChangeFileNumber(session)) return false;
     }
+    auto saved = [&refused](const Refusal& r) {
+        if (r) refused.push_back(r);
+        return !r;
+    };
 
     const StringList& keys = s.listKeys;
-    if (!SaveListToFile(EmployeeFile(session), keys)) return 0;
+    if (!saved(SaveList(EmployeeFile(session), keys))) return false;
     s.storedLines = keys;
     session.employeeLists.allEmployees = keys;
     session.poll.lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
-    if (cloud ? !WriteChangeFile(session, PasswordChangeFile(session, QStringLiteral("Mliste")), passwords)
-              : !SaveListToFile(c.PasswordFilePath, passwords))
-        return 0;
+    if (cloud) {
+        if (!WriteChangeFile(session, PasswordChangeFile(session, QStringLiteral("Mliste")), passwords))
+            return false;
+    } else if (!saved(SaveList(c.PasswordFilePath, passwords))) {
+        return false;
+    }
     if (weekRead == ListLoad::Loaded) {
-        if (!SaveListToFile(c.WeekPlanFilePath, InListOrder(keys, weeks, QString()))) return 0;
+        if (!saved(SaveList(c.WeekPlanFilePath, InListOrder(keys, weeks, QString())))) return false;
     } else {
-        ShowMessageDialog(
-            QStringLiteral("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
+        refused.push_back(Refusal::Stated(
+            QStringLiteral("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern")));
     }
     if (departmentRead == ListLoad::Loaded) {
-        if (!SaveListToFile(c.EmployeeDepartmentFilePath, InListOrder(keys, departments, kNoDepartment)))
-            return 0;
+        if (!saved(SaveList(c.EmployeeDepartmentFilePath, InListOrder(keys, departments, kNoDepartment))))
+            return false;
     } else {
-        ShowMessageDialog(
-            QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern"));
+        refused.push_back(Refusal::Stated(
+            QStringLiteral("Mitarbeiter-Abteilungs-Datei kann nicht geöffnet werden, keine Speichern")));
     }
-    if (!cloud) WriteChangeMarker(session);
-    s.ListChanged = 0;
-    ShowAllEmployees(session);
-    return 1;
+    return true;
+}
+
+// Every lock first, so that a lock held elsewhere changes nothing; in cloud
+// mode none is taken.
+bool SaveEmployeeList(StaffLayer& session, EmployeeListEditorState& s, std::vector<Refusal>& refused) {
+    const DataFolderCatalogue& c = session.catalogue;
+    const bool cloud = session.folderSettings.cloudMode;
+    std::vector<std::unique_ptr<HeldLock>> locks;
+    if (!cloud) {
+        QStringList names;
+        if (!s.LocksHeld) names << c.EmployeeLockName << c.PasswordLockName;
+        names << c.WeekPlanLockName << c.EmployeeDepartmentLockName;
+        for (const QString& name : names) {
+            locks.push_back(std::make_unique<HeldLock>(session, name));
+            if (!locks.back()->Held()) {
+                refused.push_back(locks.back()->Refused());
+                return false;
+            }
+        }
+    }
+    const bool done = SaveEmployeeListLocked(session, s, refused);
+    if (done) {
+        if (!cloud) WriteChangeMarker(session);
+        s.ListChanged = 0;
+        ShowAllEmployees(session);
+    }
+    // The last taken goes back first, and a lock that stays behind is told.
+    for (auto it = locks.rbegin(); it != locks.rend(); ++it)
+        if (Refusal r = (*it)->Release()) refused.push_back(r);
+    return done;
 }
 
 int SaveListTitle(StaffLayer& session, EmployeeListEditorState& s) {
@@ -149,35 +184,40 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     return QString();
 }
 
-bool AcquireEmployeeListLocks(StaffLayer& session) {
-    return AcquireDialogLocks(session, session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
+Refusal TakeEmployeeListLocks(StaffLayer& session) {
+    return TakeDialogLocks(session, session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
+                           session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
+}
+
+Refusal ReleaseEmployeeListLocks(StaffLayer& session) {
+    return ReleaseDialogLocks(session, session.staff.employeeList.LocksHeld,
                               session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
 }
 
-void ReleaseEmployeeListLocks(StaffLayer& session) {
-    ReleaseDialogLocks(session, session.staff.employeeList.LocksHeld, session.catalogue.EmployeeLockName,
-                       session.catalogue.PasswordLockName);
-}
-
-void LoadEmployeeListEditor(StaffLayer& session) {
+std::vector<Refusal> LoadEmployeeListEditor(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.newKeyText.clear();
     s.errorText.clear();
     s.listKeys.Clear();
     s.Selected = -1;
     s.ReadFailed = false;
-    const ListLoad read = ReadEmployeeFile(session, s.storedLines);
-    if (read == ListLoad::Missing) return;
-    s.ReadFailed = read == ListLoad::Failed;
+    std::vector<Refusal> refused;
+    const EmployeeFileRead read = ReadEmployees(session, s.storedLines);
+    if (read.refusal) refused.push_back(read.refusal);
+    if (read.read == ListLoad::Missing) return refused;
+    s.ReadFailed = read.read == ListLoad::Failed;
     if (!s.ReadFailed) s.listKeys = s.storedLines;
     s.ListChanged = 0;
     if (QFileInfo::exists(session.catalogue.ConfigFilePath)) {
         StringList settings;
-        if (LoadDataFile(session, session.catalogue.ConfigFilePath, settings))
+        if (Refusal r = LoadData(session, session.catalogue.ConfigFilePath, settings))
+            refused.push_back(r);
+        else
             session.folderSettings.settingsLines = settings;
         s.companyTitle = session.folderSettings.settingsLines.Value(QStringLiteral("firma"));
     }
     s.FirmaModified = false;
+    return refused;
 }
 
 bool AddEmployeeToList(StaffLayer& session) {
@@ -233,40 +273,39 @@ QString EmployeeListCounterText(StaffLayer& session) {
     return QStringLiteral("%1 Mitarbeiter").arg(session.staff.employeeList.listKeys.Count());
 }
 
-EditorResult SaveEmployeeListEdits(StaffLayer& session) {
+EmployeeListSaving SaveEmployeeListEdits(StaffLayer& session, const YesNoQuestion& ask) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText.clear();
     if (s.ReadFailed) {
         // The list shown is not the file's: saving it would lose employees.
-        LoadEmployeeListEditor(session);
-        return EditorResult::StayOpen;
+        return {EditorResult::StayOpen, LoadEmployeeListEditor(session)};
     }
-    if (s.listKeys.IsEmpty()) {
-        ShowMessageDialog(QStringLiteral("Sie müssen mindestens 1 Mitarbeiter eintragen !"));
-        return EditorResult::StayOpen;
-    }
-    if (s.companyTitle.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Die Mitarbeiterliste hat keine Bezeichnung!"));
-        return EditorResult::FocusTitle;
-    }
-    if (s.ListChanged == 0 && !s.FirmaModified) {
-        ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen"));
-        return EditorResult::Close;
-    }
+    if (s.listKeys.IsEmpty())
+        return {EditorResult::StayOpen,
+                {Refusal::Stated(QStringLiteral("Sie müssen mindestens 1 Mitarbeiter eintragen !"))}};
+    if (s.companyTitle.isEmpty())
+        return {EditorResult::FocusTitle,
+                {Refusal::Stated(QStringLiteral("Die Mitarbeiterliste hat keine Bezeichnung!"))}};
+    if (s.ListChanged == 0 && !s.FirmaModified)
+        return {EditorResult::Close,
+                {Refusal::Stated(QStringLiteral("Sie haben keine Änderungen vorgenommen"))}};
+    EmployeeListSaving saving;
     if (s.ListChanged == 1 &&
-        AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?"), 10) == 1 &&
-        !SaveEmployeeList(session, s))
-        return EditorResult::StayOpen;
-    if (s.FirmaModified && !SaveListTitle(session, s)) return EditorResult::StayOpen;
-    return EditorResult::Close;
+        ask(QStringLiteral("Wollen Sie die Änderungen wirklich speichern ?")) == DialogAnswer::Yes &&
+        !SaveEmployeeList(session, s, saving.refusals)) {
+        saving.result = EditorResult::StayOpen;
+        return saving;
+    }
+    if (s.FirmaModified && !SaveListTitle(session, s)) saving.result = EditorResult::StayOpen;
+    return saving;
 }
 
-bool EmployeeListMayCancel(StaffLayer& session) {
+bool EmployeeListMayCancel(StaffLayer& session, const YesNoQuestion& ask) {
     const EmployeeListEditorState& s = session.staff.employeeList;
     if (s.ListChanged == 0 && !s.FirmaModified) return true;
-    return AskUser(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?"), 10) == 1;
+    return ask(QStringLiteral("Wollen Sie die Änderungen wirklich verwerfen ?")) == DialogAnswer::Yes;
 }
 
-void CloseEmployeeListEditor(StaffLayer& session) {
-    ReleaseEmployeeListLocks(session);
+Refusal CloseEmployeeListEditor(StaffLayer& session) {
+    return ReleaseEmployeeListLocks(session);
 }

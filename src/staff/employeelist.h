@@ -3,8 +3,11 @@
 // employees, the list title (setting "firma") and the save that keeps the
 // password, week-plan and department files in step with the list.
 #include <QString>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
+#include "staff/employees.h"
 
 struct StaffLayer;
 
@@ -26,11 +29,12 @@ struct EmployeeListEditorState {
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
 
 // ~dvma3.vld and ~dvmapass.vld, held while the editor is open outside cloud
-// mode; false when one of them is held elsewhere (the editor then stays shut).
-[[nodiscard]] bool AcquireEmployeeListLocks(StaffLayer& session);
-void ReleaseEmployeeListLocks(StaffLayer& session);
+// mode; refused when one of them is held elsewhere (the editor then stays shut).
+[[nodiscard]] Refusal TakeEmployeeListLocks(StaffLayer& session);
+[[nodiscard]] Refusal ReleaseEmployeeListLocks(StaffLayer& session);
 
-void LoadEmployeeListEditor(StaffLayer& session);
+// Reads the list and its title; what could not be read, in the order met.
+[[nodiscard]] std::vector<Refusal> LoadEmployeeListEditor(StaffLayer& session);
 // Adds newKeyText before the selected row, or at the end; false with errorText set.
 bool AddEmployeeToList(StaffLayer& session);
 void RemoveEmployeeFromList(StaffLayer& session);
@@ -41,7 +45,15 @@ bool MayTransferAppointments(StaffLayer& session);
 QString EmployeeListCounterText(StaffLayer& session);
 
 enum class EditorResult { StayOpen, Close, FocusTitle };
-EditorResult SaveEmployeeListEdits(StaffLayer& session);
-// True when the editor may close.
-bool EmployeeListMayCancel(StaffLayer& session);
-void CloseEmployeeListEditor(StaffLayer& session);
+struct [[nodiscard]] EmployeeListSaving {
+    EditorResult result = EditorResult::Close;
+    // What the user is told, in the order met: why nothing or not all was
+    // saved, "Sie haben keine Änderungen vorgenommen", a side file left as it was.
+    std::vector<Refusal> refusals;
+};
+// "&Speichern"; a changed list is saved only when ask is answered "Ja".
+EmployeeListSaving SaveEmployeeListEdits(StaffLayer& session, const YesNoQuestion& ask);
+// True when the editor may close: no changes, or the user lets them go.
+bool EmployeeListMayCancel(StaffLayer& session, const YesNoQuestion& ask);
+// Gives the editor's locks back; the one that stays behind.
+[[nodiscard]] Refusal CloseEmployeeListEditor(StaffLayer& session);

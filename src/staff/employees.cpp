@@ -1,5 +1,6 @@
 #include "staff/employees.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <numeric>
 
@@ -12,11 +13,22 @@
 #include "core/presence.h"
 #include "staff/staffsession.h"
 
+EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys) {
+    const QString path = DataFilePath(session, session.catalogue.EmployeeFileName);
+    keys.Clear();
+    if (!QFileInfo::exists(path))
+        return {ListLoad::Missing, Refusal::Stated(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"))};
+    if (Refusal r = LoadData(session, path, keys)) return {ListLoad::Failed, r};
+    return {ListLoad::Loaded};
+}
+
 ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys) {
-    const ListLoad read =
-        LoadExistingList(session, DataFilePath(session, session.catalogue.EmployeeFileName), keys);
-    if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"));
-    return read;
+    const EmployeeFileRead r = ReadEmployees(session, keys);
+    if (r.refusal.shownAs == ShownAs::Notice)
+        ShowNotice(RefusalText(r.refusal));
+    else if (r.refusal)
+        ShowMessageDialog(RefusalText(r.refusal));
+    return r.read;
 }
 
 QString DisplayNameOf(StaffLayer& session, const QString& key) {
@@ -81,26 +93,32 @@ QString RefusedCharacterText(QChar c) {
     return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
 }
 
-bool AcquireLockPair(StaffLayer& session, const QString& first, const QString& second) {
-    if (!AcquireLockFile(session, first)) return false;
-    if (AcquireLockFile(session, second)) return true;
-    ReleaseLockFile(session, first);
-    return false;
+Refusal TakeLockPair(StaffLayer& session, const QString& first, const QString& second) {
+    if (Refusal r = TakeLock(session, first)) return r;
+    Refusal r = TakeLock(session, second);
+    // The second's refusal is the one the user must hear; the first given back stays in the log.
+    if (r)
+        if (const Refusal kept = ReleaseLock(session, first))
+            qWarning("%s", qUtf8Printable(RefusalText(kept)));
+    return r;
 }
 
-void ReleaseLockPair(StaffLayer& session, const QString& first, const QString& second) {
-    ReleaseLockFile(session, first);
-    ReleaseLockFile(session, second);
+Refusal ReleaseLockPair(StaffLayer& session, const QString& first, const QString& second) {
+    Refusal r = ReleaseLock(session, first);
+    Refusal s = ReleaseLock(session, second);
+    return r ? r : s;
 }
 
-bool AcquireDialogLocks(StaffLayer& session, bool cloudMode, bool& held, const QString& first,
+Refusal TakeDialogLocks(StaffLayer& session, bool cloudMode, bool& held, const QString& first,
                         const QString& second) {
-    if (cloudMode) return true;
-    held = AcquireLockPair(session, first, second);
-    return held;
+    if (cloudMode) return {};
+    Refusal r = TakeLockPair(session, first, second);
+    held = !r;
+    return r;
 }
 
-void ReleaseDialogLocks(StaffLayer& session, bool& held, const QString& first, const QString& second) {
-    if (held) ReleaseLockPair(session, first, second);
+Refusal ReleaseDialogLocks(StaffLayer& session, bool& held, const QString& first, const QString& second) {
+    Refusal r = held ? ReleaseLockPair(session, first, second) : Refusal{};
     held = false;
+    return r;
 }

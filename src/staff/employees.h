@@ -3,14 +3,28 @@
 // boxes and laying one's own edits of a name=value list over a fresh read.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/listedit.h"
+#include "core/messages.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
 
-// Reads the employee list dvma3.vld into keys (empty unless Loaded); a missing
-// file is told with "Keine Mitarbeiter-Datei gefunden !".
+// A question the window puts to the user ("Ja"/"Nein") in the middle of an
+// operation, and his answer.
+using YesNoQuestion = std::function<DialogAnswer(const QString& question)>;
+
+// How the employee list was read, and why not: a missing file is refused as
+// "Keine Mitarbeiter-Datei gefunden !", a failed read with the store's reason.
+struct [[nodiscard]] EmployeeFileRead {
+    ListLoad read = ListLoad::Loaded;
+    Refusal refusal;
+};
+// Reads the employee list dvma3.vld into keys (empty unless Loaded).
+EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys);
+// ReadEmployees, telling its refusal (for the layers that still let it tell).
 ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys);
 
 // The long name of key when it has one, else the key.
@@ -36,11 +50,13 @@ QChar FirstRefusedNameCharacter(const QString& text);
 // The message for that character.
 QString RefusedCharacterText(QChar c);
 
-// Takes two locks of a dialog, both or none; true when held.
-[[nodiscard]] bool AcquireLockPair(StaffLayer& session, const QString& first, const QString& second);
-void ReleaseLockPair(StaffLayer& session, const QString& first, const QString& second);
+// Takes two locks of a dialog, both or none; nothing when both are held.
+[[nodiscard]] Refusal TakeLockPair(StaffLayer& session, const QString& first, const QString& second);
+// Gives both back; the first that stays behind.
+[[nodiscard]] Refusal ReleaseLockPair(StaffLayer& session, const QString& first, const QString& second);
 // The same for a dialog that remembers in held whether it holds them. A cloud
-// folder takes no locks: the dialog may go on (true) without holding any.
-[[nodiscard]] bool AcquireDialogLocks(StaffLayer& session, bool cloudMode, bool& held, const QString& first,
+// folder takes no locks: the dialog may go on without holding any.
+[[nodiscard]] Refusal TakeDialogLocks(StaffLayer& session, bool cloudMode, bool& held, const QString& first,
                                       const QString& second);
-void ReleaseDialogLocks(StaffLayer& session, bool& held, const QString& first, const QString& second);
+[[nodiscard]] Refusal ReleaseDialogLocks(StaffLayer& session, bool& held, const QString& first,
+                                         const QString& second);

@@ -7,56 +7,64 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/viewwindows.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 
-int WriteLongNames(StaffLayer& session, const StringList& before, const StringList& after) {
+LongNamesWrite WriteLongNames(StaffLayer& session, const StringList& before, const StringList& after) {
     const DataFolderCatalogue& c = session.catalogue;
-    LockFileGuard lock(session, c.LongNameLockName);
-    if (!lock.Held()) return 0;
+    HeldLock lock(session, c.LongNameLockName);
+    if (!lock.Held()) return {false, lock.Refused()};
     StringList fresh;
-    if (RereadDataFile(session, c.LongNameFilePath, fresh) != Reread::Read) return 0;
+    if (Refusal r = RereadData(session, c.LongNameFilePath, fresh)) return {false, r};
     ApplyOwnChanges(before, after, fresh);
-    if (!SaveListToFile(session, c.LongNameFilePath, fresh)) return 0;
+    if (Refusal r = SaveList(session, c.LongNameFilePath, fresh)) return {false, r};
     session.employeeLists.longNames = fresh;
-    lock.Release();
+    Refusal unreleased = lock.Release();
     WriteChangeMarker(session);
-    return 1;
+    return {true, unreleased};
 }
 
 namespace {
 
-int WriteLongNames(StaffLayer& session, LongNameEditorState& s) {
-    if (!WriteLongNames(session, s.Loaded, s.Edit)) return 0;
+LongNamesWrite WriteLongNames(StaffLayer& session, LongNameEditorState& s) {
+    LongNamesWrite w = WriteLongNames(session, s.Loaded, s.Edit);
+    if (!w.written) return w;
     s.Loaded = s.Edit = session.employeeLists.longNames;
     s.Changed = 0;
-    return 1;
+    return w;
 }
 
 }  // namespace
 
-void MaLBezFormShow(StaffLayer& session) {
+std::vector<Refusal> MaLBezFormShow(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
     const DataFolderCatalogue& c = session.catalogue;
+    std::vector<Refusal> refused;
     s.longNameKeys.clear();
     StringList keys;
-    if (ReadEmployeeFile(session, keys) == ListLoad::Missing) return;
+    const EmployeeFileRead employees = ReadEmployees(session, keys);
+    if (employees.refusal) refused.push_back(employees.refusal);
+    if (employees.read == ListLoad::Missing) return refused;
     s.longNameKeys = SortedAlphabetically(keys.Lines());
 
     StringList& names = session.employeeLists.longNames;
     names.Clear();
-    if (!QFileInfo::exists(c.LongNameFilePath) && !SaveListToFile(c.LongNameFilePath, names))
-        ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
-    else
-        LoadDataFile(session, c.LongNameFilePath, names);
+    if (Refusal created =
+            QFileInfo::exists(c.LongNameFilePath) ? Refusal{} : SaveList(c.LongNameFilePath, names)) {
+        refused.push_back(created);
+        refused.push_back(
+            Refusal::Stated(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !")));
+    } else if (Refusal r = LoadData(session, c.LongNameFilePath, names)) {
+        refused.push_back(r);
+    }
     s.Loaded = s.Edit = names;
     s.Changed = 0;
     s.Selected = false;
     s.editedKey.clear();
     s.longNameText.clear();
+    return refused;
 }
 
 void MaLBezChoose(StaffLayer& session, const QString& key) {
@@ -84,15 +92,18 @@ void CommitLongName(StaffLayer& session) {
     s.Changed = 1;
 }
 
-bool MaLBezSave(StaffLayer& session) {
+LongNamesSaving MaLBezSave(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
-    if (!s.Selected) return true;
+    if (!s.Selected) return {};
     CommitLongName(session);
+    LongNamesSaving saving;
     if (s.Changed == 1) {
-        if (!WriteLongNames(session, s)) return false;
+        const LongNamesWrite w = WriteLongNames(session, s);
+        if (!w.written) return {false, w.refusal};
+        saving.refusal = w.refusal;
     } else {
-        ShowMessageDialog(QStringLiteral("Sie haben keine Änderungen vorgenommen."));
+        saving.refusal = Refusal::Stated(QStringLiteral("Sie haben keine Änderungen vorgenommen."));
     }
     ShowDayView(session);
-    return true;
+    return saving;
 }

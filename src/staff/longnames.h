@@ -4,7 +4,9 @@
 // editor leaves alone.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -23,11 +25,22 @@ struct LongNameEditorState {
 
 // Lays the change from before to after over a fresh read of dvlbez.vld under
 // its lock, saves it, takes it into session.employeeLists.longNames and writes the change
-// marker; 0 with nothing written when the lock, the read or the save failed.
-[[nodiscard]] int WriteLongNames(StaffLayer& session, const StringList& before, const StringList& after);
+// marker; not written, with the reason, when the lock, the read or the save
+// failed. Written may carry the refusal of a lock left behind.
+struct [[nodiscard]] LongNamesWrite {
+    bool written = false;
+    Refusal refusal;
+};
+LongNamesWrite WriteLongNames(StaffLayer& session, const StringList& before, const StringList& after);
 
-void MaLBezFormShow(StaffLayer& session);
+// Reads the lists the editor shows; what could not be read, in the order met.
+[[nodiscard]] std::vector<Refusal> MaLBezFormShow(StaffLayer& session);
 void MaLBezChoose(StaffLayer& session, const QString& key);
 void CommitLongName(StaffLayer& session);
-// True when the editor closes (always, unless the save could not write).
-bool MaLBezSave(StaffLayer& session);
+// The editor closes always, unless the save could not write; what the user
+// is told either way ("Sie haben keine Änderungen vorgenommen." too).
+struct [[nodiscard]] LongNamesSaving {
+    bool closes = true;
+    Refusal refusal;
+};
+LongNamesSaving MaLBezSave(StaffLayer& session);

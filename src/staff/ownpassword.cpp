@@ -2,7 +2,6 @@
 
 #include "core/changefiles.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "staff/passwordfile.h"
 #include "staff/passwords.h"
 #include "staff/staffsession.h"
@@ -14,25 +13,29 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key, const QStri
     if (!key.isEmpty()) s.step = OwnPasswordStep::ProveCurrent;
 }
 
-OwnPasswordProof ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s, const QString& typed) {
-    if (s.step == OwnPasswordStep::ChooseEmployee) return OwnPasswordProof::Refused;
+OwnPasswordProofResult ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s, const QString& typed) {
+    if (s.step == OwnPasswordStep::ChooseEmployee) return {OwnPasswordProof::Refused};
     if (typed.isEmpty()) {
         s.errorText = QStringLiteral("Aktuelles Passwort fehlt");
-        return OwnPasswordProof::Refused;
+        return {OwnPasswordProof::Refused};
     }
-    if (LoadPasswordLines(session, s.passwordLines) != PasswordFileWrite::Written) {
-        ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
-        return OwnPasswordProof::NoFile;
+    if (const PasswordFileOutcome read = LoadPasswordLines(session, s.passwordLines);
+        read.state != PasswordFileWrite::Written) {
+        OwnPasswordProofResult noFile{OwnPasswordProof::NoFile};
+        if (read.refusal) noFile.refusals.push_back(read.refusal);
+        noFile.refusals.push_back(
+            Refusal::Stated(QStringLiteral("Passwortdatei kann nicht geöffnet werden !")));
+        return noFile;
     }
     const QString stored = ReadStoredPassword(s.passwordLines, s.employeeKey);
-    if (stored.isEmpty()) return OwnPasswordProof::NoLine;
+    if (stored.isEmpty()) return {OwnPasswordProof::NoLine};
     if (stored != typed) {
         s.errorText = QStringLiteral("Aktuelles Passwort ist falsch");
-        return OwnPasswordProof::Wrong;
+        return {OwnPasswordProof::Wrong};
     }
     s.errorText.clear();
     s.step = OwnPasswordStep::EnterNew;
-    return OwnPasswordProof::Proved;
+    return {OwnPasswordProof::Proved};
 }
 
 OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s, const QString& password,
@@ -65,10 +68,11 @@ OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s, 
             return {OwnPasswordSave::NotWritten};
     } else {
         // The opener holds the lock, so the lines the proof read are still the file's.
-        const PasswordFileWrite written = ChangePasswordFile(
+        PasswordFileOutcome written = ChangePasswordFile(
             session, QString(), [&](StringList& lines) { WriteStoredPassword(lines, key, password); }, true,
             &changed);
-        if (written != PasswordFileWrite::Written) return {OwnPasswordSave::NotWritten};
+        if (written.state != PasswordFileWrite::Written)
+            return {OwnPasswordSave::NotWritten, false, false, written.refusal};
     }
     s.passwordLines = changed;
     session.staff.passwords.enteredPassword = password.left(kPasswordLength);

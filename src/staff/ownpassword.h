@@ -1,7 +1,9 @@
 #pragma once
 // An employee changes his own password after proving the current one.
 #include <QString>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -22,15 +24,19 @@ void StartOwnPasswordChange(OwnPasswordState& s, const QString& key = QString(),
                             const QString& name = QString());
 
 enum class OwnPasswordProof { Refused, NoFile, NoLine, Wrong, Proved };
+struct [[nodiscard]] OwnPasswordProofResult {
+    OwnPasswordProof proof = OwnPasswordProof::Proved;
+    std::vector<Refusal> refusals;  // with NoFile: why the password file could not be read
+};
 // "&Prüfen": an employee without a password proves himself with "mivo".
-[[nodiscard]] OwnPasswordProof ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s,
-                                                    const QString& typed);
+OwnPasswordProofResult ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s, const QString& typed);
 
 enum class OwnPasswordSave { Refused, Saved, NotWritten };
 struct OwnPasswordSaveResult {
     OwnPasswordSave status = OwnPasswordSave::Saved;
     bool focusConfirmation = false;
     bool clearBoth = false;
+    Refusal refusal;  // with NotWritten
 };
 // "&Speichern" after a proof; the opener holds ~dvmapass.vld outside cloud mode.
 [[nodiscard]] OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s,

@@ -10,7 +10,6 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "platform/wholefile.h"
 #include "staff/employees.h"
 #include "staff/longnames.h"
@@ -62,26 +61,35 @@ bool InsideFolder(const QString& path, const QString& folder) {
 
 }  // namespace
 
-void PasswordAdminShow(StaffLayer& session, PasswordAdminState& s) {
+std::vector<Refusal> PasswordAdminShow(StaffLayer& session, PasswordAdminState& s) {
     s = PasswordAdminState{};
+    std::vector<Refusal> refused;
     StringList keys;
-    if (ReadEmployeeFile(session, keys) == ListLoad::Loaded)
-        s.employeeKeys = SortedAlphabetically(keys.Lines());
-    if (LoadPasswordLines(session, s.loadedPasswords) == PasswordFileWrite::Missing) {
-        ShowMessageDialog(QStringLiteral("Keine Mitarbeiter-Passwort-Datei gefunden !"));
-        return;
+    const EmployeeFileRead employees = ReadEmployees(session, keys);
+    if (employees.read == ListLoad::Loaded) s.employeeKeys = SortedAlphabetically(keys.Lines());
+    if (employees.refusal) refused.push_back(employees.refusal);
+    const PasswordFileOutcome passwords = LoadPasswordLines(session, s.loadedPasswords);
+    if (passwords.state == PasswordFileWrite::Missing) {
+        refused.push_back(Refusal::Stated(QStringLiteral("Keine Mitarbeiter-Passwort-Datei gefunden !")));
+        return refused;
     }
+    if (passwords.refusal) refused.push_back(passwords.refusal);
     s.passwordLines = s.loadedPasswords;
     s.passwordsRead = true;
     const QString& names = session.catalogue.LongNameFilePath;
-    if (!CreateDataFile(names, StringList{}))
-        ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !"));
-    else if (LoadDataFile(session, names, s.loadedLongNames))
+    if (!CreateDataFile(names, StringList{})) {
+        refused.push_back(
+            Refusal::Stated(QStringLiteral("Keine Datei mit Mitarbeiter-Langbezeichungen gefunden !")));
+    } else if (Refusal r = LoadData(session, names, s.loadedLongNames)) {
+        refused.push_back(r);
+    } else {
         session.employeeLists.longNames = s.loadedLongNames;
+    }
     s.longNames = s.loadedLongNames;
     s.readOnlyRuleCaption = session.folderSettings.employeeReadOnlyInForce
                                 ? QStringLiteral("ist aktiviert")
                                 : QStringLiteral("ist deaktiviert");
+    return refused;
 }
 
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
@@ -92,30 +100,26 @@ void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
     s.readOnly = s.longNames.IndexOfName(ReadOnlyLine(key)) >= 0;
 }
 
-void PasswordAdminReset(PasswordAdminState& s) {
-    if (s.selectedKey.isEmpty()) {
-        ShowMessageDialog(kNoSelection);
-        return;
-    }
+Refusal PasswordAdminReset(PasswordAdminState& s) {
+    if (s.selectedKey.isEmpty()) return Refusal::Stated(kNoSelection);
     ClearStoredPassword(s.passwordLines, s.selectedKey);
     s.passwordStateCaption = kNoPasswordMarker;
     s.passwordsChanged = true;
     s.resetVisible = false;
+    return {};
 }
 
-void PasswordAdminSetReadOnly(PasswordAdminState& s, bool readOnly) {
-    if (s.selectedKey.isEmpty()) {
-        ShowMessageDialog(kNoSelection);
-        return;
-    }
+Refusal PasswordAdminSetReadOnly(PasswordAdminState& s, bool readOnly) {
+    if (s.selectedKey.isEmpty()) return Refusal::Stated(kNoSelection);
     const int i = s.longNames.IndexOfName(ReadOnlyLine(s.selectedKey));
     if (readOnly && i < 0) s.longNames.Add(ReadOnlyLine(s.selectedKey) + QStringLiteral("=1"));
     if (!readOnly && i >= 0) s.longNames.Delete(i);
     s.readOnly = readOnly;
     s.readOnlyFlagsChanged = true;
+    return {};
 }
 
-PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget target, const QString& text) {
+PasswordExecution PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget target, const QString& text) {
     if (target == NewPasswordTarget::Generated) {
         s.passwordFileLines = s.passwordLines;
         for (int i = 0; i < s.passwordLines.Count(); ++i) {
@@ -126,44 +130,39 @@ PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget ta
         }
         s.passwordsChanged = true;
         ShowPasswordState(s);
-        ShowMessageDialog(QStringLiteral(
-            "Allen Mitarbeitern ist jetzt ein automatisch erstelltes Passwort zugeordnet.\nAls Nächstes "
-            "können die "
-            "Passworte in einer Textdatei gespeichert werden.\n\nWählen Sie 'Abbrechen' um die Änderungen "
-            "rückgängig zu machen."));
-        return PasswordExecute::OfferFile;
+        return {
+            PasswordExecute::OfferFile,
+            {},
+            QStringLiteral(
+                "Allen Mitarbeitern ist jetzt ein automatisch erstelltes Passwort zugeordnet.\nAls Nächstes "
+                "können die "
+                "Passworte in einer Textdatei gespeichert werden.\n\nWählen Sie 'Abbrechen' um die "
+                "Änderungen "
+                "rückgängig zu machen.")};
     }
-    if (text.isEmpty()) {
-        ShowMessageDialog(kEnterPassword);
-        return PasswordExecute::Refused;
-    }
+    if (text.isEmpty()) return {PasswordExecute::Refused, Refusal::Stated(kEnterPassword)};
     // "mivo" means no password and has its own button.
-    if (const QString why = RefusedPasswordText(text); !why.isEmpty()) {
-        ShowMessageDialog(why);
-        return PasswordExecute::Refused;
-    }
+    if (const QString why = RefusedPasswordText(text); !why.isEmpty())
+        return {PasswordExecute::Refused, Refusal::Stated(why)};
     if (target == NewPasswordTarget::SelectedEmployee) {
-        if (s.selectedKey.isEmpty()) {
-            ShowMessageDialog(kNoSelection);
-            return PasswordExecute::Refused;
-        }
+        if (s.selectedKey.isEmpty()) return {PasswordExecute::Refused, Refusal::Stated(kNoSelection)};
         s.passwordLines.SetValue(s.selectedKey, StoredForm(text));
         s.passwordStateCaption = QStringLiteral("verschlüsselt");
         s.resetVisible = true;
         s.passwordsChanged = true;
-        ShowMessageDialog(
-            QStringLiteral("Dem gewählten Mitarbeiter ist jetzt dieses Passwort zugeordnet.\n\nWählen "
-                           "Sie 'Abbrechen' um die Änderung rückgängig zu machen."));
-        return PasswordExecute::Done;
+        return {PasswordExecute::Done,
+                {},
+                QStringLiteral("Dem gewählten Mitarbeiter ist jetzt dieses Passwort zugeordnet.\n\nWählen "
+                               "Sie 'Abbrechen' um die Änderung rückgängig zu machen.")};
     }
     for (int i = 0; i < s.passwordLines.Count(); ++i)
         s.passwordLines[i] = s.passwordLines.Name(i) + u'=' + StoredForm(text);
     s.passwordsChanged = true;
     ShowPasswordState(s);
-    ShowMessageDialog(
-        QStringLiteral("Allen Mitarbeitern ist jetzt dieses Passwort zugeordnet.\n\nWählen Sie "
-                       "'Abbrechen' um die Änderung rückgängig zu machen."));
-    return PasswordExecute::Done;
+    return {PasswordExecute::Done,
+            {},
+            QStringLiteral("Allen Mitarbeitern ist jetzt dieses Passwort zugeordnet.\n\nWählen Sie "
+                           "'Abbrechen' um die Änderung rückgängig zu machen.")};
 }
 
 QString PasswordFileName(const QDateTime& now) {
@@ -172,13 +171,12 @@ QString PasswordFileName(const QDateTime& now) {
              now.toString(QStringLiteral("mm")));
 }
 
-PasswordFileSave WritePasswordFile(StaffLayer& session, const PasswordAdminState& s, const QString& path,
-                                   const QDateTime& now) {
-    if (InsideFolder(path, session.dataFolder.path)) {
-        ShowMessageDialog(
-            QStringLiteral("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
-        return PasswordFileSave::InsideDataFolder;
-    }
+PasswordFileSaving WritePasswordFile(StaffLayer& session, const PasswordAdminState& s, const QString& path,
+                                     const QDateTime& now) {
+    if (InsideFolder(path, session.dataFolder.path))
+        return {PasswordFileSave::InsideDataFolder,
+                Refusal::Stated(
+                    QStringLiteral("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"))};
     QStringList lines{QString(), QStringLiteral("Passworte automatisch erstellt am %1")
                                      .arg(now.toString(QStringLiteral("dd.MM.yyyy HH:mm")))};
     for (const QString& line : s.passwordFileLines.Lines()) lines << QString() << line;
@@ -186,27 +184,33 @@ PasswordFileSave WritePasswordFile(StaffLayer& session, const PasswordAdminState
     for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
 
     // Owner-only from its first byte, and put in place only when complete.
-    if (!WriteOwnerOnlyFile(path, bytes)) {
-        ShowMessageDialog(QStringLiteral("Passwort-Datei kann nicht gespeichert werden !"));
-        return PasswordFileSave::Failed;
-    }
-    ShowMessageDialog(QStringLiteral("Passworte sind in Datei\n\n%1\n\ngespeichert.").arg(path));
-    return PasswordFileSave::Written;
+    if (!WriteOwnerOnlyFile(path, bytes))
+        return {PasswordFileSave::Failed,
+                Refusal::Stated(QStringLiteral("Passwort-Datei kann nicht gespeichert werden !"))};
+    return {PasswordFileSave::Written};
 }
 
-bool PasswordAdminSave(StaffLayer& session, PasswordAdminState& s) {
+QString PasswordFileWrittenText(const QString& path) {
+    return QStringLiteral("Passworte sind in Datei\n\n%1\n\ngespeichert.").arg(path);
+}
+
+PasswordAdminSaving PasswordAdminSave(StaffLayer& session, PasswordAdminState& s) {
+    Refusal unreleased;
     if (s.passwordsRead && s.passwordsChanged) {
-        const PasswordFileWrite written = ChangePasswordFile(
+        PasswordFileOutcome written = ChangePasswordFile(
             session, QStringLiteral("PwReset"),
             [&](StringList& fresh) { ApplyOwnChanges(s.loadedPasswords, s.passwordLines, fresh); });
-        if (written != PasswordFileWrite::Written) return false;
+        if (written.state != PasswordFileWrite::Written) return {false, written.refusal};
+        unreleased = written.refusal;
         s.loadedPasswords = s.passwordLines;
         s.passwordsChanged = false;
     }
     if (s.readOnlyFlagsChanged) {
-        if (!WriteLongNames(session, s.loadedLongNames, s.longNames)) return false;
+        const LongNamesWrite w = WriteLongNames(session, s.loadedLongNames, s.longNames);
+        if (!w.written) return {false, w.refusal};
+        if (!unreleased) unreleased = w.refusal;
         s.loadedLongNames = s.longNames;
         s.readOnlyFlagsChanged = false;
     }
-    return true;
+    return {true, unreleased};
 }

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -29,25 +31,41 @@ struct PasswordAdminState {
     QString readOnlyRuleCaption;  // "ist deaktiviert" / "ist aktiviert"
 };
 
-void PasswordAdminShow(StaffLayer& session, PasswordAdminState& s);
+// Reads the files the dialog shows; what could not be read, in the order met.
+[[nodiscard]] std::vector<Refusal> PasswordAdminShow(StaffLayer& session, PasswordAdminState& s);
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key);
 // "&Zurücksetzen": the selected employee gets the marker (no password).
-void PasswordAdminReset(PasswordAdminState& s);
-void PasswordAdminSetReadOnly(PasswordAdminState& s, bool readOnly);
+Refusal PasswordAdminReset(PasswordAdminState& s);
+Refusal PasswordAdminSetReadOnly(PasswordAdminState& s, bool readOnly);
 
 enum class PasswordExecute { Refused, Done, OfferFile };
+struct [[nodiscard]] PasswordExecution {
+    PasswordExecute done = PasswordExecute::Done;
+    Refusal refusal;   // with Refused
+    QString doneText;  // otherwise: what the user is told was done
+};
 // "&Ausführen"; OfferFile after a generation: the passwords may go into a text file.
-[[nodiscard]] PasswordExecute PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget target,
-                                                   const QString& text);
+PasswordExecution PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget target, const QString& text);
 
 // "passworte_DDMMYYYY_HHhMM.txt".
 QString PasswordFileName(const QDateTime& now);
 enum class PasswordFileSave { Written, InsideDataFolder, Failed };
+struct [[nodiscard]] PasswordFileSaving {
+    PasswordFileSave result = PasswordFileSave::Written;
+    Refusal refusal;  // unless Written
+};
 // Writes the generated passwords to path: never inside the data folder, the
 // file owner-only from its creation, an existing file replaced only by a
 // complete one.
-[[nodiscard]] PasswordFileSave WritePasswordFile(StaffLayer& session, const PasswordAdminState& s,
-                                                 const QString& path, const QDateTime& now);
+PasswordFileSaving WritePasswordFile(StaffLayer& session, const PasswordAdminState& s, const QString& path,
+                                     const QDateTime& now);
+// What the user is told after the passwords went into path.
+QString PasswordFileWrittenText(const QString& path);
 
-// "&Speichern": the own changes laid over fresh reads; true when the dialog closes.
-[[nodiscard]] bool PasswordAdminSave(StaffLayer& session, PasswordAdminState& s);
+// "&Speichern": the own changes laid over fresh reads. Nothing refused closes
+// the dialog; a lock left behind after writing is refused though written.
+struct [[nodiscard]] PasswordAdminSaving {
+    bool closes = true;
+    Refusal refusal;
+};
+PasswordAdminSaving PasswordAdminSave(StaffLayer& session, PasswordAdminState& s);

@@ -9,42 +9,45 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "staff/staffsession.h"
 
-PasswordFileWrite LoadPasswordLines(StaffLayer& session, StringList& lines) {
+PasswordFileOutcome LoadPasswordLines(StaffLayer& session, StringList& lines) {
     const QString& path = session.catalogue.PasswordFilePath;
-    if (!QFileInfo::exists(path)) return PasswordFileWrite::Missing;
+    if (!QFileInfo::exists(path)) return {PasswordFileWrite::Missing};
     StringList read;
-    if (!LoadDataFile(session, path, read)) return PasswordFileWrite::Failed;
+    if (Refusal r = LoadData(session, path, read)) return {PasswordFileWrite::Failed, r};
     if (session.folderSettings.cloudMode) MergePasswordChangeFiles(session, read);
     lines = read;
-    return PasswordFileWrite::Written;
+    return {PasswordFileWrite::Written};
 }
 
-PasswordFileWrite ChangePasswordFile(StaffLayer& session, const QString& source,
-                                     const std::function<void(StringList&)>& change, bool lockHeldByCaller,
-                                     StringList* stored) {
+PasswordFileOutcome ChangePasswordFile(StaffLayer& session, const QString& source,
+                                       const std::function<void(StringList&)>& change, bool lockHeldByCaller,
+                                       StringList* stored) {
     const bool cloud = session.folderSettings.cloudMode;
-    std::optional<LockFileGuard> lock;
-    if (!cloud && !lockHeldByCaller && !lock.emplace(session, session.catalogue.PasswordLockName).Held()) {
-        ShowMessageDialog(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"));
-        return PasswordFileWrite::Locked;
-    }
+    std::optional<HeldLock> lock;
+    if (!cloud && !lockHeldByCaller && !lock.emplace(session, session.catalogue.PasswordLockName).Held())
+        return {PasswordFileWrite::Locked,
+                Refusal::Stated(QStringLiteral("Passwortdatei kann nicht geöffnet werden !"))};
     StringList lines;
-    if (const PasswordFileWrite read = LoadPasswordLines(session, lines); read != PasswordFileWrite::Written)
+    if (PasswordFileOutcome read = LoadPasswordLines(session, lines);
+        read.state != PasswordFileWrite::Written)
         return read;
     change(lines);
     if (cloud) {
         if (!TakeChangeFileNumber(session) ||
             !WriteChangeFile(session, PasswordChangeFile(session, source), lines))
-            return PasswordFileWrite::Failed;
+            return {PasswordFileWrite::Failed};
     } else {
-        if (!SaveListToFile(session.catalogue.PasswordFilePath, lines)) return PasswordFileWrite::Failed;
-        if (lock) lock->Release();
+        if (Refusal r = SaveList(session.catalogue.PasswordFilePath, lines))
+            return {PasswordFileWrite::Failed, r};
+        // Written all the same when the lock stays behind; the user hears of it.
+        Refusal unreleased = lock ? lock->Release() : Refusal{};
         WriteChangeMarker(session);
+        if (stored) *stored = lines;
+        return {PasswordFileWrite::Written, unreleased};
     }
     if (stored) *stored = lines;
-    return PasswordFileWrite::Written;
+    return {PasswordFileWrite::Written};
 }

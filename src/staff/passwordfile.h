@@ -5,23 +5,31 @@
 #include <QString>
 #include <functional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
 
 enum class PasswordFileWrite { Written, Missing, Locked, Failed };
 
+// How a read or write of dvmapass.vld ended, and why when Locked or Failed;
+// Written may carry the refusal of a lock that could not be deleted after.
+struct [[nodiscard]] PasswordFileOutcome {
+    PasswordFileWrite state = PasswordFileWrite::Written;
+    Refusal refusal;
+};
+
 // Loads dvmapass.vld into lines, with this user's pending change files laid
-// over it in cloud mode. Missing when there is no file, Failed when it could
-// not be read (the file store told the user).
-[[nodiscard]] PasswordFileWrite LoadPasswordLines(StaffLayer& session, StringList& lines);
+// over it in cloud mode. Missing when there is no file, Failed with the file
+// store's refusal when it could not be read.
+[[nodiscard]] PasswordFileOutcome LoadPasswordLines(StaffLayer& session, StringList& lines);
 
 // Applies change to the freshly loaded password lines and stores them: cloud
 // mode as a change file of source, otherwise as dvmapass.vld with the change
-// marker, under ~dvmapass.vld unless the caller holds it. A refused lock tells
-// "Passwortdatei kann nicht geöffnet werden !". Nothing is written unless the
+// marker, under ~dvmapass.vld unless the caller holds it. A refused lock is
+// refused as "Passwortdatei kann nicht geöffnet werden !". Nothing is written unless the
 // lock, the read and the save all succeed; stored receives what was written.
-[[nodiscard]] PasswordFileWrite ChangePasswordFile(StaffLayer& session, const QString& source,
-                                                   const std::function<void(StringList&)>& change,
-                                                   bool lockHeldByCaller = false,
-                                                   StringList* stored = nullptr);
+[[nodiscard]] PasswordFileOutcome ChangePasswordFile(StaffLayer& session, const QString& source,
+                                                     const std::function<void(StringList&)>& change,
+                                                     bool lockHeldByCaller = false,
+                                                     StringList* stored = nullptr);

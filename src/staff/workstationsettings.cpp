@@ -41,10 +41,15 @@ const QString kChooseEmployeeFirst =
 
 }  // namespace
 
+Refusal WithoutSync(StaffLayer& session) {
+    if (!SyncroImageShown(session)) return {};
+    return Refusal::Stated(NoSyncNotice().text, ShownAs::Notice);
+}
+
 bool RefusedWithoutSync(StaffLayer& session) {
-    if (!SyncroImageShown(session)) return false;
-    ShowNotice(NoSyncNotice().text);
-    return true;
+    const Refusal refused = WithoutSync(session);
+    if (refused) ShowNotice(RefusalText(refused));
+    return refused.Refused();
 }
 
 void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
@@ -54,26 +59,25 @@ void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
     s.layoutItemAtShow = s.layoutItem;
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
-    ChooseExtraWidth(session, s.extraWidthItem, dotsPerInch);
+    (void)ChooseExtraWidth(session, s.extraWidthItem, dotsPerInch);
     (void)CheckBackupDue(session, BackupCheck::StatusOnly);
 }
 
-void ChooseLayout(StaffLayer& session, int index) {
+QString ChooseLayout(StaffLayer& session, int index) {
     WorkstationSettings& s = session.workstation;
     s.layoutItem = index;
-    if (index == s.layoutItemAtShow) return;
+    if (index == s.layoutItemAtShow) return {};
     if (s.rowsPerPageItem >= 20)
-        ShowMessageDialog(
-            kRestartNotice +
-            QStringLiteral("\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !"));
-    else
-        ShowMessageDialog(kRestartNotice);
+        return kRestartNotice +
+               QStringLiteral(
+                   "\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !");
+    return kRestartNotice;
 }
 
-void ChooseRowsPerPage(StaffLayer& session, int index) {
+QString ChooseRowsPerPage(StaffLayer& session, int index) {
     WorkstationSettings& s = session.workstation;
     s.rowsPerPageItem = index;
-    if (index != s.rowsPerPageItemAtShow) ShowMessageDialog(kRestartNotice);
+    return index != s.rowsPerPageItemAtShow ? kRestartNotice : QString();
 }
 
 QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
@@ -82,13 +86,13 @@ QString ExtraWidthCentimetres(const QString& item, double dotsPerInch) {
     return QString::asprintf(" %3.1f cm ", cm);
 }
 
-void ChooseExtraWidth(StaffLayer& session, int index, double dotsPerInch) {
+QString ChooseExtraWidth(StaffLayer& session, int index, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.extraWidthItem = index;
     const QString item =
         index >= 0 && index < s.extraWidthItems.size() ? s.extraWidthItems[index] : QString();
     s.extraWidthCentimetres = ExtraWidthCentimetres(item, dotsPerInch);
-    if (index != s.extraWidthItemAtShow) ShowMessageDialog(kRestartNotice);
+    return index != s.extraWidthItemAtShow ? kRestartNotice : QString();
 }
 
 int HelpTopicOfPage(int page) {
@@ -138,60 +142,53 @@ void ClearWorkstationEmployee(StaffLayer& session) {
     ShowAllEmployees(session);
 }
 
-bool OpenOwnPasswordChange(StaffLayer& session, const std::function<void()>& showOwnPassword) {
+std::vector<Refusal> OpenOwnPasswordChange(StaffLayer& session,
+                                           const std::function<void()>& showOwnPassword) {
     if (session.folderSettings.cloudMode) {
-        if (RefusedWithoutSync(session)) return false;
+        if (Refusal r = WithoutSync(session)) return {r};
         showOwnPassword();
-        return true;
+        return {};
     }
-    LockFileGuard lock(session, session.catalogue.PasswordLockName);
-    if (!lock.Held()) {
-        ShowMessageDialog(
-            QStringLiteral("Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."));
-        return false;
-    }
+    HeldLock lock(session, session.catalogue.PasswordLockName);
+    if (!lock.Held())
+        return {lock.Refused(), Refusal::Stated(QStringLiteral(
+                                    "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."))};
     showOwnPassword();
-    return true;
+    if (Refusal r = lock.Release()) return {r};
+    return {};
 }
 
-bool OpenPersonalFilters(StaffLayer& session, const std::function<bool()>& takeLockAndShow) {
-    if (session.workstation.workstationEmployee.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
-                          kChooseEmployeeFirst);
-        return false;
-    }
-    return takeLockAndShow();
+Refusal OpenPersonalFilters(StaffLayer& session, const std::function<bool()>& takeLockAndShow) {
+    if (session.workstation.workstationEmployee.isEmpty())
+        return Refusal::Stated(
+            QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?") +
+            kChooseEmployeeFirst);
+    (void)takeLockAndShow();
+    return {};
 }
 
-bool OpenVacationRequest(StaffLayer& session, const std::function<void()>& showRequest) {
+Refusal OpenVacationRequest(StaffLayer& session, const std::function<void()>& showRequest) {
     const QString key = session.workstation.workstationEmployee;
-    if (key.isEmpty()) {
-        ShowMessageDialog(
+    if (key.isEmpty())
+        return Refusal::Stated(
             QStringLiteral("Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?") +
             kChooseEmployeeFirst);
-        return false;
-    }
-    if (!AskForRolePassword(session, key)) return false;
-    showRequest();
-    return true;
+    if (AskForRolePassword(session, key)) showRequest();
+    return {};
 }
 
-bool SettingsMayClose(StaffLayer& session) {
+Refusal SettingsMayClose(StaffLayer& session) {
     const WorkstationSettings& s = session.workstation;
-    if (!s.workstationEmployee.isEmpty()) return true;
-    if (s.remindersOn) {
-        ShowMessageDialog(
+    if (!s.workstationEmployee.isEmpty()) return {};
+    if (s.remindersOn)
+        return Refusal::Stated(
             QStringLiteral("Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?") +
             kChooseEmployeeFirst);
-        return false;
-    }
-    if (s.showPresenceLamp) {
-        ShowMessageDialog(
+    if (s.showPresenceLamp)
+        return Refusal::Stated(
             QStringLiteral("Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?") +
             kChooseEmployeeFirst);
-        return false;
-    }
-    return true;
+    return {};
 }
 
 QList<std::pair<QString, QString>> WorkstationValues(StaffLayer& session) {
@@ -243,7 +240,7 @@ QList<std::pair<QString, QString>> WorkstationValues(StaffLayer& session) {
     };
 }
 
-bool WriteWorkstationSettings(StaffLayer& session) {
+Refusal WriteWorkstationSettings(StaffLayer& session) {
     WorkstationSettings& s = session.workstation;
     MainState& m = session.main;
     m.status.reminderMarkVisible = s.remindersOn;
@@ -270,9 +267,6 @@ bool WriteWorkstationSettings(StaffLayer& session) {
         }
     }
     ShowMainStatus(session);
-    if (!written) {
-        ShowMessageDialog(QStringLiteral("Registrierung kann nicht gelesen werden [2174]"));
-        return false;
-    }
-    return true;
+    if (!written) return Refusal::Stated(QStringLiteral("Registrierung kann nicht gelesen werden [2174]"));
+    return {};
 }

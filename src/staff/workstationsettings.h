@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/upwardcalls.h"
 #include "core/workstationstate.h"
 
@@ -20,11 +22,12 @@ struct StaffLayer;
 // centimetre label filled (no restart notice then).
 void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch);
 
-// The restart notices of the three layout choices; each also takes the new index.
-void ChooseLayout(StaffLayer& session, int index);
-void ChooseRowsPerPage(StaffLayer& session, int index);
+// Each of the three layout choices takes the new index and gives the restart
+// notice the window shows (empty when the choice is back to the one at show).
+QString ChooseLayout(StaffLayer& session, int index);
+QString ChooseRowsPerPage(StaffLayer& session, int index);
 // Also fills the centimetre caption of the chosen extra width.
-void ChooseExtraWidth(StaffLayer& session, int index, double dotsPerInch);
+QString ChooseExtraWidth(StaffLayer& session, int index, double dotsPerInch);
 // " %3.1f cm " for the number at the start of item's text, in pixels.
 QString ExtraWidthCentimetres(const QString& item, double dotsPerInch);
 
@@ -46,32 +49,35 @@ void WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey);
 // "X": no employee at this PC, its personal filters gone, all employees shown.
 void ClearWorkstationEmployee(StaffLayer& session);
 
-// Cloud mode while the synchronisation is not known to run: shows the
-// no-synchronisation notice and gives true; the caller opens nothing.
+// Cloud mode while the synchronisation is not known to run: refused with the
+// no-synchronisation notice; the caller opens nothing.
+[[nodiscard]] Refusal WithoutSync(StaffLayer& session);
+// WithoutSync, showing the notice: true when refused (for the other units' callers).
 bool RefusedWithoutSync(StaffLayer& session);
 
 // The buttons of page 4 that open windows of other units, each through the
-// opener given (the window shown modally). Each gives true when it opened it.
+// opener given (the window shown modally). Each gives why it did not open it.
 // "&Mitarbeiter - Passwort ändern": under "~dvmapass.vld", or in cloud mode
-// only while synchronisation runs.
-[[nodiscard]] bool OpenOwnPasswordChange(StaffLayer& session, const std::function<void()>& showOwnPassword);
+// only while synchronisation runs; a lock that stays behind after the window
+// is told too.
+[[nodiscard]] std::vector<Refusal> OpenOwnPasswordChange(StaffLayer& session,
+                                                         const std::function<void()>& showOwnPassword);
 // "&Eigene Filter verwalten": needs an employee at this PC. The editor takes
-// "~dvfil-<key>.vld" itself; takeLockAndShow returns whether it could.
-[[nodiscard]] bool OpenPersonalFilters(StaffLayer& session, const std::function<bool()>& takeLockAndShow);
+// "~dvfil-<key>.vld" itself.
+[[nodiscard]] Refusal OpenPersonalFilters(StaffLayer& session, const std::function<bool()>& takeLockAndShow);
 // "Urlaubsantrag": needs an employee at this PC and the right to change its
-// appointments.
-[[nodiscard]] bool OpenVacationRequest(StaffLayer& session, const std::function<void()>& showRequest);
-
-// "&Schließen": false (after the message) while reminders or the presence
-// lamp are on without an employee at this PC.
-[[nodiscard]] bool SettingsMayClose(StaffLayer& session);
+// appointments (a wrong password opens nothing and is not refused here).
+[[nodiscard]] Refusal OpenVacationRequest(StaffLayer& session, const std::function<void()>& showRequest);
+// "&Schließen": refused while reminders or the presence lamp are on without
+// an employee at this PC.
+[[nodiscard]] Refusal SettingsMayClose(StaffLayer& session);
 
 // The values the window's close writes, in their fixed order, as stored.
 QList<std::pair<QString, QString>> WorkstationValues(StaffLayer& session);
 // The window's close: the reminder image, the reminder kinds, then every
-// value written in order. True when all were written; false after "Registrierung
-// kann nicht gelesen werden [2174]" (the values written before the failure stay).
-[[nodiscard]] bool WriteWorkstationSettings(StaffLayer& session);
+// value written in order. Refused as "Registrierung kann nicht gelesen werden
+// [2174]" when not all were written (the values written before the failure stay).
+[[nodiscard]] Refusal WriteWorkstationSettings(StaffLayer& session);
 
 // The main timer's share of another employee at this PC
 // (StaffSession::workstationWatch).

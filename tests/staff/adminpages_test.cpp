@@ -29,7 +29,7 @@ class SystemPagesTest : public StaffTest {
     void Type(int page, const QString& text) {
         (page == 2 ? session().staff.adminPages.secondPasswordText
                    : session().staff.adminPages.firstPasswordText) = text;
-        CheckAdminPassword(session(), page);
+        EXPECT_FALSE(CheckAdminPassword(session(), page));
     }
     // What the main window and the window's showing do before every show.
     void Show() {

@@ -19,8 +19,16 @@ class ContactTest : public StaffTest {
         WriteDataFile("dvabt.vld", {"keine=clWhite", "Verkauf=255", "Lager=x"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvchange.vld", {"alt"});
-        LoadContactsEditor(session());
+        EXPECT_TRUE(LoadContactsEditor(session()).empty());
     }
+    // Answers every question with answer and remembers it.
+    YesNoQuestion Answering(DialogAnswer answer) {
+        return [this, answer](const QString& question) {
+            questions << question;
+            return answer;
+        };
+    }
+    QStringList questions;
 };
 
 TEST_F(ContactTest, EmployeeColoursFollowTheirDepartments) {
@@ -91,35 +99,44 @@ TEST_F(ContactTest, CommittingFieldsAndTheChangedFlag) {
 
 TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     EmployeeContactsState& s = session().staff.contacts;
-    EXPECT_FALSE(AddDepartment(session(), "verkauf"));
-    EXPECT_FALSE(AddDepartment(session(), "A=B"));
-    EXPECT_FALSE(AddDepartment(session(), "A#B"));
-    EXPECT_EQ(messages.Texts(), QStringList({"Die Abteilung ist schon vorhanden !",
-                                             "Das Zeichen '=' darf nicht verwendet werden!",
-                                             "Das Zeichen '#' darf nicht verwendet werden!"}));
-    EXPECT_TRUE(AddDepartment(session(), "Einkauf"));
+    const struct {
+        QString name, refused;
+    } refusedNames[] = {{"verkauf", "Die Abteilung ist schon vorhanden !"},
+                        {"A=B", "Das Zeichen '=' darf nicht verwendet werden!"},
+                        {"A#B", "Das Zeichen '#' darf nicht verwendet werden!"},
+                        {"", ""}};
+    for (const auto& c : refusedNames) {
+        const DepartmentAdding adding = AddDepartment(session(), c.name);
+        EXPECT_FALSE(adding.added) << c.name.toStdString();
+        EXPECT_EQ(RefusalText(adding.refusal), c.refused);
+    }
+    EXPECT_TRUE(AddDepartment(session(), "Einkauf").added);
     EXPECT_EQ(s.departmentItems, QStringList({"Einkauf", "keine", "Lager", "Verkauf"}));
 
-    messages.Clear();
-    EXPECT_FALSE(DeleteDepartment(session(), "keine"));
-    messages.Answer(1);
-    EXPECT_TRUE(DeleteDepartment(session(), "Lager"));
-    EXPECT_EQ(messages.Texts(), QStringList({" Die Abteilung 'keine' kann nicht gelöscht werden !",
-                                             "Wollen Sie die Abteilung wirklich löschen ?"}));
+    const DepartmentDeletion none = DeleteDepartment(session(), "keine", Answering(DialogAnswer::Yes));
+    EXPECT_FALSE(none.deleted);
+    EXPECT_EQ(RefusalText(none.refusal), " Die Abteilung 'keine' kann nicht gelöscht werden !");
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_FALSE(DeleteDepartment(session(), "Lager", Answering(DialogAnswer::None)).deleted);
+    EXPECT_EQ(s.EditColours.Value("Lager"), "x");
+    EXPECT_TRUE(DeleteDepartment(session(), "Lager", Answering(DialogAnswer::Yes)).deleted);
+    EXPECT_EQ(questions, QStringList(2, "Wollen Sie die Abteilung wirklich löschen ?"));
     EXPECT_EQ(s.EditDepartments.Value("Carl"), "keine");
     EXPECT_EQ(s.EditColours.IndexOfName("Lager"), -1);
 
     // A department without employees blocks the save.
-    messages.Clear();
     const auto before = Snapshot();
-    EXPECT_EQ(SaveContacts(session()).departmentRow, 0);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
-                          "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"});
+    const ContactsSaveResult blocked = SaveContacts(session());
+    EXPECT_EQ(blocked.departmentRow, 0);
+    EXPECT_EQ(RefusalText(blocked.refusal),
+              " Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
+              "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung");
     EXPECT_EQ(Snapshot(), before);
 
+    EXPECT_EQ(RefusalText(AllocateDepartment(session(), 0)), "Sie haben keinen Mitarbeiter markiert !");
     ChooseContact(session(), "Carl");
-    AllocateDepartment(session(), 0);
+    EXPECT_EQ(RefusalText(AllocateDepartment(session(), -1)), "Sie haben keine Abteilung markiert !");
+    EXPECT_FALSE(AllocateDepartment(session(), 0));
     EXPECT_EQ(s.departmentText, "Einkauf");
     EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=Einkauf"}));
@@ -130,13 +147,14 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
 
 TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     EmployeeContactsState& s = session().staff.contacts;
-    AddDepartment(session(), "Einkauf");
+    ASSERT_TRUE(AddDepartment(session(), "Einkauf").added);
     ChooseContact(session(), "Bert");
     s.phoneText = "0711 9";
     s.departmentText = "Einkauf";
     Hold("~dvabt.vld");
-    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvabt.vld )"});
+    const ContactsSaveResult saved = SaveContacts(session());
+    EXPECT_EQ(saved.outcome, ContactsSaveOutcome::Saved);
+    EXPECT_EQ(RefusalText(saved.refusal), "Datei ist momentan gesperrt ! ( ~dvabt.vld )");
     EXPECT_EQ(Lines("dvmatelef.vld").last(), "Bert=0711 9");
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=x"}));
@@ -155,7 +173,9 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
     RecordingViews views;
     views.ConnectTo(session());
 
-    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
+    const ContactsSaveResult saved = SaveContacts(session());
+    EXPECT_EQ(saved.outcome, ContactsSaveOutcome::Saved);
+    EXPECT_FALSE(saved.refusal);
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro",
                                                   "mainfo2=Mobil", "mainfo3=E-Mail"}));
@@ -165,14 +185,15 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
 }
 
 TEST_F(ContactTest, CancelAsksOnlyAfterChangesAndLocksComeBack) {
-    ASSERT_TRUE(AcquireContactLocks(session()));
-    EXPECT_TRUE(ContactsMayCancel(session()));
+    ASSERT_FALSE(TakeContactLocks(session()));
+    EXPECT_TRUE(ContactsMayCancel(session(), Answering(DialogAnswer::No)));
+    EXPECT_TRUE(questions.isEmpty());
     ChooseContact(session(), "Anna");
     ChooseContact(session(), "Bert");
-    messages.Answer(0);
-    EXPECT_FALSE(ContactsMayCancel(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen verwerfen ?"});
-    CloseContactsEditor(session());
+    EXPECT_FALSE(ContactsMayCancel(session(), Answering(DialogAnswer::No)));
+    EXPECT_TRUE(ContactsMayCancel(session(), Answering(DialogAnswer::None)));
+    EXPECT_EQ(questions, QStringList(2, "Wollen Sie die Änderungen verwerfen ?"));
+    EXPECT_FALSE(CloseContactsEditor(session()));
     EXPECT_FALSE(Exists("~dvmatelef.vld"));
     EXPECT_FALSE(Exists("~dvmaabt.vld"));
     EXPECT_FALSE(session().staff.contacts.DialogOpen);

@@ -20,16 +20,20 @@ class ChooserTest : public StaffTest {
         session().employeeLists.longNames = StringList{"Bert=Bert Brandt", "Bert_lbez=1"};
         session().staff.passwords.passwordLines =
             StringList{"Udo=mivo", "Bert=" + InvertWideChars("bert"), "anna=mivo"};
-        FillEmployeeChoice(session());
+        EXPECT_FALSE(FillEmployeeChoice(session()).refusal);
     }
     void ExtendedRights() { session().folderSettings.employeeReadOnlyInForce = true; }
 };
 
 TEST_F(ChooserTest, ListsDisplayNamesInListOrder) {
     EXPECT_EQ(session().staff.employeeChoice.choiceNames, QStringList({"Udo", "Bert Brandt", "anna"}));
-    EXPECT_FALSE(TakeEmployeeChoice(session(), -1));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{" Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !"});
+    const EmployeeChoiceTaken none = TakeEmployeeChoice(session(), -1);
+    EXPECT_FALSE(none.taken);
+    EXPECT_EQ(RefusalText(none.refusal),
+              " Sie müssen den Mitarbeiter, den Sie übernehmen wollen, markieren !");
+
+    session().employeeLists.allEmployees.Clear();
+    EXPECT_EQ(RefusalText(FillEmployeeChoice(session()).refusal), "Keine Mitarbeiter in Liste !");
 }
 
 TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
@@ -41,7 +45,7 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
         });
     for (EmployeeChoiceFor purpose : {OwnPasswordChange, EmployeeSearch, EnteringPerson, CalendarTransfer}) {
         session().staff.employeeChoice.purpose = purpose;
-        EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
+        EXPECT_TRUE(TakeEmployeeChoice(session(), 1).taken);
     }
     EXPECT_EQ(received, QStringList({"1:Bert:Bert Brandt", "3:Bert:  Bert Brandt", "4::Bert Brandt"}));
     EXPECT_TRUE(session().workstation.workstationEmployee.isEmpty());
@@ -49,22 +53,22 @@ TEST_F(ChooserTest, ChoicesGoToTheCallersLabelsByPurpose) {
 
 TEST_F(ChooserTest, EmployeeOfThisPc) {
     session().staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
-    EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
+    EXPECT_TRUE(TakeEmployeeChoice(session(), 1).hint.isEmpty());
     EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
     EXPECT_EQ(session().workstation.workstationEmployeeName, "Bert Brandt");
-    EXPECT_TRUE(messages.Texts().isEmpty());
 
     ExtendedRights();
     passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
-    EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
+    EXPECT_TRUE(TakeEmployeeChoice(session(), 1).taken);
     EXPECT_EQ(session().workstation.workstationEmployee, "");
     EXPECT_EQ(session().workstation.workstationEmployeeName, "");
 
     passwordPrompt.Answer(session(), [this] { PromptCheck(session(), "bert"); });
-    EXPECT_TRUE(TakeEmployeeChoice(session(), 1));
+    const EmployeeChoiceTaken chosen = TakeEmployeeChoice(session(), 1);
+    EXPECT_TRUE(chosen.taken);
     EXPECT_EQ(session().workstation.workstationEmployee, "Bert");
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm"});
+    EXPECT_EQ(chosen.hint, "Hinweis:\nMitarbeiter(in) Bert Brandt hat nur Leserechte im Programm");
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 }  // namespace

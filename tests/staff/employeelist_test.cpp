@@ -24,8 +24,22 @@ class EmployeeListTest : public StaffTest {
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt"});
         WriteDataFile("dvmatelef.vld", {"Bert=0815"});
         WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH"});
-        LoadEmployeeListEditor(session());
+        EXPECT_TRUE(LoadEmployeeListEditor(session()).empty());
     }
+    // Saves as the window does, answering its question with answer; told
+    // receives what the user is asked and told, in that order.
+    EditorResult Save(DialogAnswer answer = DialogAnswer::Yes) {
+        const EmployeeListSaving saving = SaveEmployeeListEdits(session(), Answering(answer));
+        for (const Refusal& r : saving.refusals) told << RefusalText(r);
+        return saving.result;
+    }
+    YesNoQuestion Answering(DialogAnswer answer) {
+        return [this, answer](const QString& question) {
+            told << question;
+            return answer;
+        };
+    }
+    QStringList told;
     void Add(const QString& key) {
         session().staff.employeeList.newKeyText = key;
         ASSERT_TRUE(AddEmployeeToList(session())) << session().staff.employeeList.errorText.toStdString();
@@ -98,10 +112,9 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
     session().staff.employeeList.Selected = 1;
     RemoveEmployeeFromList(session());
     Add("Carl");
-    messages.Answer(1);
 
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
-    EXPECT_EQ(messages.Texts(), QStringList{"Wollen Sie die Änderungen wirklich speichern ?"});
+    EXPECT_EQ(Save(), EditorResult::Close);
+    EXPECT_EQ(told, QStringList{"Wollen Sie die Änderungen wirklich speichern ?"});
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=mivo", "Carl=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
     EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Anna=1111100"}));
@@ -119,7 +132,7 @@ TEST_F(EmployeeListTest, SaveKeepsTheSideFilesInStep) {
 TEST_F(EmployeeListTest, ReorderRewritesAllSideFilesInTheNewOrder) {
     session().staff.employeeList.Selected = 1;
     MoveEmployeeInList(session(), -1);
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
+    EXPECT_EQ(Save(), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Bert", "Anna"}));
     EXPECT_EQ(Lines("dvmapass.vld"),
               QStringList({"Bert=\uFF9D", "Anna=mivo", "tadmin=\uFF8B", "kadmin=mivo"}));
@@ -132,13 +145,12 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
         SCOPED_TRACE(lock);
         Hold(lock);
         const auto before = Snapshot();
-        LoadEmployeeListEditor(session());
+        EXPECT_TRUE(LoadEmployeeListEditor(session()).empty());
         Add("Carl");
-        messages.Clear();
-        EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::StayOpen);
-        EXPECT_EQ(messages.Texts(),
-                  QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
-                               QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
+        told.clear();
+        EXPECT_EQ(Save(), EditorResult::StayOpen);
+        EXPECT_EQ(told, QStringList({"Wollen Sie die Änderungen wirklich speichern ?",
+                                     QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(lock)}));
         EXPECT_EQ(Snapshot(), before);
         EXPECT_EQ(session().staff.employeeList.ListChanged, 1);
         QFile::remove(DataPath(lock));
@@ -146,18 +158,19 @@ TEST_F(EmployeeListTest, AHeldLockStopsTheSaveAndChangesNothing) {
 }
 
 TEST_F(EmployeeListTest, LocksTakenForTheEditorAreKeptByTheSaveAndGivenBackOnClose) {
-    ASSERT_TRUE(AcquireEmployeeListLocks(session()));
+    ASSERT_FALSE(TakeEmployeeListLocks(session()));
     Add("Carl");
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
+    EXPECT_EQ(Save(), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
     EXPECT_TRUE(Exists("~dvma3.vld"));
     EXPECT_TRUE(Exists("~dvmapass.vld"));
-    CloseEmployeeListEditor(session());
+    EXPECT_FALSE(CloseEmployeeListEditor(session()));
     EXPECT_FALSE(Exists("~dvma3.vld"));
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
     Hold("~dvmapass.vld");
-    EXPECT_FALSE(AcquireEmployeeListLocks(session()));
+    EXPECT_EQ(RefusalText(TakeEmployeeListLocks(session())),
+              "Datei ist momentan gesperrt ! ( ~dvmapass.vld )");
     EXPECT_FALSE(Exists("~dvma3.vld"));
 }
 
@@ -167,9 +180,8 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
     session().staff.employeeList.FirmaModified = true;
     // Another workstation added a setting since the editor read the file.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "firma=Muster GmbH", "mainfo1=Tel."});
-    messages.Answer(0);
 
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
+    EXPECT_EQ(Save(DialogAnswer::No), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Neue GmbH", "mainfo1=Tel."}));
     EXPECT_EQ(session().main.status.companyCaption, " Neue GmbH");
@@ -180,32 +192,33 @@ TEST_F(EmployeeListTest, NoAnswerStillSavesAnEditedTitleUnderItsLock) {
 TEST_F(EmployeeListTest, SaveRefusalsAndQuestions) {
     EmployeeListEditorState& s = session().staff.employeeList;
     EXPECT_EQ(s.companyTitle, "Muster GmbH");
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
-    EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen"});
+    EXPECT_EQ(Save(), EditorResult::Close);
+    EXPECT_EQ(told, QStringList{"Sie haben keine Änderungen vorgenommen"});
 
     s.companyTitle.clear();
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::FocusTitle);
-    EXPECT_EQ(messages.Texts().last(), "Die Mitarbeiterliste hat keine Bezeichnung!");
+    EXPECT_EQ(Save(), EditorResult::FocusTitle);
+    EXPECT_EQ(told.last(), "Die Mitarbeiterliste hat keine Bezeichnung!");
 
     s.listKeys.Clear();
     const auto before = Snapshot();
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::StayOpen);
-    EXPECT_EQ(messages.Texts().last(), "Sie müssen mindestens 1 Mitarbeiter eintragen !");
+    EXPECT_EQ(Save(), EditorResult::StayOpen);
+    EXPECT_EQ(told.last(), "Sie müssen mindestens 1 Mitarbeiter eintragen !");
     EXPECT_EQ(Snapshot(), before);
 
+    EXPECT_TRUE(EmployeeListMayCancel(session(), Answering(DialogAnswer::No)));
     s.ListChanged = 1;
-    messages.Answer(0);
-    EXPECT_FALSE(EmployeeListMayCancel(session()));
-    EXPECT_EQ(messages.Texts().last(), "Wollen Sie die Änderungen wirklich verwerfen ?");
+    EXPECT_FALSE(EmployeeListMayCancel(session(), Answering(DialogAnswer::No)));
+    EXPECT_FALSE(EmployeeListMayCancel(session(), Answering(DialogAnswer::None)));
+    EXPECT_TRUE(EmployeeListMayCancel(session(), Answering(DialogAnswer::Yes)));
+    EXPECT_EQ(told.last(), "Wollen Sie die Änderungen wirklich verwerfen ?");
 }
 
 TEST_F(EmployeeListTest, MissingSideFilesAreReportedAndNotCreated) {
     QFile::remove(DataPath("dvmawoch.vld"));
     QFile::remove(DataPath("dvmapass.vld"));
     Add("Carl");
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
-    EXPECT_TRUE(messages.Texts().contains(
-        "Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
+    EXPECT_EQ(Save(), EditorResult::Close);
+    EXPECT_TRUE(told.contains("Mitarbeiter-Wochenplan-Datei kann nicht geöffnet werden, keine Speichern"));
     EXPECT_FALSE(Exists("dvmawoch.vld"));
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=mivo", "Bert=mivo", "Carl=mivo"}));
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
@@ -218,7 +231,7 @@ TEST_F(EmployeeListTest, CloudModeWritesThePasswordsAsAChangeFile) {
     WriteDataFile("dxnum.vld", {"0007"});
     const QByteArray passwordsBefore = ReadRaw("dvmapass.vld");
     Add("Carl");
-    EXPECT_EQ(SaveEmployeeListEdits(session()), EditorResult::Close);
+    EXPECT_EQ(Save(), EditorResult::Close);
     EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert", "Carl"}));
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=keine", "Carl=keine"}));
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwordsBefore);

@@ -176,9 +176,9 @@ class OwnPasswordTest : public PasswordDialogTest {
 
 TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
     StartOwnPasswordChange(s, "Bert", "Bert");
-    EXPECT_EQ(ProveCurrentPassword(session(), s, "falsch"), OwnPasswordProof::Wrong);
+    EXPECT_EQ(ProveCurrentPassword(session(), s, "falsch").proof, OwnPasswordProof::Wrong);
     EXPECT_EQ(s.errorText, "Aktuelles Passwort ist falsch");
-    ASSERT_EQ(ProveCurrentPassword(session(), s, "mivo"), OwnPasswordProof::Proved);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, "mivo").proof, OwnPasswordProof::Proved);
     EXPECT_EQ(SaveOwnPassword(session(), s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(Lines("dvmapass.vld")[1], "Bert=" + Scrambled("neu"));
     EXPECT_TRUE(SamePassword(session().staff.passwords.enteredPassword, "neu"));
@@ -186,7 +186,7 @@ TEST_F(OwnPasswordTest, MivoProvesAnUnsetPasswordAndANewOneIsStored) {
 
 TEST_F(OwnPasswordTest, RefusedPasswordsKeepTheFile) {
     StartOwnPasswordChange(s, "Anna", "Anna");
-    ASSERT_EQ(ProveCurrentPassword(session(), s, "alt"), OwnPasswordProof::Proved);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, "alt").proof, OwnPasswordProof::Proved);
     const auto before = Snapshot();
     const OwnPasswordSaveResult mismatch = SaveOwnPassword(session(), s, "eins", "zwei");
     EXPECT_EQ(mismatch.status, OwnPasswordSave::Refused);
@@ -222,7 +222,7 @@ TEST_F(OwnPasswordTest, CloudModeWritesOneLine) {
     WriteDataFile("dxnum.vld", {"0007"});
     const QByteArray passwords = ReadRaw("dvmapass.vld");
     StartOwnPasswordChange(s, "Anna", "Anna");
-    ASSERT_EQ(ProveCurrentPassword(session(), s, "alt"), OwnPasswordProof::Proved);
+    ASSERT_EQ(ProveCurrentPassword(session(), s, "alt").proof, OwnPasswordProof::Proved);
     EXPECT_EQ(SaveOwnPassword(session(), s, "neu", "neu").status, OwnPasswordSave::Saved);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), passwords);
     EXPECT_EQ(Lines("dx_0008_9202403_tester_PC-TES_pwAnna.vld"), QStringList{"Anna=" + Scrambled("neu")});
@@ -235,7 +235,7 @@ class PasswordAdminTest : public PasswordDialogTest {
     void SetUp() override {
         PasswordDialogTest::SetUp();
         WriteDataFile("dvlbez.vld", {"Anna=Anna Alt"});
-        PasswordAdminShow(session(), s);
+        EXPECT_TRUE(PasswordAdminShow(session(), s).empty());
     }
     PasswordAdminState& s = session().staff.passwordAdmin;
 };
@@ -252,9 +252,11 @@ TEST_F(PasswordAdminTest, SelectingShowsThePasswordStateNeverThePassword) {
 
 TEST_F(PasswordAdminTest, GeneratedPasswordsDifferAndGoIntoAnOwnerOnlyFileOutsideTheDataFolder) {
     Clock::SetFixed(fixedNow);
-    ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::Generated, QString()), PasswordExecute::OfferFile);
+    ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::Generated, QString()).done,
+              PasswordExecute::OfferFile);
     const StringList first = s.passwordLines;
-    ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::Generated, QString()), PasswordExecute::OfferFile);
+    ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::Generated, QString()).done,
+              PasswordExecute::OfferFile);
     EXPECT_NE(s.passwordLines, first);
     for (int i = 0; i < s.passwordLines.Count(); ++i) {
         const QString password = InvertWideChars(s.passwordLines.ValueFromIndex(i));
@@ -263,14 +265,14 @@ TEST_F(PasswordAdminTest, GeneratedPasswordsDifferAndGoIntoAnOwnerOnlyFileOutsid
     }
 
     EXPECT_EQ(PasswordFileName(fixedNow), "passworte_12032024_10h30.txt");
-    EXPECT_EQ(WritePasswordFile(session(), s, DataPath("p.txt"), fixedNow),
-              PasswordFileSave::InsideDataFolder);
-    EXPECT_TRUE(
-        messages.Texts().contains("Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !"));
+    const PasswordFileSaving inside = WritePasswordFile(session(), s, DataPath("p.txt"), fixedNow);
+    EXPECT_EQ(inside.result, PasswordFileSave::InsideDataFolder);
+    EXPECT_EQ(RefusalText(inside.refusal),
+              "Die Passwort-Datei darf nicht im VELORIN-Ordner gespeichert werden !");
     EXPECT_FALSE(Exists("p.txt"));
 
     const QString outside = tempRoot.path() + "/p.txt";
-    ASSERT_EQ(WritePasswordFile(session(), s, outside, fixedNow), PasswordFileSave::Written);
+    ASSERT_EQ(WritePasswordFile(session(), s, outside, fixedNow).result, PasswordFileSave::Written);
     const QFile::Permissions perms = QFileInfo(outside).permissions();
     EXPECT_TRUE(perms.testFlags(QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_FALSE(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
@@ -288,10 +290,11 @@ TEST_F(PasswordAdminTest, GeneratedPasswordsDifferAndGoIntoAnOwnerOnlyFileOutsid
 
 TEST_F(PasswordAdminTest, SavingKeepsAPasswordChangedElsewhereMeanwhile) {
     PasswordAdminSelect(s, "Bert");
-    ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::SelectedEmployee, "bert"), PasswordExecute::Done);
+    ASSERT_EQ(PasswordAdminExecute(s, NewPasswordTarget::SelectedEmployee, "bert").done,
+              PasswordExecute::Done);
     // A second workstation changes Anna's password between showing and saving.
     WriteDataFile("dvmapass.vld", {"Anna=" + Scrambled("anders"), "Bert=mivo", "tadmin=mivo", "kadmin=mivo"});
-    ASSERT_TRUE(PasswordAdminSave(session(), s));
+    ASSERT_TRUE(PasswordAdminSave(session(), s).closes);
     EXPECT_EQ(Lines("dvmapass.vld"), QStringList({"Anna=" + Scrambled("anders"), "Bert=" + Scrambled("bert"),
                                                   "tadmin=mivo", "kadmin=mivo"}));
     EXPECT_FALSE(Exists("~dvmapass.vld"));
@@ -301,10 +304,21 @@ TEST_F(PasswordAdminTest, TypedPasswordsPassTheirChecksAndMivoOnlyThroughReset) 
     PasswordAdminSelect(s, "Anna");
     for (NewPasswordTarget target : {NewPasswordTarget::SelectedEmployee, NewPasswordTarget::Everyone})
         for (const QString& refused : {QStringLiteral("mivo"), QStringLiteral("\u20AC")})
-            EXPECT_EQ(PasswordAdminExecute(s, target, refused), PasswordExecute::Refused);
+            EXPECT_EQ(RefusalText(PasswordAdminExecute(s, target, refused).refusal),
+                      RefusedPasswordText(refused));
     EXPECT_FALSE(s.passwordsChanged);
-    PasswordAdminReset(s);
+    EXPECT_FALSE(PasswordAdminReset(s));
     EXPECT_EQ(s.passwordLines.Value("Anna"), "mivo");
+}
+
+TEST_F(PasswordAdminTest, NothingIsDoneForNobodySelected) {
+    const QString none = "Es ist kein Mitarbeiter ausgewählt";
+    EXPECT_EQ(RefusalText(PasswordAdminReset(s)), none);
+    EXPECT_EQ(RefusalText(PasswordAdminSetReadOnly(s, true)), none);
+    EXPECT_EQ(RefusalText(PasswordAdminExecute(s, NewPasswordTarget::SelectedEmployee, "neu").refusal), none);
+    EXPECT_EQ(RefusalText(PasswordAdminExecute(s, NewPasswordTarget::Everyone, "").refusal),
+              "Geben Sie ein Passwort ein.");
+    EXPECT_FALSE(s.passwordsChanged || s.readOnlyFlagsChanged);
 }
 
 TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
@@ -324,10 +338,10 @@ TEST_F(PasswordAdminTest, CancelAfterAReadOnlyTickLeavesTheLongNamesAlone) {
     EXPECT_EQ(ReadRaw("dvlbez.vld"), file);
 
     // Saved, the flag goes in under the long names' lock.
-    PasswordAdminShow(session(), s);
+    EXPECT_TRUE(PasswordAdminShow(session(), s).empty());
     PasswordAdminSelect(s, "Anna");
-    PasswordAdminSetReadOnly(s, true);
-    ASSERT_TRUE(PasswordAdminSave(session(), s));
+    EXPECT_FALSE(PasswordAdminSetReadOnly(s, true));
+    ASSERT_TRUE(PasswordAdminSave(session(), s).closes);
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Anna=Anna Alt", "Anna_lbez=1"}));
     EXPECT_FALSE(Exists("~dvlbez.vld"));
 }

@@ -14,6 +14,7 @@
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
+#include "core/noticewindow.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/workstation.h"
@@ -53,7 +54,7 @@ TEST_F(SteuerTest, CloseWritesTheValuesInTheirOrderAsStored) {
     s.noCopyCutQuestion = true;
     s.pdfAction = PdfAction::Upload2;
 
-    ASSERT_TRUE(WriteWorkstationSettings(session()));
+    ASSERT_FALSE(WriteWorkstationSettings(session()));
     // Kind 3 off, kinds 13 to 20 always off.
     const QList<std::pair<QString, QString>> expected = {
         {"tticker", "aus"},
@@ -135,7 +136,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
     s.extendedDescriptionsInEmployeeMonth = s.notificationAreaAtStart = s.noCopyCutQuestion =
         s.pdfFolderDialog = s.pdfPassword = true;
     s.pdfAction = PdfAction::UplNachricht2;
-    ASSERT_TRUE(WriteWorkstationSettings(session()));
+    ASSERT_FALSE(WriteWorkstationSettings(session()));
     const WorkstationSettings written = s;
 
     session().main = MainState{};
@@ -177,8 +178,8 @@ TEST_F(SteuerTest, AWriteFailureIsToldAndStopsTheWriting) {
     QDir().mkpath(file);  // a folder in the settings file's place
     session().workstation.remindersOn = false;
     session().main.status.reminderMarkVisible = true;
-    EXPECT_FALSE(WriteWorkstationSettings(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [2174]"});
+    EXPECT_EQ(RefusalText(WriteWorkstationSettings(session())),
+              "Registrierung kann nicht gelesen werden [2174]");
     EXPECT_FALSE(session().main.status.reminderMarkVisible);  // the reminder image comes first
 }
 
@@ -193,15 +194,13 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
 
-    ChooseLayout(session(), 1);
-    ChooseLayout(session(), 0);        // back: no notice
-    ChooseRowsPerPage(session(), 20);  // 25 employees per page
-    ChooseLayout(session(), 1);
-    ChooseExtraWidth(session(), 1, 96);
+    const QStringList notices = {ChooseLayout(session(), 1), ChooseLayout(session(), 0),  // back: no notice
+                                 ChooseRowsPerPage(session(), 20),  // 25 employees per page
+                                 ChooseLayout(session(), 1), ChooseExtraWidth(session(), 1, 96)};
     EXPECT_EQ(s.extraWidthCentimetres, " 2.6 cm ");
-    EXPECT_EQ(messages.Texts(),
+    EXPECT_EQ(notices,
               QStringList(
-                  {restart, restart,
+                  {restart, "", restart,
                    restart + "\n\nÄndern Sie die Anzahl der Mitarbeiter pro Seite auf einen Wert unter 20 !",
                    restart}));
     EXPECT_EQ(ExtraWidthCentimetres("200 Pixel", 120), " 4.2 cm ");
@@ -218,18 +217,16 @@ TEST_F(SteuerTest, CloseButtonNeedsAnEmployeeForRemindersAndLamp) {
     WorkstationSettings& s = session().workstation;
     s.remindersOn = true;
     s.showPresenceLamp = true;
-    EXPECT_FALSE(SettingsMayClose(session()));
+    EXPECT_EQ(RefusalText(SettingsMayClose(session())),
+              "Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose);
     s.remindersOn = false;
-    EXPECT_FALSE(SettingsMayClose(session()));
+    EXPECT_EQ(RefusalText(SettingsMayClose(session())),
+              "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose);
     s.showPresenceLamp = false;
-    EXPECT_TRUE(SettingsMayClose(session()));
+    EXPECT_FALSE(SettingsMayClose(session()));
     s.remindersOn = s.showPresenceLamp = true;
     s.workstationEmployee = "Anna";
-    EXPECT_TRUE(SettingsMayClose(session()));
-    EXPECT_EQ(messages.Texts(),
-              QStringList(
-                  {"Für welche(n) Mitarbeiter(in) sollen Terminerinnerungen aktiviert werden ?" + choose,
-                   "Für welche(n) Mitarbeiter(in) soll die Anwesenheitslampe aktiviert werden ?" + choose}));
+    EXPECT_FALSE(SettingsMayClose(session()));
 }
 
 TEST_F(SteuerTest, NeighbourDaysAndDepartmentColours) {
@@ -302,47 +299,46 @@ TEST_F(SteuerTest, OwnPasswordUnderThePasswordLock) {
         ++shown;
         lockedWhileShown = Exists("~dvmapass.vld");
     };
-    EXPECT_TRUE(OpenOwnPasswordChange(session(), show));
+    EXPECT_TRUE(OpenOwnPasswordChange(session(), show).empty());
     EXPECT_TRUE(lockedWhileShown);
     EXPECT_FALSE(Exists("~dvmapass.vld"));
 
     Hold("~dvmapass.vld");
-    EXPECT_FALSE(OpenOwnPasswordChange(session(), show));
-    EXPECT_EQ(messages.Texts(),
-              QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
-                           "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
+    QStringList told;
+    for (const Refusal& r : OpenOwnPasswordChange(session(), show)) told << RefusalText(r);
+    EXPECT_EQ(told, QStringList({"Datei ist momentan gesperrt ! ( ~dvmapass.vld )",
+                                 "Mitarbeiter - Passwortdatei kann im Moment nicht bearbeitet werden."}));
     EXPECT_TRUE(Exists("~dvmapass.vld"));  // the other workstation's lock stays
 
     // Cloud mode takes no lock, and refuses while synchronisation is not known to run.
-    messages.Clear();
     session().folderSettings.cloudMode = true;
     session().changeFiles.synchronisationNotRunning = 1;
-    EXPECT_FALSE(OpenOwnPasswordChange(session(), show));
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].kind, -1);  // the notice window
+    const std::vector<Refusal> cloud = OpenOwnPasswordChange(session(), show);
+    ASSERT_EQ(cloud.size(), 1u);
+    EXPECT_EQ(cloud[0].shownAs, ShownAs::Notice);
+    EXPECT_EQ(RefusalText(cloud[0]), NoSyncNotice().text);
     session().changeFiles.synchronisationNotRunning = 0;
-    EXPECT_TRUE(OpenOwnPasswordChange(session(), show));
+    EXPECT_TRUE(OpenOwnPasswordChange(session(), show).empty());
     EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(SteuerTest, OwnFiltersAndVacationRequestNeedAnEmployee) {
     const QString choose = "\n\nBitte oben im Fenster 'Mitarbeiter(in) an diesem PC' auswählen !";
     int opened = 0;
-    EXPECT_FALSE(OpenPersonalFilters(session(), [&] { return ++opened; }));
+    EXPECT_EQ(RefusalText(OpenPersonalFilters(session(), [&] { return ++opened; })),
+              "Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose);
     bool asked = false;
     passwordPrompt.Answer(session(), [&] { asked = true; });
-    EXPECT_FALSE(OpenVacationRequest(session(), [&] { ++opened; }));
+    EXPECT_EQ(RefusalText(OpenVacationRequest(session(), [&] { ++opened; })),
+              "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose);
     EXPECT_FALSE(asked);  // no password is asked for
     EXPECT_EQ(opened, 0);
-    EXPECT_EQ(
-        messages.Texts(),
-        QStringList({"Für welche(n) Mitarbeiter(in) sollen Filter bearbeitet werden ?" + choose,
-                     "Für welche(n) Mitarbeiter(in) soll ein Urlaubsantrag erstellt werden ?" + choose}));
 
     session().workstation.workstationEmployee = "Anna";
     session().staff.passwords.passwordLines = StringList{"Anna=mivo"};
-    EXPECT_TRUE(OpenPersonalFilters(session(), [&] { return ++opened; }));
-    EXPECT_TRUE(OpenVacationRequest(session(), [&] { ++opened; }));
+    EXPECT_FALSE(OpenPersonalFilters(session(), [&] { return ++opened; }));
+    EXPECT_FALSE(OpenVacationRequest(session(), [&] { ++opened; }));
     EXPECT_EQ(opened, 2);
     session().staff.passwordPrompt.Disconnect();
 }

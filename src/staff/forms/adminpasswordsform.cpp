@@ -12,6 +12,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
@@ -54,7 +55,11 @@ TAdminPassForm::TAdminPassForm(Session& session, QWidget* parent)
     UseSmallFontsOnDenseScreens({hint});
     SetStandardPixmapOnShow(InfoImage, QStyle::SP_MessageBoxInformation, 20);
     InfoImage->setToolTip(QStringLiteral("Info anzeigen"));
-    OnClick(InfoImage, [this] { ShowMessageDialog(AdminPasswordInfoText(session_)); });
+    OnClick(InfoImage, [this] {
+        const AdminPasswordInfo info = AdminPasswordInfoText(session_);
+        ShowRefusals(info.refusals);
+        ShowMessageDialog(info.text);
+    });
     ErrLabel->setWordWrap(true);
 
     auto* buttons = ButtonRow({SaveBtn, CancelBtn});
@@ -97,6 +102,7 @@ void TAdminPassForm::SaveBtnClick() {
         entries[row] = {PasswEMaskEdit[row]->text(), PasswBMaskEdit[row]->text()};
     const AdminPasswordResult r = SaveAdminPasswords(session_, entries, session_.folderSettings.KindNames);
     ErrLabel->setText(r.error);
+    ShowRefusal(r.refusal);
     if (r.status == AdminPasswordSave::Saved) {
         accept();
         return;

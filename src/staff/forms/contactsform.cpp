@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "session/session.h"
@@ -118,7 +119,9 @@ TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWi
     connect(AbtEdit, &QLineEdit::textChanged, this,
             [this](const QString& t) { AbtEinfgBtn->setEnabled(!t.isEmpty()); });
     connect(AbtEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (!AddDepartment(session_, AbtEdit->text())) return;
+        const DepartmentAdding adding = AddDepartment(session_, AbtEdit->text());
+        ShowRefusal(adding.refusal);
+        if (!adding.added) return;
         AbtEdit->clear();
         ShowState();
     });
@@ -126,7 +129,7 @@ TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWi
     connect(AbtLBox, &QListWidget::itemClicked, this, departmentSelected);
     auto allocate = [this] {
         TakeEdits();
-        AllocateDepartment(session_, SelectedRow(AbtLBox));
+        ShowRefusal(AllocateDepartment(session_, SelectedRow(AbtLBox)));
         ShowState();
     };
     connect(AbtLBox, &QListWidget::itemDoubleClicked, this, allocate);
@@ -135,7 +138,9 @@ TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWi
         const int row = SelectedRow(AbtLBox);
         if (row < 0) return;
         TakeEdits();
-        if (DeleteDepartment(session_, AbtLBox->item(row)->text())) DelAbtBtn->setEnabled(false);
+        const DepartmentDeletion deletion = DeleteDepartment(session_, AbtLBox->item(row)->text(), AskYesNo);
+        ShowRefusal(deletion.refusal);
+        if (deletion.deleted) DelAbtBtn->setEnabled(false);
         ShowState();
     });
     connect(ChgFarbeBtn, &QPushButton::clicked, this, [this] {
@@ -156,6 +161,7 @@ TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWi
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
         const ContactsSaveResult result = SaveContacts(session_);
+        ShowRefusal(result.refusal);
         ShowState();
         if (result.outcome == ContactsSaveOutcome::Saved) {
             accept();
@@ -166,16 +172,18 @@ TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWi
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
-        if (ContactsMayCancel(session_)) reject();
+        if (ContactsMayCancel(session_, AskYesNo)) reject();
     });
 }
 
 int TMaTelefForm::ShowLocked() {
-    return ShowIfLocked(*this, AcquireContactLocks(session_));
+    const Refusal locked = TakeContactLocks(session_);
+    ShowRefusal(locked);
+    return ShowIfLocked(*this, !locked);
 }
 
 void TMaTelefForm::showEvent(QShowEvent* event) {
-    LoadContactsEditor(session_);
+    ShowRefusals(LoadContactsEditor(session_));
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
     SetContactEditsEnabled(false);
@@ -249,5 +257,5 @@ void TMaTelefForm::done(int result) {
     SetContactEditsEnabled(false);
     AbtEinfgBtn->setEnabled(false);
     DelAbtBtn->setEnabled(false);
-    CloseContactsEditor(session_);
+    ShowRefusal(CloseContactsEditor(session_));
 }

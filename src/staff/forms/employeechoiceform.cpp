@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/forms/refusalview.h"
+#include "core/messages.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/staffwidgets.h"
@@ -31,12 +33,15 @@ TMaWahlForm::TMaWahlForm(Session& session, QWidget* parent)
 
 void TMaWahlForm::showEvent(QShowEvent* event) {
     setWindowTitle(session_.staff.employeeChoice.Caption);
-    FillEmployeeChoice(session_);
+    ShowRefusal(FillEmployeeChoice(session_).refusal);
     ViewMaLBox->clear();
     ViewMaLBox->addItems(session_.staff.employeeChoice.choiceNames);
     QDialog::showEvent(event);
 }
 
 void TMaWahlForm::SpeichernBtnClick() {
-    if (TakeEmployeeChoice(session_, SelectedRow(ViewMaLBox))) accept();
+    const EmployeeChoiceTaken choice = TakeEmployeeChoice(session_, SelectedRow(ViewMaLBox));
+    ShowRefusal(choice.refusal);
+    if (!choice.hint.isEmpty()) ShowMessageDialog(choice.hint);
+    if (choice.taken) accept();
 }

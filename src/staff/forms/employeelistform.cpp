@@ -13,6 +13,7 @@
 
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "session/session.h"
 #include "staff/employeelist.h"
 #include "staff/forms/staffwidgets.h"
@@ -116,16 +117,18 @@ TMListeForm::TMListeForm(Session& session, EmployeeListLinks* windows, QWidget* 
             }));
     connect(SaveBtn, &QPushButton::clicked, this, &TMListeForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, [this] {
-        if (EmployeeListMayCancel(session_)) reject();
+        if (EmployeeListMayCancel(session_, AskYesNo)) reject();
     });
 }
 
 int TMListeForm::ShowLocked() {
-    return ShowIfLocked(*this, AcquireEmployeeListLocks(session_));
+    const Refusal locked = TakeEmployeeListLocks(session_);
+    ShowRefusal(locked);
+    return ShowIfLocked(*this, !locked);
 }
 
 void TMListeForm::showEvent(QShowEvent* event) {
-    LoadEmployeeListEditor(session_);
+    ShowRefusals(LoadEmployeeListEditor(session_));
     ShowState();
     QDialog::showEvent(event);
     MaNeuEdit->setFocus();
@@ -145,8 +148,10 @@ void TMListeForm::ShowState() {
 
 void TMListeForm::SaveBtnClick() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EditorResult result = SaveEmployeeListEdits(session_);
+    const EmployeeListSaving saving = SaveEmployeeListEdits(session_, AskYesNo);
     QApplication::restoreOverrideCursor();
+    ShowRefusals(saving.refusals);
+    const EditorResult result = saving.result;
     ShowState();
     if (result == EditorResult::Close)
         accept();
@@ -156,5 +161,5 @@ void TMListeForm::SaveBtnClick() {
 
 void TMListeForm::done(int result) {
     QDialog::done(result);
-    CloseEmployeeListEditor(session_);
+    ShowRefusal(CloseEmployeeListEditor(session_));
 }

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/refusalview.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/longnames.h"
@@ -63,13 +64,15 @@ TMaLBezForm::TMaLBezForm(Session& session, QWidget* parent)
         MaLBezEdit->setFocus();
     });
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (MaLBezSave(session_)) accept();
+        const LongNamesSaving saving = MaLBezSave(session_);
+        ShowRefusal(saving.refusal);
+        if (saving.closes) accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMaLBezForm::showEvent(QShowEvent* event) {
-    MaLBezFormShow(session_);
+    ShowRefusals(MaLBezFormShow(session_));
     const QSignalBlocker block(MaLBezLBox);
     MaLBezLBox->clear();
     MaLBezLBox->addItems(session_.staff.longNames.longNameKeys);

@@ -9,6 +9,7 @@
 
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
@@ -120,8 +121,10 @@ void TMaPassForm::EmployeeChosen(const QString& key, const QString& displayName)
 }
 
 void TMaPassForm::PruefenBtnClick() {
-    const OwnPasswordProof proof =
+    const OwnPasswordProofResult proved =
         ProveCurrentPassword(session_, session_.staff.ownPassword, BPasswEMaskEdit->text());
+    ShowRefusals(proved.refusals);
+    const OwnPasswordProof proof = proved.proof;
     if (proof == OwnPasswordProof::Wrong) BPasswEMaskEdit->clear();
     ShowStep();
     if (proof == OwnPasswordProof::Proved)
@@ -137,6 +140,7 @@ void TMaPassForm::SaveBtnClick() {
         accept();
         return;
     }
+    ShowRefusal(r.refusal);
     if (r.clearBoth) {
         NPasswEMaskEdit->clear();
         NPasswBMaskEdit->clear();

@@ -14,7 +14,9 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
+#include "core/messages.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -99,11 +101,11 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
         ShowState();
     });
     connect(ResetBtn, &QPushButton::clicked, this, [this] {
-        PasswordAdminReset(session_.staff.passwordAdmin);
+        ShowRefusal(PasswordAdminReset(session_.staff.passwordAdmin));
         ShowState();
     });
     connect(MaNurLeserechteCBox, &QCheckBox::clicked, this, [this](bool on) {
-        PasswordAdminSetReadOnly(session_.staff.passwordAdmin, on);
+        ShowRefusal(PasswordAdminSetReadOnly(session_.staff.passwordAdmin, on));
         ShowState();
         MaPwResetLBox->setFocus();
     });
@@ -112,13 +114,15 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
                 [this] { SetEditUsable(VPasswEdit, !MaPwGenRBtn->isChecked()); });
     connect(VPasswExecuteBtn, &QPushButton::clicked, this, &TMaPwResetForm::VPasswExecuteBtnClick);
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
-        if (PasswordAdminSave(session_, session_.staff.passwordAdmin)) accept();
+        const PasswordAdminSaving saving = PasswordAdminSave(session_, session_.staff.passwordAdmin);
+        ShowRefusal(saving.refusal);
+        if (saving.closes) accept();
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TMaPwResetForm::showEvent(QShowEvent* event) {
-    PasswordAdminShow(session_, session_.staff.passwordAdmin);
+    ShowRefusals(PasswordAdminShow(session_, session_.staff.passwordAdmin));
     {
         const QSignalBlocker block(MaPwResetLBox);
         MaPwResetLBox->clear();
@@ -146,14 +150,23 @@ void TMaPwResetForm::VPasswExecuteBtnClick() {
     const NewPasswordTarget target = MaPwGenRBtn->isChecked()  ? NewPasswordTarget::Generated
                                      : MaAlleRBtn->isChecked() ? NewPasswordTarget::Everyone
                                                                : NewPasswordTarget::SelectedEmployee;
-    const PasswordExecute done = PasswordAdminExecute(s, target, VPasswEdit->text());
+    const PasswordExecution done = PasswordAdminExecute(s, target, VPasswEdit->text());
     ShowState();
-    if (done == PasswordExecute::Refused) VPasswEdit->setFocus();
-    if (done != PasswordExecute::OfferFile) return;
+    if (done.refusal)
+        ShowRefusal(done.refusal);
+    else
+        ShowMessageDialog(done.doneText);
+    if (done.done == PasswordExecute::Refused) VPasswEdit->setFocus();
+    if (done.done != PasswordExecute::OfferFile) return;
     const QDateTime now = Clock::Now();
     for (;;) {
         const QString path = AskPasswordFile ? AskPasswordFile(PasswordFileName(now)) : QString();
         if (path.isEmpty()) return;  // the passwords stay for "&Speichern"
-        if (WritePasswordFile(session_, s, path, now) != PasswordFileSave::InsideDataFolder) return;
+        const PasswordFileSaving saving = WritePasswordFile(session_, s, path, now);
+        if (saving.refusal)
+            ShowRefusal(saving.refusal);
+        else
+            ShowMessageDialog(PasswordFileWrittenText(path));
+        if (saving.result != PasswordFileSave::InsideDataFolder) return;
     }
 }

@@ -27,6 +27,7 @@
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
 #include "core/forms/publicholidaysform.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/schoolholidaysform.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
@@ -54,6 +55,15 @@
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/systemoptionsform.h"
 #include "staff/remindersounds.h"
+
+namespace {
+
+// A layout choice's restart notice; nothing when the choice needs none.
+void ShowRestartNotice(const QString& notice) {
+    if (!notice.isEmpty()) ShowMessageDialog(notice);
+}
+
+}  // namespace
 
 namespace {
 
@@ -489,14 +499,15 @@ void TSteuerForm::ConnectControls() {
 
     // Page 2
     connect(AnordnungCBox, &QComboBox::activated, this, [this](int i) {
-        if (i != session_.workstation.layoutItem) ChooseLayout(session_, i);
+        if (i != session_.workstation.layoutItem) ShowRestartNotice(ChooseLayout(session_, i));
     });
     connect(AnzMapsCBox, &QComboBox::activated, this, [this](int i) {
-        if (i != session_.workstation.rowsPerPageItem) ChooseRowsPerPage(session_, i);
+        if (i != session_.workstation.rowsPerPageItem) ShowRestartNotice(ChooseRowsPerPage(session_, i));
     });
     connect(BreiteMainCBox, &QComboBox::activated, this, [this](int i) {
         if (i == session_.workstation.extraWidthItem) return;
-        ChooseExtraWidth(session_, i, logicalDpiX());
+        const QString notice = ChooseExtraWidth(session_, i, logicalDpiX());
+        ShowRestartNotice(notice);
         StaticText19->setText(session_.workstation.extraWidthCentimetres);
     });
     connect(CBoxAbtFarben, &QCheckBox::toggled, this, [this](bool on) {
@@ -565,17 +576,17 @@ void TSteuerForm::ConnectControls() {
     connect(TestBtn, &QPushButton::clicked, this, &TSteuerForm::TestBtnClick);
     connect(PassWBtn, &QPushButton::clicked, this, [this] {
         if (windows_ && windows_->maPassForm())
-            (void)OpenOwnPasswordChange(session_, [this] { ShowModal(*windows_->maPassForm()); });
+            ShowRefusals(OpenOwnPasswordChange(session_, [this] { ShowModal(*windows_->maPassForm()); }));
     });
     connect(UrlAntragBtn, &QPushButton::clicked, this, [this] {
-        (void)OpenVacationRequest(session_, [this] {
+        ShowRefusal(OpenVacationRequest(session_, [this] {
             if (windows_) windows_->ShowVacationRequest(this);
-        });
+        }));
     });
     connect(EigeneFilterBtn, &QPushButton::clicked, this, [this] {
         if (windows_ && windows_->zusFilterForm())
-            (void)OpenPersonalFilters(
-                session_, [this] { return windows_->zusFilterForm()->ShowLocked(FilterFile::Personal); });
+            ShowRefusal(OpenPersonalFilters(
+                session_, [this] { return windows_->zusFilterForm()->ShowLocked(FilterFile::Personal); }));
     });
 
     // System pages
@@ -808,7 +819,7 @@ void TSteuerForm::ShowBackupStatus() {
 }
 
 void TSteuerForm::PruefenBtnClick(int page) {
-    ::CheckAdminPassword(session_, page);
+    ShowRefusal(::CheckAdminPassword(session_, page));
     ShowSystemPages();
     const int focus = session_.staff.adminPages.focusedPasswordField;
     if (focus == 1) AdminPassMEdit1->setFocus();
@@ -841,7 +852,9 @@ void TSteuerForm::TestBtnClick() {
 }
 
 void TSteuerForm::CloseBtnClick() {
-    if (SettingsMayClose(session_)) close();
+    const Refusal refused = SettingsMayClose(session_);
+    ShowRefusal(refused);
+    if (!refused) close();
 }
 
 void TSteuerForm::done(int result) {
@@ -852,7 +865,7 @@ void TSteuerForm::done(int result) {
 }
 
 void TSteuerForm::FormClose() {
-    (void)WriteWorkstationSettings(session_);
+    ShowRefusal(WriteWorkstationSettings(session_));
     // The ticker line reset and the current view repainted.
     if (windows_)
         windows_->PaintCurrentView();

@@ -11,9 +11,11 @@
 #include <QWidget>
 
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "staff/passwords.h"
 
 QPushButton* PlainButton(const QString& text, QWidget* parent) {
@@ -98,4 +100,12 @@ QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
 void SetEditUsable(QWidget* edit, bool usable) {
     edit->setEnabled(usable);
     SetColours(edit, usable ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0), Qt::black);
+}
+
+void ShowRefusals(const std::vector<Refusal>& refusals) {
+    for (const Refusal& r : refusals) ShowRefusal(r);
+}
+
+DialogAnswer AskYesNo(const QString& question) {
+    return DialogAnswer(AskUser(question, 10));
 }

@@ -2,6 +2,10 @@
 // Small widget helpers of the employee dialogs.
 #include <QList>
 #include <functional>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/refusal.h"
 
 struct CoreSession;
 
@@ -36,3 +40,7 @@ void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions);
 QLineEdit* PasswordEdit(const QString& name, QWidget* parent);
 // An edit usable (white) or waiting for its step (silver, disabled).
 void SetEditUsable(QWidget* edit, bool usable);
+// Shows each refusal in turn, as the operation met them.
+void ShowRefusals(const std::vector<Refusal>& refusals);
+// The message box's "Ja"/"Nein" question, for the operations that ask in their course.
+DialogAnswer AskYesNo(const QString& question);
