@@ -11,7 +11,6 @@
 #include "core/changehistory.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "platform/registry.h"
 #include "staff/employees.h"
@@ -168,33 +167,29 @@ void SetWorkingDayPreset(AppointmentsLayer& session, bool ticked) {
     if (ticked && session.appointments.dayEditorRows.keyboardTimeEntry) SetKeyboardTimeEntry(session, false);
 }
 
-bool MayEditRowText(AppointmentsLayer& session, int row) {
-    if (session.appointments.dayEditorRows.Rows[row].description.isEmpty()) {
-        ShowMessageDialog(
+Refusal BeginRowText(AppointmentsLayer& session, int row) {
+    if (session.appointments.dayEditorRows.Rows[row].description.isEmpty())
+        return Refusal::Stated(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
-        return false;
-    }
     session.appointments.extendedDescriptions.openRow = row;
-    return true;
+    return {};
 }
 
-std::optional<int> PasteClipboardIntoEditor(AppointmentsLayer& session) {
+Outcome<std::optional<int>> PasteClipboardIntoEditor(AppointmentsLayer& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
     const FolderSettings& z = session.folderSettings;
     if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
         !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
-        return std::nullopt;
+        return std::optional<int>();
     if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
         !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
-        return std::nullopt;
+        return std::optional<int>();
     DayEditorState& s = session.appointments.dayEditorRows;
     int row = 0;
     while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
-    if (row == kEditorRowCount) {
-        ShowMessageDialog(QStringLiteral(
+    if (row == kEditorRowCount)
+        return Refusal::Stated(QStringLiteral(
             "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
-        return std::nullopt;
-    }
     EditorRow& r = s.Rows[row];
     // The kind boxes hold the twelve kinds in use; any other letter selects nothing.
     r.kindIndex =
@@ -209,7 +204,7 @@ std::optional<int> PasteClipboardIntoEditor(AppointmentsLayer& session) {
     const QString& text = c.AppointmentClipboardExtDescription;
     session.appointments.extendedDescriptions.RowExtDescriptions[row] =
         text == QStringLiteral("$§") ? QString() : text;
-    return row;
+    return std::optional<int>(row);
 }
 
 void CloseDayEditor(AppointmentsLayer& session) {

@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "core/refusal.h"
 #include "core/upwardcalls.h"
 #include "core/workstationstate.h"
 
@@ -116,15 +117,16 @@ void SetEditorRowTimes(AppointmentsLayer& session, int row, const QString& fromH
 void SetKeyboardTimeEntry(AppointmentsLayer& session, bool ticked);
 void SetWorkingDayPreset(AppointmentsLayer& session, bool ticked);
 
-// The text button: false (after the message) when the row has no description;
-// otherwise the extended-description dialog may open for the row.
-bool MayEditRowText(AppointmentsLayer& session, int row);
+// The text button: the refusal when the row has no description; otherwise
+// nothing, and the extended-description dialog may open for the row.
+[[nodiscard]] Refusal BeginRowText(AppointmentsLayer& session, int row);
 
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
-// nothing when nothing was inserted (refused, or no free row after the message).
-[[nodiscard]] std::optional<int> PasteClipboardIntoEditor(AppointmentsLayer& session);
+// nothing when nothing was inserted: the administrator refused, or there is no
+// free row (then with the refusal).
+[[nodiscard]] Outcome<std::optional<int>> PasteClipboardIntoEditor(AppointmentsLayer& session);
 
 // The day dialog's list, built again and painted when the one-time editor
 // closes: it holds the recurring entries that fall on its day.

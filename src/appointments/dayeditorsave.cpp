@@ -15,7 +15,6 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
 #include "core/texts.h"
@@ -121,8 +120,8 @@ SavedRow SavedRowOf(AppointmentsLayer& session, const EditorRow& r) {
     return s;
 }
 
-// The person who enters the appointments, for the hint lines; false after the message.
-bool NameEnteringPerson(AppointmentsLayer& session) {
+// The person who enters the appointments, for the hint lines; the refusal when nobody was named.
+Refusal NameEnteringPerson(AppointmentsLayer& session) {
     DayStoreState& t = session.appointments.dayStore;
     const WorkstationSettings& st = session.workstation;
     if (!st.workstationEmployee.isEmpty()) {
@@ -139,19 +138,21 @@ bool NameEnteringPerson(AppointmentsLayer& session) {
             [&session] { session.appointments.windows.employeeChooser->ShowEmployeeChooser(); });
         w.Caption = caption;
     }
-    if (!t.enteredByName.isEmpty()) return true;
-    ShowMessageDialog(QStringLiteral("Mitarbeiter, der Termin einträgt, muss ausgewählt werden"));
-    return false;
+    if (!t.enteredByName.isEmpty()) return {};
+    return Refusal::Stated(QStringLiteral("Mitarbeiter, der Termin einträgt, muss ausgewählt werden"));
 }
 
-void ReadHintList(AppointmentsLayer& session) {
+// A hint list that cannot be read is told; the save goes on without it.
+Refusal ReadHintList(AppointmentsLayer& session) {
     DayStoreState& t = session.appointments.dayStore;
     const QString& path = session.catalogue.HintFilePath;
+    Refusal refusal;
     if (QFile::exists(path))
-        LoadDataFile(session, path, t.AppointmentHints);
+        refusal = LoadData(session, path, t.AppointmentHints);
     else
         t.AppointmentHints.Clear();
     if (session.folderSettings.cloudMode) MergeHintChangeFiles(session, t.AppointmentHints);
+    return refusal;
 }
 
 QDate DateOfDayKey(const QString& dayKey) {
@@ -209,7 +210,11 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                              loaded.description != saved.description, extendedChanged);
 }
 
-bool SaveEditedDay(AppointmentsLayer& session) {
+EditedDaySave SaveEditedDay(AppointmentsLayer& session) {
+    EditedDaySave result;
+    auto tell = [&result](Refusal r) {
+        if (r) result.refusals.push_back(std::move(r));
+    };
     DayEditorState& s = session.appointments.dayEditorRows;
     DayStoreState& t = session.appointments.dayStore;
     s.errorText.clear();
@@ -219,8 +224,11 @@ bool SaveEditedDay(AppointmentsLayer& session) {
 
     const bool hints = std::any_of(rows.begin(), rows.end(), [](const EditorRow& r) { return r.hint; });
     if (hints) {
-        ReadHintList(session);
-        if (!NameEnteringPerson(session)) return false;
+        tell(ReadHintList(session));
+        if (Refusal r = NameEnteringPerson(session)) {
+            tell(r);
+            return result;
+        }
     }
 
     if (const EditorCheckFailure f = CheckEditorRows(rows, session.folderSettings.fiveMinuteGrid);
@@ -228,7 +236,7 @@ bool SaveEditedDay(AppointmentsLayer& session) {
         s.errorText = f.text;
         s.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         s.FocusField = f.focus;
-        return false;
+        return result;
     }
 
     std::array<SavedRow, kEditorRowCount> saved;
@@ -294,10 +302,14 @@ bool SaveEditedDay(AppointmentsLayer& session) {
         if (sr.item) value += FormatDayItem(sr.stored);
     change.newLine = change.key + u'=' + value;
 
-    if (SaveDay(session, change) != DaySaveResult::Stored) return false;
+    DaySave save = StoreDay(session, change);
+    tell(save.refusal);
+    result.linesAtRisk = std::move(save.linesAtRisk);
+    if (!save.Stored()) return result;
     e.RowExtDescriptionKeys = newKeys;
     RepaintByViewMode(session);
-    return true;
+    result.stored = true;
+    return result;
 }
 
 const std::array<TimeFieldCheck, 4>& EditorTimeFieldChecks() {

@@ -5,8 +5,11 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "appointments/dayeditorrows.h"
+#include "core/refusal.h"
+#include "core/stringlist.h"
 
 struct AppointmentsLayer;
 
@@ -80,7 +83,15 @@ class IdleEnteringPersonChooser : public EnteringPersonChooser {
     void ShowEmployeeChooser() override {}
 };
 
-// True when the day was stored (the planner repainted; the editor closes);
-// false when a check failed (ErrLabel and the focus say why), nobody was named
-// as the entering person, or the day save stored nothing.
-[[nodiscard]] bool SaveEditedDay(AppointmentsLayer& session);
+// What became of the editor's save. Not stored when a check failed (the error
+// line and the focus say why; no refusal), nobody was named as the entering
+// person, or the day save stored nothing. The window tells the refusals in
+// their order, a stored day's too (hints not read or written), and keeps the
+// lines at risk of a month file found cut (KeepTruncatedMonthCopy).
+struct [[nodiscard]] EditedDaySave {
+    bool stored = false;
+    std::vector<Refusal> refusals;
+    StringList linesAtRisk;
+};
+// Stored: the planner repainted; the editor closes.
+EditedDaySave SaveEditedDay(AppointmentsLayer& session);

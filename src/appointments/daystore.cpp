@@ -50,35 +50,31 @@ struct MonthNames {
     QString fileName, filePath, descriptionPath, lockName, lockPath;
 };
 
-enum class MonthRead { Read, NotWhole, Failed };
+// Tells a refusal the way a window would, for the callers that still let
+// the store tell.
+void Tell(const Refusal& refusal) {
+    if (!refusal) return;
+    if (refusal.shownAs == ShownAs::Notice)
+        ShowNotice(RefusalText(refusal));
+    else
+        ShowMessageDialog(RefusalText(refusal));
+}
 
 // forUpdate: the save's read under the month lock, which takes no file that
-// lost what this workstation saw of it (RereadDataFile).
-MonthRead ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, bool forUpdate) {
-    if (!forUpdate) return LoadDataFile(session, path, lines) ? MonthRead::Read : MonthRead::Failed;
-    switch (RereadDataFile(session, path, lines)) {
-        case Reread::Read:
-            return MonthRead::Read;
-        case Reread::NotWhole:
-            return MonthRead::NotWhole;
-        case Reread::Failed:
-            break;
-    }
-    return MonthRead::Failed;
+// lost what this workstation saw of it (RereadData: Incomplete).
+Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, bool forUpdate) {
+    return forUpdate ? RereadData(session, path, lines) : LoadData(session, path, lines);
 }
 
 // Reads the month file and its descriptions into the shown month's lists,
 // in cloud mode with this workstation's own change files laid over them.
 // Nothing is replaced when a read fails.
-MonthRead ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
-                         bool forUpdate) {
+Refusal ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
+                       bool forUpdate) {
     StringList entries, descriptions;
-    if (const MonthRead r = ReadMonthFile(session, month.filePath, entries, forUpdate); r != MonthRead::Read)
-        return r;
+    if (Refusal r = ReadMonthFile(session, month.filePath, entries, forUpdate)) return r;
     if (QFile::exists(month.descriptionPath))
-        if (const MonthRead r = ReadMonthFile(session, month.descriptionPath, descriptions, forUpdate);
-            r != MonthRead::Read)
-            return r;
+        if (Refusal r = ReadMonthFile(session, month.descriptionPath, descriptions, forUpdate)) return r;
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
     const bool changed = !(entries == session.shownMonth.monthEntries) ||
@@ -86,11 +82,11 @@ MonthRead ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, co
                          timeText != session.poll.monthFileSeenTime;
     session.shownMonth.monthEntries = entries;
     session.shownMonth.monthDescriptions = descriptions;
-    if (!changed) return MonthRead::Read;
+    if (!changed) return {};
     session.poll.monthFileSeenTime = timeText;
     session.appointments.dayStore.monthReloadState = 2;
     LogEvent(session, QStringLiteral("matermin einlesen %1").arg(month.fileName));
-    return MonthRead::Read;
+    return {};
 }
 
 // In cloud mode the month's change files go into the shown month as it is held.
@@ -105,20 +101,17 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
 // the same time text), ForUpdate always and as the save under the lock.
 enum class MonthReload { Changed, Always, ForUpdate };
 
-MonthRead ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock,
-                      MonthReload how) {
+Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how) {
     if (!QFile::exists(month.filePath)) {
         MergeShownMonthChangeFiles(session, month);
-        return MonthRead::Read;
+        return {};
     }
     const QString timeText = FileTimeText(month.filePath);
-    if (timeText.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
-        return MonthRead::Failed;
-    }
+    if (timeText.isEmpty())
+        return Refusal::Stated(QStringLiteral("Fehler bei Lesen von Dateiattributen! [1442]"));
     if (timeText == session.poll.monthFileSeenTime && how == MonthReload::Changed) {
         MergeShownMonthChangeFiles(session, month);
-        return MonthRead::Read;
+        return {};
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
     return ReadMonthFiles(session, month, timeText, how == MonthReload::ForUpdate);
@@ -136,17 +129,18 @@ class MonthLock {
     MonthLock(const MonthLock&) = delete;
     MonthLock& operator=(const MonthLock&) = delete;
 
-    // Created when taken; Held or Failed otherwise (the user was told).
+    // Created when taken; Held or Failed otherwise (refusal says why).
     // A save holds the lock for milliseconds: several workstations saving at
     // once find it held often. Only a lock file grown old is a stale lock
     // worth the advice to clear every lock (which, while another workstation
     // still writes, loses its update); a young one means: try again.
-    MarkerFile Take() {
+    MarkerFile Take(Refusal& refusal) {
         constexpr int kRetryMs = 50, kPatienceMs = 5000;
         const MarkerFile m = TakeMarkerFile(month_.lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
         if (m == MarkerFile::Created) return held_ = true, m;
-        ShowMessageDialog(m == MarkerFile::Held ? HeldMonthLockText(month_.lockPath)
-                                                : QStringLiteral("~Termindatei kann nicht angelegt werden"));
+        refusal = Refusal::Stated(m == MarkerFile::Held
+                                      ? HeldMonthLockText(month_.lockPath)
+                                      : QStringLiteral("~Termindatei kann nicht angelegt werden"));
         return m;
     }
 
@@ -174,37 +168,33 @@ QString HeldMonthLockText(const QString& lockPath) {
 
 namespace {
 
-void Refuse(AppointmentsLayer& session, const QString& text) {
+Refusal Refuse(AppointmentsLayer& session, const QString& text) {
     LogEvent(session, text);
-    ShowMessageDialog(text);
+    return Refusal::Stated(text);
 }
 
 // The month file is missing: another workstation's file vanished, or a new
-// month begins. 1 when the file exists afterwards.
-int EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
-    if (QFile::exists(month.filePath)) return 1;
+// month begins. Nothing when the file exists afterwards.
+Refusal EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
+    if (QFile::exists(month.filePath)) return {};
     if (!session.shownMonth.monthEntries.IsEmpty()) {
         Clock::Wait(1000);
-        if (QFile::exists(month.filePath)) return 1;
-        Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
-        return 0;
+        if (QFile::exists(month.filePath)) return {};
+        return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
     }
     if (QFile::exists(month.descriptionPath)) {
         Clock::Wait(1000);
-        if (QFile::exists(month.filePath)) return 1;
-        Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
-        return 0;
+        if (QFile::exists(month.filePath)) return {};
+        return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
     }
     Clock::Wait(500);
-    if (QFile::exists(month.filePath)) return 1;
-    if (CreateMarkerFile(month.filePath) == MarkerFile::Failed) {
-        ShowMessageDialog(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
-        return 0;
-    }
+    if (QFile::exists(month.filePath)) return {};
+    if (CreateMarkerFile(month.filePath) == MarkerFile::Failed)
+        return Refusal::Stated(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
     // Whatever this workstation saw of an earlier file of that name is gone with it.
     ForgetWholeFile(session, month.filePath);
     LogEvent(session, QStringLiteral("Datei %1 neu erstellt").arg(month.fileName));
-    return 1;
+    return {};
 }
 
 bool HasDayValue(const QString& line) {
@@ -250,34 +240,36 @@ bool ApplyDescriptions(StringList& descriptions, const DayChange& change, Applie
     return !change.removedDescriptionKeys.isEmpty() || !change.addedDescriptions.isEmpty();
 }
 
-int SaveAppointmentList(AppointmentsLayer& session, const QString& path, const StringList& lines) {
+Refusal SaveAppointmentList(AppointmentsLayer& session, const QString& path, const StringList& lines) {
     StringList copy = lines;  // the store enciphers what it is given
-    return SaveDataFile(session, path, copy);
-}
-
-void WriteHints(AppointmentsLayer& session, const QStringList& hintLines) {
-    (void)AppendHintLines(session, hintLines);
+    return SaveData(session, path, copy);
 }
 
 }  // namespace
 
 // Re-read under the hint lock, so that hints others added meanwhile stay;
 // these lines are added to what the file holds now.
-bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
+Refusal AddHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockFileGuard lock(session, cat.HintLockName);
-    if (!lock.Held()) return false;
+    HeldLock lock(session, cat.HintLockName);
+    if (Refusal r = lock.Refused()) return r;
     StringList current;
-    if (RereadDataFile(session, cat.HintFilePath, current) != Reread::Read) return false;
+    if (Refusal r = RereadData(session, cat.HintFilePath, current)) return r;
     current.Lines().append(hintLines);
-    if (!SaveListToFile(session, cat.HintFilePath, current)) return false;
+    if (Refusal r = SaveList(session, cat.HintFilePath, current)) return r;
     session.appointments.dayStore.AppointmentHints = current;
-    return true;
+    return lock.Release();
 }
 
-void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
+bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
+    const Refusal refusal = AddHintLines(session, hintLines);
+    Tell(refusal);
+    return !refusal;
+}
+
+TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const StringList& linesAtRisk) {
     const MonthNames month(session);
-    if (savedLineCount <= 0 || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return;
+    if (linesAtRisk.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return {};
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
@@ -286,7 +278,8 @@ void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCou
         folder + QString::asprintf("/dv%4.4i%2.2i_%4.4i%2.2i%2.2i_%2.2d%2.2d.vld", session.view.shownYear,
                                    session.view.shownMonth, session.view.todayYear, session.view.todayMonth,
                                    session.view.todayDay, now.hour(), now.minute());
-    SaveAppointmentList(session, copyPath, session.shownMonth.monthEntries);
+    TruncatedMonthCopy copy;
+    copy.notWritten = SaveAppointmentList(session, copyPath, linesAtRisk);
     QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
@@ -301,8 +294,17 @@ void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCou
                                   QStringLiteral("VELORIN PRO - Netzwerkfehler bei Speichern eines Termins"),
                                   text, copyPath}) == 1)
         text += QStringLiteral("\n\nEine E-Mail an ") + address + QStringLiteral(" wurde versendet");
-    CopyTextToClipboard(text);
-    ShowMessageDialog(text);
+    copy.text = text;
+    return copy;
+}
+
+void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
+    if (savedLineCount <= 0) return;
+    const TruncatedMonthCopy copy = KeepTruncatedMonthCopy(session, session.shownMonth.monthEntries);
+    Tell(copy.notWritten);
+    if (copy.text.isEmpty()) return;
+    CopyTextToClipboard(copy.text);
+    Tell(Refusal::Stated(copy.text));
 }
 
 namespace {
@@ -330,76 +332,80 @@ int WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, con
 
 }  // namespace
 
-DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
+DaySave StoreDay(AppointmentsLayer& session, const DayChange& change) {
     const MonthNames month(session);
+    auto refused = [](DaySaveResult result, Refusal refusal) {
+        return DaySave{result, std::move(refusal), {}};
+    };
 
     // A line of another month never goes into the shown month's file.
     const QString key = change.newLine.isEmpty() ? change.key : change.newLine;
     const QString fileMonth = month.fileName.mid(2, 6);
     const qsizetype n = std::min<qsizetype>({6, key.size(), fileMonth.size()});
-    if (QStringView(key).left(n) != QStringView(fileMonth).left(n)) {
-        ShowNotice(
-            QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht "
-                           "kompatibel"));
-        return DaySaveResult::OtherMonth;
-    }
+    if (QStringView(key).left(n) != QStringView(fileMonth).left(n))
+        return refused(
+            DaySaveResult::OtherMonth,
+            Refusal::Stated(QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei "
+                                           "und Termin nicht kompatibel"),
+                            ShownAs::Notice));
     const bool cloud = session.folderSettings.cloudMode;
-    if (cloud && SyncroImageShown(session)) {
-        ShowNotice(NoSyncNotice().text);
-        return DaySaveResult::SynchronisationRunning;
-    }
+    if (cloud && SyncroImageShown(session))
+        return refused(DaySaveResult::SynchronisationRunning,
+                       Refusal::Stated(NoSyncNotice().text, ShownAs::Notice));
 
-    if (!QDir(session.dataFolder.path).exists()) {
-        ShowMessageDialog(QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!")
-                              .arg(session.dataFolder.path));
-        return DaySaveResult::FolderMissing;
-    }
-    if (!EnsureMonthFile(session, month)) return DaySaveResult::MonthFileUnavailable;
+    if (!QDir(session.dataFolder.path).exists())
+        return refused(DaySaveResult::FolderMissing,
+                       Refusal::Stated(QStringLiteral("Ordner %1 nicht vorhanden\n\nSpeichern nicht möglich!")
+                                           .arg(session.dataFolder.path)));
+    if (Refusal r = EnsureMonthFile(session, month)) return refused(DaySaveResult::MonthFileUnavailable, r);
 
     MonthLock lock(session, month);
     if (!cloud) {
-        const MarkerFile taken = lock.Take();
-        if (taken == MarkerFile::Held) return DaySaveResult::MonthLockHeld;
-        if (taken == MarkerFile::Failed) return DaySaveResult::MonthLockFailed;
+        Refusal r;
+        const MarkerFile taken = lock.Take(r);
+        if (taken == MarkerFile::Held) return refused(DaySaveResult::MonthLockHeld, r);
+        if (taken == MarkerFile::Failed) return refused(DaySaveResult::MonthLockFailed, r);
     }
 
     if (QFile::exists(month.filePath))
         EnsureFileExists(month.descriptionPath,
                          QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden"));
-    if (cloud && !TakeChangeFileNumber(session)) return DaySaveResult::ChangeNumberUnavailable;
+    // A change file number not taken was told where it was taken.
+    if (cloud && !TakeChangeFileNumber(session)) return {DaySaveResult::ChangeNumberUnavailable, {}, {}};
 
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month, or one found emptied or cut, is never
     // written over. Cloud mode writes change files, not the month.
-    switch (ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate)) {
-        case MonthRead::Read:
-            break;
-        case MonthRead::NotWhole:
-            // The lines held, which writing would have lost, are kept first.
-            GuardAgainstTruncatedMonthFile(session, session.shownMonth.monthEntries.Count());
-            return DaySaveResult::ReloadFailed;
-        case MonthRead::Failed:
-            return DaySaveResult::ReloadFailed;
+    if (Refusal r =
+            ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate)) {
+        DaySave save = refused(DaySaveResult::ReloadFailed, r);
+        // The lines held, which writing would have lost, go to the caller to keep.
+        if (r.reason == RefusalReason::Incomplete) save.linesAtRisk = session.shownMonth.monthEntries;
+        return save;
     }
 
     const StringList entriesBefore = session.shownMonth.monthEntries,
                      descriptionsBefore = session.shownMonth.monthDescriptions;
-    auto undo = [&] {
+    auto undo = [&](Refusal r) {
         session.shownMonth.monthEntries = entriesBefore;
         session.shownMonth.monthDescriptions = descriptionsBefore;
-        return DaySaveResult::WriteFailed;
+        return refused(DaySaveResult::WriteFailed, std::move(r));
     };
     AppliedChange applied;
     const bool dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
     const int savedLineCount = session.shownMonth.monthEntries.Count();
-    if (!cloud && !SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries))
-        return undo();
+    if (!cloud)
+        if (Refusal r = SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries))
+            return undo(r);
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
     if (withDescriptions && ApplyDescriptions(session.shownMonth.monthDescriptions, change, applied) &&
-        !cloud && !SaveAppointmentList(session, month.descriptionPath, session.shownMonth.monthDescriptions))
-        return undo();
-    if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged)) return undo();
+        !cloud)
+        if (Refusal r =
+                SaveAppointmentList(session, month.descriptionPath, session.shownMonth.monthDescriptions))
+            return undo(r);
+    // A change file not written was told where it was written.
+    if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged)) return undo({});
     if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
     // A journal that cannot be written keeps the day for this workstation's next write.
@@ -410,9 +416,10 @@ DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
                      QStringLiteral("zureride.vld nicht geschrieben -> ") + LeftCharacters(change.key, 18));
     }
 
+    DaySave save;
     if (!cloud) {
         if (!change.changeRecords.isEmpty()) AppendChangeRecords(session, change.changeRecords);
-        if (!change.hintLines.isEmpty()) WriteHints(session, change.hintLines);
+        if (!change.hintLines.isEmpty()) save.refusal = AddHintLines(session, change.hintLines);
     }
 
     const QString timeText = FileTimeText(month.filePath);
@@ -424,15 +431,34 @@ DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
                           QString::asprintf(" %-2.2i ", change.itemCount) +
                           CutEmployeeKey(DayKeyEmployee(change.key)));
     session.workstation.monthShowsOnlyVacation = false;
-    return DaySaveResult::Stored;
+    return save;
+}
+
+DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
+    const DaySave save = StoreDay(session, change);
+    Tell(save.refusal);
+    GuardAgainstTruncatedMonthFile(session, save.linesAtRisk.Count());
+    return save.result;
+}
+
+Refusal RereadMonthIfChanged(AppointmentsLayer& session, bool waitForLock) {
+    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed);
+}
+
+Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock) {
+    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Always);
 }
 
 bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock) {
-    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed) == MonthRead::Read;
+    const Refusal refusal = RereadMonthIfChanged(session, waitForLock);
+    Tell(refusal);
+    return !refusal;
 }
 
 bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock) {
-    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Always) == MonthRead::Read;
+    const Refusal refusal = RereadMonth(session, waitForLock);
+    Tell(refusal);
+    return !refusal;
 }
 
 void ReleaseDayLock(AppointmentsLayer& session) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct AppointmentsLayer;
@@ -34,7 +35,7 @@ struct DayChange {
     QStringList hintLines;               // lines for dvthinw.vld
 };
 
-// What became of a day save. Every refusal and failure was told to the user.
+// What became of a day save.
 enum class DaySaveResult {
     Stored,
     OtherMonth,               // the day is not of the shown month
@@ -68,31 +69,59 @@ struct DayStoreState {
 // for a lock file grown old, else that the month is busy for a moment.
 QString HeldMonthLockText(const QString& lockPath);
 
+// What became of a day save, and why when nothing was stored. A stored day
+// may still carry a refusal: its hints were not written. When the month file
+// was found not whole under the lock, linesAtRisk holds the month's lines a
+// write would have lost; the caller keeps them (KeepTruncatedMonthCopy)
+// after telling the refusal.
+struct [[nodiscard]] DaySave {
+    DaySaveResult result = DaySaveResult::Stored;
+    Refusal refusal;
+    StringList linesAtRisk;
+    bool Stored() const { return result == DaySaveResult::Stored; }
+};
+
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that
 // was not stored is kept for a later save.
+DaySave StoreDay(AppointmentsLayer& session, const DayChange& change);
+// StoreDay for the callers that still let it tell: the refusal is shown and
+// lines at risk are kept as GuardAgainstTruncatedMonthFile does.
 [[nodiscard]] DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change);
 
 // Re-reads the shown month's files when the month file's time differs from
 // session.poll.monthFileSeenTime; waitForLock waits up to two seconds for another
-// workstation's month lock first. True when the lists hold the file's state,
-// false when the file could not be read (the lists are kept, the user was told).
-[[nodiscard]] bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock);
+// workstation's month lock first. Nothing when the lists hold the file's state;
+// the refusal when the file could not be read (the lists are kept).
+[[nodiscard]] Refusal RereadMonthIfChanged(AppointmentsLayer& session, bool waitForLock);
 // The same, but reads the file even when its time looks unchanged: a change
 // written within the second of the last read leaves the same time text. The
 // lists count as reloaded (dayStore.monthReloadState 2) only when they changed.
+[[nodiscard]] Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock);
+// The two telling the refusal: true when read.
+[[nodiscard]] bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock);
 [[nodiscard]] bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock);
 
-// The save's check, before writing, of a month file found not whole: one
-// shorter than a single line while the save holds savedLineCount lines, which
-// a write would lose, was emptied by a network error. The lines go into a
-// dated copy in the user's Documents folder (mailed when an account is set
-// up), the user is told where (the text also on the clipboard); nothing else.
+// After a save refused a month file found not whole: one shorter than a single
+// line while the save held lines, which a write would have lost, was emptied
+// by a network error. The lines go into a dated copy in the user's Documents
+// folder, mailed when an account is set up.
+struct TruncatedMonthCopy {
+    Refusal notWritten;  // the copy could not be written: told before the text
+    // What tells the user where (for the message box and the clipboard);
+    // empty when the file is not so short or no lines were held: no copy then.
+    QString text;
+};
+TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const StringList& linesAtRisk);
+// KeepTruncatedMonthCopy of the shown month's lines when savedLineCount > 0,
+// its text put on the clipboard and shown.
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount);
 
 // Removes the day store's dayEntryKey from lockterm.vld.
 void ReleaseDayLock(AppointmentsLayer& session);
-// Adds lines to dvthinw.vld under its lock after a re-read; true when saved.
+// Adds lines to dvthinw.vld under its lock after a re-read; nothing when saved.
+[[nodiscard]] Refusal AddHintLines(AppointmentsLayer& session, const QStringList& hintLines);
+// AddHintLines telling the refusal; true when saved.
 [[nodiscard]] bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines);
 
 // A hint for an appointment entered by someone else:

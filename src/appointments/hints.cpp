@@ -12,7 +12,6 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/workstationstate.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
@@ -22,12 +21,13 @@ namespace {
 constexpr int kHintDescriptionAt = 40, kHintDescriptionLength = 39;
 
 // The hint file as read now, without lock; in cloud mode with the change files applied.
-bool ReadHints(AppointmentsLayer& session, StringList& hints) {
+Refusal ReadHints(AppointmentsLayer& session, StringList& hints) {
     hints.Clear();
     const QString& path = session.catalogue.HintFilePath;
-    if (QFile::exists(path) && LoadDataFile(session, path, hints) != 1) return false;
+    if (QFile::exists(path))
+        if (Refusal r = LoadData(session, path, hints)) return r;
     if (session.folderSettings.cloudMode) MergeHintChangeFiles(session, hints);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ QString ShownHintText(const QString& storedText, bool showsPrivate) {
            storedText.mid(kHintDescriptionAt + description.size());
 }
 
-QStringList EmployeeHintTexts(AppointmentsLayer& session, const QString& employeeKey) {
+Outcome<QStringList> EmployeeHintTexts(AppointmentsLayer& session, const QString& employeeKey) {
     StringList hints;
-    (void)ReadHints(session, hints);  // a failed read was told and lists nothing
+    if (Refusal r = ReadHints(session, hints)) return r;
     QStringList texts;
     for (int i = 0; i < hints.Count(); ++i)
         if (!employeeKey.isEmpty() && hints.Name(i) == employeeKey) texts << hints.ValueFromIndex(i);
@@ -68,17 +68,19 @@ HintDeletionResult DeleteEmployeeHints(AppointmentsLayer& session, const QString
     const bool cloud = session.folderSettings.cloudMode;
     if (cloud && RefusedWithoutSync(session)) return result;
 
-    std::optional<LockFileGuard> lock;
+    std::optional<HeldLock> lock;
     if (!cloud) {
         lock.emplace(session, cat.HintLockName);
-        if (!lock->Held()) {
-            ShowMessageDialog(
-                QStringLiteral("Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"));
+        if (const Refusal& r = lock->Refused()) {
+            result.refusals.push_back(r);
+            result.refusals.push_back(Refusal::Stated(
+                QStringLiteral("Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !")));
             return result;
         }
     }
     StringList hints;
-    if (!ReadHints(session, hints)) {
+    if (Refusal r = ReadHints(session, hints)) {
+        result.refusals.push_back(r);
         result.outcome = HintDeletion::Failed;
         return result;
     }
@@ -96,11 +98,15 @@ HintDeletionResult DeleteEmployeeHints(AppointmentsLayer& session, const QString
         hints.Delete(i);
         result.gone << text;
     }
-    if (!cloud && !result.gone.isEmpty() && SaveListToFile(cat.HintFilePath, hints) != 1) {
-        result.gone.clear();
-        result.outcome = HintDeletion::Failed;
-        return result;
-    }
+    if (!cloud && !result.gone.isEmpty())
+        if (Refusal r = SaveList(cat.HintFilePath, hints)) {
+            result.refusals.push_back(r);
+            result.gone.clear();
+            result.outcome = HintDeletion::Failed;
+            return result;
+        }
+    if (lock)
+        if (Refusal r = lock->Release()) result.refusals.push_back(r);
     result.outcome = HintDeletion::Done;
     return result;
 }

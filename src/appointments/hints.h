@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct AppointmentsLayer;
@@ -22,16 +24,18 @@ QString LastChangeText(const QString& lastChangedEntry, const StringList& longNa
 
 // The stored hint texts of the employee from a fresh plain load of the hint
 // file (the cloud-mode change files applied).
-QStringList EmployeeHintTexts(AppointmentsLayer& session, const QString& employeeKey);
+// A file that cannot be read lists nothing, with the refusal.
+[[nodiscard]] Outcome<QStringList> EmployeeHintTexts(AppointmentsLayer& session, const QString& employeeKey);
 
 enum class HintDeletion {
     Done,     // every hint still in the file was removed; gone lists them
-    Refused,  // no edit right, the file missing, or its lock held (the user was told)
+    Refused,  // no edit right, the file missing, or its lock held (refusals)
     Failed,   // the re-read, the save or a change file failed: nothing changed
 };
 struct HintDeletionResult {
     HintDeletion outcome = HintDeletion::Refused;
-    QStringList gone;  // indexes into the shown list, as texts, that were deleted
+    QStringList gone;               // indexes into the shown list, as texts, that were deleted
+    std::vector<Refusal> refusals;  // for the window to tell, in this order
 };
 // Deletes the employee's hints whose stored texts are given (one or all shown
 // ones), each the first equal line of the file as re-read under the lock; a

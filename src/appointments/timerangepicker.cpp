@@ -201,25 +201,22 @@ QList<TimePickerTarget*> TimePickerTargets::TargetsOf(unsigned code) const {
     return targets;
 }
 
-bool TimePickerAccept(AppointmentsLayer& session) {
+Refusal AcceptPickedTimes(AppointmentsLayer& session) {
     // Hour 24 exists only as 24:00.
     if (session.appointments.timeRangePicker.hourTo == 24) session.appointments.timeRangePicker.minuteTo = 0;
     if (session.appointments.timeRangePicker.hourFrom < 0 ||
         session.appointments.timeRangePicker.minuteFrom < 0 ||
         session.appointments.timeRangePicker.hourTo < 0 ||
         session.appointments.timeRangePicker.minuteTo < 0) {
-        ShowMessageDialog(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
-        return false;
+        return Refusal::Stated(QStringLiteral(" Arbeitszeit ist unvollständig !  "));
     }
     if (!session.folderSettings.fiveMinuteGrid) {
         auto quarter = [](int m) { return m == 0 || m == 15 || m == 30 || m == 45; };
         if (!quarter(session.appointments.timeRangePicker.minuteFrom)) {
-            ShowMessageDialog(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));
-            return false;
+            return Refusal::Stated(QStringLiteral(" Min. von : nur 00,15,30,45 zulässig !  "));
         }
         if (!quarter(session.appointments.timeRangePicker.minuteTo)) {
-            ShowMessageDialog(QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
-            return false;
+            return Refusal::Stated(QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
         }
     }
     const int from = Minutes(session.appointments.timeRangePicker.hourFrom,
@@ -227,19 +224,24 @@ bool TimePickerAccept(AppointmentsLayer& session) {
     const int to =
         Minutes(session.appointments.timeRangePicker.hourTo, session.appointments.timeRangePicker.minuteTo);
     if (from >= to && !EndsNextDay(session.appointments.timeRangePicker, from, to)) {
-        ShowMessageDialog(QStringLiteral("  Termindauer muss größer Null sein !  "));
-        return false;
+        return Refusal::Stated(QStringLiteral("  Termindauer muss größer Null sein !  "));
     }
     const unsigned code = session.appointments.timeRangePicker.target;
     const QStringList texts = TimePickerTargetTexts(session, code);
     if (code >= 1 && code <= 10) {
         SetEditorRowTimes(session, int(code) - 1, texts[0], texts[1], texts[2], texts[3]);
-        return true;
+        return {};
     }
     const bool listed = (code >= 11 && code <= 22) || (code >= 31 && code <= 42) || code == 51;
-    if (!listed) return true;
+    if (!listed) return {};
     // Taken first: a target may connect or release targets.
     for (TimePickerTarget* target : session.appointments.windows.pickerTargets.TargetsOf(code))
         target->TakePickedTimes(code, texts);
-    return true;
+    return {};
+}
+
+bool TimePickerAccept(AppointmentsLayer& session) {
+    const Refusal refusal = AcceptPickedTimes(session);
+    if (refusal) ShowMessageDialog(RefusalText(refusal));
+    return !refusal;
 }

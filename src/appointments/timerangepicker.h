@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <array>
 
+#include "core/refusal.h"
+
 struct AppointmentsLayer;
 
 // What the program holds of the picker.
@@ -75,8 +77,10 @@ bool TimePickerHandCursor(AppointmentsLayer& session, int x, int y);
 void UpdateRangeLabels(AppointmentsLayer& session);
 // The booking correction's target: an end before the start is on the next day.
 constexpr unsigned kNextDayPickerTarget = 22;
-// "&Übernehmen": checks the range (the message shown) and, when it is
-// complete and positive, writes the target's fields. True when accepted.
+// "&Übernehmen": checks the range and, when it is complete and positive,
+// writes the target's fields. Nothing when accepted, else why not.
+[[nodiscard]] Refusal AcceptPickedTimes(AppointmentsLayer& session);
+// AcceptPickedTimes telling the refusal: true when accepted.
 bool TimePickerAccept(AppointmentsLayer& session);
 
 // The texts the target code's fields receive: start hour, start minute, end

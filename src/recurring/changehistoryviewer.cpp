@@ -44,10 +44,11 @@ QString Dashes() {
 
 }  // namespace
 
-QStringList ChangeRecordsOfMonth(RecurringLayer& session, int year, int month) {
+Outcome<QStringList> ChangeRecordsOfMonth(RecurringLayer& session, int year, int month) {
     const QString path = session.dataFolder.path + QString::asprintf("gv%4.4i%2.2i.vld", year, month);
     StringList lines;
-    if (QFile::exists(path)) LoadDataFile(session, path, lines);
+    if (QFile::exists(path))
+        if (Refusal r = LoadData(session, path, lines)) return r;
     QStringList newestFirst;
     for (auto it = lines.Lines().crbegin(); it != lines.Lines().crend(); ++it) newestFirst << *it;
     return newestFirst;

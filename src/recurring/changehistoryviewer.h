@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/refusal.h"
+
 struct RecurringLayer;
 
 // Symbols of the list: what happened to the appointment, and a changed property.
@@ -27,8 +29,9 @@ struct ChangeHistoryRow {
 // Whether the private descriptions of an employee show (the views' rule).
 using ShowsPrivate = std::function<bool(const QString& employeeKey)>;
 
-// The records of gvYYYYMM.vld newest first; empty without the file.
-QStringList ChangeRecordsOfMonth(RecurringLayer& session, int year, int month);
+// The records of gvYYYYMM.vld newest first; empty without the file, and
+// with the refusal when it cannot be read.
+[[nodiscard]] Outcome<QStringList> ChangeRecordsOfMonth(RecurringLayer& session, int year, int month);
 // The records as shown: private descriptions of field 10 masked.
 QStringList ShownChangeRecords(const QStringList& records, const ShowsPrivate& showsPrivate);
 // The shown records that contain the search text (at most 14 characters,

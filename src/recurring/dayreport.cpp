@@ -12,7 +12,6 @@
 #include "core/foldersettings.h"
 #include "core/kindcolours.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/texts.h"
 #include "core/viewdate.h"
@@ -347,10 +346,7 @@ QString CurrentDayPdfFileName(RecurringLayer& session, const QDateTime& now) {
 ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder, const QString& fileName,
                              const QDateTime& now) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (d.dayItems.isEmpty()) {
-        ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
-        return {ReportPdfOutcome::NothingToWrite, {}, fileName};
-    }
+    if (d.dayItems.isEmpty()) return {ReportPdfOutcome::NothingToWrite, {}, fileName};
     QString target = folder.isEmpty() ? session.dataFolder.path + QStringLiteral("pdf-dateien/") : folder;
     if (!target.endsWith(u'/')) target += u'/';
     const ViewState& v = session.view;

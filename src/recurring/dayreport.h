@@ -106,7 +106,8 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 
 // Builds the day's PDF afresh from the dialog's state and writes it into
 // folder (empty: "pdf-dateien" of the data folder) under fileName, telling
-// the user the outcome.
+// the user how the file store failed; NothingToWrite, untold, for a day
+// without items.
 [[nodiscard]] ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder,
                                            const QString& fileName, const QDateTime& now);
 // The name the dialog's day gets when exported at now.

@@ -122,8 +122,8 @@ QStringList ListMonthAppointments(RecurringLayer& session, const MonthExportInpu
     return out;
 }
 
-bool ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
-                     StringList& descriptions) {
+Refusal ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
+                        StringList& descriptions) {
     const QString& dataFolder = session.dataFolder.path;
     const QString six = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
     const QString name = QStringLiteral("dv") + six + QStringLiteral(".vld");
@@ -131,11 +131,10 @@ bool ReadExportMonth(RecurringLayer& session, int year, int month, StringList& l
     descriptions.Clear();
     if (QFileInfo::exists(dataFolder + name)) {
         for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
-        if (LoadDataFile(session, dataFolder + name, lines) != 1) return false;
+        if (Refusal r = LoadData(session, dataFolder + name, lines)) return r;
         LogEvent(session, QStringLiteral("termaus einlesen %1").arg(name));
     }
-    return LoadDataFile(session, dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"),
-                        descriptions) == 1;
+    return LoadData(session, dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions);
 }
 
 namespace {

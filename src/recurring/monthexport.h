@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct RecurringLayer;
@@ -37,9 +38,9 @@ void ListRecurringForMonth(RecurringLayer& session, const MonthExportInput& in, 
 
 // Reads the month file of session's data folder: waits while its lock file exists, at most twice 1 s,
 // then reads it and the month's extended descriptions through the file store
-// (a missing file gives no lines). False when a file could not be read.
-[[nodiscard]] bool ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
-                                   StringList& descriptions);
+// (a missing file gives no lines). The refusal when a file could not be read.
+[[nodiscard]] Refusal ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
+                                      StringList& descriptions);
 
 // "termine_MM_YYYY__DDMMYYYY_HHhMM.txt" for the shown month and now.
 QString ExportTextFileName(int year, int month, const QDateTime& now);

@@ -53,11 +53,16 @@ class AppointmentStore : public VelorinTest {
         change.newLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
         change.itemCount = static_cast<int>(value.count(u'#'));
         change.writer = writer;
-        lastSave = SaveDay(session(), change);
-        return lastSave == DaySaveResult::Stored ? 1 : 0;
+        DaySave save = StoreDay(session(), change);
+        lastSave = save.result;
+        lastRefusal = save.refusal;
+        lastLinesAtRisk = save.linesAtRisk;
+        return save.Stored() ? 1 : 0;
     }
     DayChange pending;
     DaySaveResult lastSave = DaySaveResult::Stored;
+    Refusal lastRefusal;  // what the caller tells
+    StringList lastLinesAtRisk;
 
     // Cloud mode with the synchronisation running.
     void SynchronisedCloud() {

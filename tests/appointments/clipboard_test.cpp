@@ -453,14 +453,14 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
             session().appointments.dayEditorRows.Rows[0].kindIndex = 3;
             session().appointments.dayEditorRows.Rows[0].description = QStringLiteral("ohne Zeit");
         }
-        EXPECT_EQ(PasteClipboardIntoEditor(session()), c.landing);
+        const Outcome<std::optional<int>> pasted = PasteClipboardIntoEditor(session());
+        EXPECT_EQ(pasted.value, c.landing);
         if (!c.landing) {
-            EXPECT_EQ(
-                messages.Texts(),
-                QStringList{
-                    "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"});
+            EXPECT_EQ(RefusalText(pasted.refusal),
+                      "Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !");
             continue;
         }
+        EXPECT_FALSE(pasted.Refused());
         const EditorRow& r = session().appointments.dayEditorRows.Rows[*c.landing];
         EXPECT_EQ(r.kindIndex, 1);
         EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute + r.description,
@@ -471,8 +471,8 @@ TEST_F(Clipboard, TheEditorInsertsIntoTheFirstFreeRow) {
     }
     // The clipboard stays: a second click fills the next free row.
     session().appointments.dayEditorRows = DayEditorState{};
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), 1);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()).value, 0);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()).value, 1);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I10001130Kunde"));
 }
 
@@ -491,7 +491,7 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     Hold(QStringLiteral("08001630TUFerien"), QStringLiteral("U01150130Ferien"));
     for (int row = 0; row < kEditorRowCount; ++row)
         session().appointments.dayEditorRows.Rows[row] = RowOf(0, "07:00", "08:00", "da");
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), std::nullopt);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()).value, std::nullopt);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(session().staff.passwords.promptCaption,
               QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
@@ -499,11 +499,11 @@ TEST_F(Clipboard, TheVacationAdministratorIsAskedBeforeTheFreeRowIsLookedFor) {
     EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
 
     session().appointments.dayEditorRows = DayEditorState{};
-    EXPECT_EQ(PasteClipboardIntoEditor(session()),
+    EXPECT_EQ(PasteClipboardIntoEditor(session()).value,
               std::nullopt);  // cancelled: nothing, not even into a free row
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour, QString());
     typed = QStringLiteral("urlaub");
-    EXPECT_EQ(PasteClipboardIntoEditor(session()), 0);
+    EXPECT_EQ(PasteClipboardIntoEditor(session()).value, 0);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].kindIndex, 4);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].fromHour +
                   session().appointments.dayEditorRows.Rows[0].toHour,

@@ -220,4 +220,10 @@ TEST_F(DayReport, UnwritableTargetSavesNothing) {
         messages.Texts()[0].startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
     const QStringList pdfs = QDir(dataFolder).entryList({QStringLiteral("*.pdf*")}, QDir::Files);
     EXPECT_TRUE(pdfs.isEmpty()) << pdfs.join(u' ').toStdString();
+
+    // A day without items writes nothing, and the window is the one to say so.
+    session().appointments.dayEditGates.dayItems.clear();
+    messages.Clear();
+    EXPECT_EQ(Export(chosen).outcome, ReportPdfOutcome::NothingToWrite);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }

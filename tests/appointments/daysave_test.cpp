@@ -146,10 +146,10 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
 
 TEST_F(DaySave, ADayOfAnotherMonthIsRefusedBeforeAnythingIsTouched) {
     EXPECT_EQ(Save(QStringLiteral("20240415AB"), QStringLiteral("E08000900Test#")), 0);
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].kind, -1);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(lastRefusal.shownAs, ShownAs::Notice);
     EXPECT_EQ(
-        messages.Texts()[0],
+        RefusalText(lastRefusal),
         QStringLiteral("Termin kann im Moment nicht gespeichert werden!\nDatei und Termin nicht kompatibel"));
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
 }
@@ -186,7 +186,8 @@ TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(start.secsTo(Clock::Now()), 5);  // looked for five seconds first
         EXPECT_EQ(lastSave, DaySaveResult::MonthLockHeld);
-        EXPECT_EQ(messages.Texts(), QStringList{c.text});
+        EXPECT_EQ(RefusalText(lastRefusal), c.text);
+        EXPECT_EQ(messages.Texts(), QStringList());
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
         EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));  // the other's lock stays
         EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
@@ -203,7 +204,7 @@ TEST_F(DaySave, EightWorkstationsSavingAtOnceAreAllStored) {
         for (int day = 1; day <= kSaves; ++day)
             if (Save(QString::asprintf("202403%.2iMA%i", day, station), QStringLiteral("E08000900x#")) != 1)
                 return 1;
-        return messages.Shown().empty() ? 0 : 2;
+        return messages.Shown().empty() && !lastRefusal ? 0 : 2;
     };
     std::vector<pid_t> others;
     for (int station = 1; station < kStations; ++station)
@@ -238,8 +239,8 @@ TEST_F(DaySave, AnUnreadableMonthFileIsNeitherWrittenNorRecorded) {
     EXPECT_FALSE(QFile::exists(session().catalogue.AppointmentLogFilePath));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QString());
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(RefusalText(lastRefusal).startsWith(QStringLiteral("Die Termindaten sind verschlüsselt")));
 }
 
 // A month file that is neither plain nor a whole container (a container cut
@@ -281,8 +282,9 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
-        EXPECT_EQ(messages.Texts(), QStringList{cut ? IncompleteFileNotice(QLatin1String(name))
-                                                    : DamagedFileNotice(QLatin1String(name))});
+        EXPECT_EQ(RefusalText(lastRefusal),
+                  cut ? IncompleteFileNotice(QLatin1String(name)) : DamagedFileNotice(QLatin1String(name)));
+        EXPECT_EQ(messages.Texts(), QStringList());
         EXPECT_EQ(FolderFiles(dataFolder), before);
         messages.Clear();
         EXPECT_FALSE(ReloadMonthFileIfChanged(session(), false));
@@ -326,8 +328,8 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
-        ASSERT_FALSE(messages.Texts().isEmpty());
-        EXPECT_EQ(messages.Texts()[0], IncompleteFileNotice(name));
+        EXPECT_EQ(RefusalText(lastRefusal), IncompleteFileNotice(name));
+        EXPECT_EQ(lastLinesAtRisk.Lines(), days);
         EXPECT_EQ(FolderFiles(dataFolder), before);  // no month, lock, history, hint or event written
         EXPECT_EQ(session().shownMonth.monthEntries.Lines(), days);
 
@@ -458,16 +460,20 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     pending.hintLines << QStringLiteral("AB=neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 1);
-    EXPECT_EQ(messages.Texts(), (QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )",
-                                             "Datei ist momentan gesperrt ! ( ~dvthinw.vld )"}));
+    // The history is told where it is written; the hints' refusal comes with the stored day.
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+    EXPECT_EQ(lastSave, DaySaveResult::Stored);
+    EXPECT_EQ(RefusalText(lastRefusal), "Datei ist momentan gesperrt ! ( ~dvthinw.vld )");
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
 
-// The month found cut to a few bytes under the lock: before anything is
-// written, the lines the save would have lost go into a dated copy.
+// The month found cut to a few bytes under the lock: nothing is written, the
+// lines the save would have lost go to its caller, who keeps them in a dated
+// copy and tells the administrator where. A caller that lets the save tell
+// hears the refusal first, then where the copy is (also on the clipboard).
 TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     const StringList held{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
     WriteDataFile(QStringLiteral("dv202403.vld"), held.Lines());
@@ -479,32 +485,62 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
         "2024");
     f.close();
     const QByteArray found = ReadRaw(QStringLiteral("dv202403.vld"));
-
-    EXPECT_EQ(Save(QStringLiteral("20240317AB"), QStringLiteral("E08000900neu#")), 0);
-    EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
-
     const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
-    StringList kept;
-    ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
     const QString text =
         QStringLiteral(
             "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
             "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
             "Zwischenablage kopiert !\nAnwender: tester    Computer: PC-TEST")
             .arg(copy);
-    EXPECT_EQ(kept.Lines(), held.Lines());
-    EXPECT_EQ(messages.Texts(), (QStringList{IncompleteFileNotice(QStringLiteral("dv202403.vld")), text}));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    auto keptLines = [&] {
+        StringList kept;
+        EXPECT_EQ(LoadDataFile(session(), copy, kept), 1);
+        return kept.Lines();
+    };
+
+    EXPECT_EQ(Save(QStringLiteral("20240317AB"), QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
+    EXPECT_EQ(RefusalText(lastRefusal), IncompleteFileNotice(QStringLiteral("dv202403.vld")));
+    EXPECT_EQ(lastLinesAtRisk.Lines(), held.Lines());
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_FALSE(QFile::exists(copy));
+    const TruncatedMonthCopy kept = KeepTruncatedMonthCopy(session(), lastLinesAtRisk);
+    EXPECT_FALSE(kept.notWritten);
+    EXPECT_EQ(kept.text, text);
+    EXPECT_EQ(keptLines(), held.Lines());
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), found);
     EXPECT_EQ(session().shownMonth.monthEntries.Lines(), held.Lines());
+
+    // No copy for a file not so short, nor without lines held.
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(KeepTruncatedMonthCopy(session(), StringList{}).text, QString());
+    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240316AB=U01150130#")});
+    EXPECT_EQ(KeepTruncatedMonthCopy(session(), held).text, QString());
+    EXPECT_FALSE(QFile::exists(copy));
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(found);
+    f.close();
+    messages.Clear();
+    DayChange change;
+    change.key = QStringLiteral("20240317AB");
+    change.newLine = change.key + QStringLiteral("=E08000900neu#");
+    change.itemCount = 1;
+    EXPECT_EQ(SaveDay(session(), change), DaySaveResult::ReloadFailed);
+    EXPECT_EQ(messages.Texts(), (QStringList{IncompleteFileNotice(QStringLiteral("dv202403.vld")), text}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_EQ(keptLines(), held.Lines());
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), found);
 }
 
 TEST_F(DaySave, CloudModeWithoutSynchronisationRefuses) {
     session().folderSettings.cloudMode = true;
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 0);
     EXPECT_EQ(lastSave, DaySaveResult::SynchronisationRunning);
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("Im Moment erfolgt keine Synchronisierung")));
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(lastRefusal.shownAs, ShownAs::Notice);
+    EXPECT_TRUE(
+        RefusalText(lastRefusal).startsWith(QStringLiteral("Im Moment erfolgt keine Synchronisierung")));
     EXPECT_EQ(QDir(dataFolder).entryList(QDir::Files), QStringList());
 }
 
@@ -606,8 +642,8 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
     EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
 }
 
-// Every way a save is refused reaches its caller by name, and the user has
-// been told in the save's own words; nothing of the day is written.
+// Every way a save is refused reaches its caller by name and with the save's
+// own words for the user; nothing of the day is written.
 TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
     struct Case {
         const char* name;
@@ -642,8 +678,9 @@ TEST_F(DaySave, EachRefusalIsNamedToTheCallerAndToldToTheUser) {
         c.spoil();
         EXPECT_EQ(Save(c.dayKey, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(lastSave, c.result);
-        ASSERT_EQ(messages.Texts().size(), 1);
-        if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts()[0], c.message);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        EXPECT_TRUE(lastRefusal.Refused());
+        if (!c.message.isEmpty()) EXPECT_EQ(RefusalText(lastRefusal), c.message);
         session().dataFolder.path = folder;
         session().folderSettings.cloudMode = false;
         QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -202,4 +204,40 @@ TEST_F(EditorForms, TheDayDialogPagesThroughElevenItems) {
     });
     ShowModal(*mainWindow->maTerminForm());
     EXPECT_FALSE(mainWindow->maTerminForm()->isVisible());
+}
+
+// The month file was cut to a few bytes while the editor was open: the save
+// refuses, the window tells why and then where the lines it held were kept
+// (also on the clipboard), and stays open with its rows for another try.
+TEST_F(EditorForms, AMonthFileCutWhileEditingIsToldAndItsLinesAreKept) {
+    LoadDay(QStringLiteral("E08000900bleibt#"));
+    const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != mainWindow->termNeuForm()) return;
+        QFile f(DataPath(QStringLiteral("dv202403.vld")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(
+            "\xEF\xBB\xBF"
+            "2024");
+        f.close();
+        messages.Clear();
+        QTest::mouseClick(mainWindow->termNeuForm()->SaveBtn, Qt::LeftButton);
+        const QString text =
+            QStringLiteral(
+                "Wegen eines Netzwerkfehlers wurde eine Sicherung der Termindatei erstellt:\n\n%1\n\n"
+                "Informieren Sie den System-Administrator !\nDiese Meldung wurde in die "
+                "Zwischenablage kopiert !\nAnwender: tester    Computer: PC-TEST")
+                .arg(copy);
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{QStringLiteral("Datei dv202403.vld ist unvollständig oder leer und wird nicht "
+                                              "überschrieben.\n\nBitte versuchen Sie es gleich noch einmal."),
+                               text}));
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+        EXPECT_TRUE(mainWindow->termNeuForm()->isVisible());
+        QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
+    });
+    OpenOneTimeEditor(session());
+    StringList kept;
+    ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
+    EXPECT_EQ(kept.Lines(), QStringList{"20240315AB=E08000900bleibt#"});
 }

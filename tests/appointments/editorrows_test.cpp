@@ -131,10 +131,9 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptionChanged[3], 0);
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[3], 0);
 
-    EXPECT_FALSE(MayEditRowText(session(), 2));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"});
+    EXPECT_EQ(RefusalText(BeginRowText(session(), 2)),
+              "Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !");
     Row(2).description = QStringLiteral("Besuch");
-    EXPECT_TRUE(MayEditRowText(session(), 2));
+    EXPECT_FALSE(BeginRowText(session(), 2));
     EXPECT_EQ(session().appointments.extendedDescriptions.openRow, 2);
 }

@@ -27,6 +27,13 @@ class EditorSave : public EditorTest {
         return codes;
     }
     QString Day() { return Lines(QStringLiteral("dv202403.vld")).Value(QStringLiteral("20240315AB")); }
+    // Saves as the editor's "Speichern" does; told: the texts the window is to show.
+    bool Save(QStringList* told = nullptr) {
+        const EditedDaySave save = SaveEditedDay(session());
+        if (told)
+            for (const Refusal& r : save.refusals) *told << RefusalText(r);
+        return save.stored;
+    }
 };
 
 struct CheckCase {
@@ -151,7 +158,7 @@ TEST_F(EditorSave, RowsAreStoredSortedWithTheWholeDayAndNewRecords) {
     Row(3) = RowOf(4, "8:00", "16:00", "");  // the working day: all day
     Row(4) = RowOf(0, "9:00", "9:30", "auch 9 Uhr");
     Row(9) = RowOf(-1, "", "", "nur Text");
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(Day(),
               QStringLiteral("U01150130#I09001000Team#E09000930auch 9 Uhr#S11301200Post#E14001500Kunde#"));
     EXPECT_EQ(Records(),
@@ -175,7 +182,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[1], QStringLiteral("Raum 1$§"));
 
     // Saving without a change writes no record.
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("gv202403.vld"))));
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E09001000Termin#S13001400Post#"));
 
@@ -185,7 +192,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     session().appointments.extendedDescriptions.RowExtDescriptions[1] = QStringLiteral("Raum 2$§");
     session().appointments.extendedDescriptions.RowExtDescriptionChanged[1] = 1;
     Row(2).description = QStringLiteral("Post neu");
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(Day(), QStringLiteral("U01150130#E10001100Termin#S13001400Post neu#"));
     EXPECT_EQ(Records(), (QStringList{"301010 Externer Termin#09:00-10:00#Termin",
                                       "300100 Sonstiges#13:00-14:00#Post"}));
@@ -195,7 +202,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
     // "X" on every row removes the day; each loaded row is a deletion.
     OpenEditor();
     for (int row = 0; row < 3; ++row) DeleteEditorRow(session(), row);
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).IndexOfName(QStringLiteral("20240315AB")), -1);
     EXPECT_EQ(Records().mid(2),
               (QStringList{"100000 Urlaub#ganztags#", "100000 Externer Termin#10:00-11:00#Termin",
@@ -210,15 +217,16 @@ TEST_F(EditorSave, AHeldMonthLockKeepsTheRowsAndARetryMovesTheRightDescription) 
     Row(0).fromHour = "10";
     Row(0).toHour = "11";
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
-    EXPECT_FALSE(SaveEditedDay(session()));
-    ASSERT_EQ(messages.Texts().size(), 1u);
+    QStringList told;
+    EXPECT_FALSE(Save(&told));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    ASSERT_EQ(told.size(), 1u);
     // A lock file just written: a save in progress elsewhere, to be tried again.
-    EXPECT_TRUE(messages.Texts()[0].startsWith(
-        QStringLiteral("Der Monat wird gerade an einem anderen Arbeitsplatz")));
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Der Monat wird gerade an einem anderen Arbeitsplatz")));
     EXPECT_EQ(Row(0).fromHour, QStringLiteral("10"));
     QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
     messages.Clear();
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(), QStringList{"20240315AB10001100---E=Raum 1$§"});
     EXPECT_EQ(Records(), QStringList{"301000 Externer Termin#09:00-10:00#Termin"});
 }
@@ -239,18 +247,19 @@ TEST_F(EditorSave, AMonthFoundCutKeepsTheRowsForASecondSave) {
         }));
     };
     ASSERT_EQ(overwrite(whole.chopped(4)), 0);
-    EXPECT_FALSE(SaveEditedDay(session()));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Datei dv202403.vld ist unvollständig oder leer und "
-                                         "wird nicht überschrieben.\n\nBitte versuchen Sie "
-                                         "es gleich noch einmal.")});
+    QStringList told;
+    EXPECT_FALSE(Save(&told));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(told, QStringList{QStringLiteral("Datei dv202403.vld ist unvollständig oder leer und "
+                                               "wird nicht überschrieben.\n\nBitte versuchen Sie "
+                                               "es gleich noch einmal.")});
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), whole.chopped(4));
     EXPECT_EQ(Row(0).fromHour, QStringLiteral("10"));
     EXPECT_EQ(Records(), QStringList());
 
     ASSERT_EQ(overwrite(whole), 0);
     messages.Clear();
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E10001100Termin#"});
 }
 
@@ -263,8 +272,10 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     Row(2) = RowOf(0, "12:00", "13:00", "ohne Hinweis");
 
     // Nobody at this PC and nobody chosen: nothing is stored.
-    EXPECT_FALSE(SaveEditedDay(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{"Mitarbeiter, der Termin einträgt, muss ausgewählt werden"});
+    QStringList told;
+    EXPECT_FALSE(Save(&told));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(told, QStringList{"Mitarbeiter, der Termin einträgt, muss ausgewählt werden"});
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
 
     // The chooser names the person.
@@ -277,7 +288,7 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
     FillEmployeeChoice(session());
     messages.Clear();
-    ASSERT_TRUE(SaveEditedDay(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(session().appointments.dayStore.enteredByName, QStringLiteral("CD"));
     const QStringList hints = Lines(QStringLiteral("dvthinw.vld")).Lines();
     ASSERT_EQ(hints.size(), 2);

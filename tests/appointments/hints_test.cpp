@@ -27,7 +27,7 @@ class HintsTest : public EditorTest {
 }  // namespace
 
 TEST_F(HintsTest, OneOfTwoEqualHintsIsDeletedAndAllOfAnEmployeeGo) {
-    ASSERT_EQ(EmployeeHintTexts(session(), QStringLiteral("AB")).size(), 2);
+    ASSERT_EQ(EmployeeHintTexts(session(), QStringLiteral("AB")).value.size(), 2);
     HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Kunde")});
     EXPECT_EQ(r.outcome, HintDeletion::Done);
     EXPECT_EQ(r.gone.size(), 1);
@@ -47,9 +47,11 @@ TEST_F(HintsTest, ALockHeldElsewhereChangesNothing) {
     const HintDeletionResult r = DeleteEmployeeHints(session(), QStringLiteral("AB"), {Hint("Kunde")});
     EXPECT_EQ(r.outcome, HintDeletion::Refused);
     EXPECT_TRUE(r.gone.isEmpty());
-    EXPECT_EQ(messages.Texts(),
-              (QStringList{"Datei ist momentan gesperrt ! ( ~dvthinw.vld )",
-                           "Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"}));
+    QStringList told;
+    for (const Refusal& refused : r.refusals) told << RefusalText(refused);
+    EXPECT_EQ(told, (QStringList{"Datei ist momentan gesperrt ! ( ~dvthinw.vld )",
+                                 "Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"}));
+    EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(ReadRaw(QStringLiteral("dvthinw.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
@@ -69,7 +71,7 @@ TEST_F(HintsTest, CloudModeWritesOneChangeFilePerHint) {
     EXPECT_EQ(Lines(files[0]).Lines(), QStringList{QStringLiteral("AB=") + Hint("Eins")});
     EXPECT_EQ(Lines(files[1]).Lines(), QStringList{QStringLiteral("AB=") + Hint("Zwei")});
     // The merged view no longer lists them.
-    EXPECT_EQ(EmployeeHintTexts(session(), QStringLiteral("AB")), QStringList());
+    EXPECT_EQ(EmployeeHintTexts(session(), QStringLiteral("AB")).value, QStringList());
 }
 
 TEST_F(HintsTest, PrivateHintsAreMaskedAndDoubleClicksFindTheirDay) {

@@ -46,8 +46,7 @@ TEST_F(TimePicker, NoRangeMarksNothingAndIsRefused) {
     EXPECT_EQ(Values(), QStringLiteral("-1:-1--1:-1"));
     EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QString());
     EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QString());
-    EXPECT_FALSE(TimePickerAccept(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{" Arbeitszeit ist unvollständig !  "});
+    EXPECT_EQ(RefusalText(AcceptPickedTimes(session())), " Arbeitszeit ist unvollständig !  ");
     EXPECT_EQ(Row(0).fromHour, QString());
 }
 
@@ -66,8 +65,8 @@ TEST_F(TimePicker, ClicksChooseTilesAndTheLabelsFollow) {
     EXPECT_TRUE(ClickMinute(PickerSide::To, 0));
     EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer = 0!"));
     EXPECT_TRUE(session().appointments.timeRangePicker.durationNotPositive);
-    EXPECT_FALSE(TimePickerAccept(session()));
-    EXPECT_EQ(messages.Texts().last(), QStringLiteral("  Termindauer muss größer Null sein !  "));
+    EXPECT_EQ(RefusalText(AcceptPickedTimes(session())),
+              QStringLiteral("  Termindauer muss größer Null sein !  "));
     EXPECT_TRUE(ClickHour(PickerSide::To, 7));
     EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer = Minus!"));
 
@@ -91,7 +90,7 @@ TEST_F(TimePicker, HourTwentyFourEndsAtFullHourAndWritesTheRow) {
     EXPECT_TRUE(ClickHour(PickerSide::To, 24));
     EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("23:55 - 24:00"));
     EXPECT_EQ(session().appointments.timeRangePicker.durationCaption, QStringLiteral("Dauer  0:05"));
-    EXPECT_TRUE(TimePickerAccept(session()));
+    EXPECT_FALSE(AcceptPickedTimes(session()));
     EXPECT_EQ(session().appointments.timeRangePicker.minuteTo, 0);
     const EditorRow& r = Row(9);
     EXPECT_EQ(r.fromHour + r.fromMinute + r.toHour + r.toMinute, QStringLiteral("23552400"));
@@ -102,12 +101,14 @@ TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     Open(1, 8, 5, 9, 0);
     EXPECT_EQ(session().appointments.timeRangePicker.rangeCaption, QStringLiteral("08:05 - 09:00"));
     EXPECT_FALSE(ClickMinute(PickerSide::From, 10));  // the tile shows no number
-    EXPECT_FALSE(TimePickerAccept(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{" Min. von : nur 00,15,30,45 zulässig !  "});
+    EXPECT_EQ(RefusalText(AcceptPickedTimes(session())), " Min. von : nur 00,15,30,45 zulässig !  ");
     EXPECT_TRUE(ClickMinute(PickerSide::From, 15));
     session().appointments.timeRangePicker.minuteTo = 50;
+    EXPECT_EQ(RefusalText(AcceptPickedTimes(session())),
+              QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
+    // A caller that lets the picker tell hears the same words.
     EXPECT_FALSE(TimePickerAccept(session()));
-    EXPECT_EQ(messages.Texts().last(), QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
+    EXPECT_EQ(messages.Texts(), QStringList{" Min. bis : nur 00,15,30,45 zulässig !  "});
 }
 
 namespace {

@@ -24,8 +24,11 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
+#include "core/messages.h"
 #include "core/workstationstate.h"
+#include "platform/clipboard.h"
 #include "session/session.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
@@ -155,7 +158,9 @@ TTermNeuForm::TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* p
         ShowRows();
     });
     connect(TermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const std::optional<int> row = PasteClipboardIntoEditor(session_)) ShowRow(*row);
+        const Outcome<std::optional<int>> pasted = PasteClipboardIntoEditor(session_);
+        ShowRefusal(pasted.refusal);
+        if (pasted.value) ShowRow(*pasted.value);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TTermNeuForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -246,7 +251,11 @@ void TTermNeuForm::TimeClicked(int row) {
 
 void TTermNeuForm::TextClicked(int row) {
     TErwBesForm* texts = windows_ ? windows_->erwBesForm() : nullptr;
-    if (!MayEditRowText(session_, row) || !texts) return;
+    if (const Refusal refused = BeginRowText(session_, row)) {
+        ShowRefusal(refused);
+        return;
+    }
+    if (!texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), TextDialogTop(row, frameGeometry().top(), texts->frameGeometry().height()));
     ShowModal(*texts);
@@ -255,7 +264,17 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    if (SaveEditedDay(session_)) {
+    const EditedDaySave save = SaveEditedDay(session_);
+    for (const Refusal& r : save.refusals) ShowRefusal(r);
+    // The lines a save refused to write over a month file found cut are kept
+    // first; the administrator is told where, the text also on the clipboard.
+    const TruncatedMonthCopy kept = KeepTruncatedMonthCopy(session_, save.linesAtRisk);
+    ShowRefusal(kept.notWritten);
+    if (!kept.text.isEmpty()) {
+        CopyTextToClipboard(kept.text);
+        ShowMessageDialog(kept.text);
+    }
+    if (save.stored) {
         accept();
         return;
     }

@@ -10,6 +10,7 @@
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/tileimages.h"
 #include "core/workstationstate.h"
@@ -151,7 +152,10 @@ void TAuswZeitForm::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TAuswZeitForm::SaveBtnClick() {
-    if (TimePickerAccept(session_)) accept();
+    if (const Refusal refused = AcceptPickedTimes(session_))
+        ShowRefusal(refused);
+    else
+        accept();
 }
 
 void TAuswZeitForm::AnordnungCBoxClick() {

@@ -15,6 +15,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "core/texts.h"
@@ -146,10 +147,13 @@ void TTermAusForm::AnzeigeSBtnClick() {
     in.kindNames = session_.folderSettings.KindNames;
     in.showsPrivate = [this](const QString& key) { return EmployeeHasNoPassword(session_, key); };
     ShowBusyCursor(true);
-    const bool read = ReadExportMonth(session_, in.year, in.month, in.monthLines, in.monthDescriptions);
-    if (read) lines_ = ListMonthAppointments(session_, in);
+    const Refusal unread = ReadExportMonth(session_, in.year, in.month, in.monthLines, in.monthDescriptions);
+    if (!unread) lines_ = ListMonthAppointments(session_, in);
     ShowBusyCursor(false);
-    if (!read) return;
+    if (unread) {
+        ShowRefusal(unread);
+        return;
+    }
     AuslesREdit->setPlainText(lines_.join(u'\n'));
     ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(lines_.size()));
     if (!lines_.isEmpty()) {

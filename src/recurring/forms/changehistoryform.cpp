@@ -17,6 +17,7 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "platform/clock.h"
@@ -138,9 +139,10 @@ void TGelTerminForm::showEvent(QShowEvent* event) {
 
 void TGelTerminForm::LoadMonth() {
     MonatJahrLabel->setText(ChangeMonthCaption(month_.year(), month_.month()));
-    workList_ =
-        ShownChangeRecords(ChangeRecordsOfMonth(session_, month_.year(), month_.month()),
-                           [this](const QString& key) { return EmployeeHasNoPassword(session_, key); });
+    const Outcome<QStringList> records = ChangeRecordsOfMonth(session_, month_.year(), month_.month());
+    ShowRefusal(records.refusal);
+    workList_ = ShownChangeRecords(
+        records.value, [this](const QString& key) { return EmployeeHasNoPassword(session_, key); });
     filtered_ = workList_;
     SuchEdit->clear();
     BuildChangeList();

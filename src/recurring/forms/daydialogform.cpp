@@ -18,6 +18,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/mainlayout.h"
+#include "core/messages.h"
 #include "core/tileimages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -313,6 +314,8 @@ void TMaTerminForm::ExportPdfBtnClick() {
         fileName = chosen.fileName();
     }
     const ReportPdfResult exported = ExportDayPdf(session_, folder, fileName, now);
+    if (exported.outcome == ReportPdfOutcome::NothingToWrite)
+        ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
     if (exported.outcome != ReportPdfOutcome::Written) return;
     switch (DayPdfDeliveryWanted(session_)) {
         case DayPdfDelivery::Mail:

@@ -14,6 +14,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "core/viewwindows.h"
@@ -122,7 +123,9 @@ void TLaTeChgForm::FillList() {
     session_.appointments.hints.shownEmployeeKey = key_;
     HinwLBox->clear();
     Label5->clear();
-    stored_ = EmployeeHintTexts(session_, key_);
+    const Outcome<QStringList> read = EmployeeHintTexts(session_, key_);
+    ShowRefusal(read.refusal);
+    stored_ = read.value;
     stored_.sort();  // the list is sorted as text, day of month first
     const bool showsPrivate = EmployeeHasNoPassword(session_, key_);
     for (const QString& text : stored_) HinwLBox->addItem(ShownHintText(text, showsPrivate));
@@ -162,6 +165,7 @@ void TLaTeChgForm::Delete(bool all) {
         texts << stored_[row];
     }
     const HintDeletionResult r = DeleteEmployeeHints(session_, key_, texts);
+    for (const Refusal& refused : r.refusals) ShowRefusal(refused);
     for (const QString& text : r.gone) {
         const int i = int(stored_.indexOf(text));
         if (i < 0) continue;
