@@ -507,7 +507,9 @@ QString NumberFormatInFileNotation(const QString& format) {
 TExcelRemoteControl::TExcelRemoteControl()
     : showSavedFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }) {}
 
-ExcelApplication* TExcelRemoteControl::ExcelOpen(bool visible) {
+ExcelApplication* TExcelRemoteControl::ExcelOpen(bool visible, ExcelRefusals refusals) {
+    refusals_ = refusals;
+    kept_.clear();
     application_ = std::make_unique<ExcelApplication>();
     application_->visible = visible;
     ExcelIsOpen = 1;
@@ -516,7 +518,7 @@ ExcelApplication* TExcelRemoteControl::ExcelOpen(bool visible) {
 
 int TExcelRemoteControl::ExcelVersion() {
     if (!application_) {
-        ShowMessageDialog(Message("0001: Fehler beim Lesen der Versionsnummer"));
+        Refuse(Message("0001: Fehler beim Lesen der Versionsnummer"));
         return 0;
     }
     // The workbooks written are those of the current file format (".xlsx").
@@ -526,7 +528,7 @@ int TExcelRemoteControl::ExcelVersion() {
 
 ExcelWorkbook* TExcelRemoteControl::ExcelAddWorkbook(int index) {
     if (!application_ || index < 1) {
-        ShowMessageDialog(Message("0005: Fehler beim Erstellen einer Arbeitsmappe"));
+        Refuse(Message("0005: Fehler beim Erstellen einer Arbeitsmappe"));
         return nullptr;
     }
     auto book = std::make_unique<ExcelWorkbook>();
@@ -534,7 +536,7 @@ ExcelWorkbook* TExcelRemoteControl::ExcelAddWorkbook(int index) {
     application_->workbooks.push_back(std::move(book));
     application_->activeWorkbook = application_->workbooks.back().get();
     if (index > int(application_->workbooks.size())) {
-        ShowMessageDialog(Message("0005: Fehler beim Erstellen einer Arbeitsmappe"));
+        Refuse(Message("0005: Fehler beim Erstellen einer Arbeitsmappe"));
         return nullptr;
     }
     return application_->workbooks[index - 1].get();
@@ -542,7 +544,7 @@ ExcelWorkbook* TExcelRemoteControl::ExcelAddWorkbook(int index) {
 
 int TExcelRemoteControl::ExcelCloseWorkbook(const QString& fileName) {
     if (!application_) {
-        ShowMessageDialog(Message("0015: Fehler beim Schließen der aktuellen Arbeitsmappe ") + fileName);
+        Refuse(Message("0015: Fehler beim Schließen der aktuellen Arbeitsmappe ") + fileName);
         return 0;
     }
     application_->workbooks.clear();
@@ -554,7 +556,7 @@ int TExcelRemoteControl::ExcelSaveAs(const QString& fileName, bool displayAlerts
     Q_UNUSED(displayAlerts);  // an existing file is always replaced, as the callers ask
     const QString failure = Message("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ");
     if (!application_ || !workbook || fileName.isEmpty()) {
-        ShowMessageDialog(failure);
+        Refuse(failure);
         return 0;
     }
     // Written beside the target and moved over it only when complete, so a
@@ -562,16 +564,27 @@ int TExcelRemoteControl::ExcelSaveAs(const QString& fileName, bool displayAlerts
     const QString partial = fileName + QStringLiteral(".part");
     if (!WriteWorkbook(*workbook, partial) || !EndsAsWholeZip(partial)) {
         if (QFileInfo(partial).isFile()) QFile::remove(partial);
-        ShowMessageDialog(failure);
+        Refuse(failure);
         return 0;
     }
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(fileName).constData()) != 0) {
         QFile::remove(partial);
-        ShowMessageDialog(failure);
+        Refuse(failure);
         return 0;
     }
     if (application_->visible && showSavedFile) showSavedFile(fileName);
     return 1;
+}
+
+std::vector<Refusal> TExcelRemoteControl::TakeRefusals() {
+    return std::exchange(kept_, {});
+}
+
+void TExcelRemoteControl::Refuse(const QString& text) {
+    if (refusals_ == ExcelRefusals::Kept)
+        kept_.push_back(Refusal::Stated(text));
+    else
+        ShowMessageDialog(text);
 }
 
 void TExcelRemoteControl::ExcelQuit() {
@@ -583,7 +596,7 @@ ExcelSheet* TExcelRemoteControl::ExcelAddSheet(const QString& sheetName, ExcelWo
     static const QRegularExpression forbidden(QStringLiteral("[:\\\\/?*\\[\\]]"));
     if (!workbook || sheetName.isEmpty() || sheetName.size() > 31 || sheetName.contains(forbidden) ||
         workbook->FindSheet(sheetName)) {
-        ShowMessageDialog(Message("0030: Fehler beim Erzeugen des neuen Tabellenblattes ") + sheetName);
+        Refuse(Message("0030: Fehler beim Erzeugen des neuen Tabellenblattes ") + sheetName);
         return nullptr;
     }
     auto sheet = std::make_unique<ExcelSheet>();
@@ -595,8 +608,7 @@ ExcelSheet* TExcelRemoteControl::ExcelAddSheet(const QString& sheetName, ExcelWo
 
 ExcelSheet* TExcelRemoteControl::ExcelSelectSheet(const QString& sheetName, ExcelWorkbook* workbook) {
     ExcelSheet* sheet = workbook ? workbook->FindSheet(sheetName) : nullptr;
-    if (!sheet)
-        ShowMessageDialog(Message("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes ") + sheetName);
+    if (!sheet) Refuse(Message("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes ") + sheetName);
     return sheet;
 }
 
@@ -604,7 +616,7 @@ void TExcelRemoteControl::ExcelSetCell(const QString& sheetName, int row, int co
                                        ExcelWorkbook* workbook) {
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     if (!sheet || row < 1 || column < 1 || row > 1048576 || column > 16384) {
-        ShowMessageDialog(Message("0040: Fehler beim Schreiben in eine Excel-Zelle "));
+        Refuse(Message("0040: Fehler beim Schreiben in eine Excel-Zelle "));
         return;
     }
     ExcelCell& c = sheet->cells[{row, column}];
@@ -637,7 +649,7 @@ bool TExcelRemoteControl::ForRange(const QString& sheetName, const QString& rang
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     const std::optional<ExcelRange> r = ParseExcelRange(range);
     if (!sheet || !r || !argumentAccepted) {
-        ShowMessageDialog(Message(failure));
+        Refuse(Message(failure));
         return false;
     }
     if (r->wholeColumns) {
@@ -657,13 +669,13 @@ void TExcelRemoteControl::ExcelSetFormula(const QString& sheetName, const QStrin
     const char* failure = "0050: Fehler beim Erzeugen einer Formel über einen Bereich ";
     const std::optional<ExcelRange> r = ParseExcelRange(range);
     if (!r || r->wholeColumns) {
-        ShowMessageDialog(Message(failure));
+        Refuse(Message(failure));
         return;
     }
     const QString inFile = FormulaInFileNotation(formula.startsWith(u'=') ? formula : u'=' + formula);
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     if (!sheet) {
-        ShowMessageDialog(Message(failure));
+        Refuse(Message(failure));
         return;
     }
     for (int row = r->firstRow; row <= r->lastRow; ++row)
@@ -683,7 +695,7 @@ void TExcelRemoteControl::ExcelSetRangeColor(const QString& sheetName, const QSt
 
 void TExcelRemoteControl::ExcelSetPaletteColor(unsigned colour) {
     if (!application_ || !application_->activeWorkbook) {
-        ShowMessageDialog(Message("0060: Fehler beim Ändern des Color-Index "));
+        Refuse(Message("0060: Fehler beim Ändern des Color-Index "));
         return;
     }
     application_->activeWorkbook->palette[30 - 1] = colour & 0xFFFFFF;
@@ -694,7 +706,7 @@ void TExcelRemoteControl::ExcelFormatColumn(const QString& sheetName, const QStr
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     const std::optional<ExcelRange> r = ParseExcelRange(columns);
     if (!sheet || !r) {
-        ShowMessageDialog(Message("0070: Fehler beim Formatieren einer Spalte"));
+        Refuse(Message("0070: Fehler beim Formatieren einer Spalte"));
         return;
     }
     const QString inFile = NumberFormatInFileNotation(format);
@@ -710,7 +722,7 @@ void TExcelRemoteControl::ExcelAutoFitColumn(const QString& sheetName, const QSt
     ExcelSheet* sheet = ExcelSelectSheet(sheetName, workbook);
     const std::optional<ExcelRange> r = ParseExcelRange(columns);
     if (!sheet || !r) {
-        ShowMessageDialog(Message("0075: Fehler bei automatischer Breitenanpassung einer Spalte"));
+        Refuse(Message("0075: Fehler bei automatischer Breitenanpassung einer Spalte"));
         return;
     }
     for (int column = r->firstColumn; column <= r->lastColumn; ++column) {

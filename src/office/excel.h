@@ -1,8 +1,8 @@
 #pragma once
 // The Excel operations every export uses. No spreadsheet program runs here:
 // the workbook is kept in memory and written as a real .xlsx file when it is
-// saved. Every operation handles its own failure with its numbered message
-// and hands its caller a failure value; none throws.
+// saved. Every operation words its own failure with its numbered message and
+// hands its caller a failure value; none throws.
 #include <QString>
 #include <array>
 #include <functional>
@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "core/refusal.h"
 
 // What one cell holds and how it is drawn.
 struct ExcelCell {
@@ -48,6 +50,12 @@ struct ExcelApplication {
     ExcelWorkbook* activeWorkbook = nullptr;
 };
 
+// What becomes of a failed operation's numbered message: told at once, as the
+// exports that still expect the wrapper to tell them have it, or kept in
+// order for the caller, which takes them with TakeRefusals() and hands them
+// to its window.
+enum class ExcelRefusals { Told, Kept };
+
 // The wrapper's state: the application of the last ExcelOpen (empty after
 // ExcelQuit), the last version read, and whether the last open succeeded.
 class TExcelRemoteControl {
@@ -58,7 +66,9 @@ class TExcelRemoteControl {
 
     TExcelRemoteControl();
 
-    ExcelApplication* ExcelOpen(bool visible);
+    ExcelApplication* ExcelOpen(bool visible, ExcelRefusals refusals = ExcelRefusals::Told);
+    // The messages kept since ExcelOpen or the last call, oldest first.
+    std::vector<Refusal> TakeRefusals();
     int ExcelVersion();
     ExcelWorkbook* ExcelAddWorkbook(int index);
     int ExcelCloseWorkbook(const QString& fileName);
@@ -92,6 +102,8 @@ class TExcelRemoteControl {
     QString ExcelVersionValue;
 
   private:
+    // The failure's message, told or kept as ExcelOpen was asked.
+    void Refuse(const QString& text);
     // Applies change to every cell of range on the named sheet; false (after
     // the message) when the sheet or the range is not found or the caller's
     // argument is out of range.
@@ -100,6 +112,8 @@ class TExcelRemoteControl {
                   bool argumentAccepted = true);
 
     std::unique_ptr<ExcelApplication> application_;
+    ExcelRefusals refusals_ = ExcelRefusals::Told;
+    std::vector<Refusal> kept_;
 };
 
 // A1 notation of one cell or of a rectangle ("B2", "A1:C3", "C:C" for whole

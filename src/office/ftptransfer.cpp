@@ -6,7 +6,6 @@
 #include <QUrl>
 
 #include "core/catalogue.h"
-#include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
@@ -336,14 +335,13 @@ FtpOpened FtpOpenPdfFolder(const UploadFields& fields, const TransferBounds& bou
     return out;
 }
 
-bool FtpUploadPdf(OfficeSession& office, const QString& localPath) {
+Outcome<bool> FtpUploadPdf(OfficeSession& office, const QString& localPath) {
     UploadConnectionState& state = office.uploadConnection;
     const UploadFields fields = FieldsOf(state);
     FtpOpened opened = FtpOpenPdfFolder(fields, office.transferBounds);
     if (!opened.connection) {
-        ShowMessageDialog(FtpOpenMessage(opened.code));
         state.lastPutOk = false;
-        return false;
+        return Refusal::Stated(FtpOpenMessage(opened.code));
     }
     const QString name = localPath.section(u'/', -1);
     return PutWithRetries(*opened.connection, localPath, RemotePath(fields.folder, name), state.lastPutOk);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/refusal.h"
 #include "office/transfer.h"
 #include "office/uploadconnection.h"
 
@@ -104,9 +105,10 @@ struct FtpOpened {
 [[nodiscard]] bool PutWithRetries(FtpConnection& connection, const QString& localPath,
                                   const QString& remotePath, bool& lastPutOk);
 
-// The PDF senders' upload: opens the folder (a failure shows its R message),
-// puts the file and records lastPutOk. True when the file is on the server.
-[[nodiscard]] bool FtpUploadPdf(OfficeSession& office, const QString& localPath);
+// The PDF senders' upload: opens the folder (refused with its R message when
+// it cannot), puts the file and records lastPutOk. The value is whether the
+// file is on the server.
+[[nodiscard]] Outcome<bool> FtpUploadPdf(OfficeSession& office, const QString& localPath);
 
 struct AddressTestOutcome {
     TestLog log;

@@ -37,17 +37,30 @@ struct BusyWhile {
 
 }  // namespace
 
-QString PdfLinkSecret(OfficeLayer& session) {
+QString PdfLinkSecret(OfficeLayer& session, std::vector<Refusal>* refusals) {
     const QString known = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
     if (IsSecret(known)) return known;
+    const auto refused = [refusals](const Refusal& refusal) {
+        if (refusal && refusals) refusals->push_back(refusal);
+    };
     // Made under the lock after a re-read: two workstations never make two secrets.
-    LockFileGuard lock(session, session.catalogue.ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList(session)) return {};
-    const QString reread = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
-    if (IsSecret(reread)) return reread;
-    const QString made = NewSecret();
-    if (!StoreSettingChanges(session, {SettingChange{kLinkSecretKey, made}}, false)) return {};
-    return made;
+    HeldLock lock(session, session.catalogue.ConfigLockName);
+    if (!lock.Held()) {
+        refused(lock.Refused());
+        return {};
+    }
+    QString secret;
+    if (ReloadSettingsList(session)) {
+        const QString reread = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
+        if (IsSecret(reread)) {
+            secret = reread;
+        } else {
+            const QString made = NewSecret();
+            if (StoreSettingChanges(session, {SettingChange{kLinkSecretKey, made}}, false)) secret = made;
+        }
+    }
+    refused(lock.Release());
+    return secret;
 }
 
 QString PdfRemoteName(const QString& localName, const QString& secretHex) {
@@ -58,77 +71,96 @@ QString PdfRemoteName(const QString& localName, const QString& secretHex) {
     return stem + u'-' + QString::fromLatin1(mac.left(16).toHex()) + QStringLiteral(".pdf");
 }
 
-PdfUpload SftpUploadPdfAs(OfficeLayer& session, const QString& localPath, const QString& remoteName,
-                          QString* failure) {
+PdfUploadResult SftpUploadPdfAs(OfficeLayer& session, const QString& localPath, const QString& remoteName,
+                                const SftpServerKeyQuestions& keys) {
     OfficeSession& office = session.office;
     UploadConnectionState& state = office.uploadConnection;
     state.lastPutOk = false;
+    PdfUploadResult result;
     const UploadFields fields = FieldsOf(state);
     SftpPdfOpened opened =
-        SftpOpenPdfFolder(fields, session.dataFolder.path + kKnownHostsFileName, office.transferBounds);
+        SftpOpenPdfFolder(fields, session.dataFolder.path + kKnownHostsFileName, office.transferBounds, keys);
     if (!opened.connection) {
-        ShowMessageDialog(opened.message);
-        return PdfUpload::NotConnected;
+        result.notConnected = Refusal::Stated(opened.message);
+        return result;
     }
     SftpConnection& c = *opened.connection;
     // Into the folder as the server spells it, below the login folder, as the connection test does.
     QString folder = c.FindFolder(fields.folder);
     if (folder.isEmpty()) folder = fields.folder;
     state.lastPutOk = c.Upload(localPath, QStringLiteral("./") + folder + u'/' + remoteName) == 0;
-    if (!state.lastPutOk && failure) *failure = c.SshError();
-    return state.lastPutOk ? PdfUpload::Uploaded : PdfUpload::Refused;
+    if (!state.lastPutOk) result.sftpFailure = c.SshError();
+    result.outcome = state.lastPutOk ? PdfUpload::Uploaded : PdfUpload::Refused;
+    return result;
 }
 
-PdfUpload UploadPdfAs(OfficeLayer& session, const QString& localPath, const QString& remoteName,
-                      QString* sftpFailure) {
+PdfUploadResult UploadPdfAs(OfficeLayer& session, const QString& localPath, const QString& remoteName,
+                            const SftpServerKeyQuestions& keys) {
     OfficeSession& office = session.office;
     const BusyWhile busy;
     if (office.uploadConnection.protocol == UploadProtocol::Sftp)
-        return SftpUploadPdfAs(session, localPath, remoteName, sftpFailure);
+        return SftpUploadPdfAs(session, localPath, remoteName, keys);
+    PdfUploadResult result;
     const UploadFields fields = FieldsOf(office.uploadConnection);
     const QString remotePath = RemotePath(fields.folder, remoteName);
     FtpOpened opened = FtpOpenPdfFolder(fields, office.transferBounds);
     if (!opened.connection) {
-        ShowMessageDialog(FtpOpenMessage(opened.code));
+        result.notConnected = Refusal::Stated(FtpOpenMessage(opened.code));
         office.uploadConnection.lastPutOk = false;
-        return PdfUpload::NotConnected;
+        return result;
     }
-    return PutWithRetries(*opened.connection, localPath, remotePath, office.uploadConnection.lastPutOk)
-               ? PdfUpload::Uploaded
-               : PdfUpload::Refused;
+    result.outcome =
+        PutWithRetries(*opened.connection, localPath, remotePath, office.uploadConnection.lastPutOk)
+            ? PdfUpload::Uploaded
+            : PdfUpload::Refused;
+    return result;
+}
+
+QString PdfUploadQuestion(const QString& fileName) {
+    return QStringLiteral(
+               "Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
+        .arg(fileName);
+}
+
+WrittenPdfUpload UploadPdfFile(OfficeLayer& session, const QString& folder, const QString& fileName,
+                               const SftpServerKeyQuestions& keys, const QString& sftpFailureFormat) {
+    WrittenPdfUpload out;
+    const Refusal notUploaded = Refusal::Stated(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
+    const QString path = folder + fileName;
+    if (!QFileInfo::exists(path)) {
+        out.refusals.push_back(Refusal::Stated(QStringLiteral("Die pdf-Datei ist nicht vorhanden!")));
+        return out;
+    }
+    const QString secret = PdfLinkSecret(session, &out.refusals);
+    if (secret.isEmpty()) {
+        out.refusals.push_back(notUploaded);
+        return out;
+    }
+    const QString remoteName = PdfRemoteName(fileName, secret);
+    const PdfUploadResult uploaded = UploadPdfAs(session, path, remoteName, keys);
+    switch (uploaded.outcome) {
+        case PdfUpload::NotConnected:
+            out.refusals.push_back(uploaded.notConnected);
+            return out;
+        case PdfUpload::Refused:
+            // A failed SFTP transfer is a failed upload: its cause first, then no link.
+            if (!uploaded.sftpFailure.isNull() && !sftpFailureFormat.isEmpty())
+                out.refusals.push_back(Refusal::Stated(sftpFailureFormat.arg(uploaded.sftpFailure)));
+            out.refusals.push_back(notUploaded);
+            return out;
+        case PdfUpload::Uploaded:
+            break;
+    }
+    out.remoteName = remoteName;
+    return out;
 }
 
 QString UploadWrittenPdf(OfficeLayer& session, const QString& folder, const QString& fileName,
                          const QString& sftpFailureFormat) {
-    const QString path = folder + fileName;
-    if (AskUser(QStringLiteral(
-                    "Der Upload der PDF-Datei ins Internet wird anschließend gestartet.\n\nDateiname -> %1\n")
-                    .arg(fileName),
-                20) != 1)
-        return {};
-    if (!QFileInfo::exists(path)) {
-        ShowMessageDialog(QStringLiteral("Die pdf-Datei ist nicht vorhanden!"));
-        return {};
-    }
-    const QString secret = PdfLinkSecret(session);
-    if (secret.isEmpty()) {
-        ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
-        return {};
-    }
-    const QString remoteName = PdfRemoteName(fileName, secret);
-    QString sftpFailure;
-    switch (UploadPdfAs(session, path, remoteName, &sftpFailure)) {
-        case PdfUpload::NotConnected:
-            return {};
-        case PdfUpload::Refused:
-            // A failed SFTP transfer is a failed upload: its cause first, then no link.
-            if (!sftpFailure.isNull() && !sftpFailureFormat.isEmpty())
-                ShowMessageDialog(sftpFailureFormat.arg(sftpFailure));
-            ShowMessageDialog(QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
-            return {};
-        case PdfUpload::Uploaded:
-            break;
-    }
-    ShowMessageDialog(QStringLiteral("Die pdf-Datei wurde hochgeladen!"));
-    return remoteName;
+    if (AskUser(PdfUploadQuestion(fileName), 20) != 1) return {};
+    const WrittenPdfUpload uploaded =
+        UploadPdfFile(session, folder, fileName, TellingServerKeyQuestions(), sftpFailureFormat);
+    for (const Refusal& refusal : uploaded.refusals) ShowMessageDialog(RefusalText(refusal));
+    if (!uploaded.remoteName.isEmpty()) ShowMessageDialog(kPdfUploaded);
+    return uploaded.remoteName;
 }

@@ -63,14 +63,15 @@ PdfFileWriter ProtectedPdfWriter(const QString& password) {
     };
 }
 
-ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
-                              const PdfFileWriter& write,
-                              const std::function<QByteArray(int* pages)>& render) {
+ReportPdfResult WriteReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
+                               const PdfFileWriter& write,
+                               const std::function<QByteArray(int* pages)>& render) {
     ReportPdfResult result;
     result.folder = folder;
     result.fileName = fileName;
     if (kind == PdfFolder::Made && !QDir().mkpath(folder)) {
-        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
+        result.refusal =
+            Refusal::Stated(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
         result.outcome = ReportPdfOutcome::FolderNotCreated;
         return result;
     }
@@ -79,11 +80,20 @@ ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QStri
         QStringLiteral("\n\nDateiname -> %1\n\nOrdner -> %2\n").arg(result.fileName, result.folder);
     // The writer's own answer decides: a failed write leaves the older file as it was.
     if (pdf.isEmpty() || !write(folder + result.fileName, pdf)) {
-        ShowMessageDialog(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!") + nameAndFolder);
+        result.refusal =
+            Refusal::Stated(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!") + nameAndFolder);
         result.outcome = ReportPdfOutcome::NotSaved;
         return result;
     }
-    ShowMessageDialog(QStringLiteral("Die PDF-Datei wurde gespeichert.") + nameAndFolder);
+    result.savedText = QStringLiteral("Die PDF-Datei wurde gespeichert.") + nameAndFolder;
     result.outcome = ReportPdfOutcome::Written;
+    return result;
+}
+
+ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
+                              const PdfFileWriter& write,
+                              const std::function<QByteArray(int* pages)>& render) {
+    ReportPdfResult result = WriteReportPdf(folder, kind, fileName, write, render);
+    ShowMessageDialog(result.refusal ? RefusalText(result.refusal) : result.savedText);
     return result;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The steps every report PDF ends with: its folder, its bytes written through
 // a writer that replaces an older file only by a complete new one (protected
-// by a password where asked), and the outcome told with the report windows' texts.
+// by a password where asked), and the outcome in the report windows' texts.
 #include <QByteArray>
 #include <QString>
 #include <functional>
+
+#include "core/refusal.h"
 
 // What every report PDF names as its author and subject.
 inline const QString kPdfAuthor = QStringLiteral("VELORIN");
@@ -29,12 +31,19 @@ struct ReportPdfResult {
     QString folder;  // ends with "/"
     QString fileName;
     int pages = 0;
+    Refusal refusal;    // why nothing was written
+    QString savedText;  // after a write: "Die PDF-Datei wurde gespeichert." with name and folder
     QString path() const { return folder + fileName; }
 };
 // The data folder's own PDF folder is made when missing; a folder the user chose is taken as it is.
 enum class PdfFolder { Made, Chosen };
-// Renders the PDF (render gives its bytes and page count), writes it through
-// write into folder under fileName, and tells the outcome.
+// Renders the PDF (render gives its bytes and page count) and writes it
+// through write into folder under fileName; the window tells the refusal or
+// the saved text.
+[[nodiscard]] ReportPdfResult WriteReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
+                                             const PdfFileWriter& write,
+                                             const std::function<QByteArray(int* pages)>& render);
+// WriteReportPdf, telling the outcome, for the callers that leave it to the writing.
 [[nodiscard]] ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
                                             const PdfFileWriter& write,
                                             const std::function<QByteArray(int* pages)>& render);

@@ -65,7 +65,8 @@ int KeyBits(ssh_key key) {
 
 // Known key: go on. Changed key: refuse. New key: ask, and accept it only
 // once it is stored.
-bool ServerKeyAccepted(ssh_session s, const QString& host, QString& error) {
+bool ServerKeyAccepted(ssh_session s, const QString& host, const SftpServerKeyQuestions& keys,
+                       QString& error) {
     switch (ssh_session_is_known_server(s)) {
         case SSH_KNOWN_HOSTS_OK:
             return true;
@@ -75,7 +76,7 @@ bool ServerKeyAccepted(ssh_session s, const QString& host, QString& error) {
                         "Der SSH-Schlüssel des Servers %1 hat sich geändert !\n\n"
                         "Die Verbindung wird nicht hergestellt.")
                         .arg(host);
-            ShowMessageDialog(error);
+            if (keys.tellRefused) keys.tellRefused(Refusal::Stated(error));
             return false;
         case SSH_KNOWN_HOSTS_NOT_FOUND:
         case SSH_KNOWN_HOSTS_UNKNOWN:
@@ -98,13 +99,13 @@ bool ServerKeyAccepted(ssh_session s, const QString& host, QString& error) {
             .arg(Fingerprint(key))
             .arg(KeyBits(key));
     ssh_key_free(key);
-    if (AskUser(question, 20) != 1) {
+    if (!keys.acceptNewKey || !keys.acceptNewKey(question)) {
         error = QStringLiteral("Der SSH-Schlüssel des Servers wurde nicht angenommen.");
         return false;
     }
     if (ssh_session_update_known_hosts(s) != SSH_OK) {
         error = QStringLiteral("Der SSH-Schlüssel des Servers konnte nicht gespeichert werden.");
-        ShowMessageDialog(error);
+        if (keys.tellRefused) keys.tellRefused(Refusal::Stated(error));
         return false;
     }
     return true;
@@ -123,8 +124,18 @@ SftpConnection::~SftpConnection() {
     }
 }
 
+SftpServerKeyQuestions TellingServerKeyQuestions() {
+    return {[](const QString& question) { return AskUser(question, 20) == 1; },
+            [](const Refusal& refusal) { ShowMessageDialog(RefusalText(refusal)); }};
+}
+
 SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
                      const TransferBounds& bounds) {
+    return OpenSftp(fields, knownHostsPath, bounds, TellingServerKeyQuestions());
+}
+
+SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, const TransferBounds& bounds,
+                     const SftpServerKeyQuestions& keys) {
     SftpOpening out;
     const ServerAddress address = ParseServerAddress(fields.server.left(60), 22);
     std::unique_ptr<SftpConnection> c(new SftpConnection);
@@ -153,7 +164,7 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
         out.error = QString::fromUtf8(ssh_get_error(s));
         return out;
     }
-    if (!ServerKeyAccepted(s, fields.server, out.error)) {
+    if (!ServerKeyAccepted(s, fields.server, keys, out.error)) {
         out.stage = SftpStage::KeyRefused;
         return out;
     }
@@ -273,9 +284,9 @@ QString SftpConnection::SshError() const {
 }
 
 SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& knownHostsPath,
-                                const TransferBounds& bounds) {
+                                const TransferBounds& bounds, const SftpServerKeyQuestions& keys) {
     SftpPdfOpened out;
-    SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds);
+    SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds, keys);
     switch (opened.stage) {
         case SftpStage::Open:
             break;
@@ -308,15 +319,13 @@ SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& known
     return out;
 }
 
-bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const QString& localPath) {
+Outcome<bool> SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const QString& localPath,
+                            const SftpServerKeyQuestions& keys) {
     UploadConnectionState& state = office.uploadConnection;
     state.lastPutOk = false;
     const UploadFields fields = FieldsOf(state);
-    SftpPdfOpened opened = SftpOpenPdfFolder(fields, knownHostsPath, office.transferBounds);
-    if (!opened.connection) {
-        ShowMessageDialog(opened.message);
-        return false;
-    }
+    SftpPdfOpened opened = SftpOpenPdfFolder(fields, knownHostsPath, office.transferBounds, keys);
+    if (!opened.connection) return Refusal::Stated(opened.message);
     SftpConnection& c = *opened.connection;
     // Into the folder as the server spells it, below the login folder, as the test does.
     QString folder = c.FindFolder(fields.folder);
@@ -327,10 +336,11 @@ bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath, const Q
 }
 
 SftpTestOutcome SftpTestPdf(const UploadFields& fields, const QString& localTestFile,
-                            const QString& knownHostsPath, const TransferBounds& bounds) {
+                            const QString& knownHostsPath, const TransferBounds& bounds,
+                            const SftpServerKeyQuestions& keys) {
     SftpTestOutcome out;
     TestLog& log = out.log;
-    SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds);
+    SftpOpening opened = OpenSftp(fields, knownHostsPath, bounds, keys);
     switch (opened.stage) {
         case SftpStage::Open:
             break;

@@ -3,12 +3,16 @@
 // opening of the PDF folder, with the server keys kept per host and port in
 // "sftp_known_hosts" of the data folder (OpenSSH format).
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/refusal.h"
 #include "office/ftptransfer.h"
 
 inline const QString kKnownHostsFileName = QStringLiteral("sftp_known_hosts");
+
+struct SftpServerKeyQuestions;
 
 // An open SSH session with SFTP, logged in.
 class SftpConnection {
@@ -43,7 +47,8 @@ class SftpConnection {
     QString SshError() const;
 
   private:
-    friend struct SftpOpening OpenSftp(const UploadFields&, const QString&, const TransferBounds&);
+    friend struct SftpOpening OpenSftp(const UploadFields&, const QString&, const TransferBounds&,
+                                       const SftpServerKeyQuestions&);
     SftpConnection() = default;
     void* session_ = nullptr;
     void* sftp_ = nullptr;
@@ -55,8 +60,25 @@ struct SftpOpening {
     QString error;  // what the library or the key rule said
     std::unique_ptr<SftpConnection> connection;
 };
-// Connects, applies the host key rule (asking about a new key), logs in and
-// starts SFTP. knownHostsPath is the key store.
+// What the connection asks and tells about the server's key while it waits
+// for the user: whether a key not seen before is taken (the question names
+// its fingerprint and length), and why a key was refused before the
+// connection gives up (a changed key, a store that cannot be written). The
+// window implements it with its question and its message box; left empty, a
+// new key is not taken and nothing is told.
+struct SftpServerKeyQuestions {
+    std::function<bool(const QString& question)> acceptNewKey;
+    std::function<void(const Refusal& refusal)> tellRefused;
+};
+// The questions put with AskUser and the refusals told at once, for the
+// callers that leave the asking to the connection.
+SftpServerKeyQuestions TellingServerKeyQuestions();
+
+// Connects, applies the host key rule (asking keys about a new key), logs in
+// and starts SFTP. knownHostsPath is the key store.
+[[nodiscard]] SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
+                                   const TransferBounds& bounds, const SftpServerKeyQuestions& keys);
+// OpenSftp with TellingServerKeyQuestions().
 [[nodiscard]] SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
                                    const TransferBounds& bounds);
 
@@ -69,11 +91,13 @@ struct SftpPdfOpened {
     std::unique_ptr<SftpConnection> connection;
 };
 [[nodiscard]] SftpPdfOpened SftpOpenPdfFolder(const UploadFields& fields, const QString& knownHostsPath,
-                                              const TransferBounds& bounds);
-// The PDF senders' upload over SFTP: opens the folder (a failure shows its
-// message), writes the file at "/folder/name" and records lastPutOk.
-[[nodiscard]] bool SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath,
-                                 const QString& localPath);
+                                              const TransferBounds& bounds,
+                                              const SftpServerKeyQuestions& keys);
+// The PDF senders' upload over SFTP: opens the folder (refused with its
+// message when it cannot), writes the file at "/folder/name" and records
+// lastPutOk; the value is whether the file is on the server.
+[[nodiscard]] Outcome<bool> SftpUploadPdf(OfficeSession& office, const QString& knownHostsPath,
+                                          const QString& localPath, const SftpServerKeyQuestions& keys);
 
 struct SftpTestOutcome {
     TestLog log;
@@ -81,4 +105,5 @@ struct SftpTestOutcome {
     bool uploaded = false;
 };
 [[nodiscard]] SftpTestOutcome SftpTestPdf(const UploadFields& fields, const QString& localTestFile,
-                                          const QString& knownHostsPath, const TransferBounds& bounds);
+                                          const QString& knownHostsPath, const TransferBounds& bounds,
+                                          const SftpServerKeyQuestions& keys);

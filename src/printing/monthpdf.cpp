@@ -102,7 +102,7 @@ ReportPdfResult ExportMonthPdf(PrintingLayer& session, const MonthPdfRequest& re
                                            t.date().year(), t.time().hour(), t.time().minute());
     header.k_progname = request.programTitle.left(20);
     const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
-    return SaveReportPdf(request.folder, kind, result.fileName, write, [&](int* pages) {
+    return WriteReportPdf(request.folder, kind, result.fileName, write, [&](int* pages) {
         return RenderMonthPdf(header, MonthReportRows(session, request.monthList, request.employee), pages);
     });
 }

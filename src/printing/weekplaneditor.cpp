@@ -30,8 +30,8 @@ QString LoadedWeekPlan(const StringList& plans, const QString& key) {
     return i < 0 ? kDefaultWeekPlan : CompletedWeekPlan(plans.ValueFromIndex(i));
 }
 
-WeekPlanStore StoreWeekPlan(StringList& plans, const QString& path, const QString& key, const QString& loaded,
-                            const QString& digits) {
+Outcome<WeekPlanStore> StoreWeekPlan(StringList& plans, const QString& path, const QString& key,
+                                     const QString& loaded, const QString& digits) {
     if (digits == loaded) return WeekPlanStore::Unchanged;
     StringList changed = plans;
     const int i = changed.IndexOfName(key);
@@ -43,7 +43,7 @@ WeekPlanStore StoreWeekPlan(StringList& plans, const QString& path, const QStrin
     } else if (digits != kDefaultWeekPlan) {
         changed.Add(QString::asprintf("%s=%s", qUtf8Printable(key), qUtf8Printable(digits)));
     }
-    if (SaveListToFile(path, changed) != 1) return WeekPlanStore::NotSaved;
+    if (Refusal r = SaveList(path, changed)) return r;
     plans = changed;
     return WeekPlanStore::Stored;
 }
@@ -61,9 +61,9 @@ WeekPlanSave SaveWeekPlanFlags(PrintingLayer& session, const QString& flags) {
     return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
 }
 
-bool ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path) {
-    if (SaveListToFile(path, StringList{}) != 1) return false;
+Refusal ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path) {
+    if (Refusal r = SaveList(path, StringList{})) return r;
     plans.Clear();
     (void)WriteChangeMarker(session);
-    return true;
+    return {};
 }

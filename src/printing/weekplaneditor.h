@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct PrintingLayer;
@@ -21,12 +22,12 @@ inline const QString kDefaultWeekPlan = QStringLiteral("1111144");
 // The plan of key in the list, completed, or the default when it has no line.
 [[nodiscard]] QString LoadedWeekPlan(const StringList& plans, const QString& key);
 
-enum class WeekPlanStore { Unchanged, Stored, NotSaved };
+enum class WeekPlanStore { Unchanged, Stored };
 // Stores digits for key when they differ from loaded: the default removes the
 // line, another plan replaces or adds it; the list is saved to path at once.
-// When the save fails the list stays as it was (NotSaved).
-[[nodiscard]] WeekPlanStore StoreWeekPlan(StringList& plans, const QString& path, const QString& key,
-                                          const QString& loaded, const QString& digits);
+// When the save fails the list stays as it was and the save's refusal stands.
+[[nodiscard]] Outcome<WeekPlanStore> StoreWeekPlan(StringList& plans, const QString& path, const QString& key,
+                                                   const QString& loaded, const QString& digits);
 
 // "&Speichern"'s setting: 1/0 for Saturdays, Sundays, holidays.
 [[nodiscard]] QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays);
@@ -38,9 +39,9 @@ enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
 [[nodiscard]] WeekPlanSave SaveWeekPlanFlags(PrintingLayer& session, const QString& flags);
 
 // "&Zurücksetzen" answered with "Ja": every plan removed, the empty file
-// saved and the change marker written; false (the list unchanged) when the
-// file could not be saved.
-[[nodiscard]] bool ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path);
+// saved and the change marker written; the save's refusal (the list
+// unchanged) when the file could not be saved.
+[[nodiscard]] Refusal ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path);
 
 inline const QString kWeekPlanResetQuestion =
     QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");

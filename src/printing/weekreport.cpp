@@ -357,7 +357,7 @@ ReportPdfResult ExportWeekPdf(PrintingLayer& session, const WeekPdfRequest& requ
         result.folder = request.folder;
         result.fileName = fileName;
         result.outcome = ReportPdfOutcome::NothingToWrite;
-        ShowMessageDialog(kNoWeekAppointments);
+        result.refusal = Refusal::Stated(kNoWeekAppointments);
         return result;
     }
     const QDateTime& t = request.headerTime;
@@ -365,7 +365,7 @@ ReportPdfResult ExportWeekPdf(PrintingLayer& session, const WeekPdfRequest& requ
                                                t.date().year(), t.time().hour(), t.time().minute());
     const QVector<WeekReportRow> rows = WeekReportRows(session, request.week);
     const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
-    return SaveReportPdf(request.folder, kind, fileName, write, [&](int* pages) {
+    return WriteReportPdf(request.folder, kind, fileName, write, [&](int* pages) {
         return RenderWeekPdf(request.week.titles, dateTime, rows, pages);
     });
 }

@@ -88,7 +88,8 @@ struct WeekPdfRequest {
     QString folder;        // ends with "/"
     QString fileName;      // chosen; empty: by the rule
 };
-// Writes the PDF through write and tells the outcome (the month PDF's texts).
+// Writes the PDF through write; the outcome carries the month PDF's texts
+// for the window to tell. A week without appointments is refused and writes nothing.
 [[nodiscard]] ReportPdfResult ExportWeekPdf(PrintingLayer& session, const WeekPdfRequest& request,
                                             const PdfFileWriter& write);
 

@@ -651,13 +651,15 @@ StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const Statistics
     std::array<double, 12> sums{};
     const EmployeeSlots slotsOfKeys(choice.employees);
     MonthOneTimeItems oneTime(slotsOfKeys, choice.search, value);
+    std::vector<Refusal> unread;
     for (int m = 1; m <= 12; ++m) {
         const MonthRuleDays monthRules(year, m, rules);
         {
-            // One month's lines at a time; a file that cannot be read was
-            // reported by the file store and counts as empty.
+            // One month's lines at a time; a file that cannot be read counts
+            // as empty, and the window tells why.
             StringList lines;
-            (void)LoadDataFile(session, MonthFilePath(session, year, m), lines);
+            if (Refusal r = LoadData(session, MonthFilePath(session, year, m), lines))
+                unread.push_back(std::move(r));
             oneTime.Read(lines, year, m, monthRules.DayCount());
         }
         for (qsizetype i = 0; i < n; ++i) {
@@ -692,5 +694,6 @@ StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const Statistics
     auto [sumLine, sumRow] = addLine(QStringLiteral("Summen"), sums, sumTotal);
     t.text << Separator(kYearTableWidth) << sumLine;
     t.rows << QStringList(16, QString()) << sumRow;
+    t.unread = std::move(unread);
     return t;
 }

@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <vector>
 
 #include "core/calendar.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "statistics/statisticsdayitems.h"
 
@@ -71,6 +73,7 @@ void ChooseEmployees(StatisticsLayer& session, StatisticsChoice& choice, const Q
 struct StatisticsTable {
     QStringList text;
     QVector<QStringList> rows;
+    std::vector<Refusal> unread;  // why a file counted as empty could not be read, in reading order
 };
 // A separator line of a text table: a blank followed by hyphens only.
 bool IsStatisticsSeparatorLine(const QString& line);
@@ -117,8 +120,8 @@ QString WeekTableLine(const QString& name, const std::array<double, 7>& days, do
 QString YearInfoLine(int year, const QDate& today, int employees, const QString& search);
 
 // Reads the twelve month files of the year one after the other through the
-// file store (a missing one counts as empty, an unreadable one is reported
-// by the file store and counts as empty) and counts them.
+// file store (a missing one counts as empty, an unreadable one counts as
+// empty and its refusal joins unread) and counts them.
 [[nodiscard]] StatisticsTable ComputeYearStatistics(StatisticsLayer& session, const StatisticsChoice& choice,
                                                     int year, const StringList& recurringList);
 // One line of the year's text table (131 characters): name, twelve month values, year.

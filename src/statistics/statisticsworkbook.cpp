@@ -1,7 +1,6 @@
 #include "statistics/statisticsworkbook.h"
 
 #include "core/busycursor.h"
-#include "core/messages.h"
 #include "office/excel.h"
 #include "statistics/appointmentstatistics.h"
 
@@ -81,17 +80,23 @@ QString YearWorkbookStem(int year, const QDateTime& now) {
                              now.time().hour(), now.time().minute());
 }
 
-StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSheetLayout& layout,
-                                  const StatisticsExportInput& input, const QString& proposedStem,
-                                  const std::function<QString(const QString& proposed)>& askPath) {
-    excel.ExcelOpen(false);
-    if (excel.ExcelIsOpen == 0) return StatisticsExport::NotOpened;
+StatisticsExportResult ExportStatistics(TExcelRemoteControl& excel, const StatisticsSheetLayout& layout,
+                                        const StatisticsExportInput& input, const QString& proposedStem,
+                                        const std::function<QString(const QString& proposed)>& askPath) {
+    StatisticsExportResult result;
+    excel.ExcelOpen(false, ExcelRefusals::Kept);
+    if (excel.ExcelIsOpen == 0) {
+        result.refusals = excel.TakeRefusals();
+        return result;
+    }
     const QString proposed =
         proposedStem + (excel.ExcelVersion() < 12 ? QStringLiteral(".xls") : QStringLiteral(".xlsx"));
     const QString path = askPath ? askPath(proposed) : QString();
     if (path.isEmpty()) {
         excel.ExcelQuit();
-        return StatisticsExport::Cancelled;
+        result.outcome = StatisticsExport::Cancelled;
+        result.refusals = excel.TakeRefusals();
+        return result;
     }
     ShowBusyCursor(true);
     ExcelWorkbook* book = excel.ExcelAddWorkbook(1);
@@ -180,8 +185,13 @@ StatisticsExport ExportStatistics(TExcelRemoteControl& excel, const StatisticsSh
     excel.ExcelCloseWorkbook(path);
     ShowBusyCursor(false);
     excel.ExcelQuit();
-    if (saved != 1) return StatisticsExport::NotSaved;
-    ShowMessageDialog(
-        QString::asprintf("Daten sind in Datei\n\n%s\n\ngespeichert.", path.toUtf8().constData()));
-    return StatisticsExport::Saved;
+    result.refusals = excel.TakeRefusals();
+    if (saved != 1) {
+        result.outcome = StatisticsExport::NotSaved;
+        return result;
+    }
+    result.outcome = StatisticsExport::Saved;
+    result.savedText =
+        QString::asprintf("Daten sind in Datei\n\n%s\n\ngespeichert.", path.toUtf8().constData());
+    return result;
 }

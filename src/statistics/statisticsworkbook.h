@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
+
+#include "core/refusal.h"
 
 class TExcelRemoteControl;
 
@@ -36,11 +39,18 @@ struct StatisticsExportInput {
 };
 
 enum class StatisticsExport { NotOpened, Cancelled, Saved, NotSaved };
+struct StatisticsExportResult {
+    StatisticsExport outcome = StatisticsExport::NotOpened;
+    // The wrapper's messages of the steps that failed, in their order.
+    std::vector<Refusal> refusals;
+    // After a save that succeeded: "Daten sind in Datei … gespeichert.".
+    QString savedText;
+};
 // Opens the wrapper, lets askPath choose the file (proposed: proposedStem and
 // ".xls" below version 12, else ".xlsx"; an empty answer cancels), writes the
-// workbook, saves it and quits. "Daten sind in Datei … gespeichert." follows
-// only a save that succeeded; every failing step has shown its own message.
-[[nodiscard]] StatisticsExport ExportStatistics(
+// workbook, saves it and quits. Nothing is told here: the window tells the
+// refusals, then the saved text.
+[[nodiscard]] StatisticsExportResult ExportStatistics(
     TExcelRemoteControl& excel, const StatisticsSheetLayout& layout, const StatisticsExportInput& input,
     const QString& proposedStem, const std::function<QString(const QString& proposed)>& askPath);
 

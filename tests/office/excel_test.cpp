@@ -222,4 +222,24 @@ TEST_F(ExcelTest, UnknownSheetNamesItselfAndThenTheOperation) {
                            QStringLiteral("0100: Fehler beim Ändern der Schriftart 'fett' ")}));
 }
 
+TEST_F(ExcelTest, KeptFailuresAreHandedOverInOrderAndToldOnlyAfterATellingOpen) {
+    excel.ExcelOpen(false, ExcelRefusals::Kept);
+    ExcelWorkbook* kept = excel.ExcelAddWorkbook(1);
+    excel.ExcelSetBold(QStringLiteral("Fehlt"), QStringLiteral("A1"), kept);
+    EXPECT_EQ(excel.ExcelSaveAs(QString(), false, kept), 0);
+    EXPECT_TRUE(messages.Shown().empty());
+    QStringList texts;
+    for (const Refusal& r : excel.TakeRefusals()) texts << RefusalText(r);
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes Fehlt"),
+                           QStringLiteral("0100: Fehler beim Ändern der Schriftart 'fett' "),
+                           QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")}));
+    EXPECT_TRUE(excel.TakeRefusals().empty());
+
+    excel.ExcelOpen(false);
+    excel.ExcelSetBold(QStringLiteral("Fehlt"), QStringLiteral("A1"), excel.ExcelAddWorkbook(1));
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(excel.TakeRefusals().empty());
+}
+
 }  // namespace

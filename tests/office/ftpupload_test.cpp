@@ -201,14 +201,18 @@ TEST_F(FtpUploadTest, PdfLandsByteEqualInTheFolder) {
     s.user = fields.user;
     s.storedPassword = InvertWideChars(fields.password);
     s.folder = fields.folder;
-    ASSERT_TRUE(FtpUploadPdf(session().office, path));
+    const Outcome<bool> uploaded = FtpUploadPdf(session().office, path);
+    ASSERT_FALSE(uploaded.Refused());
+    ASSERT_TRUE(uploaded.value);
     EXPECT_TRUE(s.lastPutOk);
     EXPECT_EQ(FileBytes(OnServer(folder + "/Tag 12.03.2024.pdf")), pdf);
 
     s.storedPassword = InvertWideChars(QStringLiteral("falsch"));
-    EXPECT_FALSE(FtpUploadPdf(session().office, path));
+    const Outcome<bool> refused = FtpUploadPdf(session().office, path);
+    EXPECT_FALSE(refused.value);
     EXPECT_FALSE(s.lastPutOk);
-    EXPECT_EQ(messages.Texts(), QStringList({"R71: Fehler beim Herstellen der FTP-Verbindung!"}));
+    EXPECT_EQ(RefusalText(refused.refusal), "R71: Fehler beim Herstellen der FTP-Verbindung!");
+    EXPECT_TRUE(messages.Shown().empty());
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/catalogue.h"
+#include "office/forms/serverkeyquestions.h"
 #include "office/officesession.h"
 #include "office/sftptransfer.h"
 #include "staff/passwords.h"
@@ -31,6 +32,8 @@ class SftpTest : public VelorinTest {
         return {1, QStringLiteral("127.0.0.1:%1").arg(port), "velorin" + keyType, "Geheim9", folder, {}};
     }
     QString KnownHosts() const { return dataFolder + kKnownHostsFileName; }
+    // The window's questions and message box, answered by the test's dialogs.
+    const SftpServerKeyQuestions keys = AskingServerKeyQuestions();
 };
 
 TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
@@ -42,9 +45,15 @@ TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
     const QString testFile = WriteTestFile(session());
     const TransferBounds& bounds = session().office.transferBounds;
 
+    // Nobody to ask: a new key is not taken, nothing is shown or stored.
+    SftpTestOutcome out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds, {});
+    EXPECT_FALSE(out.reachedEnd);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_FALSE(QFile::exists(KnownHosts()));
+
     // "Abbrechen" at the question: no connection, nothing stored.
     messages.Answer(0);
-    SftpTestOutcome out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
+    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds, keys);
     EXPECT_FALSE(out.reachedEnd);
     ASSERT_FALSE(out.log.empty());
     EXPECT_TRUE(out.log[0].text.startsWith("  Keine SSH-Verbindung möglich! (exce)"));
@@ -55,7 +64,7 @@ TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
 
     // "OK": stored; the folder is made below the login folder and takes the file.
     messages.Clear();
-    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
+    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds, keys);
     EXPECT_TRUE(out.reachedEnd && out.uploaded);
     EXPECT_EQ(out.log[0].text, "  S03: SFTP-Verbindung hergestellt");
     EXPECT_EQ(FileBytes(home + "pdf/velorin_remotetest.txt"), FileBytes(testFile));
@@ -68,7 +77,7 @@ TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
     QFile::setPermissions(home + "Berichte", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                  QFileDevice::WriteOther | QFileDevice::ExeOther);
-    out = SftpTestPdf(Fields(port, "berichte"), testFile, KnownHosts(), bounds);
+    out = SftpTestPdf(Fields(port, "berichte"), testFile, KnownHosts(), bounds, keys);
     EXPECT_TRUE(out.uploaded);
     EXPECT_EQ(out.log[1].text, "  S04: Remote-Ordner ./berichte war vorhanden");
     EXPECT_TRUE(QFile::exists(home + "Berichte/velorin_remotetest.txt"));
@@ -81,7 +90,7 @@ TEST_F(SftpTest, HostKeysAreAskedOnceStoredAndAChangedOneIsRefused) {
     server = std::make_unique<PeerProcess>();
     ASSERT_TRUE(Start(*server, serverFolder.path(), "ed25519", port));
     QFile::remove(home + "pdf/velorin_remotetest.txt");
-    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds);
+    out = SftpTestPdf(Fields(port, "pdf"), testFile, KnownHosts(), bounds, keys);
     EXPECT_FALSE(out.reachedEnd);
     EXPECT_EQ(messages.Texts(),
               QStringList({QStringLiteral("Der SSH-Schlüssel des Servers 127.0.0.1:%1 hat sich "
@@ -98,14 +107,15 @@ TEST_F(SftpTest, RsaOnlyServerWorksAndAnUnwritableKeyStoreRefuses) {
     const TransferBounds& bounds = session().office.transferBounds;
 
     ASSERT_TRUE(QDir().mkpath(KnownHosts()));  // a folder where the store should be
-    SftpTestOutcome out = SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds);
+    SftpTestOutcome out =
+        SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds, keys);
     EXPECT_FALSE(out.reachedEnd);
     EXPECT_TRUE(messages.Texts().contains("Der SSH-Schlüssel des Servers konnte nicht gespeichert werden."));
     EXPECT_FALSE(QDir(serverFolder.path() + "/home/pdf").exists());
 
     ASSERT_TRUE(QDir(KnownHosts()).removeRecursively());
     messages.Clear();
-    out = SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds);
+    out = SftpTestPdf(Fields(server.port(), "pdf", "rsa"), testFile, KnownHosts(), bounds, keys);
     EXPECT_TRUE(out.reachedEnd && out.uploaded);
     EXPECT_TRUE(messages.Texts()[0].contains("Schlüssel-Länge: 2048 Bits."));
 }
@@ -131,13 +141,16 @@ TEST_F(SftpTest, PdfSendersUploadIntoTheFolderBelowTheLoginFolder) {
 
     // A refused login: its message, nothing sent.
     state.storedPassword = InvertWideChars(QStringLiteral("Falsch"));
-    EXPECT_FALSE(SftpUploadPdf(session().office, KnownHosts(), pdf));
+    const Outcome<bool> refused = SftpUploadPdf(session().office, KnownHosts(), pdf, keys);
+    EXPECT_FALSE(refused.value);
     EXPECT_FALSE(state.lastPutOk);
-    EXPECT_EQ(messages.Texts().last(), "  S06: Keine SSH-Verbindung möglich!");
+    EXPECT_EQ(RefusalText(refused.refusal), "  S06: Keine SSH-Verbindung möglich!");
 
     state.storedPassword = InvertWideChars(QStringLiteral("Geheim9"));
     messages.Clear();
-    EXPECT_TRUE(SftpUploadPdf(session().office, KnownHosts(), pdf));
+    const Outcome<bool> uploaded = SftpUploadPdf(session().office, KnownHosts(), pdf, keys);
+    EXPECT_FALSE(uploaded.Refused());
+    EXPECT_TRUE(uploaded.value);
     EXPECT_TRUE(state.lastPutOk);
     EXPECT_EQ(FileBytes(serverFolder.path() + "/home/berichte/Tag 12.05.pdf"), "%PDF-1.4 Inhalt");
     EXPECT_TRUE(messages.Texts().isEmpty());

@@ -101,7 +101,9 @@ TEST_F(MonthPdfExport, WeeksAreBandsPagesAreCountedAndADayShowsOnce) {
     ASSERT_EQ(r.outcome, ReportPdfOutcome::Written);
     const QString path = r.folder + r.fileName;
     EXPECT_EQ(r.fileName, QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf"));
-    EXPECT_EQ(messages.Texts().value(0),
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_FALSE(r.refusal.Refused());
+    EXPECT_EQ(r.savedText,
               QStringLiteral(
                   "Die PDF-Datei wurde gespeichert.\n\nDateiname -> monatstermine-2024-03-lager-nord-2.pdf"
                   "\n\nOrdner -> ") +
@@ -139,9 +141,10 @@ TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
     const ReportPdfResult r =
         ExportMonthPdf(session(), request, [](const QString&, const QByteArray&) { return false; });
     EXPECT_EQ(r.outcome, ReportPdfOutcome::NotSaved);
-    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(r.savedText.isEmpty());
     EXPECT_TRUE(
-        messages.Texts()[0].startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
+        RefusalText(r.refusal).startsWith(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden!")));
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
@@ -150,8 +153,9 @@ TEST_F(MonthPdfExport, AFailedWriteKeepsTheOlderFileAndSaysSo) {
 TEST_F(MonthPdfExport, AnEmptyListWritesNothing) {
     MonthPdfRequest request = Request(0);
     request.monthList.clear();
-    EXPECT_EQ(ExportMonthPdf(session(), request, WriteWholePdfFile).outcome,
-              ReportPdfOutcome::NothingToWrite);
+    const ReportPdfResult r = ExportMonthPdf(session(), request, WriteWholePdfFile);
+    EXPECT_EQ(r.outcome, ReportPdfOutcome::NothingToWrite);
+    EXPECT_FALSE(r.refusal.Refused());
     EXPECT_FALSE(
         QFileInfo::exists(request.folder + QStringLiteral("monatstermine-2024-03-lager-nord-2.pdf")));
 }

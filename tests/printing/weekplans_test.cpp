@@ -61,9 +61,11 @@ TEST_F(WeekPlanEditor, StoringAShownPlanUnchanged) {
         StringList plans{QStringLiteral("AB=") + c.stored};
         const QString loaded = LoadedWeekPlan(plans, QStringLiteral("AB"));
         EXPECT_EQ(WeekPlanButtons(loaded), c.shown) << c.stored.toStdString();
-        const WeekPlanStore r =
+        const Outcome<WeekPlanStore> r =
             StoreWeekPlan(plans, path, QStringLiteral("AB"), loaded, WeekPlanDigits(WeekPlanButtons(loaded)));
-        EXPECT_EQ(r, c.writes ? WeekPlanStore::Stored : WeekPlanStore::Unchanged) << c.stored.toStdString();
+        EXPECT_FALSE(r.Refused());
+        EXPECT_EQ(r.value, c.writes ? WeekPlanStore::Stored : WeekPlanStore::Unchanged)
+            << c.stored.toStdString();
         if (!c.writes) EXPECT_EQ(ReadRaw(QStringLiteral("dvmawoch.vld")), before);
         EXPECT_EQ(PlanLines(), c.written) << c.stored.toStdString();
     }

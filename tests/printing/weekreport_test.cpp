@@ -199,6 +199,17 @@ TEST_F(WeekReport, PdfRowsOfAWednesdayOnlyWeek) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\b1 ?/ ?1\\b"))));
 }
 
+TEST_F(WeekReport, AWeekWithoutAppointmentsIsRefusedAndWritesNothing) {
+    WeekPdfRequest request;
+    request.weekTitle = QStringLiteral("2024 KW 11");
+    request.folder = dataFolder + QStringLiteral("pdf-dateien/");
+    const ReportPdfResult r = ExportWeekPdf(session(), request, WriteWholePdfFile);
+    EXPECT_EQ(r.outcome, ReportPdfOutcome::NothingToWrite);
+    EXPECT_EQ(RefusalText(r.refusal), kNoWeekAppointments);
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_FALSE(QDir(request.folder).exists());
+}
+
 TEST(WeekPdfName, TheWeeksFileName) {
     const QDateTime click(QDate(2024, 3, 12), QTime(9, 5));
     EXPECT_EQ(WeekPdfFileName(QStringLiteral("2024 KW 11"), QStringLiteral("Lager Nord"), false, click),

@@ -141,7 +141,7 @@ TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
         StringList{QStringLiteral("20240102AB=U01150130#"), QStringLiteral("20240103AB=U01150130#")}));
     ASSERT_TRUE(SaveListToFile(MonthFilePath(session(), 2024, 2),
                                StringList{QStringLiteral("20240229AB=E08000815Schalttag#")}));
-    // A month the file store cannot take: its notice, and the month counts as empty.
+    // A month the file store cannot take: its refusal, and the month counts as empty.
     WriteRaw(MonthFilePath(session(), 2024, 3), QByteArray("20240301AB=E08000900\xff\xfe kaputt#\r\n"));
     StatisticsChoice c = Choice({QStringLiteral("AB"), QStringLiteral("CD")});
     c.fullDayHours = 5000.13;  // two days: 10000.26, wider than the table's month field
@@ -159,7 +159,9 @@ TEST_F(AppointmentStatistics, YearReadsTheMonthFilesAndAddsExactYearTotals) {
     EXPECT_EQ(t.rows[0][15], QStringLiteral(" 10000.51"));
     EXPECT_EQ(t.text.last().mid(122, 9), QStringLiteral(" 10052.51"));
     EXPECT_EQ(t.rows.last()[15], QStringLiteral(" 10052.51"));
-    EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QStringLiteral("dv202403.vld"))});
+    ASSERT_EQ(t.unread.size(), 1u);
+    EXPECT_EQ(RefusalText(t.unread.front()), DamagedFileNotice(QStringLiteral("dv202403.vld")));
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 // The year adds every day's items as the day's own gathering hands them out:

@@ -38,10 +38,11 @@ class StatisticsWorkbook : public VelorinTest {
         in.kindsLine = QStringLiteral("  Termin ");
         in.department = QStringLiteral("_Alle Mitarbeiter");
         in.now = fixedNow;
-        return ExportStatistics(excel, layout, in, QStringLiteral("ue_test"), [&](const QString& proposed) {
+        last = ExportStatistics(excel, layout, in, QStringLiteral("ue_test"), [&](const QString& proposed) {
             proposedName = proposed;
             return path;
         });
+        return last.outcome;
     }
     static QJsonObject Cell(const QJsonObject& cells, const QString& at) {
         return cells.value(at).toObject();
@@ -52,6 +53,7 @@ class StatisticsWorkbook : public VelorinTest {
 
     TExcelRemoteControl excel;
     QString proposedName;
+    StatisticsExportResult last;
 };
 
 }  // namespace
@@ -63,7 +65,9 @@ TEST_F(StatisticsWorkbook, WeekRowsHoldNumbersTextNamesAndSumFormulas) {
                      WeekTable(names), path),
               StatisticsExport::Saved);
     EXPECT_EQ(proposedName, "ue_test.xlsx");
-    EXPECT_EQ(messages.Texts(), QStringList{"Daten sind in Datei\n\n" + path + "\n\ngespeichert."});
+    EXPECT_EQ(last.savedText, "Daten sind in Datei\n\n" + path + "\n\ngespeichert.");
+    EXPECT_TRUE(last.refusals.empty());
+    EXPECT_TRUE(messages.Shown().empty());
     const QJsonObject book = ReadWorkbookBack(path);
     EXPECT_EQ(book.value(QStringLiteral("sheets")).toArray().first().toString(), "Tage- und Wochenübersicht");
     const QJsonObject cells = book.value(QStringLiteral("cells")).toObject();
@@ -181,10 +185,12 @@ TEST_F(StatisticsWorkbook, AReaderThatDoesNotRecalculateSeesEverySum) {
 TEST_F(StatisticsWorkbook, OnlyASavedWorkbookIsReportedAsSavedAndCancelWritesNothing) {
     const QString blocked = tempRoot.path() + QStringLiteral("/fehlt/woche.xlsx");
     EXPECT_EQ(Export(YearSheetLayout(), {}, blocked), StatisticsExport::NotSaved);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts().first().startsWith("0020: Fehler beim Speichern"));
-    messages.Clear();
+    ASSERT_EQ(last.refusals.size(), 1);
+    EXPECT_TRUE(RefusalText(last.refusals.front()).startsWith("0020: Fehler beim Speichern"));
+    EXPECT_TRUE(last.savedText.isEmpty());
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Export(YearSheetLayout(), {}, QString()), StatisticsExport::Cancelled);
+    EXPECT_TRUE(last.refusals.empty());
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(excel.Application(), nullptr);
 }

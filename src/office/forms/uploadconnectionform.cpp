@@ -15,6 +15,7 @@
 #include "core/catalogue.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
+#include "office/forms/serverkeyquestions.h"
 #include "office/officesession.h"
 #include "office/sftptransfer.h"
 #include "session/session.h"
@@ -131,7 +132,8 @@ void TFtpVerbForm::FTPVerbindungTestenBtnClick() {
     const QString testFile = WriteTestFile(session_);
     if (RemoteArt2CBox->currentIndex() == 1) {
         const SftpTestOutcome outcome =
-            SftpTestPdf(Shown(), testFile, session_.dataFolder.path + kKnownHostsFileName, bounds);
+            SftpTestPdf(Shown(), testFile, session_.dataFolder.path + kKnownHostsFileName, bounds,
+                        AskingServerKeyQuestions());
         ShowBusyCursor(false);
         AddLog(outcome.log);
         connectionTested_ = outcome.reachedEnd && outcome.uploaded;

@@ -18,11 +18,13 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/refusalview.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
+#include "office/forms/serverkeyquestions.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
 #include "office/pdfdelivery.h"
@@ -219,7 +221,9 @@ void TMonatDruckForm::ExportPdfBtnClick() {
         DayPdfPassword(session_.workstation.pdfPassword, session_.staff.passwords.passwordLines,
                        request.employee, session_.folderSettings.settingsLines);
     const ReportPdfResult result = ExportMonthPdf(session_, request, ProtectedPdfWriter(password));
+    ShowRefusal(result.refusal);
     if (result.outcome != ReportPdfOutcome::Written) return;
+    ShowMessageDialog(result.savedText);
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;
@@ -240,8 +244,14 @@ void DeliverWrittenPdf(Session& session, PdfMailLinks* windows, const QString& e
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     OfficeSession& office = session.office;
-    const QString remoteName = UploadWrittenPdf(session, folder, mailInput.fileName, sftpFailureFormat);
-    if (remoteName.isEmpty() || delivery != MonthPdfDelivery::UploadAndLinkMail) return;
+    if (AskUser(PdfUploadQuestion(mailInput.fileName), 20) != 1) return;
+    const WrittenPdfUpload uploaded =
+        UploadPdfFile(session, folder, mailInput.fileName, AskingServerKeyQuestions(), sftpFailureFormat);
+    for (const Refusal& refusal : uploaded.refusals) ShowRefusal(refusal);
+    if (uploaded.remoteName.isEmpty()) return;
+    ShowMessageDialog(kPdfUploaded);
+    const QString& remoteName = uploaded.remoteName;
+    if (delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
     MailWrittenPdf(session, windows,
                    MonthPdfLinkMail(mailInput, upload.webAddress + u'/' + upload.folder + u'/' + remoteName),

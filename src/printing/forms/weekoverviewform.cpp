@@ -14,6 +14,7 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/schoolholidays.h"
 #include "core/shownmonth.h"
@@ -328,7 +329,9 @@ void TMaWocheForm::ExportPdfBtnClick() {
         DayPdfPassword(session_.workstation.pdfPassword, session_.staff.passwords.passwordLines,
                        EmployeeKeyCopy, session_.folderSettings.settingsLines);
     const ReportPdfResult result = ExportWeekPdf(session_, request, ProtectedPdfWriter(password));
+    ShowRefusal(result.refusal);
     if (result.outcome != ReportPdfOutcome::Written) return;
+    ShowMessageDialog(result.savedText);
     PdfBuilt = 1;
     PdfFolder = result.folder;
     PdfFileName = result.fileName;

@@ -16,6 +16,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/refusalview.h"
 #include "core/listedit.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
@@ -186,9 +187,11 @@ bool TMaWochPlanForm::StoreShownPlan() {
     if (WeekPlanEmployee.isEmpty()) return true;
     std::array<int, 7> buttons{};
     for (int d = 0; d < 7; ++d) buttons[d] = std::max(1, groups_[d]->checkedId());
-    return StoreWeekPlan(session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath,
-                         WeekPlanEmployee, WeekPlanLoaded,
-                         WeekPlanDigits(buttons)) != WeekPlanStore::NotSaved;
+    const Outcome<WeekPlanStore> stored =
+        StoreWeekPlan(session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath,
+                      WeekPlanEmployee, WeekPlanLoaded, WeekPlanDigits(buttons));
+    ShowRefusal(stored.refusal);
+    return !stored.Refused();
 }
 
 void TMaWochPlanForm::SaveBtnClick() {
@@ -200,8 +203,11 @@ void TMaWochPlanForm::SaveBtnClick() {
 
 void TMaWochPlanForm::ResetBtnClick() {
     if (AskUser(kWeekPlanResetQuestion, 10) != 1) return;
-    if (!ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath))
+    if (const Refusal r = ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList,
+                                         session_.catalogue.WeekPlanFilePath)) {
+        ShowRefusal(r);
         return;
+    }
     (void)FillEditor();
 }
 

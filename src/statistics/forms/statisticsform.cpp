@@ -22,8 +22,10 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "office/officesession.h"
@@ -305,7 +307,10 @@ void TStatisticsForm::Export(const StatisticsSheetLayout& layout,
                        clock.time());
     if (!in.now.date().isValid()) in.now = clock;
     in.decimalComma = QLocale::system().decimalPoint() == u",";
-    (void)ExportStatistics(session_.office.excel, layout, in, stemAt(in.now), AskSavePath);
+    const StatisticsExportResult result =
+        ExportStatistics(session_.office.excel, layout, in, stemAt(in.now), AskSavePath);
+    for (const Refusal& refusal : result.refusals) ShowRefusal(refusal);
+    if (!result.savedText.isEmpty()) ShowMessageDialog(result.savedText);
 }
 
 QPixmap TStatisticsForm::HeadingBand(int width, int height, const QVector<QPair<int, QString>>& words) {

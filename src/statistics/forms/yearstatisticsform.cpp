@@ -10,6 +10,7 @@
 
 #include "core/busycursor.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/refusalview.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
@@ -76,7 +77,10 @@ void TMonatFO2Form::AnzeigeBtnClick() {
                                                static_cast<int>(choice.employees.size()), choice.search)) ||
         NoKindChosen())
         return;
-    ShowTable(ComputeYearStatistics(session_, choice, v.shownYear, session_.recurring.store.RecurringList));
+    const StatisticsTable table =
+        ComputeYearStatistics(session_, choice, v.shownYear, session_.recurring.store.RecurringList);
+    for (const Refusal& refusal : table.unread) ShowRefusal(refusal);
+    ShowTable(table);
 }
 
 void TMonatFO2Form::SaveBtnClick() {

@@ -1,0 +1,9 @@
+#include "office/forms/serverkeyquestions.h"
+
+#include "core/forms/refusalview.h"
+#include "core/messages.h"
+
+SftpServerKeyQuestions AskingServerKeyQuestions() {
+    return {[](const QString& question) { return AskUser(question, 20) == 1; },
+            [](const Refusal& refusal) { ShowRefusal(refusal); }};
+}
