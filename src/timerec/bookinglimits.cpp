@@ -45,8 +45,8 @@ QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const s
     return line;
 }
 
-TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year, const QString& line,
-                              StringList& targetList) {
+Written<TargetWrite> SaveBookingLimits(CoreSession& session, const QString& folder, int year,
+                                       const QString& line, StringList& targetList) {
     const QString name = BookingLimitsLineName(year);
     return WriteTargetFile(
         session, folder, year,

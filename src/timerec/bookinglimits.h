@@ -26,5 +26,5 @@ struct BookingLimits {
                                         const std::array<QString, 12>& to);
 // Replaces only the year's limits line of the file (under its lock, re-read);
 // targetList takes the saved lines.
-[[nodiscard]] TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year,
-                                            const QString& line, StringList& targetList);
+[[nodiscard]] Written<TargetWrite> SaveBookingLimits(CoreSession& session, const QString& folder, int year,
+                                                     const QString& line, StringList& targetList);

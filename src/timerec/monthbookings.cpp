@@ -62,7 +62,7 @@ MonthBookingsView ShowMonthBookings(TimeRecordingLayer& session, const QString& 
     const QString folder = session.dataFolder.path;
     const int year = session.view.shownYear, month = session.view.shownMonth;
     const bool cloud = session.folderSettings.cloudMode;
-    if (!LoadBookingList(session, folder, year, month, cloud, tr.bookingList)) return v;
+    if ((v.unread = LoadBookingList(session, folder, year, month, cloud, tr.bookingList))) return v;
     v.loaded = true;
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     const QDateTime now = Clock::Now();

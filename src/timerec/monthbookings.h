@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "timerec/monthaccount.h"
 
 struct TimeRecordingLayer;
 
 struct MonthBookingsView {
     bool loaded = false;  // the booking file could be read
+    Refusal unread;       // why it could not
     MonthAccount account;
     QStringList displayLines;  // cut after position 64, an empty line between days
     QString referenceText;     // "Bezugszeit: %.2i:%.2i"
