@@ -151,6 +151,7 @@ Refusal CollectMonthHits(PlannerLayer& session, const AppointmentSearchRequest& 
                                            description));
         }
     }
+    return {};
 }
 
 // The working line (day first, key and "=" kept) of a collected one.

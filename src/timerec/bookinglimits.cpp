@@ -31,8 +31,11 @@ BookingLimits BookingLimitsOf(const StringList& lines, int year) {
 BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year,
                                     StringList& targetList) {
     StringList lines;
-    if (LoadDataFile(session, folder + TargetFileName(year), lines)) targetList = lines;
-    return BookingLimitsOf(targetList, year);
+    Refusal unread = LoadData(session, folder + TargetFileName(year), lines);
+    if (!unread) targetList = lines;
+    BookingLimits limits = BookingLimitsOf(targetList, year);
+    limits.unread = std::move(unread);
+    return limits;
 }
 
 QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const std::array<QString, 12>& to) {

@@ -4,12 +4,16 @@
 #include <QString>
 #include <array>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "timerec/targetfile.h"
 
 struct BookingLimits {
     std::array<QString, 12> from, to;  // "HH:MM", "-----" or empty; index 0 = January
     bool fromFile = false;             // the year's line was there
+    // Why the target file could not be read: the limits then come from the
+    // target list as it was, and the caller tells it.
+    Refusal unread;
 };
 // Reads the limits of year from lines (the target file's lines); without the
 // year's line every month is 02:00 to 22:00.

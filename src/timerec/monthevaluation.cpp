@@ -117,15 +117,18 @@ std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session, c
     unread = LoadBookingList(session, folder, session.view.shownYear, session.view.shownMonth, cloud,
                              tr.bookingList);
     if (unread) tr.bookingList.Clear();
+    // The target file is read again for each employee; what stops it is told once.
+    Refusal limitsUnread;
     // One reference time for the whole run, so every account covers the same period.
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     for (const QString& key : keys) {
         const QString longName = longNames.Value(key);
         out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName,
-                                        ComputeAccountOf(session, key, ref, now)));
+                                        ComputeAccountOf(session, key, ref, now, limitsUnread)));
         if (progress) progress(int(out.size()));
     }
     if (!keys.isEmpty()) session.view.currentEmployeeKey = keys.last();
+    if (!unread) unread = limitsUnread;
     return out;
 }
 

@@ -536,7 +536,7 @@ TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
             seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
             return 1;
         };
-        RunAction(session(), a);
+        EXPECT_FALSE(RunAction(session(), a));
         EXPECT_EQ(seen, QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld ) / gesperrt"});
         EXPECT_EQ(MonthFile().size(), 1);
     }

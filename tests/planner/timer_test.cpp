@@ -153,7 +153,7 @@ TEST_F(MainTimer_, AnUnreadMonthIsToldByTheReminderWindow) {
     EXPECT_EQ(reminderWindows, 0);
     ASSERT_EQ(unreadMonths.size(), 2);
     EXPECT_TRUE(unreadMonths[0].startsWith(QStringLiteral("Zugriffsfehler\n\nDatei dv202403.vld ")))
-        << unreadMonths[0];
+        << unreadMonths[0].toStdString();
     EXPECT_TRUE(messages.Shown().empty());
     ASSERT_TRUE(QDir(DataPath(QStringLiteral("dv202403.vld"))).removeRecursively());
 }

@@ -239,6 +239,19 @@ TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
 }
 
+// A target file that cannot be read keeps the targets as they were and says
+// why, for the window to tell.
+TEST_F(TimeRecordingFiles, AnUnreadableTargetFileKeepsTheTargets) {
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("msz2024.vld"))));  // a folder cannot be read
+    StringList targets{QStringLiteral("202403anna=       150      mivo      mivo")};
+    const BookingLimits limits = LoadBookingTimeLimits(session(), dataFolder, 2024, targets);
+    EXPECT_EQ(limits.unread.reason, RefusalReason::ReadFailed);
+    EXPECT_EQ(targets.Count(), 1);
+    EXPECT_FALSE(limits.fromFile);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    ASSERT_TRUE(QDir(DataPath(QStringLiteral("msz2024.vld"))).removeRecursively());
+}
+
 TEST_F(TimeRecordingFiles, AHeldTargetLockWritesNothing) {
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     StringList targets{QStringLiteral("x=y")};

@@ -164,7 +164,12 @@ TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker
     grid->addWidget(ErlaeuterungListView, 1, 2);
 
     QLabel* info = InfoImage(QStringLiteral("InfoImage"), this);
-    OnClick(info, [this] { ShowLeftAlignedNotice(this, ShownMonthBookingInformation(session_)); });
+    OnClick(info, [this] {
+        Refusal unread;
+        const QString information = ShownMonthBookingInformation(session_, unread);
+        ShowRefusal(unread);
+        ShowLeftAlignedNotice(this, information);
+    });
     auto* buttons = new QVBoxLayout;
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(info);
@@ -276,10 +281,8 @@ void TZeitKorrForm::ShowEmployeeBookings() {
     // Choosing an employee here makes it the one other dialogs treat as selected.
     session_.view.currentEmployeeKey = key;
     const MonthBookingsView v = ShowMonthBookings(session_, key);
-    if (!v.loaded) {
-        ShowRefusal(v.unread);
-        return;
-    }
+    ShowRefusal(v.unread);
+    if (!v.loaded) return;
     referenceText_ = v.referenceText;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     ShowAccountSums(v.account.labels, sums_);

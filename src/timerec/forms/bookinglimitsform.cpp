@@ -83,6 +83,7 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
     if (QFile::exists(folder + TargetFileName(year))) {
         const BookingLimits l =
             LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
+        ShowRefusal(l.unread);
         TimeRecordingSession& tr = session_.timeRecording;
         tr.bookingLimitFrom = l.from;
         tr.bookingLimitTo = l.to;

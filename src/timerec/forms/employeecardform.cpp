@@ -200,10 +200,8 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     session_.view.currentEmployeeKey = key;
     if (!CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee)) return;
     const MonthBookingsView v = ShowMonthBookings(session_, key);
-    if (!v.loaded) {
-        ShowRefusal(v.unread);
-        return;
-    }
+    ShowRefusal(v.unread);
+    if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;
     ShowAccountSums(L, sums_);
@@ -247,7 +245,10 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    ShowLeftAlignedNotice(this, ShownMonthBookingInformation(session_));
+    Refusal unread;
+    const QString information = ShownMonthBookingInformation(session_, unread);
+    ShowRefusal(unread);
+    ShowLeftAlignedNotice(this, information);
 }
 
 void TMaAnzTelForm::PfeilnuImageClick() {
