@@ -343,7 +343,7 @@ class TMainForm : public QMainWindow,
     void ShowWeekOverview() override;
     QPoint CursorPosition() override;
     void SetCursorPosition(QPoint p) override;
-    void PrepareOverwriteQuestion() override;
+    void AskOverwriteQuestion() override;
     void PaintMiniCalendar();
     void UpdateDateCaptions();
     void PaintLegend() override;

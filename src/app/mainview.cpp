@@ -13,6 +13,7 @@
 #include "app/mainform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
+#include "core/forms/refusalview.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
@@ -68,7 +69,7 @@ class PlannerInputFilter : public QObject {
             flags.middle = e->buttons() & Qt::MiddleButton;
             flags.shift = e->modifiers() & Qt::ShiftModifier;
             flags.ctrl = e->modifiers() & Qt::ControlModifier;
-            FormMouseDown(session_, p.x(), p.y(), flags);
+            for (const Refusal& refused : FormMouseDown(session_, p.x(), p.y(), flags)) ShowRefusal(refused);
             if (afterClick_) afterClick_();
         } else if (watched == clientArea_ && event->type() == QEvent::MouseMove) {
             const auto* e = static_cast<QMouseEvent*>(event);
@@ -244,12 +245,13 @@ QPoint TMainForm::CursorPosition() {
 void TMainForm::SetCursorPosition(QPoint p) {
     QCursor::setPos(p);
 }
-void TMainForm::PrepareOverwriteQuestion() {
-    TZeigeBotschaftForm* notice = zeigeBotschaftForm();
-    if (!notice) return;
-    notice->purpose = NoticePurpose::OverwriteQuestion;
-    notice->OKBtn->setText(QStringLiteral("&Ja"));
-    notice->AbbruchBtn->show();
+void TMainForm::AskOverwriteQuestion() {
+    if (TZeigeBotschaftForm* notice = zeigeBotschaftForm()) {
+        notice->purpose = NoticePurpose::OverwriteQuestion;
+        notice->OKBtn->setText(QStringLiteral("&Ja"));
+        notice->AbbruchBtn->show();
+    }
+    ShowNotice(kOverwriteClipboardQuestion);
 }
 void TMainForm::PaintMiniCalendar() {
     ::PaintMiniCalendar(session_);
@@ -299,26 +301,32 @@ void TMainForm::ShowPlannerState() {
 }
 
 void TMainForm::AbtFarbenSBtnClick() {
-    if (OfferDepartmentColours(session_) && abtFarbenForm())
+    if (const Refusal refused = OfferDepartmentColours(session_))
+        ShowRefusal(refused);
+    else if (abtFarbenForm())
         abtFarbenForm()->ShowFor(ColourOverview::ReadOnly);
 }
 void TMainForm::AbtPlusSBtnClick() {
-    StepDepartment(session_, true);
+    ShowRefusal(StepDepartment(session_, true));
 }
 void TMainForm::AbtMinusSBtnClick() {
-    StepDepartment(session_, false);
+    ShowRefusal(StepDepartment(session_, false));
 }
 void TMainForm::FilterPlusSBtnClick() {
-    StepFilter(session_, true);
+    ShowRefusal(StepFilter(session_, true));
 }
 void TMainForm::FilterMinusSBtnClick() {
-    StepFilter(session_, false);
+    ShowRefusal(StepFilter(session_, false));
 }
 void TMainForm::SAbteilungSBtnClick() {
-    if (OfferQuickChoice(session_, QuickChoiceKind::Departments) && filterWahlForm())
+    if (const Refusal refused = OfferQuickChoice(session_, QuickChoiceKind::Departments))
+        ShowRefusal(refused);
+    else if (filterWahlForm())
         filterWahlForm()->ShowFor(QuickChoiceKind::Departments, frameGeometry());
 }
 void TMainForm::SFilterSBtnClick() {
-    if (OfferQuickChoice(session_, QuickChoiceKind::NamedFilters) && filterWahlForm())
+    if (const Refusal refused = OfferQuickChoice(session_, QuickChoiceKind::NamedFilters))
+        ShowRefusal(refused);
+    else if (filterWahlForm())
         filterWahlForm()->ShowFor(QuickChoiceKind::NamedFilters, frameGeometry());
 }

@@ -22,6 +22,7 @@
 #include "staff/employeeselection.h"
 #include "staff/staffstate.h"
 #include "staff/weekplans.h"
+#include "vacation/forms/vacationaccountnotice.h"
 #include "vacation/vacationaccounts.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/websettings.h"

@@ -38,24 +38,14 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
-void IdleClickWindows::ShowDayDialog() {
-    ShowNotYetAvailable();
+Refusal PlannerClickActions::QuickFullDayEntry(PlannerLayer& session) {
+    return ::QuickFullDayEntry(session);
 }
-void IdleClickWindows::ShowMonthOverview() {
-    ShowNotYetAvailable();
+Refusal PlannerClickActions::ToggleSickDay(PlannerLayer& session) {
+    return ::ToggleSickDay(session);
 }
-void IdleClickWindows::ShowWeekOverview() {
-    ShowNotYetAvailable();
-}
-
-void PlannerClickActions::QuickFullDayEntry(PlannerLayer& session) {
-    ::QuickFullDayEntry(session);
-}
-void PlannerClickActions::ToggleSickDay(PlannerLayer& session) {
-    ::ToggleSickDay(session);
-}
-void PlannerClickActions::PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
-    ::PasteClipboardAppointment(session, mode);
+Refusal PlannerClickActions::PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
+    return PasteIntoDay(session, mode);
 }
 bool PlannerClickActions::CutSelectedAppointment(PlannerLayer& session) {
     return ::CutSelectedAppointment(session);
@@ -71,6 +61,7 @@ struct Click {
     PlannerLayer& session;
     int x, y;
     MouseFlags flags;
+    std::vector<Refusal>& refused;  // what the window tells after the press
 };
 
 // Bounds are strict unless a test says otherwise.
@@ -104,7 +95,11 @@ int PreviousMonthDayCount(PlannerLayer& session) {
                                         : DaysInMonth(session.view.shownYear, session.view.shownMonth - 1);
 }
 
-void Modal(PlannerLayer& session, void (ClickWindows::*show)()) {
+void Modal(const Click& c, void (ClickWindows::*show)()) {
+    PlannerLayer& session = c.session;
+    // Until the main window is there, its windows cannot open.
+    if (!session.planner.clickWindows.HasOwner())
+        c.refused.push_back(Refusal::Stated(QString::fromUtf8(kNotYetAvailable)));
     Dialogs().noModalDialogOpen = 0;
     ((*session.planner.clickWindows).*show)();
     Dialogs().noModalDialogOpen = 1;
@@ -127,7 +122,8 @@ struct DayCell {
 };
 
 // The day dialog.
-void OpenDayDialog(PlannerLayer& session, const DayCell& cell) {
+void OpenDayDialog(const Click& c, const DayCell& cell) {
+    PlannerLayer& session = c.session;
     TickerState& t = session.planner.ticker;
     if (!t.tickerDateCaption.isEmpty()) {
         t.tickerDateCaption.clear();
@@ -140,7 +136,7 @@ void OpenDayDialog(PlannerLayer& session, const DayCell& cell) {
     session.appointments.dayEditGates.shownDayCaption =
         QString::asprintf("%s, %2.2i.%2.2i.%4.4i", qUtf8Printable(session.shownMonth.weekdayName),
                           session.view.shownDay, session.view.shownMonth, session.view.shownYear);
-    Modal(session, &ClickWindows::ShowDayDialog);
+    Modal(c, &ClickWindows::ShowDayDialog);
     if (cell.caption == DialogCaption::DayView) BuildDayAppointmentList(session);
 }
 
@@ -149,9 +145,10 @@ void RefreshTicker(PlannerLayer& session, const DayCell& cell) {
 }
 
 // A quick entry on the clicked employee-day.
-void QuickEntry(PlannerLayer& session, const DayCell& cell, const std::function<void(PlannerLayer&)>& entry) {
+void QuickEntry(const Click& c, const DayCell& cell, const std::function<Refusal(PlannerLayer&)>& entry) {
+    PlannerLayer& session = c.session;
     session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
-    entry(session);
+    if (Refusal refused = entry(session)) c.refused.push_back(std::move(refused));
     if (cell.caption == DialogCaption::DayView) session.planner.ticker.TickerDay = session.view.shownDay;
     RefreshTicker(session, cell);
 }
@@ -205,14 +202,12 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
                             hits.Year == session.view.shownYear && hits.Month == session.view.shownMonth &&
                             hits.Day == session.view.shownDay;
     if (item < 0 || !recordFits) {
-        ShowNotice(kNoAppointmentHere);
+        c.refused.push_back(Refusal::Stated(kNoAppointmentHere, ShownAs::Notice));
         return;
     }
     if (item >= session.planner.tickerItems.Count()) {
-        if (cell.countError.isEmpty())
-            ShowNotice(kNoAppointmentHere);
-        else
-            ShowMessageDialog(cell.countError);
+        c.refused.push_back(cell.countError.isEmpty() ? Refusal::Stated(kNoAppointmentHere, ShownAs::Notice)
+                                                      : Refusal::Stated(cell.countError));
         return;
     }
     session.appointments.dayEditGates.DayDescriptionKeys = StringList{session.planner.tickerItems[item]};
@@ -226,8 +221,7 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         if (session.workstation.noCopyCutQuestion) {
             overwriteAllowed = true;
         } else {
-            session.planner.clickWindows->PrepareOverwriteQuestion();
-            ShowNotice(kOverwriteClipboardQuestion);  // its OK allows overwriting
+            session.planner.clickWindows->AskOverwriteQuestion();  // its OK allows overwriting
         }
     }
     if (!overwriteAllowed) return;
@@ -239,7 +233,9 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     }
     if (cut) {
         session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
-        session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Remove);
+        if (Refusal refused =
+                session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Remove))
+            c.refused.push_back(std::move(refused));
         RefreshTicker(session, cell);
     }
     overwriteAllowed = false;
@@ -264,20 +260,21 @@ void RunGesture(Gesture g, const DayCell& cell, const Click& c) {
     PlannerLayer& session = c.session;
     switch (g) {
         case Gesture::DayDialog:
-            OpenDayDialog(session, cell);
+            OpenDayDialog(c, cell);
             break;
         case Gesture::FullDay:
-            QuickEntry(session, cell, [](PlannerLayer& session) {
-                session.planner.clickActions->QuickFullDayEntry(session);
+            QuickEntry(c, cell, [](PlannerLayer& session) {
+                return session.planner.clickActions->QuickFullDayEntry(session);
             });
             break;
         case Gesture::SickDay:
-            QuickEntry(session, cell,
-                       [](PlannerLayer& session) { session.planner.clickActions->ToggleSickDay(session); });
+            QuickEntry(c, cell, [](PlannerLayer& session) {
+                return session.planner.clickActions->ToggleSickDay(session);
+            });
             break;
         case Gesture::Paste:
-            QuickEntry(session, cell, [](PlannerLayer& session) {
-                session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Insert);
+            QuickEntry(c, cell, [](PlannerLayer& session) {
+                return session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Insert);
             });
             session.appointments.clipboardOverwriteAllowed = true;
             break;
@@ -330,7 +327,7 @@ void EdgeDayActions(const EdgeDay& e, const Click& c) {
             PaintMiniCalendar(session);
             DayCell cell = e.cell;
             cell.caption = DialogCaption::Plain;
-            OpenDayDialog(session, cell);
+            OpenDayDialog(c, cell);
             showBack(session);
         } else {
             step(session);
@@ -390,8 +387,25 @@ void PaintPresenceLamp(PlannerLayer& session, int r, TColor colour) {
     SurfaceChanged(session);
 }
 
+// The presence list with the employee switched in or out, saved; true when
+// he was in. Under the presence lock.
+Outcome<bool> SwitchPresence(PlannerLayer& session, const QString& key) {
+    const DataFolderCatalogue& cat = session.catalogue;
+    StringList list;
+    if (Refusal refused = LoadData(session, cat.PresenceFilePath, list)) return refused;
+    const int i = list.IndexOfName(key);
+    if (i >= 0)
+        list.Delete(i);
+    else
+        list.Add(key + QStringLiteral("=in"));
+    if (Refusal refused = SaveList(cat.PresenceFilePath, list)) return refused;
+    session.employeeLists.presenceList = list;
+    return i >= 0;
+}
+
 // Switches the row's employee in or out of the presence list. true: the handler ends.
-bool TogglePresence(PlannerLayer& session, int r) {
+bool TogglePresence(const Click& c, int r) {
+    PlannerLayer& session = c.session;
     const QString key = EmployeeKeyOfRow(session, r);
     session.view.currentEmployeeKey = key;
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
@@ -399,42 +413,45 @@ bool TogglePresence(PlannerLayer& session, int r) {
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (session.folderSettings.cloudMode) {
         StringList list;
-        if (LoadDataFile(session, cat.PresenceFilePath, list) == 1) session.employeeLists.presenceList = list;
+        if (Refusal refused = LoadData(session, cat.PresenceFilePath, list))
+            c.refused.push_back(std::move(refused));
+        else
+            session.employeeLists.presenceList = list;
         MergePresenceChangeFiles(session);
-        ShowNotice(NoSyncNotice().text);
+        c.refused.push_back(Refusal::Stated(NoSyncNotice().text, ShownAs::Notice));
         return true;
     }
     {
-        LockFileGuard lock(session, cat.PresenceLockName);
-        if (!lock.Held()) return false;
-        StringList list;
-        if (LoadDataFile(session, cat.PresenceFilePath, list) != 1) return false;
-        const int i = list.IndexOfName(key);
-        if (i >= 0)
-            list.Delete(i);
-        else
-            list.Add(key + QStringLiteral("=in"));
-        if (SaveListToFile(cat.PresenceFilePath, list) != 1) return false;
-        session.employeeLists.presenceList = list;
-        PaintPresenceLamp(session, r, i >= 0 ? clSilver : clLime);
+        HeldLock lock(session, cat.PresenceLockName);
+        if (!lock.Held()) {
+            c.refused.push_back(lock.Refused());
+            return false;
+        }
+        const Outcome<bool> wasIn = SwitchPresence(session, key);
+        if (wasIn.Refused()) c.refused.push_back(wasIn.refusal);
+        if (Refusal released = lock.Release()) c.refused.push_back(std::move(released));
+        if (wasIn.Refused()) return false;
+        PaintPresenceLamp(session, r, wasIn.value ? clSilver : clLime);
     }
     if (session.eventLogSwitches.CBoxTermProto && QFileInfo::exists(cat.PresenceLockPath))
         WriteEventLog(session, QStringLiteral("Löschfehl.~dvanwe %1").arg(CutEmployeeKey(key)));
     return false;
 }
 
-void OpenMonthOverview(PlannerLayer& session, int) {
-    Modal(session, &ClickWindows::ShowMonthOverview);
+void OpenMonthOverview(const Click& c, int) {
+    Modal(c, &ClickWindows::ShowMonthOverview);
 }
 
-void OpenVacationAccount(PlannerLayer& session, int) {
+void OpenVacationAccount(const Click& c, int) {
+    PlannerLayer& session = c.session;
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
                                    PasswordPromptMode::EmployeeOrVacationAdmin))
         return;
     session.views.vacationAccount->ShowVacationAccount(session.view.currentEmployeeKey);
 }
 
-void OpenWeekOverview(PlannerLayer& session, int) {
+void OpenWeekOverview(const Click& c, int) {
+    PlannerLayer& session = c.session;
     WeekOverviewRequest& w = session.planner.weekOverview;
     w.WeekOverviewWeekIndex = 0;
     w.EmployeeKey = session.view.currentEmployeeKey;
@@ -444,11 +461,11 @@ void OpenWeekOverview(PlannerLayer& session, int) {
     w.MonthCaption = session.planner.view.dateCaption;
     session.view.viewMode = mode;
     if (mode != ViewMode::Month) UpdateDateCaptions(session);  // the window's own caption again
-    Modal(session, &ClickWindows::ShowWeekOverview);
+    Modal(c, &ClickWindows::ShowWeekOverview);
 }
 
-void OpenContact(PlannerLayer& session, int r) {
-    ShowEmployeeContact(session, r);
+void OpenContact(const Click& c, int r) {
+    if (Refusal refused = ShowEmployeeContact(c.session, r)) c.refused.push_back(std::move(refused));
 }
 
 bool AnyButton(const MouseFlags&) {
@@ -462,7 +479,7 @@ void NameField(const Click& c, int r) {
     struct Part {
         int from, to;
         bool (*buttons)(const MouseFlags&);
-        void (*action)(PlannerLayer& session, int row);
+        void (*action)(const Click& c, int row);
     };
     const Part parts[] = {
         {session.windowLayout.gridLeft, session.windowLayout.gridLeft + third,
@@ -477,7 +494,7 @@ void NameField(const Click& c, int r) {
     for (const Part& p : parts) {
         if (!Inside(p.from, c.x, p.to) || !p.buttons(c.flags) || !RowHasEmployee(session, r)) continue;
         session.view.currentEmployeeKey = EmployeeKeyOfRow(session, r);
-        p.action(session, r);
+        p.action(c, r);
     }
 }
 
@@ -486,7 +503,7 @@ bool RowTail(const Click& c, int r) {
     PlannerLayer& session = c.session;
     if (RowHasEmployee(session, r) &&
         Inside(session.windowLayout.gridLeft - 11, c.x, session.windowLayout.gridLeft - 1) &&
-        TogglePresence(session, r))
+        TogglePresence(c, r))
         return true;
     NameField(c, r);
     return false;
@@ -793,8 +810,10 @@ const AreaTest kAreas[] = {
 
 }  // namespace
 
-void FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags) {
-    const Click c{session, x, y, flags};
+std::vector<Refusal> FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags) {
+    std::vector<Refusal> refused;
+    const Click c{session, x, y, flags, refused};
     for (AreaTest area : kAreas)
-        if (area(c)) return;
+        if (area(c)) break;
+    return refused;
 }

@@ -6,7 +6,9 @@
 // slots in the session's planner part.
 #include <QPoint>
 #include <QString>
+#include <vector>
 
+#include "core/refusal.h"
 #include "planner/quickentry.h"
 
 struct PlannerLayer;
@@ -16,8 +18,9 @@ struct MouseFlags {
     bool shift = false, ctrl = false;
 };
 
-// The main window's mouse press at (x, y) of the client area.
-void FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags);
+// The main window's mouse press at (x, y) of the client area. What its actions
+// refused, in the order they refused it: the window tells each.
+[[nodiscard]] std::vector<Refusal> FormMouseDown(PlannerLayer& session, int x, int y, MouseFlags flags);
 
 // What the dispatch opens; each Show… returns when its window closed.
 class ClickWindows {
@@ -28,38 +31,39 @@ class ClickWindows {
     virtual void ShowWeekOverview() = 0;   // TMaWocheForm, given session.planner.weekOverview
     virtual QPoint CursorPosition() = 0;   // screen position of the pointer
     virtual void SetCursorPosition(QPoint p) = 0;
-    // Readies the notice window for the overwrite question: its purpose,
+    // Asks kOverwriteClipboardQuestion in the notice window with its purpose,
     // "&Ja" and a visible "&Nein", so that its OK allows the overwrite.
-    virtual void PrepareOverwriteQuestion() = 0;
+    virtual void AskOverwriteQuestion() = 0;
 };
 
-// Without the main window the user is told that a window is not yet available.
+// Without the main window nothing opens; the dispatch refuses the click as
+// not yet available.
 class IdleClickWindows : public ClickWindows {
   public:
-    void ShowDayDialog() override;
-    void ShowMonthOverview() override;
-    void ShowWeekOverview() override;
+    void ShowDayDialog() override {}
+    void ShowMonthOverview() override {}
+    void ShowWeekOverview() override {}
     QPoint CursorPosition() override { return {}; }
     void SetCursorPosition(QPoint) override {}
-    void PrepareOverwriteQuestion() override {}
+    void AskOverwriteQuestion() override {}
 };
 
 // The actions a day cell calls; a test connects its own to watch the dispatch.
 class ClickActions {
   public:
     virtual ~ClickActions() = default;
-    virtual void QuickFullDayEntry(PlannerLayer& session) = 0;
-    virtual void ToggleSickDay(PlannerLayer& session) = 0;
-    virtual void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) = 0;
+    virtual Refusal QuickFullDayEntry(PlannerLayer& session) = 0;
+    virtual Refusal ToggleSickDay(PlannerLayer& session) = 0;
+    virtual Refusal PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) = 0;
     virtual bool CutSelectedAppointment(PlannerLayer& session) = 0;
 };
 
 // The real quick entries and the clipboard's cut, also while nothing is connected.
 class PlannerClickActions : public ClickActions {
   public:
-    void QuickFullDayEntry(PlannerLayer& session) override;
-    void ToggleSickDay(PlannerLayer& session) override;
-    void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) override;
+    Refusal QuickFullDayEntry(PlannerLayer& session) override;
+    Refusal ToggleSickDay(PlannerLayer& session) override;
+    Refusal PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) override;
     bool CutSelectedAppointment(PlannerLayer& session) override;
 };
 

@@ -125,13 +125,13 @@ class FoldedNeedle {
     std::u16string folded_;
 };
 
-void CollectMonthHits(PlannerLayer& session, const AppointmentSearchRequest& request, int year, int month,
-                      QStringList& collected) {
-    if (year < kFirstFileYear || year > kLastFileYear) return;
+Refusal CollectMonthHits(PlannerLayer& session, const AppointmentSearchRequest& request, int year, int month,
+                         QStringList& collected) {
+    if (year < kFirstFileYear || year > kLastFileYear) return {};
     const QString path = MonthFilePath(session, year, month);
-    if (!QFile::exists(path)) return;
+    if (!QFile::exists(path)) return {};
     StringList lines;  // one month at a time
-    if (LoadDataFile(session, path, lines) == 0) return;
+    if (Refusal refused = LoadData(session, path, lines)) return refused;
     // A line can hold a hit only where the text stands in it or where a hidden
     // private text would show it; most lines fail this one cheap test.
     const bool hiddenTextMatches = ContainsFolded(HiddenDescriptionText(), request.text);
@@ -151,6 +151,7 @@ void CollectMonthHits(PlannerLayer& session, const AppointmentSearchRequest& req
                                            description));
         }
     }
+    return {};
 }
 
 // The working line (day first, key and "=" kept) of a collected one.
@@ -269,8 +270,10 @@ AppointmentSearchResult SearchAppointments(PlannerLayer& session, const Appointm
     AppointmentSearchResult result;
     QStringList collected;
     CollectRecurringHits(session, request, collected);
-    ForEachMonth(request.period,
-                 [&](int year, int month) { CollectMonthHits(session, request, year, month, collected); });
+    ForEachMonth(request.period, [&](int year, int month) {
+        if (Refusal refused = CollectMonthHits(session, request, year, month, collected))
+            result.unread.push_back(std::move(refused));
+    });
     std::stable_sort(collected.begin(), collected.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

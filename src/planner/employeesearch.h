@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct PlannerLayer;
@@ -57,6 +59,9 @@ struct AppointmentSearchResult {
     int hitCount = 0;
     QString resultText;   // for the error label
     QString summaryText;  // the heading of the list
+    // The month files that could not be read, in the order they were met;
+    // the search goes on without them and the window tells each.
+    std::vector<Refusal> unread;
 };
 // Reads the month files one at a time and the recurring list of the open data
 // folder. Private descriptions are searched and listed as the views show them.

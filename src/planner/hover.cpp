@@ -330,14 +330,15 @@ ContactCard ContactCardOf(PlannerLayer& session, const QString& key) {
     return card;
 }
 
-void IdleContactCardWindow::ShowContactCard(const ContactCard&) {
-    ShowNotYetAvailable();
-}
+void IdleContactCardWindow::ShowContactCard(const ContactCard&) {}
 
-void ShowEmployeeContact(PlannerLayer& session, int row) {
+Refusal ShowEmployeeContact(PlannerLayer& session, int row) {
     (void)row;
+    // Until the main window is there, the card cannot open.
+    if (!session.planner.contactCard.HasOwner()) return Refusal::Stated(QString::fromUtf8(kNotYetAvailable));
     const ContactCard card = ContactCardOf(session, session.view.currentEmployeeKey);
     Dialogs().noModalDialogOpen = 0;
     session.planner.contactCard->ShowContactCard(card);
     Dialogs().noModalDialogOpen = 1;
+    return {};
 }

@@ -4,6 +4,7 @@
 // ticker strip following the employee-day under the pointer.
 #include <QString>
 
+#include "core/refusal.h"
 #include "core/wincolor.h"
 
 struct PlannerLayer;
@@ -36,9 +37,11 @@ class ContactCardWindow {
     virtual void ShowContactCard(const ContactCard& card) = 0;
 };
 
-// Without the card window the user is told that it is not yet available.
+// Without the card window nothing opens.
 class IdleContactCardWindow : public ContactCardWindow {
   public:
     void ShowContactCard(const ContactCard& card) override;
 };
-void ShowEmployeeContact(PlannerLayer& session, int row);
+// The card of the view's currentEmployeeKey; refused as not yet available
+// while no card window is connected.
+[[nodiscard]] Refusal ShowEmployeeContact(PlannerLayer& session, int row);

@@ -64,10 +64,10 @@ namespace {
 
 const QString kNoDepartments = QStringLiteral("Es sind keine Abteilungen eingerichtet !");
 
-// One step through a combo box's items; noneText is shown when it has none.
-int StepIndex(int index, int count, bool forward, const QString& noneText) {
+// One step through a combo box's items; refused with noneText when it has none.
+int StepIndex(int index, int count, bool forward, const QString& noneText, Refusal& refused) {
     if (count <= 0) {
-        ShowMessageDialog(noneText);
+        refused = Refusal::Stated(noneText);
         return -1;
     }
     return StepSelection(index, count, forward);
@@ -75,12 +75,13 @@ int StepIndex(int index, int count, bool forward, const QString& noneText) {
 
 }  // namespace
 
-void StepDepartment(PlannerLayer& session, bool forward) {
+Refusal StepDepartment(PlannerLayer& session, bool forward) {
     session.main.paintSuppressed = 1;
     RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
     const int n = static_cast<int>(f.departmentItems.size());
-    int i = StepIndex(f.departmentIndex, n, forward, kNoDepartments);
+    Refusal refused;
+    int i = StepIndex(f.departmentIndex, n, forward, kNoDepartments, refused);
     // "keine" is offered only while somebody has no department.
     if (i >= 0 && f.departmentItems[i] == kNoDepartment && session.staff.contacts.departmentsExist == 0)
         i = StepSelection(i, n, forward);
@@ -88,27 +89,27 @@ void StepDepartment(PlannerLayer& session, bool forward) {
     SelectDepartmentMembers(session);
     ApplyEmployeeFilter(session);
     session.main.paintSuppressed = 0;
+    return refused;
 }
 
-void StepFilter(PlannerLayer& session, bool forward) {
+Refusal StepFilter(PlannerLayer& session, bool forward) {
     session.main.paintSuppressed = 1;
     RebuildEmployeeSelection(session);
     EmployeeFilterState& f = session.staff.employeeSelection;
+    Refusal refused;
     f.filterIndex = StepIndex(f.filterIndex, session.staff.namedFilters.filterLines.Count(), forward,
-                              QStringLiteral("Es sind keine Filter eingerichtet !"));
+                              QStringLiteral("Es sind keine Filter eingerichtet !"), refused);
     SelectFilterMembers(session);
     ApplyEmployeeFilter(session);
     session.main.paintSuppressed = 0;
+    return refused;
 }
 
-bool OfferDepartmentColours(PlannerLayer& session) {
+Refusal OfferDepartmentColours(PlannerLayer& session) {
     EmployeeContactsState& t = session.staff.contacts;
-    if (t.DepartmentColours.IsEmpty()) {
-        ShowMessageDialog(u' ' + kNoDepartments);
-        return false;
-    }
+    if (t.DepartmentColours.IsEmpty()) return Refusal::Stated(u' ' + kNoDepartments);
     t.departmentItems = SortedAlphabetically(NamesOf(t.DepartmentColours));
-    return true;
+    return {};
 }
 
 namespace {
@@ -118,15 +119,13 @@ const StringList& QuickChoiceLines(PlannerLayer& session, QuickChoiceKind choice
 }
 }  // namespace
 
-bool OfferQuickChoice(PlannerLayer& session, QuickChoiceKind choice) {
-    if (QuickChoiceLines(session, choice).IsEmpty()) {
-        ShowMessageDialog(choice == QuickChoiceKind::Departments
-                              ? kNoDepartments
-                              : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
-        return false;
-    }
+Refusal OfferQuickChoice(PlannerLayer& session, QuickChoiceKind choice) {
+    if (QuickChoiceLines(session, choice).IsEmpty())
+        return Refusal::Stated(choice == QuickChoiceKind::Departments
+                                   ? kNoDepartments
+                                   : QStringLiteral("Es sind keine zusätzlichen Filter eingerichtet !!"));
     session.planner.view.quickChoice = choice;
-    return true;
+    return {};
 }
 
 QStringList QuickChoiceNames(PlannerLayer& session, QuickChoiceKind choice) {

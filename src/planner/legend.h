@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "planner/plannerstate.h"
 
 struct PlannerLayer;
@@ -21,14 +22,16 @@ int StepSelection(int index, int count, bool forward);
 // The tool bar's stepping through the departments ("+"/"-" beside
 // "Abteilung"), which passes over "keine" while nobody is without a
 // department, and through the named filters; both show the new selection
-// from page 1 with the main window's own repaint held back meanwhile.
-void StepDepartment(PlannerLayer& session, bool forward);
-void StepFilter(PlannerLayer& session, bool forward);
+// from page 1 with the main window's own repaint held back meanwhile. With
+// nothing to step through the selection goes to none and the step is refused
+// with the message that there is none.
+[[nodiscard]] Refusal StepDepartment(PlannerLayer& session, bool forward);
+[[nodiscard]] Refusal StepFilter(PlannerLayer& session, bool forward);
 
 // The quick pickers and the department colour overview: the lines they
-// would offer, or the message that there are none. True when there are lines.
-[[nodiscard]] bool OfferDepartmentColours(PlannerLayer& session);
-[[nodiscard]] bool OfferQuickChoice(PlannerLayer& session, QuickChoiceKind choice);
+// would offer, or refused with the message that there are none.
+[[nodiscard]] Refusal OfferDepartmentColours(PlannerLayer& session);
+[[nodiscard]] Refusal OfferQuickChoice(PlannerLayer& session, QuickChoiceKind choice);
 
 // The quick picker's entries for choice: the names of the offered lines, sorted
 // like the selection's combo boxes, so that a position names the same entry.

@@ -113,7 +113,9 @@ void CountReminderTick(PlannerLayer& session) {
     }
     if (t.ReminderTickCount < kReminderTicks) return;
     t.ReminderTickCount = 0;
-    if (CheckReminders(session) == 1) session.planner.timerCalls.reminderWindow->ShowReminderWindow();
+    const Outcome<int> check = CheckReminders(session);
+    if (check.Refused()) session.planner.timerCalls.reminderWindow->ShowUnreadMonth(check.refusal);
+    if (check.value == 1) session.planner.timerCalls.reminderWindow->ShowReminderWindow();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/backup.h"
 #include "core/openingsteps.h"
+#include "core/refusal.h"
 #include "core/upwardcalls.h"
 #include "staff/workstationsettings.h"
 
@@ -47,11 +48,14 @@ class ReminderWindow {
     virtual ~ReminderWindow() = default;
     // Shows the appointment CheckReminders found.
     virtual void ShowReminderWindow() = 0;
+    // Tells why today's month file could not be read for the check.
+    virtual void ShowUnreadMonth(const Refusal& refusal) = 0;
 };
 
 class IdleReminderWindow : public ReminderWindow {
   public:
     void ShowReminderWindow() override {}
+    void ShowUnreadMonth(const Refusal&) override {}
 };
 
 // The backup's and the direct Outlook exchange's share of the timer.

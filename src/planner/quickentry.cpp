@@ -131,11 +131,17 @@ void FinishQuickAction(PlannerLayer& session, bool stored) {
     }
 }
 
+// The notice of an action the day does not allow.
+Refusal Refused(const QString& text) {
+    return Refusal::Stated(text, ShownAs::Notice);
+}
+
 // Under the day lock: the month file read again and the day compared with the
 // line the user acted on. False when the action must stop (the lock released,
-// the user told, the view repainted); nothing is written then.
+// the view repainted, refused says why when the user is to hear of it);
+// nothing is written then.
 bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& remembered,
-                           QuickDayLock& lock) {
+                           QuickDayLock& lock, Refusal& refused) {
     if (!ReloadMonthFile(session, true)) {
         lock.Release();
         FinishQuickAction(session, false);
@@ -144,7 +150,7 @@ bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& 
     if (DayLine(session) == remembered) return true;
     lock.Release();
     session.appointments.dayStore.monthReloadState = 1;
-    ShowNotice(kDayChanged);
+    refused = Refused(kDayChanged);
     Repaint(session, QuickRepaint::Rows);
     session.appointments.dayStore.monthReloadState = 0;
     return false;
@@ -198,7 +204,7 @@ void PlannerQuickEntryRepaints::Repaint(PlannerLayer& session, QuickRepaint what
             break;
     }
 }
-void QuickFullDayEntry(PlannerLayer& session) {
+Refusal QuickFullDayEntry(PlannerLayer& session) {
     const std::optional<QString> before = OpenQuickAction(session);
     const QString value = ValueOf(before);
     int shape = kDayWithoutLine;
@@ -207,17 +213,18 @@ void QuickFullDayEntry(PlannerLayer& session) {
                     ? EntryCount(before)
                     : 0;
     if (shape != 1 && shape != kDayWithoutLine) {
-        ShowNotice(kOtherEntries);
         FinishQuickAction(session, false);
-        return;
+        return Refused(kOtherEntries);
     }
     const bool removal = shape == 1;
     const QString& quickKind = session.planner.view.QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::QuickFullDay, PasswordModeForKind(session, kind)))
-        return FinishQuickAction(session, false);
-    if (!DayUnchangedUnderLock(session, before, lock)) return;
+    if (!lock.Take(DayWriter::QuickFullDay, PasswordModeForKind(session, kind))) {
+        FinishQuickAction(session, false);
+        return {};
+    }
+    if (Refusal refused; !DayUnchangedUnderLock(session, before, lock, refused)) return refused;
 
     DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
                                  QStringLiteral("SE"), KindNameOfLetterInUse(session.folderSettings, kind),
@@ -228,20 +235,22 @@ void QuickFullDayEntry(PlannerLayer& session) {
     const bool stored = SaveDay(session, change) == DaySaveResult::Stored;
     lock.Release();
     FinishQuickAction(session, stored);
+    return {};
 }
 
-void ToggleSickDay(PlannerLayer& session) {
+Refusal ToggleSickDay(PlannerLayer& session) {
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count >= MaxItemsPerDay) {
-        ShowNotice(kSickDayLimit);
         FinishQuickAction(session, false);
-        return;
+        return Refused(kSickDayLimit);
     }
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::Paste, PasswordPromptMode::SickLeaveAdmin))
-        return FinishQuickAction(session, false);
-    if (!DayUnchangedUnderLock(session, before, lock)) return;
+    if (!lock.Take(DayWriter::Paste, PasswordPromptMode::SickLeaveAdmin)) {
+        FinishQuickAction(session, false);
+        return {};
+    }
+    if (Refusal refused; !DayUnchangedUnderLock(session, before, lock, refused)) return refused;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const qsizetype same = entries.indexOf(kSickEntry);
@@ -253,51 +262,49 @@ void ToggleSickDay(PlannerLayer& session) {
         session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew, QStringLiteral("KT"),
         KindNameOfLetterInUse(session.folderSettings, u'K'), kAllDayFrom, kAllDayTo, QString());
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
+    return {};
 }
 
-void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
+Refusal PasteIntoDay(PlannerLayer& session, PasteMode mode) {
     const bool removing = mode == PasteMode::Remove;
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count > MaxItemsPerDay || (count == MaxItemsPerDay && !removing)) {
-        ShowNotice(kPasteLimit);
         FinishQuickAction(session, false);
-        return;
+        return Refused(kPasteLimit);
     }
     const AppointmentClipboardState& clip = session.appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
-        ShowNotice(kClipboardEmpty);
         FinishQuickAction(session, false);
-        return;
+        return Refused(kClipboardEmpty);
     }
     // Whatever filled the clipboard (the online intake too), the entry must
     // fit into a day line as a typed one does: kind and times included.
     const DayItem item{entry[0], entry.mid(1, 4), entry.mid(5, 4), entry.mid(9)};
     if (entry.size() < 9 || !IsStorableDescription(item.description) ||
         !IsStorableDescription(entry.left(9))) {
-        ShowNotice(kBadDescription);
         FinishQuickAction(session, false);
-        return;
+        return Refused(kBadDescription);
     }
     QuickDayLock lock(session);
-    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, item.kind)))
-        return FinishQuickAction(session, false);
-    if (!DayUnchangedUnderLock(session, before, lock)) return;
+    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, item.kind))) {
+        FinishQuickAction(session, false);
+        return {};
+    }
+    if (Refusal refused; !DayUnchangedUnderLock(session, before, lock, refused)) return refused;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const QString stored = entry + u'#';
     const qsizetype same = entries.indexOf(stored);
     if (same >= 0 && !removing) {
         lock.Release();
-        ShowNotice(kAlreadyThere);
-        return;
+        return Refused(kAlreadyThere);
     }
     if (same < 0 && removing) {
         lock.Release();
-        ShowNotice(kNotThere);
         FinishQuickAction(session, false);
-        return;
+        return Refused(kNotThere);
     }
     if (removing)
         entries.removeAt(same);
@@ -319,4 +326,9 @@ void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
             change.addedDescriptions << key + u'=' + clip.AppointmentClipboardExtDescription;
     }
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
+    return {};
+}
+
+void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
+    if (const Refusal refused = PasteIntoDay(session, mode)) ShowNotice(RefusalText(refused));
 }

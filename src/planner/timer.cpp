@@ -49,15 +49,16 @@ void AddRecurringLines(PlannerLayer& session, const QString& employee, const QDa
     }
 }
 
-// 0 when today's month file exists but could not be read.
-int AddOneTimeLines(PlannerLayer& session, const QString& employee, const QDate& today, StringList& lines) {
+// Refused when today's month file exists but could not be read.
+Refusal AddOneTimeLines(PlannerLayer& session, const QString& employee, const QDate& today,
+                        StringList& lines) {
     const QString path = MonthFilePath(session, today.year(), today.month());
-    if (!QFile::exists(path)) return 1;
+    if (!QFile::exists(path)) return {};
     StringList& month = session.planner.reminders.MonthFileLines;
     month.Clear();
-    if (!LoadDataFile(session, path, month)) return 0;
+    if (Refusal refused = LoadData(session, path, month)) return refused;
     const int line = month.IndexOfName(DayKey(today.year(), today.month(), today.day(), employee));
-    if (line < 0) return 1;
+    if (line < 0) return {};
     for (const DayItem& item : SplitDayValue(month.ValueFromIndex(line))) {
         if (!Wanted(session, item.kind)) continue;
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
@@ -70,7 +71,7 @@ int AddOneTimeLines(PlannerLayer& session, const QString& employee, const QDate&
                                    item.to.mid(0, 2), item.to.mid(2, 2), item.description));
         }
     }
-    return 1;
+    return {};
 }
 
 // Minutes after midnight of a line's start; -1 when its time is not numeric.
@@ -112,13 +113,13 @@ int RepeatedLine(TimerState& t, int nowMinute) {
 
 }  // namespace
 
-int CheckReminders(PlannerLayer& session) {
+Outcome<int> CheckReminders(PlannerLayer& session) {
     TimerState& t = session.planner.reminders;
     t.todaysReminders.Clear();
     const QString employee = session.workstation.workstationEmployee;
     const QDate today(session.view.todayYear, session.view.todayMonth, session.view.todayDay);
     AddRecurringLines(session, employee, today, t.todaysReminders);
-    if (!AddOneTimeLines(session, employee, today, t.todaysReminders)) return 0;
+    if (Refusal refused = AddOneTimeLines(session, employee, today, t.todaysReminders)) return refused;
     t.todaysReminders.Lines().sort();
 
     const QDateTime now = Clock::Now();

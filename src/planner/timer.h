@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "staff/remindersounds.h"
 
@@ -42,8 +43,8 @@ struct TimerState {
 
 // TTimerForm::CheckReminders: 1 when an appointment is due (the labels are
 // filled), else 0. A month file that cannot be read counts as no check, so its
-// appointments are looked at again next time.
-int CheckReminders(PlannerLayer& session);
+// appointments are looked at again next time; the refusal says why.
+[[nodiscard]] Outcome<int> CheckReminders(PlannerLayer& session);
 
 // The next check starts afresh: it reminds of the appointments that have not
 // begun and whose lead time has started. For reminders switched on again and

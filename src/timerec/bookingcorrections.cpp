@@ -59,23 +59,25 @@ ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
     return r;
 }
 
-CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day,
-                                  const QString& employee, int comeHhmm, int goHhmm, StringList& list) {
-    switch (AddBooking(session, folder, day.year(), day.month(), day.day(), employee.left(20),
-                       ManualBookingValue(comeHhmm, goHhmm), list)) {
+Written<CorrectionResult> AddManualBooking(CoreSession& session, const QString& folder, const QDate& day,
+                                           const QString& employee, int comeHhmm, int goHhmm,
+                                           StringList& list) {
+    const Written<BookingWrite> w = AddBooking(session, folder, day.year(), day.month(), day.day(),
+                                               employee.left(20), ManualBookingValue(comeHhmm, goHhmm), list);
+    switch (w.result) {
         case BookingWrite::Saved:
-            return CorrectionResult::Saved;
+            return {CorrectionResult::Saved, w.refusal};
         case BookingWrite::DayFull:
-            return CorrectionResult::DayFull;
+            return {CorrectionResult::DayFull, w.refusal};
         default:
-            return CorrectionResult::Failed;
+            return {CorrectionResult::Failed, w.refusal};
     }
 }
 
-CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int year, int month,
-                                const QString& key, BookingCorrection kind, StringList& list) {
+Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& folder, int year, int month,
+                                         const QString& key, BookingCorrection kind, StringList& list) {
     bool found = false;
-    const BookingWrite w = WriteBookingFile(
+    const Written<BookingWrite> w = WriteBookingFile(
         session, folder, year, month, BookingChangeKind::CancelOrDelete,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(key);
@@ -91,6 +93,6 @@ CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int
             lines[i] = lines.Name(i) + u'=' + value;
         },
         list);
-    if (w != BookingWrite::Saved) return CorrectionResult::Failed;
-    return found ? CorrectionResult::Saved : CorrectionResult::NotFound;
+    if (!(w == BookingWrite::Saved)) return {CorrectionResult::Failed, w.refusal};
+    return {found ? CorrectionResult::Saved : CorrectionResult::NotFound, w.refusal};
 }

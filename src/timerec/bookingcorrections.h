@@ -29,15 +29,16 @@ struct ManualTimesCheck {
 
 enum class CorrectionResult { Saved, NotFound, DayFull, Failed };
 // Adds a manual booking from come to go (HHMM) for day of employee; a day
-// whose counter reached 99 is refused (after the message) and the file left as it is.
-[[nodiscard]] CorrectionResult AddManualBooking(CoreSession& session, const QString& folder, const QDate& day,
-                                                const QString& employee, int comeHhmm, int goHhmm,
-                                                StringList& list);
+// whose counter reached 99 is refused and the file left as it is. The refusal
+// is the caller's to tell, also beside a saved result.
+[[nodiscard]] Written<CorrectionResult> AddManualBooking(CoreSession& session, const QString& folder,
+                                                         const QDate& day, const QString& employee,
+                                                         int comeHhmm, int goHhmm, StringList& list);
 
 enum class BookingCorrection { ToggleCancel, DeleteManual };
 // Cancels a booking (its first value character 'S') or makes a cancelled one
 // valid again ('0'), or deletes it; key is the booking line's name. A key that
 // is no longer in the file changes nothing.
-[[nodiscard]] CorrectionResult CorrectBooking(CoreSession& session, const QString& folder, int year,
-                                              int month, const QString& key, BookingCorrection kind,
-                                              StringList& list);
+[[nodiscard]] Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& folder, int year,
+                                                       int month, const QString& key, BookingCorrection kind,
+                                                       StringList& list);

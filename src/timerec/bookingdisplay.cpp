@@ -183,12 +183,9 @@ bool CheckBookingOverlaps(const OverlapInput& in) {
     return false;
 }
 
-bool SaveBookingExport(const QString& path, const QStringList& lines) {
+Refusal SaveBookingExport(const QString& path, const QStringList& lines) {
     QByteArray bytes;
     for (const QString& l : lines) bytes += l.toUtf8() + "\r\n";
-    const bool ok = WriteWholeFile(path, bytes);
-    if (!ok) {
-        ShowMessageDialog(QStringLiteral("Datei %1 konnte nicht gespeichert werden !").arg(path));
-    }
-    return ok;
+    if (WriteWholeFile(path, bytes)) return {};
+    return Refusal::Stated(QStringLiteral("Datei %1 konnte nicht gespeichert werden !").arg(path));
 }

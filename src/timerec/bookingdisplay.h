@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "timerec/monthaccount.h"
 
 // A damaged booking's display line: this mark in the cancel column, its raw value from kDamagedText.
@@ -35,8 +36,8 @@ struct BookingExportHeader {
 [[nodiscard]] QStringList BookingExportLines(const BookingExportHeader& header,
                                              const QStringList& displayLines);
 // Writes the export as UTF-8 lines, replacing path only once it is complete;
-// false after the failure notice.
-[[nodiscard]] bool SaveBookingExport(const QString& path, const QStringList& lines);
+// refused when it could not be written.
+[[nodiscard]] Refusal SaveBookingExport(const QString& path, const QStringList& lines);
 // "zbuch_%.4i%.2i_%.2i%.2i%.4i_%.2ih%.2i_%s.txt" with the key part made safe for a file name.
 [[nodiscard]] QString BookingExportFileName(int shownYear, int shownMonth, const QDateTime& now,
                                             const QString& employee);

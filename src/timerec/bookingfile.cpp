@@ -141,10 +141,10 @@ void JoinNightShifts(StringList& list, const QStringList& context) {
     list = StringList(lines);
 }
 
-int LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode,
-                    StringList& list) {
+Refusal LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode,
+                        StringList& list) {
     StringList lines;
-    if (!LoadDataFile(session, folder + BookingFileName(year, month), lines)) return 0;
+    if (Refusal refused = LoadData(session, folder + BookingFileName(year, month), lines)) return refused;
     list = lines;
     if (cloudMode) MergeTimeChangeFiles(session, list);
     // A shift across the month's end has its other half in the neighbour's file.
@@ -166,7 +166,7 @@ int LoadBookingList(CoreSession& session, const QString& folder, int year, int m
     if (firstDayLoneGo) neighbour(first.addDays(-1));
     if (lastDayOpen) neighbour(first.addMonths(1));
     JoinNightShifts(list, context);
-    return 1;
+    return {};
 }
 
 ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folder, bool cloudMode) {
@@ -193,44 +193,45 @@ ReferenceTime ReadServerTime(TimeRecordingSession& session, const QString& folde
     return r;
 }
 
-BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month,
-                              BookingChangeKind kind, const std::function<void(StringList&)>& change,
-                              StringList& list) {
+Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& folder, int year, int month,
+                                       BookingChangeKind kind, const std::function<void(StringList&)>& change,
+                                       StringList& list) {
     const QString path = folder + BookingFileName(year, month);
-    if (kind == BookingChangeKind::Add && !CreateDataFile(path, StringList())) {
-        ShowMessageDialog(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"));
-        return BookingWrite::CreateFailed;
-    }
-    const QString code = kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17");
-    OwnedLockFile lock(folder + BookingLockName(year, month), [code](const QString& lockPath) {
-        ShowMessageDialog(lockPath + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
-    });
+    if (kind == BookingChangeKind::Add && !CreateDataFile(path, StringList()))
+        return {BookingWrite::CreateFailed,
+                Refusal::Stated(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"))};
+    OwnedLockFile lock(folder + BookingLockName(year, month));
     switch (lock.Take()) {
         case MarkerFile::Failed:
-            ShowMessageDialog(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"));
-            return BookingWrite::LockFailed;
+            return {BookingWrite::LockFailed,
+                    Refusal::Stated(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"))};
         case MarkerFile::Held:
-            ShowMessageDialog(QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
-            return BookingWrite::Held;
+            return {
+                BookingWrite::Held,
+                Refusal::Stated(QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"))};
         case MarkerFile::Created:
             break;
     }
-    switch (ReadChangeAndSave(session, path, change, list)) {
-        case ReadChangeSave::ReadFailed:
-            return BookingWrite::ReadFailed;
-        case ReadChangeSave::SaveFailed:
-            return BookingWrite::SaveFailed;
-        case ReadChangeSave::Saved:
-            break;
+    const Written<ReadChangeSave> saved = ReadChangeAndSave(session, path, change, list);
+    Written<BookingWrite> w{BookingWrite::Saved, saved.refusal};
+    if (saved == ReadChangeSave::ReadFailed) w.result = BookingWrite::ReadFailed;
+    if (saved == ReadChangeSave::SaveFailed) w.result = BookingWrite::SaveFailed;
+    // A lock left behind blocks every later booking of the month: the user
+    // hears of it, after a failed write's own refusal, also when all was saved.
+    if (!lock.Release() && !w.refusal) {
+        const QString code = kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17");
+        w.refusal =
+            Refusal::Stated(lock.Path() + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
     }
-    return BookingWrite::Saved;
+    return w;
 }
 
-BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month, int day,
-                        const QString& employee, const QString& value, StringList& list, int* number) {
+Written<BookingWrite> AddBooking(CoreSession& session, const QString& folder, int year, int month, int day,
+                                 const QString& employee, const QString& value, StringList& list,
+                                 int* number) {
     int given = 0;
     bool full = false;
-    BookingWrite r = WriteBookingFile(
+    Written<BookingWrite> r = WriteBookingFile(
         session, folder, year, month, BookingChangeKind::Add,
         [&](StringList& lines) {
             const QString counter = BookingKey(year, month, day, 0, employee);
@@ -244,10 +245,7 @@ BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, i
             lines.SetValue(counter, QString::number(given));
         },
         list);
-    if (r == BookingWrite::Saved && full) {
-        ShowMessageDialog(kDayFullMessage);
-        r = BookingWrite::DayFull;
-    }
+    if (r == BookingWrite::Saved && full) r = {BookingWrite::DayFull, Refusal::Stated(kDayFullMessage)};
     if (number) *number = r == BookingWrite::Saved ? given : 0;
     return r;
 }

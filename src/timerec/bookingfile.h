@@ -9,6 +9,7 @@
 
 #include "core/stringlist.h"
 #include "timerec/monthaccount.h"
+#include "timerec/written.h"
 
 struct TimeRecordingSession;
 
@@ -43,9 +44,9 @@ void JoinNightShifts(StringList& list, const QStringList& context = {});
 // Loads the month's file of folder into list (a missing file is no bookings);
 // in cloud mode the change files of kind 8 are merged into the list (never
 // into the file). Night shifts are joined, also across the month's ends.
-// 1 on success; 0 after the file store's notice.
-[[nodiscard]] int LoadBookingList(CoreSession& session, const QString& folder, int year, int month,
-                                  bool cloudMode, StringList& list);
+// Refused with the file store's reason when the file cannot be read; list stays then.
+[[nodiscard]] Refusal LoadBookingList(CoreSession& session, const QString& folder, int year, int month,
+                                      bool cloudMode, StringList& list);
 
 // The data folder's clock: the last-write time of the probe file. Outside
 // cloud mode the probe dvstamp.vld is rewritten first; in cloud mode it is
@@ -59,11 +60,12 @@ enum class BookingChangeKind { Add, CancelOrDelete };
 // missing one, its own lock "~zz…" created exclusively (a refused create
 // counts as held; two tries one second apart), the file re-read inside the
 // lock, change applied, saved through the file store, the lock given back on
-// every path. list holds the file's lines afterwards.
-[[nodiscard]] BookingWrite WriteBookingFile(CoreSession& session, const QString& folder, int year, int month,
-                                            BookingChangeKind kind,
-                                            const std::function<void(StringList& lines)>& change,
-                                            StringList& list);
+// every path. list holds the file's lines afterwards. The refusal says why
+// it was not saved, or that the lock stayed behind after it was.
+[[nodiscard]] Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& folder, int year,
+                                                     int month, BookingChangeKind kind,
+                                                     const std::function<void(StringList& lines)>& change,
+                                                     StringList& list);
 
 // The key holds two digits of booking number: 99 bookings per employee and day.
 inline constexpr int kMaxBookingsPerDay = 99;
@@ -73,9 +75,9 @@ inline const QString kDayFullMessage =
 // Adds a booking with the next number of that employee-day and raises the
 // day's counter; the number given is returned through *number. A day whose
 // counter reached 99 is refused with kDayFullMessage and keeps its lines.
-[[nodiscard]] BookingWrite AddBooking(CoreSession& session, const QString& folder, int year, int month,
-                                      int day, const QString& employee, const QString& value,
-                                      StringList& list, int* number = nullptr);
+[[nodiscard]] Written<BookingWrite> AddBooking(CoreSession& session, const QString& folder, int year,
+                                               int month, int day, const QString& employee,
+                                               const QString& value, StringList& list, int* number = nullptr);
 
 // The lines of one employee (number 00 included), found without a scan of
 // other employees' lines once the index is built.

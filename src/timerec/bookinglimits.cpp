@@ -31,8 +31,11 @@ BookingLimits BookingLimitsOf(const StringList& lines, int year) {
 BookingLimits LoadBookingTimeLimits(CoreSession& session, const QString& folder, int year,
                                     StringList& targetList) {
     StringList lines;
-    if (LoadDataFile(session, folder + TargetFileName(year), lines)) targetList = lines;
-    return BookingLimitsOf(targetList, year);
+    Refusal unread = LoadData(session, folder + TargetFileName(year), lines);
+    if (!unread) targetList = lines;
+    BookingLimits limits = BookingLimitsOf(targetList, year);
+    limits.unread = std::move(unread);
+    return limits;
 }
 
 QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const std::array<QString, 12>& to) {
@@ -45,8 +48,8 @@ QString BookingLimitsLine(int year, const std::array<QString, 12>& from, const s
     return line;
 }
 
-TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year, const QString& line,
-                              StringList& targetList) {
+Written<TargetWrite> SaveBookingLimits(CoreSession& session, const QString& folder, int year,
+                                       const QString& line, StringList& targetList) {
     const QString name = BookingLimitsLineName(year);
     return WriteTargetFile(
         session, folder, year,

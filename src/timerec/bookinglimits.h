@@ -4,12 +4,16 @@
 #include <QString>
 #include <array>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "timerec/targetfile.h"
 
 struct BookingLimits {
     std::array<QString, 12> from, to;  // "HH:MM", "-----" or empty; index 0 = January
     bool fromFile = false;             // the year's line was there
+    // Why the target file could not be read: the limits then come from the
+    // target list as it was, and the caller tells it.
+    Refusal unread;
 };
 // Reads the limits of year from lines (the target file's lines); without the
 // year's line every month is 02:00 to 22:00.
@@ -26,5 +30,5 @@ struct BookingLimits {
                                         const std::array<QString, 12>& to);
 // Replaces only the year's limits line of the file (under its lock, re-read);
 // targetList takes the saved lines.
-[[nodiscard]] TargetWrite SaveBookingLimits(CoreSession& session, const QString& folder, int year,
-                                            const QString& line, StringList& targetList);
+[[nodiscard]] Written<TargetWrite> SaveBookingLimits(CoreSession& session, const QString& folder, int year,
+                                                     const QString& line, StringList& targetList);

@@ -16,19 +16,22 @@ MarkerFile TakeLockInTwoTries(const QString& lockPath) {
     return taken;
 }
 
-OwnedLockFile::~OwnedLockFile() {
-    if (taken_ != MarkerFile::Created) return;
-    if (!QFile::remove(path_) && QFile::exists(path_) && onFailedDelete_) onFailedDelete_(path_);
+bool OwnedLockFile::Release() {
+    if (taken_ != MarkerFile::Created) return true;
+    taken_ = MarkerFile::Failed;
+    return QFile::remove(path_) || !QFile::exists(path_);
 }
 
-ReadChangeSave ReadChangeAndSave(CoreSession& session, const QString& path,
-                                 const std::function<void(StringList&)>& change, StringList& written) {
+Written<ReadChangeSave> ReadChangeAndSave(CoreSession& session, const QString& path,
+                                          const std::function<void(StringList&)>& change,
+                                          StringList& written) {
     StringList lines;
-    if (RereadDataFile(session, path, lines) != Reread::Read) return ReadChangeSave::ReadFailed;
+    if (Refusal refused = RereadData(session, path, lines)) return {ReadChangeSave::ReadFailed, refused};
     const StringList before = lines;
     change(lines);
     // A change that found nothing to do leaves the file untouched.
-    if (!(lines == before) && !SaveListToFile(session, path, lines)) return ReadChangeSave::SaveFailed;
+    if (!(lines == before))
+        if (Refusal refused = SaveList(session, path, lines)) return {ReadChangeSave::SaveFailed, refused};
     written = lines;
-    return ReadChangeSave::Saved;
+    return {ReadChangeSave::Saved, {}};
 }

@@ -17,12 +17,13 @@
 #include "timerec/timerecordingsession.h"
 
 MonthAccount ComputeAccountOf(TimeRecordingLayer& session, const QString& employee, const ReferenceTime& ref,
-                              const QDateTime& now) {
+                              const QDateTime& now, Refusal& unread) {
     TimeRecordingSession& tr = session.timeRecording;
     const QString folder = session.dataFolder.path;
     const int year = session.view.shownYear, month = session.view.shownMonth;
     StringList& targets = session.targetHours.TargetList;
     const BookingLimits limits = LoadBookingTimeLimits(session, folder, year, targets);
+    if (limits.unread) unread = limits.unread;
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
     const SystemSettingsState& settings = session.systemSettings;
@@ -62,12 +63,12 @@ MonthBookingsView ShowMonthBookings(TimeRecordingLayer& session, const QString& 
     const QString folder = session.dataFolder.path;
     const int year = session.view.shownYear, month = session.view.shownMonth;
     const bool cloud = session.folderSettings.cloudMode;
-    if (!LoadBookingList(session, folder, year, month, cloud, tr.bookingList)) return v;
+    if ((v.unread = LoadBookingList(session, folder, year, month, cloud, tr.bookingList))) return v;
     v.loaded = true;
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     const QDateTime now = Clock::Now();
     const SystemSettingsState& settings = session.systemSettings;
-    v.account = ComputeAccountOf(session, employee, ref, now);
+    v.account = ComputeAccountOf(session, employee, ref, now, v.unread);
 
     const int refMinute = v.account.referenceMinute;
     v.referenceText = QString::asprintf("Bezugszeit: %.2i:%.2i", refMinute / 60, refMinute % 60);
@@ -154,10 +155,11 @@ QStringList BuildExternalTimesExplanation(const QString& flags,
     return l;
 }
 
-QString ShownMonthBookingInformation(TimeRecordingLayer& session) {
+QString ShownMonthBookingInformation(TimeRecordingLayer& session, Refusal& unread) {
     TimeRecordingSession& tr = session.timeRecording;
     const BookingLimits limits = LoadBookingTimeLimits(
         session, session.dataFolder.path, session.view.shownYear, session.targetHours.TargetList);
+    unread = limits.unread;
     tr.bookingLimitFrom = limits.from;
     tr.bookingLimitTo = limits.to;
     const SystemSettingsState& s = session.systemSettings;

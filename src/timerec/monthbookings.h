@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "timerec/monthaccount.h"
 
 struct TimeRecordingLayer;
 
 struct MonthBookingsView {
     bool loaded = false;  // the booking file could be read
+    Refusal unread;       // why it, or the target file of its limits, could not be read
     MonthAccount account;
     QStringList displayLines;  // cut after position 64, an empty line between days
     QString referenceText;     // "Bezugszeit: %.2i:%.2i"
@@ -25,9 +27,11 @@ struct MonthBookingsView {
 
 // The account of employee for the shown month from the bookings already in
 // session.timeRecording.bookingList and the reference time given (read once
-// by the caller).
+// by the caller). unread says why the year's target file could not be read
+// for its booking limits; it is left alone when the file was read.
 [[nodiscard]] MonthAccount ComputeAccountOf(TimeRecordingLayer& session, const QString& employee,
-                                            const ReferenceTime& reference, const QDateTime& now);
+                                            const ReferenceTime& reference, const QDateTime& now,
+                                            Refusal& unread);
 
 // The empty-month text of the card's hidden list.
 inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen für diesen Monat vorhanden!");
@@ -35,8 +39,9 @@ inline const QString kNoBookingsText = QStringLiteral("  Keine Zeitbuchungen fü
 // The card's information text on abbreviations, limits and breaks.
 [[nodiscard]] QString BookingInformationText(const QString& limitFrom, const QString& limitTo,
                                              const std::array<QString, 3>& breakWindows);
-// The information text for the shown month, its booking limits loaded afresh.
-[[nodiscard]] QString ShownMonthBookingInformation(TimeRecordingLayer& session);
+// The information text for the shown month, its booking limits loaded afresh;
+// unread says why the target file could not be read for them.
+[[nodiscard]] QString ShownMonthBookingInformation(TimeRecordingLayer& session, Refusal& unread);
 // Per active window "  %i min. im Zeitraum von %2.2i:%2.2i bis %2.2i:%2.2i\n"; empty for an inactive one.
 [[nodiscard]] QString BreakRuleText(const QString& breakWindow);
 

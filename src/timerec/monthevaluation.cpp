@@ -109,23 +109,26 @@ MonthEvaluation BuildMonthEvaluation(const std::vector<EvaluationEmployee>& empl
 
 std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session, const QStringList& keys,
                                                   const StringList& longNames, const QDateTime& now,
-                                                  const EvaluationProgress& progress) {
+                                                  Refusal& unread, const EvaluationProgress& progress) {
     TimeRecordingSession& tr = session.timeRecording;
     std::vector<EvaluationEmployee> out;
     const QString folder = session.dataFolder.path;
     const bool cloud = session.folderSettings.cloudMode;
-    if (!LoadBookingList(session, folder, session.view.shownYear, session.view.shownMonth, cloud,
-                         tr.bookingList))
-        tr.bookingList.Clear();
+    unread = LoadBookingList(session, folder, session.view.shownYear, session.view.shownMonth, cloud,
+                             tr.bookingList);
+    if (unread) tr.bookingList.Clear();
+    // The target file is read again for each employee; what stops it is told once.
+    Refusal limitsUnread;
     // One reference time for the whole run, so every account covers the same period.
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     for (const QString& key : keys) {
         const QString longName = longNames.Value(key);
         out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName,
-                                        ComputeAccountOf(session, key, ref, now)));
+                                        ComputeAccountOf(session, key, ref, now, limitsUnread)));
         if (progress) progress(int(out.size()));
     }
     if (!keys.isEmpty()) session.view.currentEmployeeKey = keys.last();
+    if (!unread) unread = limitsUnread;
     return out;
 }
 
@@ -138,12 +141,12 @@ QString CarriedTargetValue(const QString& value, const QString& balance) {
     return f(first) + f(balance.trimmed()) + f(third);
 }
 
-HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month,
-                                    const QStringList& balances, StringList& shownYearTargets) {
-    if (year == 2030 && month == 12) return HoursCarryResult::OutOfRange;
+Written<HoursCarryResult> CarryIntoNextMonth(CoreSession& session, const QString& folder, int year, int month,
+                                             const QStringList& balances, StringList& shownYearTargets) {
+    if (year == 2030 && month == 12) return {HoursCarryResult::OutOfRange, {}};
     const int toYear = month == 12 ? year + 1 : year, toMonth = month == 12 ? 1 : month + 1;
     StringList written;
-    const TargetWrite w = WriteTargetFile(
+    const Written<TargetWrite> w = WriteTargetFile(
         session, folder, toYear,
         [&](StringList& lines) {
             for (const QString& b : balances) {
@@ -160,10 +163,10 @@ HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder,
             }
         },
         &written);
-    if (w != TargetWrite::Saved) return HoursCarryResult::Failed;
+    if (!(w == TargetWrite::Saved)) return {HoursCarryResult::Failed, w.refusal};
     if (toYear == year) shownYearTargets = written;
     (void)WriteChangeMarker(session);
-    return HoursCarryResult::Saved;
+    return {HoursCarryResult::Saved, {}};
 }
 
 QString EvaluationWorkbookName(int year, int month) {

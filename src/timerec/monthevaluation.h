@@ -10,8 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "timerec/monthaccount.h"
+#include "timerec/written.h"
 
 struct TimeRecordingLayer;
 
@@ -44,11 +46,12 @@ struct MonthEvaluation {
 using EvaluationProgress = std::function<void(int done)>;
 
 // Every employee of the list, in order, for the shown month: the booking file
-// loaded once and the data folder's clock read once at the start.
+// loaded once and the data folder's clock read once at the start. A booking
+// file that cannot be read counts as no bookings; unread says why.
 [[nodiscard]] std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session,
                                                                 const QStringList& keys,
                                                                 const StringList& longNames,
-                                                                const QDateTime& now,
+                                                                const QDateTime& now, Refusal& unread,
                                                                 const EvaluationProgress& progress = {});
 
 // The text-table readers skip separators: a hyphen in characters 2, 3 or 4.
@@ -59,9 +62,9 @@ enum class HoursCarryResult { Saved, OutOfRange, Failed };
 // Moves each employee's balance into the carry-over field of the next month in
 // that year's target file, under its lock, on the file as it is then; the
 // shown year's targets follow when the target year is the shown one.
-[[nodiscard]] HoursCarryResult CarryIntoNextMonth(CoreSession& session, const QString& folder, int year,
-                                                  int month, const QStringList& balances,
-                                                  StringList& shownYearTargets);
+[[nodiscard]] Written<HoursCarryResult> CarryIntoNextMonth(CoreSession& session, const QString& folder,
+                                                           int year, int month, const QStringList& balances,
+                                                           StringList& shownYearTargets);
 // The value of an existing target line with its carry-over replaced.
 [[nodiscard]] QString CarriedTargetValue(const QString& value, const QString& balance);
 

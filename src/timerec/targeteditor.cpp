@@ -215,13 +215,13 @@ QString LimitsLineOf(int year, const StringList& targets) {
     return i < 0 ? QString() : targets[i];
 }
 
-TargetSaveWrite SaveTargetLines(const QString& folder, int year, const StringList& lines) {
+Written<TargetSaveWrite> SaveTargetLines(const QString& folder, int year, const StringList& lines) {
     const QString path = folder + TargetFileName(year);
-    if (!CreateDataFile(path, StringList())) {
-        ShowMessageDialog(QStringLiteral("Monats-Sollzeiten-Datei kann nicht angelegt werden"));
-        return TargetSaveWrite::CreateFailed;
-    }
-    return SaveListToFile(path, lines) ? TargetSaveWrite::Saved : TargetSaveWrite::WriteFailed;
+    if (!CreateDataFile(path, StringList()))
+        return {TargetSaveWrite::CreateFailed,
+                Refusal::Stated(QStringLiteral("Monats-Sollzeiten-Datei kann nicht angelegt werden"))};
+    if (Refusal refused = SaveList(path, lines)) return {TargetSaveWrite::WriteFailed, refused};
+    return {TargetSaveWrite::Saved, {}};
 }
 
 QString TargetWorkbookName(TargetColumn column, int year) {

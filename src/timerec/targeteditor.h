@@ -73,8 +73,9 @@ struct TargetSave {
 [[nodiscard]] QString LimitsLineOf(int year, const StringList& targets);
 
 enum class TargetSaveWrite { Saved, CreateFailed, WriteFailed };
-// Writes lines as the year's file (the dialog holds its lock).
-[[nodiscard]] TargetSaveWrite SaveTargetLines(const QString& folder, int year, const StringList& lines);
+// Writes lines as the year's file (the dialog holds its lock); the refusal says why not.
+[[nodiscard]] Written<TargetSaveWrite> SaveTargetLines(const QString& folder, int year,
+                                                       const StringList& lines);
 
 // The workbook of one table: "monat_soll_%.4i.xlsx", "monat_uebertrag_%.4i.xlsx"
 // or "korrektur_stunden_%.4i.xlsx"; month cells as numbers.

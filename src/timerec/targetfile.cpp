@@ -25,31 +25,25 @@ QString TargetLineName(int year, int month, const QString& employee) {
     return QString::asprintf("%.4i%.2i", year, month) + employee;
 }
 
-TargetWrite WriteTargetFile(CoreSession& session, const QString& folder, int year,
-                            const std::function<void(StringList&)>& change, StringList* written) {
+Written<TargetWrite> WriteTargetFile(CoreSession& session, const QString& folder, int year,
+                                     const std::function<void(StringList&)>& change, StringList* written) {
     OwnedLockFile lock(folder + TargetLockName(year));
-    const MarkerFile taken = lock.Take();
-    if (taken != MarkerFile::Created) {
-        ShowMessageDialog((taken == MarkerFile::Held
-                               ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )")
-                               : QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )"))
-                              .arg(TargetLockName(year)));
-        return TargetWrite::Locked;
-    }
+    if (Refusal refused = LockRefusal(TargetLockName(year), lock.Take()))
+        return {TargetWrite::Locked, refused};
     const QString path = folder + TargetFileName(year);
-    if (!CreateDataFile(path, StringList())) {
-        ShowMessageDialog(QStringLiteral("Monats-Sollzeiten-Datei kann nicht angelegt werden !"));
-        return TargetWrite::CreateFailed;
-    }
+    if (!CreateDataFile(path, StringList()))
+        return {TargetWrite::CreateFailed,
+                Refusal::Stated(QStringLiteral("Monats-Sollzeiten-Datei kann nicht angelegt werden !"))};
     StringList saved;
-    switch (ReadChangeAndSave(session, path, change, saved)) {
+    const Written<ReadChangeSave> w = ReadChangeAndSave(session, path, change, saved);
+    switch (w.result) {
         case ReadChangeSave::ReadFailed:
-            return TargetWrite::ReadFailed;
+            return {TargetWrite::ReadFailed, w.refusal};
         case ReadChangeSave::SaveFailed:
-            return TargetWrite::SaveFailed;
+            return {TargetWrite::SaveFailed, w.refusal};
         case ReadChangeSave::Saved:
             break;
     }
     if (written) *written = saved;
-    return TargetWrite::Saved;
+    return {TargetWrite::Saved, {}};
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/stringlist.h"
+#include "timerec/written.h"
 
 struct CoreSession;
 
@@ -31,7 +32,8 @@ enum class TargetWrite { Saved, Locked, CreateFailed, ReadFailed, SaveFailed };
 // "~msz<year>.vld" (two tries one second apart; "Datei ist momentan gesperrt
 // ! ( %s )" when it stays held), creates the file when missing, re-reads it,
 // applies change, saves it and gives the lock back on every path. The file's
-// lines after the change go to *written when the save succeeded.
-[[nodiscard]] TargetWrite WriteTargetFile(CoreSession& session, const QString& folder, int year,
-                                          const std::function<void(StringList& lines)>& change,
-                                          StringList* written = nullptr);
+// lines after the change go to *written when the save succeeded; the refusal
+// says why it did not.
+[[nodiscard]] Written<TargetWrite> WriteTargetFile(CoreSession& session, const QString& folder, int year,
+                                                   const std::function<void(StringList& lines)>& change,
+                                                   StringList* written = nullptr);

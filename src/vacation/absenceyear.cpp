@@ -77,18 +77,22 @@ AbsenceHalves AbsenceHalvesOfDay(const QString& dayLine, QChar letter) {
     return h;
 }
 
-void CollectAbsenceEntries(VacationLayer& session) {
+std::vector<Refusal> CollectAbsenceEntries(VacationLayer& session) {
+    std::vector<Refusal> unread;
     AbsenceYearState& u = session.vacation.absenceYear;
     u.EntryLetter = LetterOfKind(u.kind);
     QStringList collected;
     StringList monthLines;
     for (int month = 1; month <= 12; ++month) {
         session.vacation.accounts.ProgressBar1.Step();
-        LoadDataFile(session, MonthFilePath(session, session.view.shownYear, month), monthLines);
+        if (Refusal refused =
+                LoadData(session, MonthFilePath(session, session.view.shownYear, month), monthLines))
+            unread.push_back(std::move(refused));
         for (const QString& line : monthLines.Lines()) {
             if (line.size() <= 4) continue;
             if (AbsenceHalvesOfDay(line, u.EntryLetter).Any()) collected << line;
         }
     }
     u.overviewLines = StringList(SortedAlphabetically(collected));
+    return unread;
 }

@@ -3,7 +3,9 @@
 // collects, the collected day lines and the row of every shown employee.
 #include <QChar>
 #include <QString>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct VacationLayer;
@@ -25,8 +27,9 @@ struct AbsenceYearState {
 };
 
 // Fills overviewLines from the twelve month files of the shown year with the
-// lines that hold an entry of the kind that kind selects.
-void CollectAbsenceEntries(VacationLayer& session);
+// lines that hold an entry of the kind that kind selects. The month files
+// that could not be read, in month order: the caller tells each.
+[[nodiscard]] std::vector<Refusal> CollectAbsenceEntries(VacationLayer& session);
 
 // An absence entry from..to (HHMM texts) is a whole day when it starts at
 // 01:15, 11:15 or 21:15 or when to - from, taken on the HHMM numbers, is

@@ -50,7 +50,7 @@ AccountDialogStart StartAccountDialog(VacationLayer& session, const QString& acc
     // Read under the dialog's lock: the copy it edits is written back whole.
     start.accounts = RereadExistingList(session, accountFile, start.accountCopy);
     if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
-    CountPlannedVacation(session);
+    start.unreadMonths = CountPlannedVacation(session);
     return start;
 }
 

@@ -28,7 +28,8 @@ struct AccountDialogStart {
     ListLoad employees = ListLoad::Missing;  // dvma3.vld
     ListLoad accounts = ListLoad::Missing;   // the year's account file
     StringList employeeLines;
-    StringList accountCopy;  // what the dialog edits; the shared list stays as it is
+    StringList accountCopy;             // what the dialog edits; the shared list stays as it is
+    std::vector<Refusal> unreadMonths;  // their planned days are not counted; the dialog tells each
     // A read that failed leaves nothing safe to write back.
     bool MaySave() const { return employees != ListLoad::Failed && accounts != ListLoad::Failed; }
 };

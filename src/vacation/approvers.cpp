@@ -38,13 +38,14 @@ QString DecodeApproverText(const QByteArray& bytes) {
     return FromWindows1252(bytes);
 }
 
-ListLoad ReadApprovers(const QString& path, StringList& keys) {
+Outcome<ListLoad> ReadApprovers(const QString& path, StringList& keys) {
     keys.Clear();
     if (!QFileInfo::exists(path)) return ListLoad::Missing;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowReadFailure(path);
-        return ListLoad::Failed;
+        Outcome<ListLoad> failed(Refusal::Of(RefusalReason::ReadFailed, path));
+        failed.value = ListLoad::Failed;
+        return failed;
     }
     QString text = DecodeApproverText(file.readAll());
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
@@ -52,8 +53,8 @@ ListLoad ReadApprovers(const QString& path, StringList& keys) {
     return ListLoad::Loaded;
 }
 
-int SaveApprovers(const QString& path, const StringList& keys) {
-    return SaveListToFile(path, keys);
+Refusal SaveApprovers(const QString& path, const StringList& keys) {
+    return SaveList(path, keys);
 }
 
 QString ApproverDisplayName(VacationLayer& session, const QString& key) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "core/listedit.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct VacationLayer;
@@ -13,10 +14,11 @@ struct VacationLayer;
 // The file's text: by its byte-order mark (UTF-8, UTF-16), else UTF-8 when
 // the bytes are valid UTF-8, else Windows-1252 (files of older installations).
 QString DecodeApproverText(const QByteArray& bytes);
-// Reads the approver file; Missing leaves keys empty.
-[[nodiscard]] ListLoad ReadApprovers(const QString& path, StringList& keys);
-// Writes the keys through the file store (UTF-8 with BOM). 1 on success.
-[[nodiscard]] int SaveApprovers(const QString& path, const StringList& keys);
+// Reads the approver file; Missing leaves keys empty. Failed comes with the
+// file store's read refusal.
+[[nodiscard]] Outcome<ListLoad> ReadApprovers(const QString& path, StringList& keys);
+// Writes the keys through the file store (UTF-8 with BOM); refused when not written.
+[[nodiscard]] Refusal SaveApprovers(const QString& path, const StringList& keys);
 
 // An approver as the dialogs list him: the display name cut to 20 characters.
 QString ApproverDisplayName(VacationLayer& session, const QString& key);

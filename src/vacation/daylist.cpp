@@ -15,8 +15,8 @@ QString EmptyDayListText(AbsenceYearKind kind) {
                                          : QStringLiteral("Keine verplanten Urlaubstage vorhanden");
 }
 
-DayListSave SaveDayList(const QString& path, QStringList lines) {
+Refusal SaveDayList(const QString& path, QStringList lines) {
     if (lines.isEmpty()) lines << QString();
     lines[0] = QStringLiteral(" Datei  ") + path;
-    return SaveListToFile(path, StringList(lines)) ? DayListSave::Saved : DayListSave::Failed;
+    return SaveList(path, StringList(lines));
 }

@@ -12,7 +12,6 @@ QString DayListFileName(AbsenceYearKind kind, int year, const QDateTime& now);
 // What an empty list tells.
 QString EmptyDayListText(AbsenceYearKind kind);
 
-enum class DayListSave { Saved, Failed };
-// Writes lines with the first one replaced by " Datei  " and path; a failed
-// write has shown the file store's notice.
-[[nodiscard]] DayListSave SaveDayList(const QString& path, QStringList lines);
+// Writes lines with the first one replaced by " Datei  " and path; refused
+// with the file store's reason when not written.
+[[nodiscard]] Refusal SaveDayList(const QString& path, QStringList lines);

@@ -32,7 +32,7 @@ AccountFigures ReadAccountFigures(const QString& value) {
     return {ReadField(value, 0), ReadField(value, 8), ReadField(value, 16)};
 }
 
-void CountPlannedVacation(VacationLayer& session) {
+std::vector<Refusal> CountPlannedVacation(VacationLayer& session) {
     RemainingVacationState& r = session.vacation.accounts;
     const StringList& shown = session.employeeLists.shownEmployees;
     struct Slot {
@@ -46,7 +46,7 @@ void CountPlannedVacation(VacationLayer& session) {
 
     AbsenceYearState& u = session.vacation.absenceYear;
     u.kind = AbsenceYearKind::Vacation;
-    CollectAbsenceEntries(session);
+    std::vector<Refusal> unread = CollectAbsenceEntries(session);
     u.RowPositions.Clear();
     for (int i = 0; i < shown.Count(); ++i) u.RowPositions.Add(shown[i] + u'=' + QString::number(i + 1));
 
@@ -82,6 +82,7 @@ void CountPlannedVacation(VacationLayer& session) {
         if (!tallies[i].codes.isEmpty()) r.PlannedDays.Add(u'_' + shown[i] + u'=' + tallies[i].codes);
     }
     r.ProgressBar1.Visible = false;
+    return unread;
 }
 
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f) {
@@ -93,19 +94,22 @@ QString VacationAccountText(const QString& displayName, const VacationFigureSet&
         f.Remaining);
 }
 
-void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, VacationAccountShow show) {
+std::vector<Refusal> ShowVacationAccount(VacationLayer& session, const QString& employeeKey,
+                                         VacationAccountShow show) {
     RemainingVacationState& r = session.vacation.accounts;
     r.VacationEmployeeKey = employeeKey;
     r.shownEmployeeKeys = QStringList{employeeKey};
 
     r.AccountList.Clear();
     const QString path = VacationFilePathOf(session, session.view.shownYear);
-    if (QFileInfo::exists(path))
-        LoadDataFile(session, path, r.AccountList);
-    else
+    std::vector<Refusal> unread;
+    if (QFileInfo::exists(path)) {
+        if (Refusal refused = LoadData(session, path, r.AccountList)) unread.push_back(std::move(refused));
+    } else {
         CreateDataFile(path, StringList{});  // a failed creation leaves the list empty, unreported
+    }
 
-    CountPlannedVacation(session);
+    for (Refusal& refused : CountPlannedVacation(session)) unread.push_back(std::move(refused));
 
     const int line = r.AccountList.IndexOfName(employeeKey);
     const AccountFigures stored =
@@ -118,15 +122,7 @@ void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, Vac
     f.Planned = r.PlannedDays.Value(employeeKey).toDouble();
     f.Remaining = f.Total - f.Planned;
 
-    if (show == VacationAccountShow::Notice) {
-        NoticeLook& look = session.noticeLook;
-        look.AccountLook = true;
-        look.LabelHeight = 196;
-        look.ChipColour = session.folderSettings.KindColour[4];
-        look.Title = QStringLiteral("    Urlaub ") + QString::number(session.view.shownYear);
-        ShowNotice(VacationAccountText(DisplayNameOf(session, employeeKey), f));
-        ResetNoticeLook(session);
-    } else if (show == VacationAccountShow::RequestLabels) {
+    if (show == VacationAccountShow::RequestLabels) {
         VacationRequestLabels& l = r.RequestLabels;
         const auto label = [](double v) { return QString::asprintf("%5.1f ", v); };
         l.carryOver = label(f.CarryOver);
@@ -138,6 +134,7 @@ void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, Vac
         // Judged on the shown figure: sums of one-decimal figures are not exact.
         l.remainingRed = std::round(f.Remaining * 10.0) <= 0.0;
     }
+    return unread;
 }
 
 void PolledVacationAccounts::Reload() {
@@ -148,8 +145,4 @@ void ShownYearVacationAccounts::ReloadForShownYear() {
     ReloadIfPathChanged(session_.catalogue.VacationFilePath,
                         VacationFilePathOf(session_, session_.view.shownYear),
                         session_.vacation.accounts.AccountList);
-}
-
-void VacationAccountNotice::ShowVacationAccount(const QString& employeeKey) {
-    ::ShowVacationAccount(session_, employeeKey, VacationAccountShow::Notice);
 }

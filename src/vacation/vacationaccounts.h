@@ -4,9 +4,11 @@
 // summary of one employee's account.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "core/viewwindows.h"
 
@@ -55,17 +57,23 @@ struct RemainingVacationState {
 // 16, blanks dropped, read as a leading decimal number (0.0 when none).
 AccountFigures ReadAccountFigures(const QString& value);
 
-// Rebuilds PlannedDays for the shown year and the shown employees.
-void CountPlannedVacation(VacationLayer& session);
+// Rebuilds PlannedDays for the shown year and the shown employees; the month
+// files that could not be read count no days, and the caller tells each.
+[[nodiscard]] std::vector<Refusal> CountPlannedVacation(VacationLayer& session);
 
-// What ShowVacationAccount shows besides computing VacationFigures; the
-// values are the former mode numbers.
+// What ShowVacationAccount fills besides computing VacationFigures; the
+// values are the former mode numbers (1, the notice, is the window's own:
+// VacationAccountNotice).
 enum class VacationAccountShow {
     FiguresOnly = 0,
-    Notice = 1,         // the notice window shows the account
     RequestLabels = 2,  // the vacation request's labels
 };
-void ShowVacationAccount(VacationLayer& session, const QString& employeeKey, VacationAccountShow show);
+// Reads the shown year's accounts (the file created empty when missing) and
+// computes the employee's figures. The files that could not be read (the
+// account file, then month files), which the caller tells: the figures count
+// nothing of them.
+[[nodiscard]] std::vector<Refusal> ShowVacationAccount(VacationLayer& session, const QString& employeeKey,
+                                                       VacationAccountShow show);
 
 // The summary's text for a display name and the six figures.
 QString VacationAccountText(const QString& displayName, const VacationFigureSet& f);
@@ -85,16 +93,6 @@ class PolledVacationAccounts : public PolledList {
   public:
     explicit PolledVacationAccounts(VacationLayer& session) : session_(session) {}
     void Reload() override;
-
-  private:
-    VacationLayer& session_;
-};
-
-// The planner's click on a row shows the account in the notice window.
-class VacationAccountNotice : public VacationAccountView {
-  public:
-    explicit VacationAccountNotice(VacationLayer& session) : session_(session) {}
-    void ShowVacationAccount(const QString& employeeKey) override;
 
   private:
     VacationLayer& session_;

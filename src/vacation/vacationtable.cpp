@@ -200,18 +200,27 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
     return lines;
 }
 
-VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table,
-                                      const CarryChoice& choice) {
-    if (table.rows.isEmpty()) return VacationCarryResult::NothingToCarry;
-    // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
-    LockFileGuard lock(session, VacationLockName(table.year + 1));
-    if (!lock.Held()) return VacationCarryResult::Locked;
+namespace {
+
+VacationCarryResult CarryUnderLock(CoreSession& session, const VacationTable& table,
+                                   const CarryChoice& choice) {
     const QString path = VacationFilePathOf(session, table.year + 1);
     StringList next;
     if (RereadExistingList(session, path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
     if (SaveListAndMarkChange(session, path, CarriedAccounts(next, table, choice)) == 0)
         return VacationCarryResult::WriteFailed;
     return VacationCarryResult::Carried;
+}
+
+}  // namespace
+
+VacationCarry CarryIntoNextYear(CoreSession& session, const VacationTable& table, const CarryChoice& choice) {
+    if (table.rows.isEmpty()) return {VacationCarryResult::NothingToCarry, {}};
+    // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
+    HeldLock lock(session, VacationLockName(table.year + 1));
+    if (!lock.Held()) return {VacationCarryResult::Locked, lock.Refused()};
+    const VacationCarryResult result = CarryUnderLock(session, table, choice);
+    return {result, lock.Release()};
 }
 
 StringList ZeroedCarryOvers(const StringList& accounts) {

@@ -51,10 +51,17 @@ struct CarryChoice {
 StringList CarriedAccounts(const StringList& nextYear, const VacationTable& table, const CarryChoice& choice);
 
 enum class VacationCarryResult { Carried, NothingToCarry, Locked, ReadFailed, WriteFailed };
+// What the carry did; the refusal (a lock held elsewhere, or one that stayed
+// behind) is the caller's to tell.
+struct [[nodiscard]] VacationCarry {
+    VacationCarryResult result;
+    Refusal refusal;
+    bool operator==(VacationCarryResult other) const { return result == other; }
+};
 // Takes the next year's account lock, reads its file afresh under it, carries
 // the figures in, writes it through the file store and the change marker.
-[[nodiscard]] VacationCarryResult CarryIntoNextYear(CoreSession& session, const VacationTable& table,
-                                                    const CarryChoice& choice);
+[[nodiscard]] VacationCarry CarryIntoNextYear(CoreSession& session, const VacationTable& table,
+                                              const CarryChoice& choice);
 
 // Every account line's carry-over set to 0.0 (shown or not); correction and entitlement stay.
 StringList ZeroedCarryOvers(const StringList& accounts);

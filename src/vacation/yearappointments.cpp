@@ -241,13 +241,16 @@ struct MonthLines {
     QHash<QString, QVector<QPair<int, QString>>> byEmployee;
 };
 
-MonthLines ReadMonth(VacationLayer& session, int year, int month, int& reads) {
+MonthLines ReadMonth(VacationLayer& session, int year, int month, YearAppointmentsOverview& o) {
     MonthLines month_;
     const QString path = MonthFilePath(session, year, month);
     StringList lines;
-    ++reads;
-    // A missing file reads as empty; an unreadable one is reported once by the file store.
-    if (!LoadDataFile(session, path, lines)) return month_;
+    ++o.monthFileReads;
+    // A missing file reads as empty; an unreadable one is reported once.
+    if (Refusal refused = LoadData(session, path, lines)) {
+        o.unreadMonths.push_back(std::move(refused));
+        return month_;
+    }
     for (const QString& line : lines.Lines()) {
         const int eq = line.indexOf(u'=');
         if (eq < 9) continue;
@@ -293,7 +296,7 @@ YearAppointmentsOverview BuildYearAppointments(VacationLayer& session, const Yea
     o.schoolHolidays = SchoolHolidaySpans(input.schoolHolidays, input.year);
 
     for (int m = 1; m <= 12; ++m) {
-        const MonthLines month = ReadMonth(session, input.year, m, o.monthFileReads);
+        const MonthLines month = ReadMonth(session, input.year, m, o);
         const int days = o.tables.monthDays[m - 1];
         for (int e = 0; e < o.employees.size(); ++e) {
             const QString key = CutEmployeeKey(o.employees[e]);
@@ -366,10 +369,10 @@ PictureExport ExportYearAppointmentsPicture(const QString& path, const YearAppoi
     const PictureSaveResult result = SaveBandedJpeg(
         path, YearChartSize(YearChartOutput::Picture, overview.RowCount()),
         [&](QPainter& painter) { DrawYearChart(painter, YearChartOutput::Picture, overview, taken); });
-    if (result == PictureSaveResult::Saved) {
-        ShowMessageDialog(QStringLiteral("Grafikdatei wurde gespeichert"));
-        return PictureExport::Saved;
-    }
-    ShowMessageDialog(QStringLiteral("Fehler beim Speichern der Grafikdatei"));
-    return PictureExport::Failed;
+    return result == PictureSaveResult::Saved ? PictureExport::Saved : PictureExport::Failed;
+}
+
+QString PictureExportText(PictureExport result) {
+    return result == PictureExport::Saved ? QStringLiteral("Grafikdatei wurde gespeichert")
+                                          : QStringLiteral("Fehler beim Speichern der Grafikdatei");
 }

@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <vector>
 
 #include "core/publicholidays.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct VacationLayer;
@@ -158,6 +160,9 @@ struct YearAppointmentsOverview {
     QVector<ScreenBar> screenBars;
     QVector<OutputBar> outputBars;
     int monthFileReads = 0;  // each month file is read once
+    // The month files that could not be read, in month order: their days stay
+    // empty, and the window tells each.
+    std::vector<Refusal> unreadMonths;
     int RowCount() const { return static_cast<int>(employees.size()); }
 };
 
@@ -184,9 +189,11 @@ QString YearAppointmentsPictureName(int year, const QDateTime& taken);
 // free days, school holidays, kind colours and display hours.
 YearAppointmentsInput ShownYearAppointmentsInput(VacationLayer& session);
 
-// Draws the picture in bands and writes it to path, then tells the user
-// "Grafikdatei wurde gespeichert" or "Fehler beim Speichern der Grafikdatei".
+// Draws the picture in bands and writes it to path.
 enum class PictureExport { Saved, Failed };
 [[nodiscard]] PictureExport ExportYearAppointmentsPicture(const QString& path,
                                                           const YearAppointmentsOverview& overview,
                                                           const QDateTime& taken);
+// What the user is told of it: "Grafikdatei wurde gespeichert" or "Fehler beim
+// Speichern der Grafikdatei".
+[[nodiscard]] QString PictureExportText(PictureExport result);

@@ -56,16 +56,16 @@ class DispatchLog : public ClickActions, public ClickWindows, public ContactCard
         session_->planner.contactCard.Release(*this);
     }
 
-    void QuickFullDayEntry(PlannerLayer&) override;
-    void ToggleSickDay(PlannerLayer&) override;
-    void PasteClipboardAppointment(PlannerLayer&, PasteMode mode) override;
+    Refusal QuickFullDayEntry(PlannerLayer&) override;
+    Refusal ToggleSickDay(PlannerLayer&) override;
+    Refusal PasteClipboardAppointment(PlannerLayer&, PasteMode mode) override;
     bool CutSelectedAppointment(PlannerLayer&) override;
     void ShowDayDialog() override;
     void ShowMonthOverview() override;
     void ShowWeekOverview() override;
     QPoint CursorPosition() override { return QPoint(7, 9); }
     void SetCursorPosition(QPoint p) override;
-    void PrepareOverwriteQuestion() override;
+    void AskOverwriteQuestion() override;
     void ShowContactCard(const ContactCard& card) override;
 
   private:
@@ -171,14 +171,17 @@ class ClickDispatch : public PlannerTest {
     friend class DispatchLog;
 };
 
-void DispatchLog::QuickFullDayEntry(PlannerLayer&) {
+Refusal DispatchLog::QuickFullDayEntry(PlannerLayer&) {
     test_.Log("voll");
+    return {};
 }
-void DispatchLog::ToggleSickDay(PlannerLayer&) {
+Refusal DispatchLog::ToggleSickDay(PlannerLayer&) {
     test_.Log("krank");
+    return {};
 }
-void DispatchLog::PasteClipboardAppointment(PlannerLayer&, PasteMode mode) {
+Refusal DispatchLog::PasteClipboardAppointment(PlannerLayer&, PasteMode mode) {
     test_.Log(mode == PasteMode::Insert ? "einf" : "entf");
+    return {};
 }
 bool DispatchLog::CutSelectedAppointment(PlannerLayer& session) {
     test_.log << "kopie " + session.appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') + u' ' +
@@ -201,8 +204,8 @@ void DispatchLog::ShowWeekOverview() {
 void DispatchLog::SetCursorPosition(QPoint p) {
     test_.log << QStringLiteral("zeiger %1,%2").arg(p.x()).arg(p.y());
 }
-void DispatchLog::PrepareOverwriteQuestion() {
-    test_.mainWindow->PrepareOverwriteQuestion();
+void DispatchLog::AskOverwriteQuestion() {
+    test_.mainWindow->AskOverwriteQuestion();
 }
 void DispatchLog::ShowContactCard(const ContactCard& card) {
     test_.log << "karte " + card.employeeKey;

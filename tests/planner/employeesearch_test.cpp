@@ -328,4 +328,23 @@ TEST_F(EmployeeSearchTest, EncipheredMonthsAndMonthsOutsideTheYearsAreSearched) 
     EXPECT_EQ(r.summaryText, "2 gefundene Termine mit  'arzt'  im Zeitraum von 01/1979 - 12/2024");
 }
 
+// A month file that cannot be read is left out of the hits and named for the
+// window to tell; the search goes on with the other months.
+TEST_F(EmployeeSearchTest, AnUnreadableMonthIsNamedAndTheOthersAreSearched) {
+    LoadFixture();
+    WriteDataFile("dv202403.vld", {"20240305KOCH=E08000900Arzt im März#"});
+    ASSERT_TRUE(QDir().mkpath(DataPath("dv202404.vld")));  // a folder in the file's place cannot be read
+    AppointmentSearchRequest request;
+    request.text = "arzt";
+    request.period = CheckSearchPeriod("03", "24", "04", "24").period;
+    messages.Clear();
+    const AppointmentSearchResult r = SearchAppointments(session(), request, false);
+    EXPECT_EQ(r.hitCount, 1);
+    ASSERT_EQ(r.unread.size(), 1u);
+    EXPECT_EQ(r.unread[0].reason, RefusalReason::ReadFailed);
+    EXPECT_TRUE(RefusalText(r.unread[0]).endsWith("[Err15a]"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    ASSERT_TRUE(QDir(DataPath("dv202404.vld")).removeRecursively());
+}
+
 }  // namespace

@@ -218,6 +218,27 @@ TEST_P(LegendCaption, ShowsWholeInTheLayout) {
 }
 INSTANTIATE_TEST_SUITE_P(BothLayouts, LegendCaption, ::testing::Values(0, 1));
 
+// Without departments or filters the tool bar's steps and pickers say so in
+// the message box, as the window tells what the stepping refused.
+TEST_F(PlannerScreenshot, NothingToStepThroughIsToldByTheWindow) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    session().staff.contacts.DepartmentColours.Clear();
+    session().staff.namedFilters = NamedFiltersState{};
+    messages.Clear();
+    mainWindow->AbtPlusSBtnClick();
+    mainWindow->FilterMinusSBtnClick();
+    mainWindow->AbtFarbenSBtnClick();
+    mainWindow->SAbteilungSBtnClick();
+    mainWindow->SFilterSBtnClick();
+    EXPECT_EQ(
+        messages.Texts(),
+        (QStringList{"Es sind keine Abteilungen eingerichtet !", "Es sind keine Filter eingerichtet !",
+                     " Es sind keine Abteilungen eingerichtet !", "Es sind keine Abteilungen eingerichtet !",
+                     "Es sind keine zusätzlichen Filter eingerichtet !!"}));
+    for (const RecordedMessage& m : messages.Shown()) EXPECT_EQ(m.kind, 0) << m.text.toStdString();
+}
+
 // The page caption's go-to-page dialog is not there yet; the button beside the
 // help button puts the window away.
 TEST_F(PlannerScreenshot, PageCaptionAndNotificationAreaButton) {

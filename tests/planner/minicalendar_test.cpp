@@ -246,16 +246,16 @@ class Stepping : public PlannerTest {
 TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     QStringList forward;
     for (int i = 0; i < 4; ++i) {
-        StepDepartment(session(), true);
+        EXPECT_FALSE(StepDepartment(session(), true));
         forward << Chosen();
     }
     EXPECT_EQ(forward, (QStringList{"A", "B", "-", "A"}));
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), (QStringList{"MAYER", "KOCH"}));
     EXPECT_EQ(session().main.paintSuppressed, 0);
 
-    StepDepartment(session(), false);  // from A back to none
+    EXPECT_FALSE(StepDepartment(session(), false));  // from A back to none
     EXPECT_EQ(Chosen(), QStringLiteral("-"));
-    StepDepartment(session(), false);  // from none to the last, "keine" passed over
+    EXPECT_FALSE(StepDepartment(session(), false));  // from none to the last, "keine" passed over
     EXPECT_EQ(Chosen(), QStringLiteral("B"));
 
     // Somebody without a department: "keine" is offered like any other.
@@ -263,31 +263,31 @@ TEST_F(Stepping, DepartmentsWrapThroughNoneAndPassOverKeine) {
     session().staff.contacts.EmployeeDepartments.Add(QStringLiteral("OTTO=keine"));
     session().employeeLists.allEmployees.Add(QStringLiteral("OTTO"));
     session().staff.contacts.departmentsExist = 1;
-    for (int i = 0; i < 3; ++i) StepDepartment(session(), true);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(StepDepartment(session(), true));
     EXPECT_EQ(Chosen(), QStringLiteral("keine"));
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"OTTO"});
 }
 
 TEST_F(Stepping, NothingToStepThroughIsSaid) {
     session().staff.contacts.DepartmentColours.Clear();
-    StepDepartment(session(), true);
-    StepFilter(session(), false);
+    QStringList refused{RefusalText(StepDepartment(session(), true)),
+                        RefusalText(StepFilter(session(), false))};
     EXPECT_EQ(session().staff.employeeSelection.departmentIndex, -1);
     EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
-    EXPECT_FALSE(OfferDepartmentColours(session()));
-    EXPECT_FALSE(OfferQuickChoice(session(), QuickChoiceKind::Departments));
-    EXPECT_FALSE(OfferQuickChoice(session(), QuickChoiceKind::NamedFilters));
+    refused << RefusalText(OfferDepartmentColours(session()))
+            << RefusalText(OfferQuickChoice(session(), QuickChoiceKind::Departments))
+            << RefusalText(OfferQuickChoice(session(), QuickChoiceKind::NamedFilters));
     EXPECT_EQ(
-        messages.Texts(),
+        refused,
         (QStringList{"Es sind keine Abteilungen eingerichtet !", "Es sind keine Filter eingerichtet !",
                      " Es sind keine Abteilungen eingerichtet !", "Es sind keine Abteilungen eingerichtet !",
                      "Es sind keine zusätzlichen Filter eingerichtet !!"}));
-    messages.Clear();
+    EXPECT_EQ(messages.Texts(), QStringList());
 
     session().staff.contacts.DepartmentColours = StringList{"Lager=clRed", "Büro=255"};
-    EXPECT_TRUE(OfferDepartmentColours(session()));
+    EXPECT_FALSE(OfferDepartmentColours(session()));
     EXPECT_EQ(session().staff.contacts.departmentItems, (QStringList{"Büro", "Lager"}));
-    EXPECT_TRUE(OfferQuickChoice(session(), QuickChoiceKind::Departments));
+    EXPECT_FALSE(OfferQuickChoice(session(), QuickChoiceKind::Departments));
     EXPECT_EQ(session().planner.view.quickChoice, QuickChoiceKind::Departments);
 }
 
@@ -295,7 +295,7 @@ TEST_F(Stepping, NamedFiltersWrap) {
     session().staff.namedFilters.SharedFilterLines = StringList{"Früh=MAYER#KOCH#", "Spät=BRAUN#"};
     QStringList seen;
     for (int i = 0; i < 3; ++i) {
-        StepFilter(session(), true);
+        EXPECT_FALSE(StepFilter(session(), true));
         const EmployeeFilterState& f = session().staff.employeeSelection;
         seen << (f.filterIndex < 0 ? QStringLiteral("-") : f.filterItems[f.filterIndex]);
     }

@@ -53,17 +53,18 @@ QString TenEntries(const QString& fifth) {
 
 enum class Action { FullDay, Sick, Paste, Cut };
 
-void RunAction(Session& session, Action a) {
+Refusal RunAction(Session& session, Action a) {
     switch (a) {
         case Action::FullDay:
             return QuickFullDayEntry(session);
         case Action::Sick:
             return ToggleSickDay(session);
         case Action::Paste:
-            return PasteClipboardAppointment(session, PasteMode::Insert);
+            return PasteIntoDay(session, PasteMode::Insert);
         case Action::Cut:
-            return PasteClipboardAppointment(session, PasteMode::Remove);
+            return PasteIntoDay(session, PasteMode::Remove);
     }
+    return {};
 }
 
 // The planner's repaints, each also noted.
@@ -131,6 +132,16 @@ class QuickEntry : public EditorTest {
         return QFile::exists(HistoryFilePath(session(), 2024, 3))
                    ? Lines(QStringLiteral("gv202403.vld")).Lines()
                    : QStringList();
+    }
+    // What the user read: the messages of the steps below the action, then
+    // the action's own notice, which the window shows after it returned.
+    QStringList Told(const Refusal& refused) {
+        QStringList texts = messages.Texts();
+        if (refused) {
+            EXPECT_EQ(refused.shownAs, ShownAs::Notice);
+            texts << RefusalText(refused);
+        }
+        return texts;
     }
     void Fresh() {
         QFile::remove(HistoryFilePath(session(), 2024, 3));
@@ -297,11 +308,11 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         Day(c.before);
         Clip(c.clip);
         Fresh();
-        RunAction(session(), c.action);
+        const Refusal refused = RunAction(session(), c.action);
         EXPECT_EQ(session().shownMonth.monthEntries.Value(kDay), c.after);
         EXPECT_EQ(MonthFile(), c.after.isEmpty() ? QStringList() : QStringList{kDay + u'=' + c.after});
         EXPECT_EQ(History(), c.record.isEmpty() ? QStringList() : QStringList{c.record});
-        EXPECT_EQ(messages.Texts(), c.notice.isEmpty() ? QStringList() : QStringList{c.notice});
+        EXPECT_EQ(Told(refused), c.notice.isEmpty() ? QStringList() : QStringList{c.notice});
         // Only a stored change repaints, and only its cell.
         EXPECT_EQ(repaints, c.record.isEmpty() ? std::vector<QuickRepaint>{}
                                                : std::vector<QuickRepaint>{QuickRepaint::Cell});
@@ -313,15 +324,14 @@ TEST_F(QuickEntry, ARefusedFullDayEntryTakesNoLock) {
     Day(QStringLiteral("E08001000Besprechung#"));
     // Were the lock tried, this entry would make it say that the day is being edited.
     WriteDataFile(QStringLiteral("lockterm.vld"), {kDay + QStringLiteral("=xxx")});
-    QuickFullDayEntry(session());
-    EXPECT_EQ(messages.Texts(), QStringList{kOtherEntries});
+    EXPECT_EQ(Told(QuickFullDayEntry(session())), QStringList{kOtherEntries});
     WriteDataFile(QStringLiteral("lockterm.vld"), {});
 }
 
 TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     Day(QStringLiteral("E08001000Besprechung#"));
-    ToggleSickDay(session());
-    ToggleSickDay(session());
+    EXPECT_FALSE(ToggleSickDay(session()));
+    EXPECT_FALSE(ToggleSickDay(session()));
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), (QStringList{Record("200000", "KT", "Krank", "ganztags"),
                                       Record("100000", "KT", "Krank", "ganztags")}));
@@ -350,10 +360,10 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
             duringPrompt = otherSaves;
         else
             otherSaves();
-        RunAction(session(), c.action);
+        const Refusal refused = RunAction(session(), c.action);
         duringPrompt = nullptr;
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), Utf8FileBytes({theirs}));
-        EXPECT_EQ(messages.Texts(), QStringList{kDayChanged});
+        EXPECT_EQ(Told(refused), QStringList{kDayChanged});
         EXPECT_EQ(History(), QStringList());
         EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{theirs});
         EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
@@ -366,9 +376,8 @@ TEST_F(QuickEntry, AnotherDayChangedMeanwhileRepaintsTheRowsAndTheEntryGoesThrou
     Day(QStringLiteral("E08001000Besprechung#"));
     const QString theirs = QStringLiteral("20240320CD=U01150130#");
     WriteDataFile(QStringLiteral("dv202403.vld"), {kDay + QStringLiteral("=E08001000Besprechung#"), theirs});
-    ToggleSickDay(session());
+    EXPECT_EQ(Told(ToggleSickDay(session())), QStringList());
     EXPECT_EQ(MonthFile(), (QStringList{theirs, kDay + QStringLiteral("=K01150130#E08001000Besprechung#")}));
-    EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{QuickRepaint::Rows});
     EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
 }
@@ -378,7 +387,8 @@ TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     // The second workstation has read the month as it was; it pastes once the
-    // first one is done, is told to repeat, and repeats.
+    // first one is done, is told to repeat, and repeats. It pastes as the
+    // online intake does, told by the paste itself.
     const pid_t second = RunInChild([&] {
         char c = 0;
         if (read(go[0], &c, 1) != 1) return 2;
@@ -391,7 +401,7 @@ TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
         PasteClipboardAppointment(session(), PasteMode::Insert);
         return messages.Texts().isEmpty() ? 0 : 4;
     });
-    ToggleSickDay(session());
+    EXPECT_FALSE(ToggleSickDay(session()));
     ASSERT_EQ(write(go[1], "x", 1), 1);
     EXPECT_EQ(ExitCodeOf(second), 0);
     EXPECT_EQ(MonthFile(),
@@ -430,13 +440,13 @@ TEST_F(QuickEntry, AFailedReadOrSaveWritesNothingAndKeepsTheLists) {
         c.spoil();
         const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
         Fresh();
-        PasteClipboardAppointment(session(), PasteMode::Insert);
+        const Refusal refused = PasteIntoDay(session(), PasteMode::Insert);
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
         EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{line});
         EXPECT_EQ(History(), QStringList());
         EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("de202403.vld"))));
-        if (!c.message.isEmpty()) EXPECT_EQ(messages.Texts(), QStringList{c.message});
-        EXPECT_FALSE(messages.Texts().isEmpty());
+        if (!c.message.isEmpty()) EXPECT_EQ(Told(refused), QStringList{c.message});
+        EXPECT_FALSE(Told(refused).isEmpty());
         EXPECT_TRUE(std::find(repaints.begin(), repaints.end(), QuickRepaint::Cell) == repaints.end());
         QFile::remove(DataPath(QStringLiteral("~dv202403.vld")));
     }
@@ -459,11 +469,11 @@ TEST_F(QuickEntry, APastedExtendedDescriptionGoesWithTheEntry) {
         Day({});
         WriteDataFile(QStringLiteral("de202403.vld"), {});
         Clip(c.entry, c.ext);
-        PasteClipboardAppointment(session(), PasteMode::Insert);
+        EXPECT_FALSE(PasteIntoDay(session(), PasteMode::Insert));
         EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
                   c.key.isEmpty() ? QStringList() : QStringList{c.key + u'=' + c.ext});
         // The cut takes it away with the entry.
-        PasteClipboardAppointment(session(), PasteMode::Remove);
+        EXPECT_FALSE(PasteIntoDay(session(), PasteMode::Remove));
         EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(), QStringList());
         EXPECT_EQ(MonthFile(), QStringList());
     }
@@ -481,7 +491,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
         recording.ops.clear();
         Day(QStringLiteral("E08001000Besprechung#"));
         Fresh();
-        QuickFullDayEntry(session());  // refused: only the opening acts
+        EXPECT_TRUE(QuickFullDayEntry(session()));  // refused: only the opening acts
         EXPECT_EQ(session().workstation.monthShowsOnlyVacation, view != 1);
         if (view != 1) {
             EXPECT_TRUE(recording.ops.isEmpty());
@@ -504,7 +514,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
 TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     Day(QStringLiteral("E08001000Besprechung#"));
     passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
-    ToggleSickDay(session());
+    EXPECT_FALSE(ToggleSickDay(session()));
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{});
@@ -526,7 +536,7 @@ TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
             seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
             return 1;
         };
-        RunAction(session(), a);
+        EXPECT_FALSE(RunAction(session(), a));
         EXPECT_EQ(seen, QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld ) / gesperrt"});
         EXPECT_EQ(MonthFile().size(), 1);
     }

@@ -57,7 +57,7 @@ class Reminders_ : public VelorinTest {
         QStringList out;
         for (QTime t = from; t.isValid() && t <= to; t = t.addSecs(stepSeconds)) {
             Clock::SetFixed(QDateTime(QDate(2024, 3, 12), t));
-            if (CheckReminders(session()) == 1) {
+            if (CheckReminders(session()).value == 1) {
                 out << t.toString(QStringLiteral("hh:mm:ss")) + u' ' +
                            session().planner.reminders.timeCaption;
                 if (answer == Answer::Dismiss) DismissReminder(session());
@@ -69,7 +69,7 @@ class Reminders_ : public VelorinTest {
     // One check at h:m; the start it raised, or an empty text.
     QString CheckAt(int h, int m) {
         Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(h, m)));
-        return CheckReminders(session()) == 1 ? session().planner.reminders.timeCaption : QString();
+        return CheckReminders(session()).value == 1 ? session().planner.reminders.timeCaption : QString();
     }
 };
 
@@ -114,7 +114,7 @@ TEST_F(Reminders_, StartsOffTheGridAndFullHoursAreFoundWhateverTheTickTiming) {
 TEST_F(Reminders_, FirstCheckRemindsOfAppointmentsWithinTheirLeadThatHaveNotBegun) {
     Month(QStringLiteral("E08000815Frueh#E09000930Gleich#E10000930Spaeter#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
-    ASSERT_EQ(CheckReminders(session()), 1);
+    ASSERT_EQ(CheckReminders(session()).value, 1);
     EXPECT_EQ(session().planner.reminders.timeCaption, QStringLiteral("Termin um  9:00 Uhr"));
     DismissReminder(session());
     EXPECT_EQ(Raised(QTime(8, 52, 0), QTime(10, 30, 0), 120), QStringList{"09:46:00 Termin um 10:00 Uhr"});
@@ -127,10 +127,10 @@ TEST_F(Reminders_, SeveralDueInOneCheckComeOneAfterTheOtherEarliestFirst) {
     EXPECT_EQ(Raised(QTime(9, 0, 30), QTime(9, 10, 0), 300), QStringList{"09:05:30 Termin um  9:01 Uhr"});
     EXPECT_TRUE(session().planner.reminders.descriptionCaption.endsWith(QStringLiteral("Auch eins")));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 10, 30)));
-    ASSERT_EQ(CheckReminders(session()), 1);
+    ASSERT_EQ(CheckReminders(session()).value, 1);
     EXPECT_EQ(session().planner.reminders.timeCaption, QStringLiteral("Termin um  9:02 Uhr"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(9, 12, 30)));
-    EXPECT_EQ(CheckReminders(session()), 0);
+    EXPECT_EQ(CheckReminders(session()).value, 0);
 }
 
 TEST_F(Reminders_, ClosedWithoutDismissingComesBackAtEveryCheckUntilItBegins) {
@@ -186,13 +186,13 @@ TEST_F(Reminders_, KindsSwitchedOffAreNotReminded) {
 TEST_F(Reminders_, DismissedStartIsSilencedAndForgottenOnEmployeeChange) {
     Month(QStringLiteral("E09000930Besprechung#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 50, 0)));
-    ASSERT_EQ(CheckReminders(session()), 1);
+    ASSERT_EQ(CheckReminders(session()).value, 1);
     DismissReminder(session());
     RestartReminderChecks(session());
-    EXPECT_EQ(CheckReminders(session()), 0);
+    EXPECT_EQ(CheckReminders(session()).value, 0);
     ForgetDismissedReminder(session());
     RestartReminderChecks(session());
-    EXPECT_EQ(CheckReminders(session()), 1);
+    EXPECT_EQ(CheckReminders(session()).value, 1);
 }
 
 TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
@@ -200,10 +200,10 @@ TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     Month(QStringLiteral("E00000030Mitternacht#"));
     session().view.todayDay = 11;  // the last check was yesterday
     Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
-    EXPECT_EQ(CheckReminders(session()), 0);
+    EXPECT_EQ(CheckReminders(session()).value, 0);
     session().view.todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
-    ASSERT_EQ(CheckReminders(session()), 1);
+    ASSERT_EQ(CheckReminders(session()).value, 1);
     EXPECT_EQ(session().planner.reminders.timeCaption, QStringLiteral("Termin um  0:00 Uhr"));
 
     // 00:30 with an hour's lead: due at 23:30 of the day before, raised at the first check of its day.
@@ -212,25 +212,28 @@ TEST_F(Reminders_, MidnightAppointmentsAndLeadsReachingBackOverMidnight) {
     Month(QStringLiteral("E00300100Frueh#"));
     session().view.todayDay = 11;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 11), QTime(23, 59, 0)));
-    EXPECT_EQ(CheckReminders(session()), 0);
+    EXPECT_EQ(CheckReminders(session()).value, 0);
     session().view.todayDay = 12;
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(0, 1, 0)));
-    EXPECT_EQ(CheckReminders(session()), 1);
+    EXPECT_EQ(CheckReminders(session()).value, 1);
 }
 
 TEST_F(Reminders_, UnreadableMonthFileIsLookedAtAgainNextTime) {
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 40, 0)));
-    EXPECT_EQ(CheckReminders(session()), 0);
+    EXPECT_EQ(CheckReminders(session()).value, 0);
     // A folder in the month file's place cannot be read.
     const QString path = MonthFilePath(session(), 2024, 3);
     ASSERT_TRUE(QDir().mkpath(path));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 46, 0)));
-    EXPECT_EQ(CheckReminders(session()), 0);
-    EXPECT_FALSE(messages.Shown().empty());
+    const Outcome<int> unread = CheckReminders(session());
+    EXPECT_EQ(unread.value, 0);
+    EXPECT_EQ(unread.refusal.reason, RefusalReason::ReadFailed);
+    EXPECT_EQ(unread.refusal.path, path);
+    EXPECT_TRUE(messages.Shown().empty());
     ASSERT_TRUE(QDir(path).removeRecursively());
     Month(QStringLiteral("E09000930Besprechung#"));
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(8, 48, 0)));
-    EXPECT_EQ(CheckReminders(session()), 1);
+    EXPECT_EQ(CheckReminders(session()).value, 1);
 }
 
 TEST(ReminderHelpers, KindIndexSoundsAndWindowEdges) {

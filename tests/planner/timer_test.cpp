@@ -70,6 +70,7 @@ class MainTimer_ : public VelorinTest {
             if (onTimer1Changed) onTimer1Changed();
         }
         void ShowReminderWindow() override { ++test->reminderWindows; }
+        void ShowUnreadMonth(const Refusal& refusal) override { test->unreadMonths << RefusalText(refusal); }
         bool IsBackupComputer() override { return backupComputer; }
         void CheckBackupDue(BackupCheck check) override {
             test->backupChecks.push_back(static_cast<int>(check));
@@ -79,6 +80,7 @@ class MainTimer_ : public VelorinTest {
         }
     } steps;
     int reminderWindows = 0, tickerResets = 0;
+    QStringList unreadMonths;  // what the reminder window was given to tell
     std::vector<int> backupChecks;
     std::vector<int> captionMonths;  // the shown month at each rewrite of the date captions
     RecordingMiniCalendar miniCalendar;
@@ -137,6 +139,23 @@ TEST_F(MainTimer_, BackupEveryNinthAndReminderEveryFourthTick) {
     Tick(20);
     EXPECT_EQ(session().planner.mainTimer.BackupTickCount, 0);
     EXPECT_TRUE(backupChecks.empty());
+}
+
+// A month file the reminder check cannot read goes to the reminder window to
+// tell, at each check, and reminds of nothing.
+TEST_F(MainTimer_, AnUnreadMonthIsToldByTheReminderWindow) {
+    session().main.status.reminderMarkVisible = true;
+    session().workstation.reminderLeadTimeItem = 1;
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dv202403.vld"))));
+    Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
+    messages.Clear();
+    Tick(5);
+    EXPECT_EQ(reminderWindows, 0);
+    ASSERT_EQ(unreadMonths.size(), 2);
+    EXPECT_TRUE(unreadMonths[0].startsWith(QStringLiteral("Zugriffsfehler\n\nDatei dv202403.vld ")))
+        << unreadMonths[0].toStdString();
+    EXPECT_TRUE(messages.Shown().empty());
+    ASSERT_TRUE(QDir(DataPath(QStringLiteral("dv202403.vld"))).removeRecursively());
 }
 
 TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {

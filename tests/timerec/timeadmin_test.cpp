@@ -122,22 +122,25 @@ TEST_F(TimeAdministration, AFullDayOrAHeldLockLeavesTheFileAsItWas) {
     WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031100anna=99")});
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
     StringList list;
-    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 11), anna, 800, 900, list),
-              CorrectionResult::DayFull);
+    const Written<CorrectionResult> full =
+        AddManualBooking(session(), dataFolder, QDate(2024, 3, 11), anna, 800, 900, list);
+    EXPECT_EQ(full.result, CorrectionResult::DayFull);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
-    EXPECT_EQ(messages.Texts(), QStringList{kDayFullMessage});
-    messages.Clear();
+    EXPECT_EQ(RefusalText(full.refusal), kDayFullMessage);
 
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
-    EXPECT_EQ(AddManualBooking(session(), dataFolder, QDate(2024, 3, 10), anna, 800, 900, list),
-              CorrectionResult::Failed);
-    EXPECT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031100anna"),
-                             BookingCorrection::ToggleCancel, list),
-              CorrectionResult::Failed);
+    const Written<CorrectionResult> added =
+        AddManualBooking(session(), dataFolder, QDate(2024, 3, 10), anna, 800, 900, list);
+    const Written<CorrectionResult> corrected =
+        CorrectBooking(session(), dataFolder, 2024, 3, QStringLiteral("2024031100anna"),
+                       BookingCorrection::ToggleCancel, list);
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
-    EXPECT_EQ(messages.Texts().size(), 2);
-    EXPECT_EQ(messages.Texts().value(0),
-              QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
+    for (const Written<CorrectionResult>& w : {added, corrected}) {
+        EXPECT_EQ(w.result, CorrectionResult::Failed);
+        EXPECT_EQ(RefusalText(w.refusal),
+                  QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST(TargetCells, ChecksInOrderAndCommasBecomePoints) {
@@ -324,10 +327,11 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
 
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("msz2024.vld"));
-    EXPECT_EQ(CarryIntoNextMonth(session(), dataFolder, 2024, 5, balances, shown), HoursCarryResult::Failed);
+    const Written<HoursCarryResult> held =
+        CarryIntoNextMonth(session(), dataFolder, 2024, 5, balances, shown);
+    EXPECT_EQ(held.result, HoursCarryResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("msz2024.vld")), before);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
+    EXPECT_EQ(RefusalText(held.refusal), QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )"));
 }
 
 TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
@@ -338,8 +342,10 @@ TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {
         ++probes;
         return QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     };
+    Refusal unread;
     const std::vector<EvaluationEmployee> e =
-        EvaluateEmployees(session(), {anna, QStringLiteral("ben")}, StringList{}, fixedNow);
+        EvaluateEmployees(session(), {anna, QStringLiteral("ben")}, StringList{}, fixedNow, unread);
+    EXPECT_FALSE(unread);
     ASSERT_EQ(e.size(), 2u);
     EXPECT_EQ(probes, 1);
     EXPECT_TRUE(e[1].period.contains(QStringLiteral("05.03.2024"))) << e[1].period.toStdString();

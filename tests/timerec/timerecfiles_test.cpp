@@ -44,8 +44,8 @@ TEST_F(TimeRecordingFiles, TwoWorkstationsAddingOnOneDayBothKeepTheirBooking) {
             StringList list;
             int number = 0;
             for (int i = 0; i < 5; ++i) {  // several writes to make them meet inside the lock
-                if (AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
-                               ManualBookingValue(come + i, 1700), list, &number) != BookingWrite::Saved)
+                if (!(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
+                                 ManualBookingValue(come + i, 1700), list, &number) == BookingWrite::Saved))
                     return 1;
             }
             return 0;
@@ -94,14 +94,14 @@ TEST_F(TimeRecordingFiles, ABookingFileFoundEmptiedOrCutIsNotWrittenBack) {
         });
         ASSERT_EQ(ExitCodeOf(other), 0);
         messages.Clear();
-        EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 30, QStringLiteral("anna"),
-                             ManualBookingValue(800, 1700), list, &number),
-                  BookingWrite::ReadFailed);
+        const Written<BookingWrite> w = AddBooking(session(), dataFolder, 2024, 3, 30, QStringLiteral("anna"),
+                                                   ManualBookingValue(800, 1700), list, &number);
+        EXPECT_EQ(w.result, BookingWrite::ReadFailed);
         EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), bytes);
-        EXPECT_EQ(messages.Texts(),
-                  QStringList{QStringLiteral("Datei zz202403.vld ist unvollständig oder leer "
-                                             "und wird nicht überschrieben.\n\nBitte "
-                                             "versuchen Sie es gleich noch einmal.")});
+        EXPECT_TRUE(messages.Texts().isEmpty());
+        EXPECT_EQ(RefusalText(w.refusal), QStringLiteral("Datei zz202403.vld ist unvollständig oder leer "
+                                                         "und wird nicht überschrieben.\n\nBitte "
+                                                         "versuchen Sie es gleich noch einmal."));
         EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));
     }
 }
@@ -125,11 +125,11 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
     WriteDataFile(QStringLiteral("~zz202403.vld"), {});
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
-                         ManualBookingValue(800, 900), list),
-              BookingWrite::Held);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !")});
+    const Written<BookingWrite> held = AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
+                                                  ManualBookingValue(800, 900), list);
+    EXPECT_EQ(held.result, BookingWrite::Held);
+    EXPECT_EQ(RefusalText(held.refusal),
+              QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
     EXPECT_EQ(start.msecsTo(Clock::Now()), 1000);  // two tries one second apart
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));  // not ours to remove
@@ -141,20 +141,19 @@ TEST_F(TimeRecordingFiles, TheHundredthBookingOfADayIsRefused) {
     WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024031200MA1=98")});
     StringList list;
     int number = 0;
-    ASSERT_EQ(AddBooking(session(), dataFolder, 2024, 3, 12, QStringLiteral("MA1"),
-                         ManualBookingValue(800, 900), list, &number),
-              BookingWrite::Saved);
+    const Written<BookingWrite> last = AddBooking(session(), dataFolder, 2024, 3, 12, QStringLiteral("MA1"),
+                                                  ManualBookingValue(800, 900), list, &number);
+    ASSERT_EQ(last.result, BookingWrite::Saved);
     EXPECT_EQ(number, 99);
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(last.refusal);
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
 
-    EXPECT_EQ(AddBooking(session(), dataFolder, 2024, 3, 12, QStringLiteral("MA1"),
-                         ManualBookingValue(900, 1000), list, &number),
-              BookingWrite::DayFull);
+    const Written<BookingWrite> full = AddBooking(session(), dataFolder, 2024, 3, 12, QStringLiteral("MA1"),
+                                                  ManualBookingValue(900, 1000), list, &number);
+    EXPECT_EQ(full.result, BookingWrite::DayFull);
     EXPECT_EQ(number, 0);
-    EXPECT_EQ(
-        messages.Texts(),
-        QStringList{QStringLiteral("Für diesen Tag sind keine weiteren Buchungen möglich (maximal 99) !")});
+    EXPECT_EQ(RefusalText(full.refusal),
+              QStringLiteral("Für diesen Tag sind keine weiteren Buchungen möglich (maximal 99) !"));
     EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
     const StringList l = Lines(QStringLiteral("zz202403.vld"));
     EXPECT_EQ(l.Count(), 2);
@@ -240,13 +239,26 @@ TEST_F(TimeRecordingFiles, ALimitSaveKeepsTargetLinesSavedMeanwhile) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
 }
 
+// A target file that cannot be read keeps the targets as they were and says
+// why, for the window to tell.
+TEST_F(TimeRecordingFiles, AnUnreadableTargetFileKeepsTheTargets) {
+    ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("msz2024.vld"))));  // a folder cannot be read
+    StringList targets{QStringLiteral("202403anna=       150      mivo      mivo")};
+    const BookingLimits limits = LoadBookingTimeLimits(session(), dataFolder, 2024, targets);
+    EXPECT_EQ(limits.unread.reason, RefusalReason::ReadFailed);
+    EXPECT_EQ(targets.Count(), 1);
+    EXPECT_FALSE(limits.fromFile);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    ASSERT_TRUE(QDir(DataPath(QStringLiteral("msz2024.vld"))).removeRecursively());
+}
+
 TEST_F(TimeRecordingFiles, AHeldTargetLockWritesNothing) {
     WriteDataFile(QStringLiteral("~msz2024.vld"), {});
     StringList targets{QStringLiteral("x=y")};
-    EXPECT_EQ(SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets),
-              TargetWrite::Locked);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )")});
+    const Written<TargetWrite> w =
+        SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets);
+    EXPECT_EQ(w.result, TargetWrite::Locked);
+    EXPECT_EQ(RefusalText(w.refusal), QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2024.vld"))));
     EXPECT_EQ(targets, (StringList{QStringLiteral("x=y")}));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
@@ -340,7 +352,7 @@ TEST_F(TimeRecordingFiles, NightShiftsAreJoinedAcrossTheMonthsEndAndInCloudMode)
     const QString joined = QStringLiteral("2024033101anna=012200020600030480");
     auto load = [this](int month, bool cloud) {
         StringList list;
-        EXPECT_EQ(LoadBookingList(session(), dataFolder, 2024, month, cloud, list), 1);
+        EXPECT_FALSE(LoadBookingList(session(), dataFolder, 2024, month, cloud, list));
         return list.Lines();
     };
     WriteDataFile(QStringLiteral("zz202403.vld"), {QStringLiteral("2024033100anna=1"), come});

@@ -47,7 +47,7 @@ TEST_F(Approvers, FileIsReadByItsMarkElseUtf8ElseWindows1252) {
     for (const QByteArray& bytes : cases) {
         WriteRaw(bytes);
         StringList keys;
-        ASSERT_EQ(ReadApprovers(session().catalogue.ApproverFilePath, keys), ListLoad::Loaded);
+        ASSERT_EQ(ReadApprovers(session().catalogue.ApproverFilePath, keys).value, ListLoad::Loaded);
         EXPECT_EQ(keys.Lines(), (QStringList{"KOCH", mueller})) << bytes.toHex().toStdString();
     }
     EXPECT_EQ(DecodeApproverText(QByteArray("\x80\x9F")), QString::fromUtf16(u"\u20AC\u0178"));

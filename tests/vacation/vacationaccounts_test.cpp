@@ -13,6 +13,7 @@
 #include "support/testenv.h"
 #include "support/upwardfakes.h"
 #include "vacation/absenceyear.h"
+#include "vacation/forms/vacationaccountnotice.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
     for (const Case& c : cases) {
         WriteDataFile("dv202403.vld",
                       {Day(3, 15, "MAYER", QString::fromLatin1(c.items)), Day(3, 15, "ALT", "U08001700#")});
-        CountPlannedVacation(session());
+        EXPECT_TRUE(CountPlannedVacation(session()).empty());
         EXPECT_EQ(Planned(), c.planned + QStringList{"KOCH=0.0"}) << c.items;
     }
     EXPECT_EQ(session().vacation.absenceYear.kind, AbsenceYearKind::Vacation);
@@ -98,7 +99,7 @@ TEST_F(VacationAccounts, CountsWholeAndHalfDays) {
 
 TEST_F(VacationAccounts, YearWithoutMonthFilesPlansNothing) {
     WriteDataFile("dv202303.vld", {Day(3, 1, "MAYER", "U08001700#").replace(0, 4, "2023")});
-    CountPlannedVacation(session());
+    EXPECT_TRUE(CountPlannedVacation(session()).empty());
     EXPECT_EQ(Planned(), (QStringList{"MAYER=0.0", "KOCH=0.0"}));
 }
 
@@ -114,12 +115,12 @@ TEST_F(VacationAccounts, CollectsTheLinesOfTheChosenKind) {
     session().folderSettings.encipherAppointmentFiles = false;
 
     session().vacation.absenceYear.kind = AbsenceYearKind::Sick;
-    CollectAbsenceEntries(session());
+    EXPECT_TRUE(CollectAbsenceEntries(session()).empty());
     EXPECT_EQ(session().vacation.absenceYear.overviewLines.Lines(),
               (QStringList{Day(1, 9, "BRAUN", "K01150130#"), koch, mayer}));
     EXPECT_EQ(session().vacation.accounts.ProgressBar1.Position, 12);
     session().vacation.absenceYear.kind = AbsenceYearKind::Vacation;
-    CollectAbsenceEntries(session());
+    EXPECT_TRUE(CollectAbsenceEntries(session()).empty());
     EXPECT_EQ(session().vacation.absenceYear.overviewLines.Lines(), QStringList{mayer});
 }
 
@@ -134,7 +135,7 @@ TEST_F(VacationAccounts, SixtyCodesAndManyEmployees) {
     WriteDataFile("dv202403.vld", {Day(3, 1, "MAYER", "U08001700#")});
     for (int i = 3; i <= 301; ++i) session().employeeLists.shownEmployees.Add(QStringLiteral("E%1").arg(i));
 
-    CountPlannedVacation(session());
+    EXPECT_TRUE(CountPlannedVacation(session()).empty());
     const StringList& planned = session().vacation.accounts.PlannedDays;
     EXPECT_EQ(planned.Value("MAYER"), "61.0");
     const QString codes = planned.Value("_MAYER");
@@ -152,12 +153,14 @@ TEST_F(VacationAccounts, EmployeeLinesHoldingEqualSignsCountInTheirRows) {
     ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), session().employeeLists.shownEmployees), 1);
     WriteDataFile("dv202403.vld", {Day(3, 15, "MAYER", "U08001700#"), Day(3, 15, "A=B", "U08001200#"),
                                    Day(3, 16, "=X", "U01150130#"), Day(3, 17, "Y=7", "U08001700#")});
-    CountPlannedVacation(session());
+    EXPECT_TRUE(CountPlannedVacation(session()).empty());
     EXPECT_EQ(Planned(), (QStringList{"MAYER=1.0", "_MAYER=21503", "A=B=0.5", "_A=B=11503", "=X=1.0",
                                       "_=X=21603", "KOCH=0.0", "Y=7=1.0", "_Y=7=21703"}));
 
-    ShowVacationAccount(session(), QStringLiteral("A=B"), VacationAccountShow::FiguresOnly);
-    ShowVacationAccount(session(), QStringLiteral("MAYER"), VacationAccountShow::FiguresOnly);
+    EXPECT_TRUE(
+        ShowVacationAccount(session(), QStringLiteral("A=B"), VacationAccountShow::FiguresOnly).empty());
+    EXPECT_TRUE(
+        ShowVacationAccount(session(), QStringLiteral("MAYER"), VacationAccountShow::FiguresOnly).empty());
     EXPECT_DOUBLE_EQ(session().vacation.accounts.VacationFigures.Planned, 1.0);
 }
 
@@ -172,7 +175,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
         seen = session().noticeLook;
     };
     session().folderSettings.KindColour[4] = 0x00FF80;
-    ShowVacationAccount(session(), "MAYER", VacationAccountShow::Notice);
+    VacationAccountNotice(session()).ShowVacationAccount("MAYER");
 
     EXPECT_TRUE(QFileInfo::exists(DataPath("dvurl2024.vld")));
     EXPECT_EQ(shown, QStringLiteral(">   Mayer, Anna   <\n\n"
@@ -209,7 +212,7 @@ TEST_F(VacationAccounts, FiguresAndRequestLabels) {
         if (*c.account) accounts.Add(QStringLiteral("koch=") + QLatin1String(c.account));
         WriteDataFile("dvurl2024.vld", accounts.Lines());
         WriteDataFile("dv202403.vld", {Day(3, 4, "KOCH", QString::fromLatin1(c.items))});
-        ShowVacationAccount(session(), "KOCH", VacationAccountShow::RequestLabels);
+        EXPECT_TRUE(ShowVacationAccount(session(), "KOCH", VacationAccountShow::RequestLabels).empty());
 
         SCOPED_TRACE(c.account);
         const VacationFigureSet& f = session().vacation.accounts.VacationFigures;

@@ -116,8 +116,10 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     // The next year's dialog open elsewhere: its lock is held, nothing is written.
     WriteDataFile("~dvurl2025.vld", {});
     WriteDataFile("dvurl2025.vld", {"MA1=    1.0#    0.0#    0.0#"});
-    EXPECT_EQ(CarryIntoNextYear(session(), t, {true, true}), VacationCarryResult::Locked);
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurl2025.vld )"});
+    const VacationCarry held = CarryIntoNextYear(session(), t, {true, true});
+    EXPECT_EQ(held.result, VacationCarryResult::Locked);
+    EXPECT_EQ(RefusalText(held.refusal), "Datei ist momentan gesperrt ! ( ~dvurl2025.vld )");
+    EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(FileLines("dvurl2025.vld"), QStringList{"MA1=    1.0#    0.0#    0.0#"});
 }
 

@@ -252,8 +252,9 @@ TEST_F(YearAppointments, MonthFilesAreReadOnceAndAnUnreadableOneReportsOnce) {
     const YearAppointmentsOverview o = BuildYearAppointments(session(), Input(30));
 
     EXPECT_EQ(o.monthFileReads, 12);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].endsWith("[Err15a]"));
+    ASSERT_EQ(o.unreadMonths.size(), 1u);
+    EXPECT_TRUE(RefusalText(o.unreadMonths[0]).endsWith("[Err15a]"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
     auto count = [&](int row, OutputBarType type) {
         return std::count_if(o.outputBars.begin(), o.outputBars.end(),
                              [&](const OutputBar& b) { return b.row == row && b.type == type; });
@@ -308,8 +309,9 @@ TEST_F(YearAppointments, PictureDrawnInBandsEqualsTheWholeOne) {
 TEST_F(YearAppointments, PictureFileHoldsTheChart) {
     const YearAppointmentsOverview o = ThreeRows();
     const QString path = dataFolder + "bild.jpg";
-    EXPECT_EQ(ExportYearAppointmentsPicture(path, o, fixedNow), PictureExport::Saved);
-    EXPECT_EQ(messages.Texts(), QStringList{"Grafikdatei wurde gespeichert"});
+    const PictureExport saved = ExportYearAppointmentsPicture(path, o, fixedNow);
+    EXPECT_EQ(saved, PictureExport::Saved);
+    EXPECT_EQ(PictureExportText(saved), "Grafikdatei wurde gespeichert");
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), QByteArray("jpeg"));
     const QImage picture = reader.read();
@@ -337,10 +339,11 @@ TEST_F(YearAppointments, AFailedSaveKeepsTheOlderFile) {
     }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
 
-    EXPECT_EQ(ExportYearAppointmentsPicture(path, o, fixedNow), PictureExport::Failed);
+    const PictureExport failed = ExportYearAppointmentsPicture(path, o, fixedNow);
 
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(messages.Texts(), QStringList{"Fehler beim Speichern der Grafikdatei"});
+    EXPECT_EQ(failed, PictureExport::Failed);
+    EXPECT_EQ(PictureExportText(failed), "Fehler beim Speichern der Grafikdatei");
     QFile older(path);
     ASSERT_TRUE(older.open(QIODevice::ReadOnly));
     EXPECT_EQ(older.readAll(), QByteArray("older picture"));

@@ -25,6 +25,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -338,6 +339,7 @@ void TMaSuchForm::SearchAppointmentText() {
     ProgressBar1->setRange(0, std::max(1, request.period.monthCount));
     request_ = request;
     result_ = SearchAppointments(session_, request, monthMode);
+    for (const Refusal& unread : result_.unread) ShowRefusal(unread);
     ProgressBar1->setValue(ProgressBar1->maximum());
     LangBezLBox->addItems(result_.shownLines);
     SucheneuBtn->setEnabled(true);

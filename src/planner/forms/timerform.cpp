@@ -14,6 +14,7 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/workstationstate.h"
@@ -85,6 +86,10 @@ TTimerForm::~TTimerForm() {
 
 void TTimerForm::ShowReminderWindow() {
     ShowReminder();
+}
+
+void TTimerForm::ShowUnreadMonth(const Refusal& refusal) {
+    ShowRefusal(refusal);
 }
 
 void TTimerForm::ShowReminder() {

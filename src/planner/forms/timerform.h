@@ -20,6 +20,7 @@ class TTimerForm : public QWidget, public ReminderWindow {
     explicit TTimerForm(Session& session, QWidget* parent = nullptr);
     ~TTimerForm() override;
     void ShowReminderWindow() override;
+    void ShowUnreadMonth(const Refusal& refusal) override;
 
     // The main timer's showing after CheckReminders found an appointment:
     // labels filled, first tick in 1 s, buttons off until then, a random place.

@@ -14,6 +14,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
@@ -163,7 +164,12 @@ TZeitKorrForm::TZeitKorrForm(Session& session, TimeRangePickerWindow* timePicker
     grid->addWidget(ErlaeuterungListView, 1, 2);
 
     QLabel* info = InfoImage(QStringLiteral("InfoImage"), this);
-    OnClick(info, [this] { ShowLeftAlignedNotice(this, ShownMonthBookingInformation(session_)); });
+    OnClick(info, [this] {
+        Refusal unread;
+        const QString information = ShownMonthBookingInformation(session_, unread);
+        ShowRefusal(unread);
+        ShowLeftAlignedNotice(this, information);
+    });
     auto* buttons = new QVBoxLayout;
     auto* pictures = new QHBoxLayout;
     pictures->addWidget(info);
@@ -275,6 +281,7 @@ void TZeitKorrForm::ShowEmployeeBookings() {
     // Choosing an employee here makes it the one other dialogs treat as selected.
     session_.view.currentEmployeeKey = key;
     const MonthBookingsView v = ShowMonthBookings(session_, key);
+    ShowRefusal(v.unread);
     if (!v.loaded) return;
     referenceText_ = v.referenceText;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
@@ -330,9 +337,10 @@ void TZeitKorrForm::ChangeBooking(bool remove) {
     const QString key =
         date.toString(QStringLiteral("yyyyMMdd")) + account.mid(6, 2) + session_.view.currentEmployeeKey;
     StringList list;
-    const CorrectionResult r =
+    const Written<CorrectionResult> r =
         CorrectBooking(session_, session_.dataFolder.path, year, month, key,
                        remove ? BookingCorrection::DeleteManual : BookingCorrection::ToggleCancel, list);
+    ShowRefusal(r.refusal);
     if (r == CorrectionResult::Saved) ShowEmployeeBookings();
 }
 
@@ -394,9 +402,10 @@ void TZeitKorrForm::SaveBtnClick() {
     }
     const QDate d = QDate::fromString(ZDatumEdit->text(), QStringLiteral("dd.MM.yyyy"));
     StringList list;
-    const CorrectionResult r = AddManualBooking(session_, session_.dataFolder.path, d,
-                                                session_.view.currentEmployeeKey, c.comeHhmm, c.goHhmm, list);
-    if (r != CorrectionResult::Saved) return;
+    const Written<CorrectionResult> r = AddManualBooking(
+        session_, session_.dataFolder.path, d, session_.view.currentEmployeeKey, c.comeHhmm, c.goHhmm, list);
+    ShowRefusal(r.refusal);
+    if (!(r == CorrectionResult::Saved)) return;
     ShowEmployeeBookings();
 }
 
@@ -408,6 +417,9 @@ void TZeitKorrForm::SaveBuchBtnClick() {
     const QString path = AskExportPath ? AskExportPath(proposed) : QString();
     if (path.isEmpty()) return;
     BookingExportHeader h{session_.view.shownYear, session_.view.shownMonth, key, now, referenceText_, true};
-    if (!SaveBookingExport(path, BookingExportLines(h, ZeitKorrLBox))) return;
+    if (const Refusal refused = SaveBookingExport(path, BookingExportLines(h, ZeitKorrLBox))) {
+        ShowRefusal(refused);
+        return;
+    }
     ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
 }

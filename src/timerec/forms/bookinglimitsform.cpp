@@ -7,6 +7,7 @@
 
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
+#include "core/forms/refusalview.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
 #include "session/session.h"
@@ -82,6 +83,7 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
     if (QFile::exists(folder + TargetFileName(year))) {
         const BookingLimits l =
             LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
+        ShowRefusal(l.unread);
         TimeRecordingSession& tr = session_.timeRecording;
         tr.bookingLimitFrom = l.from;
         tr.bookingLimitTo = l.to;
@@ -129,7 +131,9 @@ void TZeitGrenzenForm::SaveBtnClick() {
         to[m] = ZGbSText[m]->text();
     }
     const int year = session_.view.shownYear;
-    if (SaveBookingLimits(session_, session_.dataFolder.path, year, BookingLimitsLine(year, from, to),
-                          session_.targetHours.TargetList) == TargetWrite::Saved)
-        accept();
+    const Written<TargetWrite> w =
+        SaveBookingLimits(session_, session_.dataFolder.path, year, BookingLimitsLine(year, from, to),
+                          session_.targetHours.TargetList);
+    ShowRefusal(w.refusal);
+    if (w == TargetWrite::Saved) accept();
 }

@@ -14,6 +14,7 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
 #include "core/messages.h"
@@ -199,6 +200,7 @@ void TMaAnzTelForm::AnzeigeBtnClick() {
     session_.view.currentEmployeeKey = key;
     if (!CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee)) return;
     const MonthBookingsView v = ShowMonthBookings(session_, key);
+    ShowRefusal(v.unread);
     if (!v.loaded) return;
     ErlaeuterungListView->topLevelItem(0)->setText(2, v.referenceText);
     const MonthAccountLabels& L = v.account.labels;
@@ -235,12 +237,18 @@ void TMaAnzTelForm::ExportBuchungBtnClick() {
     if (path.isEmpty()) return;
     BookingExportHeader h{session_.view.shownYear, session_.view.shownMonth, StaticText1->text(), now,
                           ErlaeuterungListView->topLevelItem(0)->text(2)};
-    if (!SaveBookingExport(path, BookingExportLines(h, MonBuchREdit))) return;
+    if (const Refusal refused = SaveBookingExport(path, BookingExportLines(h, MonBuchREdit))) {
+        ShowRefusal(refused);
+        return;
+    }
     ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
 }
 
 void TMaAnzTelForm::InfoImageClick() {
-    ShowLeftAlignedNotice(this, ShownMonthBookingInformation(session_));
+    Refusal unread;
+    const QString information = ShownMonthBookingInformation(session_, unread);
+    ShowRefusal(unread);
+    ShowLeftAlignedNotice(this, information);
 }
 
 void TMaAnzTelForm::PfeilnuImageClick() {

@@ -14,6 +14,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
@@ -271,11 +272,13 @@ void TZeitMonatForm::AnzeigeBtnClick() {
     ProgressBar1->setValue(0);
     const EvaluationUnit unit =
         DezimalRBtn->isChecked() ? EvaluationUnit::Decimal : EvaluationUnit::HoursMinutes;
-    const std::vector<EvaluationEmployee> staff =
-        EvaluateEmployees(session_, keys, session_.employeeLists.longNames, Clock::Now(), [this](int done) {
+    Refusal unread;
+    const std::vector<EvaluationEmployee> staff = EvaluateEmployees(
+        session_, keys, session_.employeeLists.longNames, Clock::Now(), unread, [this](int done) {
             ProgressBar1->setValue(done);
             ProgressBar1->repaint();  // the accounts run on this thread
         });
+    ShowRefusal(unread);
     const MonthEvaluation ev = BuildMonthEvaluation(staff, unit);
     EvaluationDisplayMode = unit;
     StundenREdit = ev.table;
@@ -305,9 +308,10 @@ void TZeitMonatForm::SaveBtnClick() {
 }
 
 void TZeitMonatForm::UeFolgemonatBtnClick() {
-    const HoursCarryResult r =
+    const Written<HoursCarryResult> r =
         CarryIntoNextMonth(session_, session_.dataFolder.path, session_.view.shownYear,
                            session_.view.shownMonth, IstSollREdit, session_.targetHours.TargetList);
+    ShowRefusal(r.refusal);
     if (r == HoursCarryResult::Saved)
         ShowMessageDialog(QStringLiteral(" Übertrag Ist-Soll in Folgemonat beendet !"));
 }

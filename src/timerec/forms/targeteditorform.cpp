@@ -16,6 +16,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
@@ -301,7 +302,11 @@ void TZeitSollForm::SaveBtnClick() {
         ShowMessageDialog(s.message);
         return;
     }
-    if (SaveTargetLines(session_.dataFolder.path, year, s.lines) != TargetSaveWrite::Saved) return;
+    if (const Written<TargetSaveWrite> w = SaveTargetLines(session_.dataFolder.path, year, s.lines);
+        !(w == TargetSaveWrite::Saved)) {
+        ShowRefusal(w.refusal);
+        return;
+    }
     TargetList = s.lines;
     session_.targetHours.TargetList = s.lines;
     for (int r = 0; r < int(s.rows.size()); ++r)

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/textcut.h"
 #include "session/session.h"
@@ -28,7 +29,7 @@ QList<QPushButton*> TUeJahrForm::Buttons() const {
 void TUeJahrForm::BuildOverview() {
     AbsenceYearState& collected = session_.vacation.absenceYear;
     collected.kind = shownKind;
-    CollectAbsenceEntries(session_);
+    for (const Refusal& unread : CollectAbsenceEntries(session_)) ShowRefusal(unread);
     AbsenceOverview& o = session_.vacation.absenceOverview;
     o = BuildAbsenceOverview(ShownAbsenceOverviewInput(session_, shownKind), collected.overviewLines.Lines());
     collected.RowPositions.Clear();

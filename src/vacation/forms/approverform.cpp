@@ -12,6 +12,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "session/session.h"
@@ -96,7 +97,11 @@ bool TUrlGenehmForm::Prepare() {
     }
     StringList keys;
     // A file that cannot be read must not be replaced by the editor's empty list.
-    if (ReadApprovers(session_.catalogue.ApproverFilePath, keys) == ListLoad::Failed) return false;
+    if (const Outcome<ListLoad> read = ReadApprovers(session_.catalogue.ApproverFilePath, keys);
+        read.value == ListLoad::Failed) {
+        ShowRefusal(read.refusal);
+        return false;
+    }
     lists_ = BuildApproverLists(session_.employeeLists.allEmployees, keys);
     ShowLists();
     SaveBtn->setEnabled(false);
@@ -134,8 +139,12 @@ void TUrlGenehmForm::MoveSelected(bool toApprovers) {
 }
 
 void TUrlGenehmForm::SaveBtnClick() {
-    // A failed write keeps the editor open with its lists; the store has told why.
-    if (SaveApprovers(session_.catalogue.ApproverFilePath, StringList(lists_.approvers)) == 0) return;
+    // A failed write keeps the editor open with its lists, after telling why.
+    if (const Refusal refused =
+            SaveApprovers(session_.catalogue.ApproverFilePath, StringList(lists_.approvers))) {
+        ShowRefusal(refused);
+        return;
+    }
     accept();
 }
 
@@ -164,7 +173,7 @@ void TUrlGenMaForm::FormShow() {
     SpeichernBtn->setEnabled(true);
     chosen_.clear();
     ViewMaLBox->clear();
-    (void)ReadApprovers(session_.catalogue.ApproverFilePath, approvers_);
+    ShowRefusal(ReadApprovers(session_.catalogue.ApproverFilePath, approvers_).refusal);
     if (approvers_.IsEmpty()) {
         ViewMaLBox->addItems(NoApproversNotice());
         SpeichernBtn->setEnabled(false);

@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -69,7 +70,9 @@ void TUrlEinzelUeForm::UeDruckenBtnClick() {
     QTextCursor cursor(UrlEinzelUeREdit->document()->firstBlock());
     cursor.select(QTextCursor::LineUnderCursor);
     cursor.insertText(QStringLiteral(" Datei  ") + path);
-    if (SaveDayList(path, lines) == DayListSave::Saved)
+    if (const Refusal refused = SaveDayList(path, lines))
+        ShowRefusal(refused);
+    else
         ShowMessageDialog(QStringLiteral("Daten wurden gespeichert!"));
     QTextCursor restore(UrlEinzelUeREdit->document()->firstBlock());
     restore.select(QTextCursor::LineUnderCursor);

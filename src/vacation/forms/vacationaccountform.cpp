@@ -15,6 +15,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -191,6 +192,7 @@ bool TRestUrlForm::Prepare() {
     }
 
     AccountDialogStart start = StartAccountDialog(session_, VacationFilePathOf(session_, year));
+    for (const Refusal& unread : start.unreadMonths) ShowRefusal(unread);
     accounts_ = start.accountCopy;
     employeeLines_ = start.employeeLines;
     maySave_ = start.MaySave();

@@ -19,6 +19,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
@@ -227,7 +228,8 @@ void TUrlAntragForm::FormShow() {
     ViewMaNameLabel->setText(QStringLiteral("  ") + name);
     ViewAntrStellerLabel->setText(QStringLiteral("  ") + name);
 
-    ShowVacationAccount(session_, key, VacationAccountShow::RequestLabels);
+    for (const Refusal& unread : ShowVacationAccount(session_, key, VacationAccountShow::RequestLabels))
+        ShowRefusal(unread);
     const VacationRequestLabels& l = session_.vacation.accounts.RequestLabels;
     RVjLabel->setText(l.carryOver);
     KorrLabel->setText(l.correction);

@@ -18,6 +18,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -220,7 +221,9 @@ void TUrlTabelleForm::UebertragBtnClick() {
         ShowMessageDialog(kCancelled);
         return;
     }
-    switch (CarryIntoNextYear(session_, table_, options->Choice())) {
+    const VacationCarry carry = CarryIntoNextYear(session_, table_, options->Choice());
+    ShowRefusal(carry.refusal);
+    switch (carry.result) {
         case VacationCarryResult::Carried:
             ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen"));
             break;

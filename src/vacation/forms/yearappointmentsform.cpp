@@ -1,5 +1,6 @@
 #include "vacation/forms/yearappointmentsform.h"
 
+#include "core/forms/refusalview.h"
 #include "session/session.h"
 #include "vacation/yearappointmentsimages.h"
 
@@ -10,6 +11,7 @@ TJahrTermForm::TJahrTermForm(Session& session, QWidget* parent)
 void TJahrTermForm::BuildOverview() {
     session_.vacation.yearAppointments =
         BuildYearAppointments(session_, ShownYearAppointmentsInput(session_));
+    for (const Refusal& unread : session_.vacation.yearAppointments.unreadMonths) ShowRefusal(unread);
 }
 
 const YearAppointmentsOverview& TJahrTermForm::Chart() const {

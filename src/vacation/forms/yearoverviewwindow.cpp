@@ -305,5 +305,5 @@ void YearOverviewWindow::ExportJPG() {
     const QString path =
         AskSavePath(this, {QString(), PictureName(taken), QString(), QString()}, lastPictureFolder_);
     if (path.isEmpty()) return;
-    (void)ExportYearAppointmentsPicture(path, Chart(), taken);
+    ShowMessageDialog(PictureExportText(ExportYearAppointmentsPicture(path, Chart(), taken)));
 }
