@@ -36,7 +36,7 @@ struct SiteContext {
 void TellSite(const SiteContext& site, const Refusal& refusal);
 
 // What a writer did: the files written (relative to the root, "/" separated)
-// and the messages shown for pages it could not write.
+// and those it could not write (why goes to the site's tell).
 struct SiteWriteResult {
     QStringList written;
     QStringList failed;
