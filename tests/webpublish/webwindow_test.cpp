@@ -192,7 +192,7 @@ TEST_F(WebWindowTest, TheWindowTellsWhatItsActionsRefuseAndAsksTheirQuestions) {
     EXPECT_EQ(messages.Texts().size(), 1);
     EXPECT_FALSE(messages.Texts().join('\n').contains("Remote-Ordner"));
 
-    QDir(webFolder + "/rararidova").removeRecursively();
+    ASSERT_TRUE(QDir(LocalWebRoot(session().webPublish.webSettings)).removeRecursively());
     messages.Clear();
     form.InfoAktBtn->setEnabled(true);
     form.InfoAktBtn->click();
