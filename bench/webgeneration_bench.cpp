@@ -74,7 +74,7 @@ class Firm {
         w.CBoxFolmonat = monthsAfter;
         w.backgroundColour = kStandardBackground;
         w.buttonColour = kStandardButton;
-        (void)PrepareLocalWebFolder(session, w, TWebAnsichtForm::SiteIcon());
+        (void)PrepareLocalWebFolder(session, w, TWebAnsichtForm::SiteIcon(), [](const QString&) {});
         site_ = WebSiteOf(w, kNow.date());
     }
 

@@ -102,14 +102,17 @@ QString DayOf(const QString& line) {
 ChangeLogListing ReadChangeLog(ExchangeLayer& session, const QString& employeeKey) {
     ChangeLogListing out;
     const QString path = session.dataFolder.path + ChangeLogName(session, employeeKey);
-    if (!QFileInfo::exists(path) && SaveListToFile(path, StringList()) != 1)
-        out.status = ChangeLogStatus::CannotCreate;
+    if (!QFileInfo::exists(path)) {
+        out.refusal = SaveList(path, StringList());
+        if (out.refusal) out.status = ChangeLogStatus::CannotCreate;
+    }
     if (!QFileInfo::exists(path)) {
         if (out.status != ChangeLogStatus::CannotCreate) out.status = ChangeLogStatus::Missing;
         return out;
     }
     StringList lines;
-    if (LoadDataFile(session, path, lines) != 1) {
+    out.refusal = LoadData(session, path, lines);
+    if (out.refusal) {
         out.status = ChangeLogStatus::Unreadable;
         return out;
     }
@@ -128,11 +131,15 @@ ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeK
                                 const QStringList& transferred) {
     ChangeLogPruning out;
     const QString name = ChangeLogName(session, employeeKey);
-    LockFileGuard lock(session, u'~' + name);
-    if (!lock.Held()) return out;
+    HeldLock lock(session, u'~' + name);
+    if (!lock.Held()) {
+        out.refusal = lock.Refused();
+        return out;
+    }
     const QString path = session.dataFolder.path + name;
     StringList log;
-    if (QFileInfo::exists(path) && LoadDataFile(session, path, log) != 1) return out;
+    if (QFileInfo::exists(path))
+        if ((out.refusal = LoadData(session, path, log))) return out;
     const QString recurringLine = QStringLiteral("wdhterm_") + employeeKey;
     StringList rest;
     for (const QString& line : log.Lines()) {
@@ -140,8 +147,10 @@ ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeK
             continue;
         rest.Add(line);
     }
-    if (QFileInfo::exists(path) && SaveListToFile(path, rest) != 1) return out;
+    if (QFileInfo::exists(path))
+        if ((out.refusal = SaveList(path, rest))) return out;
     out.done = true;
+    out.refusal = lock.Release();
     out.remaining = rest.Lines();
     for (const QString& line : out.remaining)
         if (!IsRecurringLogLine(line)) out.remainingDays << DayOf(line);
@@ -192,10 +201,12 @@ ExchangeCounts ExportOneTimeDays(ExchangeLayer& session, CalendarFolder& folder,
         if (ym != loadedMonth) {
             monthLines.Clear();
             descriptions.Clear();
-            if (LoadDataFile(session, session.dataFolder.path + QString::asprintf("dv%.6i.vld", ym),
-                             monthLines) != 1 ||
-                LoadDataFile(session, session.dataFolder.path + QString::asprintf("de%.6i.vld", ym),
-                             descriptions) != 1) {
+            counts.refusal =
+                LoadData(session, session.dataFolder.path + QString::asprintf("dv%.6i.vld", ym), monthLines);
+            if (!counts.refusal)
+                counts.refusal = LoadData(
+                    session, session.dataFolder.path + QString::asprintf("de%.6i.vld", ym), descriptions);
+            if (counts.refusal) {
                 counts.result = StoreResult::Failed;
                 return counts;
             }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "exchange/calendarstore.h"
 
@@ -25,6 +26,7 @@ struct ChangeLogListing {
     QStringList lines;  // the log as read, the transfer table
     QStringList days;   // DD.MM.YYYY of each day line
     bool recurringChanged = false;
+    Refusal refusal;  // why the log could not be created or read
 };
 // Reads the log, creating it empty when it is missing.
 [[nodiscard]] ChangeLogListing ReadChangeLog(ExchangeLayer& session, const QString& employeeKey);
@@ -35,6 +37,7 @@ struct ChangeLogPruning {
     bool done = false;  // false: the lock was refused or a file failed; the log is unchanged
     QStringList remaining;
     QStringList remainingDays;
+    Refusal refusal;  // why not, or a lock that stayed after the log was written
 };
 [[nodiscard]] ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeKey,
                                               const QStringList& transferred);
@@ -43,6 +46,7 @@ struct ExchangeCounts {
     int deleted = 0, written = 0;
     int notWritten = 0, slotCount = 0;       // recurring export: slots without an item pattern
     StoreResult result = StoreResult::Done;  // the first failure that ended the run
+    Refusal refusal;                         // a month file that could not be read
 };
 
 struct ExportInput {

@@ -12,7 +12,6 @@
 #include "core/changehistory.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
@@ -124,8 +123,12 @@ IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& re
         // The probe reads the month from its file; it moves no window.
         StringList entries;
         const QString path = MonthFilePath(session, year, month);
-        if (QFile::exists(path) && !LoadDataFile(session, path, entries))
-            return Failed(IcsImportOutcome::Refused);
+        if (QFile::exists(path))
+            if (Refusal refusal = LoadData(session, path, entries)) {
+                IcsImportResult r = Failed(IcsImportOutcome::Refused);
+                r.refusal = refusal;
+                return r;
+            }
         const int i = entries.IndexOfName(key);
         const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
         if (existing.contains(newEntry)) return Found(req.style.found);
@@ -145,8 +148,9 @@ IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& re
     const int i = month_.IndexOfName(key);
     const QStringList existing = i < 0 ? QStringList() : EntriesOf(month_.ValueFromIndex(i));
     if (existing.size() >= MaxItemsPerDay) {
-        ShowNotice(req.style.dayFull);
-        return Failed(IcsImportOutcome::DayFull);
+        IcsImportResult r = Failed(IcsImportOutcome::DayFull);
+        r.refusal = Refusal::Stated(req.style.dayFull, ShownAs::Notice);
+        return r;
     }
     if (existing.contains(newEntry)) return Found(req.style.found);
     QStringList all{newEntry};
@@ -222,8 +226,8 @@ IcsImportResult ImportSeries(ExchangeLayer& session, const IcsImportRequest& req
         SaveRecurringFileLocked(session, key, [&](const QStringList& lines) -> std::optional<QStringList> {
             const QStringList entries = EntriesOf(ValueOfLine(lines, key));
             if (entries.size() >= MaxRecurringPerEmployee) {
-                ShowNotice(req.style.recurringFull);
                 early = Failed(IcsImportOutcome::RecurringFull);
+                early->refusal = Refusal::Stated(req.style.recurringFull, ShownAs::Notice);
                 return std::nullopt;
             }
             if (HoldsEntry(entries, entry, lastDayFree)) {

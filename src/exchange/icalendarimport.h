@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendarstamps.h"
 #include "exchange/icalendarverdict.h"
@@ -39,6 +40,7 @@ struct IcsImportResult {
     QColor verdictColour;
     bool buttonEnabled = true;
     int year = 0, month = 0;  // the month a one-time store moved the main window to
+    Refusal refusal;          // told before the result is shown: a month unread, a day or list full
 };
 
 // The kind letters by index 0..19.

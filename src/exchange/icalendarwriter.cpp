@@ -7,7 +7,6 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "exchange/exchangesession.h"
 #include "exchange/icalendarstamps.h"
 #include "platform/clock.h"
@@ -352,8 +351,10 @@ IcsExport ExportOneTimeDays(ExchangeLayer& session, const QStringList& dayKeys, 
             entries.Clear();
             descriptions.Clear();
             const int y = month.left(4).toInt(), m = month.mid(4, 2).toInt();
-            LoadDataFile(session, MonthFilePath(session, y, m), entries);
-            LoadDataFile(session, DescriptionFilePath(session, y, m), descriptions);
+            for (const Refusal& refusal :
+                 {LoadData(session, MonthFilePath(session, y, m), entries),
+                  LoadData(session, DescriptionFilePath(session, y, m), descriptions)})
+                if (refusal) ex.refusals.push_back(refusal);
         }
         const int i = entries.IndexOfName(dayKey);
         if (i < 0) continue;
@@ -405,7 +406,7 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
     SingleIcsResult r;
     const QString description = item.mid(33, 60);
     if (description.startsWith(u'~') && !EmployeeHasNoPassword(session, key)) {
-        ShowMessageDialog(
+        r.refusal = Refusal::Stated(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));
         r.outcome = SingleIcsExport::PrivateRefused;
         return r;
@@ -416,7 +417,7 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
         const Slot s{item.mid(8, 3) + item.mid(13, 10).remove(u'.') + item.mid(23, 10).remove(u'.'), item[11],
                      item.left(4), item.mid(4, 4), description};
         if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
-            ShowMessageDialog(
+            r.refusal = Refusal::Stated(
                 QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
             r.outcome = SingleIcsExport::NotCompatible;
             return r;
@@ -437,7 +438,8 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;
         const int y = day.left(4).toInt(), m = day.mid(4, 2).toInt();
-        LoadDataFile(session, DescriptionFilePath(session, y, m), descriptions);
+        if (Refusal refusal = LoadData(session, DescriptionFilePath(session, y, m), descriptions))
+            ex.refusals.push_back(refusal);
         QStringList uids;
         ex.lines = Header();
         AddOneTimeEvent(session, ex.lines, key, day, d, descriptions.Value(day + key + item.left(12)), ctx,
@@ -467,16 +469,11 @@ QString IcsSaveFailedText() {
     return QStringLiteral("Die ics-Datei konnte nicht gespeichert werden!");
 }
 
-bool SaveIcsIntoNoticeFolder(ExchangeLayer& session, const QString& fileName, const QStringList& lines,
-                             QString& folder) {
+Refusal SaveIcsIntoNoticeFolder(ExchangeLayer& session, const QString& fileName, const QStringList& lines,
+                                QString& folder) {
     folder = session.dataFolder.path + QStringLiteral("ics-dateien");
-    if (!QDir().mkpath(folder)) {
-        ShowMessageDialog(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
-        return false;
-    }
-    if (!SaveIcsFile(folder + u'/' + fileName, lines)) {
-        ShowMessageDialog(IcsSaveFailedText());
-        return false;
-    }
-    return true;
+    if (!QDir().mkpath(folder))
+        return Refusal::Stated(QStringLiteral("Order\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder));
+    if (!SaveIcsFile(folder + u'/' + fileName, lines)) return Refusal::Stated(IcsSaveFailedText());
+    return {};
 }

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTimeZone>
+#include <vector>
+
+#include "core/refusal.h"
 
 struct ExchangeLayer;
 
@@ -35,6 +38,7 @@ struct IcsExport {
     int events = 0;
     int skipped = 0;  // recurring: slots the export cannot express
     int slotCount = 0;
+    std::vector<Refusal> refusals;  // files that could not be read; the export goes on without them
 };
 
 // One-time appointments of the days "YYYYMMDD<employee>" in table order.
@@ -53,6 +57,7 @@ struct SingleIcsResult {
     IcsExport calendar;
     QString fileName;  // etermin_... / wtermin_...
     bool recurring = false;
+    Refusal refusal;  // why it was not written
 };
 // One appointment item of the day dialog (see the day dialog's list items),
 // day as YYYYMMDD; the privacy follows the employee's password.
@@ -66,7 +71,7 @@ QString IcsFileName(const QString& prefix, const QDateTime& now, const QString& 
 QString IcsSaveFailedText();
 
 // The day dialog's direct mode: the file goes into "ics-dateien" of the data
-// folder; false when the folder cannot be made or the file not written (the
-// user was told). folder receives the folder's path.
-[[nodiscard]] bool SaveIcsIntoNoticeFolder(ExchangeLayer& session, const QString& fileName,
-                                           const QStringList& lines, QString& folder);
+// folder; the refusal when the folder cannot be made or the file not written.
+// folder receives the folder's path.
+[[nodiscard]] Refusal SaveIcsIntoNoticeFolder(ExchangeLayer& session, const QString& fileName,
+                                              const QStringList& lines, QString& folder);

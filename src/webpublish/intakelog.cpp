@@ -81,12 +81,12 @@ EntryLookup EntryLookupOf(const LoggedEntry& e, bool allDay, int workHoursFrom, 
     return {dayKey, QString(e.kind.isNull() ? QChar(u'?') : e.kind) + times + e.description};
 }
 
-bool FindInMonthFile(WebPublishLayer& session, const EntryLookup& lookup) {
+Outcome<bool> FindInMonthFile(WebPublishLayer& session, const EntryLookup& lookup) {
     const QString path =
         session.dataFolder.path + QStringLiteral("dv") + lookup.dayKey.left(6) + QStringLiteral(".vld");
     if (!QFile::exists(path)) return false;
     StringList month;
-    if (LoadDataFile(session, path, month) != 1) return false;
+    if (Refusal refusal = LoadData(session, path, month)) return refusal;
     const int i = month.IndexOfName(lookup.dayKey);
     if (i < 0) return false;
     for (const QString& item : month.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts))
@@ -109,7 +109,8 @@ ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day, c
     if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return {ManualLineResult::Locked};
     ManualLineOutcome outcome;
     StringList log;
-    if (RereadDataFile(session, path, log) == Reread::Read) {
+    outcome.refusal = RereadData(session, path, log);
+    if (!outcome.refusal) {
         QStringList& lines = log.Lines();
         // The block is found again by its T0 line: the intake may have added blocks meanwhile.
         const int t0 = int(lines.indexOf(t0Line));
@@ -117,18 +118,20 @@ ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day, c
         if (e) {
             const int at = std::min(e->endLine, int(lines.size()));
             lines.insert(at, line);
-            if (SaveListToFile(session, path, log) == 1) outcome = {ManualLineResult::Written, at};
+            outcome.refusal = SaveList(session, path, log);
+            if (!outcome.refusal) outcome = {ManualLineResult::Written, at};
         }
     }
     DeleteMarkerFile(lock);
     return outcome;
 }
 
-std::optional<QStringList> ReadIntakeLog(WebPublishLayer& session, const QDate& day) {
+std::optional<QStringList> ReadIntakeLog(WebPublishLayer& session, const QDate& day, Refusal& refusal) {
     const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
     if (!QFile::exists(path)) return std::nullopt;
     StringList log;
-    if (LoadDataFile(session, path, log) != 1) return std::nullopt;
+    refusal = LoadData(session, path, log);
+    if (refusal) return std::nullopt;
     return log.Lines();
 }
 
@@ -165,10 +168,15 @@ ManualApplyResult ApplyLoggedEntryByHand(WebPublishLayer& session, const LoggedE
                                          int workHoursTo) {
     const EntryLookup lookup = EntryLookupOf(entry, true, workHoursFrom, workHoursTo);
     ManualApplyResult r{ApplyOutcome::NotApplied};
-    r.foundBefore = FindInMonthFile(session, lookup);
+    const auto found = [&r](const Outcome<bool>& lookedUp) {
+        if (lookedUp.Refused()) r.refusals.push_back(lookedUp.refusal);
+        return lookedUp.value;
+    };
+    r.foundBefore = found(FindInMonthFile(session, lookup));
     IntakeRun run;  // the viewer leaves no hints
     r.applied = ApplyOnlineEntry(session, ManualEntryFields(entry, actionText), ApplyMode::FromViewer, run);
-    r.foundAfter = FindInMonthFile(session, lookup);
+    if (run.refusal) r.refusals.push_back(run.refusal);
+    r.foundAfter = found(FindInMonthFile(session, lookup));
     const bool deletion = actionText.startsWith(u'L');
     // A deletion that took effect is logged as one; one that found nothing to
     // delete, or was refused, leaves the log alone.
@@ -180,6 +188,7 @@ ManualApplyResult ApplyLoggedEntryByHand(WebPublishLayer& session, const LoggedE
                           now.time().hour(), now.time().minute(), now.time().second());
     r.line = ManualLogLine(stamp, entry, kindName, deletion);
     r.logged = AddManualLogLine(session, logDay, t0Line, r.line);
+    if (r.logged.refusal) r.refusals.push_back(r.logged.refusal);
     return r;
 }
 

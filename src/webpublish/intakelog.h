@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct WebPublishLayer;
@@ -42,8 +44,9 @@ struct EntryLookup {
 };
 [[nodiscard]] EntryLookup EntryLookupOf(const LoggedEntry& entry, bool allDay, int workHoursFrom,
                                         int workHoursTo);
-// Whether the month file of the day key holds the entry text as an item.
-[[nodiscard]] bool FindInMonthFile(WebPublishLayer& session, const EntryLookup& lookup);
+// Whether the month file of the day key holds the entry text as an item; the
+// refusal when the month file cannot be read.
+[[nodiscard]] Outcome<bool> FindInMonthFile(WebPublishLayer& session, const EntryLookup& lookup);
 
 // The manual line "<stamp> : # Termin manuell übernommen # ..." ("gelöscht" for a deletion).
 [[nodiscard]] QString ManualLogLine(const QString& stamp, const LoggedEntry& entry, const QString& kindName,
@@ -55,12 +58,15 @@ enum class ManualLineResult { Written, NoLog, Locked, NotWritten };
 struct ManualLineOutcome {
     ManualLineResult result = ManualLineResult::NotWritten;
     int line = -1;
+    Refusal refusal;  // NotWritten: why the log could not be read or written, where the store said
 };
 [[nodiscard]] ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day,
                                                  const QString& t0Line, const QString& line);
 
-// The lines of the day's log; nothing when the day has none.
-[[nodiscard]] std::optional<QStringList> ReadIntakeLog(WebPublishLayer& session, const QDate& day);
+// The lines of the day's log; nothing when the day has none, or when it
+// cannot be read (refusal says why).
+[[nodiscard]] std::optional<QStringList> ReadIntakeLog(WebPublishLayer& session, const QDate& day,
+                                                       Refusal& refusal);
 // The days of the month that have a log.
 [[nodiscard]] QSet<int> DaysWithIntakeLog(WebPublishLayer& session, int year, int month);
 
@@ -74,7 +80,8 @@ struct ManualApplyResult {
     // Whether the application took effect and so earned its line in the log.
     bool lineDue = false;
     QString line;
-    ManualLineOutcome logged;  // NotWritten when no line was due
+    ManualLineOutcome logged;       // NotWritten when no line was due
+    std::vector<Refusal> refusals;  // in the order met, for the viewer to show
 };
 // Applies the entry through the intake's manual mode and, when it took effect
 // (a new entry is in the month afterwards; an entry to delete was there before

@@ -85,6 +85,25 @@ class IntakeDayLock {
     bool release_ = false;
 };
 
+// Functions of other layers a run calls (the day's lock list and save, the
+// month's reload, the history, the hints, the transfer's connection) still
+// put their refusals into the message box themselves. While a run takes in
+// or fetches, that box goes into the action log as the intake's own refusals
+// do, and the web window shows the first once the action ended: a month lock
+// left behind refuses every entry alike.
+class OtherLayersRefusalsToLog : public MessageWindowInFront {
+  public:
+    explicit OtherLayersRefusalsToLog(WebUploadState& state) : state_(state) {}
+    int Ask(const QString& text, int kind) override {
+        if (kind != 0) return MessageWindowInFront::Ask(text, kind);
+        LogRefusal(state_, Refusal::Stated(text));
+        return 1;
+    }
+
+  private:
+    WebUploadState& state_;
+};
+
 QString DescriptionKeyOf(const QString& dayKey, const AppointmentClipboardState& clip) {
     return dayKey + clip.ClipboardHourFrom + clip.ClipboardMinuteFrom + clip.ClipboardHourTo +
            clip.ClipboardMinuteTo + QStringLiteral("---") + clip.AppointmentClipboardType;
@@ -177,7 +196,8 @@ class IntakeLog {
               IntakeLogLockName(session.view.todayYear, session.view.todayMonth, session.view.todayDay)),
           lockPath_(session.dataFolder.path + lockName_),
           taken_(TakeMarkerFile(lockPath_, 10, 300, false)) {
-        if (taken_ == MarkerFile::Failed) ShowLockRefusal(lockName_, taken_);
+        if (taken_ == MarkerFile::Failed)
+            LogRefusal(session.webPublish.webUpload, LockRefusal(lockName_, taken_));
     }
     ~IntakeLog() {
         if (Held()) DeleteMarkerFile(lockPath_);
@@ -191,14 +211,17 @@ class IntakeLog {
     // web window's log, so that no entry passes unseen; false then.
     bool Append(const QStringList& block) {
         const QString path = TodayLogPath(session_);
+        WebUploadState& state = session_.webPublish.webUpload;
         if (Held()) {
             StringList lines;
-            if (RereadDataFile(session_, path, lines) == Reread::Read) {
+            Refusal refusal = RereadData(session_, path, lines);
+            if (!refusal) {
                 lines.Lines().append(block);
-                if (SaveListToFile(session_, path, lines) == 1) return true;
+                refusal = SaveList(session_, path, lines);
+                if (!refusal) return true;
             }
+            LogRefusal(state, refusal);
         }
-        WebUploadState& state = session_.webPublish.webUpload;
         AppendWebLog(
             state,
             QStringLiteral("  Datei %1 konnte nicht gespeichert werden").arg(QFileInfo(path).fileName()),
@@ -343,7 +366,11 @@ bool IsInChangeHistory(WebPublishLayer& session, const QString& record) {
     for (const QDate month : {thisMonth, thisMonth.addMonths(-1)}) {
         const QString path = HistoryFilePath(session, month.year(), month.month());
         StringList lines;
-        if (!QFile::exists(path) || !LoadDataFile(session, path, lines)) continue;
+        if (!QFile::exists(path)) continue;
+        if (const Refusal refusal = LoadData(session, path, lines)) {
+            LogRefusal(session.webPublish.webUpload, refusal);
+            continue;
+        }
         for (const QString& line : lines.Lines())
             if (what(line) == wanted) return true;
     }
@@ -586,7 +613,7 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
     }
     const auto refuse = [&](const QString& message, const QString& dialog, bool stamped, bool hint) {
         if (!fromFile) {
-            ShowMessageDialog(dialog);
+            run.refusal = Refusal::Stated(dialog);
             return ApplyOutcome::Refused;
         }
         block << (stamped ? QStringLiteral("%1 : %2").arg(stamp, message) : message)
@@ -618,7 +645,7 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
             AddIntakeErrorNotice(session, run, stamp);
             return ApplyOutcome::Refused;
         }
-        ShowMessageDialog(
+        run.refusal = Refusal::Stated(
             QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date));
         return ApplyOutcome::Refused;
     }
@@ -769,7 +796,7 @@ void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state) {
 }
 
 // The day locks a dead intake left: taken out under the list's mutex.
-void ReleaseDeadIntakeDayLocks(WebPublishLayer& session) {
+void ReleaseDeadIntakeDayLocks(WebPublishLayer& session, WebUploadState& state) {
     if (session.folderSettings.cloudMode) return;
     const DataFolderCatalogue& cat = session.catalogue;
     if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld, DayLockTexts().mutexFailed,
@@ -777,14 +804,17 @@ void ReleaseDeadIntakeDayLocks(WebPublishLayer& session) {
         return;
     const MarkerFileGuard guard(cat.DayLocksLockPath);
     StringList lines;
-    if (RereadDataFile(session, cat.DayLocksFilePath, lines) != Reread::Read) return;
+    if (const Refusal refusal = RereadData(session, cat.DayLocksFilePath, lines)) {
+        LogRefusal(state, refusal);
+        return;
+    }
     bool removed = false;
     for (int i = lines.Count() - 1; i >= 0; --i) {
         if (lines.ValueFromIndex(i) != kIntakeDayLockValue) continue;
         lines.Delete(i);
         removed = true;
     }
-    if (removed) (void)SaveListToFile(session, cat.DayLocksFilePath, lines);
+    if (removed) LogRefusal(state, SaveList(session, cat.DayLocksFilePath, lines));
 }
 
 // "~online-termine" for a whole run, fetch and walk: two workstations walking
@@ -817,7 +847,7 @@ class IntakeMarker {
                            deadSince.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                            QStringLiteral(" wurde übernommen"));
             ReleaseDeadIntakeLocks(session, state);
-            ReleaseDeadIntakeDayLocks(session);
+            ReleaseDeadIntakeDayLocks(session, state);
         }
     }
     ~IntakeMarker() {
@@ -833,24 +863,6 @@ class IntakeMarker {
   private:
     QString path_;
     bool held_ = false;
-};
-
-// A run meets the same refusal for every entry (a month lock left behind):
-// the first shows, every one goes into the action log.
-class OneNoticePerRun : public MessageWindowInFront {
-  public:
-    explicit OneNoticePerRun(WebUploadState& state) : state_(state) {}
-    int Ask(const QString& text, int kind) override {
-        if (kind != 0) return MessageWindowInFront::Ask(text, kind);
-        Log(state_, QStringLiteral("  ") + text.simplified(), LogColour::Red);
-        if (shown_) return 1;
-        shown_ = true;
-        return MessageWindowInFront::Ask(text, kind);
-    }
-
-  private:
-    WebUploadState& state_;
-    bool shown_ = false;
 };
 
 ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run,
@@ -902,7 +914,7 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
 }  // namespace
 
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run) {
-    const OneNoticePerRun notices(state);
+    const OtherLayersRefusalsToLog otherLayers(state);
     const IntakeMarker marker(session, state);
     if (!marker.Held()) return {};
     return TakeInEntryFiles(session, state, run, marker);
@@ -1006,7 +1018,7 @@ void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx) {
     Log(state, ClockLine(session, QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
     Log(state, QString());
     {
-        const OneNoticePerRun notices(state);
+        const OtherLayersRefusalsToLog otherLayers(state);
         const IntakeMarker marker(session, state);
         // Held elsewhere: said once; that workstation fetches and takes in.
         if (marker.Held()) FetchAndTakeIn(session, ctx, marker);

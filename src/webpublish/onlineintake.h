@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct WebPublishLayer;
@@ -69,9 +70,11 @@ enum class ApplyOutcome {
 struct IntakeRun {
     QString noticeEmployee;   // who gets the hint of a refused entry; empty: nobody
     QSet<QString> pinHinted;  // employees that got a wrong-PIN hint in this run
+    Refusal refusal;          // FromViewer: why the entry was refused, for the viewer to show
 };
 // Applies one entry: FromFile logs it into today's intake log and checks its
-// PIN; FromViewer shows a failed check and goes through the planner's paste.
+// PIN; FromViewer leaves a failed check in run.refusal for the viewer and goes
+// through the planner's paste.
 ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields, ApplyMode mode,
                               IntakeRun& run);
 
@@ -87,8 +90,8 @@ struct ImportCounts {
 };
 // Takes in every entry file of the local folder without its ".bkp" twin,
 // under the marker "~online-termine" (a dead run's marker is taken over);
-// nothing when another workstation holds it. A refusal that repeats for
-// every entry shows once; all go into the action log.
+// nothing when another workstation holds it. Every refusal goes into the
+// action log; the first waits in state for the web window (refusalToShow).
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run);
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete;

@@ -28,7 +28,8 @@ PinEditorLoad LoadPinEditor(WebPublishLayer& session, PinEditor& editor) {
     editor.employees = SortedAlphabetically(keys.Lines());
     const QString path = session.catalogue.WebPinFilePath;
     if (!QFile::exists(path) && !CreateDataFile(path, StringList())) return PinEditorLoad::NoPinFile;
-    if (!LoadDataFile(session, path, editor.loaded)) return PinEditorLoad::NoPinFile;
+    editor.refusal = LoadData(session, path, editor.loaded);
+    if (editor.refusal) return PinEditorLoad::NoPinFile;
     editor.pins = editor.loaded;
     return PinEditorLoad::Loaded;
 }
@@ -58,16 +59,23 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
     editor.employeeChosen = true;
 }
 
-PinSave SavePins(WebPublishLayer& session, const PinEditor& editor, const QString& localWebRoot) {
+PinSave SavePins(WebPublishLayer& session, PinEditor& editor, const QString& localWebRoot) {
+    editor.refusal = {};
     if (!editor.employeeChosen) return PinSave::NothingChosen;
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockFileGuard lock(session, cat.WebPinLockName);
-    if (!lock.Held()) return PinSave::Locked;
+    HeldLock lock(session, cat.WebPinLockName);
+    if (!lock.Held()) {
+        editor.refusal = lock.Refused();
+        return PinSave::Locked;
+    }
     StringList current;
-    if (RereadDataFile(session, cat.WebPinFilePath, current) != Reread::Read) return PinSave::Failed;
+    editor.refusal = RereadData(session, cat.WebPinFilePath, current);
+    if (editor.refusal) return PinSave::Failed;
     ApplyOwnChanges(editor.loaded, editor.pins, current);
     if (!SaveListAndMarkChange(session, cat.WebPinFilePath, current)) return PinSave::Failed;
     if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists())
         (void)WriteOnlinePinFile(localWebRoot, current);
+    // Saved all the same: a lock left behind is told, and "Dateisperren aufheben" removes it.
+    editor.refusal = lock.Release();
     return PinSave::Saved;
 }

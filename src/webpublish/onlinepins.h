@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct WebPublishLayer;
@@ -19,6 +20,7 @@ struct PinEditor {
     QString editedEmployee;  // whose PIN the field stands for
     bool employeeChosen = false;
     bool changed = false;
+    Refusal refusal;  // why the last load or save did not go through, for the dialog to show
 };
 
 enum class PinEditorLoad { Loaded, NoEmployees, NoPinFile };
@@ -35,5 +37,4 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
 enum class PinSave { NothingChosen, Saved, Locked, Failed };
 // Under "~dvmawebid.vld": re-read, own changes applied, saved, change marker;
 // then termin_pins.php of the local site (when it exists) is rewritten.
-[[nodiscard]] PinSave SavePins(WebPublishLayer& session, const PinEditor& editor,
-                               const QString& localWebRoot);
+[[nodiscard]] PinSave SavePins(WebPublishLayer& session, PinEditor& editor, const QString& localWebRoot);

@@ -194,6 +194,13 @@ void LogFailures(WebUploadState& state, int failures, const QStringList& failed 
         AppendWebLog(state, QStringLiteral("  %1 WEB-Datei(en) konnten nicht erstellt werden").arg(failures),
                      LogColour::Red);
 }
+// The run's site: what its writers could not do goes into the run's log, and
+// the window shows the first when the run ended.
+SiteContext LoggingSite(const SiteContext& site, WebUploadState& state) {
+    SiteContext logging = site;
+    logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
+    return logging;
+}
 }  // namespace
 
 SiteContext WebSiteOf(const WebSettingsState& settings, const QDate& today) {
@@ -308,17 +315,22 @@ SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteC
 
 bool StampLocalUpdate(WebPublishLayer& session, WebUploadState& state, const SiteContext& site,
                       const QString& failureText) {
-    if (SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true) !=
-        WebDbSave::Saved) {
+    if (const WebDbSaving saved =
+            SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true);
+        saved.result != WebDbSave::Saved) {
+        LogRefusal(state, saved.refusal);
         AppendWebLog(state, failureText, LogColour::Red);
         return false;
     }
     const QDateTime now = Clock::Now();
-    if (WriteUpdateStampImage(site.root, now))
+    const Outcome<bool> stamped = WriteUpdateStampImage(site.root, now);
+    if (stamped.value) {
         session.main.status.webPublishMarkHint = UpdateStampHint(now);
-    else
+    } else {
+        LogRefusal(state, stamped.refusal);
         AppendWebLog(state, QStringLiteral("  Bild akt_stand.jpg konnte nicht erstellt werden"),
                      LogColour::Red);
+    }
     return true;
 }
 
@@ -330,7 +342,8 @@ const QString kNoDbCreateChanges =
 }  // namespace
 
 SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& webBusy,
-                          const SiteContext& site) {
+                          const SiteContext& runSite) {
+    const SiteContext site = LoggingSite(runSite, state);
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     const MainViewKept userView(session);
@@ -366,7 +379,8 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
 }
 
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
-                                          const SiteContext& site) {
+                                          const SiteContext& runSite) {
+    const SiteContext site = LoggingSite(runSite, state);
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
@@ -476,7 +490,8 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
     run.failures += late.failures;
 }
 
-ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& site) {
+ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& runSite) {
+    const SiteContext site = LoggingSite(runSite, state);
     ChangesRun run;
     StringList journal;
     const JournalRead read = ReadChangeJournal(session, journal);

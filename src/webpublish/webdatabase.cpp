@@ -10,7 +10,6 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "platform/clock.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
@@ -113,32 +112,30 @@ WebDbLoad LoadWebDatabase(WebPublishLayer& session, StringList& lines) {
 
 namespace {
 template <typename Change>
-WebDbSave SaveUnderLock(WebPublishLayer& session, bool createMissing, Change change) {
+WebDbSaving SaveUnderLock(WebPublishLayer& session, bool createMissing, Change change) {
     const DataFolderCatalogue& cat = session.catalogue;
-    // Every way of not saving is told: the file then keeps its former entries.
+    // Every way of not saving says why: the file then keeps its former entries.
     QuietDataLock lock(session, cat.WebDataLockName);
-    if (!lock.Held()) {
-        ShowLockRefusal(cat.WebDataLockName, lock.Taken());
-        return lock.Taken() == MarkerFile::Held ? WebDbSave::LockHeld : WebDbSave::Failed;
-    }
+    if (!lock.Held())
+        return {lock.Taken() == MarkerFile::Held ? WebDbSave::LockHeld : WebDbSave::Failed,
+                LockRefusal(cat.WebDataLockName, lock.Taken())};
     const bool exists = QFile::exists(cat.WebDataFilePath);
-    if (!exists && !createMissing) return WebDbSave::Saved;
+    if (!exists && !createMissing) return {WebDbSave::Saved};
     StringList lines;
-    if (exists) switch (RereadTextFileOnce(session, cat.WebDataFilePath, lines)) {
-            case Reread::Read:
-                break;
-            case Reread::Failed:
-                ShowReadFailure(cat.WebDataFilePath);
-                [[fallthrough]];
-            case Reread::NotWhole:
-                return WebDbSave::Failed;
+    if (exists)
+        if (Refusal refusal = RereadTextOnce(session, cat.WebDataFilePath, lines)) {
+            // A text not decoded is told as a failed read, as the polled files are.
+            if (refusal.reason == RefusalReason::Damaged)
+                refusal = Refusal::Of(RefusalReason::ReadFailed, cat.WebDataFilePath);
+            return {WebDbSave::Failed, refusal};
         }
     change(lines);
-    return SaveListToFile(session, cat.WebDataFilePath, lines) == 1 ? WebDbSave::Saved : WebDbSave::Failed;
+    if (Refusal refusal = SaveList(session, cat.WebDataFilePath, lines)) return {WebDbSave::Failed, refusal};
+    return {WebDbSave::Saved};
 }
 }  // namespace
 
-WebDbSave SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries, bool createMissing) {
+WebDbSaving SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries, bool createMissing) {
     return SaveUnderLock(session, createMissing, [&](StringList& lines) {
         WebDatabase db(lines);
         for (const auto& [name, value] : entries) db.Set(name, value);
@@ -146,7 +143,7 @@ WebDbSave SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries
     });
 }
 
-WebDbSave ClearWebDatabase(WebPublishLayer& session) {
+WebDbSaving ClearWebDatabase(WebPublishLayer& session) {
     return SaveUnderLock(session, true, [](StringList& lines) { lines.Clear(); });
 }
 
@@ -207,7 +204,7 @@ bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const
         }
         if (!key.isEmpty()) entries.append({key, QStringLiteral("0")});
     }
-    const WebDbSave saved = SaveWebDbEntries(session, entries, !state.failedUploads.isEmpty());
+    const WebDbSaving saved = SaveWebDbEntries(session, entries, !state.failedUploads.isEmpty());
     AppendWebLog(state, QString());
     AppendWebLog(state,
                  QString::asprintf(
@@ -242,8 +239,9 @@ bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const
         AppendWebLog(state, QStringLiteral("    Erneuter Versuch erfolgt bei nächster Aktualisierung"),
                      LogColour::Red);
     }
-    if (saved != WebDbSave::Saved) {
+    if (saved.result != WebDbSave::Saved) {
         AppendWebLog(state, QString());
+        LogRefusal(state, saved.refusal);
         AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"),
                      LogColour::Red);
     }
@@ -253,32 +251,34 @@ bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const
     AppendWebLog(state, WebLogRule());
     state.failedUploads.clear();
     run.entries.clear();
-    return saved == WebDbSave::Saved;
+    return saved.result == WebDbSave::Saved;
 }
 
-WebDbReset ResetWebDatabase(WebPublishLayer& session, WebUploadState& state, int& webBusy) {
+WebDbReset ResetWebDatabase(WebPublishLayer& session, WebUploadState& state, int& webBusy,
+                            const WebQuestion& confirm) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return WebDbReset::Busy;
     StringList lines;
     (void)LoadWebDatabase(session, lines);
     if (lines.IsEmpty()) {
-        ShowMessageDialog(
-            QStringLiteral("Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist "
-                           "nicht erforderlich."));
+        KeepRefusalToShow(
+            state, Refusal::Stated(QStringLiteral(
+                       "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist "
+                       "nicht erforderlich.")));
         return WebDbReset::NothingToReset;
     }
-    if (AskUser(QStringLiteral("Wollen Sie den Inhalt der WEB-Datenbank wirklich löschen ? ( %1 Einträge "
-                               ")\n\nDies hat zur Folge, dass bei der nächsten Synchronisierung mit dem "
-                               "Remote-Ordner ein kompletter Datei-Upload stattfindet!")
-                    .arg(lines.Count()),
-                10) != 1)
+    if (!confirm(QStringLiteral("Wollen Sie den Inhalt der WEB-Datenbank wirklich löschen ? ( %1 Einträge "
+                                ")\n\nDies hat zur Folge, dass bei der nächsten Synchronisierung mit dem "
+                                "Remote-Ordner ein kompletter Datei-Upload stattfindet!")
+                     .arg(lines.Count())))
         return WebDbReset::Declined;
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("  > Schalter 'WEB - Datenbank zurücksetzen' wurde betätigt <"));
     AppendWebLog(state, QString());
     AppendWebLog(state, WebStampLine(QStringLiteral("Zurücksetzen gestartet")));
     AppendWebLog(state, QString());
-    if (ClearWebDatabase(session) != WebDbSave::Saved) {
+    if (const WebDbSaving cleared = ClearWebDatabase(session); cleared.result != WebDbSave::Saved) {
+        LogRefusal(state, cleared.refusal);
         AppendWebLog(state, QStringLiteral("  WEB-Datenbank konnte nicht gespeichert werden !"),
                      LogColour::Red);
         return WebDbReset::Failed;

@@ -44,13 +44,16 @@ enum class WebDbLoad { Missing, Loaded, Failed };
 [[nodiscard]] WebDbLoad LoadWebDatabase(WebPublishLayer& session, StringList& lines);
 
 enum class WebDbSave { Saved, LockHeld, Failed };
+struct [[nodiscard]] WebDbSaving {
+    WebDbSave result = WebDbSave::Saved;
+    Refusal refusal;  // why it was not saved
+};
 // Under the lock: re-reads the file (creating it when createMissing), sets
 // entries in order, saves. A missing file without createMissing stays missing
 // (Saved, nothing written). Nothing changes on any failure.
-[[nodiscard]] WebDbSave SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries,
-                                         bool createMissing);
+WebDbSaving SaveWebDbEntries(WebPublishLayer& session, const WebDbEntries& entries, bool createMissing);
 // Under the lock: saves the empty database.
-[[nodiscard]] WebDbSave ClearWebDatabase(WebPublishLayer& session);
+WebDbSaving ClearWebDatabase(WebPublishLayer& session);
 
 // The estimate of an upload: bytes at the speed text in kbit/s; an empty
 // text, or one that reads as no speed above 0, counts as 512.
@@ -71,7 +74,8 @@ struct UploadEstimate {
 bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                           WebTransferKind kind);
 
-// Reset of the web database: nothing without entries (the message), else the
-// question; true when emptied.
+// Reset of the web database: nothing without entries (the message kept for
+// the window), else the question; true when emptied.
 enum class WebDbReset { NothingToReset, Declined, Reset, Failed, Busy };
-[[nodiscard]] WebDbReset ResetWebDatabase(WebPublishLayer& session, WebUploadState& state, int& webBusy);
+[[nodiscard]] WebDbReset ResetWebDatabase(WebPublishLayer& session, WebUploadState& state, int& webBusy,
+                                          const WebQuestion& confirm);

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/catalogue.h"
-#include "core/messages.h"
 #include "office/officesession.h"
 #include "planner/navigation.h"
 #include "platform/clock.h"
@@ -68,6 +67,9 @@ void LogEnd(WebUploadState& state, const QString& what) {
 void FinishUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                   WebTransferKind kind, int& webBusy) {
     (void)RecordFinishedUpload(session, state, uploadList, kind);
+    // The upload thread ends after its action: no window is there to show a
+    // refusal now, and a later action must not show it. The log holds it.
+    (void)TakeRefusalToShow(state);
     webBusy = 0;
 }
 
@@ -78,8 +80,12 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
     StringList lines;
-    if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded &&
-        SaveWebDbEntries(ctx.session, {}, true) != WebDbSave::Saved) {
+    const auto created = [&] {
+        const WebDbSaving saved = SaveWebDbEntries(ctx.session, {}, true);
+        LogRefusal(state, saved.refusal);
+        return saved.result == WebDbSave::Saved;
+    };
+    if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded && !created()) {
         Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"),
             LogColour::Red);
         return UploadOutcome::NoWebDatabase;
@@ -227,13 +233,15 @@ QStringList FoldersToDelete(const QStringList& remoteFolders, const QString& sta
     return out;
 }
 
-RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode) {
+RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode,
+                                          const WebQuestion& confirm) {
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
     if (ctx.webBusy) return RemoteDeletionOutcome::Busy;
     if (!state.remoteFoldersListed) {
-        ShowMessageDialog(
-            QStringLiteral("Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server"));
+        KeepRefusalToShow(state,
+                          Refusal::Stated(QStringLiteral(
+                              "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server")));
         return RemoteDeletionOutcome::NotListed;
     }
     state.remoteFoldersListed = false;
@@ -242,11 +250,10 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
         FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, CurrentSite(ctx).period);
     const int monthFolders = int(folders.size()) - (all ? 1 : 0);
     if (!folders.isEmpty() &&
-        AskUser(all ? QStringLiteral(
-                          "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?")
-                    : QStringLiteral("Sollen %1 Remote-Ordner auf dem WEB-Server gelöscht werden ?")
-                          .arg(monthFolders),
-                10) != 1)
+        !confirm(all ? QStringLiteral(
+                           "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?")
+                     : QStringLiteral("Sollen %1 Remote-Ordner auf dem WEB-Server gelöscht werden ?")
+                           .arg(monthFolders)))
         return RemoteDeletionOutcome::Declined;
     const WebBusyScope guard(ctx.webBusy);
     LogButton(state,
@@ -326,7 +333,7 @@ SiteInformation RefreshSiteInformation(WebPublishLayer& session, const SiteConte
     if (info.siteFound)
         SumFolderSizes(site.root, info);
     else
-        ShowMessageDialog(QStringLiteral("Keinen lokalen WEB-Ordner gefunden!"));
+        info.messages << QStringLiteral("Keinen lokalen WEB-Ordner gefunden!");
     info.megabytes = QString::asprintf("%.3f  ", info.byteTotal / 1048576);
     info.folders = QString::asprintf("%i  ", info.folderCount);
     info.files = QString::asprintf("%i  ", info.fileCount);
@@ -334,7 +341,7 @@ SiteInformation RefreshSiteInformation(WebPublishLayer& session, const SiteConte
     info.speedAssumed = estimate.assumed;
     info.uploadMinutes = QString::asprintf("%.2f  ", estimate.seconds / 60);
     if (estimate.assumed)
-        ShowMessageDialog(QStringLiteral(
+        info.messages << (QStringLiteral(
             "Da keine Upload-Geschwindigkeit eingetragen ist,\nwurde die Berechnung der Upload-Dauer für 512 "
             "kBit/s "
             "durchgeführt!\n\nTragen Sie die Upload-Geschwindigkeit ein, um diese Meldung auszuschalten"));
@@ -355,7 +362,10 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     const MainViewKept userView(ctx.session);
     WebUploadState& state = ctx.web.webUpload;
     const WebSettingsState& settings = ctx.web.webSettings;
-    if (PrepareLocalWebFolder(ctx.session, ctx.web.webSettings, ctx.siteIcon) != 1)
+    const WebFolderTeller intoLog = [&state](const QString& text) {
+        LogRefusal(state, Refusal::Stated(text));
+    };
+    if (PrepareLocalWebFolder(ctx.session, ctx.web.webSettings, ctx.siteIcon, intoLog) != 1)
         return UpdateRunOutcome::NotPrepared;
     LogButton(state, QStringLiteral("Aktualisierung manuell starten"));
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));

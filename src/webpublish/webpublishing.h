@@ -69,8 +69,11 @@ bool TestWebConnectionButton(WebPublishContext& ctx);
 void ListRemoteFoldersButton(WebPublishContext& ctx);
 enum class RemoteDeletion { OutsidePeriod = 0, Everything = 1 };
 enum class RemoteDeletionOutcome { Busy, NotListed, Declined, NothingToDelete, NoConnection, Done };
-// "Einzelne Remote-Ordner löschen" / "Alle Remote-Ordner löschen".
-[[nodiscard]] RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode);
+// "Einzelne Remote-Ordner löschen" / "Alle Remote-Ordner löschen": confirm
+// asks before anything is deleted; without a listing the message waits in
+// the web log's state for the window (refusalToShow).
+[[nodiscard]] RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode,
+                                                        const WebQuestion& confirm);
 // The month folders of a listing to delete, as remote paths.
 [[nodiscard]] QStringList FoldersToDelete(const QStringList& remoteFolders, const QString& startFolder,
                                           RemoteDeletion mode, const WebPeriod& period);
@@ -88,6 +91,7 @@ struct SiteInformation {
     bool speedAssumed = false;
     QString lastLocalUpdate;  // or "kein Eintrag"
     QString lastUpload;
+    QStringList messages;  // what the window tells, in order: no site, speed assumed
 };
 // Counts the local site (folders "dir..." and files below the root, no
 // symbolic link followed, dot names skipped).

@@ -1,6 +1,7 @@
 #include "webpublish/webupload.h"
 
 #include <QDir>
+#include <utility>
 
 #include "core/busycursor.h"
 #include "core/filestore.h"
@@ -13,6 +14,20 @@
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
     for (const QString& line : text.split(u'\n')) state.log.push_back({line, colour});
+}
+
+void LogRefusal(WebUploadState& state, const Refusal& refusal) {
+    if (!refusal) return;
+    AppendWebLog(state, QStringLiteral("  ") + RefusalText(refusal).simplified(), LogColour::Red);
+    KeepRefusalToShow(state, refusal);
+}
+
+void KeepRefusalToShow(WebUploadState& state, const Refusal& refusal) {
+    if (!state.refusalToShow) state.refusalToShow = refusal;
+}
+
+Refusal TakeRefusalToShow(WebUploadState& state) {
+    return std::exchange(state.refusalToShow, Refusal());
 }
 
 QString WebLogCopyText(const WebUploadState& state) {

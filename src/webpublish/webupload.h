@@ -7,8 +7,10 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+#include "core/refusal.h"
 #include "core/upwardcalls.h"
 #include "core/waysout.h"
 
@@ -66,10 +68,23 @@ struct WebUploadState {
     PendingUpload pending;             // the upload running or last run
     QStringList remoteFolders;         // the last listing, "./rararidova/<name>" each
     bool remoteFoldersListed = false;  // a listing allows one deletion run
+    // A run meets the same refusal for many entries or pages: the first waits
+    // here for the web window to show it once the action ended.
+    Refusal refusalToShow;
 };
 
 // Appends text to the log in colour; each "\n" starts a new line.
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour = LogColour::Black);
+// Writes a refusal into the log in red, as one line, and keeps the first of
+// the action for the window.
+void LogRefusal(WebUploadState& state, const Refusal& refusal);
+// Keeps a refusal for the window without a log line (a button that cannot act).
+void KeepRefusalToShow(WebUploadState& state, const Refusal& refusal);
+// The refusal kept for the window, taken out; nothing when none was met.
+[[nodiscard]] Refusal TakeRefusalToShow(WebUploadState& state);
+// A question of a web action, answered by the window: true for "Ja".
+using WebQuestion = std::function<bool(const QString& question)>;
+
 // The log as plain text for its read-only copy; four empty lines and
 // "               Keine Einträge vorhanden!" while it is empty.
 [[nodiscard]] QString WebLogCopyText(const WebUploadState& state);

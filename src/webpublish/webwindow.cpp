@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/folderpicker.h"
-#include "core/messages.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
@@ -13,7 +12,8 @@
 
 namespace {
 
-int PrepareChosenFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon);
+int PrepareChosenFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon,
+                        const WebFolderTeller& tell);
 
 bool PickFolder(WebPublishLayer& session, QString& chosen) {
     TSelectDir picker;
@@ -25,55 +25,56 @@ bool PickFolder(WebPublishLayer& session, QString& chosen) {
     return !chosen.isEmpty();
 }
 
-int PrepareChosenFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon) {
+int PrepareChosenFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon,
+                        const WebFolderTeller& tell) {
     const QString root = LocalWebRoot(s);
     if (!QFileInfo(root).isDir() && !QDir().mkpath(root)) {
-        ShowMessageDialog(
-            QStringLiteral("Ordner '%1' konnte nicht erstellt werden\n\nWählen Sie im folgenden Fenster "
-                           "einen vorhandenen Ordner aus!")
-                .arg(root));
-        const FolderChoice choice = ChooseLocalWebFolder(session, s, icon);
+        tell(QStringLiteral("Ordner '%1' konnte nicht erstellt werden\n\nWählen Sie im folgenden Fenster "
+                            "einen vorhandenen Ordner aus!")
+                 .arg(root));
+        const FolderChoice choice = ChooseLocalWebFolder(session, s, icon, tell);
         if (choice != FolderChoice::Chosen || !QFileInfo(LocalWebRoot(s)).isDir()) {
-            ShowMessageDialog(
-                QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(LocalWebRoot(s)));
+            tell(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(LocalWebRoot(s)));
             return 0;
         }
         return 1;
     }
     const QString buttons = QDir(root).filePath(kButtonFolderName);
     if (!QFileInfo(buttons).isDir() && !QDir().mkpath(buttons)) {
-        ShowMessageDialog(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(buttons));
+        tell(QStringLiteral("Ordner '%1' konnte nicht erstellt werden").arg(buttons));
         return 0;
     }
     if (CountNavButtons(buttons) < NavButtonFiles().size() &&
         WriteNavButtons(buttons, s.buttonColour, icon) < NavButtonFiles().size())
-        ShowMessageDialog(QStringLiteral("WEB-Schalter konnten nicht vollständig erstellt werden !"));
+        tell(QStringLiteral("WEB-Schalter konnten nicht vollständig erstellt werden !"));
     return 1;
 }
 
 }  // namespace
 
-int PrepareLocalWebFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon) {
+int PrepareLocalWebFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon,
+                          const WebFolderTeller& tell) {
     // Never a folder relative to the working directory: without one, the user chooses.
     if (s.localWebFolder.isEmpty())
-        return ChooseLocalWebFolder(session, s, icon) == FolderChoice::Chosen ? 1 : 0;
-    return PrepareChosenFolder(session, s, icon);
+        return ChooseLocalWebFolder(session, s, icon, tell) == FolderChoice::Chosen ? 1 : 0;
+    return PrepareChosenFolder(session, s, icon, tell);
 }
 
-FolderChoice ChooseLocalWebFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon) {
-    ShowMessageDialog(
+FolderChoice ChooseLocalWebFolder(WebPublishLayer& session, WebSettingsState& s, const QImage& icon,
+                                  const WebFolderTeller& tell) {
+    tell(
         QStringLiteral("Im lokalen VELORIN WEB - Ordner und den Unterordnern \nmuss der ausgewählte "
                        "Computer/Benutzer Schreib- und Leserechte haben !\n( siehe Registerkarte "
                        "'Durchführung der Aktualisierung' )"));
     QString chosen;
     if (!PickFolder(session, chosen)) return FolderChoice::Cancelled;
     if (chosen.size() >= 141) {
-        ShowMessageDialog(QStringLiteral("Ordnerpfad zu lang, max. 140 Zeichen möglich!"));
+        tell(QStringLiteral("Ordnerpfad zu lang, max. 140 Zeichen möglich!"));
         return FolderChoice::TooLong;
     }
     const QString old = s.localWebFolder;
     s.localWebFolder = chosen.endsWith(u'/') ? chosen : chosen + u'/';
-    if (PrepareChosenFolder(session, s, icon) == 0) {
+    if (PrepareChosenFolder(session, s, icon, tell) == 0) {
         s.localWebFolder = old;
         return FolderChoice::NotPrepared;
     }

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "website/webcolours.h"
 
@@ -12,17 +13,22 @@ struct WebPublishLayer;
 struct WebSettingsState;
 struct WebUploadState;
 
+// How the folder's preparation tells the user on its way (the rights the
+// folder needs, a folder that could not be made): the web window shows each
+// in the message box, the update run writes it into its log.
+using WebFolderTeller = std::function<void(const QString& text)>;
+
 // The root and dir_bilder exist (made when missing) and the 25 button pictures
 // are there (drawn when one is missing). Without a chosen local folder the
 // folder choice runs first; cancelled, nothing is created and 0 is returned.
 [[nodiscard]] int PrepareLocalWebFolder(WebPublishLayer& session, WebSettingsState& settings,
-                                        const QImage& icon);
+                                        const QImage& icon, const WebFolderTeller& tell);
 
 enum class FolderChoice { Chosen, Cancelled, TooLong, NotPrepared };
 // "VELORIN WEB - Ordner wählen": the notice, the picker, the length check,
 // and the preparation of the new folder (the old one stays when it fails).
 [[nodiscard]] FolderChoice ChooseLocalWebFolder(WebPublishLayer& session, WebSettingsState& settings,
-                                                const QImage& icon);
+                                                const QImage& icon, const WebFolderTeller& tell);
 
 // The button pictures in the applied button colour, drawn anew after a colour was saved.
 [[nodiscard]] int RedrawNavButtons(const WebSettingsState& settings, const QImage& icon);

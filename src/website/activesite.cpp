@@ -75,7 +75,7 @@ OnlineEntrySiteInput OnlineEntryInputOf(WebsiteLayer& session, const SiteContext
     for (int i = 0; i < site.period.monthCount && i < kMaxWebMonths; ++i)
         in.months << WebMonthChoice{site.period.monthList[i], site.period.names[i].left(10),
                                     site.period.years[i].toInt()};
-    (void)LoadDataFile(session, session.catalogue.WebPinFilePath, in.pins);
+    TellSite(site, LoadData(session, session.catalogue.WebPinFilePath, in.pins));
     return in;
 }
 

@@ -7,7 +7,6 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "website/choicepage.h"
@@ -197,7 +196,8 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
                          EmployeeWebName(in.key) + QStringLiteral(".jpg");
     const QString folderPath = PathInsideSite(site.root, folder);
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath)) {
-        ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1002)!"));
+        TellSite(site,
+                 Refusal::Stated(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1002)!")));
         result.failed << folder + u'/' + file;
     } else {
         const QString path = PathInsideSite(site.root, folder + u'/' + file);

@@ -105,7 +105,7 @@ QStringList MonthNavigationCells(const SiteContext& ctx, const SiteFiles& site, 
 
 SiteWriteResult Save(const SiteContext& ctx, const QString& name, const QStringList& lines) {
     SiteWriteResult r;
-    if (SaveSitePage(ctx.root, name, lines) == PageSave::Written)
+    if (SaveSitePage(ctx, name, lines) == PageSave::Written)
         r.written << name;
     else
         r.failed << name;

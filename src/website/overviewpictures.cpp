@@ -7,7 +7,6 @@
 
 #include "core/employeelists.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
@@ -121,7 +120,8 @@ bool RenderOverviewImages(WebsiteLayer& session, const SiteContext& site, int pa
     auto write = [picture, site, folder, name, in, kind, size, rowsPerPage = v.rowsPerPage,
                   shown = session.employeeLists.shownEmployees.Lines()]() mutable {
         if (folder.isEmpty() || !QDir().mkpath(folder)) {
-            ShowMessageDialog(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!"));
+            TellSite(site,
+                     Refusal::Stated(QStringLiteral("Ordner dir_... konnte nicht angelegt werden (1001)!")));
             return false;
         }
         if (picture->jpeg.isEmpty() || !WriteGeneratedFile(folder + u'/' + name, picture->jpeg)) return false;

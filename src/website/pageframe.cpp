@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "core/messages.h"
 #include "website/picturequeue.h"
 #include "website/sitelayout.h"
+#include "website/sitewriters.h"
 
 QString HtmlPath(const QString& relative) {
     QStringList parts = relative.split(u'/');
@@ -15,11 +15,16 @@ QString HtmlPath(const QString& relative) {
     return HtmlEscape(parts.join(u'/'));
 }
 
-PageSave SaveSitePage(const QString& root, const QString& relative, const QStringList& lines) {
-    const QString path = PathInsideSite(root, relative);
+void TellSite(const SiteContext& site, const Refusal& refusal) {
+    if (site.tell && refusal) site.tell(refusal);
+}
+
+PageSave SaveSitePage(const SiteContext& site, const QString& relative, const QStringList& lines) {
+    const QString path = PathInsideSite(site.root, relative);
     if (path.isEmpty()) {
-        ShowMessageDialog(
-            QStringLiteral("Datei '%1' liegt nicht im WEB-Ordner und wurde nicht geschrieben").arg(relative));
+        TellSite(site, Refusal::Stated(
+                           QStringLiteral("Datei '%1' liegt nicht im WEB-Ordner und wurde nicht geschrieben")
+                               .arg(relative)));
         return PageSave::OutsideSite;
     }
     QByteArray bytes("\xEF\xBB\xBF");

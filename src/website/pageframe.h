@@ -12,11 +12,14 @@
 // A relative path for href or src: each part percent-encoded, then escaped.
 [[nodiscard]] QString HtmlPath(const QString& relative);
 
+struct SiteContext;
+
 enum class PageSave { Written, OutsideSite, Failed };
-// Saves lines below root as relative (UTF-8 with BOM, CR LF after every line):
-// first into a temporary file that then replaces the old one. A path that would
-// leave root is not written and is reported.
-[[nodiscard]] PageSave SaveSitePage(const QString& root, const QString& relative, const QStringList& lines);
+// Saves lines below the site's root as relative (UTF-8 with BOM, CR LF after
+// every line): first into a temporary file that then replaces the old one. A
+// path that would leave the root is not written and goes to the site's tell.
+[[nodiscard]] PageSave SaveSitePage(const SiteContext& site, const QString& relative,
+                                    const QStringList& lines);
 
 // The site below root, as the page writers see it.
 class SiteFiles {

@@ -5,7 +5,6 @@
 #include <QDir>
 
 #include "core/calendar.h"
-#include "core/messages.h"
 #include "website/pageframe.h"
 #include "website/sitewriters.h"
 
@@ -241,11 +240,11 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
         static const int kCodes[] = {1003, 1004, 1005, 1006};
         const QString message =
             QStringLiteral("Ordner dir_... konnte nicht angelegt werden (%1)!").arg(kCodes[int(kind)]);
-        ShowMessageDialog(message);
+        TellSite(ctx, Refusal::Stated(message));
         result.failed << folder + u'/' + own;
         return result;
     }
-    if (SaveSitePage(ctx.root, folder + u'/' + own, l) == PageSave::Written)
+    if (SaveSitePage(ctx, folder + u'/' + own, l) == PageSave::Written)
         result.written << folder + u'/' + own;
     else
         result.failed << folder + u'/' + own;

@@ -7,7 +7,9 @@
 // the update stamp.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
 #include "website/sitelayout.h"
@@ -25,10 +27,16 @@ struct SiteContext {
     // The run's pictures are drawn on all cores when set; else each picture
     // is drawn and written before its writer returns.
     PictureQueue* pictures = nullptr;
+    // Where a writer leaves what it could not do (a folder not made, a page
+    // outside the site): the run writes each into its log. Unset, nobody is told.
+    std::function<void(const Refusal&)> tell;
 };
 
+// Hands refusal to the run's tell, where there is one.
+void TellSite(const SiteContext& site, const Refusal& refusal);
+
 // What a writer did: the files written (relative to the root, "/" separated)
-// and the messages shown for pages it could not write.
+// and those it could not write (why goes to the site's tell).
 struct SiteWriteResult {
     QStringList written;
     QStringList failed;

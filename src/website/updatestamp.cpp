@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "core/messages.h"
 #include "planner/fonts.h"
 #include "website/picturequeue.h"
 #include "website/sitelayout.h"
@@ -35,10 +34,8 @@ QString UpdateStampHint(const QDateTime& now) {
     return QStringLiteral(" letzte Aktualisierung am %1 ").arg(StampText(now));
 }
 
-bool WriteUpdateStampImage(const QString& root, const QDateTime& now) {
-    if (root.isEmpty() || !QFileInfo(root).isDir()) {
-        ShowMessageDialog(QStringLiteral("Ordner ...\\rararidova nicht gefunden"));
-        return false;
-    }
+Outcome<bool> WriteUpdateStampImage(const QString& root, const QDateTime& now) {
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return Refusal::Stated(QStringLiteral("Ordner ...\\rararidova nicht gefunden"));
     return SavePicture(DrawUpdateStamp(now), QDir(root).filePath(kUpdateStampFile), "JPEG");
 }

@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QString>
 
+#include "core/refusal.h"
+
 [[nodiscard]] QImage DrawUpdateStamp(const QDateTime& now);
 // " letzte Aktualisierung am DD.MM.YYYY  hh:mm "
 [[nodiscard]] QString UpdateStampHint(const QDateTime& now);
-// Saves the picture into root; without the root the user is told and nothing is saved.
-[[nodiscard]] bool WriteUpdateStampImage(const QString& root, const QDateTime& now);
+// Saves the picture into root: false when it could not be saved; without the
+// root, the refusal, and nothing is saved.
+[[nodiscard]] Outcome<bool> WriteUpdateStampImage(const QString& root, const QDateTime& now);

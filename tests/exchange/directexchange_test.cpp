@@ -133,10 +133,14 @@ TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {
     QFile lock(DataPath("~ltANNA.vld"));
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
-    EXPECT_FALSE(PruneChangeLog(session(), "ANNA", log.lines).done);
+    const ChangeLogPruning refused = PruneChangeLog(session(), "ANNA", log.lines);
+    EXPECT_FALSE(refused.done);
+    EXPECT_EQ(RefusalText(refused.refusal), "Datei ist momentan gesperrt ! ( ~ltANNA.vld )");
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
     ASSERT_TRUE(QFile::remove(DataPath("~ltANNA.vld")));
     const ChangeLogPruning pruned = PruneChangeLog(session(), "ANNA", log.lines);
     ASSERT_TRUE(pruned.done);
+    EXPECT_FALSE(pruned.refusal.Refused());
     EXPECT_EQ(pruned.remaining, QStringList{"20240308ANNA=20240312_11h30"});
     EXPECT_EQ(pruned.remainingDays, QStringList{"08.03.2024"});
     EXPECT_FALSE(QFile::exists(DataPath("~ltANNA.vld")));

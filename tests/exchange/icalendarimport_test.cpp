@@ -106,6 +106,32 @@ TEST_F(IcsImport, OneTimeEventsGoIntoTheDayInOrderOnceEach) {
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
 }
 
+// A full day, and a month file that cannot be taken, come back as the
+// refusal the window shows: the day in the notice window, the file in the
+// message box. The import itself shows nothing and writes nothing.
+TEST_F(IcsImport, AFullDayOrADamagedMonthComesBackAsItsRefusal) {
+    QString items;
+    for (int i = 0; i < 10; ++i) items += QString::asprintf("E%02d00%02d30Eins#", 10 + i, 10 + i);
+    WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=" + items});
+    const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+    const IcsImportResult full = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Store);
+    EXPECT_EQ(full.outcome, IcsImportOutcome::DayFull);
+    EXPECT_EQ(full.refusal.shownAs, ShownAs::Notice);
+    EXPECT_EQ(RefusalText(full.refusal),
+              "Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !");
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+
+    QFile damaged(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xEF\xBB\xBF20240315AB=E\xFF\xFE#\r\n");
+    damaged.close();
+    const IcsImportResult probed = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Probe);
+    EXPECT_EQ(probed.outcome, IcsImportOutcome::Refused);
+    EXPECT_EQ(probed.refusal.shownAs, ShownAs::MessageBox);
+    EXPECT_EQ(RefusalText(probed.refusal), DamagedFileNotice(QStringLiteral("dv202403.vld")));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
 TEST_F(IcsImport, AllDayEventsTakeTheAbsenceMarkerOrTheWorkingDay) {
     const QByteArray allDay = Calendar(
         QStringLiteral("DTSTART;VALUE=DATE:20240315\r\nDTEND;VALUE=DATE:20240316\r\nSUMMARY:Frei\r\n"));

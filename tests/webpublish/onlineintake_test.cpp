@@ -386,8 +386,8 @@ TEST_F(OnlineIntake, AWorkstationWithAWrongClockLeavesALiveIntakeAlone) {
     EXPECT_EQ(DayValue(), "");
 }
 
-// A month lock left behind refuses every entry of the month: one message box
-// for the run, every refusal in the action log, and the entries wait.
+// A month lock left behind refuses every entry of the month: one refusal kept
+// for the window to show, every refusal in the action log, and the entries wait.
 TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     Month({});
     Pending(kName, Entry());
@@ -399,8 +399,9 @@ TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     QFile::remove(DataPath("~dv202403.vld"));
     EXPECT_EQ(counts.found, 2);
     EXPECT_EQ(counts.stored, 0);
-    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join('\n').toStdString();
-    EXPECT_TRUE(messages.Texts()[0].startsWith("Fehler bei Termindatei sperren (exists ~datei)"));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
+    EXPECT_TRUE(
+        RefusalText(TakeRefusalToShow(web())).startsWith("Fehler bei Termindatei sperren (exists ~datei)"));
     EXPECT_EQ(LogTexts().filter("Fehler bei Termindatei sperren (exists ~datei) Informieren Sie").size(), 2);
     EXPECT_EQ(Import().stored, 2);
 }
@@ -425,7 +426,8 @@ TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
     EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminUzVonMin", "05"}})),
                                ApplyMode::FromViewer, run),
               ApplyOutcome::Refused);
-    EXPECT_EQ(messages.Texts(), QStringList{"Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich"});
+    EXPECT_EQ(RefusalText(run.refusal), "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich");
+    EXPECT_TRUE(messages.Texts().isEmpty());
     // The viewer needs no PIN.
     EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminOnlineCode", "x"}})),
                                ApplyMode::FromViewer, run),
@@ -797,8 +799,8 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
             EXPECT_EQ(QStringList({e->employee, e->date, e->kind, e->fromHour, e->action, e->description,
                                    e->place, e->detail}),
                       QStringList({"AB", "15.03.2024", c.kind, c.from, "N", "Besuch", "Halle", c.detail}));
-            EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, false, 800, 1600)), c.foundAsShown);
-            EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, true, 800, 1600)), c.foundAllDay);
+            EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, false, 800, 1600)).value, c.foundAsShown);
+            EXPECT_EQ(FindInMonthFile(session(), EntryLookupOf(*e, true, 800, 1600)).value, c.foundAllDay);
         }
     }
 
@@ -859,7 +861,8 @@ TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {
 
 // The day's intake log cannot be written: held by another workstation, the
 // block goes into the web window's log with a red line; in a folder this
-// workstation may only read, the notice comes too. No entry passes unlogged.
+// workstation may only read, the lock's refusal comes too, kept for the
+// window. No entry passes unlogged.
 TEST_F(OnlineIntake, ABlockTheDayLogDoesNotTakeGoesToTheWebLog) {
     WriteDataFile(kLog, {});
     const QByteArray before = ReadRaw(kLog);
@@ -874,13 +877,16 @@ TEST_F(OnlineIntake, ABlockTheDayLogDoesNotTakeGoesToTheWebLog) {
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains("  Datei webprotokoll_20240312.vld konnte nicht gespeichert werden"));
     EXPECT_TRUE(log.join('\n').contains("31.04.2024 Termin-Datum ist fehlerhaft"));
-    EXPECT_FALSE(messages.Texts().join('\n').contains(lockName));
+    EXPECT_FALSE(log.join('\n').contains(lockName));
+    EXPECT_FALSE(TakeRefusalToShow(web()).Refused());
 
     const int code = ExitCodeInReadOnlyFolder(tempRoot.path(), dataFolder, [&] {
-        messages.Clear();
         (void)ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run);
-        return messages.Texts().contains("Sperrdatei kann nicht angelegt werden ! ( " + lockName + " )") ? 0
-                                                                                                         : 1;
+        const QString refused = "Sperrdatei kann nicht angelegt werden ! ( " + lockName + " )";
+        return RefusalText(TakeRefusalToShow(web())) == refused && LogTexts().contains("  " + refused) &&
+                       messages.Texts().isEmpty()
+                   ? 0
+                   : 1;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadRaw(kLog), before);

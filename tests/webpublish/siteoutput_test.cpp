@@ -96,7 +96,8 @@ class SiteOutput : public ProgramWindowsTest {
 }  // namespace
 
 TEST_F(SiteOutput, TheWholeRunWritesTheSameBytesAsBefore) {
-    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()),
+    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon(),
+                                    [](const QString&) {}),
               1);
     const SiteContext site = WebSiteOf(session().webPublish.webSettings, fixedNow.date());
     ASSERT_EQ(

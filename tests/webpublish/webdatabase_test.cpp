@@ -149,7 +149,8 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     EXPECT_FALSE(RecordFinishedUpload(session(), web(), list.mid(0, 4), WebTransferKind::Sftp));
     EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
     EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"});
+    EXPECT_TRUE(LogTexts().contains("  Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"));
+    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())), "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )");
     EXPECT_EQ(web().log.back().text, u' ' + QString(50, u'='));
     // Nothing was uploaded: no duration.
     EXPECT_FALSE(LogTexts().join('|').contains("Upload-Dauer"));
@@ -191,37 +192,43 @@ TEST_F(WebDatabaseTest, EstimateTakes512ForAnEmptyOrUnusableSpeed) {
 
 TEST_F(WebDatabaseTest, ResetAsksAndHonoursTheGuard) {
     int busy = 0;
-    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::NothingToReset);
-    EXPECT_EQ(messages.Texts().value(0),
+    QStringList asked;
+    bool answer = true;
+    const WebQuestion confirm = [&](const QString& question) {
+        asked << question;
+        return answer;
+    };
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy, confirm), WebDbReset::NothingToReset);
+    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
               "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht "
               "erforderlich.");
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(QFile::exists(session().catalogue.WebDataFilePath));
 
     WriteDataFile("dvwebdb.vld", {"a.jpg=2024_01_01__00_00_00", "lastupdateftp=x"});
-    messages.Answer(0);
-    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Declined);
+    answer = false;
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy, confirm), WebDbReset::Declined);
     EXPECT_EQ(DbLines().size(), 2);
-    EXPECT_TRUE(messages.Texts().last().contains("( 2 Einträge )"));
+    EXPECT_TRUE(asked.last().contains("( 2 Einträge )"));
     busy = 1;
-    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Busy);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy, confirm), WebDbReset::Busy);
     busy = 0;
-    messages.Answer(1);
-    EXPECT_EQ(ResetWebDatabase(session(), web(), busy), WebDbReset::Reset);
+    answer = true;
+    EXPECT_EQ(ResetWebDatabase(session(), web(), busy, confirm), WebDbReset::Reset);
     EXPECT_TRUE(DbLines().isEmpty());
     EXPECT_EQ(busy, 0);
 }
 
 // A full disk and a folder this workstation may only read: the web database
-// keeps its entries, and each failure shows its notice besides the red line.
+// keeps its entries, and each failure says why.
 TEST_F(WebDatabaseTest, AFailedSaveKeepsTheEntriesAndTellsTheUser) {
     WriteDataFile("dvwebdb.vld", {"lastupdatelocal=01.03.2024  08:00:00"});
     const QByteArray before = ReadRaw("dvwebdb.vld");
     WebDbEntries many;
     for (int i = 0; i < 500; ++i) many.append({QStringLiteral("bild%1.jpg").arg(i), "2024_03_03__00_00_00"});
     const auto saveAndTell = [&](const QString& notice) {
-        messages.Clear();
-        const bool refused = SaveWebDbEntries(session(), many, true) == WebDbSave::Failed;
-        return refused && messages.Texts() == QStringList{notice} ? 0 : 1;
+        const WebDbSaving saved = SaveWebDbEntries(session(), many, true);
+        return saved.result == WebDbSave::Failed && RefusalText(saved.refusal) == notice ? 0 : 1;
     };
     const pid_t full = RunWithFileSizeLimit(4096, [&] {
         return saveAndTell("Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gespeichert werden [TryErr45]");

@@ -20,6 +20,11 @@
 #include "website/onlineentryphp.h"
 
 namespace {
+// The window's "Ja" to every question of a web action.
+bool Yes(const QString&) {
+    return true;
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes, const QDateTime& time = {}) {
     QDir().mkpath(path.section(u'/', 0, -2));
     QFile f(path);
@@ -207,21 +212,32 @@ TEST_F(WebPublishingTest, RemoteFoldersOutsideThePeriodOrAllAreDeletedAfterAList
     WriteFile(remote + ".htaccess", "schutz");
     WriteFile(remote + "index.html", "start");
     WebPublishContext ctx = Context();
+    QStringList asked;
+    bool answer = true;
+    const WebQuestion confirm = [&](const QString& question) {
+        asked << question;
+        return answer;
+    };
 
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod), RemoteDeletionOutcome::NotListed);
-    EXPECT_EQ(messages.Texts().value(0),
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod, confirm),
+              RemoteDeletionOutcome::NotListed);
+    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
               "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
+    EXPECT_TRUE(asked.isEmpty());
     ListRemoteFoldersButton(ctx);
     EXPECT_EQ(web().remoteFolders.size(), 5);
-    messages.Answer(0);
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod), RemoteDeletionOutcome::Declined);
-    EXPECT_EQ(messages.Texts().last(), "Sollen 2 Remote-Ordner auf dem WEB-Server gelöscht werden ?");
+    answer = false;
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod, confirm),
+              RemoteDeletionOutcome::Declined);
+    EXPECT_EQ(asked.last(), "Sollen 2 Remote-Ordner auf dem WEB-Server gelöscht werden ?");
     EXPECT_TRUE(QFileInfo(remote + "dir_2024_01").isDir());
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod), RemoteDeletionOutcome::NotListed);
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod, confirm),
+              RemoteDeletionOutcome::NotListed);
 
+    answer = true;
     ListRemoteFoldersButton(ctx);
     web().log.clear();
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod), RemoteDeletionOutcome::Done);
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod, confirm), RemoteDeletionOutcome::Done);
     EXPECT_FALSE(QFileInfo::exists(remote + "dir_2024_01"));
     EXPECT_FALSE(QFileInfo::exists(remote + "dir_2024_06"));
     EXPECT_TRUE(QFileInfo(remote + "dir_2024_03").isDir());
@@ -232,9 +248,8 @@ TEST_F(WebPublishingTest, RemoteFoldersOutsideThePeriodOrAllAreDeletedAfterAList
     EXPECT_TRUE(log.contains("  Remote-Ordner ./rararidova/dir_2024_06 wurde gelöscht"));
 
     ListRemoteFoldersButton(ctx);
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Done);
-    EXPECT_EQ(messages.Texts().last(),
-              "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?");
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything, confirm), RemoteDeletionOutcome::Done);
+    EXPECT_EQ(asked.last(), "Sollen wirklich alle Remote-Ordner und Dateien der WEB-Seite gelöscht werden ?");
     EXPECT_EQ(Tree(remote),
               (std::map<QString, QByteArray>{
                   {".htaccess", "schutz"}, {"dir_1999_12/alt.jpg", "x"}, {"otermin_0001.txt", "eintrag"}}));
@@ -246,7 +261,7 @@ TEST_F(WebPublishingTest, RefusedDeletionsAreFailuresNotCounts) {
     WebPublishContext ctx = Context();
     ListRemoteFoldersButton(ctx);
     web().log.clear();
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod), RemoteDeletionOutcome::Done);
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod, Yes), RemoteDeletionOutcome::Done);
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains("  Remote-Datei /rararidova/dir_2024_01/a.jpg konnte nicht gelöscht werden"));
     EXPECT_FALSE(log.join('\n').contains("gelöscht\n")) << log.join('\n').toStdString();
@@ -263,9 +278,9 @@ TEST_F(WebPublishingTest, NothingElseOfTheWebWindowStartsWhileAnFtpUploadRuns) {
     ASSERT_EQ(UploadChangedFilesButton(ctx), UploadOutcome::Started);
     EXPECT_EQ(session().webPublish.webBusy, 1);
     EXPECT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, period), SiteRun::Busy);
-    EXPECT_EQ(ResetWebDatabase(session(), web(), session().webPublish.webBusy), WebDbReset::Busy);
+    EXPECT_EQ(ResetWebDatabase(session(), web(), session().webPublish.webBusy, Yes), WebDbReset::Busy);
     web().remoteFoldersListed = true;
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Busy);
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything, Yes), RemoteDeletionOutcome::Busy);
     EXPECT_EQ(UploadAllFilesButton(ctx), UploadOutcome::Busy);
     EXPECT_EQ(RunWebUpdate(ctx, false), UpdateRunOutcome::Busy);
     ASSERT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
@@ -313,11 +328,12 @@ TEST_F(WebPublishingTest, InformationCountsTheLocalSiteAndEstimatesACompleteUplo
     WriteFile(Local(".htaccess"), "versteckt");
     WriteDataFile("dvwebdb.vld", {"lastupdatelocal=12.03.2024  10:00:00"});
     SiteInformation info = RefreshSiteInformation(session(), period, QString());
+    ASSERT_EQ(info.messages.size(), 1);
     EXPECT_EQ(info.megabytes, "64.000  ");
     EXPECT_EQ(info.folders, "1  ");
     EXPECT_EQ(info.files, "2  ");
     EXPECT_EQ(info.uploadMinutes, "17.07  ");
-    EXPECT_TRUE(messages.Texts().value(0).startsWith("Da keine Upload-Geschwindigkeit eingetragen ist"));
+    EXPECT_TRUE(info.messages[0].startsWith("Da keine Upload-Geschwindigkeit eingetragen ist"));
     EXPECT_EQ(info.lastLocalUpdate, "12.03.2024  10:00:00");
     EXPECT_EQ(info.lastUpload, "kein Eintrag");
 }
@@ -364,7 +380,7 @@ TEST_F(WebPublishingSftpTest, DeletingEverythingKeepsOnlineEntriesAndDotFiles) {
     WebPublishContext ctx = Context();
     ListRemoteFoldersButton(ctx);
     EXPECT_EQ(web().remoteFolders, QStringList{"./rararidova/dir_2024_01"});
-    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything), RemoteDeletionOutcome::Done);
+    EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::Everything, Yes), RemoteDeletionOutcome::Done);
     EXPECT_EQ(Tree(start),
               (std::map<QString, QByteArray>{{".htaccess", "schutz"}, {"otermin_0001.txt", "eintrag"}}));
 }

@@ -133,28 +133,71 @@ TEST_F(WebWindowTest, LocalFolderChoiceCasesAndMissingButtons) {
     const QImage icon = TWebAnsichtForm::SiteIcon();
     ASSERT_EQ(icon.size(), QSize(16, 16));
     WebSettingsState& s = session().webPublish.webSettings;
+    QStringList told;
+    const WebFolderTeller tell = [&told](const QString& text) { told << text; };
     // No folder yet and the choice cancelled: nothing is made, not even in the working folder.
     pickerAnswer.reset();
-    EXPECT_EQ(PrepareLocalWebFolder(session(), s, icon), 0);
+    EXPECT_EQ(PrepareLocalWebFolder(session(), s, icon, tell), 0);
+    EXPECT_TRUE(told.value(0).startsWith("Im lokalen VELORIN WEB - Ordner und den Unterordnern"));
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("rararidova")));
     EXPECT_TRUE(s.localWebFolder.isEmpty());
     // 141 characters are refused, 140 taken.
     pickerAnswer = webFolder + "/" + QString(140 - webFolder.size() - 1, 'x');
     ASSERT_TRUE(QDir().mkpath(*pickerAnswer));
     ASSERT_TRUE(QDir().mkpath(*pickerAnswer + "y"));
-    EXPECT_EQ(ChooseLocalWebFolder(session(), s, icon), FolderChoice::Chosen);
+    EXPECT_EQ(ChooseLocalWebFolder(session(), s, icon, tell), FolderChoice::Chosen);
     pickerAnswer = *pickerAnswer + "y";
-    EXPECT_EQ(ChooseLocalWebFolder(session(), s, icon), FolderChoice::TooLong);
-    EXPECT_EQ(messages.Texts().last(), "Ordnerpfad zu lang, max. 140 Zeichen möglich!");
+    EXPECT_EQ(ChooseLocalWebFolder(session(), s, icon, tell), FolderChoice::TooLong);
+    EXPECT_EQ(told.last(), "Ordnerpfad zu lang, max. 140 Zeichen möglich!");
     // One picture missing: all are drawn anew.
     const QString buttons = LocalWebRoot(s) + "/dir_bilder";
     QFile::remove(buttons + "/gdi_leer.png");
     const QDateTime before = QFileInfo(buttons + "/gdi_vor.png").lastModified();
     QFile(buttons + "/gdi_vor.png").setFileTime(before.addSecs(-100), QFileDevice::FileModificationTime);
-    EXPECT_EQ(PrepareLocalWebFolder(session(), s, icon), 1);
+    EXPECT_EQ(PrepareLocalWebFolder(session(), s, icon, tell), 1);
     EXPECT_EQ(CountNavButtons(buttons), 25);
     EXPECT_GT(QFileInfo(buttons + "/gdi_vor.png").lastModified(), before.addSecs(-100));
     EXPECT_EQ(QImage(buttons + "/velorin_ico.png").size(), QSize(16, 16));
+}
+
+// The web actions say why they did nothing, and ask, through the window: the
+// reset of an empty database, the question before emptying one, a deletion
+// of remote folders before their listing, and the information without a site.
+TEST_F(WebWindowTest, TheWindowTellsWhatItsActionsRefuseAndAsksTheirQuestions) {
+    WriteDataFile("dvconfig.vld", {"dbversion=13081", "localwebordner=" + webFolder});
+    OpenFolder();
+    TWebAnsichtForm form(session(), nullptr);
+    form.show();
+    messages.Clear();
+    form.WebDbResetBtn->click();
+    EXPECT_EQ(messages.Texts(), QStringList{"Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\n"
+                                            "Zurücksetzen ist nicht erforderlich."});
+    WriteDataFile("dvwebdb.vld", {"a.jpg=2024_01_01__00_00_00"});
+    messages.Clear();
+    messages.Answer(0);
+    form.WebDbResetBtn->click();
+    ASSERT_EQ(messages.Shown().size(), 1);
+    EXPECT_EQ(messages.Shown()[0].kind, 10);
+    EXPECT_TRUE(
+        messages.Texts()[0].startsWith("Wollen Sie den Inhalt der WEB-Datenbank wirklich löschen ? ( 1 "));
+    EXPECT_EQ(ReadRaw("dvwebdb.vld"), Utf8FileBytes({"a.jpg=2024_01_01__00_00_00"}));
+
+    messages.Clear();
+    form.RemoteOrdnerLoeschenBtn->click();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server"});
+    // Told once: the next action starts without it.
+    messages.Clear();
+    form.WebDbResetBtn->click();
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_FALSE(messages.Texts().join('\n').contains("Remote-Ordner"));
+
+    ASSERT_TRUE(QDir(LocalWebRoot(session().webPublish.webSettings)).removeRecursively());
+    messages.Clear();
+    form.InfoAktBtn->setEnabled(true);
+    form.InfoAktBtn->click();
+    EXPECT_EQ(messages.Texts().value(0), "Keinen lokalen WEB-Ordner gefunden!");
+    EXPECT_TRUE(messages.Texts().value(1).startsWith("Da keine Upload-Geschwindigkeit eingetragen ist"));
 }
 
 TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
@@ -194,10 +237,13 @@ TEST_F(WebWindowTest, LogIsSavedAndTrimmedAndUndoRestoresTheAppliedColours) {
 TEST_F(WebWindowTest, UpdateStampAndNameCollisions) {
     const QString root = webFolder + "/rararidova";
     const QDateTime when(QDate(2024, 3, 12), QTime(9, 5));
-    EXPECT_FALSE(WriteUpdateStampImage(root, when));
-    EXPECT_EQ(messages.Texts().last(), "Ordner ...\\rararidova nicht gefunden");
+    const Outcome<bool> missing = WriteUpdateStampImage(root, when);
+    EXPECT_FALSE(missing.value);
+    EXPECT_EQ(RefusalText(missing.refusal), "Ordner ...\\rararidova nicht gefunden");
     QDir().mkpath(root);
-    ASSERT_TRUE(WriteUpdateStampImage(root, when));
+    const Outcome<bool> written = WriteUpdateStampImage(root, when);
+    ASSERT_TRUE(written.value);
+    EXPECT_FALSE(written.Refused());
     const QImage stamp(root + "/akt_stand.jpg");
     EXPECT_EQ(stamp.size(), QSize(110, 16));
     EXPECT_LT(std::abs(qRed(stamp.pixel(108, 14)) - 0xE6), 8);  // panel grey where no text is

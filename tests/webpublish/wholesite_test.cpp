@@ -98,7 +98,8 @@ class WholeSite : public ProgramWindowsTest {
 }  // namespace
 
 TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
-    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon()),
+    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon(),
+                                    [](const QString&) {}),
               1);
     ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy,
                                 WebSiteOf(session().webPublish.webSettings, fixedNow.date())),

@@ -24,6 +24,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
@@ -531,6 +532,7 @@ void TOlDirectForm::AnzeigenBtnClick() {
     DirectExchangeState& d = session_.exchange.direct;
     OlDirectLBox->clear();
     const ChangeLogListing log = ReadChangeLog(session_, d.employeeKey);
+    if (log.refusal) (void)ShowRefusal(log.refusal);
     if (log.status == ChangeLogStatus::CannotCreate)
         ShowMessageDialog(QStringLiteral("Datei für Tagänderung kann nicht angelegt werden !"));
     if (log.status != ChangeLogStatus::Read) {
@@ -556,6 +558,7 @@ void TOlDirectForm::TageResetBtnClick() {
         b->setEnabled(false);
     DirectExchangeState& d = session_.exchange.direct;
     const ChangeLogPruning pruned = PruneChangeLog(session_, d.employeeKey, d.transferTable);
+    if (pruned.refusal) (void)ShowRefusal(pruned.refusal);
     if (!pruned.done) return;  // the log stays, and so does the count the main window shows
     d.transferTable = pruned.remaining;
     ShowTable();
@@ -624,6 +627,7 @@ ExchangeCounts TOlDirectForm::RunExport(
         ProgressBar1->setValue(done);
     });
     ShowBusyCursor(false);
+    if (c.refusal) (void)ShowRefusal(c.refusal);
     deletedLabel->setText(deleted.arg(c.deleted));
     writtenLabel->setText(written.arg(c.written));
     if (c.result != StoreResult::Done)

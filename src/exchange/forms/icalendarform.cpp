@@ -23,6 +23,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
@@ -491,6 +492,7 @@ void TIcalTerminForm::EinmalUebertragBtnClick() {
         if (!MayExportFor(e)) return;
     const IcsWriterContext ctx = IcsWriterContext{Zone, Clock::Now()};
     const IcsExport ex = ExportOneTimeDays(session_, exportDayKeys_, ctx);
+    for (const Refusal& refusal : ex.refusals) (void)ShowRefusal(refusal);
     IcsTerminREdit->setPlainText(ex.lines.join(u'\n'));
     if (ex.events == 0) {
         StaticText4->setText(QStringLiteral(" keine Termin(e) an gewählten Tagen vorhanden"));
@@ -550,11 +552,18 @@ void TIcalTerminForm::ExportAppointmentToIcs(const QString& item, const QString&
     notice.noticeIcsFolder.clear();
     const SingleIcsResult r =
         ExportAppointmentItem(session_, item, day, employeeKey, IcsWriterContext{Zone, Clock::Now()});
-    if (r.outcome != SingleIcsExport::Written) return;
+    for (const Refusal& refusal : r.calendar.refusals) (void)ShowRefusal(refusal);
+    if (r.outcome != SingleIcsExport::Written) {
+        (void)ShowRefusal(r.refusal);
+        return;
+    }
     IcsTerminREdit->setPlainText(r.calendar.lines.join(u'\n'));
     if (direct) {
         QString folder;
-        if (!SaveIcsIntoNoticeFolder(session_, r.fileName, r.calendar.lines, folder)) return;
+        if (const Refusal refusal = SaveIcsIntoNoticeFolder(session_, r.fileName, r.calendar.lines, folder)) {
+            (void)ShowRefusal(refusal);
+            return;
+        }
         notice.noticeIcsFileName = r.fileName;
         notice.noticeIcsFolder = folder;
         return;

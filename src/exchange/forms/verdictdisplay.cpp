@@ -6,6 +6,7 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
 #include "planner/viewinputs.h"
 #include "session/session.h"
 
@@ -41,6 +42,7 @@ void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButto
 
 void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton,
                        const IcsImportResult& r, bool importable) {
+    if (r.refusal) (void)ShowRefusal(r.refusal);
     errLabel->setText(r.errorText);
     if (!r.verdictText.isEmpty()) {
         verdictLine->setText(r.verdictText);

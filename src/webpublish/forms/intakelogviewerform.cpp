@@ -20,6 +20,7 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
@@ -275,8 +276,10 @@ void TWebMailProtoForm::ShowDayLog() {
     WebMailProtoREdit->clear();
     if (!DatumLabel->text().isEmpty()) {
         const QString d = DatumLabel->text();
-        const std::optional<QStringList> log =
-            ReadIntakeLog(session_, QDate(d.mid(6, 4).toInt(), d.mid(3, 2).toInt(), d.left(2).toInt()));
+        Refusal refusal;
+        const std::optional<QStringList> log = ReadIntakeLog(
+            session_, QDate(d.mid(6, 4).toInt(), d.mid(3, 2).toInt(), d.left(2).toInt()), refusal);
+        if (refusal) (void)ShowRefusal(refusal);
         if (log) {
             LogLines = *log;
         }
@@ -534,7 +537,9 @@ LoggedEntry TWebMailProtoForm::EditedEntry() const {
 
 void TWebMailProtoForm::ShowLookup(const EntryLookup& lookup) {
     const QChar action = NeuLoeEdit->text().isEmpty() ? QChar() : NeuLoeEdit->text()[0];
-    const bool found = FindInMonthFile(session_, lookup);
+    const Outcome<bool> lookedUp = FindInMonthFile(session_, lookup);
+    if (lookedUp.Refused()) (void)ShowRefusal(lookedUp.refusal);
+    const bool found = lookedUp.value;
     QPalette pal = ErrLabel->palette();
     pal.setColor(QPalette::WindowText, found ? QColor(Qt::darkGreen) : kDarkRed);
     ErrLabel->setPalette(pal);
@@ -579,6 +584,7 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
     const ManualApplyResult r = ApplyLoggedEntryByHand(
         session_, EditedEntry(), NeuLoeEdit->text(), ArtCBox1->currentText(),
         QDate(SelectedYear, SelectedMonth, SelectedDay), EntryT0Line, s.workHoursFrom, s.workHoursTo);
+    for (const Refusal& refusal : r.refusals) (void)ShowRefusal(refusal);
     // The application moved the planner to the entry's day; the calendar stays where it was.
     v.shownDay = shownDay;
     v.shownMonth = shownMonth;
@@ -591,8 +597,10 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
         return;
     }
     // The log as it is now, with what the intake added meanwhile.
-    LogLines =
-        ReadIntakeLog(session_, QDate(SelectedYear, SelectedMonth, SelectedDay)).value_or(QStringList());
+    Refusal refusal;
+    LogLines = ReadIntakeLog(session_, QDate(SelectedYear, SelectedMonth, SelectedDay), refusal)
+                   .value_or(QStringList());
+    if (refusal) (void)ShowRefusal(refusal);
     ShowLines(r.logged.line);
     // The label and buttons tell the entry's state after the application.
     ShowLookup(EntryLookupOf(EditedEntry(), true, s.workHoursFrom, s.workHoursTo));

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -70,14 +71,16 @@ TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRo
         // The local site of the web settings unless one was given.
         const QString root =
             localWebRoot_.isEmpty() ? LocalWebRoot(session_.webPublish.webSettings) : localWebRoot_;
-        switch (SavePins(session_, editor_, root)) {
+        const PinSave saved = SavePins(session_, editor_, root);
+        if (editor_.refusal) (void)ShowRefusal(editor_.refusal);
+        switch (saved) {
             case PinSave::Saved:
             case PinSave::NothingChosen:
                 accept();
                 break;
             case PinSave::Locked:
             case PinSave::Failed:
-                break;  // the lock or the file store told why; the edits stay
+                break;  // told why above; the edits stay
         }
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -90,6 +93,7 @@ void TMaWebIDForm::showEvent(QShowEvent* event) {
         case PinEditorLoad::NoEmployees:
             break;  // the employee list's own notice was shown
         case PinEditorLoad::NoPinFile:
+            if (editor_.refusal) (void)ShowRefusal(editor_.refusal);
             ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter WEB Online ID's gefunden !"));
             [[fallthrough]];
         case PinEditorLoad::Loaded:

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
@@ -46,6 +47,12 @@ static void InitWebResources() {
 }
 
 namespace {
+void TellInMessageBox(const QString& text) {
+    (void)ShowMessageDialog(text);
+}
+bool AskInMessageBox(const QString& question) {
+    return AskUser(question, 10) == 1;
+}
 QLabel* NamedLabel(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -345,7 +352,10 @@ QWidget* TWebAnsichtForm::BuildUpdatePage() {
         RemoteVerbindungTestenBtn, [](WebPublishContext& c) { (void)TestWebConnectionButton(c); }, false);
     bind(
         WebDbResetBtn,
-        [](WebPublishContext& c) { (void)ResetWebDatabase(c.session, c.web.webUpload, c.webBusy); }, false);
+        [](WebPublishContext& c) {
+            (void)ResetWebDatabase(c.session, c.web.webUpload, c.webBusy, AskInMessageBox);
+        },
+        false);
     bind(
         ManuellAktualisierenBtn,
         [this](WebPublishContext& c) { (void)RunWebUpdate(c, NurLokalAktualisierenCBox->isChecked()); },
@@ -403,11 +413,14 @@ QWidget* TWebAnsichtForm::BuildInfoPage() {
     connect(RemoteOrdnerErmittelnBtn, &QPushButton::clicked, this,
             [this] { RunWebAction([](WebPublishContext& c) { ListRemoteFoldersButton(c); }); });
     connect(RemoteOrdnerLoeschenBtn, &QPushButton::clicked, this, [this] {
-        RunWebAction(
-            [](WebPublishContext& c) { (void)DeleteRemoteFolders(c, RemoteDeletion::OutsidePeriod); });
+        RunWebAction([](WebPublishContext& c) {
+            (void)DeleteRemoteFolders(c, RemoteDeletion::OutsidePeriod, AskInMessageBox);
+        });
     });
     connect(AlleRemOrdnerLoeschenBtn, &QPushButton::clicked, this, [this] {
-        RunWebAction([](WebPublishContext& c) { (void)DeleteRemoteFolders(c, RemoteDeletion::Everything); });
+        RunWebAction([](WebPublishContext& c) {
+            (void)DeleteRemoteFolders(c, RemoteDeletion::Everything, AskInMessageBox);
+        });
     });
     connect(GeschwUploadEdit, &QLineEdit::textChanged, this, &TWebAnsichtForm::CBoxVormonatChange);
     return page;
@@ -500,7 +513,7 @@ void TWebAnsichtForm::FormShow() {
     const int month = session_.view.todayMonth;
     MonatNameLabel->setText(month >= 1 && month <= 12 ? QStringLiteral("  ") + WebMonthName(month)
                                                       : QStringLiteral("  Monat???"));
-    (void)PrepareLocalWebFolder(session_, s, SiteIcon());
+    (void)PrepareLocalWebFolder(session_, s, SiteIcon(), TellInMessageBox);
     WebOrdnerEdit->setText(s.localWebFolder);
     AktDurchPCBtn->setEnabled(!IsUpdateWorkstation(s, WorkstationText()));
     {
@@ -565,11 +578,12 @@ void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& c
     ctx.siteIcon = SiteIcon();
     action(ctx);
     ShowLog();
+    if (const Refusal refusal = TakeRefusalToShow(session_.webPublish.webUpload)) (void)ShowRefusal(refusal);
 }
 
 bool TWebAnsichtForm::LocalFolderReady() {
     WebSettingsState& settings = session_.webPublish.webSettings;
-    const bool ready = PrepareLocalWebFolder(session_, settings, SiteIcon()) == 1;
+    const bool ready = PrepareLocalWebFolder(session_, settings, SiteIcon(), TellInMessageBox) == 1;
     WebOrdnerEdit->setText(settings.localWebFolder);
     return ready;
 }
@@ -577,6 +591,7 @@ bool TWebAnsichtForm::LocalFolderReady() {
 void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
     WebPublishContext ctx = WebPublishContextOf(session_);
     const SiteInformation info = RefreshSiteInformation(session_, CurrentSite(ctx), GeschwUploadEdit->text());
+    for (const QString& message : info.messages) (void)ShowMessageDialog(message);
     Label25->setText(info.megabytes);
     Label33->setText(info.folders);
     Label34->setText(info.files);
@@ -589,7 +604,9 @@ void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
 void TWebAnsichtForm::Button3Click() {
     if (!LocalFolderReady()) return;
     WebPublishContext ctx = WebPublishContextOf(session_);
-    const OnlineEntryWriteResult written = WriteOnlineEntryScriptsOf(session_, CurrentSite(ctx));
+    SiteContext site = CurrentSite(ctx);
+    site.tell = [](const Refusal& refusal) { (void)ShowRefusal(refusal); };
+    const OnlineEntryWriteResult written = WriteOnlineEntryScriptsOf(session_, site);
     if (!written.written)
         AppendWebLog(ctx.web.webUpload,
                      QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(written.failedFile),
@@ -619,7 +636,7 @@ void TWebAnsichtForm::CBoxVormonatChange() {
 
 void TWebAnsichtForm::ChgBkpOrdnerBtnClick() {
     WebSettingsState& s = session_.webPublish.webSettings;
-    (void)ChooseLocalWebFolder(session_, s, SiteIcon());
+    (void)ChooseLocalWebFolder(session_, s, SiteIcon(), TellInMessageBox);
     WebOrdnerEdit->setText(s.localWebFolder);
 }
 
