@@ -302,7 +302,7 @@ EditedDaySave SaveEditedDay(AppointmentsLayer& session) {
         if (sr.item) value += FormatDayItem(sr.stored);
     change.newLine = change.key + u'=' + value;
 
-    DaySave save = StoreDay(session, change);
+    DaySaveOutcome save = StoreDay(session, change);
     tell(save.refusal);
     result.linesAtRisk = std::move(save.linesAtRisk);
     if (!save.Stored()) return result;

@@ -332,10 +332,10 @@ int WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, con
 
 }  // namespace
 
-DaySave StoreDay(AppointmentsLayer& session, const DayChange& change) {
+DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
     const MonthNames month(session);
     auto refused = [](DaySaveResult result, Refusal refusal) {
-        return DaySave{result, std::move(refusal), {}};
+        return DaySaveOutcome{result, std::move(refusal), {}};
     };
 
     // A line of another month never goes into the shown month's file.
@@ -378,7 +378,7 @@ DaySave StoreDay(AppointmentsLayer& session, const DayChange& change) {
     // written over. Cloud mode writes change files, not the month.
     if (Refusal r =
             ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate)) {
-        DaySave save = refused(DaySaveResult::ReloadFailed, r);
+        DaySaveOutcome save = refused(DaySaveResult::ReloadFailed, r);
         // The lines held, which writing would have lost, go to the caller to keep.
         if (r.reason == RefusalReason::Incomplete) save.linesAtRisk = session.shownMonth.monthEntries;
         return save;
@@ -416,7 +416,7 @@ DaySave StoreDay(AppointmentsLayer& session, const DayChange& change) {
                      QStringLiteral("zureride.vld nicht geschrieben -> ") + LeftCharacters(change.key, 18));
     }
 
-    DaySave save;
+    DaySaveOutcome save;
     if (!cloud) {
         if (!change.changeRecords.isEmpty()) AppendChangeRecords(session, change.changeRecords);
         if (!change.hintLines.isEmpty()) save.refusal = AddHintLines(session, change.hintLines);
@@ -435,7 +435,7 @@ DaySave StoreDay(AppointmentsLayer& session, const DayChange& change) {
 }
 
 DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
-    const DaySave save = StoreDay(session, change);
+    const DaySaveOutcome save = StoreDay(session, change);
     Tell(save.refusal);
     GuardAgainstTruncatedMonthFile(session, save.linesAtRisk.Count());
     return save.result;

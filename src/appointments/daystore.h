@@ -74,7 +74,7 @@ QString HeldMonthLockText(const QString& lockPath);
 // was found not whole under the lock, linesAtRisk holds the month's lines a
 // write would have lost; the caller keeps them (KeepTruncatedMonthCopy)
 // after telling the refusal.
-struct [[nodiscard]] DaySave {
+struct [[nodiscard]] DaySaveOutcome {
     DaySaveResult result = DaySaveResult::Stored;
     Refusal refusal;
     StringList linesAtRisk;
@@ -84,7 +84,7 @@ struct [[nodiscard]] DaySave {
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that
 // was not stored is kept for a later save.
-DaySave StoreDay(AppointmentsLayer& session, const DayChange& change);
+DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change);
 // StoreDay for the callers that still let it tell: the refusal is shown and
 // lines at risk are kept as GuardAgainstTruncatedMonthFile does.
 [[nodiscard]] DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change);

@@ -53,7 +53,7 @@ class AppointmentStore : public VelorinTest {
         change.newLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
         change.itemCount = static_cast<int>(value.count(u'#'));
         change.writer = writer;
-        DaySave save = StoreDay(session(), change);
+        DaySaveOutcome save = StoreDay(session(), change);
         lastSave = save.result;
         lastRefusal = save.refusal;
         lastLinesAtRisk = save.linesAtRisk;
