@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "core/catalogue.h"
 #include "session/session.h"
 #include "support/testenv.h"
 
@@ -31,6 +32,7 @@ TEST_F(PdfDelivery, AMissingFileOrAHeldSettingsLockIsRefusedWithoutATellingStep)
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4");
     pdf.close();
+    session().catalogue.ConfigLockName = QStringLiteral("~dvconfig.vld");
     WriteDataFile(QStringLiteral("~dvconfig.vld"), {});
     uploaded = UploadPdfFile(session(), dataFolder, name, {});
     EXPECT_EQ(Texts(uploaded), (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),

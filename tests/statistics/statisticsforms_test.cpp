@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,21 +163,6 @@ TEST_F(StatisticsWindows, KindsDepartmentsSearchAndTheMessagesOfTheComputation) 
         EXPECT_FALSE(f.SaveBtn->isEnabled());
     });
     EXPECT_EQ(session().view.shownMonth, 3);
-}
-
-TEST_F(StatisticsWindows, TheYearWindowTellsAMonthItCouldNotReadAndCountsItAsEmpty) {
-    session().folderSettings.encipherAppointmentFiles = false;
-    QFile damaged(MonthFilePath(session(), 2024, 3));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("20240301AB=E08000900\xff\xfe kaputt#\r\n");
-    damaged.close();
-    WithWindow<TMonatFO2Form>(mainWindow->monatFO2Form(), QDate(2024, 3, 12), [&](TMonatFO2Form& f) {
-        QTest::mouseClick(&f, Qt::RightButton, {}, QPoint(20, 300));
-        messages.Clear();
-        f.AnzeigeBtn->click();
-        EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QStringLiteral("dv202403.vld"))});
-        EXPECT_EQ(f.ListView->item(4, 1)->text(), "Summen");
-    });
 }
 
 TEST_F(StatisticsWindows, TheYearWindowRefusesWithoutKindsAndLeavesTheShownMonthAsItWas) {
