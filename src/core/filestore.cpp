@@ -767,7 +767,8 @@ Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
     if (!session.folderSettings.encipherAppointmentFiles)
         return WriteAndRemember(session, path, PlainBytes(list), code);
     const CipherSettings& cipher = session.cipher;
-    if (!CodeNumberUsable(cipher, cipher.codeNumber)) return Refusal::Of(RefusalReason::CodeNumberTooLargeToSave);
+    if (!CodeNumberUsable(cipher, cipher.codeNumber))
+        return Refusal::Of(RefusalReason::CodeNumberTooLargeToSave);
     // The container stays one line in the list: its units may include CR or LF.
     QString container = list.Text();
     TransformInPlace(cipher.alphabet, container, cipher.codeNumber, true);

@@ -29,13 +29,15 @@ QString RefusalText(const Refusal& refusal) {
             return QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gelesen werden [Err15a]")
                 .arg(ShortName(refusal.path));
         case RefusalReason::Damaged:
-            return QStringLiteral("Datei %1 ist beschädigt und kann nicht gelesen werden.\n\n"
-                                  "Informieren Sie Ihren System-Administrator.\n\n"
-                                  "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
+            return QStringLiteral(
+                       "Datei %1 ist beschädigt und kann nicht gelesen werden.\n\n"
+                       "Informieren Sie Ihren System-Administrator.\n\n"
+                       "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
                 .arg(ShortName(refusal.path));
         case RefusalReason::Incomplete:
-            return QStringLiteral("Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
-                                  "Bitte versuchen Sie es gleich noch einmal.")
+            return QStringLiteral(
+                       "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
+                       "Bitte versuchen Sie es gleich noch einmal.")
                 .arg(ShortName(refusal.path));
         case RefusalReason::WriteFailed:
             return QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
@@ -45,8 +47,9 @@ QString RefusalText(const Refusal& refusal) {
         case RefusalReason::CodeNumberTooLargeToSave:
             return QStringLiteral("Codierungszahl ist zu groß.\nKeine Datenspeicherung möglich.");
         case RefusalReason::EncipheredElsewhere:
-            return QStringLiteral("Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion "
-                                  "nicht eingelesen werden!");
+            return QStringLiteral(
+                "Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion "
+                "nicht eingelesen werden!");
         case RefusalReason::LockHeld:
             return QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(refusal.path);
         case RefusalReason::LockNotCreated:

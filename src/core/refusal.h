@@ -49,7 +49,7 @@ struct [[nodiscard]] Outcome {
     Refusal refusal;
 
     Outcome() = default;
-    Outcome(T v) : value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
+    Outcome(T v) : value(std::move(v)) {}          // NOLINT(google-explicit-constructor)
     Outcome(Refusal r) : refusal(std::move(r)) {}  // NOLINT(google-explicit-constructor)
     bool Refused() const { return refusal.Refused(); }
 };

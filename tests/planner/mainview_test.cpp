@@ -237,6 +237,7 @@ TEST_F(PlannerScreenshot, NothingToStepThroughIsToldByTheWindow) {
                      " Es sind keine Abteilungen eingerichtet !", "Es sind keine Abteilungen eingerichtet !",
                      "Es sind keine zusätzlichen Filter eingerichtet !!"}));
     for (const RecordedMessage& m : messages.Shown()) EXPECT_EQ(m.kind, 0) << m.text.toStdString();
+    messages.Clear();  // told by the window, as asked: not the painting's
 }
 
 // The page caption's go-to-page dialog is not there yet; the button beside the

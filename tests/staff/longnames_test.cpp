@@ -15,7 +15,7 @@ class LongNameTest : public StaffTest {
         WriteDataFile("dvma3.vld", {"Udo", "anna", "Bert"});
         WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
         views.ConnectTo(session());
-        MaLBezFormShow(session());
+        EXPECT_TRUE(MaLBezFormShow(session()).empty());
     }
     void Edit(const QString& key, const QString& longName) {
         MaLBezChoose(session(), key);
@@ -36,7 +36,9 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
     // Another workstation set a read-only flag meanwhile.
     WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1", "Udo_lbez=1"});
 
-    EXPECT_TRUE(MaLBezSave(session()));
+    const LongNamesSaving saving = MaLBezSave(session());
+    EXPECT_TRUE(saving.closes);
+    EXPECT_FALSE(saving.refusal);
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert_lbez=1", "Udo_lbez=1", "anna=Anna Abcdefghijklmno"}));
     EXPECT_EQ(session().employeeLists.longNames.Lines(), Lines("dvlbez.vld"));
     EXPECT_TRUE(Exists("dvchange.vld"));
@@ -46,21 +48,24 @@ TEST_F(LongNameTest, SavingLaysTheOwnChangesOverAFreshRead) {
 
 TEST_F(LongNameTest, NothingChangedNothingChosenOrLocked) {
     Edit("Bert", "Bert Brandt");
-    EXPECT_TRUE(MaLBezSave(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{"Sie haben keine Änderungen vorgenommen."});
+    LongNamesSaving saving = MaLBezSave(session());
+    EXPECT_TRUE(saving.closes);
+    EXPECT_EQ(RefusalText(saving.refusal), "Sie haben keine Änderungen vorgenommen.");
     EXPECT_EQ(views.Count("dayview"), 1);
 
-    messages.Clear();
-    MaLBezFormShow(session());
+    EXPECT_TRUE(MaLBezFormShow(session()).empty());
     const auto before = Snapshot();
-    EXPECT_TRUE(MaLBezSave(session()));
-    EXPECT_TRUE(messages.Texts().isEmpty());
+    saving = MaLBezSave(session());
+    EXPECT_TRUE(saving.closes);
+    EXPECT_FALSE(saving.refusal);
     EXPECT_EQ(views.Count("dayview"), 1);
 
     Hold("~dvlbez.vld");
     Edit("Udo", "Udo Ullrich");
-    EXPECT_FALSE(MaLBezSave(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvlbez.vld )"});
+    saving = MaLBezSave(session());
+    EXPECT_FALSE(saving.closes);
+    EXPECT_EQ(RefusalText(saving.refusal), "Datei ist momentan gesperrt ! ( ~dvlbez.vld )");
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "the window tells it, not the save";
     EXPECT_EQ(ReadRaw("dvlbez.vld"), before.value("dvlbez.vld"));
     EXPECT_EQ(session().employeeLists.longNames.Value("Udo"), "");
 }

@@ -145,11 +145,13 @@ TEST_F(AdminPasswordTest, APasswordFileHeldElsewhereWritesNothing) {
 }
 
 TEST_F(AdminPasswordTest, TheInformationTellsOnlyWhetherAPasswordIsSet) {
-    EXPECT_EQ(AdminPasswordInfoText(session()),
+    EXPECT_EQ(AdminPasswordInfoText(session()).text,
               "  s=gesetzt | t=nicht gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
     WriteDataFile("dvadpass.vld", {});
     WriteDataFile("dvmapass.vld", {"tadmin=" + Scrambled("termin"), "uadmin=mivo"});
-    const QString text = AdminPasswordInfoText(session());
+    const AdminPasswordInfo info = AdminPasswordInfoText(session());
+    EXPECT_TRUE(info.refusals.empty());
+    const QString text = info.text;
     EXPECT_EQ(text, "  s=nicht gesetzt | t=gesetzt | k=nicht gesetzt | u=nicht gesetzt | z=nicht gesetzt");
     EXPECT_FALSE(text.contains("termin"));
 }

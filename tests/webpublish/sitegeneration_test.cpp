@@ -151,8 +151,9 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
               SiteRun::NoWebDatabase);
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
-    EXPECT_EQ(told.Texts(),
-              QStringList{"Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]"});
+    EXPECT_TRUE(told.Texts().isEmpty()) << "the window tells it after the run";
+    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
+              "Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]");
     EXPECT_EQ(session().webPublish.webBusy, 0);
 }
 

@@ -189,8 +189,9 @@ TEST_F(WebWindowTest, TheWindowTellsWhatItsActionsRefuseAndAsksTheirQuestions) {
     // Told once: the next action starts without it.
     messages.Clear();
     form.WebDbResetBtn->click();
-    EXPECT_EQ(messages.Texts().size(), 1);
-    EXPECT_FALSE(messages.Texts().join('\n').contains("Remote-Ordner"));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith("Wollen Sie den Inhalt der WEB-Datenbank"))
+        << "its own question only";
 
     ASSERT_TRUE(QDir(LocalWebRoot(session().webPublish.webSettings)).removeRecursively());
     messages.Clear();

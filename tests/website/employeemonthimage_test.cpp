@@ -51,6 +51,8 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     site.root = tempRoot.path() + "/rararidova";
     QDir().mkpath(site.root);
     site.period = ComputeWebPeriod(2024, 5, 0, 0);
+    QStringList told;  // the run's tell: its log
+    site.tell = [&told](const Refusal& refusal) { told << RefusalText(refusal); };
     const SiteWriteResult r =
         RenderEmployeeMonthImages(session(), site, Inputs({"02.05. Do u08:00 - 09:00-E x"}), 1);
     EXPECT_EQ(r.written, QStringList({"dir_2024_05/x2024_05_monatue_Mueller.jpg",
@@ -64,7 +66,7 @@ TEST_F(EmployeeMonthImageTest, SavedUnderTheWebNameOrReportedWhenTheFolderCannot
     june.month = 6;
     const SiteWriteResult failed = RenderEmployeeMonthImages(session(), site, june, 1);
     EXPECT_TRUE(failed.written.isEmpty());
-    EXPECT_EQ(messages.Texts().first(), "Ordner dir_... konnte nicht angelegt werden (1002)!");
+    EXPECT_EQ(told.value(0), "Ordner dir_... konnte nicht angelegt werden (1002)!");
 }
 
 #include "session/session.h"

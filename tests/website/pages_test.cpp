@@ -213,11 +213,14 @@ TEST_F(SitePagesTest, AFolderThatCannotBeMadeGivesOneMessagePerPage) {
     in.month = 3;
     in.day = 1;
     in.weekText = "09";
+    QStringList told;  // the run's tell: its log
+    site.tell = [&told](const Refusal& refusal) { told << RefusalText(refusal); };
     const SiteWriteResult r = WriteDayOverviewPage(site, in);
     EXPECT_TRUE(r.written.isEmpty());
-    EXPECT_EQ(messages.Texts(), QStringList({"Ordner dir_... konnte nicht angelegt werden (1006)!"}));
+    EXPECT_EQ(told, QStringList({"Ordner dir_... konnte nicht angelegt werden (1006)!"}));
     (void)WriteWeekOverviewPage(site, in);
-    EXPECT_EQ(messages.Texts().last(), "Ordner dir_... konnte nicht angelegt werden (1005)!");
+    EXPECT_EQ(told.value(1), "Ordner dir_... konnte nicht angelegt werden (1005)!");
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "the run tells it, not the writer";
 }
 
 TEST_F(SitePagesTest, TidyFindsNoFaultInPlainOrHostilePages) {
