@@ -23,6 +23,7 @@
 #include "core/noticewindow.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
+#include "core/tellrefusal.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -49,16 +50,6 @@ struct MonthNames {
     int year, month;
     QString fileName, filePath, descriptionPath, lockName, lockPath;
 };
-
-// Tells a refusal the way a window would, for the callers that still let
-// the store tell.
-void Tell(const Refusal& refusal) {
-    if (!refusal) return;
-    if (refusal.shownAs == ShownAs::Notice)
-        ShowNotice(RefusalText(refusal));
-    else
-        ShowMessageDialog(RefusalText(refusal));
-}
 
 // forUpdate: the save's read under the month lock, which takes no file that
 // lost what this workstation saw of it (RereadData: Incomplete).
@@ -263,7 +254,7 @@ Refusal AddHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
 
 bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
     const Refusal refusal = AddHintLines(session, hintLines);
-    Tell(refusal);
+    TellRefusal(refusal);
     return !refusal;
 }
 
@@ -301,10 +292,10 @@ TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const Stri
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
     if (savedLineCount <= 0) return;
     const TruncatedMonthCopy copy = KeepTruncatedMonthCopy(session, session.shownMonth.monthEntries);
-    Tell(copy.notWritten);
+    TellRefusal(copy.notWritten);
     if (copy.text.isEmpty()) return;
     CopyTextToClipboard(copy.text);
-    Tell(Refusal::Stated(copy.text));
+    TellRefusal(Refusal::Stated(copy.text));
 }
 
 namespace {
@@ -436,7 +427,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
 
 DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
     const DaySaveOutcome save = StoreDay(session, change);
-    Tell(save.refusal);
+    TellRefusal(save.refusal);
     GuardAgainstTruncatedMonthFile(session, save.linesAtRisk.Count());
     return save.result;
 }
@@ -451,13 +442,13 @@ Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock) {
 
 bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock) {
     const Refusal refusal = RereadMonthIfChanged(session, waitForLock);
-    Tell(refusal);
+    TellRefusal(refusal);
     return !refusal;
 }
 
 bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock) {
     const Refusal refusal = RereadMonth(session, waitForLock);
-    Tell(refusal);
+    TellRefusal(refusal);
     return !refusal;
 }
 

@@ -11,6 +11,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
+#include "core/tellrefusal.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -132,13 +133,7 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
 
 int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                     bool enciphered) {
-    const Refusal refusal = AddChangeFile(session, name, lines, enciphered);
-    if (!refusal) return 1;
-    if (refusal.shownAs == ShownAs::Notice)
-        ShowNotice(RefusalText(refusal));
-    else
-        ShowMessageDialog(RefusalText(refusal));
-    return 0;
+    return TellRefusal(AddChangeFile(session, name, lines, enciphered));
 }
 
 Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,

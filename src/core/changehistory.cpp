@@ -8,6 +8,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "core/tellrefusal.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -37,20 +38,6 @@ MarkerFileGuard::~MarkerFileGuard() {
     DeleteMarkerFile(path_);
 }
 
-namespace {
-
-// The telling forms' way of telling: the message box, a code-number refusal
-// of the store the notice.
-void Tell(const Refusal& refusal) {
-    if (!refusal) return;
-    if (refusal.shownAs == ShownAs::Notice)
-        ShowNotice(RefusalText(refusal));
-    else
-        ShowMessageDialog(RefusalText(refusal));
-}
-
-}  // namespace
-
 Refusal TakeMarker(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
                    const QString& failedText, const QString& busyText) {
     const MarkerFile lock = TakeMarkerFile(path, tests, 1000, waitAfterLast);
@@ -61,7 +48,7 @@ Refusal TakeMarker(const QString& path, int tests, bool waitAfterLast, const QSt
 bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
                       const QString& failedText, const QString& busyText) {
     const Refusal refusal = TakeMarker(path, tests, waitAfterLast, staleText, failedText, busyText);
-    Tell(refusal);
+    TellRefusal(refusal);
     return !refusal;
 }
 
@@ -72,7 +59,7 @@ Refusal EnsureFile(const QString& path, const QString& failedText) {
 
 bool EnsureFileExists(const QString& path, const QString& failedText) {
     const Refusal refusal = EnsureFile(path, failedText);
-    Tell(refusal);
+    TellRefusal(refusal);
     return !refusal;
 }
 
@@ -144,6 +131,6 @@ Refusal AppendRecords(CoreSession& session, const QStringList& records) {
 
 int AppendChangeRecords(CoreSession& session, const QStringList& records) {
     const Refusal refusal = AppendRecords(session, records);
-    Tell(refusal);
+    TellRefusal(refusal);
     return refusal ? 0 : 1;
 }

@@ -21,6 +21,7 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/refusal.h"
+#include "core/tellrefusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -691,19 +692,9 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
     return {};
 }
 
-// The old contract of the telling functions: 1 when done, else 0 after the message.
-int TellOf(const Refusal& refusal) {
-    if (!refusal) return 1;
-    if (refusal.shownAs == ShownAs::Notice)
-        ShowNotice(RefusalText(refusal));
-    else
-        ShowMessageDialog(RefusalText(refusal));
-    return 0;
-}
-
 Reread RereadOf(const Refusal& refusal) {
     if (!refusal) return Reread::Read;
-    TellOf(refusal);
+    TellRefusal(refusal);
     return refusal.reason == RefusalReason::Incomplete ? Reread::NotWhole : Reread::Failed;
 }
 
@@ -715,7 +706,7 @@ Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
 }
 
 int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
-    return TellOf(LoadData(session, path, list));
+    return TellRefusal(LoadData(session, path, list));
 }
 
 Refusal RereadData(CoreSession& session, const QString& path, StringList& list) {
@@ -747,7 +738,7 @@ Refusal SaveList(const QString& path, const StringList& lines) {
 }
 
 int SaveListToFile(const QString& path, const StringList& lines) {
-    return TellOf(SaveList(path, lines));
+    return TellRefusal(SaveList(path, lines));
 }
 
 void ForgetWholeFile(CoreSession& session, const QString& path) {
@@ -759,7 +750,7 @@ Refusal SaveList(CoreSession& session, const QString& path, const StringList& li
 }
 
 int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines) {
-    return TellOf(SaveList(session, path, lines));
+    return TellRefusal(SaveList(session, path, lines));
 }
 
 Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
@@ -782,7 +773,7 @@ Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
 }
 
 int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
-    return TellOf(SaveData(session, path, list));
+    return TellRefusal(SaveData(session, path, list));
 }
 
 int LoadTextFileOnce(const QString& path, StringList& list) {
@@ -792,19 +783,19 @@ int LoadTextFileOnce(const QString& path, StringList& list) {
 }
 
 void ShowReadFailure(const QString& path) {
-    TellOf(Refusal::Of(RefusalReason::ReadFailed, path));
+    TellRefusal(Refusal::Of(RefusalReason::ReadFailed, path));
 }
 
 void ShowDamagedFile(const QString& path) {
-    TellOf(Refusal::Of(RefusalReason::Damaged, path));
+    TellRefusal(Refusal::Of(RefusalReason::Damaged, path));
 }
 
 void ShowIncompleteFile(const QString& path) {
-    TellOf(Refusal::Of(RefusalReason::Incomplete, path));
+    TellRefusal(Refusal::Of(RefusalReason::Incomplete, path));
 }
 
 void ShowWriteFailure(const QString& path, const QString& code) {
-    TellOf(Refusal::Of(RefusalReason::WriteFailed, path, code));
+    TellRefusal(Refusal::Of(RefusalReason::WriteFailed, path, code));
 }
 
 NewFile TryCreateDataFile(const QString& path, const StringList& lines) {

@@ -15,6 +15,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "core/tellrefusal.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -95,20 +96,10 @@ Refusal RemoveFile(const QString& path) {
     return Refusal::Of(RefusalReason::NotDeleted, path);
 }
 
-// The telling forms' way of telling: the message box, a code-number refusal
-// of the store the notice.
-void Tell(const Refusal& refusal) {
-    if (!refusal) return;
-    if (refusal.shownAs == ShownAs::Notice)
-        ShowNotice(RefusalText(refusal));
-    else
-        ShowMessageDialog(RefusalText(refusal));
-}
-
 // Deletes one file; tells the user when it stays.
 bool RemoveOrReport(const QString& path) {
     const Refusal refusal = RemoveFile(path);
-    Tell(refusal);
+    TellRefusal(refusal);
     return !refusal;
 }
 
@@ -230,7 +221,7 @@ Refusal TakeLock(CoreSession& session, const QString& lockName) {
 bool AcquireLockFile(CoreSession& session, const QString& lockName) {
     const Refusal refusal = TakeLock(session, lockName);
     // The backup lock is never reported.
-    if (lockName != kBackupLockName) Tell(refusal);
+    if (lockName != kBackupLockName) TellRefusal(refusal);
     return !refusal;
 }
 
@@ -241,7 +232,7 @@ Refusal LockRefusal(const QString& lockName, MarkerFile taken) {
 }
 
 void ShowLockRefusal(const QString& lockName, MarkerFile taken) {
-    Tell(LockRefusal(lockName, taken));
+    TellRefusal(LockRefusal(lockName, taken));
 }
 
 Refusal ReleaseLock(CoreSession& session, const QString& lockName) {
@@ -294,6 +285,6 @@ QString LocksClearedText(int count) {
 int ResetAllLocks(CoreSession& session) {
     LocksCleared cleared = ClearAllLocks(session);
     cleared.refusals.push_back(Refusal::Stated(LocksClearedText(cleared.count)));
-    for (const Refusal& r : cleared.refusals) Tell(r);
+    for (const Refusal& r : cleared.refusals) TellRefusal(r);
     return cleared.count;
 }

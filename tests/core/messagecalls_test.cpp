@@ -17,7 +17,7 @@ namespace {
 // still do so for their callers.
 const QRegularExpression& CallPattern() {
     static const QRegularExpression pattern(QStringLiteral(
-        R"re(\b(ShowMessageDialog|ShowNotice|AskUser|ShowPlainMessage|ShowNotYetAvailable|ShowRefusal|)re"
+        R"re(\b(ShowMessageDialog|ShowNotice|AskUser|ShowPlainMessage|ShowNotYetAvailable|ShowRefusal|TellRefusal|)re"
         R"re(ShowLockRefusal|ShowReadFailure|ShowDamagedFile|ShowIncompleteFile|ShowWriteFailure|)re"
         R"re(LoadDataFile|SaveDataFile|SaveListToFile|RereadDataFile|RereadTextFileOnce|AcquireLockFile|)re"
         R"re(ReleaseLockFile)\s*\(|\bLockFileGuard\s+\w+\s*[({]|messageWindow\s*->)re"));
