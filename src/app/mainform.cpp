@@ -26,6 +26,7 @@
 #include "core/datafolderchoice.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/messageboxtalk.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/standardicons.h"
@@ -154,15 +155,22 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     Timer1->setInterval(10000);
     SetUpTimer1();
     SetUpWaysOut();
-    if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance())
+    if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance()) {
         idleConnection_ =
             connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
+        // A message box must not open inside the dispatcher's own call: it is queued.
+        refusalsConnection_ = connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!refusalsShowing_ && !session_.refusalsMet.Empty())
+                QTimer::singleShot(0, this, &TMainForm::ShowRefusalsMet);
+        });
+    }
 }
 
 TMainForm::~TMainForm() {
     DestroyOwnedForms();
     TearDownPlannerView();
     disconnect(idleConnection_);
+    disconnect(refusalsConnection_);
     session_.pollCalls.folderReopening.Release(*this);
 }
 
@@ -415,6 +423,13 @@ void TMainForm::ApplicationIdle() {
         Clock::Wait(500);
         InTrayLegenSBtnClick();
     }
+}
+
+void TMainForm::ShowRefusalsMet() {
+    if (refusalsShowing_) return;
+    refusalsShowing_ = true;
+    ShowRefusals(session_.refusalsMet.Take());
+    refusalsShowing_ = false;
 }
 
 void TMainForm::ShowTickerFrame() {

@@ -238,6 +238,9 @@ class TMainForm : public QMainWindow,
     void Timer1Changed() override;
     // Once after the first show: into the notification area when wanted.
     void ApplicationIdle();
+    // What background work met (the poll's merges, a read on the way to
+    // painting), shown once the event loop is free again.
+    void ShowRefusalsMet();
     void InTrayLegenSBtnClick();
     // The data-folder dialog for choosing an existing folder.
     void ShowDataFolderDialog();
@@ -380,6 +383,8 @@ class TMainForm : public QMainWindow,
     QHash<QString, QAction*> commandActions_;
     bool todayWeekNumberFound_ = false;  // the first paint of the run finds it
     QMetaObject::Connection idleConnection_;
+    QMetaObject::Connection refusalsConnection_;
+    bool refusalsShowing_ = false;
     template <typename Form, typename... Windows>
     void CreateOwned(Form*& slot, Windows*... windows);
     Session& session_;

@@ -13,10 +13,10 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
+#include "core/tellrefusal.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 
@@ -62,17 +62,6 @@ void Add(std::vector<Refusal>& refusals, Refusal refusal) {
 
 void Add(std::vector<Refusal>& refusals, std::vector<Refusal> more) {
     for (Refusal& r : more) refusals.push_back(std::move(r));
-}
-
-// The telling forms' message box (a code-number refusal: the notice).
-void TellAll(const std::vector<Refusal>& refusals) {
-    for (const Refusal& r : refusals) {
-        if (!r) continue;
-        if (r.shownAs == ShownAs::Notice)
-            ShowNotice(RefusalText(r));
-        else
-            ShowMessageDialog(RefusalText(r));
-    }
 }
 
 // A file's modification time in whole seconds, 0 when it does not exist.
@@ -200,12 +189,6 @@ void CopyIfNewer(const QString& dataFolder, const QString& slot, const QString& 
 }
 }  // namespace
 
-BackupRun RunBackup(CoreSession& session, const BackupProgress& progress) {
-    BackupRun run = MakeBackup(session, progress);
-    TellAll(run.refusals);
-    return run;
-}
-
 BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress) {
     BackupState& b = session.backup;
     BackupRun run;
@@ -301,7 +284,7 @@ BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress) {
 
 std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check) {
     BackupDue due = CheckBackup(session, check);
-    TellAll(due.refusals);
+    for (const Refusal& r : due.refusals) TellRefusal(r);
     return std::move(due.run);
 }
 
@@ -355,10 +338,6 @@ BackupDue CheckBackup(CoreSession& session, BackupCheck check) {
     return due;
 }
 
-void RefreshBackupList(CoreSession& session) {
-    TellAll(ListBackups(session));
-}
-
 std::vector<Refusal> ListBackups(CoreSession& session) {
     BackupState& b = session.backup;
     std::vector<Refusal> refusals;
@@ -387,10 +366,6 @@ std::vector<Refusal> ListBackups(CoreSession& session) {
                              ? QString()
                              : u' ' + lastb + QStringLiteral("/terminbkp") + QString::number(b.lastSlot);
     return refusals;
-}
-
-void ShowBackupCounts(CoreSession& session) {
-    TellAll(CountBackups(session));
 }
 
 std::vector<Refusal> CountBackups(CoreSession& session) {
@@ -422,12 +397,6 @@ std::vector<Refusal> CountBackups(CoreSession& session) {
     return refusals;
 }
 
-QString StartManualBackup(CoreSession& session, const BackupProgress& progress) {
-    const UserTalk told{[](const QString& question) { return AskUser(question, 10) == 1; },
-                        [](const Refusal& refusal) { TellAll({refusal}); }};
-    return TakeManualBackup(session, told, progress);
-}
-
 QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const BackupProgress& progress) {
     BackupState& b = session.backup;
     if (session.main.status.backupFolderNoticeVisible) {
@@ -451,9 +420,9 @@ QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const Backu
                            : QStringLiteral(" %1 geänderte Dateien wurden gesichert!").arg(run.copied);
 }
 
-bool StoreBackupSettings(CoreSession& session) {
+Refusal StoreBackupSettings(CoreSession& session) {
     BackupState& b = session.backup;
-    if (!b.settingsChanged) return true;
+    if (!b.settingsChanged) return {};
     auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     QList<SettingChange> changes = {
         {QStringLiteral("autobackup"), onOff(b.automaticBackup)},
@@ -463,9 +432,9 @@ bool StoreBackupSettings(CoreSession& session) {
     if (!b.baseFolderText.isEmpty()) changes.append({QStringLiteral("autobkp_ordner"), b.baseFolderText});
     changes.append({QStringLiteral("bkp1pc"), onOff(b.oneComputerOnly)});
     changes.append({QStringLiteral("bkppc"), b.backupComputer});
-    if (WriteSettings(session, changes) != 1) return false;
-    b.settingsChanged = false;
-    return true;
+    MarkedSave saved = SaveSettings(session, changes);
+    if (saved.saved) b.settingsChanged = false;
+    return std::move(saved.refusal);
 }
 
 // ---- Restore -------------------------------------------------------------------
@@ -483,12 +452,6 @@ QString ForeignTargetQuestion(const QString& targetFolder) {
         .arg(targetFolder);
 }
 
-RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry) {
-    RestoreSource s = FindRestoreSource(session, entry);
-    TellAll({s.logRefusal});
-    return s;
-}
-
 RestoreSource FindRestoreSource(CoreSession& session, const QString& entry) {
     BackupState& b = session.backup;
     RestoreSource s;
@@ -502,12 +465,6 @@ RestoreSource FindRestoreSource(CoreSession& session, const QString& entry) {
     const QString wanted = QFileInfo(s.targetFolder).canonicalFilePath();
     s.foreignTarget = !s.targetFolder.isEmpty() && (wanted.isEmpty() || wanted != open);
     return s;
-}
-
-RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode) {
-    RestoreRun run = RestoreFiles(session, source, mode);
-    TellAll(run.refusals);
-    return run;
 }
 
 RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, RestoreMode mode) {

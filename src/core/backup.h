@@ -72,8 +72,6 @@ struct [[nodiscard]] BackupRun {
 using BackupProgress = std::function<void(int done, int total)>;
 // One backup into the slot after the last one, and its log lines and event.
 BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress = {});
-// MakeBackup, telling what it met.
-BackupRun RunBackup(CoreSession& session, const BackupProgress& progress = {});
 // RunWhenDue (the timer): a backup when the last one is older than the
 // interval. StatusOnly: only the status texts. run: the backup when one ran;
 // refusals: what the check and the run met, in order.
@@ -89,9 +87,6 @@ std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check)
 // what could not be read, in order.
 [[nodiscard]] std::vector<Refusal> ListBackups(CoreSession& session);
 [[nodiscard]] std::vector<Refusal> CountBackups(CoreSession& session);
-// The two, telling what they met.
-void RefreshBackupList(CoreSession& session);
-void ShowBackupCounts(CoreSession& session);
 // The slot a manual backup goes to, and whether its folder exists.
 int NextBackupSlot(const BackupState& b);
 QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
@@ -99,11 +94,9 @@ QString SlotFolder(const QString& baseFolder, int slot);  // ends with "/"
 // existing slot, and tells through it what stopped or spoiled the run. The
 // dialog's result line, or empty when nothing ran.
 QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const BackupProgress& progress = {});
-// TakeManualBackup with the message box.
-QString StartManualBackup(CoreSession& session, const BackupProgress& progress = {});
-// Stores the dialog's keys in dvconfig.vld when they were changed; false
-// when nothing could be stored.
-bool StoreBackupSettings(CoreSession& session);
+// Stores the dialog's keys in dvconfig.vld when they were changed; why not,
+// or why the change marker was not written after them.
+[[nodiscard]] Refusal StoreBackupSettings(CoreSession& session);
 
 // Restore.
 enum class RestoreMode { None, CurrentMonth, ChangedAppointments, ChangedAll, AllFiles };
@@ -116,8 +109,6 @@ struct RestoreSource {
 };
 // The folders of the backup of the chosen list line.
 RestoreSource FindRestoreSource(CoreSession& session, const QString& entry);
-// FindRestoreSource, telling a log that could not be read.
-RestoreSource RestoreSourceOf(CoreSession& session, const QString& entry);
 struct [[nodiscard]] RestoreRun {
     bool ran = false;  // false: stopped by a message before any file
     int restored = 0;
@@ -130,8 +121,6 @@ struct [[nodiscard]] RestoreRun {
 };
 // Restores by mode from source; foreign targets must have been confirmed by the caller.
 RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, RestoreMode mode);
-// RestoreFiles, telling what it met.
-RestoreRun RunRestore(CoreSession& session, const RestoreSource& source, RestoreMode mode);
 // The question asked before restoring into a folder that is not the open one.
 QString ForeignTargetQuestion(const QString& targetFolder);
 // " Nur Termindaten des laufenden Monats wiederherstellen ( MM/YY )".

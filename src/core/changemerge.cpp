@@ -27,9 +27,15 @@ void ForEachOwnFile(CoreSession& session, QChar kind, const QString& month, int 
         StringList lines;
         // The day and hint files may be enciphered like the month files.
         const bool appointmentFile = kind == u'1' || kind == u'3';
-        if (!QFileInfo::exists(path) ||
-            !(appointmentFile ? LoadDataFile(session, path, lines) : LoadTextFileOnce(path, lines)))
+        if (!QFileInfo::exists(path)) continue;
+        if (appointmentFile) {
+            if (Refusal refused = LoadData(session, path, lines)) {
+                session.refusalsMet.Add(std::move(refused));
+                continue;
+            }
+        } else if (!LoadTextFileOnce(path, lines)) {
             continue;
+        }
         if (lines.Count() >= minLines && !lines.IsEmpty()) apply(lines);
     }
 }

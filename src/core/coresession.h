@@ -66,6 +66,7 @@ struct CoreSession {
     HelpState help;
     NoticeLook noticeLook;
     ProgramEndState programEnd;  // the run's end, kept for the run
+    RefusalsMet refusalsMet;     // for the main window, or the intake's log
 
     // The steps the units above core install at start-up. They belong to the
     // run: the fresh session of another folder takes them over.

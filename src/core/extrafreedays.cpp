@@ -20,9 +20,9 @@ QString KeyOf(const QString& dayDotMonth) {
 }
 }  // namespace
 
-ListLoad ExtraFreeDayEditor::Load(CoreSession& session) {
+Outcome<ListLoad> ExtraFreeDayEditor::Load(CoreSession& session) {
     ExtraFreeDaysChanged = 0;
-    return LoadExistingList(session, ExtraFreeDaysFilePathOf(session, year_), Lines);
+    return LoadList(session, ExtraFreeDaysFilePathOf(session, year_), Lines);
 }
 
 QStringList ExtraFreeDayEditor::Items() const {
@@ -64,9 +64,10 @@ ExtraFreeDayEditor::Fields ExtraFreeDayEditor::FieldsOfItem(const QString& item)
     return {item.left(6) + QString::asprintf("%4.4i", year_), item.mid(9, 20)};
 }
 
-int ExtraFreeDayEditor::Save(CoreSession& session) {
-    if (SaveListAndMarkChange(session, ExtraFreeDaysFilePathOf(session, year_), Lines) == 0) return 0;
+MarkedSave ExtraFreeDayEditor::Save(CoreSession& session) {
+    MarkedSave saved = SaveListMarkingChange(session, ExtraFreeDaysFilePathOf(session, year_), Lines);
+    if (!saved.saved) return saved;
     ExtraFreeDaysChanged = 0;
     if (year_ == session.view.shownYear) session.extraFreeDays.ExtraFreeDays = Lines;
-    return 1;
+    return saved;
 }

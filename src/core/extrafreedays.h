@@ -32,7 +32,8 @@ class ExtraFreeDayEditor {
     int ExtraFreeDaysChanged = 0;
 
     int Year() const { return year_; }
-    ListLoad Load(CoreSession& session);
+    // The store's refusal (value Failed) when the file could not be read.
+    Outcome<ListLoad> Load(CoreSession& session);
     // List items in calendar order: "DD.MM. > name".
     QStringList Items() const;
     // "%i von max 12 Tagen".
@@ -51,8 +52,9 @@ class ExtraFreeDayEditor {
     Fields FieldsOfItem(const QString& item) const;
 
     // Writes the year's file and the change marker, then makes the lines the
-    // shared list when the year is the shown one. 1 on success, 0 on failure.
-    int Save(CoreSession& session);
+    // shared list when the year is the shown one. saved, and why not (or why
+    // the marker was not written).
+    MarkedSave Save(CoreSession& session);
 
   private:
     int year_;

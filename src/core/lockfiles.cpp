@@ -282,9 +282,3 @@ QString LocksClearedText(int count) {
     return QStringLiteral("Dateisperren und Terminsperren wurden aufgehoben !");
 }
 
-int ResetAllLocks(CoreSession& session) {
-    LocksCleared cleared = ClearAllLocks(session);
-    cleared.refusals.push_back(Refusal::Stated(LocksClearedText(cleared.count)));
-    for (const Refusal& r : cleared.refusals) TellRefusal(r);
-    return cleared.count;
-}

@@ -79,8 +79,6 @@ struct LocksCleared {
 [[nodiscard]] LocksCleared ClearAllLocks(CoreSession& session);
 // The closing message for ClearAllLocks' count.
 QString LocksClearedText(int count);
-// ClearAllLocks, telling its refusals and then the closing message; the count.
-int ResetAllLocks(CoreSession& session);
 
 // Holds a lock for a scope and says why when it could not be taken; releases
 // it on every path if it was taken. A lock that cannot be deleted at the end

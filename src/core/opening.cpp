@@ -161,18 +161,6 @@ void SetStatusLetters(CoreSession& session) {
             .arg(backup, log, version, mode);
 }
 
-int OpenDataFolder(CoreSession& session) {
-    const UserTalk told{[](const QString& question) { return AskUser(question, 10) == 1; },
-                        [](const Refusal& refusal) {
-                            if (!refusal) return;
-                            if (refusal.shownAs == ShownAs::Notice)
-                                ShowNotice(RefusalText(refusal));
-                            else
-                                ShowMessageDialog(RefusalText(refusal));
-                        }};
-    return OpenDataFolder(session, told);
-}
-
 int OpenDataFolder(CoreSession& session, const UserTalk& talk) {
     const StatusNotifier notify{session};
     BuildCatalogue(session);

@@ -18,8 +18,6 @@ constexpr int kDataVersion = 13081;
 // What the opening refuses and meets on its way, and the one question it asks
 // (whether to copy the conversion program's address), go through talk.
 int OpenDataFolder(CoreSession& session, const UserTalk& talk);
-// The same, telling in the message box, while callers still use it.
-int OpenDataFolder(CoreSession& session);
 
 // The status letters of backup, event log and version control with their hint
 // in SaferStatusLabel; the opening and every tick of the main timer set them.

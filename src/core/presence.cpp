@@ -45,16 +45,6 @@ void Add(PresenceRefusals& refusals, Refusal refusal) {
     if (refusal) refusals.push_back(std::move(refusal));
 }
 
-// The telling forms' message box (a code-number refusal: the notice).
-void TellAll(const PresenceRefusals& refusals) {
-    for (const Refusal& r : refusals) {
-        if (r.shownAs == ShownAs::Notice)
-            ShowNotice(RefusalText(r));
-        else
-            ShowMessageDialog(RefusalText(r));
-    }
-}
-
 PresenceRefusals ChangePresenceLine(CoreSession& session, const QString& key, bool present) {
     PresenceRefusals refusals;
     {
@@ -133,22 +123,6 @@ PresenceRefusals SignInWorkstation(CoreSession& session) {
 
 PresenceRefusals SignOut(CoreSession& session) {
     return ChangeOwnPresence(session, false);
-}
-
-void EnterWorkstationPresence(CoreSession& session) {
-    TellAll(SignInWorkstation(session));
-}
-
-void ResetStalePresenceList(CoreSession& session) {
-    TellAll(ClearStalePresence(session));
-}
-
-void EnterPresence(CoreSession& session) {
-    TellAll(SignIn(session));
-}
-
-void RemovePresence(CoreSession& session) {
-    TellAll(SignOut(session));
 }
 
 Refusal MarkChange(CoreSession& session, const QString& note) {

@@ -21,11 +21,6 @@ using PresenceRefusals = std::vector<Refusal>;
 [[nodiscard]] PresenceRefusals SignIn(CoreSession& session);
 // The way out: takes this PC's employee out of the list again.
 [[nodiscard]] PresenceRefusals SignOut(CoreSession& session);
-// The four, telling what they met, while callers still use them.
-void EnterWorkstationPresence(CoreSession& session);
-void ResetStalePresenceList(CoreSession& session);
-void EnterPresence(CoreSession& session);
-void RemovePresence(CoreSession& session);
 // Reads the presence list into session.employeeLists.presenceList; a failed read leaves it
 // as it was and gives false.
 bool ReadPresenceList(CoreSession& session);

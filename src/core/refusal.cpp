@@ -1,6 +1,7 @@
 #include "core/refusal.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -60,4 +61,16 @@ QString RefusalText(const Refusal& refusal) {
             return refusal.detail;
     }
     return {};
+}
+
+void RefusalsMet::Add(Refusal refusal) {
+    if (refusal) met_.push_back(std::move(refusal));
+}
+
+void RefusalsMet::Add(std::vector<Refusal> refusals) {
+    for (Refusal& refusal : refusals) Add(std::move(refusal));
+}
+
+std::vector<Refusal> RefusalsMet::Take() {
+    return std::exchange(met_, {});
 }

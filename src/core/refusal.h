@@ -5,6 +5,7 @@
 // so that every caller tells them alike; an operation above them words its
 // own reason (Stated) where it knows what the user was doing.
 #include <QString>
+#include <vector>
 
 enum class RefusalReason : unsigned char {
     None,
@@ -52,4 +53,20 @@ struct [[nodiscard]] Outcome {
     Outcome(T v) : value(std::move(v)) {}          // NOLINT(google-explicit-constructor)
     Outcome(Refusal r) : refusal(std::move(r)) {}  // NOLINT(google-explicit-constructor)
     bool Refused() const { return refusal.Refused(); }
+};
+
+// Refusals met where no caller takes a result: a change file the poll or a
+// merge could not read, a step of the poll, a read on the way to painting.
+// The main window shows them once the work that met them is done; the online
+// intake writes them into its log. Nothing is shown from where they are met.
+class RefusalsMet {
+  public:
+    void Add(Refusal refusal);
+    void Add(std::vector<Refusal> refusals);
+    // The refusals in the order met; none are kept.
+    [[nodiscard]] std::vector<Refusal> Take();
+    bool Empty() const { return met_.empty(); }
+
+  private:
+    std::vector<Refusal> met_;
 };

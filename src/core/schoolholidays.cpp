@@ -55,9 +55,9 @@ int IsInSchoolHolidays(CoreSession& session, int day) {
                               day, session.lastSchoolHolidayTest);
 }
 
-ListLoad SchoolHolidayEditor::Load(CoreSession& session) {
+Outcome<ListLoad> SchoolHolidayEditor::Load(CoreSession& session) {
     SchoolHolidaysChanged = 0;
-    return LoadExistingList(session, session.catalogue.SchoolHolidayFilePath, PeriodLines);
+    return LoadList(session, session.catalogue.SchoolHolidayFilePath, PeriodLines);
 }
 
 QStringList SchoolHolidayEditor::Items() const {
@@ -104,9 +104,10 @@ SchoolHolidayEditor::Fields SchoolHolidayEditor::FieldsOfItem(const QString& ite
     return {item.mid(0, 10), item.mid(11, 10), item.mid(27, 40)};
 }
 
-int SchoolHolidayEditor::Save(CoreSession& session) {
-    if (SaveListAndMarkChange(session, session.catalogue.SchoolHolidayFilePath, PeriodLines) == 0) return 0;
+MarkedSave SchoolHolidayEditor::Save(CoreSession& session) {
+    MarkedSave saved = SaveListMarkingChange(session, session.catalogue.SchoolHolidayFilePath, PeriodLines);
+    if (!saved.saved) return saved;
     SchoolHolidaysChanged = 0;
     session.schoolHolidays.periods = PeriodLines;
-    return 1;
+    return saved;
 }

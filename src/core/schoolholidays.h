@@ -34,7 +34,8 @@ class SchoolHolidayEditor {
     StringList PeriodLines;
     int SchoolHolidaysChanged = 0;
 
-    ListLoad Load(CoreSession& session);
+    // The store's refusal (value Failed) when the file could not be read.
+    Outcome<ListLoad> Load(CoreSession& session);
     // List items, the latest period first.
     QStringList Items() const;
 
@@ -52,5 +53,5 @@ class SchoolHolidayEditor {
 
     // Writes dvferien.vld and the change marker, then makes the lines the
     // shared list. 1 on success, 0 on failure.
-    int Save(CoreSession& session);
+    MarkedSave Save(CoreSession& session);
 };

@@ -12,7 +12,6 @@
 #include "core/filestore.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -75,13 +74,6 @@ void ChoosePdfAction(WorkstationSettings& s, const WorkstationReader& r) {
 int TickIntervalOfItem(int item) {
     constexpr int kTicks[] = {1, 2, 4, 10, 20, 120};
     return item >= 0 && item < 6 ? kTicks[item] : 2;
-}
-
-int ReadWorkstationSettings(CoreSession& session) {
-    const WorkstationRead read = LoadWorkstationSettings(session);
-    // Both refusals are told in the message box.
-    if (read.refusal) ShowMessageDialog(RefusalText(read.refusal));
-    return read.read ? 1 : 0;
 }
 
 WorkstationRead LoadWorkstationSettings(CoreSession& session) {

@@ -22,8 +22,6 @@ struct [[nodiscard]] WorkstationRead {
     Refusal refusal;
 };
 WorkstationRead LoadWorkstationSettings(CoreSession& session);
-// LoadWorkstationSettings, telling its refusal: 1 when read.
-int ReadWorkstationSettings(CoreSession& session);
 
 // Ticks of the main timer between two refreshes for an item of the refresh
 // choice ("30 sec" .. "60 min"); 2 for no item.

@@ -132,12 +132,12 @@ TEST_F(BackupTest, LockedFileIsSkippedAndAFailedCopyNamed) {
     EXPECT_TRUE(
         QString::fromUtf8(ReadRaw("dvtproto.vld")).contains("Backup terminbkp1 unvollst. (1 Fehler)"));
     // The status stays red when the settings window asks again.
-    (void)CheckBackupDue(session(), BackupCheck::StatusOnly);
+    EXPECT_TRUE(CheckBackup(session(), BackupCheck::StatusOnly).refusals.empty());
     EXPECT_TRUE(session().backup.statusLate);
 }
 
 TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
-    (void)CheckBackupDue(session(), BackupCheck::StatusOnly);
+    EXPECT_TRUE(CheckBackup(session(), BackupCheck::StatusOnly).refusals.empty());
     EXPECT_EQ(session().backup.statusText,
               QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !"));
     (void)RunAt(0);
@@ -156,7 +156,7 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
     };
     for (const Case& c : cases) {
         Clock::SetFixed(fixedNow.addSecs(c.minutesLater * 60));
-        EXPECT_FALSE(CheckBackupDue(session(), BackupCheck::StatusOnly).has_value());
+        EXPECT_FALSE(CheckBackup(session(), BackupCheck::StatusOnly).run.has_value());
         EXPECT_EQ(session().backup.statusText, QString::fromUtf8(c.text));
         EXPECT_EQ(session().backup.statusLate, c.late) << c.minutesLater;
     }
@@ -164,11 +164,11 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
 
 TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
     session().backup.intervalItem = 0;  // 1 hour
-    ASSERT_TRUE(CheckBackupDue(session(), BackupCheck::RunWhenDue).has_value());
+    ASSERT_TRUE(CheckBackup(session(), BackupCheck::RunWhenDue).run.has_value());
     Clock::SetFixed(fixedNow.addSecs(59 * 60));
-    EXPECT_FALSE(CheckBackupDue(session(), BackupCheck::RunWhenDue).has_value());
+    EXPECT_FALSE(CheckBackup(session(), BackupCheck::RunWhenDue).run.has_value());
     Clock::SetFixed(fixedNow.addSecs(61 * 60));
-    const auto run = CheckBackupDue(session(), BackupCheck::RunWhenDue);
+    const auto run = CheckBackup(session(), BackupCheck::RunWhenDue).run;
     ASSERT_TRUE(run.has_value());
     EXPECT_EQ(run->slot, 2);
 }
@@ -188,7 +188,7 @@ TEST_F(BackupTest, CountLinesStandBesideTheirBackups) {
     (void)RunAt(1);  // slot 2: no month file of its own
     WriteFile("dv202403.vld", "20240312Anna=U01150130Urlaub#K01150130#", fixedNow.addSecs(120));
     (void)RunAt(2);  // slot 3
-    RefreshBackupList(session());
+    EXPECT_TRUE(ListBackups(session()).empty());
     ASSERT_EQ(session().backup.backupSummaries.size(), 3);
     EXPECT_TRUE(session().backup.backupSummaries[0].endsWith("terminbkp3"));
     EXPECT_TRUE(session().backup.backupSummaries[0].startsWith(" 12.03.2024 - 10:32"));
@@ -248,7 +248,7 @@ TEST_F(RestoreTest, ModesChooseTheirFiles) {
     for (const Case& c : cases) {
         ChangeAll();
         Clock::SetFixed(fixedNow.addSecs(3600 * hour++));
-        const RestoreRun run = RunRestore(session(), RestoreSourceOf(session(), entry), c.mode);
+        const RestoreRun run = RestoreFiles(session(), FindRestoreSource(session(), entry), c.mode);
         EXPECT_TRUE(run.ran);
         EXPECT_EQ(run.restored, c.count) << int(c.mode);
         EXPECT_EQ(Restored(), c.restored) << int(c.mode);
@@ -261,7 +261,7 @@ TEST_F(RestoreTest, ModesChooseTheirFiles) {
 TEST_F(RestoreTest, CurrentVersionsAreKeptBeforeTheyAreOverwritten) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     const RestoreRun run =
-        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
+        RestoreFiles(session(), FindRestoreSource(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.preCopies, 2);
     QFile kept(base + "vor_wdhstell_113000/dv202403_vld_113000.bak");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -276,7 +276,7 @@ TEST_F(RestoreTest, TargetWhosePreCopyFailsStaysUntouched) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     ASSERT_TRUE(QDir().mkpath(base + "vor_wdhstell_113000/dv202403_vld_113000.bak"));
     const RestoreRun run =
-        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
+        RestoreFiles(session(), FindRestoreSource(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.restored, 1);
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
@@ -287,7 +287,7 @@ TEST_F(RestoreTest, LockedTargetIsSkipped) {
     Clock::SetFixed(fixedNow.addSecs(3600));
     WriteFile("~dv202403.vld", "", fixedNow);
     const RestoreRun run =
-        RunRestore(session(), RestoreSourceOf(session(), entry), RestoreMode::CurrentMonth);
+        RestoreFiles(session(), FindRestoreSource(session(), entry), RestoreMode::CurrentMonth);
     EXPECT_EQ(run.failed, QStringList{"dv202403.vld"});
     EXPECT_EQ(ReadRaw("dv202403.vld"), "geändert");
     EXPECT_TRUE(QFileInfo::exists(DataPath("~dv202403.vld")));
@@ -295,10 +295,10 @@ TEST_F(RestoreTest, LockedTargetIsSkipped) {
 
 TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
     Clock::SetFixed(fixedNow.addSecs(3600));
-    (void)RunBackup(session());
-    RefreshBackupList(session());
+    ASSERT_TRUE(MakeBackup(session()).refusals.empty());
+    EXPECT_TRUE(ListBackups(session()).empty());
     const RestoreRun run =
-        RunRestore(session(), RestoreSourceOf(session(), session().backup.backupSummaries.value(0)),
+        RestoreFiles(session(), FindRestoreSource(session(), session().backup.backupSummaries.value(0)),
                    RestoreMode::ChangedAll);
     EXPECT_EQ(run.restored, 0);
     EXPECT_EQ(run.resultText, QStringLiteral(" Es wurden 0 Dateien wiedergestellt!"));
@@ -306,17 +306,17 @@ TEST_F(RestoreTest, NothingChangedSinceTheBackupRestoresNothing) {
 }
 
 TEST_F(RestoreTest, BackupOfAnotherFolderIsForeign) {
-    EXPECT_FALSE(RestoreSourceOf(session(), entry).foreignTarget);
+    EXPECT_FALSE(FindRestoreSource(session(), entry).foreignTarget);
     // The same folder by another path is still the open one.
     QFile::link(tempRoot.path() + "/daten", tempRoot.path() + "/verweis");
     StringList log;
     ASSERT_EQ(LoadDataFile(session(), DataPath("dvbackup.vld"), log), 1);
     log.SetValue("1c", tempRoot.path() + "/verweis");
     ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
-    EXPECT_FALSE(RestoreSourceOf(session(), entry).foreignTarget);
+    EXPECT_FALSE(FindRestoreSource(session(), entry).foreignTarget);
     log.SetValue("1c", tempRoot.path() + "/anderer");
     ASSERT_EQ(SaveListToFile(DataPath("dvbackup.vld"), log), 1);
-    const RestoreSource foreign = RestoreSourceOf(session(), entry);
+    const RestoreSource foreign = FindRestoreSource(session(), entry);
     EXPECT_TRUE(foreign.foreignTarget);
     // A target that is gone stops the restore with its message.
     const RestoreRun run = RestoreFiles(session(), foreign, RestoreMode::AllFiles);
@@ -338,22 +338,22 @@ TEST_F(RestoreTest, AnotherWorkstationReloadsRestoredPasswords) {
     session().dataFolder.employeeFilePath = DataPath("dvma3.vld");
     WriteFile("dvmapass.vld", "Anna=mivo", fixedNow.addDays(-1));
     Clock::SetFixed(fixedNow.addSecs(60));
-    (void)RunBackup(session());
-    RefreshBackupList(session());
+    ASSERT_TRUE(MakeBackup(session()).refusals.empty());
+    EXPECT_TRUE(ListBackups(session()).empty());
     const QString withPasswords = session().backup.backupSummaries.value(0);
     WriteFile("dvmapass.vld", "Anna=geändert", fixedNow.addSecs(120));
     WriteFile("dvchange.vld", "change", fixedNow.addSecs(120));
     Clock::SetFixed(fixedNow.addSecs(180));
-    RefreshChangedFiles(session());  // the marker as this workstation first sees it
+    PollAsTheMainWindow();  // the marker as this workstation first sees it
     steps.clear();
 
     Clock::SetFixed(fixedNow.addSecs(240));
     const RestoreRun run =
-        RunRestore(session(), RestoreSourceOf(session(), withPasswords), RestoreMode::ChangedAll);
+        RestoreFiles(session(), FindRestoreSource(session(), withPasswords), RestoreMode::ChangedAll);
     ASSERT_GE(run.restored, 1);
     EXPECT_EQ(ReadRaw("dvmapass.vld"), "Anna=mivo");
     Clock::SetFixed(fixedNow.addSecs(300));
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(steps.count("Passworte"), 1);
     session().pollCalls = PollCalls{};
 }

@@ -32,7 +32,7 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
             WriteDataFile("dxnum.vld",
                           QString::fromUtf8(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
         session().changeFiles.sequence = c.own;
-        EXPECT_EQ(TakeChangeFileNumber(session()), 1);
+        EXPECT_FALSE(TakeChangeNumber(session()));
         EXPECT_EQ(session().changeFiles.sequence, c.expected)
             << c.own << " " << (c.counter ? c.counter : "-");
     }
@@ -44,8 +44,8 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
     session().changeFiles.sequence = 9998;
     QStringList written;
     for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(TakeChangeFileNumber(session()), 1);
-        ASSERT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}), 1);
+        ASSERT_FALSE(TakeChangeNumber(session()));
+        ASSERT_FALSE(AddChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}));
         written << NameOf(session().changeFiles.lastPath);
     }
     EXPECT_EQ(written, (QStringList{"dx_9999_7202403_tester_PC-TES_aw1AB.vld",
@@ -83,13 +83,13 @@ TEST_F(ChangeFileTest, NamesOfEveryKind) {
 
 TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
     session().changeFiles.sequence = 4;
-    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
+    ASSERT_FALSE(TakeChangeNumber(session()));
     const QString taken = ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 5);
     WriteDataFile(NameOf(taken), {"fremd"});
     WriteDataFile(NameOf(ChangeFilePathFor(session(), PasswordChangeFile(session(), "Mliste"), 6)),
                   {"fremd"});
 
-    ASSERT_EQ(WriteChangeFile(session(), PasswordChangeFile(session(), "Mliste"), {"AB=x", "CD=y"}), 1);
+    ASSERT_FALSE(AddChangeFile(session(), PasswordChangeFile(session(), "Mliste"), {"AB=x", "CD=y"}));
     EXPECT_EQ(session().changeFiles.sequence, 7);
     EXPECT_EQ(NameOf(session().changeFiles.lastPath), "dx_0007_9202403_tester_PC-TES_pwMliste.vld");
     EXPECT_EQ(ReadRaw(NameOf(session().changeFiles.lastPath)), QByteArray("\xEF\xBB\xBF"
@@ -101,8 +101,7 @@ TEST_F(ChangeFileTest, WritingCreatesExclusivelyAndMovesOnPastTakenNames) {
 TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
     session().folderSettings.encipherAppointmentFiles = true;
     session().changeFiles.sequence = 1;
-    ASSERT_EQ(WriteChangeFile(session(), DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true),
-              1);
+    ASSERT_FALSE(AddChangeFile(session(), DayRecordsChangeFile("20240315AB"), {"200000#10:30#tester"}, true));
     const QByteArray raw = ReadRaw(NameOf(session().changeFiles.lastPath));
     EXPECT_TRUE(raw.endsWith("-CR37P-\r\n")) << raw.toStdString();
     StringList back;
@@ -113,10 +112,9 @@ TEST_F(ChangeFileTest, ChangeRecordsAreEncipheredLikeAppointmentFiles) {
 TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     session().dataFolder.path = dataFolder + "fehlt/";
     session().changeFiles.sequence = 1;
-    EXPECT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}), 0);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
-                          "gespeichert werden [TryErr45]"});
+    const Refusal refused = AddChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"});
+    EXPECT_EQ(RefusalText(refused), "Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
+                                    "gespeichert werden [TryErr45]");
 }
 
 TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {

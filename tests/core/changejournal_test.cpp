@@ -35,7 +35,7 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     ASSERT_EQ(ReadChangeJournal(session(), read), JournalRead::Read);
     // Another workstation adds a day while the run works.
     EXPECT_EQ(RecordChangedDay(session(), "20240516Huber"), JournalWrite::Written);
-    ASSERT_TRUE(RemoveJournalNames(session(), {read.Name(0), read.Name(1)}));
+    ASSERT_TRUE(RemoveNames(session(), {read.Name(0), read.Name(1)}).value);
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
     // A held lock writes nothing, says so, and keeps the save waiting less than a second.
@@ -45,7 +45,7 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     const QDateTime start = Clock::Now();
     EXPECT_EQ(RecordChangedDay(session(), "20240517Huber"), JournalWrite::LockHeld);
     EXPECT_LT(start.msecsTo(Clock::Now()), 1000);
-    EXPECT_FALSE(RemoveJournalNames(session(), {"20240516Huber"}));
+    EXPECT_FALSE(RemoveNames(session(), {"20240516Huber"}).value);
     QFile::remove(DataPath("~zureride.vld"));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
     // The day not written goes in with the next change.

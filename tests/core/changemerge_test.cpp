@@ -170,8 +170,8 @@ TEST_F(ChangeMergeTest, EventLogLinesAreAppendedInOrder) {
 
 TEST_F(ChangeMergeTest, WrittenChangesComeBackThroughTheMerges) {
     auto write = [this](const ChangeFileName& name, const StringList& lines) {
-        ASSERT_EQ(TakeChangeFileNumber(session()), 1);
-        ASSERT_EQ(WriteChangeFile(session(), name, lines), 1);
+        ASSERT_FALSE(TakeChangeNumber(session()));
+        ASSERT_FALSE(AddChangeFile(session(), name, lines));
     };
     // A day that had appointments and keeps none.
     const StringList dayLines =

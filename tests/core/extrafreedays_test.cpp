@@ -63,15 +63,15 @@ TEST_F(ExtraFreeDays, SaveMakesTheSharedListCancelDiscards) {
     session().extraFreeDays.ExtraFreeDays = StringList{QStringLiteral("0310=Brückentag")};
     {
         ExtraFreeDayEditor cancelled(2024);
-        ASSERT_EQ(cancelled.Load(session()), ListLoad::Loaded);
+        ASSERT_EQ(cancelled.Load(session()).value, ListLoad::Loaded);
         ASSERT_EQ(cancelled.Add(QStringLiteral("02.05.2024"), QStringLiteral("Ausflug")), QString());
     }
     EXPECT_EQ(session().extraFreeDays.ExtraFreeDays.Count(), 1);
 
     ExtraFreeDayEditor e(2024);
-    ASSERT_EQ(e.Load(session()), ListLoad::Loaded);
+    ASSERT_EQ(e.Load(session()).value, ListLoad::Loaded);
     ASSERT_EQ(e.Add(QStringLiteral("02.05.2024"), QStringLiteral("Ausflug")), QString());
-    EXPECT_EQ(e.Save(session()), 1);
+    EXPECT_TRUE(e.Save(session()).saved);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvzf2024.vld")), QByteArray("\xEF\xBB\xBF"
                                                                   "0310=Br\xC3\xBC"
                                                                   "ckentag\r\n0205=Ausflug\r\n"));
@@ -79,5 +79,5 @@ TEST_F(ExtraFreeDays, SaveMakesTheSharedListCancelDiscards) {
     EXPECT_EQ(IsHoliday(session(), 2, 5), 1);
 
     ExtraFreeDayEditor missing(2031);
-    EXPECT_EQ(missing.Load(session()), ListLoad::Missing);
+    EXPECT_EQ(missing.Load(session()).value, ListLoad::Missing);
 }

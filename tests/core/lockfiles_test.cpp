@@ -361,8 +361,10 @@ TEST_F(LockFileTest, LocksOfKilledHoldersAreFreedByTheReset) {
         held << name;
     }
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("a=1")});  // data files stay
-    EXPECT_EQ(ResetAllLocks(session()), held.size());
-    EXPECT_EQ(messages.Texts(), QStringList{"Dateisperren wurden aufgehoben !"});
+    const LocksCleared cleared = ClearAllLocks(session());
+    EXPECT_EQ(cleared.count, held.size());
+    EXPECT_TRUE(cleared.refusals.empty());
+    EXPECT_EQ(LocksClearedText(cleared.count), "Dateisperren wurden aufgehoben !");
     for (const QString& name : held) {
         EXPECT_EQ(CreateMarkerFile(DataPath(name)), MarkerFile::Created) << name.toStdString();
         QFile::remove(DataPath(name));
@@ -512,8 +514,10 @@ TEST_F(LockFileTest, TemporariesOfKilledWritersAreRemoved) {
 
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
     WriteDataFile(QStringLiteral("dvconfig.vld.~notes"), {});  // not the writer's name
-    EXPECT_EQ(ResetAllLocks(session()), left.size() + 1);
-    EXPECT_EQ(messages.Texts(), QStringList{"Dateisperren wurden aufgehoben !"});
+    const LocksCleared cleared = ClearAllLocks(session());
+    EXPECT_EQ(cleared.count, left.size() + 1);
+    EXPECT_TRUE(cleared.refusals.empty());
+    EXPECT_EQ(LocksClearedText(cleared.count), "Dateisperren wurden aufgehoben !");
     for (const QString& folder : {dataFolder, DataPath("online-termine")})
         EXPECT_EQ(QDir(folder).entryList({"~*", "*.~[0-9a-f]*"}, QDir::Files | QDir::Hidden), QStringList())
             << folder.toStdString();

@@ -26,7 +26,7 @@ const QRegularExpression& CallPattern() {
 // A declaration or definition of such a function, not a call.
 const QRegularExpression& DeclarationPattern() {
     static const QRegularExpression pattern(
-        QStringLiteral(R"re(^\s*(\[\[nodiscard\]\]\s*)?(int|void|bool|Reread)\s+\w+\s*\()re"));
+        QStringLiteral(R"re(^\s*(\[\[nodiscard\]\]\s*)?(virtual\s+)?(int|void|bool|Reread)\s+\w+\s*\()re"));
     return pattern;
 }
 

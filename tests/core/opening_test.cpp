@@ -1,3 +1,4 @@
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 
 #include <QClipboard>
@@ -39,7 +40,7 @@ TEST_F(OpeningTest, FolderOfAnotherDataVersionIsRefusedAndLeftUntouched) {
     const auto before = FolderFiles(dataFolder);
     messages.Answer(1);  // copy the download address
 
-    EXPECT_EQ(OpenDataFolder(session()), 0);
+    EXPECT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 0);
 
     const QString text = "VELORIN-Ordner :  " + dataFolder +
                          "\n\nDie Termindaten sind nicht kompatibel mit der neuen Programmversion.\n"
@@ -89,7 +90,7 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
     WriteDataFile("msz2024.vld", {"ANNA=3850"});
     Registry(Registry::Key::Velorin).WriteString("te_name", "1.MA");
 
-    EXPECT_EQ(OpenDataFolder(session()), 1);
+    EXPECT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
 
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(session().catalogue.ConfigFilePath, DataPath("dvconfig.vld"));
@@ -114,14 +115,14 @@ TEST_F(OpeningTest, FirstOpeningOfTheRun) {
 
 TEST_F(OpeningTest, ReopeningSkipsTheOncePerRunPart) {
     MakeFolder();
-    ASSERT_EQ(OpenDataFolder(session()), 1);
+    ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
     session().main.firstShowDone = 1;
     QFile::remove(DataPath("dvbackup.vld"));
     Registry(Registry::Key::Velorin).WriteString("te_name", "ANDERS");
     WriteDataFile("dvconfig.vld",
                   {"dbversion=13081", "version_akt=12.03.24", "cachemodus=an", "termproto=an"});
 
-    EXPECT_EQ(OpenDataFolder(session()), 1);
+    EXPECT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
 
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvbackup.vld")));
     EXPECT_EQ(session().workstation.workstationEmployee, QString());
@@ -151,7 +152,7 @@ TEST_F(OpeningTest, VersionControl) {
         messages.Clear();
         WriteDataFile("dvconfig.vld", {"dbversion=13081", QString("version_akt=") + c.stored});
         session().main.firstShowDone = 1;
-        ASSERT_EQ(OpenDataFolder(session()), 1) << c.stored;
+        ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1) << c.stored;
         EXPECT_EQ(messages.Texts().contains("  Diese Programmversion ist nicht mehr aktuell !\n\n  Wenden "
                                             "Sie sich an den Administrator."),
                   c.notice)
@@ -163,7 +164,7 @@ TEST_F(OpeningTest, VersionControl) {
 
     // Version control off: nothing is recorded.
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "verscontrol=aus"});
-    ASSERT_EQ(OpenDataFolder(session()), 1);
+    ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "verscontrol=aus"}));
     EXPECT_EQ(session().main.status.safetyStatusLetters, "BpvL");
 }
@@ -172,7 +173,7 @@ TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081", "version_akt=01.01.20"});
     WriteDataFile("~dvconfig.vld", {});
     session().main.firstShowDone = 1;
-    ASSERT_EQ(OpenDataFolder(session()), 1);
+    ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
 }
@@ -202,7 +203,7 @@ TEST(VersionTexts, ComparedByYearMonthAndDay) {
 
 TEST_F(OpeningTest, UnreadableSettingsStopTheOpening) {
     QDir().mkpath(DataPath("dvconfig.vld"));
-    EXPECT_EQ(OpenDataFolder(session()), 0);
+    EXPECT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(messages.Texts()[0],
               "Zugriffsfehler\n\nDatei dvconfig.vld konnte nicht gelesen werden [Err15a]");
@@ -250,7 +251,7 @@ TEST_F(OpeningTest, StartsNeverGarbleTheSettings) {
         f.close();
         auto before = FolderFiles(dataFolder);
         for (int start = 0; start < 2; ++start, session().main.firstShowDone = 1)
-            EXPECT_EQ(OpenDataFolder(session()), c.after.isEmpty() ? 0 : 1) << start;
+            EXPECT_EQ(OpenDataFolder(session(), MessageBoxTalk()), c.after.isEmpty() ? 0 : 1) << start;
         auto after = FolderFiles(dataFolder);
         if (c.after.isEmpty()) {
             EXPECT_EQ(messages.Texts(), QStringList(2, DamagedFileNotice("dvconfig.vld")));

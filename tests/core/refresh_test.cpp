@@ -37,7 +37,7 @@ class RefreshTest : public PollTest {
 }  // namespace
 
 TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
     EXPECT_EQ(L(session().employeeLists.allEmployees), (QStringList{"AB", "CD"}));
     EXPECT_EQ(session().poll.employeeCountCaption, "2 von 2");
@@ -47,20 +47,20 @@ TEST_F(RefreshTest, EmployeeListChangeIsSeenAfterTenSecondsNotBefore) {
     Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
     for (int seconds : {1, 4, 4}) {
         Step(seconds);
-        RefreshChangedFiles(session());
+        PollAsTheMainWindow();
         EXPECT_EQ(Rows().size(), 2);
     }
     Step(1);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
     EXPECT_EQ(session().poll.employeeCountCaption, "3 von 3");
 
     // Right after midnight the check is due again at once.
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(23, 59, 55)));
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     Write("dvma3.vld", {"GH"}, -200);
     Clock::SetFixed(QDateTime(QDate(2024, 3, 13), QTime(0, 0, 2)));
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), QStringList{"GH"});
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -70,29 +70,29 @@ TEST_F(RefreshTest, AnEmployeeSelectionKeepsTheListFileUnread) {
     session().pollCalls.staffSteps.Connect(staff);
     QStringList& selection = staff.selection;
     selection = {"CD"};
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), QStringList{"CD"});
     EXPECT_TRUE(session().employeeLists.allEmployees.IsEmpty());
 
     selection.clear();
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
 
     selection = {"AB"};
     Write("dvma3.vld", {"AB", "CD", "EF"}, -300);
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), QStringList{"AB"});
     EXPECT_EQ(session().employeeLists.allEmployees.Count(), 2);
     // Cleared between two checks: the rows of the last read come back at once,
     // the changed file at the next check.
     selection.clear();
     Step(1);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD"}));
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Rows(), (QStringList{"AB", "CD", "EF"}));
 }
 
@@ -121,7 +121,7 @@ TEST_F(RefreshTest, AMissingEmployeeListIsReportedOncePerAbsence) {
 }
 
 TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_TRUE(Exists("dvanwe.vld"));
     EXPECT_TRUE(Exists("dvwtermin.vld"));
     EXPECT_EQ(ReadRaw("dvanwe.vld"), QByteArray());
@@ -130,7 +130,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     Write("dvwtermin.vld", {"AB=T00101012024310320241E08000900x#"}, -100);
     session().recurring.store.RecurringExceptionsEmployee = "AB";
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().employeeLists.presenceList), QStringList{"AB=in"});
     EXPECT_EQ(L(session().recurring.store.RecurringList), QStringList{"AB=T00101012024310320241E08000900x#"});
     EXPECT_TRUE(session().recurring.store.RecurringExceptionsEmployee.isEmpty());
@@ -138,7 +138,7 @@ TEST_F(RefreshTest, PresenceAndRecurringFilesAreCreatedAndReloaded) {
     session().employeeLists.presenceList.Clear();
     session().recurring.store.RecurringList.Clear();
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_TRUE(session().employeeLists.presenceList.IsEmpty());
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
@@ -160,17 +160,17 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     Write("dv202403.vld", {"20240301AB=E08000900alt#"}, -60);
     Write("de202403.vld", {"20240301AB0800-E=Text"}, -60);
     Write("dv202404.vld", {"20240401AB=U01150130#"}, -60);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900alt#"});
     EXPECT_EQ(L(session().shownMonth.monthDescriptions), QStringList{"20240301AB0800-E=Text"});
     EXPECT_EQ(session().poll.MonthLockFilePath, DataPath("~dv202403.vld"));
 
     Write("dv202403.vld", {"20240301AB=E08000900neu#"}, -30);
     Step(4);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900alt#"});
     Step(1);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900neu#"});
 
     // Navigation: the next poll, one second later, loads the other month.
@@ -178,7 +178,7 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     session().view.shownMonth = 4;
     session().poll.monthFileSeenTime = "0";
     session().poll.lastMonthCheckSecond = 0;
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240401AB=U01150130#"});
     EXPECT_TRUE(session().shownMonth.monthDescriptions.IsEmpty());
     EXPECT_EQ(events, (QStringList{"main einlesen dv202403.vld", "main einlesen dv202403.vld",
@@ -186,7 +186,7 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
 
     QFile::remove(DataPath("dv202404.vld"));
     Step(5);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
     EXPECT_EQ(session().poll.monthFileSeenTime, "0");
 }
@@ -195,7 +195,7 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
 TEST_F(RefreshTest, ADamagedMonthFileIsReportedOnce) {
     Write("dv202402.vld", {"20240201AB=E08000900alt#"}, -60);
     session().view.shownMonth = 2;
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     ASSERT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240201AB=E08000900alt#"});
     QFile f(DataPath("dv202403.vld"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -221,10 +221,10 @@ TEST_F(RefreshTest, AChangeInTheSameSecondAsTheLastLookIsSeen) {
         ASSERT_TRUE(f.setFileTime(Clock::Now().addSecs(-30).addMSecs(ms), QFileDevice::FileModificationTime));
     };
     writeAt(QStringLiteral("20240301AB=E08000900alt#"), 100);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     writeAt(QStringLiteral("20240301AB=E08000900neu#"), 700);
     Step(5);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E08000900neu#"});
 }
 
@@ -233,7 +233,7 @@ TEST_F(RefreshTest, AMonthUnderItsWritersLockIsReadAfterTwoSeconds) {
     Write("dv202403.vld", {"20240301AB=E0800#"}, -60);
     Write("~dv202403.vld", {}, -1);
     const QDateTime before = Clock::Now();
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(before.msecsTo(Clock::Now()), 2000);
     EXPECT_EQ(cursor.switches, (QList<bool>{true, false}));
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E0800#"});
@@ -251,7 +251,7 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     Write("dvmawoch.vld", {"AB=1111100"}, -60);
     Write("dvchange.vld", {"change"}, -60);
 
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
     EXPECT_EQ(L(session().employeeLists.longNames), QStringList{"AB=Anna Berg"});
     EXPECT_EQ(L(session().vacation.accounts.AccountList), QStringList{"AB=30"});
@@ -261,29 +261,29 @@ TEST_F(RefreshTest, FirstNewMarkerTimeReloadsTheSideFilesTheSecondReopens) {
     // Side files follow the marker, not their own times.
     Write("dvlbez.vld", {"AB=Anna Bergmann"}, -30);
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().employeeLists.longNames), QStringList{"AB=Anna Berg"});
 
     steps.clear();
     Write("dvchange.vld", {"change"}, -20);
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte", "neu geöffnet"}));
     EXPECT_EQ(L(session().employeeLists.longNames), QStringList{"AB=Anna Bergmann"});
 
     steps.clear();
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_TRUE(steps.isEmpty());
     Write("dvchange.vld", {"change"}, -10);
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(steps.last(), "neu geöffnet");
 
     // A new data folder starts the count again: its first marker time only reloads.
     ForgetPolledFiles(session());
     steps.clear();
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(steps, (QStringList{"Kontakte", "Abteilungen", "Filter", "Passworte"}));
 }
 
@@ -294,7 +294,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 
     // Lock held: converted in memory, the file keeps its form.
     ASSERT_TRUE(AcquireLockFile(session(), "~dvmawoch.vld"));
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().staff.weekPlans.WeekPlanList), converted);
     EXPECT_EQ(Lines("dvmawoch.vld"), (QStringList{"AB=11111", "CD=1111100", "EF=22222"}));
     EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvmawoch.vld )"});
@@ -302,7 +302,7 @@ TEST_F(RefreshTest, FiveDayWeekPlansAreStoredInTheSevenDayFormUnderTheLock) {
 
     Write("dvchange.vld", {"change"}, -30);
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(Lines("dvmawoch.vld"), converted);
     EXPECT_FALSE(Exists("~dvmawoch.vld"));
 
@@ -322,7 +322,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
     Write("dvzf2025.vld", {"0201=Brückentag"}, -60);
     const NeighbourMonthsState& m = session().planner.neighbourMonths;
 
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(m.PreviousMonthList), QStringList{"20240229AB=E0800#"});
     EXPECT_EQ(L(m.NextMonthList), QStringList{"20240401AB=E0800#"});
     EXPECT_EQ(m.PrevMonthDayCount, 29);
@@ -348,7 +348,7 @@ TEST_F(RefreshTest, NeighbourMonthsAndTheEndsOfTheCalendar) {
         session().view.shownYear = c.year;
         session().view.shownMonth = c.month;
         Step(1);
-        RefreshChangedFiles(session());
+        PollAsTheMainWindow();
         EXPECT_EQ(!m.PreviousMonthList.IsEmpty(), c.previous) << c.year << "-" << c.month;
         EXPECT_EQ(!m.NextMonthList.IsEmpty(), c.next) << c.year << "-" << c.month;
         EXPECT_EQ(m.PrevMonthDayCount, c.previousDays) << c.year << "-" << c.month;
@@ -388,7 +388,7 @@ TEST_F(RefreshTest, NeighbourMonthsAreReadWhenAViewFirstShowsThem) {
         v.viewMode = c.viewMode;
         v.shownMonth = c.month;
         Step(c.step);
-        RefreshChangedFiles(session());
+        PollAsTheMainWindow();
         EXPECT_EQ(loads, c.loads) << int(c.viewMode) << " " << c.step;
     }
 }
@@ -404,7 +404,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     session().view.shownYear = 2025;
     session().view.shownMonth = 12;
 
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     const NeighbourMonthsState& m = session().planner.neighbourMonths;
     EXPECT_EQ(L(session().extraFreeDays.FreeDayNames), QStringList{"0201=Brückentag"});
     EXPECT_EQ(L(m.NextMonthList), QStringList{"20260102AB=E0800#"});
@@ -419,7 +419,7 @@ TEST_F(RefreshTest, TheNeighbourMonthsYearAndGridComeWithThePoll) {
     // January 2026: December 2025 before it; 2025 has no extra free days.
     session().view.shownYear = 2026;
     session().view.shownMonth = 1;
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_TRUE(session().extraFreeDays.FreeDayNames.IsEmpty());
     EXPECT_EQ(m.PrevMonthDayCount, 31);
     EXPECT_EQ(m.PrevMonthWeekNumbers, (WeekLabels{"49", "50", "51", "52", "01", "02"}));
@@ -436,7 +436,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
           -30);
     Write("dx_0002_7202403_tester_PC-TES_aw1AB.vld", {"AB=in"}, -30);
 
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240301AB=E0900neu#"});
     EXPECT_EQ(L(session().employeeLists.presenceList), (QStringList{"CD=in", "AB=in"}));
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
@@ -445,18 +445,17 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
 
     // A change file written meanwhile shows at the next poll, even before the
     // month's five seconds are over.
-    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
-    ASSERT_EQ(WriteChangeFile(session(), DayChangeFile("20240302AB"),
-                              {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}),
-              1);
+    ASSERT_FALSE(TakeChangeNumber(session()));
+    ASSERT_FALSE(AddChangeFile(session(), DayChangeFile("20240302AB"),
+                              {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}));
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries),
               (QStringList{"20240301AB=E0900neu#", "20240302AB=U01150130#"}));
     EXPECT_FALSE(SyncroImageShown(session()));
     Step(601);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_TRUE(SyncroImageShown(session()));
 }
 
@@ -466,10 +465,10 @@ TEST_F(RefreshTest, TheRememberedSelectionIsAppliedOnce) {
     const QStringList& applied = staff.steps;
     session().poll.restoreDepartmentIndex = 2;
     session().poll.restoreFilterIndex = 1;
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     session().poll.restoreFilterIndex = 3;
-    RefreshChangedFiles(session());
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
+    PollAsTheMainWindow();
     EXPECT_EQ(applied, (QStringList{"Abteilung 2", "Filter 3"}));
     EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
     EXPECT_EQ(session().poll.restoreFilterIndex, -5);
@@ -544,19 +543,19 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     reopening.onReopen = [&] { reopenedA += session().user.userName == "anna" ? 1 : 0; };
     session().pollCalls.folderReopening.Connect(reopening);
     a.Enter(session());
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     switchTo(a, b);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
 
     // B saves a day and rewrites the marker; A sees the day at its next month check.
     SaveDay(session(), "20240302CD=U01150130#");
     Step(5);
     switchTo(b, a);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries),
               (QStringList{"20240301AB=E0800#", "20240302CD=U01150130#"}));
     Step(5);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(reopenedA, 0);  // A's first marker time only reloads
 
     // B's second save makes A reopen the folder.
@@ -564,7 +563,7 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     SaveDay(session(), "20240303CD=U01150130#");
     switchTo(b, a);
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(reopenedA, 1);
     EXPECT_EQ(session().shownMonth.monthEntries.Count(), 3);
 
@@ -573,17 +572,17 @@ TEST_F(RefreshTest, TwoWorkstationsOnOneFolder) {
     // taking the same running number still write two files.
     session().folderSettings.cloudMode = true;
     WriteDataFile("dxnum.vld", {"0041"});
-    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
-    ASSERT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}), 1);
+    ASSERT_FALSE(TakeChangeNumber(session()));
+    ASSERT_FALSE(AddChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}));
     const QString fromA = session().changeFiles.lastPath;
     Step(10);
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_GE(session().employeeLists.presenceList.IndexOfName("AB"), 0);
     switchTo(a, b);
-    ASSERT_EQ(TakeChangeFileNumber(session()), 1);
-    ASSERT_EQ(WriteChangeFile(session(), PresenceChangeFile(session(), true, "CD"), {"CD=in"}), 1);
+    ASSERT_FALSE(TakeChangeNumber(session()));
+    ASSERT_FALSE(AddChangeFile(session(), PresenceChangeFile(session(), true, "CD"), {"CD=in"}));
     EXPECT_EQ(QFileInfo(fromA).fileName(), "dx_0042_7202403_anna_PC1_aw1AB.vld");
     EXPECT_EQ(QFileInfo(session().changeFiles.lastPath).fileName(), "dx_0042_7202403_bernd_PC2_aw1CD.vld");
-    RefreshChangedFiles(session());
+    PollAsTheMainWindow();
     EXPECT_EQ(L(session().employeeLists.presenceList), QStringList{"CD=in"});
 }

@@ -95,18 +95,18 @@ TEST_F(SchoolHolidays, SaveWritesFileAndSharedListCancelDiscards) {
     session().schoolHolidays.periods = StringList{kJuly};
     {
         SchoolHolidayEditor cancelled;
-        ASSERT_EQ(cancelled.Load(session()), ListLoad::Loaded);
+        ASSERT_EQ(cancelled.Load(session()).value, ListLoad::Loaded);
         EXPECT_EQ(cancelled.Delete(kJuly), QString());
     }  // never saved
     EXPECT_EQ(session().schoolHolidays.periods.Lines(), QStringList{kJuly});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")), QByteArray("\xEF\xBB\xBF") + kJuly.toUtf8() + "\r\n");
 
     SchoolHolidayEditor e;
-    ASSERT_EQ(e.Load(session()), ListLoad::Loaded);
+    ASSERT_EQ(e.Load(session()).value, ListLoad::Loaded);
     ASSERT_EQ(
         e.Add(QStringLiteral("23.12.2024"), QStringLiteral("03.01.2025"), QStringLiteral("Weihnachten")),
         QString());
-    EXPECT_EQ(e.Save(session()), 1);
+    EXPECT_TRUE(e.Save(session()).saved);
     const QString added = QStringLiteral("23.12.2024-03.01.2025   // Weihnachten");
     EXPECT_EQ(ReadRaw(QStringLiteral("dvferien.vld")),
               QByteArray("\xEF\xBB\xBF") + (kJuly + "\r\n" + added + "\r\n").toUtf8());
@@ -117,17 +117,17 @@ TEST_F(SchoolHolidays, SaveWritesFileAndSharedListCancelDiscards) {
 TEST_F(SchoolHolidays, MissingFileStartsEmpty) {
     SchoolHolidayEditor e;
     e.PeriodLines.Add(QStringLiteral("stale"));
-    EXPECT_EQ(e.Load(session()), ListLoad::Missing);
+    EXPECT_EQ(e.Load(session()).value, ListLoad::Missing);
     EXPECT_TRUE(e.PeriodLines.IsEmpty());
 }
 
 TEST_F(SchoolHolidays, FailedWriteKeepsTheEditAndMarksNothing) {
     ASSERT_TRUE(QDir().mkpath(DataPath(QStringLiteral("dvferien.vld"))));
     SchoolHolidayEditor e;
-    EXPECT_EQ(e.Load(session()), ListLoad::Failed);
+    EXPECT_EQ(e.Load(session()).value, ListLoad::Failed);
     ASSERT_EQ(e.Add(QStringLiteral("01.07.2024"), QStringLiteral("15.07.2024"), QStringLiteral("Sommer")),
               QString());
-    EXPECT_EQ(e.Save(session()), 0);
+    EXPECT_FALSE(e.Save(session()).saved);
     EXPECT_EQ(e.SchoolHolidaysChanged, 1);
     EXPECT_EQ(e.PeriodLines.Lines(), QStringList{kJuly});
     EXPECT_TRUE(session().schoolHolidays.periods.IsEmpty());

@@ -36,7 +36,7 @@ class WorkstationTest : public VelorinTest {
 }  // namespace
 
 TEST_F(WorkstationTest, FreshUserGetsEveryDefault) {
-    ASSERT_EQ(ReadWorkstationSettings(session()), 1);
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     const WorkstationSettings& s = session().workstation;
     EXPECT_TRUE(s.tickerOnAtStart);
     EXPECT_EQ(session().windowLayout.tickerHeight, 76.0);  // the ticker is switched on
@@ -128,7 +128,7 @@ TEST_F(WorkstationTest, TheTwoKindsOfSwitchesAndTheOtherRules) {
         Registry::SetConfigFolder(configFolder + QString::number(++n));  // a fresh user each time
         StartOver();
         Store({{c.name, c.value}});
-        ReadWorkstationSettings(session());
+        ASSERT_TRUE(LoadWorkstationSettings(session()).read);
         EXPECT_TRUE(c.holds()) << c.name << "=" << c.value;
     }
 }
@@ -138,7 +138,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
                                                  {"4", 20}, {"5", 120}, {"6", 2}, {"-1", 2}};
     for (const auto& [item, ticks] : cases) {
         Store({{"autoaktu", item}});
-        ReadWorkstationSettings(session());
+        ASSERT_TRUE(LoadWorkstationSettings(session()).read);
         EXPECT_EQ(session().workstation.autoRefreshTickInterval, ticks) << item;
     }
 }
@@ -146,7 +146,7 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
 TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     WriteDataFile("dvlbez.vld", {"ANNA=Anna Alt", "ANNA_lbez=1"});
     Store({{"te_name", "anna"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
-    ReadWorkstationSettings(session());
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     const WorkstationSettings& s = session().workstation;
     EXPECT_EQ(s.workstationEmployee, "anna");
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
@@ -158,7 +158,7 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     EXPECT_TRUE(s.showPresenceLamp);
 
     Store({{"te_name", "BERT"}});
-    ReadWorkstationSettings(session());
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     EXPECT_EQ(s.workstationEmployeeName, "BERT");  // no long name: the key
 }
 
@@ -168,7 +168,7 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
            {"tfilter_filternr", "2"},
            {"pdf_email", "an"},
            {"pdf_upload2", "an"}});
-    ReadWorkstationSettings(session());
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     EXPECT_EQ(session().poll.restoreDepartmentIndex, 3);  // the department wins
     EXPECT_EQ(session().poll.restoreFilterIndex, -5);
     EXPECT_EQ(session().workstation.pdfAction, PdfAction::Upload2);  // the last one chosen
@@ -176,14 +176,14 @@ TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {
     StartOver();
     Registry(Registry::Key::Velorin).DeleteValue("tfilter_abtnr");
     Store({{"pdf_uplnachricht2", "an"}});
-    ReadWorkstationSettings(session());
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
     EXPECT_EQ(session().poll.restoreFilterIndex, 2);
     EXPECT_EQ(session().workstation.pdfAction, PdfAction::UplNachricht2);
 
     StartOver();
     Store({{"tfilter", "aus"}});
-    ReadWorkstationSettings(session());
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     EXPECT_EQ(session().poll.restoreFilterIndex, -5);
 }
 
@@ -194,7 +194,7 @@ TEST_F(WorkstationTest, AutostartEntryBesideTheSettings) {
     QFile f(AutostartEntryPath());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ReadWorkstationSettings(session());
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     EXPECT_TRUE(session().workstation.startWithSystem);
 }
 
@@ -204,8 +204,9 @@ TEST_F(WorkstationTest, UnreadableSettingsAreReported) {
     QFile::remove(file);
     QDir().mkpath(file);  // a folder in the file's place
     session().workstation.workstationEmployee = "vorher";
-    EXPECT_EQ(ReadWorkstationSettings(session()), 0);
-    EXPECT_EQ(messages.Texts(), QStringList{"Registrierung kann nicht gelesen werden [3455]"});
+    const WorkstationRead read = LoadWorkstationSettings(session());
+    EXPECT_FALSE(read.read);
+    EXPECT_EQ(RefusalText(read.refusal), "Registrierung kann nicht gelesen werden [3455]");
     EXPECT_EQ(session().workstation.workstationEmployee, "vorher");
 }
 

@@ -44,7 +44,7 @@ TEST_F(BackupFormTest, ManualBackupReportsItsCopies) {
 }
 
 TEST_F(BackupFormTest, RestoreIntoAnotherFolderAsksFirst) {
-    (void)RunBackup(session());
+    ASSERT_TRUE(MakeBackup(session()).refusals.empty());
     const QString other = tempRoot.path() + "/anderer/";
     QDir().mkpath(other);
     QFile current(other + "dvma3.vld");

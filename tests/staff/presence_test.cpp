@@ -23,7 +23,7 @@ class PresenceTest : public StaffTest {
 TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     SetWritten("dvanwe.vld", yesterday);
-    EnterWorkstationPresence(session());
+    EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(session().poll.PresenceSeenTimeText,
               yesterday.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")));
@@ -31,7 +31,7 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
     EXPECT_FALSE(Exists("dvanwe_nt.vlx"));
 
     // A reopening during the run adds no second line.
-    EnterWorkstationPresence(session());
+    EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(session().employeeLists.presenceList.Lines(), QStringList{"Anna=in"});
 }
@@ -39,7 +39,7 @@ TEST_F(PresenceTest, AListFromYesterdayIsEmptiedBeforeTheEntry) {
 TEST_F(PresenceTest, TodaysLinesOfOtherWorkstationsStay) {
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", thisMorning);
-    EnterWorkstationPresence(session());
+    EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Anna=in"}));
 }
 
@@ -48,7 +48,7 @@ TEST_F(PresenceTest, CloudModeKeepsACopyOfTheEmptiedList) {
     session().workstation.showPresenceLamp = false;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     SetWritten("dvanwe.vld", yesterday);
-    EnterWorkstationPresence(session());
+    EXPECT_TRUE(SignInWorkstation(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList());
     EXPECT_TRUE(Exists("dvanwe_nt.vlx"));
 }
@@ -58,38 +58,39 @@ TEST_F(PresenceTest, NoEntryWithoutLampEmployeeListOrLock) {
     SetWritten("dvanwe.vld", thisMorning);
     const auto before = Snapshot();
     session().workstation.showPresenceLamp = false;
-    EnterPresence(session());
+    EXPECT_TRUE(SignIn(session()).empty());
     session().workstation.showPresenceLamp = true;
     session().workstation.workstationEmployee.clear();
-    EnterPresence(session());
+    EXPECT_TRUE(SignIn(session()).empty());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     session().workstation.workstationEmployee = "Anna";
     Hold("~dvanwe.vld");
-    EnterPresence(session());
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvanwe.vld )"});
+    const PresenceRefusals held = SignIn(session());
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(RefusalText(held[0]), "Datei ist momentan gesperrt ! ( ~dvanwe.vld )");
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
     EXPECT_TRUE(Exists("~dvanwe.vld"));
 
     QFile::remove(DataPath("~dvanwe.vld"));
     QFile::remove(DataPath("dvanwe.vld"));
-    EnterPresence(session());
+    EXPECT_TRUE(SignIn(session()).empty());
     EXPECT_FALSE(Exists("dvanwe.vld"));
 }
 
 TEST_F(PresenceTest, RemovalTakesOutTheOwnLineOnly) {
     WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
     Hold("~dvanwe.vld");
-    RemovePresence(session());
+    EXPECT_EQ(SignOut(session()).size(), 1u);
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList({"Bert=in", "Anna=in"}));
 
     QFile::remove(DataPath("~dvanwe.vld"));
-    RemovePresence(session());
+    EXPECT_TRUE(SignOut(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
     EXPECT_FALSE(Exists("~dvanwe.vld"));
     // A second workstation of the same employee finds nothing left to remove.
-    RemovePresence(session());
+    EXPECT_TRUE(SignOut(session()).empty());
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
 }
 
@@ -97,25 +98,25 @@ TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
     session().folderSettings.cloudMode = true;
     WriteDataFile("dvanwe.vld", {"Bert=in"});
     WriteDataFile("dxnum.vld", {"0041"});
-    EnterPresence(session());
+    EXPECT_TRUE(SignIn(session()).empty());
     EXPECT_EQ(Lines("dx_0042_7202403_tester_PC-TES_aw1Anna.vld"), QStringList{"Anna=in"});
     EXPECT_EQ(Lines("dvanwe.vld"), QStringList{"Bert=in"});
     EXPECT_FALSE(Exists("~dvanwe.vld"));
 
     // The removal sees the own entry through the change files.
-    RemovePresence(session());
+    EXPECT_TRUE(SignOut(session()).empty());
     EXPECT_EQ(Lines("dx_0043_7202403_tester_PC-TES_aw0Anna.vld"), QStringList{"Anna=delete"});
 
     // Held presence lock: no entry.
     Hold("~dvanwe.vld");
-    EnterPresence(session());
+    EXPECT_EQ(SignIn(session()).size(), 1u);
     EXPECT_FALSE(Exists("dx_0044_7202403_tester_PC-TES_aw1Anna.vld"));
 }
 
 TEST_F(PresenceTest, ChangeMarkerHoldsTheNotes) {
-    ASSERT_EQ(WriteChangeMarker(session()), 1);
+    ASSERT_FALSE(MarkChange(session()));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
-    ASSERT_EQ(WriteChangeMarker(session(), "Änderung in Verbindungseinstellungen E-Mail"), 1);
+    ASSERT_FALSE(MarkChange(session(), "Änderung in Verbindungseinstellungen E-Mail"));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"Änderung in Verbindungseinstellungen E-Mail"});
     EXPECT_EQ(ReadRaw("dvchange.vld").left(3), QByteArray("\xEF\xBB\xBF"));
 }

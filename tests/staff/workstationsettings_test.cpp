@@ -141,7 +141,7 @@ TEST_F(SteuerTest, ValuesWrittenAtCloseAreReadBackAtTheNextStart) {
 
     session().main = MainState{};
     session().workstation = WorkstationSettings{};
-    ASSERT_EQ(ReadWorkstationSettings(session()), 1);
+    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     const WindowSettings window = ReadWindowSettings();
     EXPECT_EQ(window.layout, 1);
     EXPECT_EQ(window.rowsPerPageIndex, 7);

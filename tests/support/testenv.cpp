@@ -11,8 +11,10 @@
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/opening.h"
+#include "core/refresh.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
@@ -85,6 +87,11 @@ void VelorinTest::StartOver() {
     session.view.todayMonth = session.view.shownMonth = fixedNow.date().month();
     session.view.todayDay = session.view.shownDay = fixedNow.date().day();
     session.dataFolder.path = dataFolder;
+}
+
+void VelorinTest::PollAsTheMainWindow() {
+    ShowRefusals(PollChangedFiles(session()));
+    ShowRefusals(session().refusalsMet.Take());
 }
 
 void VelorinTest::ResetSession() {

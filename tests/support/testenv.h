@@ -76,6 +76,9 @@ class VelorinTest : public ::testing::Test {
     // A fresh session with what every test starts from (user, computer, today,
     // data folder): the program as started anew.
     void StartOver();
+    // The main window's poll: what it refused, then what its merges met on
+    // the way, shown (and so recorded in messages) in that order.
+    void PollAsTheMainWindow();
     Session& session() { return *session_; }
     const Session& session() const { return *session_; }
 

@@ -718,7 +718,7 @@ class KilledIntake : public OnlineIntake {
 // "Dateisperren aufheben" clears every lock the dead run left; the next run
 // applies the waiting entries and writes the missing history line.
 TEST_F(KilledIntake, AfterTheReleaseTheNextRunAppliesEveryEntryOnce) {
-    EXPECT_GT(ResetAllLocks(session()), 0);
+    EXPECT_GT(ClearAllLocks(session()).count, 0);
     EXPECT_EQ(QDir(dataFolder).entryList({"~*", "*.~*"}, QDir::Files | QDir::Hidden), QStringList());
     (void)Import();
     ExpectEveryEntryOnceWithItsLines();

@@ -65,7 +65,7 @@ QString TZFeiertageForm::LockName() const {
     return session_.catalogue.ExtraFreeDaysLockName;
 }
 
-ListLoad TZFeiertageForm::LoadCopy() {
+Outcome<ListLoad> TZFeiertageForm::LoadCopy() {
     QPalette p = StaticText3->palette();
     p.setColor(QPalette::WindowText, ToQColor(session_.folderSettings.frameColour));
     StaticText3->setPalette(p);
@@ -105,6 +105,6 @@ void TZFeiertageForm::ItemDeleted() {
     AddBtn->setEnabled(true);
 }
 
-int TZFeiertageForm::SaveCopy() {
+MarkedSave TZFeiertageForm::SaveCopy() {
     return Editor->Save(session_);
 }

@@ -30,7 +30,7 @@ class TZFeiertageForm : public ListEditDialog {
 
   protected:
     QString LockName() const override;
-    ListLoad LoadCopy() override;
+    Outcome<ListLoad> LoadCopy() override;
     QString MissingFileText() const override {
         return QStringLiteral("Keine zusätzlichen freien Tage vorhanden");
     }
@@ -48,5 +48,5 @@ class TZFeiertageForm : public ListEditDialog {
     }
     void ItemDeleted() override;
     bool CopyChanged() const override { return Editor->ExtraFreeDaysChanged == 1; }
-    int SaveCopy() override;
+    MarkedSave SaveCopy() override;
 };

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 
 namespace {
@@ -46,10 +47,11 @@ bool ListEditDialog::Prepare() {
     ErrLabel->clear();
     ClearFields();
     List->clear();
-    const ListLoad loaded = LoadCopy();
+    const Outcome<ListLoad> loaded = LoadCopy();
+    ShowRefusal(loaded.refusal);
     // An unread file must not be overwritten by what the dialog would save.
-    if (loaded == ListLoad::Failed) return false;
-    if (loaded == ListLoad::Missing) ErrLabel->setText(MissingFileText());
+    if (loaded.value == ListLoad::Failed) return false;
+    if (loaded.value == ListLoad::Missing) ErrLabel->setText(MissingFileText());
     RebuildList();
     return true;
 }
@@ -112,7 +114,9 @@ void ListEditDialog::SaveClicked() {
     if (FieldsFilled() && AskUser(DiscardQuestion(), 10) != 1) return;
     if (CopyChanged()) {
         // A failed write keeps the dialog and its edits open.
-        if (SaveCopy() == 0) return;
+        const MarkedSave saved = SaveCopy();
+        ShowRefusal(saved.refusal);
+        if (!saved.saved) return;
         accept();
         return;
     }

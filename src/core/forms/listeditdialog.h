@@ -34,7 +34,7 @@ class ListEditDialog : public LockedDialog {
     void FieldsChanged();
 
     // ---- what the subclass supplies ----
-    virtual ListLoad LoadCopy() = 0;
+    virtual Outcome<ListLoad> LoadCopy() = 0;
     virtual QString MissingFileText() const = 0;
     virtual QStringList Items() const = 0;
     virtual void ListRebuilt() {}
@@ -49,7 +49,7 @@ class ListEditDialog : public LockedDialog {
     virtual QString DiscardQuestion() const = 0;
     virtual void ItemDeleted() {}
     virtual bool CopyChanged() const = 0;
-    virtual int SaveCopy() = 0;
+    virtual MarkedSave SaveCopy() = 0;
 
   private:
     void RebuildList();

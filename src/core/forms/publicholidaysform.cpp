@@ -64,8 +64,9 @@ QString TFeiertagForm::LockName() const {
 bool TFeiertagForm::Prepare() {
     // Without a readable file the boxes show the flags in use; saving reads the file afresh anyway.
     QString flags = session_.publicHolidays.regionalFlags;
-    if (LoadExistingList(session_, session_.catalogue.ConfigFilePath, ConfigLines) == ListLoad::Loaded)
-        flags = HolidayFlagsFromConfig(ConfigLines);
+    const Outcome<ListLoad> loaded = LoadList(session_, session_.catalogue.ConfigFilePath, ConfigLines);
+    ShowRefusal(loaded.refusal);
+    if (loaded.value == ListLoad::Loaded) flags = HolidayFlagsFromConfig(ConfigLines);
     for (int i = 0; i < kHolidayFlagCount; ++i)
         CheckBoxes[i]->setChecked(i < flags.size() && flags[i] == u'1');
     return true;

@@ -8,3 +8,7 @@ int ShowRefusal(const Refusal& refusal) {
     ShowNotice(RefusalText(refusal));
     return int(DialogAnswer::None);
 }
+
+void ShowRefusals(const std::vector<Refusal>& refusals) {
+    for (const Refusal& refusal : refusals) ShowRefusal(refusal);
+}

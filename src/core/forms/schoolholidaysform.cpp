@@ -101,10 +101,10 @@ void TFerienForm::FillFieldsFromItem(const QString& item) {
     KommentarEdit->setText(f.comment);
 }
 
-ListLoad TFerienForm::LoadCopy() {
+Outcome<ListLoad> TFerienForm::LoadCopy() {
     return Editor.Load(session_);
 }
 
-int TFerienForm::SaveCopy() {
+MarkedSave TFerienForm::SaveCopy() {
     return Editor.Save(session_);
 }

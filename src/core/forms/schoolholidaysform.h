@@ -26,7 +26,7 @@ class TFerienForm : public ListEditDialog {
 
   protected:
     QString LockName() const override;
-    ListLoad LoadCopy() override;
+    Outcome<ListLoad> LoadCopy() override;
     QString MissingFileText() const override { return QStringLiteral("Keine Ferien-Datei vorhanden"); }
     QStringList Items() const override { return Editor.Items(); }
     bool FieldsFilled() const override;
@@ -40,5 +40,5 @@ class TFerienForm : public ListEditDialog {
         return QStringLiteral("Termin in Eingabebereich verwerfen ?");
     }
     bool CopyChanged() const override { return Editor.SchoolHolidaysChanged == 1; }
-    int SaveCopy() override;
+    MarkedSave SaveCopy() override;
 };

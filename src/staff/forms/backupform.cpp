@@ -17,6 +17,8 @@
 
 #include "core/backup.h"
 #include "core/folderpicker.h"
+#include "core/forms/messageboxtalk.h"
+#include "core/forms/refusalview.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/systemsettings.h"
@@ -234,7 +236,7 @@ void TBackupForm::showEvent(QShowEvent* event) {
     AnzBkpOrdnerCBox->setCurrentIndex(b.folderCountItem);
     Nur1PCBkpCBox->setChecked(b.oneComputerOnly);
     filling_ = false;
-    RefreshBackupList(session_);
+    ShowRefusals(ListBackups(session_));
     ShowLists();
     ShowFolderLine();
     BkpDurchPCSBtn->setEnabled(!IsBackupComputer(b));
@@ -253,7 +255,7 @@ void TBackupForm::showEvent(QShowEvent* event) {
 
 void TBackupForm::StartManBackupBtnClick() {
     ProgressBar1->setValue(0);
-    Label3->setText(StartManualBackup(session_, [this](int done, int total) {
+    Label3->setText(TakeManualBackup(session_, MessageBoxTalk(), [this](int done, int total) {
         ProgressBar1->setValue(total > 0 ? done * 100 / total : 100);
         ProgressBar1->repaint();  // the copies run on this thread
     }));
@@ -261,7 +263,7 @@ void TBackupForm::StartManBackupBtnClick() {
 }
 
 void TBackupForm::TestAutoBtnClick() {
-    (void)RunBackup(session_);
+    ShowRefusals(MakeBackup(session_).refusals);
     ShowLists();
 }
 
@@ -320,7 +322,8 @@ void TBackupForm::BkpNameLBoxClick(int row) {
         if (row < BkpAnzTermLBox->count()) BkpAnzTermLBox->setCurrentRow(row);
     }
     chosenEntry_ = BkpNameLBox->item(row)->text();
-    const RestoreSource s = RestoreSourceOf(session_, chosenEntry_);
+    const RestoreSource s = FindRestoreSource(session_, chosenEntry_);
+    ShowRefusal(s.logRefusal);
     WiederherstellOrdnerLabel->setText(chosenEntry_);
     if (!s.backupFolder.isEmpty()) WdhBkpOrdnerLabel->setText(u' ' + s.backupFolder);
     if (!s.targetFolder.isEmpty()) ZielOrdnerLabel->setText(u' ' + s.targetFolder);
@@ -360,11 +363,13 @@ void TBackupForm::PageControl1Change(int page) {
 void TBackupForm::StartWdherstBtnClick() {
     ProgressBar1->setValue(0);
     Label11->clear();
-    const RestoreSource s = RestoreSourceOf(session_, chosenEntry_);
+    const RestoreSource s = FindRestoreSource(session_, chosenEntry_);
+    ShowRefusal(s.logRefusal);
     if (s.foreignTarget && QFileInfo(s.targetFolder).isDir() &&
         AskUser(ForeignTargetQuestion(s.targetFolder), 10) != 1)
         return;
-    const RestoreRun run = RunRestore(session_, s, ModeOf(*this));
+    const RestoreRun run = RestoreFiles(session_, s, ModeOf(*this));
+    ShowRefusals(run.refusals);
     Label11->setText(run.resultText);
     ProgressBar1->setValue(run.ran ? 100 : 0);
 }
@@ -378,6 +383,6 @@ void TBackupForm::CloseBtnClick() {
 }
 
 void TBackupForm::done(int result) {
-    (void)StoreBackupSettings(session_);
+    ShowRefusal(StoreBackupSettings(session_));
     QDialog::done(result);
 }

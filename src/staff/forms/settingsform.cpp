@@ -689,7 +689,9 @@ void TSteuerForm::ConnectButtonOpeners() {
 }
 
 void TSteuerForm::ChgResetBtnClick() {
-    ResetAllLocks(session_);
+    const LocksCleared cleared = ClearAllLocks(session_);
+    ShowRefusals(cleared.refusals);
+    ShowMessageDialog(LocksClearedText(cleared.count));
 }
 
 void TSteuerForm::ShowHelpTopic(int topic) {
