@@ -16,7 +16,6 @@
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
-#include "core/tellrefusal.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 
@@ -280,12 +279,6 @@ BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress) {
     }
     Add(run.refusals, ListBackups(session));
     return run;
-}
-
-std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check) {
-    BackupDue due = CheckBackup(session, check);
-    for (const Refusal& r : due.refusals) TellRefusal(r);
-    return std::move(due.run);
 }
 
 BackupDue CheckBackup(CoreSession& session, BackupCheck check) {

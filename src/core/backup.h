@@ -81,8 +81,6 @@ struct [[nodiscard]] BackupDue {
     std::vector<Refusal> refusals;
 };
 BackupDue CheckBackup(CoreSession& session, BackupCheck check);
-// CheckBackup, telling what it met; the backup when one ran.
-std::optional<BackupRun> CheckBackupDue(CoreSession& session, BackupCheck check);
 // The list of backups, their counts and the last-backup texts from the log;
 // what could not be read, in order.
 [[nodiscard]] std::vector<Refusal> ListBackups(CoreSession& session);

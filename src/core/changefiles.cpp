@@ -11,7 +11,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/messages.h"
-#include "core/tellrefusal.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -41,12 +40,6 @@ QString EmployeeOf(const QString& dayEntryKey) {
 }
 
 }  // namespace
-
-int TakeChangeFileNumber(CoreSession& session) {
-    const Refusal refusal = TakeChangeNumber(session);
-    if (refusal) ShowReadFailure(refusal.path);
-    return refusal ? 0 : 1;
-}
 
 Refusal TakeChangeNumber(CoreSession& session) {
     const QString path = session.catalogue.ChangeCounterFilePath;
@@ -129,11 +122,6 @@ StringList RecurringChangeLines(const QString& employeeKey, const QStringList& o
 
 StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
     return {employeeKey + (entry ? QStringLiteral("=in") : QStringLiteral("=delete"))};
-}
-
-int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
-                    bool enciphered) {
-    return TellRefusal(AddChangeFile(session, name, lines, enciphered));
 }
 
 Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,

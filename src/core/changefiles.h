@@ -6,10 +6,10 @@
 // (core/changemerge.h).
 //
 // A writer:
-//   if (!TakeChangeFileNumber()) return;                  // counter file unreadable
-//   if (!WriteChangeFile(PresenceChangeFile(true, key), lines)) return;
+//   if (Refusal r = TakeChangeNumber(session)) return r;   // counter file unreadable
+//   if (Refusal r = AddChangeFile(session, PresenceChangeFile(session, true, key), lines)) return r;
 // A second file of the same save (kind 3 or A after 1, A after 6) instead
-// calls AdvanceChangeFileNumber() before its WriteChangeFile.
+// calls AdvanceChangeFileNumber() before its AddChangeFile.
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -33,10 +33,8 @@ struct ChangeFileState {
 // ---- Running number ----------------------------------------------------------
 // Raises session.changeFiles.sequence to the leading number of the first line of
 // dxnum.vld when that is larger, then advances it (1 after 9999). The counter
-// file is only read. 1 on success; 0 when the counter file exists but could not
-// be read in two tries 1 s apart (the user was told): the writer stops.
-int TakeChangeFileNumber(CoreSession& session);
-// The same without telling: ReadFailed naming the counter file when it stays unread.
+// file is only read. ReadFailed naming the counter file when it exists but
+// could not be read in two tries 1 s apart: the writer stops.
 [[nodiscard]] Refusal TakeChangeNumber(CoreSession& session);
 // Only the advance, for a second file of the same save.
 void AdvanceChangeFileNumber(CoreSession& session);
@@ -89,11 +87,8 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 // (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the
 // number on to the next free one. enciphered: written through the file store's
 // appointment save (kind A), enciphered while enciphering is on. Leaves the
-// path in session.changeFiles.lastPath. 1 on success; 0 when no file could be written (the
-// user was told, no partial file stays).
-int WriteChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
-                    bool enciphered = false);
-// The same without telling: the store's refusal when no file could be written.
+// path in session.changeFiles.lastPath. The store's refusal when no file could
+// be written (no partial file stays).
 [[nodiscard]] Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                                     bool enciphered = false);
 

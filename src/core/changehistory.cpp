@@ -8,7 +8,6 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/messages.h"
-#include "core/tellrefusal.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -45,22 +44,9 @@ Refusal TakeMarker(const QString& path, int tests, bool waitAfterLast, const QSt
     return Refusal::Stated(lock == MarkerFile::Held ? HeldLockText(path, staleText, busyText) : failedText);
 }
 
-bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
-                      const QString& failedText, const QString& busyText) {
-    const Refusal refusal = TakeMarker(path, tests, waitAfterLast, staleText, failedText, busyText);
-    TellRefusal(refusal);
-    return !refusal;
-}
-
 Refusal EnsureFile(const QString& path, const QString& failedText) {
     if (QFile::exists(path) || CreateMarkerFile(path) != MarkerFile::Failed) return {};
     return Refusal::Stated(failedText);
-}
-
-bool EnsureFileExists(const QString& path, const QString& failedText) {
-    const Refusal refusal = EnsureFile(path, failedText);
-    TellRefusal(refusal);
-    return !refusal;
 }
 
 int CreateMutexFile(CoreSession& session, const QString& name) {
@@ -107,10 +93,6 @@ void AddChangeRecord(CoreSession& session, const QString& code, const QString& s
     session.changeHistory.PendingChangeLines.Add(FormatChangeRecord(session, code, sourceCode));
 }
 
-int AppendPendingChangeLines(CoreSession& session) {
-    return AppendChangeRecords(session, session.changeHistory.PendingChangeLines.Lines());
-}
-
 Refusal AppendRecords(CoreSession& session, const QStringList& records) {
     ChangeHistoryState& g = session.changeHistory;
     g.ChangeLogLockName = HistoryLockName(session.view.todayYear, session.view.todayMonth);
@@ -127,10 +109,4 @@ Refusal AppendRecords(CoreSession& session, const QStringList& records) {
     if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
     g.WorkList.Lines().append(records);
     return SaveData(session, g.ChangeLogPath, g.WorkList);
-}
-
-int AppendChangeRecords(CoreSession& session, const QStringList& records) {
-    const Refusal refusal = AppendRecords(session, records);
-    TellRefusal(refusal);
-    return refusal ? 0 : 1;
 }

@@ -45,17 +45,13 @@ class MarkerFileGuard {
     QString path_;
 };
 
-// Takes a marker with tests 1 s apart; false after telling the user why not:
-// staleText for a marker left long ago, busyText for one another workstation
-// holds at the moment (HeldLockText), failedText when it cannot be created.
-bool TakeMarkerOrTell(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
-                      const QString& failedText, const QString& busyText);
-// The same without telling: the refusal with the text the user is to read.
+// Takes a marker with tests 1 s apart; else the refusal with the text the
+// user is to read: staleText for a marker left long ago, busyText for one
+// another workstation holds at the moment (HeldLockText), failedText when it
+// cannot be created.
 [[nodiscard]] Refusal TakeMarker(const QString& path, int tests, bool waitAfterLast, const QString& staleText,
                                  const QString& failedText, const QString& busyText);
-// Creates path empty when it is missing; false after telling the user that it could not be.
-bool EnsureFileExists(const QString& path, const QString& failedText);
-// The same without telling: failedText as the refusal.
+// Creates path empty when it is missing; failedText as the refusal when it could not be.
 [[nodiscard]] Refusal EnsureFile(const QString& path, const QString& failedText);
 
 // 1 when the marker session.dataFolder.path + name was created here, 0 when it exists
@@ -83,12 +79,8 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
 // Adds FormatChangeRecord(code, sourceCode) to PendingChangeLines.
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
 
-// Appends PendingChangeLines to the change history of today's month under its
-// lock (five tries, 750 ms apart). The lines stay pending; 1 when appended, 0
-// when the lock stayed held or the history could not be read or written (the
-// user was told).
-int AppendPendingChangeLines(CoreSession& session);
-// The same for the given records (a day save's own).
-int AppendChangeRecords(CoreSession& session, const QStringList& records);
-// AppendChangeRecords without telling: why the records were not appended.
+// Appends records (the pending PendingChangeLines, or a day save's own) to the
+// change history of today's month under its lock (five tries, 750 ms apart).
+// Pending lines stay pending. The refusal when the lock stayed held or the
+// history could not be read or written.
 [[nodiscard]] Refusal AppendRecords(CoreSession& session, const QStringList& records);

@@ -43,11 +43,6 @@ Refusal CutOnly(Refusal refusal) {
     return refusal.reason == RefusalReason::Incomplete ? refusal : Refusal{};
 }
 
-// The old contract of the telling forms: the refusal in the message box.
-void Tell(const Refusal& refusal) {
-    if (refusal) ShowMessageDialog(RefusalText(refusal));
-}
-
 }  // namespace
 
 Outcome<JournalWrite> RecordName(CoreSession& session, const QString& name) {
@@ -122,10 +117,4 @@ Outcome<bool> RemoveNames(CoreSession& session, const QStringList& handled) {
     if (kept.Count() == lines.Count()) return true;
     if (Refusal r = SaveList(session, cat.LatestChangesFilePath, kept)) return r;
     return true;
-}
-
-bool RemoveJournalNames(CoreSession& session, const QStringList& handled) {
-    const Outcome<bool> removed = RemoveNames(session, handled);
-    Tell(removed.refusal);
-    return removed.value;
 }

@@ -40,10 +40,8 @@ enum class JournalRead { Missing, Read, Failed };
 // could not write (they are then the caller's).
 [[nodiscard]] JournalRead ReadChangeJournal(CoreSession& session, StringList& lines);
 // Under the lock and after a re-read, removes the lines named in handled;
-// lines written meanwhile stay. False when the file was left as it was.
-[[nodiscard]] bool RemoveJournalNames(CoreSession& session, const QStringList& handled);
-// The same without telling: true, or false with the store's refusal when the
-// file was read cut or could not be written.
+// lines written meanwhile stay. True; false when the file was left as it was,
+// with the store's refusal when the file was read cut or could not be written.
 [[nodiscard]] Outcome<bool> RemoveNames(CoreSession& session, const QStringList& handled);
 
 // Takes a lock file of the data folder without a message, with short retries:

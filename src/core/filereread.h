@@ -22,21 +22,11 @@ enum class Reread { Read, NotWhole, Failed };
 // LoadTextFileOnce's read (one try, no deciphering) with that check: ReadFailed,
 // Damaged (not decoded) or Incomplete.
 [[nodiscard]] Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list);
-// The telling forms of the two, while callers still use them (Failed of the
-// second is not told).
-[[nodiscard]] Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list);
-[[nodiscard]] Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list);
 // LoadList's read with that check: Incomplete when not whole.
 [[nodiscard]] Outcome<ListLoad> RereadList(CoreSession& session, const QString& path, StringList& list);
-// RereadList, telling the refusal; Failed when not whole too.
-[[nodiscard]] ListLoad RereadExistingList(CoreSession& session, const QString& path, StringList& list);
 
 // Forgets what this workstation saw of path: it begins anew (a new month file).
 void ForgetWholeFile(CoreSession& session, const QString& path);
 
 // SaveList, remembering the written form for the next re-read under the lock.
 [[nodiscard]] Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines);
-int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines);
-
-// The notice for a file a writer found not whole under its lock.
-void ShowIncompleteFile(const QString& path);

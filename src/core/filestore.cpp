@@ -21,7 +21,6 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/refusal.h"
-#include "core/tellrefusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
@@ -544,7 +543,7 @@ struct ReadAhead {
     WholeFileForm form;
 };
 
-// The lines of path as LoadDataFile would take them on its first try, where
+// The lines of path as LoadData would take them on its first try, where
 // that needs nothing of the session; nothing for a container, a damaged text,
 // a file that could not be read or one that changed while it was read. The
 // text is decoded whole on the calling thread: a read ahead runs beside the
@@ -692,12 +691,6 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
     return {};
 }
 
-Reread RereadOf(const Refusal& refusal) {
-    if (!refusal) return Reread::Read;
-    TellRefusal(refusal);
-    return refusal.reason == RefusalReason::Incomplete ? Reread::NotWhole : Reread::Failed;
-}
-
 }  // namespace
 
 Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
@@ -705,16 +698,8 @@ Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
     return ReadDataFile(session, path, list, false);
 }
 
-int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
-    return TellRefusal(LoadData(session, path, list));
-}
-
 Refusal RereadData(CoreSession& session, const QString& path, StringList& list) {
     return ReadDataFile(session, path, list, true);
-}
-
-Reread RereadDataFile(CoreSession& session, const QString& path, StringList& list) {
-    return RereadOf(RereadData(session, path, list));
 }
 
 Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {
@@ -726,19 +711,8 @@ Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& li
     return {};
 }
 
-Reread RereadTextFileOnce(CoreSession& session, const QString& path, StringList& list) {
-    const Refusal refusal = RereadTextOnce(session, path, list);
-    // A file that cannot be read or decoded is not told here: the caller knows its words.
-    if (refusal.reason == RefusalReason::Incomplete) return RereadOf(refusal);
-    return refusal ? Reread::Failed : Reread::Read;
-}
-
 Refusal SaveList(const QString& path, const StringList& lines) {
     return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
-}
-
-int SaveListToFile(const QString& path, const StringList& lines) {
-    return TellRefusal(SaveList(path, lines));
 }
 
 void ForgetWholeFile(CoreSession& session, const QString& path) {
@@ -747,10 +721,6 @@ void ForgetWholeFile(CoreSession& session, const QString& path) {
 
 Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines) {
     return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"));
-}
-
-int SaveListToFile(CoreSession& session, const QString& path, const StringList& lines) {
-    return TellRefusal(SaveList(session, path, lines));
 }
 
 Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
@@ -772,30 +742,10 @@ Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
     return WriteAndRemember(session, path, bytes, code);
 }
 
-int SaveDataFile(CoreSession& session, const QString& path, StringList& list) {
-    return TellRefusal(SaveData(session, path, list));
-}
-
 int LoadTextFileOnce(const QString& path, StringList& list) {
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return 0;
     return DecodeText(bytes, list) ? 1 : 0;
-}
-
-void ShowReadFailure(const QString& path) {
-    TellRefusal(Refusal::Of(RefusalReason::ReadFailed, path));
-}
-
-void ShowDamagedFile(const QString& path) {
-    TellRefusal(Refusal::Of(RefusalReason::Damaged, path));
-}
-
-void ShowIncompleteFile(const QString& path) {
-    TellRefusal(Refusal::Of(RefusalReason::Incomplete, path));
-}
-
-void ShowWriteFailure(const QString& path, const QString& code) {
-    TellRefusal(Refusal::Of(RefusalReason::WriteFailed, path, code));
 }
 
 NewFile TryCreateDataFile(const QString& path, const StringList& lines) {

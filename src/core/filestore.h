@@ -2,8 +2,8 @@
 // The one way data files are read and written: UTF-8 with BOM and CR LF on
 // writing, any line end on reading, three tries 1 s apart, and the optional
 // enciphering of appointment files. Each returns the refusal that stands for
-// its failure; the caller tells it. The old telling forms (1 or 0 after the
-// notice) stay only while callers still use them.
+// its failure; the caller tells it (windows may use the telling forms of
+// core/forms/storetelling.h).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,10 +35,8 @@ struct FileStoreState {
 // a whole container, is not taken: 0 after the damaged-file notice, the list
 // as it was, so no writer can store it back.
 [[nodiscard]] Refusal LoadData(CoreSession& session, const QString& path, StringList& list);
-// LoadData, telling the refusal: 1, or 0 after its message.
-int LoadDataFile(CoreSession& session, const QString& path, StringList& list);
 // Reads and decodes paths one after another on a thread of their own. The
-// next LoadDataFile of such a path takes those lines, after waiting for them,
+// next LoadData of such a path takes those lines, after waiting for them,
 // when the file is still the one read (same file, size and times) and its
 // text needed nothing of the session (a valid plain text); otherwise that load
 // reads the file as ever. For the large month files of a start, read while
@@ -48,9 +46,6 @@ void ReadDataFilesAhead(CoreSession& session, const QStringList& paths);
 [[nodiscard]] Refusal SaveList(const QString& path, const StringList& lines);
 // Writes an appointment file, enciphered (in place in list) while enciphering is on.
 [[nodiscard]] Refusal SaveData(CoreSession& session, const QString& path, StringList& list);
-// SaveList and SaveData, telling the refusal: 1, or 0 after its message.
-int SaveListToFile(const QString& path, const StringList& lines);
-int SaveDataFile(CoreSession& session, const QString& path, StringList& list);
 // -1 when text begins with "-", 1 when every character is a digit (empty too), else 0.
 int IsDigitString(const QString& text);
 
@@ -75,19 +70,10 @@ QString EncipherText(const CipherSettings& cipher, const QString& plain, int cod
 QString DecipherText(const CipherSettings& settings, const QString& cipher, int codeNumber);
 
 // One plain read for the files that are polled or merged: no retries, no
-// deciphering, decoded by the rule of LoadDataFile. A missing file gives an
+// deciphering, decoded by the rule of LoadData. A missing file gives an
 // empty list and 1; a failed read or a text not valid in its encoding keeps
 // the list and gives 0 without a notice: the caller reports it.
 int LoadTextFileOnce(const QString& path, StringList& list);
-
-// The file store's read-failure notice ("... [Err15a]") for path, for callers
-// whose own single-try read failed.
-void ShowReadFailure(const QString& path);
-// The file store's notice for a file it cannot take as text ("Datei ... ist
-// beschädigt ..."), naming the file without its folder.
-void ShowDamagedFile(const QString& path);
-// The file store's write-failure notice ("... [code]") for path.
-void ShowWriteFailure(const QString& path, const QString& code);
 // Creates path with lines (UTF-8 with BOM, CR LF) only when no file of that
 // name exists: one exclusive try, no notice, no partial file left behind.
 enum class NewFile { Created, Exists, Failed };

@@ -53,30 +53,6 @@ void SetSettingLine(StringList& list, const QString& name, const QString& value)
         list[i] = name + u'=' + value;
 }
 
-int ReloadSettingsList(CoreSession& session) {
-    StringList fresh;
-    // A failed read keeps the list: it is never written back emptied.
-    if (RereadExistingList(session, session.catalogue.ConfigFilePath, fresh) == ListLoad::Failed) return 0;
-    session.folderSettings.settingsLines = fresh;
-    return 1;
-}
-
-int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    StringList& list = session.folderSettings.settingsLines;
-    for (const SettingChange& c : changes)
-        if (!(c.keepMissing && c.value.isEmpty() && list.IndexOfName(c.name) < 0))
-            SetSettingLine(list, c.name, c.value);
-    const QString& path = session.catalogue.ConfigFilePath;
-    return rewriteChangeMarker ? SaveListAndMarkChange(session, path, list)
-                               : SaveListToFile(session, path, list);
-}
-
-int WriteSettings(CoreSession& session, const QList<SettingChange>& changes, bool rewriteChangeMarker) {
-    LockFileGuard lock(session, session.catalogue.ConfigLockName);
-    if (!lock.Held() || !ReloadSettingsList(session)) return 0;
-    return StoreSettingChanges(session, changes, rewriteChangeMarker);
-}
-
 Refusal ReloadSettings(CoreSession& session) {
     StringList fresh;
     // A failed read keeps the list: it is never written back emptied.

@@ -76,21 +76,15 @@ double LeadingDecimal(const QString& text);
 // That leading part itself; empty when there is none.
 QString LeadingDecimalText(const QString& text);
 
-// The one way dvconfig.vld is changed: take "~dvconfig.vld", read the file
-// afresh into the settings list, apply the changes, save it, rewrite the change
-// marker (when asked) and give the lock back. 1 when saved; 0 when the lock is
-// held (after the lock message), or the re-read or the save failed (after the
-// file store's notice): then no change marker is written.
-[[nodiscard]] int WriteSettings(CoreSession& session, const QList<SettingChange>& changes,
-                                bool rewriteChangeMarker = true);
-// The two halves for dialogs that hold the lock while they are open: the
-// re-read when they show, and the changes, save and marker when they save.
-// The caller holds "~dvconfig.vld".
-[[nodiscard]] int ReloadSettingsList(CoreSession& session);
-[[nodiscard]] int StoreSettingChanges(CoreSession& session, const QList<SettingChange>& changes,
-                                      bool rewriteChangeMarker = true);
-// The three without telling: the refusal in place of the message. The saves
-// say as SaveListMarkingChange (core/listedit.h) whether the file was saved.
+// The one way dvconfig.vld is changed (SaveSettings): take "~dvconfig.vld",
+// read the file afresh into the settings list, apply the changes, save it,
+// rewrite the change marker (when asked) and give the lock back. The refusal
+// when the lock is held, or the re-read or the save failed: then no change
+// marker is written. The two halves for dialogs that hold the lock while they
+// are open: the re-read when they show (ReloadSettings), and the changes, save
+// and marker when they save (StoreSettings); the caller holds "~dvconfig.vld".
+// The saves say as SaveListMarkingChange (core/listedit.h) whether the file
+// was saved.
 [[nodiscard]] MarkedSave SaveSettings(CoreSession& session, const QList<SettingChange>& changes,
                                       bool rewriteChangeMarker = true);
 [[nodiscard]] Refusal ReloadSettings(CoreSession& session);

@@ -22,10 +22,5 @@ struct [[nodiscard]] MarkedSave {
     Refusal refusal;
 };
 MarkedSave SaveListMarkingChange(CoreSession& session, const QString& path, const StringList& list);
-
-// The two, telling the refusal, while callers still use them: LoadList's
-// value; 1 on success, 0 after the message.
-ListLoad LoadExistingList(CoreSession& session, const QString& path, StringList& list);
-int SaveListAndMarkChange(CoreSession& session, const QString& path, const StringList& list);
 // Deletes the last line that begins with prefix; 1 when one was found.
 int DeleteLastLineStartingWith(StringList& list, const QString& prefix);

@@ -15,12 +15,12 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
-#include "core/tellrefusal.h"
 #include "platform/wholefile.h"
+
+const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 
 namespace {
 
-const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 
 // A save holds the month lock for milliseconds; a running intake renews its
 // marker's time at every file. Far older ones were left by a workstation that
@@ -94,13 +94,6 @@ const std::vector<QRegularExpression>& LockPatterns() {
 Refusal RemoveFile(const QString& path) {
     if (QFile::remove(path) || !QFileInfo::exists(path)) return {};
     return Refusal::Of(RefusalReason::NotDeleted, path);
-}
-
-// Deletes one file; tells the user when it stays.
-bool RemoveOrReport(const QString& path) {
-    const Refusal refusal = RemoveFile(path);
-    TellRefusal(refusal);
-    return !refusal;
 }
 
 // Empties a non-empty appointment lock list; true when it was emptied.
@@ -218,21 +211,10 @@ Refusal TakeLock(CoreSession& session, const QString& lockName) {
     return LockRefusal(lockName, taken);
 }
 
-bool AcquireLockFile(CoreSession& session, const QString& lockName) {
-    const Refusal refusal = TakeLock(session, lockName);
-    // The backup lock is never reported.
-    if (lockName != kBackupLockName) TellRefusal(refusal);
-    return !refusal;
-}
-
 Refusal LockRefusal(const QString& lockName, MarkerFile taken) {
     if (taken == MarkerFile::Held) return Refusal::Of(RefusalReason::LockHeld, lockName);
     if (taken == MarkerFile::Failed) return Refusal::Of(RefusalReason::LockNotCreated, lockName);
     return {};
-}
-
-void ShowLockRefusal(const QString& lockName, MarkerFile taken) {
-    TellRefusal(LockRefusal(lockName, taken));
 }
 
 Refusal ReleaseLock(CoreSession& session, const QString& lockName) {
@@ -247,11 +229,6 @@ Refusal HeldLock::Release() {
     if (!Held()) return {};
     released_ = true;
     return ReleaseLock(session_, name_);
-}
-
-void ReleaseLockFile(CoreSession& session, const QString& lockName) {
-    const QString path = session.dataFolder.path + lockName;
-    if (QFileInfo::exists(path)) RemoveOrReport(path);
 }
 
 LocksCleared ClearAllLocks(CoreSession& session) {

@@ -59,15 +59,12 @@ MarkerFile CreateMarkerFile(const QString& path);
 // Takes the lock: nothing when taken, LockHeld or LockNotCreated when not.
 // The backup lock ("~dvbackup.vld") is never told to the user.
 [[nodiscard]] Refusal TakeLock(CoreSession& session, const QString& lockName);
-// TakeLock, telling the refusal but the backup lock's: true when taken.
-[[nodiscard]] bool AcquireLockFile(CoreSession& session, const QString& lockName);
+// "~dvbackup.vld": a backup that finds it held skips its run without a word.
+extern const QString kBackupLockName;
 // The refusal for a lock that was not taken; nothing for Created.
 [[nodiscard]] Refusal LockRefusal(const QString& lockName, MarkerFile taken);
-void ShowLockRefusal(const QString& lockName, MarkerFile taken);
 // Deletes the lock file if it exists: NotDeleted when it stays.
 [[nodiscard]] Refusal ReleaseLock(CoreSession& session, const QString& lockName);
-// ReleaseLock, telling the refusal.
-void ReleaseLockFile(CoreSession& session, const QString& lockName);
 // "Dateisperren aufheben": removes every lock of the data folder and empties
 // the day and recurring lock lists. count: the locks removed, plus 100 for
 // each list emptied; refusals: what stayed or could not be read or written,
@@ -101,24 +98,4 @@ class HeldLock {
     QString name_;
     Refusal refusal_;
     bool released_ = false;
-};
-
-// Holds a lock for a scope; releases it on every path if it was taken.
-class LockFileGuard {
-  public:
-    LockFileGuard(CoreSession& session, const QString& lockName)
-        : session_(session), name_(lockName), held_(AcquireLockFile(session, lockName)) {}
-    ~LockFileGuard() { Release(); }
-    LockFileGuard(const LockFileGuard&) = delete;
-    LockFileGuard& operator=(const LockFileGuard&) = delete;
-    bool Held() const { return held_; }
-    void Release() {
-        if (held_) ReleaseLockFile(session_, name_);
-        held_ = false;
-    }
-
-  private:
-    CoreSession& session_;
-    QString name_;
-    bool held_;
 };

@@ -30,29 +30,4 @@ MessageWindowInFront::~MessageWindowInFront() {
         Dialogs().messageWindow.Disconnect();
 }
 
-int AskUser(const QString& text, int kind) {
-    DesktopDialogs& d = Dialogs();
-    const int result = d.messageWindow->Ask(text, kind);
-    d.lastAnswer = static_cast<DialogAnswer>(result);
-    return result;
-}
-
-int ShowMessageDialog(const QString& text) {
-    return AskUser(text, 0);
-}
-
 const char* const kNotYetAvailable = "Diese Funktion ist noch nicht verfügbar.";
-int ShowNotYetAvailable() {
-    return ShowMessageDialog(QString::fromUtf8(kNotYetAvailable));
-}
-
-void ShowNotice(const QString& text) {
-    DesktopDialogs& d = Dialogs();
-    d.noModalDialogOpen = false;
-    d.messageWindow->ShowNotice(text);
-    d.noModalDialogOpen = true;
-}
-
-int LastDialogResult() {
-    return static_cast<int>(Dialogs().lastAnswer);
-}

@@ -1,6 +1,7 @@
 #pragma once
-// The program's own message box, reached from the logic layer. The program
-// connects the window; tests connect a recorder with scripted answers.
+// The program's own message box and notice window: the slot the program
+// connects the window to (tests connect a recorder with scripted answers).
+// Windows reach it through core/forms/messagebox.h; logic never does.
 #include <QString>
 #include <functional>
 
@@ -68,15 +69,5 @@ class MessageWindowInFront : public MessageWindow {
     bool behindConnected_;
 };
 
-// A notice with one "OK" button; returns the answer left in Dialogs().lastAnswer.
-int ShowMessageDialog(const QString& text);
-int AskUser(const QString& text, int kind);
-// Shows text in the notice window, with the modal-dialog flag cleared meanwhile.
-void ShowNotice(const QString& text);
-
 // For an action whose window comes with a later part of the program.
-int ShowNotYetAvailable();
 extern const char* const kNotYetAvailable;
-
-// The answer the message box left last (1, 0 or 99).
-int LastDialogResult();

@@ -129,8 +129,3 @@ Refusal MarkChange(CoreSession& session, const QString& note) {
     if (!note.isEmpty()) session.changeFiles.changeNotes.SetText(note);
     return SaveList(session.catalogue.ChangeMarkerFilePath, session.changeFiles.changeNotes);
 }
-
-int WriteChangeMarker(CoreSession& session, const QString& note) {
-    if (!note.isEmpty()) session.changeFiles.changeNotes.SetText(note);
-    return SaveListToFile(session.catalogue.ChangeMarkerFilePath, session.changeFiles.changeNotes);
-}

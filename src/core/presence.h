@@ -27,5 +27,3 @@ bool ReadPresenceList(CoreSession& session);
 // Saves session.changeFiles.changeNotes as dvchange.vld, after replacing its text by note
 // when one is given.
 [[nodiscard]] Refusal MarkChange(CoreSession& session, const QString& note = QString());
-// MarkChange, telling its refusal: 1 when saved.
-int WriteChangeMarker(CoreSession& session, const QString& note = QString());

@@ -272,15 +272,6 @@ void RestoreRememberedSelection(CoreSession& session) {
 
 }  // namespace
 
-void RefreshChangedFiles(CoreSession& session) {
-    for (const Refusal& r : PollChangedFiles(session)) {
-        if (r.shownAs == ShownAs::Notice)
-            ShowNotice(RefusalText(r));
-        else
-            ShowMessageDialog(RefusalText(r));
-    }
-}
-
 std::vector<Refusal> PollChangedFiles(CoreSession& session) {
     PollState& p = session.poll;
     std::vector<Refusal> refusals;

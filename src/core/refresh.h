@@ -197,8 +197,6 @@ struct PolledLists {
 // What it met (a file that could not be created or read), in order, for the
 // caller to tell.
 [[nodiscard]] std::vector<Refusal> PollChangedFiles(CoreSession& session);
-// PollChangedFiles, telling what it met.
-void RefreshChangedFiles(CoreSession& session);
 
 // Week plans of five days (Monday to Friday) get Saturday and Sunday as free
 // days ("44") when the first plan has five digits; 1 when the list changed.
