@@ -6,7 +6,6 @@
 
 #include "core/coresession.h"
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "core/stringlist.h"
 #include "recurring/monthfilescan.h"
 
@@ -53,8 +52,10 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
     StringList days, descriptions;
     const bool haveDescriptions = QFileInfo::exists(dePath);
-    if (LoadDataFile(run.session, dvPath, days) != 1 ||
-        (haveDescriptions && LoadDataFile(run.session, dePath, descriptions) != 1)) {
+    Refusal notRead = LoadData(run.session, dvPath, days);
+    if (!notRead && haveDescriptions) notRead = LoadData(run.session, dePath, descriptions);
+    if (notRead) {
+        run.result.refusals.push_back(notRead);
         log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.")
                    .arg(e.six);
         return;
@@ -68,7 +69,8 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         }
     if (removed == 0) {
         log << QStringLiteral("Keine Termine in %1 gefunden").arg(MonthYear(e.Month(), e.Year()));
-    } else if (SaveDataFile(run.session, dvPath, days) != 1) {
+    } else if (Refusal notSaved = SaveData(run.session, dvPath, days)) {
+        run.result.refusals.push_back(notSaved);
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName);
         return;
     } else {
@@ -82,9 +84,12 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
             descriptions.Delete(i);
             ++removedDescriptions;
         }
-    if (removedDescriptions > 0 && SaveDataFile(run.session, dePath, descriptions) != 1)
+    if (removedDescriptions == 0) return;
+    if (Refusal notSaved = SaveData(run.session, dePath, descriptions)) {
+        run.result.refusals.push_back(notSaved);
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.")
                    .arg(QStringLiteral("de") + e.six + QStringLiteral(".vld"));
+    }
 }
 
 void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntry& e, int& deletedHere) {
@@ -156,12 +161,12 @@ QString DeletionQuestion(const DeletionRequest& r) {
     return q + QStringLiteral("unwiderruflich löschen ?");
 }
 
-QStringList ExistingBackupFolders(CoreSession& session, const QString& dataFolder) {
+Outcome<QStringList> ExistingBackupFolders(CoreSession& session, const QString& dataFolder) {
     QStringList folders;
     const QString logPath = dataFolder + QStringLiteral("dvbackup.vld");
     if (!QFileInfo::exists(logPath)) return folders;
     StringList log;
-    if (LoadDataFile(session, logPath, log) != 1) return folders;
+    if (Refusal r = LoadData(session, logPath, log)) return r;
     for (int n = 1; n <= 8; ++n) {
         const QString name = QString::number(n) + u'b';
         if (log.IndexOfName(name) < 0) continue;
@@ -179,8 +184,9 @@ DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFo
     FolderRun run{session, dataFolder, request, result};
     DeleteInFolder(run, dataFolder, 0);
     if (request.includeBackupFolders) {
-        const QStringList backups = ExistingBackupFolders(session, dataFolder);
-        for (int i = 0; i < backups.size(); ++i) DeleteInFolder(run, backups[i], i + 1);
+        const Outcome<QStringList> backups = ExistingBackupFolders(session, dataFolder);
+        if (backups.Refused()) result.refusals.push_back(backups.refusal);
+        for (int i = 0; i < backups.value.size(); ++i) DeleteInFolder(run, backups.value[i], i + 1);
     }
     result.protocol << QStringLiteral("--- Löschen beendet -------------------------");
     const QString summary = request.scope == DeletionScope::AllEmployees
@@ -194,11 +200,12 @@ DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFo
     return result;
 }
 
-DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder, const DeletionRequest& request) {
+DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder, const DeletionRequest& request,
+                          bool confirmed) {
     DeletionRun run;
     run.check = CheckDeletion(request);
     if (run.check != DeletionCheck::Ready) return run;
-    if (AskUser(DeletionQuestion(request), 10) != 1) {
+    if (!confirmed) {
         run.result.protocol << QStringLiteral("--- Löschen durch Anwender abgebrochen ------");
         return run;
     }

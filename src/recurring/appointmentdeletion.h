@@ -4,6 +4,9 @@
 // the data folder and on request in the backup folders.
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+#include "core/refusal.h"
 
 struct CoreSession;
 
@@ -31,25 +34,31 @@ struct DeletionResult {
     int monthsDeleted = 0;
     int dayLinesDeleted = 0;
     int folders = 0;  // the data folder and the backup folders handled
+    // Files that could not be read or written, in the order met; the
+    // protocol names what became of their months.
+    std::vector<Refusal> refusals;
 };
 
 // The backup folders "<base>/terminbkp<N>/" of the keys "<N>b" (N 1 to 8) of
-// the backup log dvbackup.vld in dataFolder, those that exist, in order.
-QStringList ExistingBackupFolders(CoreSession& session, const QString& dataFolder);
+// the backup log dvbackup.vld in dataFolder, those that exist, in order; none
+// with the refusal when the log could not be read.
+[[nodiscard]] Outcome<QStringList> ExistingBackupFolders(CoreSession& session, const QString& dataFolder);
 
 // Deletes in the data folder and, when asked, in every existing backup folder.
 // Every month handled is held under the data folder's "~dvYYYYMM.vld".
 [[nodiscard]] DeletionResult DeleteAppointmentData(CoreSession& session, const QString& dataFolder,
                                                    const DeletionRequest& request);
 
-// "Ausführen": checks, asks (AskUser kind 10) and deletes. A refused check
-// leaves the protocol empty; "Nein" gives the cancel line only.
+// "Ausführen": checks and deletes when confirmed, the window's answer to
+// DeletionQuestion (asked only of a request that passes CheckDeletion). A
+// refused check leaves the protocol empty; not confirmed gives the cancel
+// line only.
 struct DeletionRun {
     DeletionCheck check = DeletionCheck::Ready;
     DeletionResult result;
 };
 [[nodiscard]] DeletionRun StartDeletion(CoreSession& session, const QString& dataFolder,
-                                        const DeletionRequest& request);
+                                        const DeletionRequest& request, bool confirmed);
 
 // The range buttons' steps, kept within 01/1980 and 12/2030.
 void StepDeletionMonth(int& year, int& month, int delta);

@@ -8,7 +8,6 @@
 
 #include "core/coresession.h"
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
@@ -43,9 +42,10 @@ struct Run {
     TransferResult& result;
 };
 
-bool Abort(Run& run, const QString& name) {
+bool Abort(Run& run, const QString& name, Refusal refusal) {
     run.result.protocol << QStringLiteral("Datei %1 ist unverändert - Übertragen abgebrochen").arg(name);
     run.result.aborted = true;
+    run.result.refusal = std::move(refusal);
     return false;
 }
 
@@ -54,11 +54,9 @@ bool Abort(Run& run, const QString& name) {
 bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
     const QString path = run.dataFolder + name;
     const QString copy = run.result.backupFolder + name;
-    if (!CopyWholeFile(path, copy)) {
-        ShowWriteFailure(copy, QStringLiteral("Err21k"));
-        return Abort(run, name);
-    }
-    if (SaveDataFile(run.session, path, lines) != 1) return Abort(run, name);
+    if (!CopyWholeFile(path, copy))
+        return Abort(run, name, Refusal::Of(RefusalReason::WriteFailed, copy, QStringLiteral("Err21k")));
+    if (Refusal r = SaveData(run.session, path, lines)) return Abort(run, name, r);
     ++run.result.filesChanged;
     run.result.protocol << QStringLiteral("Datei %1: Termine übertragen").arg(name);
     return true;
@@ -97,11 +95,12 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
         return true;
     }
     StringList days, descriptions;
-    if (LoadDataFile(run.session, run.dataFolder + dvName, days) != 1) return Abort(run, dvName);
+    if (Refusal r = LoadData(run.session, run.dataFolder + dvName, days)) return Abort(run, dvName, r);
     ++run.result.filesSearched;
     const bool haveDescriptions = QFileInfo::exists(run.dataFolder + deName);
     if (haveDescriptions) {
-        if (LoadDataFile(run.session, run.dataFolder + deName, descriptions) != 1) return Abort(run, deName);
+        if (Refusal r = LoadData(run.session, run.dataFolder + deName, descriptions))
+            return Abort(run, deName, r);
         ++run.result.filesSearched;
     }
     const QString& oldKey = run.request.oldKey;
@@ -158,7 +157,7 @@ bool TransferRecurring(Run& run) {
         return true;
     }
     StringList lines;
-    if (LoadDataFile(run.session, run.dataFolder + name, lines) != 1) return Abort(run, name);
+    if (Refusal r = LoadData(run.session, run.dataFolder + name, lines)) return Abort(run, name, r);
     const QString& oldKey = run.request.oldKey;
     const QString newKey = CutEmployeeKey(run.request.newKey);
     auto nameOf = [](const QString& line) { return line.left(line.indexOf(u'=')); };
@@ -271,7 +270,7 @@ TransferResult TransferAppointments(CoreSession& session, const QString& dataFol
     const bool existed = QFileInfo(folder).isDir();
     if (!existed && !QDir().mkdir(folder)) {
         result.backupFolderFailed = true;
-        ShowMessageDialog(
+        result.refusal = Refusal::Stated(
             QStringLiteral("Sicherungsorder\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder.left(180)));
         return result;
     }

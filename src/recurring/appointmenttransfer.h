@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct CoreSession;
@@ -49,6 +50,7 @@ struct TransferResult {
     int filesChanged = 0;
     bool aborted = false;  // stopped at a file that could not be read, copied or written
     bool backupFolderFailed = false;
+    Refusal refusal;  // what stopped it: the backup folder or a file
 };
 
 // Runs a checked transfer in dataFolder; check is CheckTransfer's answer.

@@ -12,8 +12,8 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
+#include "core/tellrefusal.h"
 #include "core/viewdate.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringsession.h"
@@ -132,33 +132,33 @@ DayDescriptionListing ListCurrentDayDescriptions(RecurringLayer& session) {
                                d.shownEmployeeName);
 }
 
-OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
-    if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions)) return OrphanDeletion::DayLockRefused;
+OrphanDeletionOutcome RemoveOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
+    if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions))
+        return {OrphanDeletion::DayLockRefused, {}};
     const DayLockHeld dayLock{session};
     const int year = session.view.shownYear, month = session.view.shownMonth;
     MonthLockFile monthLock(session.dataFolder.path + MonthLockName(year, month));
     switch (monthLock.Take()) {
         case MarkerFile::Held:
-            ShowMessageDialog(HeldMonthLockText(session.dataFolder.path + MonthLockName(year, month)));
-            return OrphanDeletion::MonthLockHeld;
+            return {OrphanDeletion::MonthLockHeld,
+                    Refusal::Stated(HeldMonthLockText(session.dataFolder.path + MonthLockName(year, month)))};
         case MarkerFile::Failed:
-            ShowMessageDialog(QStringLiteral("~Termindatei kann nicht angelegt werden !"));
-            return OrphanDeletion::MonthLockFailed;
+            return {OrphanDeletion::MonthLockFailed,
+                    Refusal::Stated(QStringLiteral("~Termindatei kann nicht angelegt werden !"))};
         case MarkerFile::Created:
             break;
     }
     const QString descriptionPath = DescriptionFilePath(session, year, month);
-    if (!QFile::exists(descriptionPath)) {
-        ShowMessageDialog(QStringLiteral("Datei mit erw.Beschreibung nicht vorhanden !"));
-        return OrphanDeletion::FileMissing;
-    }
+    if (!QFile::exists(descriptionPath))
+        return {OrphanDeletion::FileMissing,
+                Refusal::Stated(QStringLiteral("Datei mit erw.Beschreibung nicht vorhanden !"))};
     // Under both locks the day and its descriptions are read afresh: what
     // another workstation wrote since the listing stays, and a key whose
     // appointment was entered meanwhile is no orphan any more.
     StringList entries, descriptions;
-    if (!LoadDataFile(session, MonthFilePath(session, year, month), entries) ||
-        !LoadDataFile(session, descriptionPath, descriptions))
-        return OrphanDeletion::ReadFailed;
+    if (Refusal r = LoadData(session, MonthFilePath(session, year, month), entries))
+        return {OrphanDeletion::ReadFailed, r};
+    if (Refusal r = LoadData(session, descriptionPath, descriptions)) return {OrphanDeletion::ReadFailed, r};
     const QString dayKey = session.appointments.dayStore.dayEntryKey;
     QSet<QString> carried;
     for (const DayItem& item : SplitDayValue(entries.Value(dayKey)))
@@ -173,8 +173,14 @@ OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QString
     }
     if (removed) {
         StringList saved = descriptions;
-        if (!SaveDataFile(session, descriptionPath, saved)) return OrphanDeletion::SaveFailed;
+        if (Refusal r = SaveData(session, descriptionPath, saved)) return {OrphanDeletion::SaveFailed, r};
     }
     session.shownMonth.monthDescriptions = descriptions;
-    return OrphanDeletion::Deleted;
+    return {};
+}
+
+OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
+    const OrphanDeletionOutcome deletion = RemoveOrphanedDescriptions(session, keys);
+    TellRefusal(deletion.refusal);
+    return deletion.result;
 }

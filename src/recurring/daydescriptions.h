@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "recurring/dayreport.h"
 
 struct RecurringLayer;
@@ -28,8 +29,14 @@ enum class OrphanDeletion {
     FileMissing,
     SaveFailed
 };
+struct [[nodiscard]] OrphanDeletionOutcome {
+    OrphanDeletion result = OrphanDeletion::Deleted;
+    Refusal refusal;  // why not, where this deletion words it (the day lock's own refusal was told)
+};
 // Takes the day lock (with the edit-right check) and the month lock, reads
 // the day line and the description file afresh and removes those of keys
 // that are still orphaned there, then saves. Both locks are given back on
 // every path; a failed read or save removes nothing.
+OrphanDeletionOutcome RemoveOrphanedDescriptions(RecurringLayer& session, const QStringList& keys);
+// RemoveOrphanedDescriptions telling its refusal, for the callers that still let it tell.
 [[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys);

@@ -8,6 +8,7 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
+#include "core/tellrefusal.h"
 #include "core/textcut.h"
 #include "core/viewwindows.h"
 #include "office/mailconnection.h"
@@ -63,19 +64,18 @@ QChar LetterOf(const QString& kindLetter) {
     return kindLetter.size() == 1 ? kindLetter[0] : QChar();
 }
 
-// The item's kind, times and description into the clipboard; a private
-// description the employee's password hides empties it (after the refusal).
-bool TakeItemIntoClipboard(RecurringLayer& session, const QString& item, const QString& refusal) {
+// The item's kind, times and description into the clipboard; refused with
+// refusal for a private description the employee's password hides.
+Refusal TakeItemIntoClipboard(RecurringLayer& session, const QString& item, const QString& refusal) {
     // A refusal keeps what the clipboard held, so that it still agrees with
     // its caption and a cut appointment waiting to be pasted is not lost.
     const AppointmentClipboardState before = session.appointments.clipboard;
     TakeClipboardParts(session, item, 11, kDescriptionStart);
     if (!DescriptionHiddenForCurrentEmployee(session,
                                              session.appointments.clipboard.AppointmentClipboardDescription))
-        return true;
-    ShowMessageDialog(refusal);
+        return {};
     session.appointments.clipboard = before;
-    return false;
+    return Refusal::Stated(refusal);
 }
 
 // The extended description and the entry; an all-day absence keeps its marker
@@ -133,13 +133,13 @@ void SetExtText(RecurringLayer& session) {
 
 }  // namespace
 
-bool CopyDayItemToClipboard(RecurringLayer& session, int row) {
+DayListPress CopyDayItem(RecurringLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
-    if (item.isEmpty()) return true;
-    if (!TakeItemIntoClipboard(
+    if (item.isEmpty()) return {};
+    if (Refusal r = TakeItemIntoClipboard(
             session, item,
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!")))
-        return false;
+        return {r};
     const QString kindName = CompleteClipboard(session, item);
     const AppointmentClipboardState& c = session.appointments.clipboard;
     session.recurring.dayDialogActions.entrySummary =
@@ -157,12 +157,11 @@ bool CopyDayItemToClipboard(RecurringLayer& session, int row) {
             "\n\n-----\n\nDer wdk.Termin wird als Einzeltermin in die Zwischenablage kopiert.\n\n"
             "Möchten Sie den kopierten Termin als wdk.Termin einfügen, öffnen\n"
             "Sie das Fenster 'Wdk.Termine ändern' des Mitarbeiters und wählen '... einfügen'.");
-    ShowMessageDialog(message);
     if (recurring) FillRecurringClipboard(session, item);
     ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
     session.appointments.clipboardCaption.Hint = ClipboardTimesText(session);
     ShowClipboardCaption(session);
-    return true;
+    return {{}, message};
 }
 
 void ShowDayItemExtText(RecurringLayer& session, int row) {
@@ -182,16 +181,16 @@ void ExportDayItemToIcs(RecurringLayer& session, int row) {
                                              session.appointments.dayEditGates.shownEmployeeKey);
 }
 
-bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
+DayListPress NoticeDayItemChange(RecurringLayer& session, int row) {
     const QString item = ItemOfRow(session, row);
-    if (item.isEmpty()) return true;
+    if (item.isEmpty()) return {};
     // The notice reads the clipboard strings; the clipboard and its caption keep what they showed.
     const AppointmentClipboardState before = session.appointments.clipboard;
-    if (!TakeItemIntoClipboard(
+    if (Refusal r = TakeItemIntoClipboard(
             session, item,
             QStringLiteral(
                 "Funktion steht für Termine mit ausgeblendeter Beschreibung nicht zur Verfügung !")))
-        return false;
+        return {r};
     DayDialogActionState& actions = session.recurring.dayDialogActions;
     actions.selectedEntryKind = item[8];
     const QString kindName = CompleteClipboard(session, item);
@@ -204,12 +203,9 @@ bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
     session.views.icsExport->ExportItemToIcs(item, session.appointments.dayStore.dayEntryKey.left(8), true,
                                              session.appointments.dayEditGates.shownEmployeeKey);
     session.appointments.clipboard = before;
-    if (!session.office.mailConnection.appointmentMailEnabled) {
-        ShowMessageDialog(
-            QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)"));
-        return true;
-    }
-    if (!session.recurring.dayDialogWindow.HasOwner()) return true;
+    if (!session.office.mailConnection.appointmentMailEnabled)
+        return {{}, QStringLiteral("Die E-Mail-Funktion ist nicht aktiviert! (Administrator informieren)")};
+    if (!session.recurring.dayDialogWindow.HasOwner()) return {};
     const QString kind(actions.selectedEntryKind);
     const QString icsPath = actions.noticeIcsFileName.isEmpty()
                                 ? QString()
@@ -217,23 +213,37 @@ bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
     const MailDialogOutcome outcome =
         session.recurring.dayDialogWindow->ShowChangeNoticeMail(ChangeNoticeMail(
             session, actions.entrySummary, actions.entryExtendedText, kind, icsPath, Clock::Now()));
-    if (outcome.sent && outcome.deletedWordingChosen) {
-        ShowMessageDialog(
-            QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"));
-        if (kind == QLatin1String("-"))
-            OpenOneTimeEditor(session);
-        else
-            OpenRecurringEditor(session);
-    }
-    return true;
+    if (!outcome.sent || !outcome.deletedWordingChosen) return {};
+    return {{},
+            QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"),
+            kind == QLatin1String("-") ? EditorAfterPress::OneTime : EditorAfterPress::Recurring};
 }
 
-void DayListMouseDown(RecurringLayer& session, int x, int y) {
+namespace {
+
+bool TellPress(RecurringLayer& session, const DayListPress& press) {
+    TellRefusal(press.refusal);
+    if (!press.message.isEmpty()) ShowMessageDialog(press.message);
+    if (press.thenOpen == EditorAfterPress::OneTime) OpenOneTimeEditor(session);
+    if (press.thenOpen == EditorAfterPress::Recurring) OpenRecurringEditor(session);
+    return !press.refusal;
+}
+
+}  // namespace
+
+bool CopyDayItemToClipboard(RecurringLayer& session, int row) {
+    return TellPress(session, CopyDayItem(session, row));
+}
+
+bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
+    return TellPress(session, NoticeDayItemChange(session, row));
+}
+
+DayListPress PressDayList(RecurringLayer& session, int x, int y) {
     const DayListHit hit = DayListHitTest(session, x, y);
     switch (hit.area) {
         case DayListArea::KindChip:
-            CopyDayItemToClipboard(session, hit.row);
-            break;
+            return CopyDayItem(session, hit.row);
         case DayListArea::PlusText:
             ShowDayItemExtText(session, hit.row);
             break;
@@ -241,14 +251,14 @@ void DayListMouseDown(RecurringLayer& session, int x, int y) {
             ExportDayItemToIcs(session, hit.row);
             break;
         case DayListArea::Mail:
-            SendDayItemChangeNotice(session, hit.row);
-            break;
+            return NoticeDayItemChange(session, hit.row);
         case DayListArea::PageButton:
             SwitchDayListPage(session);
             break;
         case DayListArea::None:
             break;
     }
+    return {};
 }
 
 bool DayListHandCursor(RecurringLayer& session, int x, int y) {

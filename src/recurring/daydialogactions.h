@@ -6,6 +6,8 @@
 #include <QChar>
 #include <QString>
 
+#include "core/refusal.h"
+
 struct RecurringLayer;
 
 struct PreparedMail;
@@ -46,17 +48,32 @@ class IdleDayDialogWindow : public DayDialogWindow {
     MailDialogOutcome ShowChangeNoticeMail(const PreparedMail&) override { return {}; }
 };
 
+// The editor a press opens once its message was read.
+enum class EditorAfterPress { None, OneTime, Recurring };
+// What a press leaves the window to tell, in this order: why it was refused,
+// the text it shows (the copied appointment, a note), then the editor to open.
+struct [[nodiscard]] DayListPress {
+    Refusal refusal;
+    QString message;
+    EditorAfterPress thenOpen = EditorAfterPress::None;
+};
+
 // A press at (x, y) of the dialog, whichever button.
-void DayListMouseDown(RecurringLayer& session, int x, int y);
+DayListPress PressDayList(RecurringLayer& session, int x, int y);
 // Whether the hand cursor shows at (x, y).
 bool DayListHandCursor(RecurringLayer& session, int x, int y);
 
-// The kind chip of page row r (1..10): false when refused (a private
-// description of an employee with a password; the clipboard is emptied).
-bool CopyDayItemToClipboard(RecurringLayer& session, int row);
+// The kind chip of page row r (1..10): refused for a private description of
+// an employee with a password (the clipboard keeps what it held).
+DayListPress CopyDayItem(RecurringLayer& session, int row);
 // "+T" of page row r: the text into the memo and the row marked.
 void ShowDayItemExtText(RecurringLayer& session, int row);
 // "iCal" of page row r.
 void ExportDayItemToIcs(RecurringLayer& session, int row);
-// " @ " of page row r: false when refused like the copy.
+// " @ " of page row r: refused like the copy; after a mailed deletion notice
+// the editor of the appointment opens to delete it.
+DayListPress NoticeDayItemChange(RecurringLayer& session, int row);
+// The two telling what they leave to tell (and opening the editor), for the
+// callers that still let them tell: false when refused.
+bool CopyDayItemToClipboard(RecurringLayer& session, int row);
 bool SendDayItemChangeNotice(RecurringLayer& session, int row);

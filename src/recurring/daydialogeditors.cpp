@@ -6,8 +6,11 @@
 #include "appointments/extendeddescriptions.h"
 #include "appointments/monthfile.h"
 #include "core/calendar.h"
+#include "core/catalogue.h"
+#include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
+#include "core/tellrefusal.h"
 #include "core/viewwindows.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
@@ -36,6 +39,18 @@ void CopyTimesAndDescription(To& to, const From& from) {
     to.description = from.description;
 }
 
+// The month's files read with the whole-file check of the day save: a file
+// that a sync tool is replacing may be found cut or empty for a moment.
+Refusal MonthFoundWhole(RecurringLayer& session) {
+    const int year = session.view.shownYear, month = session.view.shownMonth;
+    for (const QString& path :
+         {MonthFilePath(session, year, month), DescriptionFilePath(session, year, month)}) {
+        StringList lines;
+        if (Refusal r = RereadData(session, path, lines)) return r;
+    }
+    return {};
+}
+
 // What the dialog compares with to tell a real change.
 void RememberLoadedDescriptions(RecurringLayer& session) {
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
@@ -44,10 +59,11 @@ void RememberLoadedDescriptions(RecurringLayer& session) {
 
 }  // namespace
 
-void OpenOneTimeEditor(RecurringLayer& session) {
-    if (RefusedWithoutSync(session)) return;
+Refusal StartOneTimeEdit(RecurringLayer& session) {
+    if (Refusal r = WithoutSync(session)) return r;
+    if (Refusal r = MonthFoundWhole(session)) return r;
     // Another workstation may have saved the month since the list was built.
-    (void)ReloadMonthFileIfChanged(session, true);
+    if (Refusal r = RereadMonthIfChanged(session, true)) return r;
     const QVector<DayItem> items = ReadDayLineIntoRows(session);
     ClearEditorRows(session);
     EmptyExtendedDescriptions(session);
@@ -72,12 +88,13 @@ void OpenOneTimeEditor(RecurringLayer& session) {
     RememberLoadedDescriptions(session);
     // Taken, the lock shows the editor; a refusal was told.
     (void)AcquireDayLock(session, DayWriter::Editor);
+    return {};
 }
 
-void OpenRecurringEditor(RecurringLayer& session) {
+Refusal StartRecurringEdit(RecurringLayer& session) {
     // Without the recurring editor's window the lock would stay taken with nothing to release it.
-    if (!session.appointments.windows.editors.recurring.HasOwner()) return;
-    if (RefusedWithoutSync(session)) return;
+    if (!session.appointments.windows.editors.recurring.HasOwner()) return {};
+    if (Refusal r = WithoutSync(session)) return r;
     ClearRecurringEditorRows(session);
     EmptyExtendedDescriptions(session);
     RecurringEditorState& w = session.recurring.editorRows;
@@ -109,17 +126,33 @@ void OpenRecurringEditor(RecurringLayer& session) {
     RememberLoadedDescriptions(session);
     w.pasteAvailable = d.RecurringClipboard.Count() >= kRecurringPasteLines;
     w.RecurringEditorInitialised = 0;
-    // Taken, the lock shows the editor; a refusal was told.
-    (void)AcquireRecurringLock(session);
+    // Taken, the lock shows the editor.
+    return LockAndShowRecurringEditor(session).refusal;
 }
 
-bool AcquireRecurringLock(RecurringLayer& session) {
+Outcome<bool> LockAndShowRecurringEditor(RecurringLayer& session) {
     if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
     const DayEditGatesState& d = session.appointments.dayEditGates;
-    if (!EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName)) return false;
+    if (Outcome<bool> entered = EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName);
+        !entered.value)
+        return entered;
     session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
     session.appointments.windows.editors.recurring->ShowEditor();
     return true;
+}
+
+void OpenOneTimeEditor(RecurringLayer& session) {
+    TellRefusal(StartOneTimeEdit(session));
+}
+
+void OpenRecurringEditor(RecurringLayer& session) {
+    TellRefusal(StartRecurringEdit(session));
+}
+
+bool AcquireRecurringLock(RecurringLayer& session) {
+    const Outcome<bool> shown = LockAndShowRecurringEditor(session);
+    TellRefusal(shown.refusal);
+    return shown.value;
 }
 
 void PrepareDayDialog(RecurringLayer& session) {

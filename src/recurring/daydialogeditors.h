@@ -1,19 +1,30 @@
 #pragma once
-
-struct RecurringLayer;
 // The day dialog's buttons that open the editors, and its closing. Each
 // opener fills its editor's rows and per-row extended descriptions from the
 // shown day and then takes the lock, which checks the edit right and shows
 // the editor; a refusal leaves the filled editor hidden.
+#include "core/refusal.h"
+
+struct RecurringLayer;
 
 // "&Einmalige Termine ändern": the day's one-time items into the ten rows of
 // the one-time editor, read afresh when another workstation saved the month.
-void OpenOneTimeEditor(RecurringLayer& session);
+// Refused without the synchronisation in cloud mode, and when the month could
+// not be read or was found cut or emptied: an editor opened on a cut month
+// would show the day empty, and its save would replace the day. The day
+// lock's own refusal was told where it was met.
+[[nodiscard]] Refusal StartOneTimeEdit(RecurringLayer& session);
 // "&Wiederkehrende Termine ändern": the employee's recurring entries into the
-// recurring editor's rows.
-void OpenRecurringEditor(RecurringLayer& session);
+// recurring editor's rows. Refused without the synchronisation in cloud mode
+// and by the recurring lock (LockAndShowRecurringEditor).
+[[nodiscard]] Refusal StartRecurringEdit(RecurringLayer& session);
 // Checks the right, enters shownEmployeeKey into wlockterm.vld and shows the
-// recurring editor. True after the editor was shown, false when refused.
+// recurring editor. The value is true after the editor was shown; false when
+// refused, with the refusal where the lock list's entry words it.
+[[nodiscard]] Outcome<bool> LockAndShowRecurringEditor(RecurringLayer& session);
+// The three telling their refusal, for the callers that still let them tell.
+void OpenOneTimeEditor(RecurringLayer& session);
+void OpenRecurringEditor(RecurringLayer& session);
 [[nodiscard]] bool AcquireRecurringLock(RecurringLayer& session);
 // Showing the dialog: first page, no selection, an empty memo.
 void PrepareDayDialog(RecurringLayer& session);

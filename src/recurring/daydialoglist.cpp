@@ -186,10 +186,14 @@ QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session) {
     return items;
 }
 
-void BuildDayList(RecurringLayer& session) {
+namespace {
+
+// The day's list; reread reads the month afresh when another workstation
+// changed it, and gives why it could not.
+Refusal BuildDay(RecurringLayer& session, const std::function<Refusal()>& reread) {
     // A message of the month reload may paint the dialog again meanwhile.
     DayEditGatesState& d = session.appointments.dayEditGates;
-    if (d.buildingDayList) return;
+    if (d.buildingDayList) return {};
     d.buildingDayList = true;
     d.oneTimeEditorOffered = d.recurringEditorOffered = true;
     d.DayOneTimeCount = 0;
@@ -213,7 +217,7 @@ void BuildDayList(RecurringLayer& session) {
     d.DayRecurringRules.fill(QString());
     BuildRecurring(session, key, spans);
 
-    (void)ReloadMonthFileIfChanged(session, true);
+    Refusal notReread = reread();
     const QVector<DayItem> items = ReadDayLineIntoRows(session);
     for (int i = 0; i < items.size(); ++i) {
         d.dayItems << OneTimeListItem(items[i]);
@@ -234,6 +238,20 @@ void BuildDayList(RecurringLayer& session) {
     d.overlapCountText = OverlapText(pairs);
     d.overlapCountHighlighted = pairs > 0;
     d.buildingDayList = false;
+    return notReread;
+}
+
+}  // namespace
+
+Refusal RebuildDayList(RecurringLayer& session) {
+    return BuildDay(session, [&session] { return RereadMonthIfChanged(session, true); });
+}
+
+void BuildDayList(RecurringLayer& session) {
+    (void)BuildDay(session, [&session] {
+        (void)ReloadMonthFileIfChanged(session, true);
+        return Refusal();
+    });
 }
 
 void BuildDayAppointmentList(RecurringLayer& session) {

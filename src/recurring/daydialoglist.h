@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "appointments/dayeditgates.h"
+#include "core/refusal.h"
 
 struct RecurringLayer;
 
@@ -58,7 +59,11 @@ QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session);
 
 // Builds the day of session.view.currentEmployeeKey on the shown date into dayEditGates:
 // items, parsed rows, header texts and the overlap count, after reloading
-// the month file when it changed. The dialog's painting runs it.
+// the month file when it changed. The dialog's painting runs it. Refused when
+// the month could not be read again: the day is built from the month as held.
+[[nodiscard]] Refusal RebuildDayList(RecurringLayer& session);
+// RebuildDayList telling its refusal at once, for the callers that have
+// nobody to hand it to (a list rebuilt after an editor closed or a click).
 void BuildDayList(RecurringLayer& session);
 // BuildDayList, then the dialog paints itself again.
 void BuildDayAppointmentList(RecurringLayer& session);

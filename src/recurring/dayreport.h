@@ -105,9 +105,12 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
                        const StringList& settingsLines);
 
 // Builds the day's PDF afresh from the dialog's state and writes it into
-// folder (empty: "pdf-dateien" of the data folder) under fileName, telling
-// the user how the file store failed; NothingToWrite, untold, for a day
-// without items.
+// folder (empty: "pdf-dateien" of the data folder) under fileName; the window
+// tells the refusal or the saved text. NothingToWrite for a day without items.
+[[nodiscard]] ReportPdfResult WriteDayPdf(RecurringLayer& session, const QString& folder,
+                                          const QString& fileName, const QDateTime& now);
+// WriteDayPdf telling its outcome, for the callers that still let it tell
+// (nothing for a day without items).
 [[nodiscard]] ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder,
                                            const QString& fileName, const QDateTime& now);
 // The name the dialog's day gets when exported at now.

@@ -7,7 +7,6 @@
 #include "core/colours.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "core/texts.h"
 #include "core/viewwindows.h"
@@ -178,16 +177,14 @@ void RecurringKeyboardEntry(RecurringLayer& session, bool ticked) {
     session.workstation.timeButtonsEnabled = ticked ? 1 : 0;
 }
 
-bool RecurringRuleButton(RecurringLayer& session, int row) {
+Refusal RecurringRuleButton(RecurringLayer& session, int row) {
     RecurringEditorState& w = session.recurring.editorRows;
     w.RuleDialogRow = row;
     const RecurringEditorRow& r = w.Rows[row];
-    if (r.kindIndex < 0 || r.fromHour.isEmpty() || r.toHour.isEmpty() || r.description.isEmpty()) {
-        ShowMessageDialog(
+    if (r.kindIndex < 0 || r.fromHour.isEmpty() || r.toHour.isEmpty() || r.description.isEmpty())
+        return Refusal::Stated(
             QStringLiteral("Alle Felder eines Termines müssen vor Eingabe des Rhythmus ausgefüllt sein !"));
-        return false;
-    }
-    return true;
+    return {};
 }
 
 QString RecurringRowSummary(RecurringLayer& session, int row) {
@@ -197,14 +194,12 @@ QString RecurringRowSummary(RecurringLayer& session, int row) {
              r.description);
 }
 
-bool RecurringTextButton(RecurringLayer& session, int row) {
-    if (session.recurring.editorRows.Rows[row].description.isEmpty()) {
-        ShowMessageDialog(
+Refusal RecurringTextButton(RecurringLayer& session, int row) {
+    if (session.recurring.editorRows.Rows[row].description.isEmpty())
+        return Refusal::Stated(
             QStringLiteral("Ohne Terminbeschreibung kann kein zusätzlicher Text erfasst werden !"));
-        return false;
-    }
     session.appointments.extendedDescriptions.openRow = row;
-    return true;
+    return {};
 }
 
 void PrepareRecurringTimePicker(RecurringLayer& session, int row) {
@@ -217,17 +212,15 @@ void PrepareRecurringTimePicker(RecurringLayer& session, int row) {
     p.minuteTo = TimeFieldValue(r.toMinute);
 }
 
-std::optional<int> PasteRecurringAppointment(RecurringLayer& session) {
+Outcome<std::optional<int>> PasteRecurringAppointment(RecurringLayer& session) {
     RecurringEditorState& w = session.recurring.editorRows;
     int row = 0;
     while (row < 10 && !w.Rows[row].fromHour.isEmpty()) ++row;
-    if (row == 10) {
-        ShowMessageDialog(QStringLiteral(
+    if (row == 10)
+        return Refusal::Stated(QStringLiteral(
             "Wdk.Termin kann nicht eingetragen werden, da keine freie Terminzeile vorhanden ist !"));
-        return std::nullopt;
-    }
     const StringList& clip = session.appointments.dayEditGates.RecurringClipboard;
-    if (clip.Count() < 3) return std::nullopt;
+    if (clip.Count() < 3) return std::optional<int>();
     const QString entry = clip[0];
     auto valueOf = [](const QString& line) { return line.mid(line.indexOf(u'=') + 1); };
     static const QString kLetters = QStringLiteral("EISOFTPAR");
@@ -244,7 +237,7 @@ std::optional<int> PasteRecurringAppointment(RecurringLayer& session) {
     session.appointments.extendedDescriptions.RowExtDescriptions[row] = valueOf(clip[1]);
     w.RecurringEditorRules[row] = entry.left(19);
     w.RecurringEditorExceptions[row] = valueOf(clip[2]);
-    return row;
+    return std::optional<int>(row);
 }
 
 RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10>& rows,
@@ -259,7 +252,7 @@ RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10
     return {};
 }
 
-RecurringSave SaveRecurringEditor(RecurringLayer& session) {
+RecurringEditorSaving SaveRecurringEditor(RecurringLayer& session) {
     RecurringEditorState& w = session.recurring.editorRows;
     RecurringAppointmentsState& store = session.recurring.store;
     ExtendedDescriptionsState& e = session.appointments.extendedDescriptions;
@@ -272,7 +265,7 @@ RecurringSave SaveRecurringEditor(RecurringLayer& session) {
         w.errorText = f.text;
         w.FocusRow = f.focus == EditorField::None ? -1 : f.row;
         w.FocusField = f.focus;
-        return RecurringSave::CheckFailed;
+        return {RecurringSave::CheckFailed, {}};
     }
 
     const QString key = store.editedEmployeeKey;
@@ -305,18 +298,18 @@ RecurringSave SaveRecurringEditor(RecurringLayer& session) {
     store.NewRecurringLine = key + u'=' + entries;
     store.NewExceptionLine = u'_' + key + u'=' + exceptions;
 
-    const bool stored = SaveRecurringAppointments(session);
+    RecurringWriteOutcome stored = SaveRecurringAppointments(session);
     store.NewEntryCount = 0;
-    if (!stored) {
+    if (!stored.Written()) {
         // The records describe a save that did not happen.
         session.changeHistory.PendingChangeLines.Clear();
-        return RecurringSave::NotStored;
+        return {RecurringSave::NotStored, std::move(stored.refusals)};
     }
     e.RowExtDescriptionKeys = newKeys;
     // The day dialog reads the new exception fields, not the cached ones.
     store.RecurringExceptionsEmployee.clear();
     RepaintByViewMode(session);
-    return RecurringSave::Saved;
+    return {RecurringSave::Saved, std::move(stored.refusals)};
 }
 
 void RecurringEditorClose(RecurringLayer& session) {

@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "appointments/dayeditorsave.h"
+#include "core/refusal.h"
 #include "recurring/recurringeditorrows.h"
 
 struct RecurringLayer;
@@ -22,18 +25,18 @@ void RecurringKindChosen(RecurringLayer& session, int row, int kindIndex);
 void RecurringRowDelete(RecurringLayer& session, int row);
 // "Uhrzeit mit Tastatur erfassen".
 void RecurringKeyboardEntry(RecurringLayer& session, bool ticked);
-// The rule button: false after the message when the row is incomplete;
-// otherwise RuleDialogRow names the row and the dialog may open.
-bool RecurringRuleButton(RecurringLayer& session, int row);
+// The rule button: refused when the row is incomplete; otherwise
+// RuleDialogRow names the row and the dialog may open.
+[[nodiscard]] Refusal RecurringRuleButton(RecurringLayer& session, int row);
 // The caption of the rule dialog's appointment line for a row.
 QString RecurringRowSummary(RecurringLayer& session, int row);
-// The text button: false after the message when the row has no description.
-bool RecurringTextButton(RecurringLayer& session, int row);
+// The text button: refused when the row has no description.
+[[nodiscard]] Refusal RecurringTextButton(RecurringLayer& session, int row);
 // The row's time fields as the time-range picker's start values, its target set.
 void PrepareRecurringTimePicker(RecurringLayer& session, int row);
-// "&Kopierten Wdk.Termin einfügen": the row filled, or nothing (after the
-// message when no row is free).
-[[nodiscard]] std::optional<int> PasteRecurringAppointment(RecurringLayer& session);
+// "&Kopierten Wdk.Termin einfügen": the row filled, or nothing (refused when
+// no row is free).
+[[nodiscard]] Outcome<std::optional<int>> PasteRecurringAppointment(RecurringLayer& session);
 
 // The first failure of the field and row checks: text, row and focus.
 using RecurringCheckFailure = EditorCheckFailure;
@@ -43,9 +46,15 @@ RecurringCheckFailure CheckRecurringRows(const std::array<RecurringEditorRow, 10
 enum class RecurringSave {
     Saved,        // stored, recorded and repainted: the editor closes
     CheckFailed,  // ErrLabel and the focus say why
-    NotStored,    // the store refused (the user was told); the rows stay as typed
+    NotStored,    // the store refused; the rows stay as typed
 };
-[[nodiscard]] RecurringSave SaveRecurringEditor(RecurringLayer& session);
+// What became of "&Speichern", and what the store refused in the order met
+// (when saved: what could not be done beside the save).
+struct [[nodiscard]] RecurringEditorSaving {
+    RecurringSave result = RecurringSave::NotStored;
+    std::vector<Refusal> refusals;
+};
+RecurringEditorSaving SaveRecurringEditor(RecurringLayer& session);
 
 // Every way of closing: the editor lock released, the rows emptied and the
 // day dialog built again without a selection.

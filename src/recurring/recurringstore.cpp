@@ -13,9 +13,9 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
+#include "core/tellrefusal.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringsession.h"
@@ -119,15 +119,19 @@ bool IsEmployeeLine(const QString& name, const QString& key) {
 
 }  // namespace
 
-bool ReloadRecurringList(RecurringLayer& session) {
+Refusal RereadRecurringList(RecurringLayer& session) {
     const QString& path = session.catalogue.RecurringFilePath;
-    if (!EnsureFileExists(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden")))
-        return false;
+    if (Refusal r = EnsureFile(path, QStringLiteral("Datei für wdk.Termine kann nicht angelegt werden")))
+        return r;
     StringList fresh;
-    if (!LoadDataFile(session, path, fresh)) return false;
+    if (Refusal r = LoadData(session, path, fresh)) return r;
     session.recurring.store.RecurringList = fresh;
     session.recurring.store.RecurringExceptionsEmployee.clear();
-    return true;
+    return {};
+}
+
+bool ReloadRecurringList(RecurringLayer& session) {
+    return TellRefusal(RereadRecurringList(session)) == 1;
 }
 
 namespace {
@@ -178,46 +182,60 @@ int EntryCountOf(const QStringList& lines, const QString& key) {
     return 0;
 }
 
+// What was met before, ended by refusal.
+RecurringWriteOutcome RefusedBy(RecurringWriteOutcome out, Refusal refusal) {
+    out.refusals.push_back(std::move(refusal));
+    return out;
+}
+
 // Cloud mode: no lock and no rewrite of the shared file; the change travels as
 // a kind-6 change file, and the list in memory takes it at once.
-RecurringWrite SaveRecurringAsChangeFile(RecurringLayer& session, const QString& key,
-                                         const RecurringLinesChange& change) {
+RecurringWriteOutcome WriteAsChangeFile(RecurringLayer& session, const QString& key,
+                                        const RecurringLinesChange& change, RecurringWriteOutcome out) {
     RecurringAppointmentsState& w = session.recurring.store;
-    if (!SynchronisationActive(session)) {
-        ShowNotice(NoSyncNotice().text);
-        return RecurringWrite::Refused;
-    }
+    if (!SynchronisationActive(session))
+        return RefusedBy(std::move(out), Refusal::Stated(NoSyncNotice().text, ShownAs::Notice));
     const QString& path = session.catalogue.RecurringFilePath;
     // The "before" lines describe the file the main site holds, so they come
     // from a fresh read of it, not from the list this workstation merged.
     StringList shared;
-    if (QFile::exists(path) && !LoadDataFile(session, path, shared)) return RecurringWrite::Refused;
+    if (QFile::exists(path))
+        if (Refusal r = LoadData(session, path, shared)) return RefusedBy(std::move(out), r);
     const QStringList before = EmployeeLinesOf(shared, key);
     const std::optional<QStringList> newLines = change(before);
-    if (!newLines) return RecurringWrite::NothingToWrite;
+    if (!newLines) {
+        out.write = RecurringWrite::NothingToWrite;
+        return out;
+    }
     w.DeltaLines = RecurringChangeLines(key, before, *newLines);
-    if (!TakeChangeFileNumber(session) ||
-        !WriteChangeFile(session, RecurringChangeFile(session, EntryCountOf(*newLines, key), key),
-                         w.DeltaLines))
-        return RecurringWrite::Refused;
+    if (Refusal r = TakeChangeNumber(session)) return RefusedBy(std::move(out), r);
+    if (Refusal r = AddChangeFile(session, RecurringChangeFile(session, EntryCountOf(*newLines, key), key),
+                                  w.DeltaLines))
+        return RefusedBy(std::move(out), r);
     // What others changed in the file shows, and so do this user's changes
     // the synchronisation has not folded in yet.
     MergeRecurringChangeFiles(session, shared);
     w.RecurringList = WithEmployeeLines(shared, key, *newLines);
     w.RecurringExceptionsEmployee.clear();
-    return RecurringWrite::Written;
+    out.write = RecurringWrite::Written;
+    return out;
 }
 }  // namespace
 
-RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& key,
-                                       const RecurringLinesChange& change) {
+RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QString& key,
+                                               const RecurringLinesChange& change) {
     RecurringAppointmentsState& w = session.recurring.store;
     const DataFolderCatalogue& cat = session.catalogue;
-    EnsureFileExists(cat.RecurringFilePath,
-                     QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !"));
-    if (session.folderSettings.cloudMode) return SaveRecurringAsChangeFile(session, key, change);
+    RecurringWriteOutcome out;
+    // A file that could not be created is told, and the save goes on: its own
+    // steps say whether they can do without it.
+    if (Refusal r =
+            EnsureFile(cat.RecurringFilePath,
+                       QStringLiteral("Neue Datei für wiederkehrende Termine kann nicht angelegt werden !")))
+        out.refusals.push_back(r);
+    if (session.folderSettings.cloudMode) return WriteAsChangeFile(session, key, change, std::move(out));
 
-    if (!TakeMarkerOrTell(
+    if (Refusal r = TakeMarker(
             cat.RecurringLockFilePath, 2, true,
             QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
                            "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
@@ -227,51 +245,67 @@ RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& k
             QStringLiteral(
                 "Die wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz gespeichert. "
                 "Bitte versuchen Sie es gleich noch einmal.")))
-        return RecurringWrite::Refused;
+        return RefusedBy(std::move(out), r);
     const MarkerFileGuard guard(cat.RecurringLockFilePath);
 
     // Re-read under the lock so that other workstations' employees survive.
     if (QFile::exists(cat.RecurringFilePath)) {
         StringList current;
-        if (RereadDataFile(session, cat.RecurringFilePath, current) != Reread::Read)
-            return RecurringWrite::Refused;
+        if (Refusal r = RereadData(session, cat.RecurringFilePath, current))
+            return RefusedBy(std::move(out), r);
         w.RecurringList = current;
         w.RecurringExceptionsEmployee.clear();
     }
     const std::optional<QStringList> newLines = change(EmployeeLinesOf(w.RecurringList, key));
-    if (!newLines) return RecurringWrite::NothingToWrite;
+    if (!newLines) {
+        out.write = RecurringWrite::NothingToWrite;
+        return out;
+    }
     const StringList updated = WithEmployeeLines(w.RecurringList, key, *newLines);
     StringList toWrite = updated;  // the store may encipher what it is given
-    if (!SaveDataFile(session, cat.RecurringFilePath, toWrite)) return RecurringWrite::Refused;
+    if (Refusal r = SaveData(session, cat.RecurringFilePath, toWrite)) return RefusedBy(std::move(out), r);
     w.RecurringList = updated;
     w.RecurringExceptionsEmployee.clear();
     session.poll.lastEmployeeCheckSecond = 0;
-    return RecurringWrite::Written;
+    out.write = RecurringWrite::Written;
+    return out;
 }
 
-bool SaveRecurringAppointments(RecurringLayer& session) {
+RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& key,
+                                       const RecurringLinesChange& change) {
+    const RecurringWriteOutcome out = WriteRecurringFileLocked(session, key, change);
+    for (const Refusal& r : out.refusals) TellRefusal(r);
+    return out.write;
+}
+
+RecurringWriteOutcome SaveRecurringAppointments(RecurringLayer& session) {
     RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
     const QStringList newLines = NewLinesOfSave(w);
-    if (SaveRecurringFileLocked(session, key, [&](const QStringList&) {
-            return std::optional<QStringList>(newLines);
-        }) != RecurringWrite::Written)
-        return false;
+    RecurringWriteOutcome out = WriteRecurringFileLocked(
+        session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); });
+    if (!out.Written()) {
+        out.write = RecurringWrite::Refused;
+        return out;
+    }
     session.appointments.dayStore.lastChangedEntry =
         QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
     (void)RecordChangedRecurring(session, key);
-    if (!session.changeHistory.PendingChangeLines.IsEmpty()) {
+    ChangeHistoryState& history = session.changeHistory;
+    if (!history.PendingChangeLines.IsEmpty()) {
+        Refusal notRecorded;
         if (session.folderSettings.cloudMode) {
             AdvanceChangeFileNumber(session);
-            if (WriteChangeFile(session, RecurringRecordsChangeFile(session, key),
-                                session.changeHistory.PendingChangeLines, true))
-                session.changeHistory.PendingChangeLines.Clear();
+            notRecorded = AddChangeFile(session, RecurringRecordsChangeFile(session, key),
+                                        history.PendingChangeLines, true);
+            if (!notRecorded) history.PendingChangeLines.Clear();
         } else {
-            AppendPendingChangeLines(session);
+            notRecorded = AppendRecords(session, history.PendingChangeLines.Lines());
         }
+        if (notRecorded) out.refusals.push_back(notRecorded);
     }
     LogEvent(session, SaveEventText(w));
-    return true;
+    return out;
 }
 
 namespace {
@@ -293,20 +327,21 @@ LockListTexts RecurringLockTexts(bool release) {
 
 }  // namespace
 
-bool EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey, const QString& displayName) {
+Outcome<bool> EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey,
+                                     const QString& displayName) {
     if (session.folderSettings.cloudMode) return true;
     const DataFolderCatalogue& cat = session.catalogue;
-    if (!EnsureFileExists(cat.RecurringEditLocksPath,
-                          QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
-        return false;
+    if (Refusal r = EnsureFile(cat.RecurringEditLocksPath,
+                               QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
+        return r;
     switch (EnterLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
                           QStringLiteral("wdh"), RecurringLockTexts(false))) {
         case LockListEntry::Entered:
             return true;
         case LockListEntry::AlreadyListed:
-            ShowMessageDialog(QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !")
-                                  .arg(displayName));
-            return false;
+            return Refusal::Stated(
+                QStringLiteral("Wiederkehrende Termine von %1  werden im Moment bearbeitet !")
+                    .arg(displayName));
         case LockListEntry::Failed:
             break;
     }

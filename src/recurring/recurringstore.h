@@ -11,9 +11,11 @@
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "appointments/dayeditorrows.h"
 #include "core/refresh.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct RecurringLayer;
@@ -43,9 +45,12 @@ struct RecurringAppointmentsState {
     QString RecurringExceptionsEmployee;
 };
 
-// Reloads the list after dvwtermin.vld changed (the change poll calls it) and
-// clears the exception cache; a missing file is created empty. False when the
-// file could not be created or read: the list is kept and the user was told.
+// Reloads the list after dvwtermin.vld changed and clears the exception
+// cache; a missing file is created empty. The refusal when the file could not
+// be created or read: the list is kept.
+[[nodiscard]] Refusal RereadRecurringList(RecurringLayer& session);
+// RereadRecurringList telling the refusal: true when read. The change poll's
+// reload gives only true or false to its caller, so it tells here.
 [[nodiscard]] bool ReloadRecurringList(RecurringLayer& session);
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
@@ -58,31 +63,44 @@ QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QSt
 QStringList SplitExceptionLine(const QString& value);
 QVector<QVector<int>> ExceptionDaysOfLine(const QString& value);
 
+enum class RecurringWrite { Written, NothingToWrite, Refused };
+// What became of a write of the recurring file, and what was refused on the
+// way in the order met: why nothing was written, or, written, what could not
+// be done beside it (a file not created, change records not appended).
+struct [[nodiscard]] RecurringWriteOutcome {
+    RecurringWrite write = RecurringWrite::Refused;
+    std::vector<Refusal> refusals;
+    bool Written() const { return write == RecurringWrite::Written; }
+};
+
 // Saves the editor's employee (editedEmployeeKey) from the New* fields and
-// ExtDescriptionLines, then appends the pending change records. False when
-// nothing was saved (the user was told why).
-[[nodiscard]] bool SaveRecurringAppointments(RecurringLayer& session);
+// ExtDescriptionLines, then appends the pending change records.
+RecurringWriteOutcome SaveRecurringAppointments(RecurringLayer& session);
 
 // The employee's lines after a change, made from their lines as the file
 // holds them under the lock; nothing when there is nothing to write (e.g. the
 // entry exists already).
 using RecurringLinesChange = std::function<std::optional<QStringList>(const QStringList& employeeLines)>;
-enum class RecurringWrite { Written, NothingToWrite, Refused };
 // The recurring store's locked writer: takes "~dvwtermin.vld" (two waits of
 // 1 s), reads the file again, replaces the employee's lines (entry line,
 // exception line, extended descriptions) by what change makes of them, saves
 // and releases the lock on every path. In cloud mode it writes a change file
-// of kind 6 instead. Empties the exception cache. Refused: the user was told.
+// of kind 6 instead. Empties the exception cache.
+RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QString& employeeKey,
+                                               const RecurringLinesChange& change);
+// WriteRecurringFileLocked telling its refusals, for the callers that still let it tell.
 [[nodiscard]] RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& employeeKey,
                                                      const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
 // the edit right first and opens the editor when entered): enters "<key>=wdh"
-// into wlockterm.vld under "~wlockterm.vld". False when another editor has the
-// employee or the list could not be changed (the user was told); true at once
-// in cloud mode, which keeps no such entries. displayName is the long name, else the key.
-[[nodiscard]] bool EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey,
-                                          const QString& displayName);
+// into wlockterm.vld under "~wlockterm.vld". The value is true when entered,
+// and true at once in cloud mode, which keeps no such entries; false with the
+// refusal when another editor has the employee or the list could not be
+// created, false alone when the lock list's mutex or file refused (told where
+// it was met). displayName is the long name, else the key.
+[[nodiscard]] Outcome<bool> EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey,
+                                                   const QString& displayName);
 // Removes the editor's employee (editedEmployeeKey) from wlockterm.vld.
 void ReleaseRecurringLock(RecurringLayer& session);
 

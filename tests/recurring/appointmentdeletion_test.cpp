@@ -5,9 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "recurring/forms/appointmentdeletionform.h"
 #include "session/session.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -130,6 +135,10 @@ TEST_F(AppointmentDeletion, HeldOrUnreadableMonthsStayUntouched) {
                 "Datei dv202006.vld konnte nicht gelesen werden und wurde nicht bearbeitet."));
             EXPECT_EQ(ReadRaw("dv202006.vld"), month6);
             EXPECT_EQ(res.dayLinesDeleted, 0);
+            // The damaged file itself is refused for the window to tell.
+            ASSERT_EQ(res.refusals.size(), 1u);
+            EXPECT_EQ(res.refusals[0].reason, RefusalReason::Damaged);
+            EXPECT_EQ(res.refusals[0].path, DataPath("de202006.vld"));
         }
     }
 }
@@ -167,22 +176,58 @@ TEST_F(AppointmentDeletion, ChecksQuestionsAndRangeSteps) {
     EXPECT_EQ(y, 2026);
 }
 
-TEST_F(AppointmentDeletion, NoChangesNothingAndYesAsksTheQuestion) {
+TEST_F(AppointmentDeletion, NotConfirmedChangesNothing) {
     Write(DataPath("dv202001.vld"), {"20200101ANNA=E08000900a#"});
     const QByteArray before = ReadRaw("dv202001.vld");
-    messages.Answer(0);
-    const DeletionRun no = StartDeletion(session(), dataFolder, Year2020(DeletionScope::AllEmployees));
+    const DeletionRun no = StartDeletion(session(), dataFolder, Year2020(DeletionScope::AllEmployees), false);
     EXPECT_EQ(no.result.protocol, QStringList{"--- Löschen durch Anwender abgebrochen ------"});
     EXPECT_EQ(ReadRaw("dv202001.vld"), before);
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].kind, 10);
 
-    const DeletionRun refused = StartDeletion(session(), dataFolder, Year2020(DeletionScope::OneEmployee));
+    const DeletionRun refused =
+        StartDeletion(session(), dataFolder, Year2020(DeletionScope::OneEmployee), true);
     EXPECT_EQ(refused.check, DeletionCheck::NoEmployee);
-    EXPECT_EQ(messages.Shown().size(), 1u);
+    EXPECT_TRUE(refused.result.protocol.isEmpty());
 
-    messages.Answer(1);
-    const DeletionRun yes = StartDeletion(session(), dataFolder, Year2020(DeletionScope::AllEmployees));
+    const DeletionRun yes = StartDeletion(session(), dataFolder, Year2020(DeletionScope::AllEmployees), true);
     EXPECT_EQ(yes.result.monthsDeleted, 1);
     EXPECT_FALSE(QFile::exists(DataPath("dv202001.vld")));
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
+// The window asks only a request its checks pass, deletes on "Ja", and tells
+// a file it could not read before it shows the protocol.
+TEST_F(AppointmentDeletion, TheWindowAsksBeforeDeletingAndTellsWhatItCouldNotRead) {
+    session().view.shownYear = 2022;
+    Write(DataPath("dv202001.vld"), {"20200101ANNA=E08000900a#"});
+    QFile damaged(DataPath("de202001.vld"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\xEF\xBB\xBF\xFF\xFE broken");
+    damaged.close();
+    const QByteArray before = ReadRaw("dv202001.vld");
+    TTermDatDelForm form(session(), nullptr);
+    form.show();                  // 02/2020 to 01/2020
+    form.vMonMinusSBtn->click();  // 01/2020 to 01/2020
+
+    form.StartBtn->click();
+    EXPECT_EQ(form.ErrLabel->text(), QStringLiteral("Es ist kein Mitarbeiter ausgewählt!"));
+    EXPECT_TRUE(messages.Shown().empty());
+
+    form.MaNameLabel->setText(QStringLiteral("ANNA"));
+    form.ViewMaNameLabel->setText(QStringLiteral("Anna"));
+    messages.Answer(0);
+    form.StartBtn->click();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].kind, 10);
+    EXPECT_TRUE(messages.Shown()[0].text.startsWith(u"Wollen Sie wirklich alle VELORIN-Termine"));
+    EXPECT_EQ(form.ProtokollREdit->toPlainText(),
+              QStringLiteral("--- Löschen durch Anwender abgebrochen ------"));
+
+    messages.Clear();
+    messages.Answer(1);
+    form.StartBtn->click();
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_TRUE(messages.Shown()[1].text.startsWith(u"Datei de202001.vld ist beschädigt"));
+    EXPECT_TRUE(form.ProtokollREdit->toPlainText().contains(
+        u"Datei dv202001.vld konnte nicht gelesen werden und wurde nicht bearbeitet."));
+    EXPECT_EQ(ReadRaw("dv202001.vld"), before);
 }

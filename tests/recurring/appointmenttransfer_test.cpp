@@ -121,6 +121,8 @@ TEST_F(AppointmentTransfer, StopsAtTheFirstFileThatCannotBeReadOrWritten) {
     const int stopped = res.protocol.indexOf("Datei dv202402.vld ist unverändert - Übertragen abgebrochen");
     EXPECT_GE(changed, 0);
     EXPECT_GT(stopped, changed);
+    EXPECT_EQ(res.refusal.reason, RefusalReason::Damaged);  // for the window to tell
+    EXPECT_EQ(res.refusal.path, DataPath("dv202402.vld"));
 
     // A file that cannot be written: its name is taken by a directory in the
     // backup folder, so the before-copy fails and the file stays as it was.
@@ -131,6 +133,7 @@ TEST_F(AppointmentTransfer, StopsAtTheFirstFileThatCannotBeReadOrWritten) {
     QDir().mkpath(DataPath("standvor_" + Clock::Now().toString("yyMMddHHmmss") + "/dv202402.vld"));
     res = Run("ANNE");
     EXPECT_TRUE(res.aborted);
+    EXPECT_TRUE(RefusalText(res.refusal).endsWith(u"dv202402.vld konnte nicht gespeichert werden [Err21k]"));
     EXPECT_EQ(ReadRaw("dv202402.vld"), feb2);
     EXPECT_EQ(ReadRaw("dv202403.vld"), mar);
     EXPECT_TRUE(res.protocol.contains("Datei dv202402.vld ist unverändert - Übertragen abgebrochen"));

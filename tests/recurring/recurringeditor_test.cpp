@@ -38,7 +38,7 @@ class RecurringEditorTest : public EditorTest {
     // The folder's recurring file as the day dialog read it.
     void LoadRecurring(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
-        ASSERT_TRUE(ReloadRecurringList(session()));
+        ASSERT_FALSE(RereadRecurringList(session()).Refused());
         LoadDay(QString());
     }
     QStringList Lines(const QString& name) {
@@ -55,13 +55,15 @@ class RecurringEditorTest : public EditorTest {
         return codes;
     }
     // Opens the editor from the day dialog's button; edit runs on the shown window.
+    // notOpened: why the editor did not open.
     void OpenEditor(const std::function<void(TWdhTerminForm&)>& edit) {
         SetModalHook([&](QDialog& d) {
             if (auto* f = qobject_cast<TWdhTerminForm*>(&d)) edit(*f);
         });
-        OpenRecurringEditor(session());
+        notOpened = StartRecurringEdit(session());
         SetModalHook(nullptr);
     }
+    Refusal notOpened;
     static void Type(QLineEdit* e, const QString& text) {
         e->setText(text);
         emit e->textEdited(text);
@@ -287,16 +289,20 @@ TEST_F(RecurringEditorTest, AFailedSaveKeepsTheEditorOpenWithItsRowsAndLock) {
     // Another workstation holds the file's lock.
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     bool stayedOpen = false;
-    QStringList locksDuringEdit;
+    QStringList locksDuringEdit, told;
     OpenEditor([&](TWdhTerminForm& f) {
         Type(f.Rows[0]->WBesEdit, QStringLiteral("Geändert"));
         f.SaveBtn->click();
+        told = messages.Texts();
         stayedOpen = f.result() != QDialog::Accepted;
         EXPECT_EQ(f.Rows[0]->WBesEdit->text(), QStringLiteral("Geändert"));
         locksDuringEdit = Lines(QStringLiteral("wlockterm.vld"));
         f.CancelBtn->click();
     });
     EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(told.size(), 1);  // the editor tells the store's refusal
+    EXPECT_TRUE(
+        told[0].startsWith(u"Die wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz"));
     EXPECT_EQ(locksDuringEdit, QStringList{"AB=wdh"});
     EXPECT_EQ(Records(), QStringList());
     EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")), (QStringList{kEntries, kExceptions}));
@@ -309,6 +315,7 @@ TEST_F(RecurringEditorTest, AFailedSaveKeepsTheEditorOpenWithItsRowsAndLock) {
     bool opened = false;
     OpenEditor([&](TWdhTerminForm&) { opened = true; });
     EXPECT_FALSE(opened);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(RefusalText(notOpened),
+              QStringLiteral("Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }

@@ -70,6 +70,19 @@ class RecurringStore : public VelorinTest {
         ASSERT_TRUE(counter.setFileTime(fixedNow.addSecs(-60), QFileDevice::FileModificationTime));
     }
 
+    // The save of the editor's state: true when written; refusals holds what it refused, in order.
+    bool Save() {
+        RecurringWriteOutcome out = SaveRecurringAppointments(session());
+        refusals = std::move(out.refusals);
+        return out.Written();
+    }
+    QStringList RefusalTexts() const {
+        QStringList texts;
+        for (const Refusal& r : refusals) texts << RefusalText(r);
+        return texts;
+    }
+    std::vector<Refusal> refusals;
+
     StringList FileLines() {
         StringList l;
         EXPECT_EQ(LoadDataFile(session(), session().catalogue.RecurringFilePath, l), 1);
@@ -84,7 +97,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     // Edit AB (its second entry deleted: the third's exception field moves up with it).
     Edit(QStringLiteral("AB"), {QStringLiteral("W100101202431122024E08001000Teamrunde")},
          {QStringLiteral("0801202415012024")}, {QStringLiteral("AB_erw08001000W10E=Raum 4$§Agenda neu")});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
 
     const QStringList expected = {kFile[3],
                                   kFile[4],
@@ -101,7 +114,7 @@ TEST_F(RecurringStore, RoundTripKeepsOtherEmployeesExceptionsAndExtendedDescript
     EXPECT_TRUE(raw.endsWith("Agenda neu\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
     EXPECT_EQ(session().appointments.dayStore.lastChangedEntry, QStringLiteral("Wdk.Termine von Lang AB"));
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(refusals.empty());
     // With event logging off no event line is written.
     EXPECT_FALSE(QFile::exists(session().catalogue.AppointmentLogFilePath));
 
@@ -119,7 +132,7 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
     session().eventLogSwitches.CBoxTermProto = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     StringList log;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.AppointmentLogFilePath, log), 1);
     ASSERT_EQ(log.Count(), 1);
@@ -129,20 +142,20 @@ TEST_F(RecurringStore, ASaveIsLoggedWhileEventLoggingIsOn) {
 TEST_F(RecurringStore, RemovingTheLastEntryRemovesEveryLineOfTheEmployeeOnly) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("A"), {}, {});  // nothing of "A_erwB" belongs to "A"
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(FileLines().Lines(), kFile);
     Edit(QStringLiteral("ab"), {}, {});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(FileLines().Lines(), kFile.mid(3));
     Edit(QStringLiteral("A_erwB"), {}, {});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(FileLines().Lines(), kFile.mid(3, 3));
 }
 
 TEST_F(RecurringStore, SavesEncipheredAndCreatesAMissingFile) {
     session().folderSettings.encipherAppointmentFiles = true;
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh ~privat")}, {QString()});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     EXPECT_FALSE(ReadRaw(QStringLiteral("dvwtermin.vld")).contains("Früh"));
     EXPECT_EQ(FileLines().Lines(), (QStringList{"AB=T010101202431122024P07000730Früh ~privat#", "_AB=#"}));
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), FileLines().Lines());
@@ -165,9 +178,10 @@ TEST_F(RecurringStore, AHeldLockRefusesAndLeavesEverythingAlone) {
         session().changeHistory.PendingChangeLines.Add(
             QStringLiteral("100000#12.03. 10:30#tester#9#FW#AB#wdk.Ter#x#y#z#"));
         const QDateTime start = Clock::Now();
-        EXPECT_FALSE(SaveRecurringAppointments(session()));
+        EXPECT_FALSE(Save());
         EXPECT_EQ(start.secsTo(Clock::Now()), 2);  // two one-second waits
-        EXPECT_EQ(messages.Texts(), QStringList{text});
+        EXPECT_EQ(RefusalTexts(), QStringList{text});
+        EXPECT_TRUE(messages.Shown().empty());  // the window tells it
         EXPECT_EQ(ReadRaw(QStringLiteral("dvwtermin.vld")), before);
         EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));  // the other's lock stays
         EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
@@ -183,9 +197,9 @@ TEST_F(RecurringStore, ALockHeldUnderASecondIsWaitedFor) {
         QFile::remove(path);
     });
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    EXPECT_TRUE(SaveRecurringAppointments(session()));
+    EXPECT_TRUE(Save());
     other.join();
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(refusals.empty());
     EXPECT_EQ(FileLines().Count(), 2);
 }
 
@@ -195,7 +209,8 @@ TEST_F(RecurringStore, AFailedReReadWritesNothing) {
     session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
     session().changeHistory.PendingChangeLines.Add(QStringLiteral("x#"));
-    EXPECT_FALSE(SaveRecurringAppointments(session()));
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(RefusalTexts().size(), 1);
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);  // nothing emptied, nothing changed
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
@@ -209,8 +224,8 @@ TEST_F(RecurringStore, CloudModeWritesNoChangeFileWhenTheSharedFileCannotBeRead)
     session().recurring.store.RecurringList = StringList(kFile);
     Edit(QStringLiteral("AB"), {}, {});
     session().changeHistory.PendingChangeLines.Add(QStringLiteral("x#"));
-    EXPECT_FALSE(SaveRecurringAppointments(session()));
-    EXPECT_FALSE(messages.Shown().empty());
+    EXPECT_FALSE(Save());
+    EXPECT_FALSE(refusals.empty());
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("dx_*")}), QStringList());
     EXPECT_EQ(session().changeHistory.PendingChangeLines.Lines(), QStringList{"x#"});
@@ -220,9 +235,9 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("alt#")});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#"), QStringLiteral("zwei#")};
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("drei#")};
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     StringList history;
     ASSERT_EQ(LoadDataFile(session(), HistoryFilePath(session(), 2024, 3), history), 1);
     EXPECT_EQ(history.Lines(), (QStringList{"alt#", "eins#", "zwei#", "drei#"}));
@@ -233,9 +248,9 @@ TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
-    EXPECT_TRUE(SaveRecurringAppointments(session()));  // the appointments themselves are saved
+    EXPECT_TRUE(Save());  // the appointments themselves are saved
     EXPECT_EQ(FileLines().Count(), 2);
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+    EXPECT_EQ(RefusalTexts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
     EXPECT_EQ(session().changeHistory.PendingChangeLines.Lines(), QStringList{"eins#"});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
@@ -245,10 +260,10 @@ TEST_F(RecurringStore, CloudModeRefusesWithTheNoSynchronisationNotice) {
     session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {}, {});
-    EXPECT_FALSE(SaveRecurringAppointments(session()));
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].kind, -1);
-    EXPECT_TRUE(messages.Shown()[0].text.startsWith(u"Im Moment erfolgt keine Synchronisierung"));
+    EXPECT_FALSE(Save());
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].shownAs, ShownAs::Notice);
+    EXPECT_TRUE(RefusalText(refusals[0]).startsWith(u"Im Moment erfolgt keine Synchronisierung"));
     EXPECT_EQ(FileLines().Lines(), kFile);
 }
 
@@ -256,12 +271,12 @@ TEST_F(RecurringStore, CloudModeWritesTheChangeAsChangeFilesAndKeepsTheSharedFil
     session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()).Refused());
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
 
-    EXPECT_TRUE(SaveRecurringAppointments(session()));
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(Save());
+    EXPECT_TRUE(refusals.empty());
     EXPECT_EQ(FileLines().Lines(), kFile);  // the shared file is the synchroniser's business
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
 
@@ -289,13 +304,13 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     session().folderSettings.cloudMode = true;
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({}));
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()).Refused());
     const QString first = QStringLiteral("AB=T010101202431122024P07000730Früh#");
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     const QString ownOther = QStringLiteral("A_erwB=J001503202431122030O00000100Neu#");
     Edit(QStringLiteral("A_erwB"), {QStringLiteral("J001503202431122030O00000100Neu")}, {QString()});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     ASSERT_TRUE(session().recurring.store.RecurringList.Lines().contains(first));
 
     // Meanwhile another workstation's change of ABC reached the shared file;
@@ -305,7 +320,7 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), file);
 
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P09000930Spät")}, {QString()});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     StringList delta;
     ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dx_0003_6202403_tester_PC-TES_wdk_01AB.vld")),
                            delta),
@@ -319,31 +334,36 @@ TEST_F(RecurringStore, CloudBeforeLinesComeFromTheSharedFileReadAfresh) {
 }
 
 TEST_F(RecurringStore, OneEditorPerEmployee) {
-    EXPECT_TRUE(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")));
-    EXPECT_TRUE(EnterRecurringEditLock(session(), QStringLiteral("ABC"), QStringLiteral("ABC")));
-    EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
+    auto enter = [this](const char* key, const char* name) {
+        return EnterRecurringEditLock(session(), QString::fromUtf8(key), QString::fromUtf8(name));
+    };
+    EXPECT_TRUE(enter("AB", "Anna Berg").value);
+    EXPECT_TRUE(enter("ABC", "ABC").value);
+    const Outcome<bool> second = enter("AB", "Anna Berg");
+    EXPECT_FALSE(second.value);
+    EXPECT_EQ(RefusalText(second.refusal),
+              QStringLiteral("Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"));
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(ReadRaw(QStringLiteral("wlockterm.vld")), QByteArray("\xEF\xBB\xBF"
                                                                    "AB=wdh\r\nABC=wdh\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     messages.Clear();
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")));
+    EXPECT_FALSE(enter("XY", "XY").value);
     EXPECT_EQ(messages.Texts(),
               QStringList{"Die Sperren der wiederkehrenden Termine werden gerade an einem "
                           "anderen Arbeitsplatz geändert. Bitte versuchen Sie es gleich noch "
                           "einmal."});
     messages.Clear();
     SetModified(QStringLiteral("~wlockterm.vld"), QDateTime::currentDateTime().addSecs(-120));
-    EXPECT_FALSE(EnterRecurringEditLock(session(), QStringLiteral("XY"), QStringLiteral("XY")));
+    EXPECT_FALSE(enter("XY", "XY").value);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     session().folderSettings.cloudMode = true;  // cloud mode keeps no entries
-    EXPECT_TRUE(EnterRecurringEditLock(session(), QStringLiteral("AB"), QStringLiteral("Anna Berg")));
+    EXPECT_TRUE(enter("AB", "Anna Berg").value);
 }
 
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
@@ -366,14 +386,14 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
 }
 
 TEST_F(RecurringStore, ReloadReadsAfreshAndCreatesAMissingFile) {
-    EXPECT_TRUE(ReloadRecurringList(session()));
+    EXPECT_FALSE(RereadRecurringList(session()).Refused());
     EXPECT_TRUE(QFile::exists(session().catalogue.RecurringFilePath));
     EXPECT_TRUE(session().recurring.store.RecurringList.IsEmpty());
 
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     LoadRecurringExceptions(session(), QStringLiteral("AB"));  // cached before the file changed
     session().recurring.store.RecurringList.Clear();
-    EXPECT_TRUE(ReloadRecurringList(session()));
+    EXPECT_FALSE(RereadRecurringList(session()).Refused());
     EXPECT_EQ(session().recurring.store.RecurringList.Lines(), kFile);
     LoadRecurringExceptions(session(), QStringLiteral("AB"));
     EXPECT_EQ(session().recurring.store.RecurringExceptionDays, (QStringList{"0801202415012024", ""}));
@@ -397,7 +417,7 @@ namespace {
 // Every writer of the recurring list forgets the exception days read from it.
 TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()).Refused());
     auto exceptionsOfAB = [this] {
         LoadRecurringExceptions(session(), QStringLiteral("AB"));
         return session().recurring.store.RecurringExceptionDays;
@@ -405,13 +425,13 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
     EXPECT_EQ(exceptionsOfAB(), (QStringList{QStringLiteral("0801202415012024"), QString()}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")},
          {QStringLiteral("02012024")});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("02012024")});
     session().folderSettings.cloudMode = true;
     ASSERT_NO_FATAL_FAILURE(SynchronisingCounterFile({QStringLiteral("0120")}));
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")},
          {QStringLiteral("03012024")});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
     EXPECT_EQ(exceptionsOfAB(), QStringList{QStringLiteral("03012024")});
 }
 
@@ -420,8 +440,8 @@ TEST_F(RecurringStore, EveryWriterOfTheListDropsTheExceptionDaysReadBefore) {
 TEST_F(RecurringStore, ASaveJournalsTheEmployeeForTheWebSite) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
-    ASSERT_TRUE(SaveRecurringAppointments(session()));
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Save());
     StringList journal;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, journal), 1);
     EXPECT_EQ(journal.Lines(), QStringList{"wdk_AB=1"});

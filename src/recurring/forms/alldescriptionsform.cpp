@@ -6,6 +6,7 @@
 
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
+#include "core/forms/refusalview.h"
 #include "recurring/daydescriptions.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -68,6 +69,6 @@ void TAllErwBesForm::Fill() {
 }
 
 void TAllErwBesForm::DelOTerminBtnClick() {
-    (void)DeleteOrphanedDescriptions(session_, orphanKeys_);
+    ShowRefusal(RemoveOrphanedDescriptions(session_, orphanKeys_).refusal);
     Fill();
 }

@@ -12,7 +12,9 @@
 
 #include "core/catalogue.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
+#include "core/messages.h"
 #include "core/viewdate.h"
 #include "recurring/appointmentdeletion.h"
 #include "recurring/forms/runwidgets.h"
@@ -170,11 +172,13 @@ void TTermDatDelForm::StartBtnClick() {
     r.employeeKey = MaNameLabel->text();
     r.shownName = ViewMaNameLabel->text();
     r.includeBackupFolders = SichOrdnerCBox->isChecked();
-    const DeletionRun run = StartDeletion(session_, session_.dataFolder.path, r);
+    const bool confirmed = CheckDeletion(r) == DeletionCheck::Ready && AskUser(DeletionQuestion(r), 10) == 1;
+    const DeletionRun run = StartDeletion(session_, session_.dataFolder.path, r, confirmed);
     if (run.check != DeletionCheck::Ready) {
         ErrLabel->setText(DeletionCheckText(run.check));
         (run.check == DeletionCheck::NoEmployee ? static_cast<QWidget*>(MaWahlBtn) : StartBtn)->setFocus();
         return;
     }
+    for (const Refusal& refusal : run.result.refusals) ShowRefusal(refusal);
     ProtokollREdit->setPlainText(run.result.protocol.join(u'\n'));
 }

@@ -12,6 +12,7 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/messages.h"
 #include "recurring/appointmenttransfer.h"
@@ -140,6 +141,7 @@ void TTermDatKopForm::StartBtnClick() {
     ShowBusyCursor(true);
     const TransferResult result = TransferAppointments(session_, session_.dataFolder.path, r, check);
     ShowBusyCursor(false);
+    ShowRefusal(result.refusal);
     if (result.backupFolderFailed) return;
     Label3->setText(result.rangeText);
     ProtokollREdit->setPlainText(result.protocol.join(u'\n'));

@@ -16,6 +16,7 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
@@ -24,7 +25,9 @@
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
 #include "office/forms/preparedmailform.h"
+#include "office/forms/serverkeyquestions.h"
 #include "office/officesession.h"
+#include "office/pdfdelivery.h"
 #include "platform/clock.h"
 #include "recurring/daydialogactions.h"
 #include "recurring/daydialogeditors.h"
@@ -224,8 +227,8 @@ TMaTerminForm::TMaTerminForm(Session& session, QWidget* parent)
     // The chip column's middle (DayListLeft + 28) lies above the arrow.
     TerminKopierenImage = Picture(QStringLiteral("TerminKopierenImage"), QRect(46, 45, 84, 18), this);
 
-    connect(NeuTermBtn, &QPushButton::clicked, this, [this] { OpenOneTimeEditor(session_); });
-    connect(WdhTerminBtn, &QPushButton::clicked, this, [this] { OpenRecurringEditor(session_); });
+    connect(NeuTermBtn, &QPushButton::clicked, this, [this] { ShowRefusal(StartOneTimeEdit(session_)); });
+    connect(WdhTerminBtn, &QPushButton::clicked, this, [this] { ShowRefusal(StartRecurringEdit(session_)); });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(AllePlusTexteBtn, &QPushButton::clicked, this, &TMaTerminForm::AllePlusTexteBtnClick);
     connect(DruckBtn, &QPushButton::clicked, this, &TMaTerminForm::DruckBtnClick);
@@ -253,9 +256,33 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
     LegendeImage1->setPixmap(MarksLegendPicture(*this));
     TerminKopierenImage->setPixmap(CopyHintPicture(*this));
     PrepareDayDialog(session_);
-    BuildDayList(session_);
+    BuildAndTell();
     ShowState();
     QDialog::showEvent(event);
+}
+
+void TMaTerminForm::BuildAndTell() {
+    if (tellingBuild_) return;
+    const Refusal notReread = RebuildDayList(session_);
+    tellingBuild_ = true;
+    ShowRefusal(notReread);
+    tellingBuild_ = false;
+}
+
+void TMaTerminForm::TellPress(const DayListPress& press) {
+    ShowRefusal(press.refusal);
+    if (!press.message.isEmpty()) ShowMessageDialog(press.message);
+    if (press.thenOpen == EditorAfterPress::OneTime) ShowRefusal(StartOneTimeEdit(session_));
+    if (press.thenOpen == EditorAfterPress::Recurring) ShowRefusal(StartRecurringEdit(session_));
+}
+
+QString TMaTerminForm::UploadPdf(const ReportPdfResult& exported) {
+    if (AskUser(PdfUploadQuestion(exported.fileName), 20) != 1) return {};
+    const WrittenPdfUpload uploaded =
+        UploadPdfFile(session_, exported.folder, exported.fileName, AskingServerKeyQuestions());
+    for (const Refusal& refusal : uploaded.refusals) ShowRefusal(refusal);
+    if (!uploaded.remoteName.isEmpty()) ShowMessageDialog(kPdfUploaded);
+    return uploaded.remoteName;
 }
 
 void TMaTerminForm::ShowState() {
@@ -313,20 +340,22 @@ void TMaTerminForm::ExportPdfBtnClick() {
         folder = chosen.absolutePath() + u'/';
         fileName = chosen.fileName();
     }
-    const ReportPdfResult exported = ExportDayPdf(session_, folder, fileName, now);
+    const ReportPdfResult exported = WriteDayPdf(session_, folder, fileName, now);
     if (exported.outcome == ReportPdfOutcome::NothingToWrite)
         ShowMessageDialog(QStringLiteral(" Keine Tagestermine vorhanden !"));
+    ShowRefusal(exported.refusal);
     if (exported.outcome != ReportPdfOutcome::Written) return;
+    ShowMessageDialog(exported.savedText);
     switch (DayPdfDeliveryWanted(session_)) {
         case DayPdfDelivery::Mail:
             (void)ShowPreparedMail(session_, DayPdfMail(session_, exported, now), this);
             break;
         case DayPdfDelivery::Upload:
-            (void)UploadDayPdf(session_, exported);
+            (void)UploadPdf(exported);
             break;
         case DayPdfDelivery::UploadWithLink:
             // The link mail only after the file is on the server.
-            if (const QString remote = UploadDayPdf(session_, exported); !remote.isEmpty())
+            if (const QString remote = UploadPdf(exported); !remote.isEmpty())
                 (void)ShowPreparedMail(session_, DayPdfLinkMail(session_, remote, now), this);
             break;
         case DayPdfDelivery::None:
@@ -335,7 +364,7 @@ void TMaTerminForm::ExportPdfBtnClick() {
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
-    BuildDayList(session_);
+    BuildAndTell();
     ShowState();
     const DayEditGatesState& d = session_.appointments.dayEditGates;
     QPainter p(this);
@@ -434,7 +463,7 @@ void TMaTerminForm::PaintDayList(QPainter& p) {
 
 void TMaTerminForm::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    DayListMouseDown(session_, pos.x(), pos.y());
+    TellPress(PressDayList(session_, pos.x(), pos.y()));
     ShowState();
     update();
 }

@@ -4,6 +4,7 @@
 
 #include "recurring/daydialogactions.h"
 #include "recurring/daydialoglist.h"
+#include "recurring/dayreport.h"
 
 struct Session;
 
@@ -55,9 +56,19 @@ class TMaTerminForm : public QDialog, public DayDialogWindow {
     void ExportPdfBtnClick();
 
   private:
+    // Builds the day list and tells why the month could not be read again.
+    void BuildAndTell();
+    // Tells what a press on the list left to tell and opens the editor it names.
+    void TellPress(const DayListPress& press);
+    // Asks, uploads the written PDF and tells the outcome: the remote name after an upload.
+    QString UploadPdf(const ReportPdfResult& exported);
     void ShowState();
     void DrawDayListFrame(class QPainter& p);
     void PaintDayList(class QPainter& p);
+
+    // While a refusal of the build is shown the dialog may paint again: that
+    // paint does not build (and tell) once more.
+    bool tellingBuild_ = false;
 };
 
 // Top left of the k-th chip (0..5) in LegendeImage1, as the list places a

@@ -20,6 +20,7 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "recurring/forms/ruledialogform.h"
 #include "recurring/recurringeditor.h"
@@ -135,7 +136,9 @@ TWdhTerminForm::TWdhTerminForm(Session& session, RecurringEditorLinks* windows, 
         ShowRows();
     });
     connect(WTermEinfgBtn, &QPushButton::clicked, this, [this] {
-        if (const std::optional<int> row = PasteRecurringAppointment(session_)) ShowRow(*row);
+        const Outcome<std::optional<int>> pasted = PasteRecurringAppointment(session_);
+        ShowRefusal(pasted.refusal);
+        if (pasted.value) ShowRow(*pasted.value);
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TWdhTerminForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -182,7 +185,10 @@ void TWdhTerminForm::showEvent(QShowEvent* event) {
 }
 
 void TWdhTerminForm::RuleClicked(int row) {
-    if (!RecurringRuleButton(session_, row)) return;
+    if (const Refusal refused = RecurringRuleButton(session_, row)) {
+        ShowRefusal(refused);
+        return;
+    }
     RuleDialog->FillRuleDialog(row);
     ShowModal(*RuleDialog);
     ShowRow(row);
@@ -204,7 +210,11 @@ void TWdhTerminForm::TimeClicked(int row) {
 
 void TWdhTerminForm::TextClicked(int row) {
     TErwBesForm* texts = windows_ ? windows_->erwBesForm() : nullptr;
-    if (!RecurringTextButton(session_, row) || !texts) return;
+    if (const Refusal refused = RecurringTextButton(session_, row)) {
+        ShowRefusal(refused);
+        return;
+    }
+    if (!texts) return;
     Rows[row]->SetDescriptionGrey(true);
     texts->move(texts->x(), frameGeometry().top() + RowTop(row) + 56);
     ShowModal(*texts);
@@ -213,7 +223,9 @@ void TWdhTerminForm::TextClicked(int row) {
 }
 
 void TWdhTerminForm::SaveBtnClick() {
-    switch (SaveRecurringEditor(session_)) {
+    const RecurringEditorSaving saving = SaveRecurringEditor(session_);
+    for (const Refusal& refusal : saving.refusals) ShowRefusal(refusal);
+    switch (saving.result) {
         case RecurringSave::Saved:
             accept();
             return;
