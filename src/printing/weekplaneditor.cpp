@@ -54,16 +54,17 @@ QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays) {
     return flags;
 }
 
-WeekPlanSave SaveWeekPlanFlags(PrintingLayer& session, const QString& flags) {
+std::vector<Refusal> SaveWeekPlanFlags(PrintingLayer& session, const QString& flags) {
     session.systemSettings.weekPlanFlags = flags;
-    const bool written = WriteSettings(session, {{QStringLiteral("wplan_ssf"), flags}}, false) == 1;
-    (void)WriteChangeMarker(session);
-    return written ? WeekPlanSave::Saved : WeekPlanSave::FlagsNotWritten;
+    std::vector<Refusal> refused;
+    if (Refusal r = SaveSettings(session, {{QStringLiteral("wplan_ssf"), flags}}, false).refusal)
+        refused.push_back(r);
+    if (Refusal r = MarkChange(session)) refused.push_back(r);
+    return refused;
 }
 
-Refusal ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path) {
-    if (Refusal r = SaveList(path, StringList{})) return r;
-    plans.Clear();
-    (void)WriteChangeMarker(session);
-    return {};
+MarkedSave ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path) {
+    MarkedSave saved = SaveListMarkingChange(session, path, StringList{});
+    if (saved.saved) plans.Clear();
+    return saved;
 }

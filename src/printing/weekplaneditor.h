@@ -4,7 +4,9 @@
 // plans' lock while it is open; these operations take the list they change.
 #include <QString>
 #include <array>
+#include <vector>
 
+#include "core/listedit.h"
 #include "core/refusal.h"
 #include "core/stringlist.h"
 
@@ -32,16 +34,15 @@ enum class WeekPlanStore { Unchanged, Stored };
 // "&Speichern"'s setting: 1/0 for Saturdays, Sundays, holidays.
 [[nodiscard]] QString WeekPlanFlagsOf(bool saturdays, bool sundays, bool holidays);
 
-enum class WeekPlanSave { Saved, FlagsNotWritten, PlansNotSaved };
 // The flags into memory and dvconfig.vld (under its lock, re-read first),
-// then the change marker. FlagsNotWritten: the lock or the settings file
-// failed (after its message), the marker is still written.
-[[nodiscard]] WeekPlanSave SaveWeekPlanFlags(PrintingLayer& session, const QString& flags);
+// then the change marker, also when the flags could not be written. What
+// failed, in order: the lock or the settings file, then the marker.
+[[nodiscard]] std::vector<Refusal> SaveWeekPlanFlags(PrintingLayer& session, const QString& flags);
 
 // "&Zurücksetzen" answered with "Ja": every plan removed, the empty file
-// saved and the change marker written; the save's refusal (the list
-// unchanged) when the file could not be saved.
-[[nodiscard]] Refusal ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path);
+// saved and the change marker written. Not saved, with the save's refusal,
+// leaves the list unchanged; saved may carry the marker's refusal.
+[[nodiscard]] MarkedSave ResetWeekPlans(PrintingLayer& session, StringList& plans, const QString& path);
 
 inline const QString kWeekPlanResetQuestion =
     QStringLiteral("Wollen Sie alle Mitarbeiter auf 'ganztags' zurücksetzen ?");

@@ -48,8 +48,9 @@ bool CommitField(StringList& list, const QString& name, const QString& text) {
     return true;
 }
 
-// The colours' own changes laid over a fresh read under the lock.
-Refusal SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s) {
+// The colours' own changes laid over a fresh read under the lock; the change
+// marker's refusal goes into marker.
+Refusal SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s, std::vector<Refusal>& marker) {
     const DataFolderCatalogue& c = session.catalogue;
     if (s.EditColours == s.LoadedColours) return {};
     HeldLock lock(session, c.DepartmentLockName);
@@ -62,7 +63,7 @@ Refusal SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s) {
     s.DepartmentColours = fresh;
     s.LoadedColours = s.EditColours = fresh;
     Refusal unreleased = lock.Release();
-    WriteChangeMarker(session);
+    if (Refusal r = MarkChange(session)) marker.push_back(r);
     return unreleased;
 }
 
@@ -220,10 +221,11 @@ ContactsSaveResult SaveContacts(StaffLayer& session) {
         if (department == kNoDepartment) {
             session.staff.contacts.departmentsExist = used ? 1 : 0;
         } else if (!used) {
-            return {ContactsSaveOutcome::DepartmentWithoutEmployees, row,
-                    Refusal::Stated(
+            return {ContactsSaveOutcome::DepartmentWithoutEmployees,
+                    row,
+                    {Refusal::Stated(
                         QStringLiteral(" Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
-                                       "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"))};
+                                       "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung"))}};
         }
     }
 
@@ -231,34 +233,43 @@ ContactsSaveResult SaveContacts(StaffLayer& session) {
     bool written = false;
     if (s.ContactsRead && s.Changed == 1 && QFileInfo::exists(c.ContactFilePath)) {
         if (Refusal r = SaveList(c.ContactFilePath, s.EditContacts))
-            return {ContactsSaveOutcome::WriteFailed, -1, r};
+            return {ContactsSaveOutcome::WriteFailed, -1, {r}};
         s.ContactLines = s.EditContacts;
         written = true;
     }
     if (s.DepartmentsRead && QFileInfo::exists(c.EmployeeDepartmentFilePath)) {
         if (Refusal r = SaveList(c.EmployeeDepartmentFilePath, s.EditDepartments))
-            return {ContactsSaveOutcome::WriteFailed, -1, r};
+            return {ContactsSaveOutcome::WriteFailed, -1, {r}};
         s.EmployeeDepartments = s.EditDepartments;
         written = true;
     }
-    if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) WriteChangeMarker(session);
+    std::vector<Refusal> refused;
+    auto note = [&refused](const Refusal& r) {
+        if (r) refused.push_back(r);
+    };
+    if (written && QFileInfo::exists(c.ChangeMarkerFilePath)) note(MarkChange(session));
 
-    Refusal colours = s.ColoursRead ? SaveDepartmentColours(session, s) : Refusal{};
+    const Refusal colours = s.ColoursRead ? SaveDepartmentColours(session, s, refused) : Refusal{};
     BuildEmployeeColours(session);
 
-    if (s.CaptionChanged && WriteSettings(session, {{QStringLiteral("mainfo1"), s.phoneCaptionText},
-                                                    {QStringLiteral("mainfo2"), s.mobileCaptionText},
-                                                    {QStringLiteral("mainfo3"), s.mailCaptionText}})) {
-        ContactCaptionsState& card = session.staff.contactCaptions;
-        card.phoneCaption = s.phoneCaptionText;
-        card.mobileCaption = s.mobileCaptionText;
-        card.mailCaption = s.mailCaptionText;
-        s.CaptionChanged = false;
+    if (s.CaptionChanged) {
+        const MarkedSave captions = SaveSettings(session, {{QStringLiteral("mainfo1"), s.phoneCaptionText},
+                                                           {QStringLiteral("mainfo2"), s.mobileCaptionText},
+                                                           {QStringLiteral("mainfo3"), s.mailCaptionText}});
+        note(captions.refusal);
+        if (captions.saved) {
+            ContactCaptionsState& card = session.staff.contactCaptions;
+            card.phoneCaption = s.phoneCaptionText;
+            card.mobileCaption = s.mobileCaptionText;
+            card.mailCaption = s.mailCaptionText;
+            s.CaptionChanged = false;
+        }
     }
 
     ShowAllEmployees(session);
     s.Changed = 0;
-    return {ContactsSaveOutcome::Saved, -1, colours};
+    note(colours);
+    return {ContactsSaveOutcome::Saved, -1, refused};
 }
 
 bool ContactsMayCancel(StaffLayer& session, const YesNoQuestion& ask) {

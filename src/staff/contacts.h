@@ -84,8 +84,9 @@ enum class ContactsSaveOutcome { Saved, DepartmentWithoutEmployees, WriteFailed 
 struct [[nodiscard]] ContactsSaveResult {
     ContactsSaveOutcome outcome = ContactsSaveOutcome::Saved;
     int departmentRow = -1;  // with DepartmentWithoutEmployees: its row in departmentItems
-    // Why not saved; Saved may carry the colours' refusal, which leaves the rest saved.
-    Refusal refusal;
+    // Why not saved; Saved may carry, in order, the change markers', the
+    // captions' and the colours' refusals, which leave the rest saved.
+    std::vector<Refusal> refusals;
 };
 ContactsSaveResult SaveContacts(StaffLayer& session);
 // True when the dialog may close: no changes, or the user does not keep them.

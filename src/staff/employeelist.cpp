@@ -77,14 +77,14 @@ bool SaveEmployeeListLocked(StaffLayer& session, EmployeeListEditorState& s, std
     if (passwordRead == ListLoad::Failed || weekRead == ListLoad::Failed ||
         departmentRead == ListLoad::Failed)
         return false;
-    if (cloud) {
-        MergePasswordChangeFiles(session, s.PasswordLines);
-        if (!TakeChangeFileNumber(session)) return false;
-    }
     auto saved = [&refused](const Refusal& r) {
         if (r) refused.push_back(r);
         return !r;
     };
+    if (cloud) {
+        MergePasswordChangeFiles(session, s.PasswordLines);
+        if (!saved(TakeChangeNumber(session))) return false;
+    }
 
     const StringList& keys = s.listKeys;
     if (!saved(SaveList(EmployeeFile(session), keys))) return false;
@@ -93,7 +93,7 @@ bool SaveEmployeeListLocked(StaffLayer& session, EmployeeListEditorState& s, std
     session.poll.lastEmployeeCheckSecond = 0;
     const StringList passwords = NewPasswordLines(keys, s.PasswordLines);
     if (cloud) {
-        if (!WriteChangeFile(session, PasswordChangeFile(session, QStringLiteral("Mliste")), passwords))
+        if (!saved(AddChangeFile(session, PasswordChangeFile(session, QStringLiteral("Mliste")), passwords)))
             return false;
     } else if (!saved(SaveList(c.PasswordFilePath, passwords))) {
         return false;
@@ -134,7 +134,7 @@ bool SaveEmployeeList(StaffLayer& session, EmployeeListEditorState& s, std::vect
     }
     const bool done = SaveEmployeeListLocked(session, s, refused);
     if (done) {
-        if (!cloud) WriteChangeMarker(session);
+        if (Refusal r = cloud ? Refusal{} : MarkChange(session)) refused.push_back(r);
         s.ListChanged = 0;
         ShowAllEmployees(session);
     }
@@ -144,8 +144,10 @@ bool SaveEmployeeList(StaffLayer& session, EmployeeListEditorState& s, std::vect
     return done;
 }
 
-int SaveListTitle(StaffLayer& session, EmployeeListEditorState& s) {
-    if (!WriteSettings(session, {{QStringLiteral("firma"), s.companyTitle}})) return 0;
+int SaveListTitle(StaffLayer& session, EmployeeListEditorState& s, std::vector<Refusal>& refused) {
+    const MarkedSave title = SaveSettings(session, {{QStringLiteral("firma"), s.companyTitle}});
+    if (title.refusal) refused.push_back(title.refusal);
+    if (!title.saved) return 0;
     session.main.status.companyCaption = u' ' + s.companyTitle;
     ShowMainStatus(session);
     s.companyTitle.clear();
@@ -296,7 +298,8 @@ EmployeeListSaving SaveEmployeeListEdits(StaffLayer& session, const YesNoQuestio
         saving.result = EditorResult::StayOpen;
         return saving;
     }
-    if (s.FirmaModified && !SaveListTitle(session, s)) saving.result = EditorResult::StayOpen;
+    if (s.FirmaModified && !SaveListTitle(session, s, saving.refusals))
+        saving.result = EditorResult::StayOpen;
     return saving;
 }
 

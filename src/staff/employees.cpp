@@ -11,6 +11,7 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
+#include "core/tellrefusal.h"
 #include "staff/staffsession.h"
 
 EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys) {
@@ -24,10 +25,7 @@ EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys) {
 
 ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys) {
     const EmployeeFileRead r = ReadEmployees(session, keys);
-    if (r.refusal.shownAs == ShownAs::Notice)
-        ShowNotice(RefusalText(r.refusal));
-    else if (r.refusal)
-        ShowMessageDialog(RefusalText(r.refusal));
+    (void)TellRefusal(r.refusal);
     return r.read;
 }
 

@@ -52,15 +52,16 @@ QString ChosenName(const EmployeeFilterState& s) {
 }
 
 // After a department or filter was chosen: a choice that selected nobody is
-// told (emptyText with its name) and dropped.
-void FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
+// dropped and refused (emptyText with its name).
+Refusal FinishChoice(EmployeeFilterState& s, const QStringList& items, int& index, const QString& emptyText) {
     WriteCounters(s);
     if (s.selectedKeys.IsEmpty() && index >= 0) {
-        ShowMessageDialog(emptyText.arg(ItemAt(items, index)));
+        Refusal r = Refusal::Stated(emptyText.arg(ItemAt(items, index)));
         index = -1;
-        return;
+        return r;
     }
     s.selectionCaption = kSelectionShown;
+    return {};
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ void ClearEmployeeSelection(StaffLayer& session) {
     RebuildEmployeeSelection(session);
 }
 
-void SelectDepartmentMembers(StaffLayer& session) {
+Refusal ChooseDepartmentMembers(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     s.filterIndex = -1;
     ReturnSelection(s);
@@ -126,11 +127,11 @@ void SelectDepartmentMembers(StaffLayer& session) {
             if (lines.Value(key) == department) SelectKey(s, key);
         }
     }
-    FinishChoice(s, s.departmentItems, s.departmentIndex,
-                 QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
+    return FinishChoice(s, s.departmentItems, s.departmentIndex,
+                        QStringLiteral("Der Abteilung '%1' ist kein Mitarbeiter zugeordnet !"));
 }
 
-void SelectFilterMembers(StaffLayer& session) {
+Refusal ChooseFilterMembers(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     s.departmentIndex = -1;
     ReturnSelection(s);
@@ -153,8 +154,22 @@ void SelectFilterMembers(StaffLayer& session) {
             member.clear();
         }
     }
-    FinishChoice(s, s.filterItems, s.filterIndex,
-                 QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
+    return FinishChoice(s, s.filterItems, s.filterIndex,
+                        QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
+}
+
+namespace {
+void TellChoice(const Refusal& refused) {
+    if (refused) ShowMessageDialog(RefusalText(refused));
+}
+}  // namespace
+
+void SelectDepartmentMembers(StaffLayer& session) {
+    TellChoice(ChooseDepartmentMembers(session));
+}
+
+void SelectFilterMembers(StaffLayer& session) {
+    TellChoice(ChooseFilterMembers(session));
 }
 
 void ApplyEmployeeFilter(StaffLayer& session) {

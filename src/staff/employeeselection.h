@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "core/waysout.h"
 
@@ -32,7 +33,11 @@ void SelectEmployeeAt(StaffLayer& session, int row);
 void DeselectEmployeeAt(StaffLayer& session, int row);
 // "Keine Auswahl".
 void ClearEmployeeSelection(StaffLayer& session);
-// Replace the selection by the chosen department's employees / filter's members.
+// Replace the selection by the chosen department's employees / filter's
+// members. A choice that selects nobody is dropped and refused, naming it.
+[[nodiscard]] Refusal ChooseDepartmentMembers(StaffLayer& session);
+[[nodiscard]] Refusal ChooseFilterMembers(StaffLayer& session);
+// The two, telling the refusal, while the planner's callers still use them.
 void SelectDepartmentMembers(StaffLayer& session);
 void SelectFilterMembers(StaffLayer& session);
 // Shows the selection in the planner view from page 1.

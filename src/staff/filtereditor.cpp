@@ -6,8 +6,6 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
-#include "core/presence.h"
 #include "core/workstationstate.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
@@ -40,12 +38,13 @@ void FollowSavedLines(StaffLayer& session, FilterEditorState& s, const StringLis
     session.staff.employeeSelection.filterIndex = -1;
 }
 
-// Saves lines as the file; the lists follow only a written file.
-int WriteFilterLines(StaffLayer& session, FilterEditorState& s, const StringList& lines) {
-    if (!QFileInfo::exists(s.path) || !SaveListToFile(s.path, lines)) return 0;
-    FollowSavedLines(session, s, lines);
-    WriteChangeMarker(session);
-    return 1;
+// Saves lines as the file and the change marker; the lists follow only a
+// written file. A file gone meanwhile is not written again.
+MarkedSave WriteFilterLines(StaffLayer& session, FilterEditorState& s, const StringList& lines) {
+    if (!QFileInfo::exists(s.path)) return {};
+    MarkedSave saved = SaveListMarkingChange(session, s.path, lines);
+    if (saved.saved) FollowSavedLines(session, s, lines);
+    return saved;
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ QStringList FilterMembers(const QString& value) {
     return members;
 }
 
-int TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file) {
+Refusal TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file) {
     s.file = file;
     if (file == FilterFile::Shared) {
         s.path = session.catalogue.FilterFilePath;
@@ -66,28 +65,31 @@ int TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file) {
         s.path = DataFilePath(session, PersonalFilterFileName(key));
         s.lockName = PersonalFilterLockName(key);
     }
-    s.lockHeld = AcquireLockFile(session, s.lockName);
-    return s.lockHeld ? 1 : 0;
+    Refusal r = TakeLock(session, s.lockName);
+    s.lockHeld = !r;
+    return r;
 }
 
-void FilterEditorShow(StaffLayer& session, FilterEditorState& s) {
+std::vector<Refusal> FilterEditorShow(StaffLayer& session, FilterEditorState& s) {
     const FilterEditorState opened = s;
     s = FilterEditorState{};
     s.file = opened.file;
     s.path = opened.path;
     s.lockName = opened.lockName;
     s.lockHeld = opened.lockHeld;
+    std::vector<Refusal> refused;
     if (!CreateDataFile(s.path, StringList{}))
-        ShowMessageDialog(QStringLiteral("Filter-Datei kann nicht angelegt werden !"));
+        refused.push_back(Refusal::Stated(QStringLiteral("Filter-Datei kann nicht angelegt werden !")));
     if (!QFileInfo::exists(s.path))
-        ShowMessageDialog(QStringLiteral("Keine Filter-Datei gefunden !"));
-    else
-        LoadDataFile(session, s.path, s.EditedFilterLines);
+        refused.push_back(Refusal::Stated(QStringLiteral("Keine Filter-Datei gefunden !")));
+    else if (Refusal r = LoadData(session, s.path, s.EditedFilterLines))
+        refused.push_back(r);
     s.filterNames = SortedAlphabetically(NamesOf(s.EditedFilterLines));
     for (const QString& key : session.employeeLists.allEmployees.Lines()) {
         s.unselectedKeys.Add(key);
         s.unselectedNames.Add(DisplayNameOf(session, key));
     }
+    return refused;
 }
 
 void FilterEditorChoose(FilterEditorState& s, const QString& name) {
@@ -153,49 +155,52 @@ void FilterEditorNew(FilterEditorState& s) {
     s.saveEnabled = true;
 }
 
-int FilterEditorSave(StaffLayer& session, FilterEditorState& s) {
+MarkedSave FilterEditorSave(StaffLayer& session, FilterEditorState& s) {
     const QString name = s.filterNameText.left(kFilterNameLength);
     if (name.isEmpty()) {
         s.errorText = QStringLiteral("Keine Filterbezeichnung vorhanden");
-        return 0;
+        return {};
     }
     if (const QChar c = FirstRefusedNameCharacter(name); !c.isNull()) {
         s.errorText = RefusedCharacterText(c);
-        return 0;
+        return {};
     }
     if (s.selectedKeys.Count() == 0) {
         s.errorText = QStringLiteral("Keine Mitarbeiter ausgewählt");
-        return 0;
+        return {};
     }
     QString line = name + u'=';
     for (const QString& member : s.selectedKeys.Lines()) line += member.left(20) + u'#';
     StringList lines = s.EditedFilterLines;
     if (const int old = lines.IndexOfName(name); old >= 0) lines.Delete(old);
     lines.Add(line);
-    if (!WriteFilterLines(session, s, lines)) return 0;
+    MarkedSave saved = WriteFilterLines(session, s, lines);
+    if (!saved.saved) return saved;
     s.filterNameText = name;
     s.saveEnabled = false;
     s.nameEditable = false;
-    return 1;
+    return saved;
 }
 
-int FilterEditorDelete(StaffLayer& session, FilterEditorState& s) {
+MarkedSave FilterEditorDelete(StaffLayer& session, FilterEditorState& s) {
     s.nameEditable = false;
     if (s.filterNameText.isEmpty()) {
         s.errorText = QStringLiteral("Keinen Filter ausgewählt");
-        return 0;
+        return {};
     }
     StringList lines = s.EditedFilterLines;
     const int old = lines.IndexOfName(s.filterNameText);
-    if (old < 0) return 0;
+    if (old < 0) return {};
     lines.Delete(old);
-    if (!WriteFilterLines(session, s, lines)) return 0;
+    MarkedSave saved = WriteFilterLines(session, s, lines);
+    if (!saved.saved) return saved;
     FilterEditorNew(s);
     s.nameEditable = false;
-    return 1;
+    return saved;
 }
 
-void FilterEditorClose(StaffLayer& session, FilterEditorState& s) {
-    if (s.lockHeld) ReleaseLockFile(session, s.lockName);
+Refusal FilterEditorClose(StaffLayer& session, FilterEditorState& s) {
+    Refusal r = s.lockHeld ? ReleaseLock(session, s.lockName) : Refusal{};
     s.lockHeld = false;
+    return r;
 }

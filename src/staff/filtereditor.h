@@ -4,7 +4,10 @@
 // (at most 20 characters), "=", and each member's key closed by "#".
 #include <QString>
 #include <QStringList>
+#include <vector>
 
+#include "core/listedit.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -27,21 +30,24 @@ struct FilterEditorState {
 };
 
 // The file, its lock and its path for the editor of that kind (the personal
-// one of the employee at this PC); 1 when the lock was taken.
-[[nodiscard]] int TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file);
-// Loads the file (created empty when missing) and the employee list.
-void FilterEditorShow(StaffLayer& session, FilterEditorState& s);
+// one of the employee at this PC); the lock's refusal when it was not taken.
+[[nodiscard]] Refusal TakeFilterFile(StaffLayer& session, FilterEditorState& s, FilterFile file);
+// Loads the file (created empty when missing) and the employee list; what
+// could not be created or read, in the order met.
+[[nodiscard]] std::vector<Refusal> FilterEditorShow(StaffLayer& session, FilterEditorState& s);
 void FilterEditorChoose(FilterEditorState& s, const QString& name);
 void FilterEditorAddMember(FilterEditorState& s, int row);     // row of the employee lists
 void FilterEditorRemoveMember(FilterEditorState& s, int row);  // row of the member lists
 // Moves the member at row one place; returns its row afterwards.
 int FilterEditorMoveMember(FilterEditorState& s, int row, bool up);
 void FilterEditorNew(FilterEditorState& s);
-// 1 when saved; a refusal or failed write leaves the edit as it is.
-[[nodiscard]] int FilterEditorSave(StaffLayer& session, FilterEditorState& s);
-[[nodiscard]] int FilterEditorDelete(StaffLayer& session, FilterEditorState& s);
-// Gives back the lock the opener took.
-void FilterEditorClose(StaffLayer& session, FilterEditorState& s);
+// Saved when the file was written, then the change marker; a check that
+// fails (errorText) or a failed write leaves the edit as it is. The refusal:
+// the write's, or the marker's when only the marker failed.
+[[nodiscard]] MarkedSave FilterEditorSave(StaffLayer& session, FilterEditorState& s);
+[[nodiscard]] MarkedSave FilterEditorDelete(StaffLayer& session, FilterEditorState& s);
+// Gives back the lock the opener took; the refusal when it stays behind.
+[[nodiscard]] Refusal FilterEditorClose(StaffLayer& session, FilterEditorState& s);
 
 // The members of a filter line's value, each up to its "#"; text after the
 // last "#" is no member.

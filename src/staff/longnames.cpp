@@ -22,8 +22,9 @@ LongNamesWrite WriteLongNames(StaffLayer& session, const StringList& before, con
     if (Refusal r = SaveList(session, c.LongNameFilePath, fresh)) return {false, r};
     session.employeeLists.longNames = fresh;
     Refusal unreleased = lock.Release();
-    WriteChangeMarker(session);
-    return {true, unreleased};
+    // As a marked save tells it: the marker's refusal first, else the lock's.
+    Refusal marked = MarkChange(session);
+    return {true, marked ? marked : unreleased};
 }
 
 namespace {

@@ -26,7 +26,8 @@ struct LongNameEditorState {
 // Lays the change from before to after over a fresh read of dvlbez.vld under
 // its lock, saves it, takes it into session.employeeLists.longNames and writes the change
 // marker; not written, with the reason, when the lock, the read or the save
-// failed. Written may carry the refusal of a lock left behind.
+// failed. Written may carry the change marker's refusal, or else the refusal
+// of a lock left behind.
 struct [[nodiscard]] LongNamesWrite {
     bool written = false;
     Refusal refusal;

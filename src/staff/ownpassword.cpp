@@ -63,9 +63,8 @@ OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s, 
     WriteStoredPassword(changed, key, password);
     if (session.folderSettings.cloudMode) {
         const StringList line{key + u'=' + changed.Value(key)};
-        if (!TakeChangeFileNumber(session) ||
-            !WriteChangeFile(session, PasswordChangeFile(session, key), line))
-            return {OwnPasswordSave::NotWritten};
+        if (Refusal r = AddPasswordChangeFile(session, PasswordChangeFile(session, key), line))
+            return {OwnPasswordSave::NotWritten, false, false, r};
     } else {
         // The opener holds the lock, so the lines the proof read are still the file's.
         PasswordFileOutcome written = ChangePasswordFile(

@@ -12,6 +12,11 @@
 #include "core/presence.h"
 #include "staff/staffsession.h"
 
+Refusal AddPasswordChangeFile(StaffLayer& session, const ChangeFileName& name, const StringList& lines) {
+    if (Refusal r = TakeChangeNumber(session)) return r;
+    return AddChangeFile(session, name, lines);
+}
+
 PasswordFileOutcome LoadPasswordLines(StaffLayer& session, StringList& lines) {
     const QString& path = session.catalogue.PasswordFilePath;
     if (!QFileInfo::exists(path)) return {PasswordFileWrite::Missing};
@@ -36,17 +41,16 @@ PasswordFileOutcome ChangePasswordFile(StaffLayer& session, const QString& sourc
         return read;
     change(lines);
     if (cloud) {
-        if (!TakeChangeFileNumber(session) ||
-            !WriteChangeFile(session, PasswordChangeFile(session, source), lines))
-            return {PasswordFileWrite::Failed};
+        if (Refusal r = AddPasswordChangeFile(session, PasswordChangeFile(session, source), lines))
+            return {PasswordFileWrite::Failed, r};
     } else {
         if (Refusal r = SaveList(session.catalogue.PasswordFilePath, lines))
             return {PasswordFileWrite::Failed, r};
         // Written all the same when the lock stays behind; the user hears of it.
         Refusal unreleased = lock ? lock->Release() : Refusal{};
-        WriteChangeMarker(session);
+        Refusal marked = MarkChange(session);
         if (stored) *stored = lines;
-        return {PasswordFileWrite::Written, unreleased};
+        return {PasswordFileWrite::Written, marked ? marked : unreleased};
     }
     if (stored) *stored = lines;
     return {PasswordFileWrite::Written};

@@ -9,6 +9,7 @@
 #include "core/stringlist.h"
 
 struct StaffLayer;
+struct ChangeFileName;
 
 enum class PasswordFileWrite { Written, Missing, Locked, Failed };
 
@@ -23,6 +24,11 @@ struct [[nodiscard]] PasswordFileOutcome {
 // over it in cloud mode. Missing when there is no file, Failed with the file
 // store's refusal when it could not be read.
 [[nodiscard]] PasswordFileOutcome LoadPasswordLines(StaffLayer& session, StringList& lines);
+
+// In cloud mode: takes the next change-file number and writes lines as the
+// password change file name; the counter's or the write's refusal.
+[[nodiscard]] Refusal AddPasswordChangeFile(StaffLayer& session, const ChangeFileName& name,
+                                            const StringList& lines);
 
 // Applies change to the freshly loaded password lines and stores them: cloud
 // mode as a change file of source, otherwise as dvmapass.vld with the change

@@ -9,28 +9,30 @@ StringList DefaultPresetLines() {
     return StringList{QString(), QStringLiteral("        Es gibt keine internen Vorgaben "), QString()};
 }
 
-int BeginPresetEditing(StaffLayer& session, PlanningPresetsState& s) {
-    if (!s.lockHeld && !AcquireLockFile(session, session.catalogue.PresetLockName)) return 0;
+Refusal BeginPresetEditing(StaffLayer& session, PlanningPresetsState& s) {
+    if (!s.lockHeld)
+        if (Refusal r = TakeLock(session, session.catalogue.PresetLockName)) return r;
     s.lockHeld = true;
     s.mode = PresetsMode::Editing;
-    return 1;
+    return {};
 }
 
-QString LoadPresetText(StaffLayer& session) {
+Outcome<QString> LoadPresetText(StaffLayer& session) {
     const QString& path = session.catalogue.PresetFilePath;
     // Exclusive creation: a viewer never overwrites what an editor saved meanwhile.
     CreateDataFile(path, DefaultPresetLines());
     StringList lines;
-    if (!LoadDataFile(session, path, lines)) return QString();
+    if (Refusal r = LoadData(session, path, lines)) return r;
     return lines.Lines().join(u'\n');
 }
 
-int SavePresetText(StaffLayer& session, const QString& text) {
-    return SaveListToFile(session.catalogue.PresetFilePath, StringList(text.split(u'\n')));
+Refusal SavePresetText(StaffLayer& session, const QString& text) {
+    return SaveList(session.catalogue.PresetFilePath, StringList(text.split(u'\n')));
 }
 
-void EndPresetEditing(StaffLayer& session, PlanningPresetsState& s) {
-    if (s.lockHeld) ReleaseLockFile(session, session.catalogue.PresetLockName);
+Refusal EndPresetEditing(StaffLayer& session, PlanningPresetsState& s) {
+    Refusal r = s.lockHeld ? ReleaseLock(session, session.catalogue.PresetLockName) : Refusal{};
     s.lockHeld = false;
     s.mode = PresetsMode::Viewing;
+    return r;
 }

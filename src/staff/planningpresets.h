@@ -3,6 +3,7 @@
 // every user reads and an administrator edits under ~dvvorgabe.vld.
 #include <QString>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -17,11 +18,12 @@ struct PlanningPresetsState {
 // What a data folder without presets gets.
 StringList DefaultPresetLines();
 
-// Editing: takes ~dvvorgabe.vld; 1 when held (else the lock routine told the user).
-[[nodiscard]] int BeginPresetEditing(StaffLayer& session, PlanningPresetsState& s);
-// The text to show: the file, created with the default lines when it is missing.
-[[nodiscard]] QString LoadPresetText(StaffLayer& session);
-// The whole file replaced by text; 1 when written (the file store told a failure).
-[[nodiscard]] int SavePresetText(StaffLayer& session, const QString& text);
-// Back to viewing; gives back the lock editing took.
-void EndPresetEditing(StaffLayer& session, PlanningPresetsState& s);
+// Editing: takes ~dvvorgabe.vld; the lock's refusal when it is held elsewhere.
+[[nodiscard]] Refusal BeginPresetEditing(StaffLayer& session, PlanningPresetsState& s);
+// The text to show: the file, created with the default lines when it is missing;
+// the store's refusal (and no text) when it cannot be read.
+[[nodiscard]] Outcome<QString> LoadPresetText(StaffLayer& session);
+// The whole file replaced by text; the store's refusal when not written.
+[[nodiscard]] Refusal SavePresetText(StaffLayer& session, const QString& text);
+// Back to viewing; gives back the lock editing took (the refusal when it stays).
+[[nodiscard]] Refusal EndPresetEditing(StaffLayer& session, PlanningPresetsState& s);

@@ -5,7 +5,6 @@
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
 
@@ -188,8 +187,8 @@ OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInpu
 
     QString hours = in.fullDayHours;
     const auto hoursRefused = [](const QString& text) {
-        ShowMessageDialog(text);
-        return OptionsSaveResult{OptionsSaveOutcome::Invalid, {}, OptionsField::FullDayHours, 0};
+        return OptionsSaveResult{
+            OptionsSaveOutcome::Invalid, {}, OptionsField::FullDayHours, 0, {Refusal::Stated(text)}};
     };
     if (hours.isEmpty()) return hoursRefused(QStringLiteral("Wert für Arbeitsstunden pro Tag ist leer!"));
     if (CheckDecimalText(hours) != DecimalText::Decimal)
@@ -220,10 +219,15 @@ OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInpu
         QFile file(counter);
         // Created exclusively: an existing name, also a dangling link, is never followed.
         if (!QFile::exists(counter) && !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            ShowMessageDialog(QStringLiteral("Datei für Cloud-Modus kann nicht angelegt werden"));
+            OptionsSaveResult failed{
+                OptionsSaveOutcome::CloudCounterFailed,
+                {},
+                OptionsField::None,
+                0,
+                {Refusal::Stated(QStringLiteral("Datei für Cloud-Modus kann nicht angelegt werden"))}};
             // Nothing unsaved may stay live: the list is read afresh.
-            (void)ReloadSettingsList(session);
-            return {OptionsSaveOutcome::CloudCounterFailed, {}, OptionsField::None, 0};
+            if (Refusal r = ReloadSettings(session)) failed.refusals.push_back(r);
+            return failed;
         }
     }
     SetSettingLine(list, QStringLiteral("cryptmodus"), OnOff(f.encipherAppointmentFiles));
@@ -236,7 +240,11 @@ OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInpu
     }
     SetSettingLine(list, QStringLiteral("rahmenfarbe"), QString::number(in.frameColour));
     f.frameColour = in.frameColour;
-    if (!StoreSettingChanges(session, {}))
-        return {OptionsSaveOutcome::WriteFailed, {}, OptionsField::None, 0};
-    return {OptionsSaveOutcome::Saved, {}, OptionsField::None, 0};
+    MarkedSave stored = StoreSettings(session, {});
+    OptionsSaveResult result{stored.saved ? OptionsSaveOutcome::Saved : OptionsSaveOutcome::WriteFailed,
+                             {},
+                             OptionsField::None,
+                             0};
+    if (stored.refusal) result.refusals.push_back(stored.refusal);
+    return result;
 }

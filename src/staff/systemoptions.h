@@ -4,6 +4,7 @@
 // dvconfig.vld for every workstation.
 #include <QString>
 #include <array>
+#include <vector>
 
 #include "core/foldersettings.h"
 
@@ -75,7 +76,7 @@ enum class OptionsField {
     KindName
 };
 enum class OptionsSaveOutcome {
-    Invalid,             // message shown or put into the error line; the window stays open
+    Invalid,             // refused or put into the error line; the window stays open
     CloudCounterFailed,  // dxnum.vld not creatable: nothing written, the window closes
     WriteFailed,         // dvconfig.vld not written: the window stays open, no change marker
     Saved,
@@ -85,7 +86,9 @@ struct OptionsSaveResult {
     QString checkMessage;  // a check's message for the window's error line
     OptionsField focus = OptionsField::None;
     int kindNumber = 0;  // with OptionsField::KindName
+    // What the window tells, in order: an hours-per-day check, the cloud
+    // counter with the re-read after it, the save's or the marker's refusal.
+    std::vector<Refusal> refusals;
 };
-// Checks and saves (the caller holds "~dvconfig.vld"); the hours-per-day
-// messages and the cloud-counter message go through ShowMessageDialog.
+// Checks and saves (the caller holds "~dvconfig.vld").
 [[nodiscard]] OptionsSaveResult SaveSystemOptions(StaffLayer& session, const SystemOptionsInput& input);

@@ -6,20 +6,28 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
+#include "core/tellrefusal.h"
 #include "staff/staffsession.h"
 
-// The five-day form of the week plans is stored in the seven-day form once
-// its lock is granted; the file is re-read under the lock.
-void PolledWeekPlans::Reload() {
-    const DataFolderCatalogue& c = session_.catalogue;
-    StringList& plans = session_.staff.weekPlans.WeekPlanList;
+std::vector<Refusal> ReloadWeekPlans(StaffLayer& session) {
+    const DataFolderCatalogue& c = session.catalogue;
+    StringList& plans = session.staff.weekPlans.WeekPlanList;
     PlainReadIfExists(c.WeekPlanFilePath, plans);
-    if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return;
-    LockFileGuard lock(session_, c.WeekPlanLockName);
-    if (!lock.Held()) return;
+    if (!QFileInfo::exists(c.WeekPlanFilePath) || !ConvertFiveDayWeekPlans(plans)) return {};
+    HeldLock lock(session, c.WeekPlanLockName);
+    if (!lock.Held()) return {lock.Refused()};
+    std::vector<Refusal> refused;
     StringList current;
-    if (!LoadTextFileOnce(c.WeekPlanFilePath, current)) return;
-    if (ConvertFiveDayWeekPlans(current)) SaveListToFile(c.WeekPlanFilePath, current);
+    if (LoadTextFileOnce(c.WeekPlanFilePath, current) && ConvertFiveDayWeekPlans(current))
+        if (Refusal r = SaveList(c.WeekPlanFilePath, current)) refused.push_back(r);
+    if (Refusal r = lock.Release()) refused.push_back(r);
+    return refused;
+}
+
+void PolledWeekPlans::Reload() {
+    // The poll's lists have no way yet to hand their refusals to the poll's
+    // caller, so they are told here.
+    for (const Refusal& r : ReloadWeekPlans(session_)) (void)TellRefusal(r);
 }
 
 QString WeekPlanOf(StaffLayer& session, const QString& key) {

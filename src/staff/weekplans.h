@@ -1,8 +1,10 @@
 #pragma once
 // Week plans of the employees, as the program holds them.
 #include <QString>
+#include <vector>
 
 #include "core/refresh.h"
+#include "core/refusal.h"
 #include "core/stringlist.h"
 
 struct StaffLayer;
@@ -11,7 +13,11 @@ struct WeekPlansState {
     StringList WeekPlanList;  // lines of dvmawoch.vld: key=seven digits Monday..Sunday ("4" free)
 };
 
-// The poll's reload of the week plans (change-marker group).
+// The poll's reload of the week plans (change-marker group). Plans still in
+// the five-day form are stored in the seven-day form once their lock is
+// granted, on the file re-read under the lock; what that met, in order.
+[[nodiscard]] std::vector<Refusal> ReloadWeekPlans(StaffLayer& session);
+
 class PolledWeekPlans : public PolledList {
   public:
     explicit PolledWeekPlans(StaffLayer& session) : session_(session) {}

@@ -52,7 +52,7 @@ bool RefusedWithoutSync(StaffLayer& session) {
     return refused.Refused();
 }
 
-void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
+std::vector<Refusal> PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.shownPage = 0;
     s.layoutItem = static_cast<int>(session.main.layout);
@@ -60,7 +60,7 @@ void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
     s.rowsPerPageItemAtShow = s.rowsPerPageItem;
     s.extraWidthItemAtShow = s.extraWidthItem;
     (void)ChooseExtraWidth(session, s.extraWidthItem, dotsPerInch);
-    (void)CheckBackupDue(session, BackupCheck::StatusOnly);
+    return CheckBackup(session, BackupCheck::StatusOnly).refusals;
 }
 
 QString ChooseLayout(StaffLayer& session, int index) {
@@ -126,10 +126,11 @@ void ToggleDepartmentColours(StaffLayer& session) {
     ShowMainStatus(session);
 }
 
-void WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey) {
-    if (session.workstation.workstationEmployee == previousKey) return;
+Refusal WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey) {
+    if (session.workstation.workstationEmployee == previousKey) return {};
     session.staff.workstationWatch->WorkstationEmployeeChanged();
-    if (!session.folderSettings.cloudMode) WriteChangeMarker(session);
+    if (session.folderSettings.cloudMode) return {};
+    return MarkChange(session);
 }
 
 void ClearWorkstationEmployee(StaffLayer& session) {

@@ -18,9 +18,10 @@ struct StaffLayer;
 // Everything the window does besides showing its controls; the controls are
 // the fields of WorkstationSettings (core/workstationstate.h).
 
-// Every showing: the layout choices remembered, the first page, and the
-// centimetre label filled (no restart notice then).
-void PrepareSettingsWindow(StaffLayer& session, double dotsPerInch);
+// Every showing: the layout choices remembered, the first page, the
+// centimetre label filled (no restart notice then) and the backup status;
+// what the backup check met, in order.
+[[nodiscard]] std::vector<Refusal> PrepareSettingsWindow(StaffLayer& session, double dotsPerInch);
 
 // Each of the three layout choices takes the new index and gives the restart
 // notice the window shows (empty when the choice is back to the one at show).
@@ -44,8 +45,8 @@ void ToggleDepartmentColours(StaffLayer& session);
 
 // "&Auswählen" done: when the chooser set another key than previousKey, the
 // other units learn of the new employee (the timer's checks and, outside
-// cloud mode, every workstation through the change marker).
-void WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey);
+// cloud mode, every workstation through the change marker: its refusal).
+[[nodiscard]] Refusal WorkstationEmployeeChosen(StaffLayer& session, const QString& previousKey);
 // "X": no employee at this PC, its personal filters gone, all employees shown.
 void ClearWorkstationEmployee(StaffLayer& session);
 

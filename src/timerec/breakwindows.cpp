@@ -81,17 +81,18 @@ BreakSaveResult SaveBreakWindows(TimeRecordingLayer& session, const std::array<B
         values[i] = c.value;
     }
     const StringList before = session.folderSettings.settingsLines;
-    if (!StoreSettingChanges(session, {{QStringLiteral("pausenzeit1"), values[0]},
-                                       {QStringLiteral("pausenzeit2"), values[1]},
-                                       {QStringLiteral("pausenzeit3"), values[2]}})) {
+    MarkedSave stored = StoreSettings(session, {{QStringLiteral("pausenzeit1"), values[0]},
+                                                {QStringLiteral("pausenzeit2"), values[1]},
+                                                {QStringLiteral("pausenzeit3"), values[2]}});
+    if (!stored.saved) {
         session.folderSettings.settingsLines = before;
-        return {BreakSave::SaveFailed, QString()};
+        return {BreakSave::SaveFailed, QString(), stored.refusal};
     }
     SystemSettingsState& s = session.systemSettings;
     s.breakWindow1 = values[0];
     s.breakWindow2 = values[1];
     s.breakWindow3 = values[2];
-    return {BreakSave::Saved, QString()};
+    return {BreakSave::Saved, QString(), stored.refusal};
 }
 
 QString NormalizedExternalFlags(const QString& flags) {
@@ -102,13 +103,13 @@ QString NormalizedExternalFlags(const QString& flags) {
     return f;
 }
 
-ExternalKindsSave SaveExternalKinds(TimeRecordingLayer& session, const QString& flags) {
+MarkedSave SaveExternalKinds(TimeRecordingLayer& session, const QString& flags) {
     const QString value = NormalizedExternalFlags(flags);
     const StringList before = session.folderSettings.settingsLines;
-    if (!StoreSettingChanges(session, {{QStringLiteral("extzeitbox"), value}})) {
+    MarkedSave stored = StoreSettings(session, {{QStringLiteral("extzeitbox"), value}});
+    if (stored.saved)
+        session.systemSettings.externalTimeTypeFlags = value;
+    else
         session.folderSettings.settingsLines = before;
-        return ExternalKindsSave::SaveFailed;
-    }
-    session.systemSettings.externalTimeTypeFlags = value;
-    return ExternalKindsSave::Saved;
+    return stored;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <array>
 
+#include "core/listedit.h"
+#include "core/refusal.h"
+
 struct TimeRecordingLayer;
 
 // One row of the break dialog as entered.
@@ -28,7 +31,8 @@ struct BreakRowCheck {
 enum class BreakSave { Saved, Refused, SaveFailed };
 struct BreakSaveResult {
     BreakSave outcome = BreakSave::Refused;
-    QString error;  // the refusal's text
+    QString error;    // the refusal's text
+    Refusal refusal;  // the save's, or with Saved the change marker's
 };
 // Checks rows 1, 2, 3; when all pass sets pausenzeit1..3 in the settings list
 // (already re-read under "~dvconfig.vld", which the caller holds), saves it
@@ -40,10 +44,10 @@ struct BreakSaveResult {
 // The default value of window n (0..2), as the loader of the settings uses it.
 [[nodiscard]] QString DefaultBreakWindow(int index);
 
-enum class ExternalKindsSave { Saved, SaveFailed };
 // Sets only extzeitbox (kinds 5 and 6 always '0') in the settings list re-read
 // under the lock the caller holds, saves it with the change marker, and only
-// then changes the in-memory flags.
-[[nodiscard]] ExternalKindsSave SaveExternalKinds(TimeRecordingLayer& session, const QString& flags);
+// then changes the in-memory flags. Not saved leaves the list and the flags
+// as they were.
+[[nodiscard]] MarkedSave SaveExternalKinds(TimeRecordingLayer& session, const QString& flags);
 // flags with the vacation and sick kinds cleared.
 [[nodiscard]] QString NormalizedExternalFlags(const QString& flags);

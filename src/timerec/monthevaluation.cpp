@@ -165,8 +165,7 @@ Written<HoursCarryResult> CarryIntoNextMonth(CoreSession& session, const QString
         &written);
     if (!(w == TargetWrite::Saved)) return {HoursCarryResult::Failed, w.refusal};
     if (toYear == year) shownYearTargets = written;
-    (void)WriteChangeMarker(session);
-    return {HoursCarryResult::Saved, {}};
+    return {HoursCarryResult::Saved, MarkChange(session)};
 }
 
 QString EvaluationWorkbookName(int year, int month) {

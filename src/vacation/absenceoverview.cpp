@@ -213,9 +213,10 @@ AbsenceOverviewInput ShownAbsenceOverviewInput(VacationLayer& session, AbsenceYe
             in.rowAllowed.append(FiguresAllowedSilently(session, key));
         StringList accounts;
         // A file that cannot be read now counts as missing: every total reads " ??".
-        if (LoadExistingList(session, VacationFilePathOf(session, session.view.shownYear), accounts) ==
-            ListLoad::Loaded)
-            in.accounts = accounts;
+        const Outcome<ListLoad> read =
+            LoadList(session, VacationFilePathOf(session, session.view.shownYear), accounts);
+        in.accountsRefusal = read.refusal;
+        if (read.value == ListLoad::Loaded) in.accounts = accounts;
     }
     return in;
 }

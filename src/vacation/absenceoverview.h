@@ -9,6 +9,7 @@
 #include <QVector>
 #include <optional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "vacation/absenceyear.h"
 #include "vacation/yearappointments.h"
@@ -35,6 +36,7 @@ struct AbsenceOverviewInput {
     QVector<bool> rowAllowed;  // per row: the account figures may be shown without a password
     // The shown year's account lines; nothing when the file is missing or unreadable.
     std::optional<StringList> accounts;
+    Refusal accountsRefusal;  // why the account file could not be read
 };
 
 // One row's texts in the name column.

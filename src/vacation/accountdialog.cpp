@@ -46,16 +46,21 @@ double PlannedOf(const RemainingVacationState& state, const QString& key) {
 
 AccountDialogStart StartAccountDialog(VacationLayer& session, const QString& accountFile) {
     AccountDialogStart start;
-    start.employees = ReadEmployeeFile(session, start.employeeLines);
+    const EmployeeFileRead employees = ReadEmployees(session, start.employeeLines);
+    start.employees = employees.read;
+    if (employees.refusal) start.refusals.push_back(employees.refusal);
     // Read under the dialog's lock: the copy it edits is written back whole.
-    start.accounts = RereadExistingList(session, accountFile, start.accountCopy);
+    const Outcome<ListLoad> accounts = RereadList(session, accountFile, start.accountCopy);
+    start.accounts = accounts.value;
+    if (accounts.refusal) start.refusals.push_back(accounts.refusal);
     if (start.accounts == ListLoad::Missing) (void)CreateDataFile(accountFile, StringList{});
     start.unreadMonths = CountPlannedVacation(session);
     return start;
 }
 
-int SaveVacationAccounts(VacationLayer& session, const QString& accountFile, const StringList& accounts) {
-    if (SaveListAndMarkChange(session, accountFile, accounts) == 0) return 0;
-    session.vacation.accounts.AccountList = accounts;
-    return 1;
+MarkedSave SaveVacationAccounts(VacationLayer& session, const QString& accountFile,
+                                const StringList& accounts) {
+    MarkedSave saved = SaveListMarkingChange(session, accountFile, accounts);
+    if (saved.saved) session.vacation.accounts.AccountList = accounts;
+    return saved;
 }

@@ -29,18 +29,19 @@ struct AccountDialogStart {
     ListLoad accounts = ListLoad::Missing;   // the year's account file
     StringList employeeLines;
     StringList accountCopy;             // what the dialog edits; the shared list stays as it is
+    std::vector<Refusal> refusals;      // the two reads', in order
     std::vector<Refusal> unreadMonths;  // their planned days are not counted; the dialog tells each
     // A read that failed leaves nothing safe to write back.
     bool MaySave() const { return employees != ListLoad::Failed && accounts != ListLoad::Failed; }
 };
 
-// Reads the employee list (telling when it is missing) and the account file
+// Reads the employee list (refused when it is missing) and the account file
 // (creating it empty when missing), then counts the planned days of the
 // shown employees.
 [[nodiscard]] AccountDialogStart StartAccountDialog(VacationLayer& session, const QString& accountFile);
 
-// Writes the edited accounts, then the change marker; only after both the
-// shared list takes the saved lines. 1 on success, 0 when the write failed
-// (no marker, the shared list untouched).
-[[nodiscard]] int SaveVacationAccounts(VacationLayer& session, const QString& accountFile,
-                                       const StringList& accounts);
+// Writes the edited accounts, then the change marker; the shared list takes
+// the saved lines. Not saved when the write failed (no marker, the shared
+// list untouched); saved may carry the marker's refusal.
+[[nodiscard]] MarkedSave SaveVacationAccounts(VacationLayer& session, const QString& accountFile,
+                                              const StringList& accounts);

@@ -202,14 +202,13 @@ StringList CarriedAccounts(const StringList& nextYear, const VacationTable& tabl
 
 namespace {
 
-VacationCarryResult CarryUnderLock(CoreSession& session, const VacationTable& table,
-                                   const CarryChoice& choice) {
+VacationCarry CarryUnderLock(CoreSession& session, const VacationTable& table, const CarryChoice& choice) {
     const QString path = VacationFilePathOf(session, table.year + 1);
     StringList next;
-    if (RereadExistingList(session, path, next) == ListLoad::Failed) return VacationCarryResult::ReadFailed;
-    if (SaveListAndMarkChange(session, path, CarriedAccounts(next, table, choice)) == 0)
-        return VacationCarryResult::WriteFailed;
-    return VacationCarryResult::Carried;
+    const Outcome<ListLoad> read = RereadList(session, path, next);
+    if (read.Refused()) return {VacationCarryResult::ReadFailed, read.refusal};
+    MarkedSave saved = SaveListMarkingChange(session, path, CarriedAccounts(next, table, choice));
+    return {saved.saved ? VacationCarryResult::Carried : VacationCarryResult::WriteFailed, saved.refusal};
 }
 
 }  // namespace
@@ -219,8 +218,10 @@ VacationCarry CarryIntoNextYear(CoreSession& session, const VacationTable& table
     // An account dialog open on the next year elsewhere holds this lock and would write its own copy back.
     HeldLock lock(session, VacationLockName(table.year + 1));
     if (!lock.Held()) return {VacationCarryResult::Locked, lock.Refused()};
-    const VacationCarryResult result = CarryUnderLock(session, table, choice);
-    return {result, lock.Release()};
+    VacationCarry carry = CarryUnderLock(session, table, choice);
+    Refusal released = lock.Release();
+    if (!carry.refusal) carry.refusal = released;
+    return carry;
 }
 
 StringList ZeroedCarryOvers(const StringList& accounts) {
@@ -233,10 +234,12 @@ StringList ZeroedCarryOvers(const StringList& accounts) {
     return lines;
 }
 
-ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts, const QString& accountFile) {
+ZeroCarry ZeroCarryOvers(CoreSession& session, StringList& accounts, const QString& accountFile) {
     const StringList zeroed = ZeroedCarryOvers(accounts);
-    if (QFileInfo::exists(accountFile) && SaveListAndMarkChange(session, accountFile, zeroed) == 0)
-        return ZeroResult::WriteFailed;
+    const MarkedSave saved = QFileInfo::exists(accountFile)
+                                 ? SaveListMarkingChange(session, accountFile, zeroed)
+                                 : MarkedSave{true};
+    if (!saved.saved) return {ZeroResult::WriteFailed, saved.refusal};
     accounts = zeroed;
-    return ZeroResult::Zeroed;
+    return {ZeroResult::Zeroed, saved.refusal};
 }

@@ -51,8 +51,9 @@ struct CarryChoice {
 StringList CarriedAccounts(const StringList& nextYear, const VacationTable& table, const CarryChoice& choice);
 
 enum class VacationCarryResult { Carried, NothingToCarry, Locked, ReadFailed, WriteFailed };
-// What the carry did; the refusal (a lock held elsewhere, or one that stayed
-// behind) is the caller's to tell.
+// What the carry did; the refusal (a lock held elsewhere, the read's, the
+// write's, the change marker's or else a lock that stayed behind) is the
+// caller's to tell.
 struct [[nodiscard]] VacationCarry {
     VacationCarryResult result;
     Refusal refusal;
@@ -66,7 +67,14 @@ struct [[nodiscard]] VacationCarry {
 // Every account line's carry-over set to 0.0 (shown or not); correction and entitlement stay.
 StringList ZeroedCarryOvers(const StringList& accounts);
 enum class ZeroResult { Zeroed, WriteFailed };
+// What the zeroing did; the refusal (the write's, or with Zeroed the change
+// marker's) is the caller's to tell.
+struct [[nodiscard]] ZeroCarry {
+    ZeroResult result;
+    Refusal refusal;
+    bool operator==(ZeroResult other) const { return result == other; }
+};
 // Zeroes the carry-overs of accounts and, when the shown year's file exists,
 // writes it and the change marker; accounts change only after a successful write.
-[[nodiscard]] ZeroResult ZeroCarryOvers(CoreSession& session, StringList& accounts,
-                                        const QString& accountFile);
+[[nodiscard]] ZeroCarry ZeroCarryOvers(CoreSession& session, StringList& accounts,
+                                       const QString& accountFile);

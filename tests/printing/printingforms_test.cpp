@@ -119,7 +119,7 @@ TEST_F(PrintingForms, UploadActionPutsTheMonthPdfIntoTheWebFolder) {
     QDir(root.path()).mkpath(QStringLiteral("monate"));
     BuildCatalogue(session());  // the link secret is made under the settings lock
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-    ASSERT_TRUE(ReloadSettingsList(session()));
+    ASSERT_FALSE(ReloadSettings(session()));
     OfficeSession& office = session().office;
     office.transferBounds.connectSeconds = 3;
     office.transferBounds.stallSeconds = 3;

@@ -243,7 +243,7 @@ TEST_F(WeekPdfWindow, ARefusedUploadIsTriedThreeTimesAndSendsNoLink) {
         << server.error().toStdString();
     QDir(root.path()).mkpath(QStringLiteral("wochen"));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-    ASSERT_TRUE(ReloadSettingsList(session()));
+    ASSERT_FALSE(ReloadSettings(session()));
     OfficeSession& office = session().office;
     office.transferBounds.connectSeconds = 3;
     office.transferBounds.stallSeconds = 3;
@@ -350,7 +350,7 @@ TEST_F(WeekPdfWindow, AFailedSftpTransferIsAFailedUploadWithoutLink) {
                                                   QFileDevice::ReadOther | QFileDevice::ExeOther |
                                                   QFileDevice::ReadGroup | QFileDevice::ExeGroup));
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-    ASSERT_TRUE(ReloadSettingsList(session()));
+    ASSERT_FALSE(ReloadSettings(session()));
     OfficeSession& office = session().office;
     office.transferBounds.connectSeconds = 5;
     UploadConnectionState& upload = office.uploadConnection;

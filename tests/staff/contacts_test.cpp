@@ -128,7 +128,8 @@ TEST_F(ContactTest, DepartmentNamesAndDeletion) {
     const auto before = Snapshot();
     const ContactsSaveResult blocked = SaveContacts(session());
     EXPECT_EQ(blocked.departmentRow, 0);
-    EXPECT_EQ(RefusalText(blocked.refusal),
+    ASSERT_EQ(blocked.refusals.size(), 1u);
+    EXPECT_EQ(RefusalText(blocked.refusals[0]),
               " Der markierten Abteilung ist kein Mitarbeiter zugeordnet !\n\n"
               "Ordnen Sie einen Mitarbeiter zu oder löschen Sie die Abteilung");
     EXPECT_EQ(Snapshot(), before);
@@ -154,12 +155,35 @@ TEST_F(ContactTest, AHeldColourLockStillSavesContactsAndDepartments) {
     Hold("~dvabt.vld");
     const ContactsSaveResult saved = SaveContacts(session());
     EXPECT_EQ(saved.outcome, ContactsSaveOutcome::Saved);
-    EXPECT_EQ(RefusalText(saved.refusal), "Datei ist momentan gesperrt ! ( ~dvabt.vld )");
+    ASSERT_EQ(saved.refusals.size(), 1u);
+    EXPECT_EQ(RefusalText(saved.refusals[0]), "Datei ist momentan gesperrt ! ( ~dvabt.vld )");
     EXPECT_EQ(Lines("dvmatelef.vld").last(), "Bert=0711 9");
     EXPECT_EQ(Lines("dvmaabt.vld"), QStringList({"Anna=Verkauf", "Bert=Einkauf", "Carl=Lager"}));
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=x"}));
     EXPECT_EQ(Lines("dvchange.vld"), QStringList{"change"});
     EXPECT_EQ(session().staff.contacts.departmentsExist, 0);
+}
+
+TEST_F(ContactTest, AMarkerThatCannotBeWrittenIsToldForEachSaveThatStaysSaved) {
+    EmployeeContactsState& s = session().staff.contacts;
+    ChooseContact(session(), "Bert");
+    s.phoneText = "0711 9";
+    s.EditColours.SetValue("Lager", "65280");
+    s.phoneCaptionText = "Büro";
+    s.CaptionChanged = true;
+    QFile::remove(DataPath("dvchange.vld"));
+    QDir().mkdir(DataPath("dvchange.vld"));  // a folder in the marker's place cannot be written
+
+    const ContactsSaveResult saved = SaveContacts(session());
+    EXPECT_EQ(saved.outcome, ContactsSaveOutcome::Saved);
+    // The contacts' and departments' marker, the colours' and the captions'.
+    ASSERT_EQ(saved.refusals.size(), 3u);
+    for (const Refusal& r : saved.refusals) EXPECT_TRUE(RefusalText(r).contains("dvchange.vld"));
+    EXPECT_EQ(Lines("dvmatelef.vld").last(), "Bert=0711 9");
+    EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280"}));
+    EXPECT_TRUE(Lines("dvconfig.vld").contains("mainfo1=Büro"));
+    EXPECT_EQ(session().staff.contactCaptions.phoneCaption, "Büro");
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
@@ -175,7 +199,7 @@ TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {
 
     const ContactsSaveResult saved = SaveContacts(session());
     EXPECT_EQ(saved.outcome, ContactsSaveOutcome::Saved);
-    EXPECT_FALSE(saved.refusal);
+    EXPECT_TRUE(saved.refusals.empty());
     EXPECT_EQ(Lines("dvabt.vld"), QStringList({"keine=clWhite", "Verkauf=255", "Lager=65280", "Neu=x"}));
     EXPECT_EQ(Lines("dvconfig.vld"), QStringList({"dbversion=13081", "firma=Muster", "mainfo1=Büro",
                                                   "mainfo2=Mobil", "mainfo3=E-Mail"}));

@@ -38,18 +38,21 @@ class SelectionTest : public StaffTest {
     }
     RecordingViews views;
     int Index(const QStringList& items, const QString& name) { return int(items.indexOf(name)); }
-    void ChooseDepartment(const QString& name) {
+    // Each gives the text of the choice's refusal.
+    QString ChooseDepartment(const QString& name) {
         RebuildEmployeeSelection(session());
         session().staff.employeeSelection.departmentIndex =
             Index(session().staff.employeeSelection.departmentItems, name);
-        SelectDepartmentMembers(session());
+        const Refusal refused = ChooseDepartmentMembers(session());
         ApplyEmployeeFilter(session());
+        return RefusalText(refused);
     }
-    void ChooseFilter(int index) {
+    QString ChooseFilter(int index) {
         RebuildEmployeeSelection(session());
         session().staff.employeeSelection.filterIndex = index;
-        SelectFilterMembers(session());
+        const Refusal refused = ChooseFilterMembers(session());
         ApplyEmployeeFilter(session());
+        return RefusalText(refused);
     }
     QStringList Rows() { return session().employeeLists.shownEmployees.Lines(); }
 };
@@ -79,7 +82,7 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
     // The former selection goes back to the end of the unselected lists.
     session().staff.employeeSelection.departmentIndex =
         Index(session().staff.employeeSelection.departmentItems, "Lager");
-    SelectDepartmentMembers(session());
+    EXPECT_FALSE(ChooseDepartmentMembers(session()));
     ApplyEmployeeFilter(session());
     EXPECT_EQ(Rows(), QStringList{"Carl"});
     EXPECT_EQ(session().staff.employeeSelection.unselectedKeys.Lines(),
@@ -88,8 +91,8 @@ TEST_F(SelectionTest, DepartmentRowsFollowTheDepartmentFile) {
 }
 
 TEST_F(SelectionTest, ADepartmentWithoutEmployeesShowsAll) {
-    ChooseDepartment("Leer");
-    EXPECT_EQ(messages.Texts(), QStringList{"Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !"});
+    EXPECT_EQ(ChooseDepartment("Leer"), "Der Abteilung 'Leer' ist kein Mitarbeiter zugeordnet !");
+    EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(session().staff.employeeSelection.departmentIndex, -1);
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
     EXPECT_EQ(session().poll.employeeCountCaption, "5 von 5");
@@ -112,9 +115,7 @@ TEST_F(SelectionTest, NamedFilterSelectsItsMembersInOrder) {
 
     session().staff.namedFilters.SharedFilterLines = StringList{"Nobody=Xaver#"};
     ClearEmployeeSelection(session());
-    ChooseFilter(0);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
+    EXPECT_EQ(ChooseFilter(0), "Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !");
     EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
     EXPECT_EQ(Rows(), session().employeeLists.allEmployees.Lines());
 }

@@ -35,8 +35,8 @@ class FilterEditorTest : public StaffTest {
         WriteDataFile("dvfilter.vld", {"Team=Anna#Gone#Carl#rest", "Alt=Bert#"});
     }
     void Open(FilterFile file) {
-        ASSERT_EQ(TakeFilterFile(session(), s, file), 1);
-        FilterEditorShow(session(), s);
+        ASSERT_FALSE(TakeFilterFile(session(), s, file));
+        EXPECT_TRUE(FilterEditorShow(session(), s).empty());
     }
     FilterEditorState& s = session().staff.filterEditor;
 };
@@ -49,7 +49,7 @@ TEST_F(FilterEditorTest, AFilterShowsItsKnownMembersUpToEachHash) {
     FilterEditorChoose(s, "Team");
     EXPECT_EQ(s.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(s.unselectedKeys.Lines(), QStringList{"Bert"});
-    FilterEditorClose(session(), s);
+    EXPECT_FALSE(FilterEditorClose(session(), s));
     EXPECT_FALSE(Exists("~dvfilter.vld"));
 }
 
@@ -60,11 +60,11 @@ TEST_F(FilterEditorTest, NamesWithSeparatorsAreRefused) {
         FilterEditorNew(s);
         s.filterNameText = name;
         FilterEditorAddMember(s, 0);
-        EXPECT_EQ(FilterEditorSave(session(), s), 0);
+        EXPECT_FALSE(FilterEditorSave(session(), s).saved);
         EXPECT_EQ(s.errorText, RefusedCharacterText(name[1]));
     }
     EXPECT_EQ(Snapshot(), before);
-    FilterEditorClose(session(), s);
+    EXPECT_FALSE(FilterEditorClose(session(), s));
 }
 
 TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelectionFollows) {
@@ -72,7 +72,7 @@ TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelect
     FilterEditorNew(s);
     s.filterNameText = "Team";
     FilterEditorAddMember(s, 1);  // Bert
-    ASSERT_EQ(FilterEditorSave(session(), s), 1);
+    ASSERT_TRUE(FilterEditorSave(session(), s).saved);
     EXPECT_EQ(Lines("dvfilter.vld"), QStringList({"Alt=Bert#", "Team=Bert#"}));
     EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
     EXPECT_EQ(session().staff.namedFilters.SharedFilterLines.Lines(), Lines("dvfilter.vld"));
@@ -82,9 +82,9 @@ TEST_F(FilterEditorTest, SavingUnderAnExistingNameReplacesItAtTheEndAndTheSelect
     FilterEditorNew(s);
     s.filterNameText = QString(25, 'N');
     FilterEditorAddMember(s, 0);
-    ASSERT_EQ(FilterEditorSave(session(), s), 1);
+    ASSERT_TRUE(FilterEditorSave(session(), s).saved);
     EXPECT_EQ(Lines("dvfilter.vld").last(), QString(20, 'N') + "=Anna#");
-    FilterEditorClose(session(), s);
+    EXPECT_FALSE(FilterEditorClose(session(), s));
 }
 
 TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
@@ -94,12 +94,27 @@ TEST_F(FilterEditorTest, AFailedWriteKeepsTheEditAndTheLists) {
     FilterEditorAddMember(s, 0);
     QFile::remove(DataPath("dvfilter.vld"));
     QDir().mkdir(DataPath("dvfilter.vld"));  // a folder in the file's place cannot be written
-    EXPECT_EQ(FilterEditorSave(session(), s), 0);
+    const MarkedSave failed = FilterEditorSave(session(), s);
+    EXPECT_FALSE(failed.saved);
+    EXPECT_EQ(failed.refusal.reason, RefusalReason::WriteFailed);
     EXPECT_EQ(s.filterNames, QStringList({"Alt", "Team"}));
     EXPECT_EQ(s.selectedKeys.Lines(), QStringList{"Anna"});
     EXPECT_TRUE(s.saveEnabled);
     EXPECT_FALSE(Exists("dvchange.vld"));
-    FilterEditorClose(session(), s);
+    EXPECT_FALSE(FilterEditorClose(session(), s));
+}
+
+TEST_F(FilterEditorTest, AMarkerThatCannotBeWrittenLeavesTheFilterSavedAndSaysWhy) {
+    Open(FilterFile::Shared);
+    QDir().mkdir(DataPath("dvchange.vld"));  // a folder in the marker's place cannot be written
+    s.filterNameText = "Alt";
+    FilterEditorChoose(s, "Alt");
+    const MarkedSave deleted = FilterEditorDelete(session(), s);
+    EXPECT_TRUE(deleted.saved);
+    EXPECT_EQ(deleted.refusal.reason, RefusalReason::WriteFailed);
+    EXPECT_EQ(Lines("dvfilter.vld"), QStringList{"Team=Anna#Gone#Carl#rest"});
+    EXPECT_EQ(s.filterNames, QStringList{"Team"});
+    EXPECT_FALSE(FilterEditorClose(session(), s));
 }
 
 TEST_F(FilterEditorTest, ThePersonalEditorCreatesItsFileAndReleasesItsLockOnEveryClose) {
@@ -120,6 +135,7 @@ TEST_F(FilterEditorTest, ThePersonalEditorCreatesItsFileAndReleasesItsLockOnEver
     }
     Hold("~dvfilter.vld");
     EXPECT_EQ(form.ShowLocked(FilterFile::Shared), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvfilter.vld )"});
     EXPECT_TRUE(Exists("~dvfilter.vld"));
 }
 

@@ -71,8 +71,10 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
         StringList{"dbversion=13081", "veraltet=1"};  // stale: the file counts
     session().changeFiles.changeNotes = StringList{"Änderung in Optionen"};
 
-    ASSERT_EQ(WriteSettings(session(), {{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}}),
-              1);
+    const MarkedSave saved =
+        SaveSettings(session(), {{"alle5min", "aus"}, {"zeitraum_von", ""}, {"terminart1", "Extern"}});
+    ASSERT_TRUE(saved.saved);
+    EXPECT_FALSE(saved.refusal);
 
     const QStringList expected{"dbversion=13081", "fremd=bleibt", "alle5min=aus", "terminart1=Extern"};
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes(expected));
@@ -84,7 +86,7 @@ TEST_F(SettingsFileTest, WriterLocksRereadsChangesSavesMarksAndUnlocks) {
 
 TEST_F(SettingsFileTest, WriterWithoutMarkerLeavesTheChangeMarkerAlone) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-    ASSERT_EQ(WriteSettings(session(), {{"version_akt", "12.03.24"}}, false), 1);
+    ASSERT_TRUE(SaveSettings(session(), {{"version_akt", "12.03.24"}}, false).saved);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=12.03.24"}));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
 }
@@ -94,9 +96,9 @@ TEST_F(SettingsFileTest, HeldLockRefusesAndChangesNothing) {
     WriteDataFile("~dvconfig.vld", {});
     const QByteArray before = ReadRaw("dvconfig.vld");
 
-    EXPECT_EQ(WriteSettings(session(), {{"alle5min", "aus"}}), 0);
-
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
+    const MarkedSave held = SaveSettings(session(), {{"alle5min", "aus"}});
+    EXPECT_FALSE(held.saved);
+    EXPECT_EQ(RefusalText(held.refusal), "Datei ist momentan gesperrt ! ( ~dvconfig.vld )");
     EXPECT_EQ(ReadRaw("dvconfig.vld"), before);
     EXPECT_TRUE(QFileInfo::exists(DataPath("~dvconfig.vld")));  // another's lock stays
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
@@ -106,18 +108,18 @@ TEST_F(SettingsFileTest, FailedRereadKeepsTheListAndWritesNothing) {
     QDir().mkpath(DataPath("dvconfig.vld"));  // a folder in the file's place cannot be read
     session().folderSettings.settingsLines = StringList{"dbversion=13081"};
 
-    EXPECT_EQ(WriteSettings(session(), {{"alle5min", "aus"}}), 0);
+    const MarkedSave unread = SaveSettings(session(), {{"alle5min", "aus"}});
+    EXPECT_FALSE(unread.saved);
 
     EXPECT_EQ(session().folderSettings.settingsLines.Lines(), QStringList{"dbversion=13081"});
     EXPECT_FALSE(QFileInfo::exists(DataPath("~dvconfig.vld")));
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].endsWith("[Err15a]"));
+    EXPECT_TRUE(RefusalText(unread.refusal).endsWith("[Err15a]"));
 }
 
 TEST_F(SettingsFileTest, MissingFileStartsFromAnEmptyList) {
     session().folderSettings.settingsLines = StringList{"dbversion=13081"};
-    ASSERT_EQ(WriteSettings(session(), {{"firma", "Muster GmbH"}}), 1);
+    ASSERT_TRUE(SaveSettings(session(), {{"firma", "Muster GmbH"}}).saved);
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"firma=Muster GmbH"}));
 }
 

@@ -1,4 +1,5 @@
 // The behaviour that lives in the windows: keys, clicks, closing.
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include "staff/forms/employeelistform.h"
 #include "staff/forms/employeeselectionform.h"
 #include "staff/forms/passwordform.h"
+#include "staff/namedfilters.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
 
@@ -122,6 +124,21 @@ TEST_F(StaffFormsTest, ClosingTheSelectionDialogAppliesIt) {
     ShowModal(dialog);
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Carl"});
     EXPECT_EQ(session().poll.employeeCountCaption, "1 von 3");
+}
+
+TEST_F(StaffFormsTest, AFilterWithoutKnownMembersIsToldAndDropped) {
+    session().employeeLists.allEmployees = StringList{"Anna", "Bert"};
+    session().staff.namedFilters.SharedFilterLines = StringList{"Nobody=Xaver#"};
+    JoinFilterLines(session());
+    TMaFilterForm dialog(session());
+    ScopedModalHook hook([&](QDialog& d) {
+        emit dialog.FilterCBox->activated(0);
+        d.reject();
+    });
+    ShowModal(dialog);
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Dem zusätzlichen Filter   Nobody   ist kein Mitarbeiter zugeordnet !"});
+    EXPECT_EQ(session().staff.employeeSelection.filterIndex, -1);
 }
 
 TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {

@@ -7,6 +7,7 @@
 #include "staff/namedfilters.h"
 #include "staff/passwords.h"
 #include "staff/staffstate.h"
+#include "staff/weekplans.h"
 #include "staff/workstationsettings.h"
 #include "staffenv.h"
 
@@ -33,11 +34,12 @@ class StaffPollTest : public StaffTest {
         StaffTest::TearDown();
     }
     StaffPollUnit staffPoll{session()};
+    void Poll() { EXPECT_TRUE(PollChangedFiles(session()).empty()); }
 };
 
 TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     session().staff.contacts.DialogOpen = true;
-    RefreshChangedFiles(session());
+    Poll();
     EXPECT_EQ(session().staff.contacts.ContactLines.Lines(), QStringList{"Anna=0711"});
     EXPECT_TRUE(session().staff.contacts.EmployeeDepartments.IsEmpty());  // not while the dialog is open
     EXPECT_EQ(session().staff.namedFilters.filterLines.Lines(),
@@ -48,23 +50,40 @@ TEST_F(StaffPollTest, ANewChangeMarkerReloadsTheEmployeeUnitsLists) {
     WriteDataFile("dvchange.vld", {"change"});
     SetWritten("dvchange.vld", fixedNow.addSecs(-5));
     session().poll.lastEmployeeCheckSecond = 0;
-    RefreshChangedFiles(session());
+    Poll();
     EXPECT_EQ(session().staff.contacts.EmployeeColours.Lines(),
               QStringList({"Anna=255", "Bert=clWhite", "Carl=255"}));
     EXPECT_EQ(session().staff.contacts.departmentsExist, 1);
 }
 
 TEST_F(StaffPollTest, TheSelectionBecomesTheRowsAndTheRememberedDepartmentIsAppliedOnce) {
-    RefreshChangedFiles(session());             // loads the lists
+    Poll();                                     // loads the lists
     session().poll.restoreDepartmentIndex = 1;  // "Verkauf" in the sorted department box
     session().poll.lastEmployeeCheckSecond = 0;
-    RefreshChangedFiles(session());
+    Poll();
     EXPECT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList({"Anna", "Carl"}));
     EXPECT_EQ(session().poll.employeeCountCaption, "2 von 3");
     EXPECT_EQ(session().poll.departmentCaption, " Verkauf");
     EXPECT_EQ(session().poll.restoreDepartmentIndex, -5);
-    RefreshChangedFiles(session());
+    Poll();
     EXPECT_EQ(session().employeeLists.shownEmployees.Lines(), QStringList({"Anna", "Carl"}));
+}
+
+TEST_F(StaffPollTest, FiveDayWeekPlansAreStoredWithTheWeekendOnlyUnderTheirLock) {
+    WriteDataFile("dvmawoch.vld", {"Anna=11111", "Bert=12121"});
+    const QStringList sevenDays{"Anna=1111144", "Bert=1212144"};
+    Hold("~dvmawoch.vld");
+    const std::vector<Refusal> held = ReloadWeekPlans(session());
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_EQ(RefusalText(held[0]), "Datei ist momentan gesperrt ! ( ~dvmawoch.vld )");
+    EXPECT_EQ(session().staff.weekPlans.WeekPlanList.Lines(), sevenDays);
+    EXPECT_EQ(Lines("dvmawoch.vld"), QStringList({"Anna=11111", "Bert=12121"}));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    QFile::remove(DataPath("~dvmawoch.vld"));
+    EXPECT_TRUE(ReloadWeekPlans(session()).empty());
+    EXPECT_EQ(Lines("dvmawoch.vld"), sevenDays);
+    EXPECT_FALSE(Exists("~dvmawoch.vld"));
 }
 
 }  // namespace

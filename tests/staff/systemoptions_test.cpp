@@ -44,7 +44,7 @@ class OptionsWindowTest : public StaffTest {
         WriteDataFile("dvadpass.vld", {InvertWideChars("chef")});
         WriteDataFile("dvconfig.vld", kConfig);
         WriteDataFile("dvma3.vld", {"Anna"});
-        (void)ReloadSettingsList(session());
+        ASSERT_FALSE(ReloadSettings(session()));
         ApplySystemSettings(session());
         mainWindow = std::make_unique<TMainForm>(session());
         mainWindow->CreateOwnedForms();
@@ -314,7 +314,7 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
     Session other;
     other.dataFolder.path = dataFolder;
     BuildCatalogue(other);
-    ASSERT_EQ(ReloadSettingsList(other), 1);
+    ASSERT_FALSE(ReloadSettings(other));
     ApplySystemSettings(other);
     EXPECT_EQ(other.systemSettings.viewHoursFrom, 600);
     EXPECT_EQ(other.systemSettings.workHoursTo, 1930);

@@ -190,7 +190,7 @@ TEST_F(SteuerTest, RestartNoticesCompareWithTheChoicesAtShow) {
     s.extraWidthItem = 0;
     s.rowsPerPageItem = 3;
     session().main.layout = ControlArrangement::TopAndBottom;
-    PrepareSettingsWindow(session(), 96);
+    EXPECT_TRUE(PrepareSettingsWindow(session(), 96).empty());
     EXPECT_EQ(s.extraWidthCentimetres, " 0.0 cm ");
     EXPECT_TRUE(messages.Shown().empty());  // the showing itself tells nothing
 
@@ -256,17 +256,17 @@ TEST_F(SteuerTest, AnotherEmployeeAtThisPcIsAnnounced) {
     const int& timerTold = timer.count;
     session().staff.workstationWatch.Connect(timer);
     session().workstation.workstationEmployee = "Anna";
-    WorkstationEmployeeChosen(session(), "Anna");  // the same again: nothing
+    EXPECT_FALSE(WorkstationEmployeeChosen(session(), "Anna"));  // the same again: nothing
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 0);
 
-    WorkstationEmployeeChosen(session(), "Bert");
+    EXPECT_FALSE(WorkstationEmployeeChosen(session(), "Bert"));
     EXPECT_TRUE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 1);
 
     QFile::remove(DataPath("dvchange.vld"));
     session().folderSettings.cloudMode = true;  // cloud mode writes no change marker
-    WorkstationEmployeeChosen(session(), "Carl");
+    EXPECT_FALSE(WorkstationEmployeeChosen(session(), "Carl"));
     EXPECT_FALSE(Exists("dvchange.vld"));
     EXPECT_EQ(timerTold, 2);
     session().staff.workstationWatch.Disconnect();
@@ -282,7 +282,7 @@ TEST_F(SteuerTest, RemovingTheEmployeeDropsPersonalFiltersAndTheSelection) {
     RebuildEmployeeSelection(session());
     session().staff.employeeSelection.filterIndex =
         int(session().staff.employeeSelection.filterItems.indexOf("Meine"));
-    SelectFilterMembers(session());
+    EXPECT_FALSE(ChooseFilterMembers(session()));
     ASSERT_EQ(session().staff.employeeSelection.selectedKeys.Lines(), QStringList{"Bert"});
     ClearWorkstationEmployee(session());
     EXPECT_EQ(session().workstation.workstationEmployee, "");

@@ -304,18 +304,20 @@ TEST(BreakRows, ChecksInOrder) {
 
 TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
-    ASSERT_EQ(ReloadSettingsList(session()), 1);
+    ASSERT_FALSE(ReloadSettings(session()));
     // Another workstation saves a key meanwhile; each dialog re-reads under the lock.
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   {QStringLiteral("azvon=0800"), QStringLiteral("terminart7=Kurs")});
-    ASSERT_EQ(ReloadSettingsList(session()), 1);
+    ASSERT_FALSE(ReloadSettings(session()));
     std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
                                  BreakRowOf(DefaultBreakWindow(2))};
     EXPECT_EQ(SaveBreakWindows(session(), rows).outcome, BreakSave::Saved);
     WriteDataFile(QStringLiteral("dvconfig.vld"), Lines(QStringLiteral("dvconfig.vld")).Lines() +
                                                       QStringList{QStringLiteral("farbe7=clRed")});
-    ASSERT_EQ(ReloadSettingsList(session()), 1);
-    EXPECT_EQ(SaveExternalKinds(session(), QStringLiteral("101011000000")), ExternalKindsSave::Saved);
+    ASSERT_FALSE(ReloadSettings(session()));
+    const MarkedSave kinds = SaveExternalKinds(session(), QStringLiteral("101011000000"));
+    EXPECT_TRUE(kinds.saved);
+    EXPECT_FALSE(kinds.refusal);
     const StringList l = Lines(QStringLiteral("dvconfig.vld"));
     EXPECT_EQ(l.Value(QStringLiteral("terminart7")), QStringLiteral("Kurs"));
     EXPECT_EQ(l.Value(QStringLiteral("farbe7")), QStringLiteral("clRed"));
@@ -328,7 +330,7 @@ TEST_F(TimeRecordingFiles, SettingsDialogsSaveOnlyTheirKeys) {
 
 TEST_F(TimeRecordingFiles, AFailedBreakSaveChangesNothingInMemory) {
     WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("azvon=0800")});
-    ASSERT_EQ(ReloadSettingsList(session()), 1);
+    ASSERT_FALSE(ReloadSettings(session()));
     const StringList before = session().folderSettings.settingsLines;
     // The settings file cannot be written: a folder stands in its place.
     QFile::remove(DataPath(QStringLiteral("dvconfig.vld")));
@@ -336,7 +338,10 @@ TEST_F(TimeRecordingFiles, AFailedBreakSaveChangesNothingInMemory) {
     std::array<BreakRow, 3> rows{BreakRowOf(DefaultBreakWindow(0)), BreakRowOf(DefaultBreakWindow(1)),
                                  BreakRowOf(DefaultBreakWindow(2))};
     rows[0].active = true;
-    EXPECT_EQ(SaveBreakWindows(session(), rows).outcome, BreakSave::SaveFailed);
+    const BreakSaveResult failed = SaveBreakWindows(session(), rows);
+    EXPECT_EQ(failed.outcome, BreakSave::SaveFailed);
+    EXPECT_EQ(failed.refusal.reason, RefusalReason::WriteFailed);
+    EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(session().folderSettings.settingsLines, before);
     EXPECT_EQ(session().systemSettings.breakWindow1, DefaultBreakWindow(0));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dvchange.vld"))));

@@ -177,6 +177,19 @@ TEST_F(AccountDialog, FailedWriteKeepsTheDialogOpen) {
     EXPECT_FALSE(Exists("~dvurl2024.vld"));
 }
 
+// What the start could not read comes back in the order met, for the dialog to tell.
+TEST_F(AccountDialog, TheStartReturnsWhatItCouldNotRead) {
+    ASSERT_TRUE(QFile::remove(DataPath("dvma3.vld")));
+    ASSERT_TRUE(QFile::remove(DataPath("dvurl2024.vld")));
+    ASSERT_TRUE(QDir().mkpath(DataPath("dvurl2024.vld")));  // cannot be read
+    const AccountDialogStart start = StartAccountDialog(session(), DataPath("dvurl2024.vld"));
+    ASSERT_EQ(start.refusals.size(), 2u);
+    EXPECT_EQ(RefusalText(start.refusals[0]), "Keine Mitarbeiter-Datei gefunden !");
+    EXPECT_TRUE(RefusalText(start.refusals[1]).endsWith("[Err15a]"));
+    EXPECT_FALSE(start.MaySave());
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
 TEST_F(AccountDialog, MissingAccountFileIsCreatedEmpty) {
     ASSERT_TRUE(QFile::remove(DataPath("dvurl2024.vld")));
     TRestUrlForm form(session());

@@ -136,8 +136,11 @@ TEST_F(VacationTableTest, ZeroCarryOverReachesEveryLineAndOnlyAfterTheWrite) {
     // A failed write changes nothing.
     StringList again = accounts;
     QDir().mkpath(DataPath("blocked.vld"));
-    EXPECT_EQ(ZeroCarryOvers(session(), again, DataPath("blocked.vld")), ZeroResult::WriteFailed);
+    const ZeroCarry failed = ZeroCarryOvers(session(), again, DataPath("blocked.vld"));
+    EXPECT_EQ(failed.result, ZeroResult::WriteFailed);
+    EXPECT_EQ(failed.refusal.reason, RefusalReason::WriteFailed);
     EXPECT_EQ(again, accounts);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_F(VacationTableTest, DayListFileAndWindow) {

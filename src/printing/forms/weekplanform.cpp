@@ -131,14 +131,18 @@ bool TMaWochPlanForm::FillEditor() {
     WeekPlanEmployee.clear();
     WeekPlanLoaded.clear();
     StringList keys;
-    if (ReadEmployeeFile(session_, keys) == ListLoad::Failed) return false;
+    const EmployeeFileRead employees = ReadEmployees(session_, keys);
+    ShowRefusal(employees.refusal);
+    if (employees.read == ListLoad::Failed) return false;
     const QString path = session_.catalogue.WeekPlanFilePath;
     if (!QFileInfo::exists(path)) (void)TryCreateDataFile(path, StringList{});
     StringList plans;
-    const ListLoad read = LoadExistingList(session_, path, plans);
+    const Outcome<ListLoad> read = LoadList(session_, path, plans);
+    ShowRefusal(read.refusal);
     // A list that could not be read is never the one written back.
-    if (read == ListLoad::Failed) return false;
-    if (read == ListLoad::Missing) ShowMessageDialog(QStringLiteral("Keine Wochenplan-Datei gefunden !"));
+    if (read.value == ListLoad::Failed) return false;
+    if (read.value == ListLoad::Missing)
+        ShowMessageDialog(QStringLiteral("Keine Wochenplan-Datei gefunden !"));
     session_.staff.weekPlans.WeekPlanList = plans;
     {
         const QSignalBlocker block(MaWochLBox);
@@ -196,19 +200,17 @@ bool TMaWochPlanForm::StoreShownPlan() {
 
 void TMaWochPlanForm::SaveBtnClick() {
     if (MaWochLBox->currentItem() && MaWochLBox->currentItem()->isSelected() && !StoreShownPlan()) return;
-    (void)SaveWeekPlanFlags(
-        session_, WeekPlanFlagsOf(WPSamsCBox->isChecked(), WPSonnCBox->isChecked(), WPFeieCBox->isChecked()));
+    ShowRefusals(SaveWeekPlanFlags(session_, WeekPlanFlagsOf(WPSamsCBox->isChecked(), WPSonnCBox->isChecked(),
+                                                             WPFeieCBox->isChecked())));
     accept();
 }
 
 void TMaWochPlanForm::ResetBtnClick() {
     if (AskUser(kWeekPlanResetQuestion, 10) != 1) return;
-    if (const Refusal r = ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList,
-                                         session_.catalogue.WeekPlanFilePath)) {
-        ShowRefusal(r);
-        return;
-    }
-    (void)FillEditor();
+    const MarkedSave reset =
+        ResetWeekPlans(session_, session_.staff.weekPlans.WeekPlanList, session_.catalogue.WeekPlanFilePath);
+    ShowRefusal(reset.refusal);
+    if (reset.saved) (void)FillEditor();
 }
 
 void TMaWochPlanForm::done(int result) {

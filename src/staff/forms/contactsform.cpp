@@ -161,7 +161,7 @@ TMaTelefForm::TMaTelefForm(Session& session, TAbtFarbenForm* colourOverview, QWi
     connect(SaveBtn, &QPushButton::clicked, this, [this] {
         TakeEdits();
         const ContactsSaveResult result = SaveContacts(session_);
-        ShowRefusal(result.refusal);
+        ShowRefusals(result.refusals);
         ShowState();
         if (result.outcome == ContactsSaveOutcome::Saved) {
             accept();

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "session/session.h"
 #include "staff/employeeselection.h"
@@ -84,12 +85,12 @@ TMaFilterForm::TMaFilterForm(Session& session, QWidget* parent)
     connect(DelBtn, &QPushButton::clicked, this, act([this] { ClearEmployeeSelection(session_); }));
     connect(AbtCBox, &QComboBox::activated, this, [this](int index) {
         session_.staff.employeeSelection.departmentIndex = index;
-        SelectDepartmentMembers(session_);
+        ShowRefusal(ChooseDepartmentMembers(session_));
         ShowState();
     });
     connect(FilterCBox, &QComboBox::activated, this, [this](int index) {
         session_.staff.employeeSelection.filterIndex = index;
-        SelectFilterMembers(session_);
+        ShowRefusal(ChooseFilterMembers(session_));
         ShowState();
     });
     connect(AnzeigBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -13,6 +13,7 @@
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/workstationstate.h"
 #include "session/session.h"
@@ -126,28 +127,32 @@ TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
     });
     connect(FilterSaveBtn, &QPushButton::clicked, this, [this] {
         session_.staff.filterEditor.filterNameText = FilterEdit->text();
-        (void)FilterEditorSave(session_, session_.staff.filterEditor);
+        ShowRefusal(FilterEditorSave(session_, session_.staff.filterEditor).refusal);
         ShowState();
     });
     connect(FilterDelBtn, &QPushButton::clicked, this, [this] {
-        (void)FilterEditorDelete(session_, session_.staff.filterEditor);
+        ShowRefusal(FilterEditorDelete(session_, session_.staff.filterEditor).refusal);
         ShowState();
     });
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 int TZusFilterForm::ShowLocked(FilterFile file) {
-    if (!TakeFilterFile(session_, session_.staff.filterEditor, file)) return 0;
+    if (const Refusal r = TakeFilterFile(session_, session_.staff.filterEditor, file)) {
+        ShowRefusal(r);
+        return 0;
+    }
     setWindowTitle(file == FilterFile::Personal ? QStringLiteral("  Filter verwalten von ") +
                                                       session_.workstation.workstationEmployeeName
                                                 : QStringLiteral("  Filter verwalten"));
     ShowModal(*this);
-    FilterEditorClose(session_, session_.staff.filterEditor);  // also when the dialog never showed
+    // Also when the dialog never showed.
+    ShowRefusal(FilterEditorClose(session_, session_.staff.filterEditor));
     return 1;
 }
 
 void TZusFilterForm::showEvent(QShowEvent* event) {
-    FilterEditorShow(session_, session_.staff.filterEditor);
+    ShowRefusals(FilterEditorShow(session_, session_.staff.filterEditor));
     const QColor frame = ToQColor(session_.folderSettings.frameColour);
     for (QLabel* count : {CountFilterSText, CountMaFSText, CountMaLSText}) {
         QPalette p = count->palette();
@@ -160,7 +165,7 @@ void TZusFilterForm::showEvent(QShowEvent* event) {
 }
 
 void TZusFilterForm::done(int result) {
-    FilterEditorClose(session_, session_.staff.filterEditor);
+    ShowRefusal(FilterEditorClose(session_, session_.staff.filterEditor));
     QDialog::done(result);
 }
 

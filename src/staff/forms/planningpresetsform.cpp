@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/planningpresets.h"
@@ -35,10 +36,14 @@ void TVorgabeForm::ShowViewing() {
 }
 
 int TVorgabeForm::ShowEditing() {
-    if (!BeginPresetEditing(session_, session_.staff.planningPresets)) return 0;
+    if (const Refusal r = BeginPresetEditing(session_, session_.staff.planningPresets)) {
+        ShowRefusal(r);
+        return 0;
+    }
     ShowMode();
     ShowModal(*this);
-    EndPresetEditing(session_, session_.staff.planningPresets);  // also when the window never showed
+    // Also when the window never showed.
+    ShowRefusal(EndPresetEditing(session_, session_.staff.planningPresets));
     ShowMode();
     return 1;
 }
@@ -54,20 +59,26 @@ void TVorgabeForm::ShowMode() {
 }
 
 void TVorgabeForm::showEvent(QShowEvent* event) {
-    VorgabeREdit->setPlainText(LoadPresetText(session_));
+    const Outcome<QString> text = LoadPresetText(session_);
+    ShowRefusal(text.refusal);
+    VorgabeREdit->setPlainText(text.value);
     QDialog::showEvent(event);
 }
 
 void TVorgabeForm::CloseBtnClick() {
     // A failed save keeps the editor open with the text.
-    if (session_.staff.planningPresets.mode == PresetsMode::Editing &&
-        !SavePresetText(session_, VorgabeREdit->toPlainText()))
+    const Refusal refused = session_.staff.planningPresets.mode == PresetsMode::Editing
+                                ? SavePresetText(session_, VorgabeREdit->toPlainText())
+                                : Refusal{};
+    if (refused) {
+        ShowRefusal(refused);
         return;
+    }
     accept();
 }
 
 void TVorgabeForm::done(int result) {
     QDialog::done(result);
-    EndPresetEditing(session_, session_.staff.planningPresets);
+    ShowRefusal(EndPresetEditing(session_, session_.staff.planningPresets));
     ShowMode();
 }

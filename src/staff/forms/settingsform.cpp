@@ -32,6 +32,7 @@
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/help.h"
+#include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/messages.h"
 #include "core/viewwindows.h"
@@ -61,6 +62,13 @@ namespace {
 // A layout choice's restart notice; nothing when the choice needs none.
 void ShowRestartNotice(const QString& notice) {
     if (!notice.isEmpty()) ShowMessageDialog(notice);
+}
+
+// Cloud mode without synchronisation opens nothing: true after the notice.
+bool TellWithoutSync(StaffLayer& session) {
+    const Refusal refused = WithoutSync(session);
+    ShowRefusal(refused);
+    return refused.Refused();
 }
 
 }  // namespace
@@ -608,7 +616,7 @@ void TSteuerForm::ConnectButtonOpeners() {
     // Without links (a test's lone form) the buttons open nothing.
     SettingsWindowLinks* w = windows_;
     SetButtonOpener(AdminButton::EmployeeList, [this, w] {
-        if (RefusedWithoutSync(session_) || !w || !w->mListeForm()) return;
+        if (TellWithoutSync(session_) || !w || !w->mListeForm()) return;
         w->mListeForm()->ShowLocked();
     });
     SetButtonOpener(AdminButton::EmployeeLongNames, [w] {
@@ -639,10 +647,10 @@ void TSteuerForm::ConnectButtonOpeners() {
         SetButtonOpener(AdminButton::TimeRecording, [w] { w->ShowTimeRecordingMenu(); });
     }
     SetButtonOpener(AdminButton::AdminPasswords, [this, w] {
-        if (w && w->adminPassForm() && !RefusedWithoutSync(session_)) w->adminPassForm()->ShowLocked();
+        if (w && w->adminPassForm() && !TellWithoutSync(session_)) w->adminPassForm()->ShowLocked();
     });
     SetButtonOpener(AdminButton::EmployeePasswords, [this, w] {
-        if (w && w->maPwResetForm() && !RefusedWithoutSync(session_)) ShowModal(*w->maPwResetForm());
+        if (w && w->maPwResetForm() && !TellWithoutSync(session_)) ShowModal(*w->maPwResetForm());
     });
     SetButtonOpener(AdminButton::SharedFilters, [w] {
         if (w && w->zusFilterForm()) w->zusFilterForm()->ShowLocked(FilterFile::Shared);
@@ -659,7 +667,7 @@ void TSteuerForm::ConnectButtonOpeners() {
     SetButtonOpener(AdminButton::Backup, [this, w] {
         if (!w || !w->backupForm()) return;
         ShowModal(*w->backupForm());
-        (void)CheckBackupDue(session_, BackupCheck::StatusOnly);
+        ShowRefusals(CheckBackup(session_, BackupCheck::StatusOnly).refusals);
         ShowBackupStatus();
     });
     SetButtonOpener(AdminButton::PublicHolidays, [w] {
@@ -723,7 +731,7 @@ void TSteuerForm::AuswahlListViewClick(int row) {
 void TSteuerForm::showEvent(QShowEvent* event) {
     shown_ = true;
     LockSystemPages(session_);
-    PrepareSettingsWindow(session_, logicalDpiX());
+    ShowRefusals(PrepareSettingsWindow(session_, logicalDpiX()));
     ShowBackupStatus();
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(session_, static_cast<AdminButton>(i)));
@@ -834,7 +842,7 @@ void TSteuerForm::MaWahlBtnClick() {
     const QString previous = session_.workstation.workstationEmployee;
     session_.staff.employeeChoice.purpose = EmployeeChoiceFor::WorkstationEmployee;
     ShowModal(*choice);
-    WorkstationEmployeeChosen(session_, previous);
+    ShowRefusal(WorkstationEmployeeChosen(session_, previous));
     ShowState();
 }
 

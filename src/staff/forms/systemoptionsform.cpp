@@ -19,6 +19,7 @@
 #include "core/colours.h"
 #include "core/coresession.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/help.h"
@@ -287,7 +288,7 @@ QString TZRaumForm::LockName() const {
 
 bool TZRaumForm::Prepare() {
     saved_ = false;
-    (void)ReloadSettingsList(session_);
+    ShowRefusal(ReloadSettings(session_));
     CoreSession& core = session_;
     const SystemOptionsShown shown = ShowSystemOptions(core);
     VonEdit->setText(shown.viewFrom);
@@ -433,6 +434,7 @@ void TZRaumForm::SaveBtnClick() {
     for (int i = 0; i < kKindSlots; ++i) in.kindNames[i] = TArtEdit[i]->text();
     in.frameColour = sampleColour_;
     const OptionsSaveResult r = SaveSystemOptions(session_, in);
+    ShowRefusals(r.refusals);
     switch (r.outcome) {
         case OptionsSaveOutcome::Invalid: {
             if (!r.checkMessage.isEmpty()) ErrLabel->setText(r.checkMessage);

@@ -9,6 +9,7 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
 #include "core/systemsettings.h"
 #include "session/session.h"
 #include "staff/forms/hourpickerwindow.h"
@@ -119,7 +120,10 @@ QString TZeitPauseForm::LockName() const {
 bool TZeitPauseForm::Prepare() {
     ErrLabel->clear();
     // The file as it is now, under the lock the menu took.
-    if (!ReloadSettingsList(session_)) return false;
+    if (const Refusal r = ReloadSettings(session_)) {
+        ShowRefusal(r);
+        return false;
+    }
     const StringList& settings = session_.folderSettings.settingsLines;
     for (int i = 0; i < 3; ++i) {
         const QString key = QStringLiteral("pausenzeit%1").arg(i + 1);
@@ -164,6 +168,7 @@ void TZeitPauseForm::SaveBtnClick() {
         ErrLabel->setText(r.error);
         return;
     }
-    // A failed save was told by the file store; the entries stay open.
+    // A failed save keeps the entries open.
+    ShowRefusal(r.refusal);
     if (r.outcome == BreakSave::Saved) accept();
 }

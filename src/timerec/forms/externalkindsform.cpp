@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
 #include "core/systemsettings.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -67,7 +68,10 @@ QString TZeitVorgabeForm::LockName() const {
 
 bool TZeitVorgabeForm::Prepare() {
     // Re-read under the lock, so that the save keeps what others saved meanwhile.
-    if (!ReloadSettingsList(session_)) return false;
+    if (const Refusal r = ReloadSettings(session_)) {
+        ShowRefusal(r);
+        return false;
+    }
     const FolderSettings& f = session_.folderSettings;
     const QString flags =
         NormalizedExternalFlags(f.settingsLines.IndexOfName(QStringLiteral("extzeitbox")) >= 0
@@ -93,5 +97,7 @@ void TZeitVorgabeForm::SaveBtnClick() {
     QString flags(12, u'0');
     for (int k = 0; k < 12; ++k)
         if (AddCBox[k]->isChecked()) flags[k] = u'1';
-    if (SaveExternalKinds(session_, flags) == ExternalKindsSave::Saved) accept();
+    const MarkedSave saved = SaveExternalKinds(session_, flags);
+    ShowRefusal(saved.refusal);
+    if (saved.saved) accept();
 }

@@ -31,7 +31,9 @@ void TUeJahrForm::BuildOverview() {
     collected.kind = shownKind;
     for (const Refusal& unread : CollectAbsenceEntries(session_)) ShowRefusal(unread);
     AbsenceOverview& o = session_.vacation.absenceOverview;
-    o = BuildAbsenceOverview(ShownAbsenceOverviewInput(session_, shownKind), collected.overviewLines.Lines());
+    const AbsenceOverviewInput input = ShownAbsenceOverviewInput(session_, shownKind);
+    ShowRefusal(input.accountsRefusal);
+    o = BuildAbsenceOverview(input, collected.overviewLines.Lines());
     collected.RowPositions.Clear();
     for (int i = 0; i < o.chart.employees.size(); ++i)
         collected.RowPositions.Add(CutEmployeeKey(o.chart.employees[i]) + u'=' + QString::number(i + 1));

@@ -192,6 +192,7 @@ bool TRestUrlForm::Prepare() {
     }
 
     AccountDialogStart start = StartAccountDialog(session_, VacationFilePathOf(session_, year));
+    for (const Refusal& refused : start.refusals) ShowRefusal(refused);
     for (const Refusal& unread : start.unreadMonths) ShowRefusal(unread);
     accounts_ = start.accountCopy;
     employeeLines_ = start.employeeLines;
@@ -291,9 +292,10 @@ bool TRestUrlForm::SaveShown() {
     if (figuresShown_) {
         if (!maySave_) return false;  // what was read is not the file; writing it back would lose lines
         StoreShown();
-        if (SaveVacationAccounts(session_, VacationFilePathOf(session_, session_.view.shownYear),
-                                 accounts_) == 0)
-            return false;
+        const MarkedSave saved =
+            SaveVacationAccounts(session_, VacationFilePathOf(session_, session_.view.shownYear), accounts_);
+        ShowRefusal(saved.refusal);
+        if (!saved.saved) return false;
     }
     return true;
 }

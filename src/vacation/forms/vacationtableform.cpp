@@ -227,7 +227,7 @@ void TUrlTabelleForm::UebertragBtnClick() {
         case VacationCarryResult::Carried:
             ShowMessageDialog(QStringLiteral(" Übertrag in Folgejahr abgeschlossen"));
             break;
-        // The lock message, the file store's notice or nothing to carry: nothing more to say.
+        // The refusal told above, or nothing to carry: nothing more to say.
         case VacationCarryResult::NothingToCarry:
         case VacationCarryResult::Locked:
         case VacationCarryResult::ReadFailed:
@@ -244,8 +244,9 @@ void TUrlTabelleForm::UebertragNullBtnClick() {
         ShowMessageDialog(kCancelled);
         return;
     }
-    if (ZeroCarryOvers(session_, accounts_, VacationFilePathOf(session_, table_.year)) != ZeroResult::Zeroed)
-        return;
+    const ZeroCarry zeroed = ZeroCarryOvers(session_, accounts_, VacationFilePathOf(session_, table_.year));
+    ShowRefusal(zeroed.refusal);
+    if (zeroed != ZeroResult::Zeroed) return;
     session_.vacation.accounts.AccountList = accounts_;
     BuildTable(accounts_, title_);
     ShowMessageDialog(QStringLiteral("Übertrag Vorjahr auf Null setzen abgeschlossen"));
