@@ -6,7 +6,6 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
-#include "core/tellrefusal.h"
 #include "staff/staffsession.h"
 
 std::vector<Refusal> ReloadWeekPlans(StaffLayer& session) {
@@ -25,9 +24,8 @@ std::vector<Refusal> ReloadWeekPlans(StaffLayer& session) {
 }
 
 void PolledWeekPlans::Reload() {
-    // The poll's lists have no way yet to hand their refusals to the poll's
-    // caller, so they are told here.
-    for (const Refusal& r : ReloadWeekPlans(session_)) (void)TellRefusal(r);
+    // The poll runs under the main window, which tells them when it is done.
+    session_.refusalsMet.Add(ReloadWeekPlans(session_));
 }
 
 QString WeekPlanOf(StaffLayer& session, const QString& key) {

@@ -102,10 +102,6 @@ void SetEditUsable(QWidget* edit, bool usable) {
     SetColours(edit, usable ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0), Qt::black);
 }
 
-void ShowRefusals(const std::vector<Refusal>& refusals) {
-    for (const Refusal& r : refusals) ShowRefusal(r);
-}
-
 DialogAnswer AskYesNo(const QString& question) {
     return DialogAnswer(AskUser(question, 10));
 }

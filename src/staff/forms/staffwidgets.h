@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/refusal.h"
 
@@ -40,7 +41,5 @@ void UseSmallFontsOnDenseScreens(const QList<QWidget*>& captions);
 QLineEdit* PasswordEdit(const QString& name, QWidget* parent);
 // An edit usable (white) or waiting for its step (silver, disabled).
 void SetEditUsable(QWidget* edit, bool usable);
-// Shows each refusal in turn, as the operation met them.
-void ShowRefusals(const std::vector<Refusal>& refusals);
 // The message box's "Ja"/"Nein" question, for the operations that ask in their course.
 DialogAnswer AskYesNo(const QString& question);
