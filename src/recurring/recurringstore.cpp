@@ -130,10 +130,6 @@ Refusal RereadRecurringList(RecurringLayer& session) {
     return {};
 }
 
-bool ReloadRecurringList(RecurringLayer& session) {
-    return TellRefusal(RereadRecurringList(session)) == 1;
-}
-
 namespace {
 QString SaveEventText(const RecurringAppointmentsState& w) {
     return QString::asprintf("W%i - ", qMax(0, w.NewEntryCount)) + w.editedEmployeeName;
@@ -357,7 +353,11 @@ void ReleaseRecurringLock(RecurringLayer& session) {
 }
 
 bool PolledRecurringAppointments::Reload() {
-    return ReloadRecurringList(session_);
+    // The poll runs under the main window, which tells it when it is done.
+    Refusal refused = RereadRecurringList(session_);
+    const bool read = !refused;
+    session_.refusalsMet.Add(std::move(refused));
+    return read;
 }
 
 void PolledRecurringAppointments::MergeOwnChanges() {

@@ -49,9 +49,6 @@ struct RecurringAppointmentsState {
 // cache; a missing file is created empty. The refusal when the file could not
 // be created or read: the list is kept.
 [[nodiscard]] Refusal RereadRecurringList(RecurringLayer& session);
-// RereadRecurringList telling the refusal: true when read. The change poll's
-// reload gives only true or false to its caller, so it tells here.
-[[nodiscard]] bool ReloadRecurringList(RecurringLayer& session);
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
 void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey);

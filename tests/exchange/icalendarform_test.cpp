@@ -30,7 +30,7 @@ class IcalDialog : public EditorTest {
         EditorTest::SetUp();
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
-        ASSERT_TRUE(ReloadRecurringList(session()));
+        ASSERT_FALSE(RereadRecurringList(session()));
         form = std::make_unique<TIcalTerminForm>(session(), nullptr);
         session().views.icsExport.Connect(*form);
         form->MaNameSText->setText(QStringLiteral("AB"));

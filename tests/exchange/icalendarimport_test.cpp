@@ -44,7 +44,7 @@ class IcsImport : public EditorTest {
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
-        ASSERT_TRUE(ReloadRecurringList(session()));
+        ASSERT_FALSE(RereadRecurringList(session()));
     }
 
     // Reads bytes and asks for event i (in file order) with the kind.
@@ -216,7 +216,7 @@ TEST_F(IcsImport, SeriesBecomeRecurringEntriesWithTheirExceptionDays) {
 TEST_F(IcsImport, AShortExceptionLineIsPaddedSoNoEntryTakesAnothersDays) {
     WriteDataFile(QStringLiteral("dvwtermin.vld"),
                   {"AB=T010101202431122024E08000900Eins#J000101202431122024E09001000Zwei#"});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
     ASSERT_EQ(Store(kWeekly, 0), IcsImportOutcome::Stored);
     EXPECT_EQ(Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("_AB")),
               QStringLiteral("##120320241903202426032024#"));
@@ -266,7 +266,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                    "M750101202431122025I09001000Letzter Sonntag#J000101202431122030S12001300" +
                        sixty + "#",
                    "_AB=###080120241501202422012024#", "AB_erw08000900W10E=Raum 1$§Zeile eins$§Zeile zwei"});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
 
     const IcsWriterContext ctx{QTimeZone("Europe/Berlin"), QDateTime(QDate(2024, 3, 12), QTime(10, 30))};
     IcsExport oneTime = ExportOneTimeDays(session(), {"20240315AB", "20240329AB"}, ctx);
@@ -460,7 +460,7 @@ TEST_F(IcsExportToServer, EveryUidIsUniqueAndStaysWithItsAppointment) {
     const QString rule = QStringLiteral("W100104202430062024E08000900");
     WriteDataFile(QStringLiteral("dvwtermin.vld"),
                   {"AB=" + rule + "Team#" + rule + "Team Nord#" + rule + "Team#"});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Alpha#E09001000Beta#"});
     const IcsExport recurring = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
     const IcsExport oneTime = ExportOneTimeDays(session(), {"20240315AB"}, ctx);
@@ -476,7 +476,7 @@ TEST_F(IcsExportToServer, EveryUidIsUniqueAndStaysWithItsAppointment) {
 
     // Later, without the first slot and without Alpha: the others keep their UIDs.
     WriteDataFile(QStringLiteral("dvwtermin.vld"), {"AB=" + rule + "Team Nord#" + rule + "Team#"});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240315AB=E09001000Beta#"});
     const IcsWriterContext later{ctx.zone, ctx.now.addDays(30)};
     EXPECT_EQ(Uids(PeerEvents(ExportRecurringAppointments(session(), QStringLiteral("AB"), later).lines)),
@@ -527,7 +527,7 @@ TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
     const QStringList exceptionFields{"", "08042024", "", "", "", "29032024", "", ""};
     WriteDataFile(QStringLiteral("dvwtermin.vld"),
                   {"AB=" + slotTexts.join(u'#') + u'#', "_AB=" + exceptionFields.join(u'#') + u'#'});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
     const IcsExport ex = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
     ASSERT_EQ(ex.events, slotTexts.size());
     const QMap<QString, QList<QDate>> program = ProgramDays(slotTexts, exceptionFields);
@@ -608,7 +608,7 @@ TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
 TEST_F(IcsExportToServer, AnAppointmentInTheSkippedHourComesBackAsTheExportMovedIt) {
     // Sundays 02:30 to 03:30 from 31.03.2024, the day Berlin skips 02:00 to 03:00.
     WriteDataFile(QStringLiteral("dvwtermin.vld"), {"AB=W703103202430062024E02300330Nachtzug#"});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
     const IcsExport ex = ExportRecurringAppointments(session(), QStringLiteral("AB"), ctx);
     ASSERT_EQ(ex.events, 1);
     // python3-icalendar reads the first occurrence as 01:30 UTC, 03:30 on the clock.

@@ -29,7 +29,7 @@ class ItemImport : public CalDavTestOn<EditorTest> {
         session().staff.passwords.enteredPassword = kNoPasswordMarker;
         WriteDataFile(QStringLiteral("dvwtermin.vld"), {});
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
-        ASSERT_TRUE(ReloadRecurringList(session()));
+        ASSERT_FALSE(RereadRecurringList(session()));
         store = std::make_unique<CalDavStore>(Settings());
         ASSERT_EQ(store->Connect(), StoreResult::Done);
         calendar = Calendar(*store, "Privat");

@@ -263,7 +263,7 @@ TEST_F(SiteGeneration, NeighbouringMonthsRenderTheRowThatShowsTheChangedDate) {
 
 TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
     WriteDataFile("dvwtermin.vld", {"Meier=W100105202431122024E08001000Team#", "_Meier=20052024#"});
-    ASSERT_TRUE(ReloadRecurringList(session()));
+    ASSERT_FALSE(RereadRecurringList(session()));
     start = 202405;
     end = 202406;
     const QStringList days = ExpandRecurringChange(session(), Site().period, "Meier");
