@@ -21,6 +21,7 @@
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/forms/modal.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
@@ -58,7 +59,7 @@ class OnlineIntakeEndToEnd : public ProgramWindowsTest {
         WriteDataFile("dvma3.vld", QStringList{"Meier", "Schulz"} + ExtraEmployees());
         WriteDataFile("dvmawebid.vld", {});
         WriteFolderData();
-        ASSERT_EQ(OpenDataFolder(session()), 1);
+        ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
         ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";

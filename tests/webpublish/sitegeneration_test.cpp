@@ -14,6 +14,7 @@
 #include "core/datafolderchoice.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"
@@ -34,7 +35,7 @@ class SiteGeneration : public ProgramWindowsTest {
         QStringList employees{"Meier"};
         for (int i = 2; i <= 25; ++i) employees << QStringLiteral("MA%1").arg(i, 2, 10, QLatin1Char('0'));
         WriteDataFile("dvma3.vld", employees);
-        ASSERT_EQ(OpenDataFolder(session()), 1);
+        ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
         ShowMonthAt(session(), 2024, 3);
         ASSERT_EQ(session().employeeLists.shownEmployees.Count(), 25);
         root = dataFolder + "web/rararidova";

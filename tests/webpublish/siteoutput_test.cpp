@@ -10,6 +10,7 @@
 #include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"
@@ -59,7 +60,7 @@ class SiteOutput : public ProgramWindowsTest {
             lines.Add(QString::asprintf("%6i02", ym) + QStringLiteral("schulz=E09001000Kleingeschrieben#"));
             ASSERT_EQ(SaveListToFile(MonthFilePath(session(), ym / 100, ym % 100), lines), 1);
         }
-        ASSERT_EQ(OpenDataFolder(session()), 1);
+        ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
         ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";

@@ -19,6 +19,7 @@
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"
@@ -55,7 +56,7 @@ class WholeSite : public ProgramWindowsTest {
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
         WriteDataFile("dvma3.vld", {"Meier", "Günther-La", "Schulz"});
-        ASSERT_EQ(OpenDataFolder(session()), 1);
+        ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
         ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
         w.localWebFolder = dataFolder + "web/";
