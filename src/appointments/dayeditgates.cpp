@@ -9,8 +9,8 @@
 #include "core/changehistory.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
+#include "core/tellrefusal.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "staff/employees.h"
@@ -32,19 +32,16 @@ QString EmployeeOf(AppointmentsLayer& session, EditRightFor whose) {
 }
 
 // With extended rights a workstation whose own employee may only read changes nothing.
-bool ReadOnlyWorkstation(AppointmentsLayer& session) {
+Refusal ReadOnlyWorkstation(AppointmentsLayer& session) {
     const WorkstationSettings& st = session.workstation;
-    if (st.workstationEmployee.isEmpty()) {
-        ShowNotice(ChooseEmployeeNotice().text);
-        return true;
-    }
-    if (session.employeeLists.longNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0) {
-        ShowNotice(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 hat nur "
-                                  "Leserechte im Programm.")
-                       .arg(st.workstationEmployeeName));
-        return true;
-    }
-    return false;
+    if (st.workstationEmployee.isEmpty())
+        return Refusal::Stated(ChooseEmployeeNotice().text, ShownAs::Notice);
+    if (session.employeeLists.longNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0)
+        return Refusal::Stated(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 "
+                                              "hat nur Leserechte im Programm.")
+                                   .arg(st.workstationEmployeeName),
+                               ShownAs::Notice);
+    return {};
 }
 
 // Which password allowed the change; a later rule overrides an earlier one.
@@ -85,19 +82,25 @@ void ShowOneTimeEditor(AppointmentsLayer& session) {
 
 }  // namespace
 
-bool CheckAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose, PasswordPromptMode mode) {
+EditGate TestAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose, PasswordPromptMode mode) {
     const QString employee = EmployeeOf(session, whose);
     if (session.folderSettings.employeeReadOnlyInForce &&
         session.staff.passwords.purpose != PasswordPromptPurpose::Probe &&
-        whose != EditRightFor::ShownEmployeeEvenReadOnly && ReadOnlyWorkstation(session))
-        return false;
+        whose != EditRightFor::ShownEmployeeEvenReadOnly)
+        if (Refusal r = ReadOnlyWorkstation(session)) return {false, r};
     // Items 5 and 4 of the kind lists: the sickness and the vacation kind.
     const QString kindName = mode == PasswordPromptMode::SickLeaveAdmin  ? KindName(session.folderSettings, 5)
                              : mode == PasswordPromptMode::VacationAdmin ? KindName(session.folderSettings, 4)
                                                                          : QString();
-    if (!AskForRolePassword(session, employee, mode, kindName)) return false;
+    if (!AskForRolePassword(session, employee, mode, kindName)) return {};
     session.changeHistory.PasswordKindUsed = PasswordKindOf(session, mode);
-    return true;
+    return {true, {}};
+}
+
+bool CheckAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose, PasswordPromptMode mode) {
+    const EditGate right = TestAppointmentEditRight(session, whose, mode);
+    TellRefusal(right.refusal);
+    return right.open;
 }
 
 PasswordPromptMode PasswordModeForKind(const AppointmentsLayer& session, QChar kind) {
@@ -112,25 +115,33 @@ const LockListTexts& DayLockTexts() {
     return kDayLockTexts;
 }
 
-bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromptMode mode) {
-    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode)) return false;
+EditGate TakeDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromptMode mode) {
+    EditGate right = TestAppointmentEditRight(session, EditRightFor::ShownEmployee, mode);
+    if (!right.open) return right;
     if (!session.folderSettings.cloudMode) {
         const DataFolderCatalogue& cat = session.catalogue;
-        switch (EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath,
-                              session.appointments.dayStore.dayEntryKey, QStringLiteral("xxx"),
-                              kDayLockTexts)) {
+        const LockListEntering entering =
+            AddToLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath,
+                          session.appointments.dayStore.dayEntryKey, QStringLiteral("xxx"), kDayLockTexts);
+        switch (entering.entry) {
             case LockListEntry::Entered:
                 break;
             case LockListEntry::AlreadyListed:
                 session.appointments.dayEditGates.shownEmployeeName =
                     DisplayNameOf(session, session.view.currentEmployeeKey);
-                ShowMessageDialog(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
-                                      .arg(session.appointments.dayEditGates.shownEmployeeName));
-                return false;
+                return {false,
+                        Refusal::Stated(QStringLiteral("Tagestermine von  %1  werden im Moment bearbeitet !")
+                                            .arg(session.appointments.dayEditGates.shownEmployeeName))};
             case LockListEntry::Failed:
-                return false;
+                return {false, entering.refusal};
         }
     }
     if (writer == DayWriter::Editor) ShowOneTimeEditor(session);
-    return true;
+    return {true, {}};
+}
+
+bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromptMode mode) {
+    const EditGate lock = TakeDayLock(session, writer, mode);
+    TellRefusal(lock.refusal);
+    return lock.open;
 }

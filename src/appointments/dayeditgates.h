@@ -3,8 +3,8 @@
 // right (passwords, read-only employees) and the day and recurring locks
 // that keep two workstations off the same employee-day or recurring list.
 //
-// Order for every change: AcquireDayLock (it checks the right by the password
-// mode it is given), change, ReleaseDayLock. Taken for DayWriter::Editor the lock
+// Order for every change: TakeDayLock (it checks the right by the password
+// mode it is given), change, GiveBackDayLock. Taken for DayWriter::Editor the lock
 // opens the one-time editor, whose closing releases it.
 #include <QChar>
 #include <QString>
@@ -107,9 +107,19 @@ enum class EditRightFor {
     ShownEmployeeEvenReadOnly,  // the shown employee, without the read-only test
 };
 
+// Whether a change may go on; when not, the refusal the caller tells, none
+// when the user gave no password (the prompt was the answer).
+struct [[nodiscard]] EditGate {
+    bool open = false;
+    Refusal refusal;
+};
+
 // Whether this workstation may change the appointments of whose employee.
 // Asks for a password of mode when the one entered last does not fit; when
 // granted records which password allowed it (session.changeHistory.PasswordKindUsed).
+EditGate TestAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose,
+                                  PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
+// TestAppointmentEditRight, telling its refusal; true when granted.
 [[nodiscard]] bool CheckAppointmentEditRight(
     AppointmentsLayer& session, EditRightFor whose,
     PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
@@ -119,9 +129,11 @@ enum class EditRightFor {
 PasswordPromptMode PasswordModeForKind(const AppointmentsLayer& session, QChar kind);
 
 // Checks the right, then enters dayStore.dayEntryKey into lockterm.vld (none in cloud
-// mode); for DayWriter::Editor shows the one-time editor. True when the day
-// may be changed, false when not (the user was told). mode is the password
-// check's (CheckAppointmentEditRight).
+// mode); for DayWriter::Editor shows the one-time editor. Open when the day
+// may be changed. mode is the password check's (TestAppointmentEditRight).
+EditGate TakeDayLock(AppointmentsLayer& session, DayWriter writer,
+                     PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
+// TakeDayLock, telling its refusal; true when the day may be changed.
 [[nodiscard]] bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer,
                                   PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
 // The texts of the day lock list's mutex failures.

@@ -452,15 +452,20 @@ bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock) {
     return !refusal;
 }
 
-void ReleaseDayLock(AppointmentsLayer& session) {
+Refusal GiveBackDayLock(AppointmentsLayer& session) {
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockListRemoval removal = RemoveFromLockList(
+    const LockListRemovalOutcome removal = TakeFromLockList(
         session, cat.DayLocksFilePath, cat.DayLocksLockPath, session.appointments.dayStore.dayEntryKey,
         {QStringLiteral("Fehler bei Termin freigeben (exists ~TerminLockdatei)"),
          QStringLiteral("~TerminLockdatei kann nicht angelegt werden")});
-    if (removal == LockListRemoval::MutexLeftBehind)
+    if (removal.removal == LockListRemoval::MutexLeftBehind)
         LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1")
                               .arg(LeftCharacters(session.appointments.dayStore.dayEntryKey, 16)));
+    return removal.refusal;
+}
+
+void ReleaseDayLock(AppointmentsLayer& session) {
+    TellRefusal(GiveBackDayLock(session));
 }
 
 QString FormatHintLine(const AppointmentsLayer& session, const QString& employeeKey, const QString& date,

@@ -117,7 +117,10 @@ TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const Stri
 // its text put on the clipboard and shown.
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount);
 
-// Removes the day store's dayEntryKey from lockterm.vld.
+// Removes the day store's dayEntryKey from lockterm.vld; the refusal when its
+// mutex could not be taken or the list not be read or written.
+[[nodiscard]] Refusal GiveBackDayLock(AppointmentsLayer& session);
+// GiveBackDayLock, telling its refusal.
 void ReleaseDayLock(AppointmentsLayer& session);
 // Adds lines to dvthinw.vld under its lock after a re-read; nothing when saved.
 [[nodiscard]] Refusal AddHintLines(AppointmentsLayer& session, const QStringList& hintLines);

@@ -6,37 +6,56 @@
 #include "core/changehistory.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
+#include "core/tellrefusal.h"
 
 namespace {
 
-bool TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
-    return TakeMarkerOrTell(mutexPath, 2, true, texts.mutexHeld, texts.mutexFailed, texts.mutexBusy);
+Refusal TakeMutex(const QString& mutexPath, const LockListTexts& texts) {
+    return TakeMarker(mutexPath, 2, true, texts.mutexHeld, texts.mutexFailed, texts.mutexBusy);
 }
 
 }  // namespace
 
-LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
-                            const QString& name, const QString& value, const LockListTexts& texts) {
-    if (!TakeMutex(mutexPath, texts)) return LockListEntry::Failed;
+LockListEntering AddToLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
+                               const QString& name, const QString& value, const LockListTexts& texts) {
+    if (Refusal r = TakeMutex(mutexPath, texts)) return {LockListEntry::Failed, r};
     const MarkerFileGuard guard(mutexPath);
     StringList lines;
-    if (RereadDataFile(session, listPath, lines) != Reread::Read) return LockListEntry::Failed;
-    if (lines.IndexOfName(name) >= 0) return LockListEntry::AlreadyListed;
+    if (Refusal r = RereadData(session, listPath, lines)) return {LockListEntry::Failed, r};
+    if (lines.IndexOfName(name) >= 0) return {LockListEntry::AlreadyListed, {}};
     lines.Add(name + u'=' + value);
-    return SaveListToFile(session, listPath, lines) ? LockListEntry::Entered : LockListEntry::Failed;
+    if (Refusal r = SaveList(session, listPath, lines)) return {LockListEntry::Failed, r};
+    return {LockListEntry::Entered, {}};
+}
+
+LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
+                            const QString& name, const QString& value, const LockListTexts& texts) {
+    const LockListEntering entering = AddToLockList(session, listPath, mutexPath, name, value, texts);
+    TellRefusal(entering.refusal);
+    return entering.entry;
+}
+
+LockListRemovalOutcome TakeFromLockList(AppointmentsLayer& session, const QString& listPath,
+                                        const QString& mutexPath, const QString& name,
+                                        const LockListTexts& texts) {
+    if (Refusal r = TakeMutex(mutexPath, texts)) return {LockListRemoval::MutexRefused, r};
+    Refusal refusal;
+    {
+        const MarkerFileGuard guard(mutexPath);
+        StringList lines;
+        refusal = RereadData(session, listPath, lines);
+        if (!refusal && lines.IndexOfName(name) >= 0) {
+            for (int i; (i = lines.IndexOfName(name)) >= 0;) lines.Delete(i);
+            refusal = SaveList(session, listPath, lines);
+        }
+    }
+    return {QFile::exists(mutexPath) ? LockListRemoval::MutexLeftBehind : LockListRemoval::Removed, refusal};
 }
 
 LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
                                    const QString& mutexPath, const QString& name,
                                    const LockListTexts& texts) {
-    if (!TakeMutex(mutexPath, texts)) return LockListRemoval::MutexRefused;
-    {
-        const MarkerFileGuard guard(mutexPath);
-        StringList lines;
-        if (RereadDataFile(session, listPath, lines) == Reread::Read && lines.IndexOfName(name) >= 0) {
-            for (int i; (i = lines.IndexOfName(name)) >= 0;) lines.Delete(i);
-            SaveListToFile(session, listPath, lines);
-        }
-    }
-    return QFile::exists(mutexPath) ? LockListRemoval::MutexLeftBehind : LockListRemoval::Removed;
+    const LockListRemovalOutcome removal = TakeFromLockList(session, listPath, mutexPath, name, texts);
+    TellRefusal(removal.refusal);
+    return removal.removal;
 }

@@ -4,7 +4,14 @@
 // every employee whose recurring appointments are. A list is read and
 // rewritten only while its mutex file ("~" + name) exists; the mutex is
 // created exclusively and deleted on every way out.
+//
+// AddToLockList and TakeFromLockList hand their refusal to the caller, who
+// tells it (a window) or logs it (a batch run). EnterLockList and
+// RemoveFromLockList are the same, telling the refusal themselves; they stay
+// only while callers still rely on that.
 #include <QString>
+
+#include "core/refusal.h"
 
 struct AppointmentsLayer;
 
@@ -16,19 +23,39 @@ struct LockListTexts {
 
 enum class LockListEntry { Entered, AlreadyListed, Failed };
 
-// Adds the line "name=value" unless a line of that name is listed. Failed
-// after telling the user (mutex) or the file store's notice; AlreadyListed
-// says nothing: the caller tells whose edit it is, with the mutex given back.
+// What became of an entry: Failed with the refusal (the mutex's, or the file
+// store's). AlreadyListed has none: the caller words whose edit it is, with
+// the mutex given back.
+struct [[nodiscard]] LockListEntering {
+    LockListEntry entry = LockListEntry::Failed;
+    Refusal refusal;
+};
+
+// Adds the line "name=value" unless a line of that name is listed.
+LockListEntering AddToLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
+                               const QString& name, const QString& value, const LockListTexts& texts);
+// AddToLockList, telling the refusal of Failed.
 LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
                             const QString& name, const QString& value, const LockListTexts& texts);
 
 enum class LockListRemoval {
     Removed,          // the mutex was taken and given back; no line of the name is left
-    MutexRefused,     // the mutex could not be taken (the user was told); nothing changed
+    MutexRefused,     // the mutex could not be taken; nothing changed
     MutexLeftBehind,  // removed, but the own mutex file stayed because it could not be deleted
 };
 
+// What became of a removal: MutexRefused with the mutex's refusal; the other
+// two may carry the file store's, when the list could not be read or written.
+struct [[nodiscard]] LockListRemovalOutcome {
+    LockListRemoval removal = LockListRemoval::Removed;
+    Refusal refusal;
+};
+
 // Removes the lines named name; the list is rewritten only when it had one.
+LockListRemovalOutcome TakeFromLockList(AppointmentsLayer& session, const QString& listPath,
+                                        const QString& mutexPath, const QString& name,
+                                        const LockListTexts& texts);
+// TakeFromLockList, telling its refusal.
 [[nodiscard]] LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
                                                  const QString& mutexPath, const QString& name,
                                                  const LockListTexts& texts);

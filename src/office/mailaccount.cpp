@@ -9,7 +9,7 @@ namespace {
 const QString kOn = QStringLiteral("an");
 const QString kOff = QStringLiteral("aus");
 
-AccountStore StoreAccount(OfficeLayer& session, const MailAccountFields& f) {
+SettingsSave<AccountStore> StoreAccount(OfficeLayer& session, const MailAccountFields& f) {
     OfficeSession& office = session.office;
     const QString stored = InvertWideChars(f.password);
     // An empty value removes its line (a cleared password leaves no trace).
@@ -18,14 +18,15 @@ AccountStore StoreAccount(OfficeLayer& session, const MailAccountFields& f) {
                                        {QStringLiteral("postausg_server"), f.server},
                                        {QStringLiteral("postausg_port"), f.port},
                                        {QStringLiteral("postausg_usetls"), f.useTls ? kOn : kOff}};
-    if (!StoreConnectionSettings(session, changes, kMailChangeNote)) return AccountStore::NotStored;
+    SettingsSave<bool> saved = StoreConnectionSettings(session, changes, kMailChangeNote);
+    if (!saved.result) return {AccountStore::NotStored, std::move(saved.refusals)};
     MailConnectionState& m = office.mailConnection;
     m.address = f.address;
     m.storedPassword = stored;
     m.server = f.server;
     m.port = f.port;
     m.useTls = f.useTls;
-    return AccountStore::Stored;
+    return {AccountStore::Stored, std::move(saved.refusals)};
 }
 }  // namespace
 
@@ -92,17 +93,17 @@ QString MailTestMessage(MailTestResult result, const QString& address) {
     return QString();
 }
 
-AccountStore SaveMailAccount(OfficeLayer& session, const MailAccountFields& fields,
-                             const MailAccountFields& remembered, bool tested) {
-    if (fields == remembered) return AccountStore::Unchanged;
-    if (PortNumber(fields.port) == 0) return AccountStore::PortInvalid;
-    if (!tested) return AccountStore::NotTested;
+SettingsSave<AccountStore> SaveMailAccount(OfficeLayer& session, const MailAccountFields& fields,
+                                           const MailAccountFields& remembered, bool tested) {
+    if (fields == remembered) return {AccountStore::Unchanged};
+    if (PortNumber(fields.port) == 0) return {AccountStore::PortInvalid};
+    if (!tested) return {AccountStore::NotTested};
     return StoreAccount(session, fields);
 }
 
-AccountStore DeleteMailAccount(OfficeLayer& session, const MailAccountFields& remembered) {
+SettingsSave<AccountStore> DeleteMailAccount(OfficeLayer& session, const MailAccountFields& remembered) {
     const MailAccountFields empty;
-    if (empty == remembered) return AccountStore::Unchanged;
+    if (empty == remembered) return {AccountStore::Unchanged};
     return StoreAccount(session, empty);
 }
 
@@ -133,8 +134,8 @@ QString DeleteMessage(AccountStore result) {
     }
 }
 
-SwitchStore StoreMailSwitches(OfficeLayer& session, const MailSwitches& now, const MailSwitches& shown,
-                              bool tested) {
+SettingsSave<SwitchStore> StoreMailSwitches(OfficeLayer& session, const MailSwitches& now,
+                                            const MailSwitches& shown, bool tested) {
     OfficeSession& office = session.office;
     QList<SettingChange> changes;
     const auto consider = [&](bool value, bool before, const char* key) {
@@ -145,11 +146,12 @@ SwitchStore StoreMailSwitches(OfficeLayer& session, const MailSwitches& now, con
     };
     if (!consider(now.pdfMail, shown.pdfMail, "pdf_email_aktiviert") ||
         !consider(now.appointmentMail, shown.appointmentMail, "etermin_email_aktiviert"))
-        return SwitchStore::NeedsTest;
-    if (changes.isEmpty()) return SwitchStore::Unchanged;
+        return {SwitchStore::NeedsTest};
+    if (changes.isEmpty()) return {SwitchStore::Unchanged};
     // A refused lock leaves the file as it was, without a further message.
-    if (!StoreConnectionSettings(session, changes, kMailChangeNote)) return SwitchStore::NotStored;
+    SettingsSave<bool> stored = StoreConnectionSettings(session, changes, kMailChangeNote);
+    if (!stored.result) return {SwitchStore::NotStored, std::move(stored.refusals)};
     office.mailConnection.pdfMailEnabled = now.pdfMail;
     office.mailConnection.appointmentMailEnabled = now.appointmentMail;
-    return SwitchStore::Stored;
+    return {SwitchStore::Stored, std::move(stored.refusals)};
 }

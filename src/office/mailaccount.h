@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "office/mailsending.h"
+#include "office/uploadconnection.h"
 
 struct OfficeLayer;
 
@@ -39,10 +40,10 @@ enum class MailTestResult {
 enum class AccountStore { Unchanged, NotTested, PortInvalid, Stored, NotStored };
 // Saving: the fields go into dvconfig.vld when they differ from the remembered
 // ones and were tested; the session's account follows what was stored.
-[[nodiscard]] AccountStore SaveMailAccount(OfficeLayer& session, const MailAccountFields& fields,
+SettingsSave<AccountStore> SaveMailAccount(OfficeLayer& session, const MailAccountFields& fields,
                                            const MailAccountFields& remembered, bool tested);
 // Deleting: the emptied account is stored without a test.
-[[nodiscard]] AccountStore DeleteMailAccount(OfficeLayer& session, const MailAccountFields& remembered);
+SettingsSave<AccountStore> DeleteMailAccount(OfficeLayer& session, const MailAccountFields& remembered);
 [[nodiscard]] QString SaveMessage(AccountStore result);
 [[nodiscard]] QString DeleteMessage(AccountStore result);
 
@@ -53,7 +54,7 @@ struct MailSwitches {
     bool pdfMail = false;
     bool appointmentMail = false;
 };
-[[nodiscard]] SwitchStore StoreMailSwitches(OfficeLayer& session, const MailSwitches& now,
+SettingsSave<SwitchStore> StoreMailSwitches(OfficeLayer& session, const MailSwitches& now,
                                             const MailSwitches& shown, bool tested);
 
 inline const QString kMailChangeNote = QStringLiteral("Änderung in Verbindungseinstellungen E-Mail");

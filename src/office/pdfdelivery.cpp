@@ -50,14 +50,17 @@ QString PdfLinkSecret(OfficeLayer& session, std::vector<Refusal>* refusals) {
         return {};
     }
     QString secret;
-    if (ReloadSettingsList(session)) {
-        const QString reread = SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
-        if (IsSecret(reread)) {
-            secret = reread;
-        } else {
-            const QString made = NewSecret();
-            if (StoreSettingChanges(session, {SettingChange{kLinkSecretKey, made}}, false)) secret = made;
-        }
+    if (const Refusal unread = ReloadSettings(session)) {
+        refused(unread);
+    } else if (const QString reread =
+                   SettingsReader(session.folderSettings.settingsLines).Text(kLinkSecretKey);
+               IsSecret(reread)) {
+        secret = reread;
+    } else {
+        const QString made = NewSecret();
+        const MarkedSave stored = StoreSettings(session, {SettingChange{kLinkSecretKey, made}}, false);
+        refused(stored.refusal);
+        if (stored.saved) secret = made;
     }
     refused(lock.Release());
     return secret;
@@ -157,10 +160,12 @@ WrittenPdfUpload UploadPdfFile(OfficeLayer& session, const QString& folder, cons
 
 QString UploadWrittenPdf(OfficeLayer& session, const QString& folder, const QString& fileName,
                          const QString& sftpFailureFormat) {
-    if (AskUser(PdfUploadQuestion(fileName), 20) != 1) return {};
+    const auto ask = [](const QString& question) { return AskUser(question, 20) == 1; };
+    const auto tell = [](const Refusal& refusal) { ShowMessageDialog(RefusalText(refusal)); };
+    if (!ask(PdfUploadQuestion(fileName))) return {};
     const WrittenPdfUpload uploaded =
-        UploadPdfFile(session, folder, fileName, TellingServerKeyQuestions(), sftpFailureFormat);
-    for (const Refusal& refusal : uploaded.refusals) ShowMessageDialog(RefusalText(refusal));
-    if (!uploaded.remoteName.isEmpty()) ShowMessageDialog(kPdfUploaded);
+        UploadPdfFile(session, folder, fileName, {ask, tell}, sftpFailureFormat);
+    for (const Refusal& refusal : uploaded.refusals) tell(refusal);
+    if (!uploaded.remoteName.isEmpty()) tell(Refusal::Stated(kPdfUploaded));
     return uploaded.remoteName;
 }

@@ -6,7 +6,6 @@
 
 #include <QFile>
 
-#include "core/messages.h"
 #include "office/officesession.h"
 #include "platform/wholefile.h"
 
@@ -122,16 +121,6 @@ SftpConnection::~SftpConnection() {
         ssh_disconnect(SshSession(session_));
         ssh_free(SshSession(session_));
     }
-}
-
-SftpServerKeyQuestions TellingServerKeyQuestions() {
-    return {[](const QString& question) { return AskUser(question, 20) == 1; },
-            [](const Refusal& refusal) { ShowMessageDialog(RefusalText(refusal)); }};
-}
-
-SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
-                     const TransferBounds& bounds) {
-    return OpenSftp(fields, knownHostsPath, bounds, TellingServerKeyQuestions());
 }
 
 SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, const TransferBounds& bounds,

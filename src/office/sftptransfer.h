@@ -70,17 +70,10 @@ struct SftpServerKeyQuestions {
     std::function<bool(const QString& question)> acceptNewKey;
     std::function<void(const Refusal& refusal)> tellRefused;
 };
-// The questions put with AskUser and the refusals told at once, for the
-// callers that leave the asking to the connection.
-SftpServerKeyQuestions TellingServerKeyQuestions();
-
 // Connects, applies the host key rule (asking keys about a new key), logs in
 // and starts SFTP. knownHostsPath is the key store.
 [[nodiscard]] SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
                                    const TransferBounds& bounds, const SftpServerKeyQuestions& keys);
-// OpenSftp with TellingServerKeyQuestions().
-[[nodiscard]] SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath,
-                                   const TransferBounds& bounds);
 
 struct OfficeSession;
 

@@ -39,18 +39,24 @@ void PdfUploadSettings::Apply(const SettingsReader& settings) {
     ApplyPdfUpload(session_, settings);
 }
 
-bool StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes, const QString& note) {
-    if (WriteSettings(session, changes, false) == 0) return false;
-    WriteChangeMarker(session, note);
-    return true;
+SettingsSave<bool> StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes,
+                                           const QString& note) {
+    SettingsSave<bool> out;
+    const MarkedSave saved = SaveSettings(session, changes, false);
+    if (saved.refusal) out.refusals.push_back(saved.refusal);
+    if (!saved.saved) return out;
+    out.result = true;
+    if (const Refusal marker = MarkChange(session, note)) out.refusals.push_back(marker);
+    return out;
 }
 
-UploadSave SaveUploadConnection(OfficeLayer& session, const UploadFields& f, const UploadFields& shown,
-                                bool connectionTested, bool addressTested) {
+SettingsSave<UploadSave> SaveUploadConnection(OfficeLayer& session, const UploadFields& f,
+                                              const UploadFields& shown, bool connectionTested,
+                                              bool addressTested) {
     OfficeSession& office = session.office;
-    if (f == shown) return UploadSave::Unchanged;
-    if (!connectionTested) return UploadSave::NotTested;
-    if (!addressTested) return UploadSave::AddressNotTested;
+    if (f == shown) return {UploadSave::Unchanged};
+    if (!connectionTested) return {UploadSave::NotTested};
+    if (!addressTested) return {UploadSave::AddressNotTested};
     const QString stored = InvertWideChars(f.password);
     // An empty password removes its line; a missing key stays missing.
     const QList<SettingChange> changes{{QStringLiteral("ftptransproto2"), QString::number(f.protocol)},
@@ -59,7 +65,8 @@ UploadSave SaveUploadConnection(OfficeLayer& session, const UploadFields& f, con
                                        {QStringLiteral("ftppasswort2"), stored, true},
                                        {QStringLiteral("ftpstartordner2"), f.folder},
                                        {QStringLiteral("ftpinetadress2"), f.webAddress}};
-    if (!StoreConnectionSettings(session, changes, kUploadChangeNote)) return UploadSave::NotStored;
+    SettingsSave<bool> saved = StoreConnectionSettings(session, changes, kUploadChangeNote);
+    if (!saved.result) return {UploadSave::NotStored, std::move(saved.refusals)};
     UploadConnectionState& s = office.uploadConnection;
     s.protocol = f.protocol == 1 ? UploadProtocol::Sftp : UploadProtocol::Ftp;
     s.server = f.server;
@@ -67,7 +74,7 @@ UploadSave SaveUploadConnection(OfficeLayer& session, const UploadFields& f, con
     s.storedPassword = stored;
     s.folder = f.folder;
     s.webAddress = f.webAddress;
-    return UploadSave::Stored;
+    return {UploadSave::Stored, std::move(saved.refusals)};
 }
 
 QString UploadSaveMessage(UploadSave result) {
@@ -86,18 +93,18 @@ QString UploadSaveMessage(UploadSave result) {
     return QString();
 }
 
-UploadActivation StoreUploadActivation(OfficeLayer& session, bool enabled, bool shown, bool connectionTested,
-                                       bool addressTested) {
+SettingsSave<UploadActivation> StoreUploadActivation(OfficeLayer& session, bool enabled, bool shown,
+                                                     bool connectionTested, bool addressTested) {
     OfficeSession& office = session.office;
-    if (enabled == shown) return UploadActivation::Unchanged;
-    if (enabled && !connectionTested) return UploadActivation::NeedsConnectionTest;
-    if (enabled && !addressTested) return UploadActivation::NeedsAddressTest;
+    if (enabled == shown) return {UploadActivation::Unchanged};
+    if (enabled && !connectionTested) return {UploadActivation::NeedsConnectionTest};
+    if (enabled && !addressTested) return {UploadActivation::NeedsAddressTest};
     const QString value = enabled ? QStringLiteral("an") : QStringLiteral("aus");
-    if (!StoreConnectionSettings(session, {{QStringLiteral("pdf_upload_aktiviert2"), value}},
-                                 kUploadChangeNote))
-        return UploadActivation::NotStored;
+    SettingsSave<bool> stored = StoreConnectionSettings(
+        session, {{QStringLiteral("pdf_upload_aktiviert2"), value}}, kUploadChangeNote);
+    if (!stored.result) return {UploadActivation::NotStored, std::move(stored.refusals)};
     office.uploadConnection.pdfUploadEnabled = enabled;
-    return UploadActivation::Stored;
+    return {UploadActivation::Stored, std::move(stored.refusals)};
 }
 
 QString UploadActivationMessage(UploadActivation result) {

@@ -2,7 +2,9 @@
 // The PDF upload connection as the program holds it; set from dvconfig.vld at
 // every opening and read by the PDF senders.
 #include <QString>
+#include <vector>
 
+#include "core/refusal.h"
 #include "core/systemsettings.h"
 
 struct OfficeLayer;
@@ -37,12 +39,21 @@ class PdfUploadSettings : public AppliedSetting {
 struct OfficeLayer;
 void OfferPdfChoices(OfficeLayer& session);
 
+// What a connection dialog's save became, with what was refused on the way:
+// the window tells those first, in their order, then the result's message.
+template <class Result>
+struct [[nodiscard]] SettingsSave {
+    Result result{};
+    std::vector<Refusal> refusals;
+    bool operator==(Result other) const { return result == other; }
+};
+
 // Both connection dialogs store their keys this way: dvconfig.vld changed under
 // its lock, then the change marker with the dialog's note. False when nothing
-// was stored.
+// was stored; a marker that could not be written leaves the keys stored.
 #include <QList>
 struct SettingChange;
-[[nodiscard]] bool StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes,
+SettingsSave<bool> StoreConnectionSettings(OfficeLayer& session, const QList<SettingChange>& changes,
                                            const QString& note);
 
 struct OfficeSession;
@@ -50,14 +61,14 @@ struct UploadFields;
 
 enum class UploadSave { Unchanged, NotTested, AddressNotTested, Stored, NotStored };
 // Saving the dialog: needs both tests passed in this showing.
-[[nodiscard]] UploadSave SaveUploadConnection(OfficeLayer& session, const UploadFields& fields,
+SettingsSave<UploadSave> SaveUploadConnection(OfficeLayer& session, const UploadFields& fields,
                                               const UploadFields& shown, bool connectionTested,
                                               bool addressTested);
 [[nodiscard]] QString UploadSaveMessage(UploadSave result);
 
 enum class UploadActivation { Unchanged, NeedsConnectionTest, NeedsAddressTest, Stored, NotStored };
 // Closing: a changed upload switch is stored; switching it on needs both tests.
-[[nodiscard]] UploadActivation StoreUploadActivation(OfficeLayer& session, bool enabled, bool shown,
+SettingsSave<UploadActivation> StoreUploadActivation(OfficeLayer& session, bool enabled, bool shown,
                                                      bool connectionTested, bool addressTested);
 [[nodiscard]] QString UploadActivationMessage(UploadActivation result);
 inline const QString kUploadChangeNote = QStringLiteral("Änderung in Ftp-Verbindungseinstellungen");

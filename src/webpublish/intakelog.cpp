@@ -175,7 +175,7 @@ ManualApplyResult ApplyLoggedEntryByHand(WebPublishLayer& session, const LoggedE
     r.foundBefore = found(FindInMonthFile(session, lookup));
     IntakeRun run;  // the viewer leaves no hints
     r.applied = ApplyOnlineEntry(session, ManualEntryFields(entry, actionText), ApplyMode::FromViewer, run);
-    if (run.refusal) r.refusals.push_back(run.refusal);
+    r.refusals.insert(r.refusals.end(), run.refusals.begin(), run.refusals.end());
     r.foundAfter = found(FindInMonthFile(session, lookup));
     const bool deletion = actionText.startsWith(u'L');
     // A deletion that took effect is logged as one; one that found nothing to

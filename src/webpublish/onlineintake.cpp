@@ -22,7 +22,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
@@ -33,6 +32,7 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "webpublish/sftpweb.h"
 #include "webpublish/sitegeneration.h"
@@ -57,6 +57,15 @@ const QString kIntakeDayLockValue = QStringLiteral("online-termine");
 
 // ---- Storing ---------------------------------------------------------------------------
 
+// What other layers refuse while a run takes in an entry goes into the action
+// log as the intake's own refusals do; the web window shows the first once
+// the action ended: a month lock left behind refuses every entry alike. True
+// when refused.
+bool RefusedIntoLog(WebPublishLayer& session, const Refusal& refusal) {
+    LogRefusal(session.webPublish.webUpload, refusal);
+    return refusal.Refused();
+}
+
 // The day lock of one store, given back on every way out.
 class IntakeDayLock {
   public:
@@ -68,12 +77,14 @@ class IntakeDayLock {
             return;
         }
         const DataFolderCatalogue& cat = session.catalogue;
-        held_ = EnterLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath, dayKey,
-                              kIntakeDayLockValue, DayLockTexts()) == LockListEntry::Entered;
+        const LockListEntering entered = AddToLockList(session, cat.DayLocksFilePath, cat.DayLocksLockPath,
+                                                       dayKey, kIntakeDayLockValue, DayLockTexts());
+        (void)RefusedIntoLog(session, entered.refusal);
+        held_ = entered.entry == LockListEntry::Entered;
         release_ = held_;
     }
     ~IntakeDayLock() {
-        if (release_) ReleaseDayLock(session_);
+        if (release_) (void)RefusedIntoLog(session_, GiveBackDayLock(session_));
     }
     IntakeDayLock(const IntakeDayLock&) = delete;
     IntakeDayLock& operator=(const IntakeDayLock&) = delete;
@@ -83,25 +94,6 @@ class IntakeDayLock {
     WebPublishLayer& session_;
     bool held_ = false;
     bool release_ = false;
-};
-
-// Functions of other layers a run calls (the day's lock list and save, the
-// month's reload, the history, the hints, the transfer's connection) still
-// put their refusals into the message box themselves. While a run takes in
-// or fetches, that box goes into the action log as the intake's own refusals
-// do, and the web window shows the first once the action ended: a month lock
-// left behind refuses every entry alike.
-class OtherLayersRefusalsToLog : public MessageWindowInFront {
-  public:
-    explicit OtherLayersRefusalsToLog(WebUploadState& state) : state_(state) {}
-    int Ask(const QString& text, int kind) override {
-        if (kind != 0) return MessageWindowInFront::Ask(text, kind);
-        LogRefusal(state_, Refusal::Stated(text));
-        return 1;
-    }
-
-  private:
-    WebUploadState& state_;
 };
 
 QString DescriptionKeyOf(const QString& dayKey, const AppointmentClipboardState& clip) {
@@ -251,12 +243,15 @@ QString TimeStamp(const WebPublishLayer& session) {
                              now.hour(), now.minute(), now.second());
 }
 
-// Moves the planner to the entry's day and employee as a click on the row would.
-void MovePlannerTo(WebPublishLayer& session, const QString& employeeKey, int day) {
+// Moves the planner to the entry's day and employee as a click on the row
+// would; what the poll of the month's lists met, in order.
+[[nodiscard]] std::vector<Refusal> MovePlannerTo(WebPublishLayer& session, const QString& employeeKey,
+                                                 int day) {
     ViewState& v = session.view;
     const int year = v.shownYear, month = v.shownMonth;
     ShowMonthAt(session, year, month);
-    RefreshChangedFiles(session);  // the month's lists, also where no window paints
+    // The month's lists, also where no window paints.
+    std::vector<Refusal> met = PollChangedFiles(session);
     v.shownDay = day;
     const int j = session.employeeLists.shownEmployees.IndexOf(employeeKey);
     // A row the filter hides has no page to turn to; the day is stored all the same.
@@ -273,6 +268,7 @@ void MovePlannerTo(WebPublishLayer& session, const QString& employeeKey, int day
     }
     ShowDayView(session);
     v.currentEmployeeKey = employeeKey;
+    return met;
 }
 
 // The clipboard as the store and the paste read it.
@@ -355,6 +351,17 @@ QString OutcomeText(QChar action, StoreResult result) {
 
 namespace {
 
+// A month file found not whole under the lock: the lines a write would have
+// lost go into a dated copy, and what tells where into the log and the clipboard.
+void KeepLinesAtRisk(WebPublishLayer& session, const StringList& linesAtRisk) {
+    if (linesAtRisk.IsEmpty()) return;
+    const TruncatedMonthCopy copy = KeepTruncatedMonthCopy(session, linesAtRisk);
+    (void)RefusedIntoLog(session, copy.notWritten);
+    if (copy.text.isEmpty()) return;
+    CopyTextToClipboard(copy.text);
+    (void)RefusedIntoLog(session, Refusal::Stated(copy.text));
+}
+
 // True when this month's or the last month's history holds the record, its
 // time and writer aside.
 bool IsInChangeHistory(WebPublishLayer& session, const QString& record) {
@@ -395,7 +402,7 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
 
     const IntakeDayLock lock(session, dayKey);
     if (!lock.Held()) return StoreResult::TryAgain;
-    if (!ReloadMonthFile(session, true)) return StoreResult::TryAgain;
+    if (RefusedIntoLog(session, RereadMonth(session, true))) return StoreResult::TryAgain;
 
     const StringList& month = session.shownMonth.monthEntries;
     const int at = month.IndexOfName(dayKey);
@@ -431,7 +438,8 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
                 DayChangeRecord(session, dayKey, QStringLiteral("200000"), QStringLiteral("WE"),
                                 KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from,
                                 item.to, item.description);
-            if (!IsInChangeHistory(session, record) && AppendChangeRecords(session, {record}) == 1)
+            if (!IsInChangeHistory(session, record) &&
+                !RefusedIntoLog(session, AppendRecords(session, {record})))
                 log << kLead + QStringLiteral("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen");
             return StoreResult::Unchanged;
         }
@@ -458,7 +466,10 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
         session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
         KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
-    if (SaveDay(session, change) != DaySaveResult::Stored) return StoreResult::TryAgain;
+    const DaySaveOutcome saved = StoreDay(session, change);
+    (void)RefusedIntoLog(session, saved.refusal);
+    KeepLinesAtRisk(session, saved.linesAtRisk);
+    if (!saved.Stored()) return StoreResult::TryAgain;
     return result;
 }
 
@@ -583,14 +594,15 @@ void AddIntakeErrorNotice(WebPublishLayer& session, const IntakeRun& run, const 
                              .arg(run.noticeEmployee, stamp);
     if (session.folderSettings.cloudMode) {
         const ViewState& v = session.view;
-        if (TakeChangeFileNumber(session))
-            WriteChangeFile(
-                session,
-                NewHintsChangeFile(DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
-                StringList{line});
+        if (!RefusedIntoLog(session, TakeChangeNumber(session)))
+            (void)RefusedIntoLog(
+                session, AddChangeFile(session,
+                                       NewHintsChangeFile(
+                                           DayKey(v.todayYear, v.todayMonth, v.todayDay, run.noticeEmployee)),
+                                       StringList{line}));
         return;
     }
-    (void)AppendHintLines(session, {line});
+    (void)RefusedIntoLog(session, AddHintLines(session, {line}));
 }
 
 ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields, ApplyMode mode,
@@ -613,7 +625,7 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
     }
     const auto refuse = [&](const QString& message, const QString& dialog, bool stamped, bool hint) {
         if (!fromFile) {
-            run.refusal = Refusal::Stated(dialog);
+            run.refusals.push_back(Refusal::Stated(dialog));
             return ApplyOutcome::Refused;
         }
         block << (stamped ? QStringLiteral("%1 : %2").arg(stamp, message) : message)
@@ -645,8 +657,8 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
             AddIntakeErrorNotice(session, run, stamp);
             return ApplyOutcome::Refused;
         }
-        run.refusal = Refusal::Stated(
-            QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date));
+        run.refusals.push_back(Refusal::Stated(
+            QStringLiteral("%1 : Termin-Datum ist fehlerhaft\n\nTermin wird nicht eingetragen").arg(e.date)));
         return ApplyOutcome::Refused;
     }
     session.view.shownDay = day;
@@ -662,7 +674,12 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
                       true, true);
 
     PrepareClipboard(session, e);
-    MovePlannerTo(session, e.employee, day);
+    for (Refusal& refusal : MovePlannerTo(session, e.employee, day)) {
+        if (fromFile)
+            (void)RefusedIntoLog(session, refusal);
+        else
+            run.refusals.push_back(std::move(refusal));
+    }
     const QChar action = e.action.isEmpty() ? QChar() : e.action[0];
     ApplyOutcome outcome = ApplyOutcome::Refused;
     if (fromFile) {
@@ -799,9 +816,11 @@ void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state) {
 void ReleaseDeadIntakeDayLocks(WebPublishLayer& session, WebUploadState& state) {
     if (session.folderSettings.cloudMode) return;
     const DataFolderCatalogue& cat = session.catalogue;
-    if (!TakeMarkerOrTell(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld, DayLockTexts().mutexFailed,
-                          DayLockTexts().mutexBusy))
+    if (const Refusal refusal = TakeMarker(cat.DayLocksLockPath, 2, true, DayLockTexts().mutexHeld,
+                                           DayLockTexts().mutexFailed, DayLockTexts().mutexBusy)) {
+        LogRefusal(state, refusal);
         return;
+    }
     const MarkerFileGuard guard(cat.DayLocksLockPath);
     StringList lines;
     if (const Refusal refusal = RereadData(session, cat.DayLocksFilePath, lines)) {
@@ -914,7 +933,6 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
 }  // namespace
 
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run) {
-    const OtherLayersRefusalsToLog otherLayers(state);
     const IntakeMarker marker(session, state);
     if (!marker.Held()) return {};
     return TakeInEntryFiles(session, state, run, marker);
@@ -990,7 +1008,10 @@ void FetchAndTakeIn(WebPublishLayer& session, WebPublishContext& ctx, const Inta
             WebFtpClose(state, ftp);
         }
     } else {
-        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        // A new server key is the user's to take; a refused one goes into the log.
+        TSshSftpForm sftp(
+            state, settings, ctx.dataFolder, ctx.bounds,
+            {ctx.serverKeys.acceptNewKey, [&state](const Refusal& refusal) { LogRefusal(state, refusal); }});
         if (sftp.SftpOpen()) {
             if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder))
                 CountLines(
@@ -1018,7 +1039,6 @@ void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx) {
     Log(state, ClockLine(session, QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
     Log(state, QString());
     {
-        const OtherLayersRefusalsToLog otherLayers(state);
         const IntakeMarker marker(session, state);
         // Held elsewhere: said once; that workstation fetches and takes in.
         if (marker.Held()) FetchAndTakeIn(session, ctx, marker);

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/refusal.h"
 #include "core/stringlist.h"
@@ -70,7 +71,8 @@ enum class ApplyOutcome {
 struct IntakeRun {
     QString noticeEmployee;   // who gets the hint of a refused entry; empty: nobody
     QSet<QString> pinHinted;  // employees that got a wrong-PIN hint in this run
-    Refusal refusal;          // FromViewer: why the entry was refused, for the viewer to show
+    // FromViewer: what refused the entry or was met on its way, in order, for the viewer to show.
+    std::vector<Refusal> refusals;
 };
 // Applies one entry: FromFile logs it into today's intake log and checks its
 // PIN; FromViewer leaves a failed check in run.refusal for the viewer and goes

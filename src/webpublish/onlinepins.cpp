@@ -23,13 +23,19 @@ int PinLine(const StringList& pins, const QString& key) {
 
 PinEditorLoad LoadPinEditor(WebPublishLayer& session, PinEditor& editor) {
     StringList keys;
-    if (ReadEmployeeFile(session, keys) != ListLoad::Loaded) return PinEditorLoad::NoEmployees;
     editor = PinEditor{};
+    const EmployeeFileRead read = ReadEmployees(session, keys);
+    if (read.read != ListLoad::Loaded) {
+        if (read.refusal) editor.refusals.push_back(read.refusal);
+        return PinEditorLoad::NoEmployees;
+    }
     editor.employees = SortedAlphabetically(keys.Lines());
     const QString path = session.catalogue.WebPinFilePath;
     if (!QFile::exists(path) && !CreateDataFile(path, StringList())) return PinEditorLoad::NoPinFile;
-    editor.refusal = LoadData(session, path, editor.loaded);
-    if (editor.refusal) return PinEditorLoad::NoPinFile;
+    if (Refusal refusal = LoadData(session, path, editor.loaded)) {
+        editor.refusals.push_back(std::move(refusal));
+        return PinEditorLoad::NoPinFile;
+    }
     editor.pins = editor.loaded;
     return PinEditorLoad::Loaded;
 }
@@ -60,22 +66,29 @@ void ChoosePinEmployee(PinEditor& editor, const QString& key, bool typed, const 
 }
 
 PinSave SavePins(WebPublishLayer& session, PinEditor& editor, const QString& localWebRoot) {
-    editor.refusal = {};
+    editor.refusals.clear();
+    const auto refused = [&editor](Refusal refusal) {
+        if (refusal) editor.refusals.push_back(std::move(refusal));
+    };
     if (!editor.employeeChosen) return PinSave::NothingChosen;
     const DataFolderCatalogue& cat = session.catalogue;
     HeldLock lock(session, cat.WebPinLockName);
     if (!lock.Held()) {
-        editor.refusal = lock.Refused();
+        refused(lock.Refused());
         return PinSave::Locked;
     }
     StringList current;
-    editor.refusal = RereadData(session, cat.WebPinFilePath, current);
-    if (editor.refusal) return PinSave::Failed;
+    if (Refusal refusal = RereadData(session, cat.WebPinFilePath, current)) {
+        refused(std::move(refusal));
+        return PinSave::Failed;
+    }
     ApplyOwnChanges(editor.loaded, editor.pins, current);
-    if (!SaveListAndMarkChange(session, cat.WebPinFilePath, current)) return PinSave::Failed;
+    MarkedSave saved = SaveListMarkingChange(session, cat.WebPinFilePath, current);
+    refused(std::move(saved.refusal));
+    if (!saved.saved) return PinSave::Failed;
     if (!localWebRoot.isEmpty() && QDir(localWebRoot).exists())
         (void)WriteOnlinePinFile(localWebRoot, current);
     // Saved all the same: a lock left behind is told, and "Dateisperren aufheben" removes it.
-    editor.refusal = lock.Release();
+    refused(lock.Release());
     return PinSave::Saved;
 }

@@ -4,6 +4,7 @@
 // them; the site only ever gets their salted hashes (termin_pins.php).
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/refusal.h"
 #include "core/stringlist.h"
@@ -20,7 +21,9 @@ struct PinEditor {
     QString editedEmployee;  // whose PIN the field stands for
     bool employeeChosen = false;
     bool changed = false;
-    Refusal refusal;  // why the last load or save did not go through, for the dialog to show
+    // What the last load or save met (why it did not go through, or a change
+    // marker or lock left behind after a save), for the dialog to show in order.
+    std::vector<Refusal> refusals;
 };
 
 enum class PinEditorLoad { Loaded, NoEmployees, NoPinFile };

@@ -30,8 +30,8 @@ QString FindIn(const QStringList& list, const QString& target) {
 }  // namespace
 
 TSshSftpForm::TSshSftpForm(WebUploadState& web, const WebSettingsState& settings, const QString& dataFolder,
-                           const TransferBounds& bounds)
-    : web_(web), settings_(settings), dataFolder_(dataFolder), bounds_(bounds) {}
+                           const TransferBounds& bounds, SftpServerKeyQuestions keys)
+    : web_(web), settings_(settings), dataFolder_(dataFolder), bounds_(bounds), keys_(std::move(keys)) {}
 
 TSshSftpForm::~TSshSftpForm() = default;
 
@@ -48,7 +48,7 @@ bool TSshSftpForm::SftpOpen() {
     connection_.reset();
     const UploadFields fields{
         1, settings_.ftpServer, settings_.ftpUser, WebPassword(settings_), kRemoteStartFolder.mid(1), {}};
-    SftpOpening opened = OpenSftp(fields, dataFolder_ + kKnownHostsFileName, bounds_);
+    SftpOpening opened = OpenSftp(fields, dataFolder_ + kKnownHostsFileName, bounds_, keys_);
     switch (opened.stage) {
         case SftpStage::Open:
             break;

@@ -19,8 +19,9 @@ enum class FolderEnsured { Failed, Existed, Created };
 class TSshSftpForm {
   public:
     // dataFolder ends with "/"; the key store and the online entry folder lie in it.
+    // keys answers for a server key the store does not know yet.
     TSshSftpForm(WebUploadState& web, const WebSettingsState& settings, const QString& dataFolder,
-                 const TransferBounds& bounds);
+                 const TransferBounds& bounds, SftpServerKeyQuestions keys);
     ~TSshSftpForm();
 
     QStringList UploadList;     // the web upload list, filled before SftpUploadWeb
@@ -56,5 +57,6 @@ class TSshSftpForm {
     const WebSettingsState& settings_;
     QString dataFolder_;
     TransferBounds bounds_;
+    SftpServerKeyQuestions keys_;
     std::unique_ptr<SftpConnection> connection_;
 };

@@ -528,7 +528,9 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
                 MarkPagesForRegeneration(session, run, site, 1, date, key, after / 100, after % 100);
         }
         // Lines written meanwhile by others stay for the next run.
-        if (!RemoveJournalNames(session, handled))
+        const Outcome<bool> removed = RemoveNames(session, handled);
+        LogRefusal(state, removed.refusal);
+        if (!removed.value)
             AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"),
                          LogColour::Red);
     }

@@ -293,13 +293,13 @@ ProtectionFields ReadProtectionFields(const StringList& settings) {
             InvertWideChars(r.Text(kPasswordKey))};
 }
 
-int SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields) {
-    return WriteSettings(
-        session, QList<SettingChange>{
-                     {kDomainKey, fields.domain, true},
-                     {kSubfolderKey, fields.subfolder, true},
-                     {kUserKey, fields.user, true},
-                     {kPasswordKey, InvertWideChars(fields.password.left(kWebPasswordLength)), true}});
+MarkedSave SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields) {
+    return SaveSettings(session,
+                        QList<SettingChange>{
+                            {kDomainKey, fields.domain, true},
+                            {kSubfolderKey, fields.subfolder, true},
+                            {kUserKey, fields.user, true},
+                            {kPasswordKey, InvertWideChars(fields.password.left(kWebPasswordLength)), true}});
 }
 
 QString ComposeProtectionAddress(ProtectionWindow& window, const ProtectionFields& fields) {

@@ -83,9 +83,10 @@ struct ProtectionFields {
 class StringList;
 // From the settings list as held ("pw_webpasswd" unscrambled); a missing key gives "".
 [[nodiscard]] ProtectionFields ReadProtectionFields(const StringList& settings);
-// Saves through WriteSettings: the password cut to 10 characters and
-// scrambled, an emptied field removes its key. WriteSettings' result.
-[[nodiscard]] int SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields);
+// Saves through SaveSettings: the password cut to 10 characters and
+// scrambled, an emptied field removes its key. SaveSettings' result.
+struct MarkedSave;
+MarkedSave SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields);
 
 // The window's two states and the addresses they stand for.
 struct ProtectionWindow {

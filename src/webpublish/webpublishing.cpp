@@ -32,8 +32,7 @@ void PublishingUploadSteps::UploadFtpProtectionHelper(FtpConnection& connection)
     (void)UploadProtectionScript(session_.webPublish.webProtection, session_.dataFolder.path, connection);
 }
 
-void PublishingUploadSteps::DownloadOnlineEntries(WebUploadState&) {
-    WebPublishContext ctx = WebPublishContextOf(session_);
+void PublishingUploadSteps::DownloadOnlineEntries(WebPublishContext& ctx) {
     ::DownloadOnlineEntries(session_, ctx);
 }
 
@@ -123,7 +122,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
         ctx.webBusy = 1;
         return UploadOutcome::Started;
     }
-    TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+    TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds, ctx.serverKeys);
     sftp.UploadList = list;
     if (sftp.SftpOpen())
         sftp.SftpUploadWeb();
@@ -170,7 +169,7 @@ bool TestWebConnectionButton(WebPublishContext& ctx) {
         return false;
     }
     if (TransferKind(settings) == WebTransferKind::Sftp) {
-        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds, ctx.serverKeys);
         sftp.TestWebConnection(ctx.web.uploadOwners, ctx.session.view);
         return true;
     }
@@ -195,7 +194,7 @@ void ListRemoteFoldersButton(WebPublishContext& ctx) {
     Log(state, WebStampLine(QStringLiteral("'Remote-Ordner ermitteln' gestartet")));
     Log(state);
     if (TransferKind(settings) == WebTransferKind::Sftp) {
-        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds, ctx.serverKeys);
         if (sftp.SftpOpen()) {
             sftp.SftpListWebFolders();
             // The listing counts "dir" folders of the start folder only, by name.
@@ -278,7 +277,7 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
         Log(state, none);
         outcome = RemoteDeletionOutcome::NothingToDelete;
     } else if (TransferKind(settings) == WebTransferKind::Sftp) {
-        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds);
+        TSshSftpForm sftp(state, settings, ctx.dataFolder, ctx.bounds, ctx.serverKeys);
         if (sftp.SftpOpen()) {
             Log(state);
             for (const QString& folder : folders) {
@@ -371,7 +370,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     Log(state, WebStampLine(QStringLiteral("Aktualisierung gestartet")));
     Log(state);
     if (!onlyLocal) {
-        ctx.web.uploadOwners->DownloadOnlineEntries(state);
+        ctx.web.uploadOwners->DownloadOnlineEntries(ctx);
         Clock::Wait(1000);
     }
     const SiteContext site = CurrentSite(ctx);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include "office/sftptransfer.h"
 #include "office/transfer.h"
 #include "webpublish/sitegeneration.h"
 
@@ -22,6 +23,9 @@ struct WebPublishContext {
     int& webBusy;
     QString dataFolder;
     QImage siteIcon;  // drawn into the button pictures when they are made
+    // The window's answers about a server key the SFTP connection does not
+    // know yet; left empty, such a key is not taken.
+    SftpServerKeyQuestions serverKeys;
 };
 // The context of session.
 [[nodiscard]] WebPublishContext WebPublishContextOf(WebPublishLayer& session);
@@ -56,7 +60,7 @@ class PublishingUploadSteps : public WebUploadSteps {
     void FinishUpload(WebUploadState& state, const QStringList& uploadList, WebTransferKind kind) override;
     void UploadProtectionHelper(SftpConnection& connection) override;
     void UploadFtpProtectionHelper(FtpConnection& connection) override;
-    void DownloadOnlineEntries(WebUploadState& state) override;
+    void DownloadOnlineEntries(WebPublishContext& ctx) override;
 
   private:
     WebPublishLayer& session_;

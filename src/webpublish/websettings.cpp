@@ -42,9 +42,9 @@ WebSettingsState ReadWebSettings(const SettingsReader& r) {
     return s;
 }
 
-WebSettingsSave SaveWebSettings(WebPublishLayer& session) {
+WebSettingsSaved SaveWebSettings(WebPublishLayer& session) {
     WebSettingsState& s = session.webPublish.webSettings;
-    if (!s.changed) return WebSettingsSave::Unchanged;
+    if (!s.changed) return {};
     QList<SettingChange> changes{
         {QStringLiteral("autoweb"), OnOff(s.automaticUpdate)},
         {QStringLiteral("autowebivall"), QString::number(s.updateIntervalItem)},
@@ -67,9 +67,10 @@ WebSettingsSave SaveWebSettings(WebPublishLayer& session) {
     changes.append({QStringLiteral("mailerr_name"), s.intakeEmployeeKey});
     changes.append({QStringLiteral("web_bgrdfarbe"), QString::number(s.backgroundColour)});
     changes.append({QStringLiteral("web_btnfarbe"), QString::number(s.buttonColour)});
-    if (WriteSettings(session, changes) == 0) return WebSettingsSave::NotSaved;
+    MarkedSave saved = SaveSettings(session, changes);
+    if (!saved.saved) return {WebSettingsSave::NotSaved, std::move(saved.refusal)};
     s.changed = false;
-    return WebSettingsSave::Saved;
+    return {WebSettingsSave::Saved, std::move(saved.refusal)};
 }
 
 QString WebPassword(const WebSettingsState& s) {

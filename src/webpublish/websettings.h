@@ -6,6 +6,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/refusal.h"
 #include "core/systemsettings.h"
 #include "website/webcolours.h"
 
@@ -48,9 +49,15 @@ class WebSettingsReading : public AppliedSetting {
 [[nodiscard]] WebSettingsState ReadWebSettings(const SettingsReader& settings);
 
 enum class WebSettingsSave { Unchanged, Saved, NotSaved };
+// What became of the save; refusal says why nothing was saved, or why the
+// change marker was not written after a save.
+struct [[nodiscard]] WebSettingsSaved {
+    WebSettingsSave result = WebSettingsSave::Unchanged;
+    Refusal refusal;
+};
 // Writes every web key of session's web settings through the settings lock
 // when they are marked changed; the mark is cleared only when the file was written.
-[[nodiscard]] WebSettingsSave SaveWebSettings(WebPublishLayer& session);
+WebSettingsSaved SaveWebSettings(WebPublishLayer& session);
 
 // The account's password in clear, for the connection only.
 [[nodiscard]] QString WebPassword(const WebSettingsState& settings);

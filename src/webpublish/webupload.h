@@ -15,6 +15,7 @@
 #include "core/waysout.h"
 
 struct WebPublishLayer;
+struct WebPublishContext;
 
 class SftpConnection;
 class FtpConnection;
@@ -103,7 +104,7 @@ class WebUploadSteps {
     // The same through the web window's open FTP connection.
     virtual void UploadFtpProtectionHelper(FtpConnection& connection) = 0;
     // Fetches and enters the online entries (the update run's first step).
-    virtual void DownloadOnlineEntries(WebUploadState& state) = 0;
+    virtual void DownloadOnlineEntries(WebPublishContext& ctx) = 0;
 };
 
 // Unconnected: nothing is recorded, uploaded or fetched.
@@ -112,7 +113,7 @@ class IdleWebUploadSteps : public WebUploadSteps {
     void FinishUpload(WebUploadState&, const QStringList&, WebTransferKind) override {}
     void UploadProtectionHelper(SftpConnection&) override {}
     void UploadFtpProtectionHelper(FtpConnection&) override {}
-    void DownloadOnlineEntries(WebUploadState&) override {}
+    void DownloadOnlineEntries(WebPublishContext&) override {}
 };
 
 using WebUploadStepsSlot = UpwardSlot<WebUploadSteps, IdleWebUploadSteps>;

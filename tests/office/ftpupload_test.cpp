@@ -253,6 +253,31 @@ TEST_F(UploadSettingsTest, SavingNeedsBothTestsAndAClearedPasswordLeavesNoLine) 
     EXPECT_FALSE(ReadRaw("dvconfig.vld").contains("ftppasswort2"));  // no empty line for a missing key
 }
 
+// The save says why it was refused instead of telling it: a settings lock
+// held elsewhere stores nothing; a change marker that cannot be written leaves
+// the keys stored.
+TEST_F(UploadSettingsTest, RefusalsOfTheSaveComeBackWithItsResult) {
+    WriteDataFile("dvconfig.vld", {"dbversion=13081"});
+    const UploadFields shown = FieldsOf(session().office.uploadConnection);
+    const UploadFields typed{0, "ftp.example.org", "planer", "Geheim9", "pdf", "https://www.example.org"};
+    WriteDataFile("~dvconfig.vld", {});
+    SettingsSave<UploadSave> saved = SaveUploadConnection(session(), typed, shown, true, true);
+    QFile::remove(DataPath("~dvconfig.vld"));
+    EXPECT_EQ(saved.result, UploadSave::NotStored);
+    ASSERT_EQ(saved.refusals.size(), 1u);
+    EXPECT_EQ(saved.refusals[0].reason, RefusalReason::LockHeld);
+    EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081"}));
+
+    ASSERT_TRUE(QDir().mkdir(DataPath("dvchange.vld")));  // no file can be written there
+    saved = SaveUploadConnection(session(), typed, shown, true, true);
+    EXPECT_EQ(saved.result, UploadSave::Stored);
+    ASSERT_EQ(saved.refusals.size(), 1u);
+    EXPECT_EQ(saved.refusals[0].reason, RefusalReason::WriteFailed);
+    EXPECT_TRUE(ReadRaw("dvconfig.vld").contains("ftpserver2=ftp.example.org"));
+    EXPECT_EQ(session().office.uploadConnection.server, "ftp.example.org");
+    EXPECT_TRUE(messages.Shown().empty());
+}
+
 TEST_F(UploadSettingsTest, SwitchingTheUploadOnNeedsBothTests) {
     WriteDataFile("dvconfig.vld", {"dbversion=13081"});
     EXPECT_EQ(StoreUploadActivation(session(), true, false, false, true),

@@ -316,11 +316,12 @@ TEST_F(MailTest, TruncatedMonthFileCopyIsMailedToTheAccount) {
     session().shownMonth.monthEntries = StringList{QStringLiteral("20240315AB=E08000900eins#")};
     const int before = tls->MessageCount();
 
-    GuardAgainstTruncatedMonthFile(session(), 1);
+    const TruncatedMonthCopy kept = KeepTruncatedMonthCopy(session(), session().shownMonth.monthEntries);
     qputenv("HOME", home);
 
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].endsWith("\n\nEine E-Mail an planer@example.org wurde versendet"));
+    EXPECT_FALSE(kept.notWritten);
+    EXPECT_TRUE(kept.text.endsWith("\n\nEine E-Mail an planer@example.org wurde versendet"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
     ASSERT_EQ(tls->MessageCount(), before + 1);
     const QJsonObject read = ReadMail(tls->MessagePath(before + 1));
     EXPECT_EQ(read["subject"].toString(), "VELORIN PRO - Netzwerkfehler bei Speichern eines Termins");

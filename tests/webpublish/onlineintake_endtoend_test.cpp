@@ -22,6 +22,7 @@
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/forms/modal.h"
 #include "core/opening.h"
 #include "planner/navigation.h"

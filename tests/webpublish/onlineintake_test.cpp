@@ -14,6 +14,8 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/editorfixture.h"
 #include "core/employeelists.h"
+#include "core/lockfiles.h"
+#include "office/forms/serverkeyquestions.h"
 #include "platform/clock.h"
 #include "support/childprocess.h"
 #include "support/testservers.h"
@@ -426,7 +428,8 @@ TEST_F(OnlineIntake, ViewerEntryGoesThroughThePasteAndShowsAFailedCheck) {
     EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminUzVonMin", "05"}})),
                                ApplyMode::FromViewer, run),
               ApplyOutcome::Refused);
-    EXPECT_EQ(RefusalText(run.refusal), "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich");
+    ASSERT_EQ(run.refusals.size(), 1u);
+    EXPECT_EQ(RefusalText(run.refusals[0]), "Uhrzeit von : Minuten-Wert nur 15 Minuten genau möglich");
     EXPECT_TRUE(messages.Texts().isEmpty());
     // The viewer needs no PIN.
     EXPECT_EQ(ApplyOnlineEntry(session(), StringList(Entry({{"VelWebTerminOnlineCode", "x"}})),
@@ -469,8 +472,13 @@ class OnlineFetch : public OnlineIntake {
         Month({});
     }
     void Download() {
-        WebPublishContext ctx{session(), session().webPublish, session().office.transferBounds,
-                              session().webPublish.webBusy, dataFolder};
+        WebPublishContext ctx{session(),
+                              session().webPublish,
+                              session().office.transferBounds,
+                              session().webPublish.webBusy,
+                              dataFolder,
+                              {},
+                              AskingServerKeyQuestions()};
         DownloadOnlineEntriesButton(session(), ctx);
     }
     void Account(int port, const QString& user, int kind) {
@@ -480,9 +488,28 @@ class OnlineFetch : public OnlineIntake {
         SetWebPassword(w, QStringLiteral("Geheim9"));
         w.transferKind = kind;
     }
+    // An SFTP server (a user per test, named by its line: CTest runs them side
+    // by side) with the entry waiting in its start folder at sftpHome.
+    void StartSftpWithEntry() {
+        if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
+            GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
+        const QString user = QStringLiteral("velorinin%1")
+                                 .arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
+        ASSERT_TRUE(peer.StartScript(QStringLiteral("sftp_server.py"), {server.path(), "ed25519", "0", user}))
+            << peer.error().toStdString();
+        sftpHome = server.path() + "/home/rararidova/";
+        QDir().mkpath(sftpHome);
+        QFile::setPermissions(sftpHome, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther);
+        WriteRaw(sftpHome + kName, Utf8FileBytes(Entry()));
+        QFile::setPermissions(sftpHome + kName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther);
+        Account(peer.port(), user, 1);
+    }
     QTemporaryDir server;
     PeerProcess peer;
-    QString remote;
+    QString remote, sftpHome;
 };
 }  // namespace
 
@@ -521,25 +548,40 @@ TEST_F(OnlineFetch, FtpFetchesCompleteFilesAndLeavesTheRestOnTheServer) {
 }
 
 TEST_F(OnlineFetch, SftpFetchesAndTakesIn) {
-    if (geteuid() != 0 || !QFile::exists(QStringLiteral("/usr/sbin/sshd")))
-        GTEST_SKIP() << "sshd with a test user needs root and openssh-server";
-    const QString user =
-        QStringLiteral("velorinin%1").arg(::testing::UnitTest::GetInstance()->current_test_info()->line());
-    ASSERT_TRUE(peer.StartScript(QStringLiteral("sftp_server.py"), {server.path(), "ed25519", "0", user}))
-        << peer.error().toStdString();
-    const QString home = server.path() + "/home/rararidova/";
-    QDir().mkpath(home);
-    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
-    WriteRaw(home + kName, Utf8FileBytes(Entry()));
-    QFile::setPermissions(home + kName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ReadOther | QFileDevice::WriteOther);
-    Account(peer.port(), user, 1);
+    StartSftpWithEntry();
+    if (IsSkipped() || HasFatalFailure()) return;
     Download();
     EXPECT_TRUE(LogTexts().contains("  1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"))
         << LogTexts().join('\n').toStdString();
-    EXPECT_FALSE(QFile::exists(home + kName));
+    EXPECT_FALSE(QFile::exists(sftpHome + kName));
     EXPECT_EQ(DayValue(), "E09001000Besuch#");
+}
+
+// A server key that differs from the stored one refuses the connection in the
+// action log, not in a message box in the middle of the run; the web window
+// shows it once the action ended, and the files stay on the server.
+TEST_F(OnlineFetch, SftpWithAChangedServerKeyLogsTheRefusal) {
+    StartSftpWithEntry();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Another ed25519 key stored for the server's address.
+    QByteArray blob;
+    for (const QByteArray& part : {QByteArray("ssh-ed25519"), QByteArray(32, '\x11')}) {
+        const int n = int(part.size());
+        for (const int shift : {24, 16, 8, 0}) blob += char((n >> shift) & 0xff);
+        blob += part;
+    }
+    WriteRaw(
+        dataFolder + kKnownHostsFileName,
+        QStringLiteral("[127.0.0.1]:%1 ssh-ed25519 ").arg(peer.port()).toUtf8() + blob.toBase64() + '\n');
+    Download();
+    const QString changed = QStringLiteral(
+                                "Der SSH-Schlüssel des Servers 127.0.0.1:%1 hat sich geändert !\n\n"
+                                "Die Verbindung wird nicht hergestellt.")
+                                .arg(peer.port());
+    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(LogTexts().contains("  " + changed.simplified())) << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())), changed);
+    EXPECT_TRUE(QFile::exists(sftpHome + kName));
 }
 
 // Two workstations press "Termine downloaden" at the same moment, with real

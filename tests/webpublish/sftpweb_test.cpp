@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "office/forms/serverkeyquestions.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "webpublish/webpublishsession.h"
@@ -44,7 +45,9 @@ class SftpWebTest : public VelorinTest {
         w.ftpServer = QStringLiteral("127.0.0.1:%1").arg(server.port());
         w.ftpUser = user;
         SetWebPassword(w, QStringLiteral("Geheim9"));
-        sftp = std::make_unique<TSshSftpForm>(web(), w, dataFolder, session().office.transferBounds);
+        // The window's question about the new server key, answered by the test's dialogs.
+        sftp = std::make_unique<TSshSftpForm>(web(), w, dataFolder, session().office.transferBounds,
+                                              AskingServerKeyQuestions());
     }
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList Texts() {

@@ -15,6 +15,7 @@
 #include "core/datafolderchoice.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"

@@ -11,6 +11,7 @@
 #include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"

@@ -199,7 +199,7 @@ TEST_F(WebProtectionTest, WindowChecksActivatesAndSavesTheFieldsScrambled) {
     WriteDataFile(QStringLiteral("dvconfig.vld"),
                   {"pw_webdomain=" + QStringLiteral("http://127.0.0.1:%1").arg(apache.port()),
                    "pw_webuordner=weg", "pw_webbenutzer=team", "pw_webpasswd=" + InvertWideChars("alt")});
-    ASSERT_EQ(ReloadSettingsList(session()), 1);
+    ASSERT_FALSE(ReloadSettings(session()));
     ConnectionTest();
     TWebHtAccessForm form(session());
     form.show();

@@ -11,6 +11,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "office/forms/serverkeyquestions.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
@@ -78,8 +79,14 @@ class WebPublishingTest : public VelorinTest {
         SetWebPassword(w, QStringLiteral("Geheim9"));
     }
     WebPublishContext Context() {
-        return {session(), session().webPublish, session().office.transferBounds,
-                session().webPublish.webBusy, dataFolder};
+        // The web window's answers about a new server key, given by the test's dialogs.
+        return {session(),
+                session().webPublish,
+                session().office.transferBounds,
+                session().webPublish.webBusy,
+                dataFolder,
+                {},
+                AskingServerKeyQuestions()};
     }
     UploadOutcome Upload(UploadMode mode = UploadMode::ChangedFiles) {
         WebPublishContext ctx = Context();
@@ -292,7 +299,7 @@ TEST_F(WebPublishingTest, UpdateRunSkipsFetchAndUploadWhenLocalOnlyOrTheAccountI
     // The fetch is counted; the rest of the run's steps are the real ones.
     struct CountedFetches : PublishingUploadSteps {
         using PublishingUploadSteps::PublishingUploadSteps;
-        void DownloadOnlineEntries(WebUploadState&) override { ++count; }
+        void DownloadOnlineEntries(WebPublishContext&) override { ++count; }
         int count = 0;
     } steps(session());
     const int& fetched = steps.count;

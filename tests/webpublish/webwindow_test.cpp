@@ -39,7 +39,7 @@ class WebWindowTest : public VelorinTest {
     // As an opening of the data folder reads the settings.
     void OpenFolder() {
         BuildCatalogue(session());
-        ASSERT_EQ(ReloadSettingsList(session()), 1);
+        ASSERT_FALSE(ReloadSettings(session()));
         ApplySystemSettings(session());
     }
     QString Config() const { return QString::fromUtf8(ReadRaw("dvconfig.vld")); }

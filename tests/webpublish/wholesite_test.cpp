@@ -20,6 +20,7 @@
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "office/excel.h"
 #include "session/session.h"
@@ -19,7 +20,9 @@ TExcelRemoteControlForm::TExcelRemoteControlForm(Session& session, QWidget* pare
 
 void TExcelRemoteControlForm::TestExcelOleClick() {
     TExcelRemoteControl& excel = session_.office.excel;
-    excel.ExcelOpen(true);
-    ShowMessageDialog(QString::number(excel.ExcelVersion()));
+    excel.ExcelOpen(true, ExcelRefusals::Kept);
+    const int version = excel.ExcelVersion();
+    for (const Refusal& refusal : excel.TakeRefusals()) ShowRefusal(refusal);
+    ShowMessageDialog(QString::number(version));
     excel.ExcelQuit();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/officesession.h"
@@ -126,23 +127,25 @@ void TEmailVerbForm::EinstellTestenSBtnClick() {
 
 void TEmailVerbForm::SaveBtnClick() {
     const MailAccountFields shown = Shown();
-    const AccountStore result = SaveMailAccount(session_, shown, remembered_, tested_);
-    if (result == AccountStore::Stored) {
+    const SettingsSave<AccountStore> stored = SaveMailAccount(session_, shown, remembered_, tested_);
+    if (stored.result == AccountStore::Stored) {
         remembered_ = shown;
         saved_ = true;
     }
-    ShowMessageDialog(SaveMessage(result));
+    for (const Refusal& refusal : stored.refusals) ShowRefusal(refusal);
+    ShowMessageDialog(SaveMessage(stored.result));
 }
 
 void TEmailVerbForm::DelSBtnClick() {
     Show(MailAccountFields{});
     AktivierePdfEmailCBox->setChecked(false);
-    const AccountStore result = DeleteMailAccount(session_, remembered_);
-    if (result == AccountStore::Stored) {
+    const SettingsSave<AccountStore> deleted = DeleteMailAccount(session_, remembered_);
+    if (deleted.result == AccountStore::Stored) {
         remembered_ = MailAccountFields{};
         saved_ = true;
     }
-    ShowMessageDialog(DeleteMessage(result));
+    for (const Refusal& refusal : deleted.refusals) ShowRefusal(refusal);
+    ShowMessageDialog(DeleteMessage(deleted.result));
 }
 
 void TEmailVerbForm::CloseSBtnClick() {
@@ -152,7 +155,9 @@ void TEmailVerbForm::CloseSBtnClick() {
         Show(remembered_);
     }
     const MailSwitches now = ShownSwitches();
-    if (StoreMailSwitches(session_, now, rememberedSwitches_, tested_) == SwitchStore::NeedsTest) {
+    const SettingsSave<SwitchStore> stored = StoreMailSwitches(session_, now, rememberedSwitches_, tested_);
+    for (const Refusal& refusal : stored.refusals) ShowRefusal(refusal);
+    if (stored.result == SwitchStore::NeedsTest) {
         ShowMessageDialog(kMailSwitchNeedsTest);
         if (now.pdfMail && !rememberedSwitches_.pdfMail) AktivierePdfEmailCBox->setChecked(false);
         if (now.appointmentMail && !rememberedSwitches_.appointmentMail)

@@ -13,6 +13,7 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/forms/serverkeyquestions.h"
@@ -171,21 +172,24 @@ void TFtpVerbForm::InternetAdrTestenBtnClick() {
 
 void TFtpVerbForm::SaveBtnClick() {
     const UploadFields shown = Shown();
-    const UploadSave result =
+    const SettingsSave<UploadSave> saved =
         SaveUploadConnection(session_, shown, shownFields_, connectionTested_, addressTested_);
-    if (result == UploadSave::Stored) {
+    if (saved.result == UploadSave::Stored) {
         shownFields_ = shown;
         settingsSaved_ = true;
     }
-    ShowMessageDialog(UploadSaveMessage(result));
+    for (const Refusal& refusal : saved.refusals) ShowRefusal(refusal);
+    ShowMessageDialog(UploadSaveMessage(saved.result));
 }
 
 void TFtpVerbForm::CloseSBtnClick() {
     if (!settingsSaved_ && Shown() != shownFields_ &&
         AskUser(QStringLiteral("Wollen Sie die Änderungen an den Einstellungen verwerfen?"), 10) != 1)
         return;
-    const UploadActivation result = StoreUploadActivation(
+    const SettingsSave<UploadActivation> stored = StoreUploadActivation(
         session_, AktivierePdfUpload2CBox->isChecked(), shownActivation_, connectionTested_, addressTested_);
+    for (const Refusal& refusal : stored.refusals) ShowRefusal(refusal);
+    const UploadActivation result = stored.result;
     if (result == UploadActivation::NeedsConnectionTest || result == UploadActivation::NeedsAddressTest) {
         AktivierePdfUpload2CBox->setChecked(false);
         ShowMessageDialog(UploadActivationMessage(result));

@@ -72,7 +72,7 @@ TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRo
         const QString root =
             localWebRoot_.isEmpty() ? LocalWebRoot(session_.webPublish.webSettings) : localWebRoot_;
         const PinSave saved = SavePins(session_, editor_, root);
-        if (editor_.refusal) (void)ShowRefusal(editor_.refusal);
+        for (const Refusal& refusal : editor_.refusals) (void)ShowRefusal(refusal);
         switch (saved) {
             case PinSave::Saved:
             case PinSave::NothingChosen:
@@ -89,11 +89,12 @@ TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRo
 void TMaWebIDForm::showEvent(QShowEvent* event) {
     const QSignalBlocker block(MaOnlineIDLBox);
     MaOnlineIDLBox->clear();
-    switch (LoadPinEditor(session_, editor_)) {
+    const PinEditorLoad load = LoadPinEditor(session_, editor_);
+    for (const Refusal& refusal : editor_.refusals) (void)ShowRefusal(refusal);
+    switch (load) {
         case PinEditorLoad::NoEmployees:
-            break;  // the employee list's own notice was shown
+            break;
         case PinEditorLoad::NoPinFile:
-            if (editor_.refusal) (void)ShowRefusal(editor_.refusal);
             ShowMessageDialog(QStringLiteral("Keine Datei mit Mitarbeiter WEB Online ID's gefunden !"));
             [[fallthrough]];
         case PinEditorLoad::Loaded:

@@ -13,6 +13,7 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/officesession.h"
@@ -192,8 +193,10 @@ void TWebHtAccessForm::CloseBtnClick() {
     if (!(now == initial_)) {
         if (AskUser(QStringLiteral("Änderungen verwerfen ?"), 10) != 0) {
             ShowMessageDialog(QStringLiteral("Änderungen werden verworfen !"));
-        } else if (SaveProtectionFields(session_, now) == 1) {
-            ShowMessageDialog(QStringLiteral("Änderungen wurden gespeichert"));
+        } else {
+            const MarkedSave saved = SaveProtectionFields(session_, now);
+            (void)ShowRefusal(saved.refusal);
+            if (saved.saved) ShowMessageDialog(QStringLiteral("Änderungen wurden gespeichert"));
         }
     }
     Finish();

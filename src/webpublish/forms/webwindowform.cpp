@@ -27,6 +27,7 @@
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "office/forms/passwordeye.h"
+#include "office/forms/serverkeyquestions.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
@@ -573,9 +574,10 @@ void TWebAnsichtForm::ShowTransferButtons() {
 
 void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& ctx)>& action,
                                    bool saveSettingsFirst) {
-    if (saveSettingsFirst) (void)SaveWebSettings(session_);
+    if (saveSettingsFirst) (void)ShowRefusal(SaveWebSettings(session_).refusal);
     WebPublishContext ctx = WebPublishContextOf(session_);
     ctx.siteIcon = SiteIcon();
+    ctx.serverKeys = AskingServerKeyQuestions();
     action(ctx);
     ShowLog();
     if (const Refusal refusal = TakeRefusalToShow(session_.webPublish.webUpload)) (void)ShowRefusal(refusal);
@@ -692,7 +694,7 @@ void TWebAnsichtForm::AktDurchPCBtnClick() {
     s.updateWorkstation = WorkstationText();
     Label22->setText(s.updateWorkstation);
     s.changed = true;
-    (void)SaveWebSettings(session_);
+    (void)ShowRefusal(SaveWebSettings(session_).refusal);
     AktDurchPCBtn->setEnabled(false);
 }
 
@@ -793,7 +795,7 @@ void TWebAnsichtForm::ProtoSpeichernBtnClick() {
 
 void TWebAnsichtForm::CloseBtnClick() {
     if (DesignUnsaved()) return;
-    (void)SaveWebSettings(session_);
+    (void)ShowRefusal(SaveWebSettings(session_).refusal);
     accept();
 }
 
