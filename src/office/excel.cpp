@@ -507,8 +507,7 @@ QString NumberFormatInFileNotation(const QString& format) {
 TExcelRemoteControl::TExcelRemoteControl()
     : showSavedFile([](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }) {}
 
-ExcelApplication* TExcelRemoteControl::ExcelOpen(bool visible, ExcelRefusals refusals) {
-    refusals_ = refusals;
+ExcelApplication* TExcelRemoteControl::ExcelOpen(bool visible) {
     kept_.clear();
     application_ = std::make_unique<ExcelApplication>();
     application_->visible = visible;
@@ -581,10 +580,7 @@ std::vector<Refusal> TExcelRemoteControl::TakeRefusals() {
 }
 
 void TExcelRemoteControl::Refuse(const QString& text) {
-    if (refusals_ == ExcelRefusals::Kept)
-        kept_.push_back(Refusal::Stated(text));
-    else
-        ShowMessageDialog(text);
+    kept_.push_back(Refusal::Stated(text));
 }
 
 void TExcelRemoteControl::ExcelQuit() {

@@ -50,12 +50,6 @@ struct ExcelApplication {
     ExcelWorkbook* activeWorkbook = nullptr;
 };
 
-// What becomes of a failed operation's numbered message: told at once, as the
-// exports that still expect the wrapper to tell them have it, or kept in
-// order for the caller, which takes them with TakeRefusals() and hands them
-// to its window.
-enum class ExcelRefusals { Told, Kept };
-
 // The wrapper's state: the application of the last ExcelOpen (empty after
 // ExcelQuit), the last version read, and whether the last open succeeded.
 class TExcelRemoteControl {
@@ -66,8 +60,10 @@ class TExcelRemoteControl {
 
     TExcelRemoteControl();
 
-    ExcelApplication* ExcelOpen(bool visible, ExcelRefusals refusals = ExcelRefusals::Told);
-    // The messages kept since ExcelOpen or the last call, oldest first.
+    ExcelApplication* ExcelOpen(bool visible);
+    // A failed operation's numbered message is kept, in order, for the caller,
+    // which hands them to its window: those kept since ExcelOpen or the last
+    // call, oldest first.
     std::vector<Refusal> TakeRefusals();
     int ExcelVersion();
     ExcelWorkbook* ExcelAddWorkbook(int index);
@@ -112,7 +108,6 @@ class TExcelRemoteControl {
                   bool argumentAccepted = true);
 
     std::unique_ptr<ExcelApplication> application_;
-    ExcelRefusals refusals_ = ExcelRefusals::Told;
     std::vector<Refusal> kept_;
 };
 

@@ -84,7 +84,7 @@ StatisticsExportResult ExportStatistics(TExcelRemoteControl& excel, const Statis
                                         const StatisticsExportInput& input, const QString& proposedStem,
                                         const std::function<QString(const QString& proposed)>& askPath) {
     StatisticsExportResult result;
-    excel.ExcelOpen(false, ExcelRefusals::Kept);
+    excel.ExcelOpen(false);
     if (excel.ExcelIsOpen == 0) {
         result.refusals = excel.TakeRefusals();
         return result;

@@ -171,5 +171,5 @@ TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_FALSE(
         SaveOutlookWorkbook(session().office.excel, tempRoot.path() + "/missing/t.xlsx", "x", l.rows));
-    EXPECT_EQ(messages.Texts().size(), 1);  // the wrapper's numbered message
+    EXPECT_EQ(session().office.excel.TakeRefusals().size(), 1u);  // the wrapper's numbered message, kept
 }

@@ -29,6 +29,12 @@ class ExcelTest : public VelorinTest {
         return ReadWorkbookBack(target).value(QStringLiteral("cells")).toObject();
     }
     void Set(int row, int column, const QString& text) { excel.ExcelSetCell(sheet, row, column, text, book); }
+    // The texts of the failures kept since the last call, in order.
+    QStringList KeptTexts() {
+        QStringList texts;
+        for (const Refusal& r : excel.TakeRefusals()) texts << RefusalText(r);
+        return texts;
+    }
 
     TExcelRemoteControl excel;
     ExcelWorkbook* book = nullptr;
@@ -199,8 +205,7 @@ TEST_F(ExcelTest, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
     ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".part")));
     Set(1, 1, QStringLiteral("neuer"));
     EXPECT_EQ(excel.ExcelSaveAs(target, false, book), 0);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")});
+    EXPECT_EQ(KeptTexts(), QStringList{QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")});
     QFile before(target + QStringLiteral(".before")), now(target);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly) && now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), before.readAll());
@@ -217,28 +222,21 @@ TEST_F(ExcelTest, VisibleWorkbookGoesToTheDefaultApplication) {
 
 TEST_F(ExcelTest, UnknownSheetNamesItselfAndThenTheOperation) {
     excel.ExcelSetBold(QStringLiteral("Fehlt"), QStringLiteral("A1"), book);
-    EXPECT_EQ(messages.Texts(),
+    EXPECT_EQ(KeptTexts(),
               (QStringList{QStringLiteral("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes Fehlt"),
                            QStringLiteral("0100: Fehler beim Ändern der Schriftart 'fett' ")}));
 }
 
-TEST_F(ExcelTest, KeptFailuresAreHandedOverInOrderAndToldOnlyAfterATellingOpen) {
-    excel.ExcelOpen(false, ExcelRefusals::Kept);
+TEST_F(ExcelTest, KeptFailuresAreHandedOverInOrderAndNeverShown) {
+    excel.ExcelOpen(false);
     ExcelWorkbook* kept = excel.ExcelAddWorkbook(1);
     excel.ExcelSetBold(QStringLiteral("Fehlt"), QStringLiteral("A1"), kept);
     EXPECT_EQ(excel.ExcelSaveAs(QString(), false, kept), 0);
     EXPECT_TRUE(messages.Shown().empty());
-    QStringList texts;
-    for (const Refusal& r : excel.TakeRefusals()) texts << RefusalText(r);
-    EXPECT_EQ(texts,
+    EXPECT_EQ(KeptTexts(),
               (QStringList{QStringLiteral("0035: Fehler beim Ermitteln des aktuellen Tabellenblattes Fehlt"),
                            QStringLiteral("0100: Fehler beim Ändern der Schriftart 'fett' "),
                            QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")}));
-    EXPECT_TRUE(excel.TakeRefusals().empty());
-
-    excel.ExcelOpen(false);
-    excel.ExcelSetBold(QStringLiteral("Fehlt"), QStringLiteral("A1"), excel.ExcelAddWorkbook(1));
-    EXPECT_EQ(messages.Texts().size(), 2);
     EXPECT_TRUE(excel.TakeRefusals().empty());
 }
 

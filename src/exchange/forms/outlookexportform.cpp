@@ -11,6 +11,7 @@
 
 #include "appointments/dayeditgates.h"
 #include "appointments/eventlog.h"
+#include "core/forms/refusalview.h"
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
@@ -214,6 +215,7 @@ void TExpOutlookForm::SaveExcBtnClick() {
         listing_.rows);
     ShowBusyCursor(false);
     ProgressBar1->hide();
-    if (!saved) return;  // the Excel wrapper has said why
+    ShowRefusals(session_.office.excel.TakeRefusals());
+    if (!saved) return;
     ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }

@@ -20,7 +20,7 @@ TExcelRemoteControlForm::TExcelRemoteControlForm(Session& session, QWidget* pare
 
 void TExcelRemoteControlForm::TestExcelOleClick() {
     TExcelRemoteControl& excel = session_.office.excel;
-    excel.ExcelOpen(true, ExcelRefusals::Kept);
+    excel.ExcelOpen(true);
     const int version = excel.ExcelVersion();
     for (const Refusal& refusal : excel.TakeRefusals()) ShowRefusal(refusal);
     ShowMessageDialog(QString::number(version));

@@ -164,8 +164,10 @@ void TZeitExternForm::SaveBtnClick() {
     if (path.isEmpty()) return;
     QStringList names;
     for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
-    if (SaveExternalTimesWorkbook(session_, path, session_.view.shownYear, session_.view.shownMonth,
-                                  TableLines, session_.systemSettings.externalTimeTypeFlags, names))
+    const bool saved = SaveExternalTimesWorkbook(session_, path, session_.view.shownYear, session_.view.shownMonth,
+                                                 TableLines, session_.systemSettings.externalTimeTypeFlags, names);
+    ShowRefusals(session_.office.excel.TakeRefusals());
+    if (saved)
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
@@ -303,7 +305,9 @@ void TZeitMonatForm::SaveBtnClick() {
     const int year = session_.view.shownYear, month = session_.view.shownMonth;
     const QString path = AskWorkbookPath ? AskWorkbookPath(EvaluationWorkbookName(year, month)) : QString();
     if (path.isEmpty()) return;
-    if (SaveEvaluationWorkbook(session_, path, year, month, StundenREdit))
+    const bool saved = SaveEvaluationWorkbook(session_, path, year, month, StundenREdit);
+    ShowRefusals(session_.office.excel.TakeRefusals());
+    if (saved)
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 

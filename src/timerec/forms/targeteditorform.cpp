@@ -351,6 +351,8 @@ void TZeitSollForm::ExportGrid(TargetColumn column) {
             row.months[m] = g->item(r, 2 + m) ? g->item(r, 2 + m)->text() : QString();
         rows.push_back(row);
     }
-    if (SaveTargetWorkbook(session_, path, column, year, rows))
+    const bool saved = SaveTargetWorkbook(session_, path, column, year, rows);
+    ShowRefusals(session_.office.excel.TakeRefusals());
+    if (saved)
         ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }

@@ -263,6 +263,7 @@ void TUrlTabelleForm::ExcelSaveBtnClick() {
     ShowBusyCursor(true);
     const bool saved = SaveVacationWorkbook(session_.office.excel, table_, path, now);
     ShowBusyCursor(false);
+    ShowRefusals(session_.office.excel.TakeRefusals());
     if (saved) ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
