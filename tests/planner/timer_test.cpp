@@ -96,7 +96,7 @@ TEST_F(MainTimer_, RefreshComesEveryNthTickByTheRefreshSetting) {
         if (item)
             Registry(Registry::Key::Velorin)
                 .WriteString(QStringLiteral("autoaktu"), QString::fromLatin1(item));
-        ReadWorkstationSettings(session());
+        (void)LoadWorkstationSettings(session());
         session().planner.mainTimer = MainTimerState{};
         Clock::SetFixed(fixedNow);  // no midnight within the two hours
         views.calls.clear();
