@@ -12,7 +12,6 @@
 #include "core/commands.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
@@ -107,9 +106,9 @@ QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGr
     return words ? QString::fromUtf16(words) : QString();
 }
 
-// The extended description of the fields: place, "$§", detail with CR LF; empty
-// (after the message) when it holds a character the stored form cannot.
-bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
+// The extended description of the fields: place, "$§", detail with CR LF; the
+// refusal when it holds a character the stored form cannot.
+Outcome<QString> BuildExtendedDescription(const ClipboardEntryState& s) {
     QString place = s.extendedPlace.left(MaxPlaceLength);
     // The place is one line.
     place.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -118,16 +117,13 @@ bool BuildExtendedDescription(const ClipboardEntryState& s, QString& out) {
     QString text = place + QStringLiteral("xx") + detail.left(MaxDetailLength);
     for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer; ++i) {
         const QChar c = text[i];
-        if (c == u'#' || c == u'$' || c == u'§') {
-            ShowMessageDialog(QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c));
-            return false;
-        }
+        if (c == u'#' || c == u'$' || c == u'§')
+            return Refusal::Stated(QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c));
     }
     text.replace(place.size(), 2, kSeparator);
     text = text.left(kExtDescriptionBuffer);
     text.replace(kCrLf, kSeparator);
-    out = text;
-    return true;
+    return text;
 }
 
 }  // namespace
@@ -193,23 +189,21 @@ void SetClipboardTimesToWorkingDay(AppointmentsLayer& session) {
     c.ClipboardMinuteTo = TwoDigits(session.systemSettings.workHoursTo % 100);
 }
 
-bool CutSelectedAppointment(AppointmentsLayer& session) {
+Refusal CutSelectedAppointment(AppointmentsLayer& session) {
     const StringList& handed = session.appointments.dayEditGates.DayDescriptionKeys;
-    if (handed.IsEmpty()) return true;
+    if (handed.IsEmpty()) return {};
     const QString item = handed[0];
-    if (item.mid(8, 1) == QLatin1String("W")) {
-        ShowNotice(QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
-        return false;
-    }
+    if (item.mid(8, 1) == QLatin1String("W"))
+        return Refusal::Stated(QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"),
+                               ShownAs::Notice);
     // A refusal keeps the clipboard as its caption shows it.
     const AppointmentClipboardState before = session.appointments.clipboard;
     TakeClipboardParts(session, item, 9, 10);
     AppointmentClipboardState& c = session.appointments.clipboard;
     if (DescriptionHiddenForCurrentEmployee(session, c.AppointmentClipboardDescription)) {
-        ShowMessageDialog(
-            QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
         c = before;
-        return false;
+        return Refusal::Stated(
+            QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"));
     }
     const QString key = session.appointments.dayStore.dayEntryKey + c.ClipboardHourFrom +
                         c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo +
@@ -233,7 +227,7 @@ bool CutSelectedAppointment(AppointmentsLayer& session) {
                           qUtf8Printable(c.ClipboardMinuteFrom), qUtf8Printable(c.ClipboardHourTo),
                           qUtf8Printable(c.ClipboardMinuteTo));
     ShowClipboardCaption(session);
-    return true;
+    return {};
 }
 
 void PickClipboardTime(AppointmentsLayer& session) {
@@ -399,7 +393,7 @@ ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& s, bool fi
     return {};
 }
 
-bool SaveClipboardEntry(AppointmentsLayer& session) {
+Outcome<bool> SaveClipboardEntry(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     if (s.emptiedByX) {
         s.emptiedByX = false;
@@ -409,8 +403,9 @@ bool SaveClipboardEntry(AppointmentsLayer& session) {
     s.errorText = failure.text;
     s.Focus = failure.focus;
     if (!failure.text.isEmpty()) return false;
-    QString extended;
-    if (!BuildExtendedDescription(s, extended)) return false;
+    const Outcome<QString> built = BuildExtendedDescription(s);
+    if (built.Refused()) return built.refusal;
+    const QString& extended = built.value;
 
     AppointmentClipboardState& c = session.appointments.clipboard;
     c.AppointmentClipboardType = KindLetterOfItem(s.kindIndex);
@@ -439,7 +434,7 @@ void CloseClipboardEditor(AppointmentsLayer& session) {
     session.appointments.quickEntries.emptiedByX = false;
 }
 
-void ShowRecurringClipboard(AppointmentsLayer& session) {
+QString RecurringClipboardText(AppointmentsLayer& session) {
     ClipboardEntryState& s = session.appointments.quickEntries;
     const StringList& recurring = session.appointments.dayEditGates.RecurringClipboard;
     s.ScratchList.Clear();
@@ -452,5 +447,5 @@ void ShowRecurringClipboard(AppointmentsLayer& session) {
         s.ScratchList.Add(recurring[4]);
         if (recurring.Count() > 5) s.ScratchList.Add(recurring[5]);
     }
-    ShowMessageDialog(s.ScratchList.Lines().join(u'\n'));
+    return s.ScratchList.Lines().join(u'\n');
 }

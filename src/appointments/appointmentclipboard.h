@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/refusal.h"
 #include "core/stringlist.h"
 #include "core/wincolor.h"
 
@@ -38,9 +39,10 @@ void EmptyClipboard(AppointmentsLayer& session);
 
 // The copy step of a cut on the planner: takes the first line of
 // dayEditGates.DayDescriptionKeys (a day-view item "HHMMHHMM" + "W"/"T" + kind
-// letter + description) for dayStore.dayEntryKey. True when copied or nothing
-// to copy, false when refused (recurring, or a hidden private description).
-[[nodiscard]] bool CutSelectedAppointment(AppointmentsLayer& session);
+// letter + description) for dayStore.dayEntryKey. Nothing when copied or
+// nothing to copy; the refusal for a recurring appointment or a hidden
+// private description (the clipboard stays as it was).
+[[nodiscard]] Refusal CutSelectedAppointment(AppointmentsLayer& session);
 // Lets the user change the clipboard's times with the time-range picker.
 void PickClipboardTime(AppointmentsLayer& session);
 
@@ -112,12 +114,13 @@ struct ClipboardCheckFailure {
 };
 ClipboardCheckFailure CheckClipboardFields(const ClipboardEntryState& fields, bool fiveMinuteGrid);
 // "&Änderung speichern": true when the dialog closes (stored, or after "X");
-// false when a check refused (ErrLabel and Focus, or the message shown).
-bool SaveClipboardEntry(AppointmentsLayer& session);
+// false when a check refused (ErrLabel and Focus); the refusal for an extended
+// description the stored form cannot hold (nothing stored).
+[[nodiscard]] Outcome<bool> SaveClipboardEntry(AppointmentsLayer& session);
 // Every way of closing.
 void CloseClipboardEditor(AppointmentsLayer& session);
-// "Inhalt der Zwischenablage für Wdk.Termine anzeigen".
-void ShowRecurringClipboard(AppointmentsLayer& session);
+// "Inhalt der Zwischenablage für Wdk.Termine anzeigen": the text the window shows.
+QString RecurringClipboardText(AppointmentsLayer& session);
 
 // ---- Windows the logic opens ---------------------------------------------------------
 class CaptionTimePickerWindow {

@@ -40,6 +40,7 @@ struct AppointmentsSession {
     HintsState hints;
     TimeRangePickerState timeRangePicker;
     OperatingSystemState operatingSystem;
+    std::vector<Refusal> keptRefusals;  // KeepRefusal's, until TakeKeptRefusals
     AppointmentWindows windows;
 };
 

@@ -140,6 +140,19 @@ EditGate TakeDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromp
     return {true, {}};
 }
 
+bool DayLockHold::Take(DayWriter writer, PasswordPromptMode mode) {
+    const EditGate gate = TakeDayLock(session_, writer, mode);
+    Note(gate.refusal);
+    held_ = gate.open;
+    return held_;
+}
+
+void DayLockHold::Release() {
+    if (!held_) return;
+    held_ = false;
+    Note(GiveBackDayLock(session_));
+}
+
 bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromptMode mode) {
     const EditGate lock = TakeDayLock(session, writer, mode);
     TellRefusal(lock.refusal);

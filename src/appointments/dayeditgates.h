@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "appointments/daystore.h"
 #include "core/stringlist.h"
@@ -133,6 +134,28 @@ PasswordPromptMode PasswordModeForKind(const AppointmentsLayer& session, QChar k
 // may be changed. mode is the password check's (TestAppointmentEditRight).
 EditGate TakeDayLock(AppointmentsLayer& session, DayWriter writer,
                      PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
+// The day lock of one change that writes a day directly (never
+// DayWriter::Editor), given back on every way out. What taking it, the change
+// under it and giving it back refused goes to refused, in the order met.
+class DayLockHold {
+  public:
+    DayLockHold(AppointmentsLayer& session, std::vector<Refusal>& refused)
+        : session_(session), refused_(refused) {}
+    ~DayLockHold() { Release(); }
+    DayLockHold(const DayLockHold&) = delete;
+    DayLockHold& operator=(const DayLockHold&) = delete;
+    bool Take(DayWriter writer, PasswordPromptMode mode);
+    void Release();
+    void Note(const Refusal& refusal) {
+        if (refusal) refused_.push_back(refusal);
+    }
+
+  private:
+    AppointmentsLayer& session_;
+    std::vector<Refusal>& refused_;
+    bool held_ = false;
+};
+
 // TakeDayLock, telling its refusal; true when the day may be changed.
 [[nodiscard]] bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer,
                                   PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);

@@ -27,21 +27,19 @@ EditorRow EmptyRow() {
     return r;
 }
 
-// The administrator check of a vacation or sickness row: true when it may go on.
-bool AdministratorAllows(AppointmentsLayer& session, PasswordPromptMode mode) {
-    return CheckAppointmentEditRight(session, EditRightFor::ShownEmployee, mode);
-}
-
-// Whether a change that involves the vacation or the sickness kind may be made.
-bool KindChangeAllowed(AppointmentsLayer& session, bool involvesVacation, bool involvesSickness) {
+// Whether a change that involves the vacation or the sickness kind may be
+// made: their administrators' checks while the options ask for them.
+EditGate KindChangeAllowed(AppointmentsLayer& session, bool involvesVacation, bool involvesSickness) {
     const FolderSettings& z = session.folderSettings;
-    if (z.vacationByAdministratorOnly && involvesVacation &&
-        !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
-        return false;
-    if (z.sickLeaveByAdministratorOnly && involvesSickness &&
-        !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
-        return false;
-    return true;
+    if (z.vacationByAdministratorOnly && involvesVacation)
+        if (EditGate gate = TestAppointmentEditRight(session, EditRightFor::ShownEmployee,
+                                                     PasswordPromptMode::VacationAdmin);
+            !gate.open)
+            return gate;
+    if (z.sickLeaveByAdministratorOnly && involvesSickness)
+        return TestAppointmentEditRight(session, EditRightFor::ShownEmployee,
+                                        PasswordPromptMode::SickLeaveAdmin);
+    return {true, {}};
 }
 
 void FillWorkingDay(AppointmentsLayer& session, EditorRow& r) {
@@ -89,7 +87,7 @@ void ClearEditorRows(AppointmentsLayer& session) {
     session.appointments.dayEditorRows.Rows.fill(EmptyRow());
 }
 
-bool PrepareDayEditor(AppointmentsLayer& session) {
+Refusal PrepareDayEditor(AppointmentsLayer& session) {
     DayEditorState& s = session.appointments.dayEditorRows;
     s.errorText.clear();
     s.FocusRow = -1;
@@ -99,35 +97,41 @@ bool PrepareDayEditor(AppointmentsLayer& session) {
                                                               : QStringLiteral("Termine 15min genau");
     s.keyboardTimeEntry = session.workstation.timeButtonsEnabled == 1;
     for (int row = 0; row < kEditorRowCount; ++row) s.RowLastKindIndex[row] = s.Rows[row].kindIndex;
-    if (!EnsureFileExists(session.catalogue.HintFilePath,
-                          QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
-        return false;
+    if (Refusal r = EnsureFile(session.catalogue.HintFilePath,
+                               QStringLiteral("Termin-Hinweis-Datei kann nicht angelegt werden")))
+        return r;
     session.appointments.extendedDescriptions.RowExtDescriptionChanged.fill(0);
     session.changeHistory.RowDeletedFlags.fill(0);
-    return true;
+    return {};
 }
 
-void ChangeRowKind(AppointmentsLayer& session, int row, int kindIndex) {
+Refusal ChangeRowKind(AppointmentsLayer& session, int row, int kindIndex) {
     DayEditorState& s = session.appointments.dayEditorRows;
     EditorRow& r = s.Rows[row];
     int& last = s.RowLastKindIndex[row];
-    if (!KindChangeAllowed(session, kindIndex == kVacationItem || last == kVacationItem,
-                           kindIndex == kSickItem || last == kSickItem)) {
+    if (const EditGate gate = KindChangeAllowed(session, kindIndex == kVacationItem || last == kVacationItem,
+                                                kindIndex == kSickItem || last == kSickItem);
+        !gate.open) {
         r.kindIndex = last;
-        return;
+        return gate.refusal;
     }
     last = kindIndex;
     r.kindIndex = kindIndex;
     if (kindIndex >= 3 && kindIndex <= 5) FillWorkingDay(session, r);  // G, U, K
     r.colour = KindRowColour(session, kindIndex);
+    return {};
 }
 
-void DeleteEditorRow(AppointmentsLayer& session, int row) {
+Refusal DeleteEditorRow(AppointmentsLayer& session, int row) {
     EditorRow& r = session.appointments.dayEditorRows.Rows[row];
-    if (!KindChangeAllowed(session, r.kindIndex == kVacationItem, r.kindIndex == kSickItem)) return;
+    if (const EditGate gate =
+            KindChangeAllowed(session, r.kindIndex == kVacationItem, r.kindIndex == kSickItem);
+        !gate.open)
+        return gate.refusal;
     session.changeHistory.RowDeletedFlags[row] = 1;
     r = EmptyRow();
     session.appointments.extendedDescriptions.RowExtDescriptions[row].clear();
+    return {};
 }
 
 TimeClick StartRowTimeEntry(AppointmentsLayer& session, int row) {
@@ -177,13 +181,12 @@ Refusal BeginRowText(AppointmentsLayer& session, int row) {
 
 Outcome<std::optional<int>> PasteClipboardIntoEditor(AppointmentsLayer& session) {
     const AppointmentClipboardState& c = session.appointments.clipboard;
-    const FolderSettings& z = session.folderSettings;
-    if (z.vacationByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("U") &&
-        !AdministratorAllows(session, PasswordPromptMode::VacationAdmin))
+    if (const EditGate gate = KindChangeAllowed(session, c.AppointmentClipboardType == QLatin1String("U"),
+                                                c.AppointmentClipboardType == QLatin1String("K"));
+        !gate.open) {
+        if (gate.refusal) return gate.refusal;
         return std::optional<int>();
-    if (z.sickLeaveByAdministratorOnly && c.AppointmentClipboardType == QLatin1String("K") &&
-        !AdministratorAllows(session, PasswordPromptMode::SickLeaveAdmin))
-        return std::optional<int>();
+    }
     DayEditorState& s = session.appointments.dayEditorRows;
     int row = 0;
     while (row < kEditorRowCount && !s.Rows[row].fromHour.isEmpty()) ++row;
@@ -207,11 +210,12 @@ Outcome<std::optional<int>> PasteClipboardIntoEditor(AppointmentsLayer& session)
     return std::optional<int>(row);
 }
 
-void CloseDayEditor(AppointmentsLayer& session) {
-    ReleaseDayLock(session);
+Refusal CloseDayEditor(AppointmentsLayer& session) {
+    Refusal released = GiveBackDayLock(session);
     ClearEditorRows(session);
     DayEditGatesState& d = session.appointments.dayEditGates;
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
     session.appointments.windows.dayList->RebuildDayList();
+    return released;
 }

@@ -91,16 +91,17 @@ void ClearEditorRows(AppointmentsLayer& session);
 
 // Showing: the long name, the grid caption, the keyboard mode, the remembered
 // kinds, the hint file created when missing and the per-row flags cleared.
-// False when the hint file could not be created (the user was told; the flags
-// stay as they were).
-[[nodiscard]] bool PrepareDayEditor(AppointmentsLayer& session);
+// The refusal when the hint file could not be created (the flags stay as
+// they were).
+[[nodiscard]] Refusal PrepareDayEditor(AppointmentsLayer& session);
 
 // A kind chosen in a row. Vacation and sickness need their administrator
-// while the options say so; a refusal puts the previous kind back.
-void ChangeRowKind(AppointmentsLayer& session, int row, int kindIndex);
+// while the options say so; a refusal puts the previous kind back (and says
+// why, unless the user gave no password).
+[[nodiscard]] Refusal ChangeRowKind(AppointmentsLayer& session, int row, int kindIndex);
 // "X": empties the row and marks it deleted, after the same administrator
 // checks for a vacation or sickness row.
-void DeleteEditorRow(AppointmentsLayer& session, int row);
+[[nodiscard]] Refusal DeleteEditorRow(AppointmentsLayer& session, int row);
 
 enum class TimeClick {
     None,        // keyboard mode: the edits take typed digits
@@ -124,8 +125,8 @@ void SetWorkingDayPreset(AppointmentsLayer& session, bool ticked);
 // "&Kopierten Termin einfügen": the appointment clipboard into the first row
 // (1..9, then 0) without a start hour, after the vacation or sickness
 // administrator allowed it where the options ask for one. The row index, or
-// nothing when nothing was inserted: the administrator refused, or there is no
-// free row (then with the refusal).
+// nothing when nothing was inserted, with the refusal: the administrator
+// refused (none when no password was given), or there is no free row.
 [[nodiscard]] Outcome<std::optional<int>> PasteClipboardIntoEditor(AppointmentsLayer& session);
 
 // The day dialog's list, built again and painted when the one-time editor
@@ -142,5 +143,5 @@ class IdleDayAppointmentList : public DayAppointmentList {
 };
 
 // Every way of closing: the day lock released, the rows emptied and the day
-// dialog built again without a selection.
-void CloseDayEditor(AppointmentsLayer& session);
+// dialog built again without a selection; the refusal of the release.
+[[nodiscard]] Refusal CloseDayEditor(AppointmentsLayer& session);

@@ -303,7 +303,7 @@ EditedDaySave SaveEditedDay(AppointmentsLayer& session) {
     change.newLine = change.key + u'=' + value;
 
     DaySaveOutcome save = StoreDay(session, change);
-    tell(save.refusal);
+    for (Refusal& r : save.refusals) tell(r);
     result.linesAtRisk = std::move(save.linesAtRisk);
     if (!save.Stored()) return result;
     e.RowExtDescriptionKeys = newKeys;

@@ -289,13 +289,25 @@ TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const Stri
     return copy;
 }
 
+std::vector<Refusal> KeepLinesAtRisk(AppointmentsLayer& session, const StringList& linesAtRisk) {
+    const TruncatedMonthCopy copy = KeepTruncatedMonthCopy(session, linesAtRisk);
+    std::vector<Refusal> refusals;
+    if (copy.notWritten) refusals.push_back(copy.notWritten);
+    if (copy.text.isEmpty()) return refusals;
+    CopyTextToClipboard(copy.text);
+    refusals.push_back(Refusal::Stated(copy.text));
+    return refusals;
+}
+
+std::vector<Refusal> FinishDaySave(AppointmentsLayer& session, const DaySaveOutcome& save) {
+    std::vector<Refusal> refusals = save.refusals;
+    for (Refusal& r : KeepLinesAtRisk(session, save.linesAtRisk)) refusals.push_back(std::move(r));
+    return refusals;
+}
+
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
     if (savedLineCount <= 0) return;
-    const TruncatedMonthCopy copy = KeepTruncatedMonthCopy(session, session.shownMonth.monthEntries);
-    TellRefusal(copy.notWritten);
-    if (copy.text.isEmpty()) return;
-    CopyTextToClipboard(copy.text);
-    TellRefusal(Refusal::Stated(copy.text));
+    for (const Refusal& r : KeepLinesAtRisk(session, session.shownMonth.monthEntries)) TellRefusal(r);
 }
 
 namespace {
@@ -303,30 +315,40 @@ namespace {
 // Cloud mode: the day, its change records and its hints become change files.
 // The day and hint files stay plain whatever the enciphering: the
 // synchronisation at the main site reads them as text. Only the change
-// records go through the appointment-file writer.
-int WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, const AppliedChange& applied,
-                        bool dayChanged) {
+// records go through the appointment-file writer. False when the day's own
+// file was not written; the refusals go to save.
+bool WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, const AppliedChange& applied,
+                         bool dayChanged, DaySaveOutcome& save) {
+    auto write = [&](const ChangeFileName& name, const StringList& lines, bool enciphered) {
+        const Refusal r = AddChangeFile(session, name, lines, enciphered);
+        if (r) save.refusals.push_back(r);
+        return !r;
+    };
     const StringList dayLines =
         DayChangeLines(change.key, applied.before, applied.after, applied.removedDescriptions,
                        applied.addedDescriptions, dayChanged);
-    if (!WriteChangeFile(session, DayChangeFile(change.key), dayLines)) return 0;
+    if (!write(DayChangeFile(change.key), dayLines, false)) return false;
     if (!change.changeRecords.isEmpty()) {
         AdvanceChangeFileNumber(session);
-        WriteChangeFile(session, DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
+        write(DayRecordsChangeFile(change.key), StringList(change.changeRecords), true);
     }
     if (!change.hintLines.isEmpty()) {
         AdvanceChangeFileNumber(session);
-        WriteChangeFile(session, NewHintsChangeFile(change.key), StringList(change.hintLines));
+        write(NewHintsChangeFile(change.key), StringList(change.hintLines), false);
     }
-    return 1;
+    return true;
 }
 
 }  // namespace
 
 DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
     const MonthNames month(session);
-    auto refused = [](DaySaveResult result, Refusal refusal) {
-        return DaySaveOutcome{result, std::move(refusal), {}};
+    // What was refused along the way (a description file not created) comes first.
+    DaySaveOutcome save;
+    auto refused = [&save](DaySaveResult result, Refusal refusal) {
+        save.result = result;
+        if (refusal) save.refusals.push_back(std::move(refusal));
+        return save;
     };
 
     // A line of another month never goes into the shown month's file.
@@ -359,20 +381,21 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
     }
 
     if (QFile::exists(month.filePath))
-        EnsureFileExists(month.descriptionPath,
-                         QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden"));
-    // A change file number not taken was told where it was taken.
-    if (cloud && !TakeChangeFileNumber(session)) return {DaySaveResult::ChangeNumberUnavailable, {}, {}};
+        if (Refusal r =
+                EnsureFile(month.descriptionPath,
+                           QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden")))
+            save.refusals.push_back(r);
+    if (cloud)
+        if (Refusal r = TakeChangeNumber(session)) return refused(DaySaveResult::ChangeNumberUnavailable, r);
 
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month, or one found emptied or cut, is never
     // written over. Cloud mode writes change files, not the month.
     if (Refusal r =
             ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate)) {
-        DaySaveOutcome save = refused(DaySaveResult::ReloadFailed, r);
         // The lines held, which writing would have lost, go to the caller to keep.
         if (r.reason == RefusalReason::Incomplete) save.linesAtRisk = session.shownMonth.monthEntries;
-        return save;
+        return refused(DaySaveResult::ReloadFailed, r);
     }
 
     const StringList entriesBefore = session.shownMonth.monthEntries,
@@ -395,8 +418,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
         if (Refusal r =
                 SaveAppointmentList(session, month.descriptionPath, session.shownMonth.monthDescriptions))
             return undo(r);
-    // A change file not written was told where it was written.
-    if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged)) return undo({});
+    if (cloud && !WriteDayChangeFiles(session, change, applied, dayChanged, save)) return undo({});
     if (dayChanged) session.appointments.dayStore.lastChangedEntry = change.key;
     // The web site's changes run renders this day again; cloud mode writes no shared file.
     // A journal that cannot be written keeps the day for this workstation's next write.
@@ -407,10 +429,11 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
                      QStringLiteral("zureride.vld nicht geschrieben -> ") + LeftCharacters(change.key, 18));
     }
 
-    DaySaveOutcome save;
     if (!cloud) {
-        if (!change.changeRecords.isEmpty()) AppendChangeRecords(session, change.changeRecords);
-        if (!change.hintLines.isEmpty()) save.refusal = AddHintLines(session, change.hintLines);
+        if (!change.changeRecords.isEmpty())
+            if (Refusal r = AppendRecords(session, change.changeRecords)) save.refusals.push_back(r);
+        if (!change.hintLines.isEmpty())
+            if (Refusal r = AddHintLines(session, change.hintLines)) save.refusals.push_back(r);
     }
 
     const QString timeText = FileTimeText(month.filePath);
@@ -427,8 +450,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
 
 DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
     const DaySaveOutcome save = StoreDay(session, change);
-    TellRefusal(save.refusal);
-    GuardAgainstTruncatedMonthFile(session, save.linesAtRisk.Count());
+    for (const Refusal& r : FinishDaySave(session, save)) TellRefusal(r);
     return save.result;
 }
 

@@ -4,10 +4,11 @@
 // workstation changed, the hint lines and the release of the day lock.
 //
 // A caller holds the day lock, describes its change in a DayChange and hands
-// it to SaveDay, which says what became of it.
+// it to StoreDay, which says what became of it.
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 #include "core/refusal.h"
 #include "core/stringlist.h"
@@ -23,7 +24,7 @@ enum class DayWriter {
     OrphanedDescriptions = 5,  // extended descriptions left without their day: no day save
 };
 
-// One employee-day's change as a writer hands it to SaveDay.
+// One employee-day's change as a writer hands it to StoreDay.
 struct DayChange {
     QString key;      // day key "YYYYMMDD<employee>"
     QString newLine;  // the complete new month-file line; empty when the day becomes empty
@@ -69,14 +70,14 @@ struct DayStoreState {
 // for a lock file grown old, else that the month is busy for a moment.
 QString HeldMonthLockText(const QString& lockPath);
 
-// What became of a day save, and why when nothing was stored. A stored day
-// may still carry a refusal: its hints were not written. When the month file
-// was found not whole under the lock, linesAtRisk holds the month's lines a
-// write would have lost; the caller keeps them (KeepTruncatedMonthCopy)
-// after telling the refusal.
+// What became of a day save, and what was refused in the order met: why
+// nothing was stored last. A stored day may still carry refusals: its
+// description file, change records or hints were not written. When the month
+// file was found not whole under the lock, linesAtRisk holds the month's
+// lines a write would have lost; the caller keeps them (FinishDaySave).
 struct [[nodiscard]] DaySaveOutcome {
     DaySaveResult result = DaySaveResult::Stored;
-    Refusal refusal;
+    std::vector<Refusal> refusals;
     StringList linesAtRisk;
     bool Stored() const { return result == DaySaveResult::Stored; }
 };
@@ -85,8 +86,7 @@ struct [[nodiscard]] DaySaveOutcome {
 // extended descriptions, change records and hints. Nothing of a change that
 // was not stored is kept for a later save.
 DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change);
-// StoreDay for the callers that still let it tell: the refusal is shown and
-// lines at risk are kept as GuardAgainstTruncatedMonthFile does.
+// StoreDay and FinishDaySave for the callers that still let it tell.
 [[nodiscard]] DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change);
 
 // Re-reads the shown month's files when the month file's time differs from
@@ -113,8 +113,13 @@ struct TruncatedMonthCopy {
     QString text;
 };
 TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const StringList& linesAtRisk);
-// KeepTruncatedMonthCopy of the shown month's lines when savedLineCount > 0,
-// its text put on the clipboard and shown.
+// KeepTruncatedMonthCopy with its text put on the clipboard: what the user is
+// to read, in order (the copy not written, then where it went).
+[[nodiscard]] std::vector<Refusal> KeepLinesAtRisk(AppointmentsLayer& session, const StringList& linesAtRisk);
+// The end of every StoreDay: its lines at risk kept; the save's refusals and
+// then the copy's, for the caller to tell in this order.
+[[nodiscard]] std::vector<Refusal> FinishDaySave(AppointmentsLayer& session, const DaySaveOutcome& save);
+// KeepLinesAtRisk of the shown month's lines when savedLineCount > 0, told.
 void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount);
 
 // Removes the day store's dayEntryKey from lockterm.vld; the refusal when its

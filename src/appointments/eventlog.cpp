@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <utility>
 
 #include "appointments/appointmentssession.h"
 #include "appointments/daystore.h"
@@ -14,7 +15,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -72,43 +72,46 @@ void TrimWithBackup(AppointmentsLayer& session, StringList& lines, const QTime& 
                                            session.view.todayYear, session.view.todayMonth,
                                            session.view.todayDay, now.hour(), now.minute(), now.second());
     const QString path = haveFolder ? folder + u'/' + name : session.dataFolder.path + name;
-    if (!SaveListToFile(path, backup)) return;
+    if (Refusal r = SaveList(path, backup)) return KeepRefusal(session, r);
     lines.Lines().remove(0, kTrimCount);
 }
 
 void WriteSharedLog(AppointmentsLayer& session, const QString& event) {
     const DataFolderCatalogue& cat = session.catalogue;
-    const LockFileGuard lock(session, cat.AppointmentLogLockName);
-    if (!lock.Held()) return;
+    HeldLock lock(session, cat.AppointmentLogLockName);
+    if (Refusal r = lock.Refused()) return KeepRefusal(session, r);
     StringList& lines = session.appointments.dayStore.EventLogLines;
     lines.Clear();
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
         // An unread log is never written back shortened: the event is dropped.
-        if (RereadDataFile(session, cat.AppointmentLogFilePath, lines) != Reread::Read) return;
+        if (Refusal r = RereadData(session, cat.AppointmentLogFilePath, lines))
+            return KeepRefusal(session, r);
         if (lines.Count() > kTrimAbove) TrimWithBackup(session, lines, now);
     }
-    if (!EnsureFileExists(cat.AppointmentLogFilePath,
-                          QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden")))
-        return;
+    if (Refusal r = EnsureFile(cat.AppointmentLogFilePath,
+                               QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden")))
+        return KeepRefusal(session, r);
     now = Clock::Now().time();
     FillVersionTextOnce(session);
     lines.Add(SharedLogLine(session, event, now));
-    SaveListToFile(session, cat.AppointmentLogFilePath, lines);
+    KeepRefusal(session, SaveList(session, cat.AppointmentLogFilePath, lines));
+    KeepRefusal(session, lock.Release());
 }
 
 // Every event a change file of its own, without a lock; nothing while the
 // synchronisation does not run.
 void WriteCloudLog(AppointmentsLayer& session, const QString& event) {
     if (SyncroImageShown(session)) return;
-    EnsureFileExists(session.catalogue.AppointmentLogFilePath,
-                     QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !"));
-    if (!TakeChangeFileNumber(session)) return;
+    KeepRefusal(session,
+                EnsureFile(session.catalogue.AppointmentLogFilePath,
+                           QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !")));
+    if (Refusal r = TakeChangeNumber(session)) return KeepRefusal(session, r);
     StringList& lines = session.appointments.dayStore.EventLogScratch;
     lines.Clear();
     FillVersionTextOnce(session);
     lines.Add(CloudLogLine(session, event, Clock::Now().time()));
-    WriteChangeFile(session, EventLogChangeFile(session), lines);
+    KeepRefusal(session, AddChangeFile(session, EventLogChangeFile(session), lines));
 }
 
 }  // namespace
@@ -138,4 +141,12 @@ void WriteEventLog(AppointmentsLayer& session, const QString& text) {
 
 void LogEvent(AppointmentsLayer& session, const QString& text) {
     if (session.eventLogSwitches.CBoxTermProto) WriteEventLog(session, text);
+}
+
+void KeepRefusal(AppointmentsLayer& session, Refusal refusal) {
+    if (refusal) session.appointments.keptRefusals.push_back(std::move(refusal));
+}
+
+std::vector<Refusal> TakeKeptRefusals(AppointmentsLayer& session) {
+    return std::exchange(session.appointments.keptRefusals, {});
 }

@@ -4,8 +4,10 @@
 // under "~dvtproto.vld"; past 300 lines the oldest 250 go, after a backup
 // into protokoll/. In cloud mode every event is a change file of its own.
 #include <QString>
+#include <vector>
 
 #include "core/refresh.h"
+#include "core/refusal.h"
 
 struct AppointmentsLayer;
 
@@ -16,10 +18,18 @@ struct OperatingSystemState {
 void GetWindowsVersionName(AppointmentsLayer& session);
 
 // Writes one event (at most 40 characters). Callers test the event-log
-// setting first (or use LogEvent).
+// setting first (or use LogEvent). What could not be read or written is kept
+// (KeepRefusal): an event is written from within every kind of operation,
+// none of which should fail for it.
 void WriteEventLog(AppointmentsLayer& session, const QString& text);
 // WriteEventLog while the setting "Ereignisse prokollieren" is on.
 void LogEvent(AppointmentsLayer& session, const QString& text);
+
+// Refusals met where no caller can hand them on: the event log's, and the
+// planner's reads while it paints. Kept in the order met until the main window
+// tells them after painting; a batch run takes them into its log.
+void KeepRefusal(AppointmentsLayer& session, Refusal refusal);
+[[nodiscard]] std::vector<Refusal> TakeKeptRefusals(AppointmentsLayer& session);
 
 // The event log that the units below write into.
 class EventLogWriter : public EventLogLines {

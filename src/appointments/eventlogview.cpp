@@ -11,7 +11,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ EventListView ReadEventList(AppointmentsLayer& session, EventListKind kind) {
         return view;
     }
     StringList lines;
-    (void)LoadDataFile(session, path, lines);  // a failed read was told and shows no line
+    view.unread = LoadData(session, path, lines);  // a failed read shows no line
     if (session.folderSettings.cloudMode) MergeLogChangeFiles(session, lines);
     view.fileLines = lines.Lines();
     if (view.fileLines.isEmpty()) {
@@ -96,26 +95,28 @@ QStringList EventListFileLines(EventListKind kind, const EventListView& view) {
     return QStringList{EventListHeader(), EventListDashLine()} + view.fileLines;
 }
 
-EventLogEmptying EmptyEventLog(AppointmentsLayer& session) {
-    if (AskUser(QStringLiteral("Wollen Sie die Ereignis- und Computerliste wirklich löschen ?"), 10) != 1)
-        return EventLogEmptying::Declined;
-    const DataFolderCatalogue& cat = session.catalogue;
-    if (!QFile::exists(cat.AppointmentLogFilePath)) return EventLogEmptying::Emptied;
-    // A writer appending meanwhile would otherwise bring old lines back or be lost.
-    const LockFileGuard lock(session, cat.AppointmentLogLockName);
-    if (!lock.Held()) return EventLogEmptying::Refused;
-    if (SaveListToFile(cat.AppointmentLogFilePath, StringList{}) != 1) return EventLogEmptying::Refused;
-    return EventLogEmptying::Emptied;
+QString EmptyEventLogQuestion() {
+    return QStringLiteral("Wollen Sie die Ereignis- und Computerliste wirklich löschen ?");
 }
 
-EventLogSwitchesStore StoreEventLogSwitches(AppointmentsLayer& session, const EventLogSwitchStates& before,
-                                            const EventLogSwitchStates& now) {
+Refusal EmptyEventLog(AppointmentsLayer& session) {
+    const DataFolderCatalogue& cat = session.catalogue;
+    if (!QFile::exists(cat.AppointmentLogFilePath)) return {};
+    // A writer appending meanwhile would otherwise bring old lines back or be lost.
+    HeldLock lock(session, cat.AppointmentLogLockName);
+    if (Refusal r = lock.Refused()) return r;
+    if (Refusal r = SaveList(cat.AppointmentLogFilePath, StringList{})) return r;
+    return lock.Release();
+}
+
+EventLogSwitchesStoring StoreEventLogSwitches(AppointmentsLayer& session, const EventLogSwitchStates& before,
+                                              const EventLogSwitchStates& now) {
     if (before.termProto == now.termProto && before.versionControl == now.versionControl)
-        return EventLogSwitchesStore::Unchanged;
+        return {EventLogSwitchesStore::Unchanged, {}};
     auto onOff = [](bool on) { return on ? QStringLiteral("an") : QStringLiteral("aus"); };
     QList<SettingChange> changes{{QStringLiteral("termproto"), onOff(now.termProto)},
                                  {QStringLiteral("verscontrol"), onOff(now.versionControl)}};
     if (!now.versionControl) changes.append({QStringLiteral("version_akt"), QStringLiteral("01.01.01")});
-    return WriteSettings(session, changes) == 1 ? EventLogSwitchesStore::Written
-                                                : EventLogSwitchesStore::NotWritten;
+    const MarkedSave save = SaveSettings(session, changes);
+    return {save.saved ? EventLogSwitchesStore::Written : EventLogSwitchesStore::NotWritten, save.refusal};
 }

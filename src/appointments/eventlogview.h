@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
+
 struct AppointmentsLayer;
 
 enum class EventListKind { Events = 0, Computers = 1 };
@@ -15,6 +17,7 @@ struct EventListView {
     QStringList fileLines;  // the log as read, oldest first (empty when none)
     QStringList shown;      // the list box's lines
     int count = 0;          // event or computer lines shown (0 beside a notice)
+    Refusal unread;         // why the log could not be read: no line is shown
 };
 // Reads dvtproto.vld afresh (cloud mode: with its change files) and lays out the list.
 EventListView ReadEventList(AppointmentsLayer& session, EventListKind kind);
@@ -30,10 +33,11 @@ QString EventListFileName(EventListKind kind, const QDateTime& now);
 // the events oldest first.
 QStringList EventListFileLines(EventListKind kind, const EventListView& view);
 
-enum class EventLogEmptying { Emptied, Declined, Refused };
-// Asks, then empties dvtproto.vld under "~dvtproto.vld"; Refused while
-// another holds the lock or the save failed (the user was told).
-[[nodiscard]] EventLogEmptying EmptyEventLog(AppointmentsLayer& session);
+// What the window asks before it empties the log (Yes and No).
+QString EmptyEventLogQuestion();
+// Empties dvtproto.vld under "~dvtproto.vld"; the refusal while another
+// holds the lock or the save failed.
+[[nodiscard]] Refusal EmptyEventLog(AppointmentsLayer& session);
 
 // The switches as the window found them; on close the changed ones go to
 // dvconfig.vld ("version_akt=01.01.01" too with version control off).
@@ -44,8 +48,12 @@ struct EventLogSwitchStates {
 enum class EventLogSwitchesStore {
     Written,
     Unchanged,   // nothing needed writing
-    NotWritten,  // the settings lock or the write failed (the user was told)
+    NotWritten,  // the settings lock or the write failed
 };
-[[nodiscard]] EventLogSwitchesStore StoreEventLogSwitches(AppointmentsLayer& session,
-                                                          const EventLogSwitchStates& before,
-                                                          const EventLogSwitchStates& now);
+// With Written, the refusal when only the change marker was not written.
+struct [[nodiscard]] EventLogSwitchesStoring {
+    EventLogSwitchesStore store = EventLogSwitchesStore::Unchanged;
+    Refusal refusal;
+};
+EventLogSwitchesStoring StoreEventLogSwitches(AppointmentsLayer& session, const EventLogSwitchStates& before,
+                                              const EventLogSwitchStates& now);

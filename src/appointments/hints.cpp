@@ -62,11 +62,18 @@ HintDeletionResult DeleteEmployeeHints(AppointmentsLayer& session, const QString
                                        const QStringList& storedTexts) {
     HintDeletionResult result;
     session.appointments.hints.shownEmployeeKey = employeeKey;
-    if (!CheckAppointmentEditRight(session, EditRightFor::HintsEmployee)) return result;
+    if (const EditGate right = TestAppointmentEditRight(session, EditRightFor::HintsEmployee); !right.open) {
+        if (right.refusal) result.refusals.push_back(right.refusal);
+        return result;
+    }
     const DataFolderCatalogue& cat = session.catalogue;
     if (!QFile::exists(cat.HintFilePath)) return result;
     const bool cloud = session.folderSettings.cloudMode;
-    if (cloud && RefusedWithoutSync(session)) return result;
+    if (cloud)
+        if (Refusal r = WithoutSync(session)) {
+            result.refusals.push_back(r);
+            return result;
+        }
 
     std::optional<HeldLock> lock;
     if (!cloud) {
@@ -89,8 +96,10 @@ HintDeletionResult DeleteEmployeeHints(AppointmentsLayer& session, const QString
         const int i = hints.IndexOf(line);
         if (i < 0) continue;  // gone meanwhile
         if (cloud) {
-            if (!TakeChangeFileNumber(session) ||
-                !WriteChangeFile(session, RemovedHintChangeFile(session, employeeKey), StringList{line})) {
+            Refusal r = TakeChangeNumber(session);
+            if (!r) r = AddChangeFile(session, RemovedHintChangeFile(session, employeeKey), StringList{line});
+            if (r) {
+                result.refusals.push_back(r);
                 result.outcome = result.gone.isEmpty() ? HintDeletion::Failed : HintDeletion::Done;
                 return result;
             }

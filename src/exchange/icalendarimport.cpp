@@ -95,61 +95,60 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
     return r;
 }
 
-// The day lock of the import, released on every way out.
-class ImportDayLock {
-  public:
-    explicit ImportDayLock(ExchangeLayer& session) : session_(session) {}
-    ~ImportDayLock() {
-        if (held_) ReleaseDayLock(session_);
-    }
-    bool Take(PasswordPromptMode mode) {
-        held_ = AcquireDayLock(session_, DayWriter::Paste, mode);
-        return held_;
-    }
-
-  private:
-    ExchangeLayer& session_;
-    bool held_ = false;
+// The day a one-time event goes into, and its entry as the day line holds it.
+struct OneTimeDay {
+    int year, month;
+    QString key, newEntry;
 };
 
-IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& req,
-                              const IcsAppointmentParts& parts, IcsImportMode mode) {
+OneTimeDay DayOf(const IcsImportRequest& req, const IcsAppointmentParts& parts) {
     const QString& date = req.detail.startDate;  // DD.MM.YYYY
     const int year = date.mid(6, 4).toInt(), month = date.mid(3, 2).toInt(), day = date.left(2).toInt();
-    const QString key = DayKey(year, month, day, req.employeeKey);
-    const QString newEntry = parts.item + u'#';
+    return {year, month, DayKey(year, month, day, req.employeeKey), parts.item + u'#'};
+}
 
-    if (mode == IcsImportMode::Probe) {
-        // The probe reads the month from its file; it moves no window.
-        StringList entries;
-        const QString path = MonthFilePath(session, year, month);
-        if (QFile::exists(path))
-            if (Refusal refusal = LoadData(session, path, entries)) {
-                IcsImportResult r = Failed(IcsImportOutcome::Refused);
-                r.refusal = refusal;
-                return r;
-            }
-        const int i = entries.IndexOfName(key);
-        const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
-        if (existing.contains(newEntry)) return Found(req.style.found);
-        return Failed(IcsImportOutcome::New);
-    }
+// The probe reads the month from its file; it moves no window.
+IcsImportResult ProbeOneTime(ExchangeLayer& session, const IcsImportRequest& req,
+                             const IcsAppointmentParts& parts) {
+    const OneTimeDay d = DayOf(req, parts);
+    StringList entries;
+    const QString path = MonthFilePath(session, d.year, d.month);
+    if (QFile::exists(path))
+        if (Refusal refusal = LoadData(session, path, entries)) {
+            IcsImportResult r = Failed(IcsImportOutcome::Refused);
+            r.refusals.push_back(refusal);
+            return r;
+        }
+    const int i = entries.IndexOfName(d.key);
+    const QStringList existing = i < 0 ? QStringList() : EntriesOf(entries.ValueFromIndex(i));
+    if (existing.contains(d.newEntry)) return Found(req.style.found);
+    return Failed(IcsImportOutcome::New);
+}
 
-    // The store: right, day lock and month re-read first, as the quick entries do.
+// The store: right, day lock and month re-read first, as the quick entries do.
+IcsImportResult StoreOneTime(ExchangeLayer& session, const IcsImportRequest& req,
+                             const IcsAppointmentParts& parts, DayLockHold& lock) {
+    const OneTimeDay d = DayOf(req, parts);
+    const int year = d.year, month = d.month;
+    const QString& key = d.key;
+    const QString& newEntry = d.newEntry;
     const QChar kind = parts.item[0];
     session.view.currentEmployeeKey = req.employeeKey;
     if (session.view.shownYear != year || session.view.shownMonth != month) ShowMonthAt(session, year, month);
     session.appointments.dayStore.dayEntryKey = key;
-    ImportDayLock lock(session);
-    if (!lock.Take(PasswordModeForKind(session, kind))) return Failed(IcsImportOutcome::Refused);
-    if (!ReloadMonthFile(session, true)) return Failed(IcsImportOutcome::Refused);
+    if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, kind)))
+        return Failed(IcsImportOutcome::Refused);
+    if (Refusal r = RereadMonth(session, true)) {
+        lock.Note(r);
+        return Failed(IcsImportOutcome::Refused);
+    }
 
     const StringList& month_ = session.shownMonth.monthEntries;
     const int i = month_.IndexOfName(key);
     const QStringList existing = i < 0 ? QStringList() : EntriesOf(month_.ValueFromIndex(i));
     if (existing.size() >= MaxItemsPerDay) {
         IcsImportResult r = Failed(IcsImportOutcome::DayFull);
-        r.refusal = Refusal::Stated(req.style.dayFull, ShownAs::Notice);
+        r.refusals.push_back(Refusal::Stated(req.style.dayFull, ShownAs::Notice));
         return r;
     }
     if (existing.contains(newEntry)) return Found(req.style.found);
@@ -172,7 +171,9 @@ IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& re
     change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source,
                                             KindNameOfLetterInUse(session.folderSettings, kind).left(16),
                                             item.from, item.to, item.description);
-    if (SaveDay(session, change) != DaySaveResult::Stored) return Failed(IcsImportOutcome::Refused);
+    const DaySaveOutcome save = StoreDay(session, change);
+    for (const Refusal& r : FinishDaySave(session, save)) lock.Note(r);
+    if (!save.Stored()) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
     r.outcome = IcsImportOutcome::Stored;
     r.verdictText = req.style.stored;
@@ -180,6 +181,21 @@ IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& re
     r.buttonEnabled = false;
     r.year = year;
     r.month = month;
+    return r;
+}
+
+IcsImportResult ImportOneTime(ExchangeLayer& session, const IcsImportRequest& req,
+                              const IcsAppointmentParts& parts, IcsImportMode mode) {
+    if (mode == IcsImportMode::Probe) return ProbeOneTime(session, req, parts);
+    std::vector<Refusal> refused;
+    IcsImportResult r;
+    {
+        DayLockHold lock(session, refused);
+        r = StoreOneTime(session, req, parts, lock);
+    }
+    // The result's own notice comes after what the store met.
+    refused.insert(refused.end(), r.refusals.begin(), r.refusals.end());
+    r.refusals = std::move(refused);
     return r;
 }
 
@@ -227,7 +243,7 @@ IcsImportResult ImportSeries(ExchangeLayer& session, const IcsImportRequest& req
             const QStringList entries = EntriesOf(ValueOfLine(lines, key));
             if (entries.size() >= MaxRecurringPerEmployee) {
                 early = Failed(IcsImportOutcome::RecurringFull);
-                early->refusal = Refusal::Stated(req.style.recurringFull, ShownAs::Notice);
+                early->refusals.push_back(Refusal::Stated(req.style.recurringFull, ShownAs::Notice));
                 return std::nullopt;
             }
             if (HoldsEntry(entries, entry, lastDayFree)) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/refusal.h"
 #include "exchange/icalendarreader.h"
@@ -30,7 +31,7 @@ enum class IcsImportOutcome {
     PositionUndefined,
     NoRule,     // a series no stored rule can hold
     NoLastDay,  // a series without its last day
-    Refused,    // right, lock or save refused; the user was told
+    Refused,    // right, lock or save refused (refusals say why)
 };
 
 struct IcsImportResult {
@@ -40,7 +41,9 @@ struct IcsImportResult {
     QColor verdictColour;
     bool buttonEnabled = true;
     int year = 0, month = 0;  // the month a one-time store moved the main window to
-    Refusal refusal;          // told before the result is shown: a month unread, a day or list full
+    // Told in this order before the result is shown: what the right, the day
+    // lock, the month's read and the save refused, a day or list full.
+    std::vector<Refusal> refusals;
 };
 
 // The kind letters by index 0..19.

@@ -38,16 +38,16 @@
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
 
-Refusal PlannerClickActions::QuickFullDayEntry(PlannerLayer& session) {
+std::vector<Refusal> PlannerClickActions::QuickFullDayEntry(PlannerLayer& session) {
     return ::QuickFullDayEntry(session);
 }
-Refusal PlannerClickActions::ToggleSickDay(PlannerLayer& session) {
+std::vector<Refusal> PlannerClickActions::ToggleSickDay(PlannerLayer& session) {
     return ::ToggleSickDay(session);
 }
-Refusal PlannerClickActions::PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
+std::vector<Refusal> PlannerClickActions::PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
     return PasteIntoDay(session, mode);
 }
-bool PlannerClickActions::CutSelectedAppointment(PlannerLayer& session) {
+Refusal PlannerClickActions::CutSelectedAppointment(PlannerLayer& session) {
     return ::CutSelectedAppointment(session);
 }
 
@@ -145,10 +145,11 @@ void RefreshTicker(PlannerLayer& session, const DayCell& cell) {
 }
 
 // A quick entry on the clicked employee-day.
-void QuickEntry(const Click& c, const DayCell& cell, const std::function<Refusal(PlannerLayer&)>& entry) {
+void QuickEntry(const Click& c, const DayCell& cell,
+                const std::function<std::vector<Refusal>(PlannerLayer&)>& entry) {
     PlannerLayer& session = c.session;
     session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
-    if (Refusal refused = entry(session)) c.refused.push_back(std::move(refused));
+    for (Refusal& refused : entry(session)) c.refused.push_back(std::move(refused));
     if (cell.caption == DialogCaption::DayView) session.planner.ticker.TickerDay = session.view.shownDay;
     RefreshTicker(session, cell);
 }
@@ -225,7 +226,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
         }
     }
     if (!overwriteAllowed) return;
-    if (!session.planner.clickActions->CutSelectedAppointment(session)) {
+    if (Refusal refused = session.planner.clickActions->CutSelectedAppointment(session)) {
+        c.refused.push_back(std::move(refused));
         // A refused copy leaves the clipboard as it was.
         overwriteAllowed =
             session.appointments.clipboard.AppointmentClipboardEntry.isEmpty() || allowedBefore;
@@ -233,8 +235,8 @@ void CopyOrCut(const DayCell& cell, const Click& c, bool cut) {
     }
     if (cut) {
         session.planner.view.ClickedRowOffset = (cell.row + 1) * session.windowLayout.rowHeight;
-        if (Refusal refused =
-                session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Remove))
+        for (Refusal& refused :
+             session.planner.clickActions->PasteClipboardAppointment(session, PasteMode::Remove))
             c.refused.push_back(std::move(refused));
         RefreshTicker(session, cell);
     }
@@ -408,7 +410,10 @@ bool TogglePresence(const Click& c, int r) {
     PlannerLayer& session = c.session;
     const QString key = EmployeeKeyOfRow(session, r);
     session.view.currentEmployeeKey = key;
-    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
+    if (const EditGate right = TestAppointmentEditRight(session, EditRightFor::ShownEmployee); !right.open) {
+        if (right.refusal) c.refused.push_back(right.refusal);
+        return false;
+    }
     const DataFolderCatalogue& cat = session.catalogue;
     if (!QFileInfo::exists(cat.PresenceFilePath)) return false;
     if (session.folderSettings.cloudMode) {
@@ -444,9 +449,12 @@ void OpenMonthOverview(const Click& c, int) {
 
 void OpenVacationAccount(const Click& c, int) {
     PlannerLayer& session = c.session;
-    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
-                                   PasswordPromptMode::EmployeeOrVacationAdmin))
+    if (const EditGate right = TestAppointmentEditRight(session, EditRightFor::ShownEmployee,
+                                                        PasswordPromptMode::EmployeeOrVacationAdmin);
+        !right.open) {
+        if (right.refusal) c.refused.push_back(right.refusal);
         return;
+    }
     session.views.vacationAccount->ShowVacationAccount(session.view.currentEmployeeKey);
 }
 

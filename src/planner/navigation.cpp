@@ -17,6 +17,7 @@
 #include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "planner/viewcanvas.h"
+#include "planner/viewinputs.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void StepMonthForClicks(PlannerLayer& session, bool back) {
         ToNextMonth(session);
     ComputeMonthLayout(session, DateCaptions::Keep);
     if (month != session.view.shownMonth && (back ? month == 1 : month == 12)) LoadYearCalendar(session);
-    RefreshChangedFiles(session);
+    PollSharedFiles(session);
 }
 
 }  // namespace

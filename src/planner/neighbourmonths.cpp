@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <optional>
 
+#include "appointments/eventlog.h"
 #include "core/catalogue.h"
 #include "core/changemerge.h"
 #include "core/extrafreedays.h"
@@ -89,7 +90,8 @@ void LoadNeighbourMonthFile(PlannerLayer& session, int step) {
             seenTimeText = fileTimeText;
             WaitWhileLocked(DataFilePath(session, MonthLockName(year, month)));
             list.Clear();
-            LoadDataFile(session, path, list);
+            // Read while a view paints: the main window tells it once the painting is done.
+            KeepRefusal(session, LoadData(session, path, list));
             if (CloudMode(session)) MergeMonthChangeFilesInto(session, list, nullptr, year, month);
         }
     }

@@ -31,7 +31,9 @@ void BuildPrevMonthGrid(PlannerLayer& session);
 void BuildNextMonthGrid(PlannerLayer& session);
 
 // The appointment files of the month before / after the shown month, for the
-// views that show their days (and the week overview, the day marks).
+// views that show their days (and the week overview, the day marks). A file
+// read again after its time changed that cannot be read is kept (KeepRefusal)
+// and leaves the list empty.
 void LoadPreviousMonthFile(PlannerLayer& session);
 void LoadNextMonthFile(PlannerLayer& session);
 // Kind 1 change files of year/month over a month list: target 0 the

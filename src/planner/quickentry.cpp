@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
@@ -13,8 +14,8 @@
 #include "core/changehistory.h"
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
+#include "core/tellrefusal.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/plannersession.h"
@@ -72,29 +73,20 @@ QStringList EntriesOf(const QString& value) {
     return entries;
 }
 
-// The day lock of one quick action, released on every way out.
-class QuickDayLock {
-  public:
-    explicit QuickDayLock(PlannerLayer& session) : session_(session) {}
-    ~QuickDayLock() { Release(); }
-    QuickDayLock(const QuickDayLock&) = delete;
-    QuickDayLock& operator=(const QuickDayLock&) = delete;
+// The day lock of one quick action; never DayWriter::Editor: that lock would
+// open the one-time editor.
+using QuickDayLock = DayLockHold;
 
-    // Never DayWriter::Editor: that lock would open the one-time editor.
-    bool Take(DayWriter writer, PasswordPromptMode mode) {
-        held_ = AcquireDayLock(session_, writer, mode);
-        return held_;
+// Runs one action with its lock; its refusals once the lock is given back.
+template <class Action>
+std::vector<Refusal> RunQuickAction(PlannerLayer& session, Action action) {
+    std::vector<Refusal> refused;
+    {
+        QuickDayLock lock(session, refused);
+        action(lock);
     }
-    void Release() {
-        if (!held_) return;
-        held_ = false;
-        ReleaseDayLock(session_);
-    }
-
-  private:
-    PlannerLayer& session_;
-    bool held_ = false;
-};
+    return refused;
+}
 
 // The start of every action: the day dialog's employee, the vacation-only
 // display switched off in the month view, the day key. Returns the day's line
@@ -138,11 +130,12 @@ Refusal Refused(const QString& text) {
 
 // Under the day lock: the month file read again and the day compared with the
 // line the user acted on. False when the action must stop (the lock released,
-// the view repainted, refused says why when the user is to hear of it);
+// the view repainted, the lock noted why when the user is to hear of it);
 // nothing is written then.
 bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& remembered,
-                           QuickDayLock& lock, Refusal& refused) {
-    if (!ReloadMonthFile(session, true)) {
+                           QuickDayLock& lock) {
+    if (Refusal r = RereadMonth(session, true)) {
+        lock.Note(r);
         lock.Release();
         FinishQuickAction(session, false);
         return false;
@@ -150,7 +143,7 @@ bool DayUnchangedUnderLock(PlannerLayer& session, const std::optional<QString>& 
     if (DayLine(session) == remembered) return true;
     lock.Release();
     session.appointments.dayStore.monthReloadState = 1;
-    refused = Refused(kDayChanged);
+    lock.Note(Refused(kDayChanged));
     Repaint(session, QuickRepaint::Rows);
     session.appointments.dayStore.monthReloadState = 0;
     return false;
@@ -168,15 +161,21 @@ DayChange OwnChange(PlannerLayer& session, DayWriter writer, const QString& code
     return change;
 }
 
+// Stores the change and releases the lock; true when stored.
+bool SaveUnderLock(PlannerLayer& session, const DayChange& change, QuickDayLock& lock) {
+    const DaySaveOutcome save = StoreDay(session, change);
+    for (const Refusal& r : FinishDaySave(session, save)) lock.Note(r);
+    lock.Release();
+    return save.Stored();
+}
+
 // Saves the day's new entries (none: the line goes) and releases the lock.
 bool SaveEntries(PlannerLayer& session, const QStringList& entries, DayChange& change, QuickDayLock& lock) {
     // An emptied day goes as the editor empties it.
     if (entries.isEmpty()) change.writer = DayWriter::Editor;
     change.newLine = entries.isEmpty() ? QString() : change.key + u'=' + entries.join(QString());
     change.itemCount = int(entries.size());
-    const bool stored = SaveDay(session, change) == DaySaveResult::Stored;
-    lock.Release();
-    return stored;
+    return SaveUnderLock(session, change, lock);
 }
 
 // The entries with a new one, sorted by start; the new one goes before
@@ -204,7 +203,9 @@ void PlannerQuickEntryRepaints::Repaint(PlannerLayer& session, QuickRepaint what
             break;
     }
 }
-Refusal QuickFullDayEntry(PlannerLayer& session) {
+namespace {
+
+void FullDayEntry(PlannerLayer& session, QuickDayLock& lock) {
     const std::optional<QString> before = OpenQuickAction(session);
     const QString value = ValueOf(before);
     int shape = kDayWithoutLine;
@@ -214,17 +215,16 @@ Refusal QuickFullDayEntry(PlannerLayer& session) {
                     : 0;
     if (shape != 1 && shape != kDayWithoutLine) {
         FinishQuickAction(session, false);
-        return Refused(kOtherEntries);
+        return lock.Note(Refused(kOtherEntries));
     }
     const bool removal = shape == 1;
     const QString& quickKind = session.planner.view.QuickEntryKind;
     const QChar kind = removal ? value[0] : quickKind.isEmpty() ? QChar(u'U') : quickKind[0];
-    QuickDayLock lock(session);
     if (!lock.Take(DayWriter::QuickFullDay, PasswordModeForKind(session, kind))) {
         FinishQuickAction(session, false);
-        return {};
+        return;
     }
-    if (Refusal refused; !DayUnchangedUnderLock(session, before, lock, refused)) return refused;
+    if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     DayChange change = OwnChange(session, DayWriter::QuickFullDay, removal ? kRecordDeleted : kRecordNew,
                                  QStringLiteral("SE"), KindNameOfLetterInUse(session.folderSettings, kind),
@@ -232,25 +232,21 @@ Refusal QuickFullDayEntry(PlannerLayer& session) {
     // A removal appends nothing, whatever the quick kind.
     change.newLine = removal ? QString() : change.key + u'=' + kind + kAllDayFrom + kAllDayTo + u'#';
     change.itemCount = removal ? 0 : 1;
-    const bool stored = SaveDay(session, change) == DaySaveResult::Stored;
-    lock.Release();
-    FinishQuickAction(session, stored);
-    return {};
+    FinishQuickAction(session, SaveUnderLock(session, change, lock));
 }
 
-Refusal ToggleSickDay(PlannerLayer& session) {
+void SickDayToggle(PlannerLayer& session, QuickDayLock& lock) {
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count >= MaxItemsPerDay) {
         FinishQuickAction(session, false);
-        return Refused(kSickDayLimit);
+        return lock.Note(Refused(kSickDayLimit));
     }
-    QuickDayLock lock(session);
     if (!lock.Take(DayWriter::Paste, PasswordPromptMode::SickLeaveAdmin)) {
         FinishQuickAction(session, false);
-        return {};
+        return;
     }
-    if (Refusal refused; !DayUnchangedUnderLock(session, before, lock, refused)) return refused;
+    if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const qsizetype same = entries.indexOf(kSickEntry);
@@ -262,22 +258,21 @@ Refusal ToggleSickDay(PlannerLayer& session) {
         session, DayWriter::Paste, entries.size() < count ? kRecordDeleted : kRecordNew, QStringLiteral("KT"),
         KindNameOfLetterInUse(session.folderSettings, u'K'), kAllDayFrom, kAllDayTo, QString());
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
-    return {};
 }
 
-Refusal PasteIntoDay(PlannerLayer& session, PasteMode mode) {
+void Paste(PlannerLayer& session, PasteMode mode, QuickDayLock& lock) {
     const bool removing = mode == PasteMode::Remove;
     const std::optional<QString> before = OpenQuickAction(session);
     const int count = EntryCount(before);
     if (count > MaxItemsPerDay || (count == MaxItemsPerDay && !removing)) {
         FinishQuickAction(session, false);
-        return Refused(kPasteLimit);
+        return lock.Note(Refused(kPasteLimit));
     }
     const AppointmentClipboardState& clip = session.appointments.clipboard;
     const QString entry = clip.AppointmentClipboardEntry;
     if (entry.isEmpty()) {
         FinishQuickAction(session, false);
-        return Refused(kClipboardEmpty);
+        return lock.Note(Refused(kClipboardEmpty));
     }
     // Whatever filled the clipboard (the online intake too), the entry must
     // fit into a day line as a typed one does: kind and times included.
@@ -285,26 +280,25 @@ Refusal PasteIntoDay(PlannerLayer& session, PasteMode mode) {
     if (entry.size() < 9 || !IsStorableDescription(item.description) ||
         !IsStorableDescription(entry.left(9))) {
         FinishQuickAction(session, false);
-        return Refused(kBadDescription);
+        return lock.Note(Refused(kBadDescription));
     }
-    QuickDayLock lock(session);
     if (!lock.Take(DayWriter::Paste, PasswordModeForKind(session, item.kind))) {
         FinishQuickAction(session, false);
-        return {};
+        return;
     }
-    if (Refusal refused; !DayUnchangedUnderLock(session, before, lock, refused)) return refused;
+    if (!DayUnchangedUnderLock(session, before, lock)) return;
 
     QStringList entries = EntriesOf(ValueOf(before));
     const QString stored = entry + u'#';
     const qsizetype same = entries.indexOf(stored);
     if (same >= 0 && !removing) {
         lock.Release();
-        return Refused(kAlreadyThere);
+        return lock.Note(Refused(kAlreadyThere));
     }
     if (same < 0 && removing) {
         lock.Release();
         FinishQuickAction(session, false);
-        return Refused(kNotThere);
+        return lock.Note(Refused(kNotThere));
     }
     if (removing)
         entries.removeAt(same);
@@ -326,9 +320,22 @@ Refusal PasteIntoDay(PlannerLayer& session, PasteMode mode) {
             change.addedDescriptions << key + u'=' + clip.AppointmentClipboardExtDescription;
     }
     FinishQuickAction(session, SaveEntries(session, entries, change, lock));
-    return {};
+}
+
+}  // namespace
+
+std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session) {
+    return RunQuickAction(session, [&](QuickDayLock& lock) { FullDayEntry(session, lock); });
+}
+
+std::vector<Refusal> ToggleSickDay(PlannerLayer& session) {
+    return RunQuickAction(session, [&](QuickDayLock& lock) { SickDayToggle(session, lock); });
+}
+
+std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode) {
+    return RunQuickAction(session, [&](QuickDayLock& lock) { Paste(session, mode, lock); });
 }
 
 void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
-    if (const Refusal refused = PasteIntoDay(session, mode)) ShowNotice(RefusalText(refused));
+    for (const Refusal& refused : PasteIntoDay(session, mode)) TellRefusal(refused);
 }

@@ -8,23 +8,27 @@
 // month file is read again and the day compared with the remembered one; only
 // an unchanged day is changed, saved and released. A quick action never
 // takes the lock as DayWriter::Editor, so it never opens the editor.
-// An action the day does not allow returns its notice; the caller tells it.
+// What an action refused (the right, the lock, the month's read, the save, or
+// the notice of what the day does not allow) it returns in the order met; the
+// caller tells it.
+#include <vector>
+
 #include "core/refusal.h"
 
 struct PlannerLayer;
 
 // Right click: an all-day entry of the legend's quick kind on an empty day,
 // or removal of a day's single all-day G, U or K entry.
-[[nodiscard]] Refusal QuickFullDayEntry(PlannerLayer& session);
+[[nodiscard]] std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session);
 // Middle click: adds the all-day sick entry "K01150130#" or removes an identical one.
-[[nodiscard]] Refusal ToggleSickDay(PlannerLayer& session);
+[[nodiscard]] std::vector<Refusal> ToggleSickDay(PlannerLayer& session);
 
 // Insert puts the clipboard's appointment into the day; Remove takes the
 // identical entry out of it (the cut, online deletions).
 enum class PasteMode { Insert, Remove };
 // Ctrl + left click and the cut.
-[[nodiscard]] Refusal PasteIntoDay(PlannerLayer& session, PasteMode mode);
-// PasteIntoDay, telling its notice: the online intake.
+[[nodiscard]] std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode);
+// PasteIntoDay, telling its refusals, while the online intake still relies on it.
 void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode);
 
 // The repaints a quick action asks for, in order: the month rows after the

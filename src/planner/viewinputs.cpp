@@ -1,5 +1,8 @@
 #include "planner/viewinputs.h"
 
+#include <iterator>
+#include <vector>
+
 #include "appointments/monthfile.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
@@ -46,5 +49,11 @@ QString WorkstationEmployee(PlannerLayer& session) {
 }
 
 void PollSharedFiles(PlannerLayer& session) {
-    RefreshChangedFiles(session);
+    // What the poll kept itself (the neighbour months, the event log) came
+    // after what it returns: those go before them.
+    std::vector<Refusal>& kept = session.appointments.keptRefusals;
+    const std::size_t before = kept.size();
+    std::vector<Refusal> met = PollChangedFiles(session);
+    kept.insert(kept.begin() + std::ptrdiff_t(before), std::make_move_iterator(met.begin()),
+                std::make_move_iterator(met.end()));
 }

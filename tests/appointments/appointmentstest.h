@@ -55,13 +55,15 @@ class AppointmentStore : public VelorinTest {
         change.writer = writer;
         DaySaveOutcome save = StoreDay(session(), change);
         lastSave = save.result;
-        lastRefusal = save.refusal;
+        lastRefusals = save.refusals;
+        lastRefusal = save.refusals.empty() ? Refusal{} : save.refusals.back();
         lastLinesAtRisk = save.linesAtRisk;
         return save.Stored() ? 1 : 0;
     }
     DayChange pending;
     DaySaveResult lastSave = DaySaveResult::Stored;
-    Refusal lastRefusal;  // what the caller tells
+    std::vector<Refusal> lastRefusals;  // what the caller tells, in order
+    Refusal lastRefusal;                // the last of them: why nothing was stored
     StringList lastLinesAtRisk;
 
     // Cloud mode with the synchronisation running.

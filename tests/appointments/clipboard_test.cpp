@@ -152,7 +152,7 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
     EXPECT_TRUE(s.canSave);
 
     session().appointments.clipboardOverwriteAllowed = false;
-    ASSERT_TRUE(SaveClipboardEntry(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()).value);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("I09301000Besprechung"));
     EXPECT_EQ(Times(), QStringLiteral("09301000"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
@@ -171,14 +171,16 @@ TEST_F(Clipboard, TheEditorStoresTheClipboardAndItsCaption) {
 
     // A "$" in the place is refused; the clipboard stays.
     session().appointments.quickEntries.extendedPlace = QStringLiteral("Raum $3");
-    EXPECT_FALSE(SaveClipboardEntry(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
+    const Outcome<bool> refused = SaveClipboardEntry(session());
+    EXPECT_FALSE(refused.value);
+    EXPECT_EQ(RefusalText(refused.refusal), " Das Zeichen $ kann nicht verwendet werden !");
+    EXPECT_EQ(refused.refusal.shownAs, ShownAs::MessageBox);
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Raum 3$§Zeile 1$§Zeile 2"));
 
     // No place and no detail store the bare separator.
     session().appointments.quickEntries.extendedPlace.clear();
     session().appointments.quickEntries.extendedDetail.clear();
-    ASSERT_TRUE(SaveClipboardEntry(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()).value);
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("$§"));
 }
 
@@ -194,14 +196,14 @@ TEST_F(Clipboard, AnAllDayAbsenceKeepsItsMarkerThroughTheEditor) {
     EXPECT_EQ(s.kindIndex, 4);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
     ClipboardFieldEdited(session());
-    ASSERT_TRUE(SaveClipboardEntry(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()).value);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
 
     // Another absence kind overwrites typed times with the working day.
     session().appointments.quickEntries.fromHour = QStringLiteral("10");
     ChangeClipboardKind(session(), 5);
     EXPECT_EQ(s.fromHour + s.fromMinute + s.toHour + s.toMinute, QStringLiteral("08001630"));
-    ASSERT_TRUE(SaveClipboardEntry(session()));
+    ASSERT_TRUE(SaveClipboardEntry(session()).value);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("K01150130Ferien"));
 }
 
@@ -228,7 +230,7 @@ TEST_F(Clipboard, XEmptiesAtOnceAndCancelKeepsItEmpty) {
     // After "X" the save button only closes.
     PrepareClipboardEditor(session());
     EmptyClipboardAtOnce(session());
-    EXPECT_TRUE(SaveClipboardEntry(session()));
+    EXPECT_TRUE(SaveClipboardEntry(session()).value);
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
     EXPECT_FALSE(session().appointments.quickEntries.emptiedByX);
 }
@@ -335,13 +337,10 @@ TEST_F(Clipboard, ARecurringItemIsCopiedAsOneTimeAndIntoTheRecurringClipboard) {
     EXPECT_TRUE(lines[5].startsWith("Ausnahmetage 01.03.2024"));
 
     // The clipboard editor shows its display and rule lines.
-    messages.Clear();
-    ShowRecurringClipboard(session());
-    EXPECT_EQ(messages.Texts(), QStringList{lines.mid(3, 3).join(u'\n')});
+    EXPECT_EQ(RecurringClipboardText(session()), lines.mid(3, 3).join(u'\n'));
     session().appointments.dayEditGates.RecurringClipboard.Clear();
-    messages.Clear();
-    ShowRecurringClipboard(session());
-    EXPECT_EQ(messages.Texts(), QStringList{"\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"});
+    EXPECT_EQ(RecurringClipboardText(session()),
+              QStringLiteral("\nEs befindet sich kein Wdk.Termin in der Zwischenablage\n"));
 }
 
 TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
@@ -351,33 +350,33 @@ TEST_F(Clipboard, CuttingTakesOneTimeAppointmentsOnly) {
         session().appointments.dayEditGates.DayDescriptionKeys = StringList{item};
         return CutSelectedAppointment(session());
     };
-    EXPECT_TRUE(CutSelectedAppointment(session()));  // nothing handed over
+    EXPECT_FALSE(CutSelectedAppointment(session()));  // nothing handed over
     EXPECT_EQ(Board().AppointmentClipboardEntry, QString());
 
-    EXPECT_TRUE(cut(QStringLiteral("10001100TEKunde")));
+    EXPECT_FALSE(cut(QStringLiteral("10001100TEKunde")));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
     EXPECT_EQ(Board().AppointmentClipboardExtDescription, QStringLiteral("Praxis$§"));
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Kunde"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint,
               QStringLiteral(" von AB  15.03.2024  10:00 - 11:00"));
 
-    EXPECT_FALSE(cut(QStringLiteral("08000900WEWochenrunde")));
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].kind, -1);
-    EXPECT_EQ(messages.Shown()[0].text,
+    const Refusal recurring = cut(QStringLiteral("08000900WEWochenrunde"));
+    EXPECT_EQ(recurring.shownAs, ShownAs::Notice);
+    EXPECT_EQ(RefusalText(recurring),
               QStringLiteral("Wiederkehrende Termine können nicht ausgeschnitten werden"));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
 
-    EXPECT_TRUE(cut(QStringLiteral("01150130TUFerien")));
+    EXPECT_FALSE(cut(QStringLiteral("01150130TUFerien")));
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     EXPECT_EQ(session().appointments.clipboardCaption.Hint,
               QStringLiteral(" von AB  15.03.2024  08:00 - 16:30"));
 
-    messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
-    EXPECT_FALSE(cut(QStringLiteral("12001300TE~Arzt")));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!"});
+    const Refusal hidden = cut(QStringLiteral("12001300TE~Arzt"));
+    EXPECT_EQ(hidden.shownAs, ShownAs::MessageBox);
+    EXPECT_EQ(RefusalText(hidden),
+              "Termine mit ausgeblendeter Beschreibung können nicht ausgeschnitten werden!");
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("U01150130Ferien"));
     EXPECT_EQ(session().appointments.clipboardCaption.Text, QStringLiteral(" Ferien"));
 }

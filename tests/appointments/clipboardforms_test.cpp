@@ -101,6 +101,13 @@ TEST_F(ClipboardForms, TheEditorFromTheMainWindowFillsAndEmptiesTheClipboardAndI
         QTest::keyClicks(mainWindow->schnellForm()->SchnellErwBesDetailREdit, "Zeile");
         EXPECT_EQ(mainWindow->schnellForm()->Label7->text(), QStringLiteral("5"));
         ASSERT_TRUE(mainWindow->schnellForm()->SaveBtn->isEnabled());
+        // A character the stored form cannot hold: told, and the editor stays open.
+        QTest::keyClicks(mainWindow->schnellForm()->SchnellErwBesDetailREdit, "$");
+        messages.Clear();
+        QTest::mouseClick(mainWindow->schnellForm()->SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(messages.Texts(), QStringList{" Das Zeichen $ kann nicht verwendet werden !"});
+        EXPECT_EQ(session().appointments.clipboard.AppointmentClipboardEntry, QString());
+        QTest::keyClick(mainWindow->schnellForm()->SchnellErwBesDetailREdit, Qt::Key_Backspace);
         QTest::mouseClick(mainWindow->schnellForm()->SaveBtn, Qt::LeftButton);
     });
     mainWindow->RunCommand(QStringLiteral("ZwiAblageSBtn"));
@@ -177,7 +184,7 @@ TEST_F(ClipboardForms, TheCaptionsRightClickPicksTimesAndThePasswordResetEmpties
     LoadDay(QStringLiteral("E10001100Kunde#"));
     DayListPageRows(session());
     session().appointments.dayEditGates.DayDescriptionKeys = StringList{QStringLiteral("10001100TEKunde")};
-    ASSERT_TRUE(CutSelectedAppointment(session()));
+    ASSERT_FALSE(CutSelectedAppointment(session()));
     const QString cut =
         Look(" Kunde", " von AB  15.03.2024  10:00 - 11:00", session().folderSettings.KindColour[0],
              session().folderSettings.KindTextColour[0]);

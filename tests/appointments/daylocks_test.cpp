@@ -41,12 +41,15 @@ class DayLocks : public AppointmentStore {
     bool Acquire(const QString& key, DayWriter writer = DayWriter::Paste) {
         session().view.currentEmployeeKey = key;
         session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
-        return AcquireDayLock(session(), writer);
+        const EditGate gate = TakeDayLock(session(), writer);
+        refused = gate.refusal;
+        return gate.open;
     }
     void Release(const QString& key) {
         session().appointments.dayStore.dayEntryKey = QStringLiteral("20240315") + key;
-        ReleaseDayLock(session());
+        refused = GiveBackDayLock(session());
     }
+    Refusal refused;  // what the last Acquire or Release refused
     QStringList LockLines() { return Lines(QStringLiteral("lockterm.vld")).Lines(); }
 };
 
@@ -72,7 +75,7 @@ int SaveRounds(Session& session, const QString& key, int rounds) {
         session.view.currentEmployeeKey = key;
         session.appointments.dayStore.dayEntryKey = dayKey;
         int tries = 0;
-        while (!AcquireDayLock(session, DayWriter::Paste) && ++tries < kTries) {
+        while (!TakeDayLock(session, DayWriter::Paste).open && ++tries < kTries) {
         }
         const QString value = QStringLiteral("E08000900Runde %1#").arg(r);
         DayChange change;
@@ -81,10 +84,10 @@ int SaveRounds(Session& session, const QString& key, int rounds) {
         change.itemCount = 1;
         change.writer = DayWriter::Paste;
         tries = 0;
-        while (SaveDay(session, change) != DaySaveResult::Stored && ++tries < kTries) {
+        while (!StoreDay(session, change).Stored() && ++tries < kTries) {
         }
         tries = 0;
-        do ReleaseDayLock(session);
+        do (void)GiveBackDayLock(session);
         while (DayLockListed(session, dayKey) && ++tries < kTries);
         lastValue = value;
     }
@@ -122,7 +125,8 @@ TEST_F(DayLocks, TheSecondWorkstationOnTheSameDayIsRefused) {
     char c = 0;
     ASSERT_EQ(read(toParent[0], &c, 1), 1);
     EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
-    EXPECT_EQ(messages.Texts(), QStringList{"Tagestermine von  Anna Berg  werden im Moment bearbeitet !"});
+    EXPECT_EQ(RefusalText(refused), "Tagestermine von  Anna Berg  werden im Moment bearbeitet !");
+    EXPECT_EQ(refused.shownAs, ShownAs::MessageBox);
     EXPECT_EQ(session().appointments.dayEditGates.shownEmployeeName, QStringLiteral("Anna Berg"));
     EXPECT_TRUE(Acquire(QStringLiteral("MA10")));  // another employee's day on the same date
     ASSERT_EQ(write(toChild[1], "G", 1), 1);
@@ -143,7 +147,7 @@ TEST_F(DayLocks, TheEditorOpensUnderTheLockAndItsClosingReleasesIt) {
         duringEdit = LockLines();
         EXPECT_EQ(session().appointments.dayStore.editorEmployeeKey, QStringLiteral("MA2"));
         EXPECT_EQ(session().appointments.dayStore.editorDayCaption, QStringLiteral("Freitag, 15.03.2024"));
-        ReleaseDayLock(session());
+        EXPECT_FALSE(GiveBackDayLock(session()));
     });
     QFile::remove(session().catalogue.DayLocksFilePath);  // a missing list is created
     EXPECT_TRUE(Acquire(QStringLiteral("MA2"), DayWriter::Editor));
@@ -165,14 +169,14 @@ TEST_F(DayLocks, ALeftMutexRefusesAfterTwoSecondsAndStays) {
         const QDateTime start = Clock::Now();
         EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
         EXPECT_EQ(start.secsTo(Clock::Now()), 2);
-        EXPECT_EQ(messages.Texts(), QStringList{text});
+        EXPECT_EQ(RefusalText(refused), text);
         EXPECT_TRUE(QFile::exists(session().catalogue.DayLocksLockPath));
         EXPECT_EQ(LockLines(), QStringList());
     }
 
-    messages.Clear();
     Release(QStringLiteral("MA1"));
-    EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Termin freigeben (exists ~TerminLockdatei)"});
+    EXPECT_EQ(RefusalText(refused), "Fehler bei Termin freigeben (exists ~TerminLockdatei)");
+    EXPECT_TRUE(messages.Shown().empty());
 }
 
 TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
@@ -181,6 +185,7 @@ TEST_F(DayLocks, AReleaseWithoutItsEntryLeavesTheListAlone) {
     f.write("20240315MA2=xxx\n");  // as another program wrote it
     f.close();
     Release(QStringLiteral("MA1"));
+    EXPECT_FALSE(refused);
     EXPECT_EQ(ReadRaw(QStringLiteral("lockterm.vld")), QByteArray("20240315MA2=xxx\n"));
     EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksLockPath));
 }
@@ -190,6 +195,7 @@ TEST_F(DayLocks, ARefusedRightLocksNothing) {
         StringList{QStringLiteral("MA1=") + InvertWideChars(QStringLiteral("geheim"))};
     passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
     EXPECT_FALSE(Acquire(QStringLiteral("MA1")));
+    EXPECT_FALSE(refused);  // a password not given is the answer
     EXPECT_EQ(LockLines(), QStringList());
     session().staff.passwordPrompt.Disconnect();
 }

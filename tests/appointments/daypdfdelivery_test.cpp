@@ -23,7 +23,7 @@ class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
     void SetUp() override {
         EditorTest::SetUp();
         WriteDataFile(QStringLiteral("dvconfig.vld"), {QStringLiteral("feiertag=0")});
-        ASSERT_TRUE(ReloadSettingsList(session()));
+        ASSERT_FALSE(ReloadSettings(session()));
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 3;
         UploadConnectionState& s = session().office.uploadConnection;

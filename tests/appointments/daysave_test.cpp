@@ -86,7 +86,7 @@ TEST_F(DaySave, ANewMonthGetsItsFilesAndTheDay) {
 
     // The save's own write is not taken for another workstation's change.
     session().appointments.dayStore.monthReloadState = 0;
-    EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
+    EXPECT_FALSE(RereadMonthIfChanged(session(), false));
     EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
 }
 
@@ -139,7 +139,7 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
         change.newLine = c.newValue.isEmpty() ? QString() : kDay + u'=' + c.newValue;
         change.writer = c.writer;
         change.itemCount = c.itemCount;
-        ASSERT_EQ(SaveDay(session(), change), DaySaveResult::Stored);
+        ASSERT_TRUE(StoreDay(session(), change).Stored());
         EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), c.expected);
     }
 }
@@ -287,7 +287,7 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
         EXPECT_EQ(messages.Texts(), QStringList());
         EXPECT_EQ(FolderFiles(dataFolder), before);
         messages.Clear();
-        EXPECT_FALSE(ReloadMonthFileIfChanged(session(), false));
+        EXPECT_TRUE(RereadMonthIfChanged(session(), false));
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
         ASSERT_EQ(SaveDataFile(session(), DataPath(name), written), 1);
         // The empty description file the save makes beside a month file is no change.
         WriteDataFile(QStringLiteral("de202403.vld"), {});
-        ASSERT_TRUE(ReloadMonthFile(session(), false));
+        ASSERT_FALSE(RereadMonth(session(), false));
         ASSERT_EQ(session().shownMonth.monthEntries.Lines(), days);
         const QByteArray whole = ReadRaw(name);
         OverwriteInOtherProcess(DataPath(name), c.disturb(whole));
@@ -346,7 +346,7 @@ TEST_F(DaySave, AMonthFileEmptiedForAMomentIsReadAgain) {
     Clock::SetInstantWaits(false);
     const QString path = DataPath(QStringLiteral("dv202403.vld"));
     WriteDataFile(QStringLiteral("dv202403.vld"), OthersDays());
-    ASSERT_TRUE(ReloadMonthFile(session(), false));
+    ASSERT_FALSE(RereadMonth(session(), false));
     const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
     const pid_t other = RunInChild([&] {
         if (!QFile(path).resize(0)) return 1;
@@ -370,7 +370,7 @@ TEST_F(DaySave, AForeignWriterRewritingTheMonthNeverCostsItsLines) {
     const QString path = DataPath(QStringLiteral("dv202403.vld"));
     const QStringList days = OthersDays();
     WriteDataFile(QStringLiteral("dv202403.vld"), days);
-    ASSERT_TRUE(ReloadMonthFile(session(), false));
+    ASSERT_FALSE(RereadMonth(session(), false));
     const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
     const qsizetype cut = whole.indexOf("\r\n", whole.size() / 2) - 5;
     const pid_t other = RunInChild([&] {
@@ -422,7 +422,7 @@ TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {
     // Another workstation's view: the file read afresh gives the saved day.
     session().shownMonth.monthEntries.Clear();
     session().poll.monthFileSeenTime.clear();
-    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), true));
+    ASSERT_FALSE(RereadMonthIfChanged(session(), true));
     EXPECT_EQ(session().shownMonth.monthEntries.Value(kDay), QStringLiteral("E08000900Geheimtermin#"));
     EXPECT_EQ(session().appointments.dayStore.monthReloadState, 2);
 }
@@ -460,10 +460,12 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     pending.hintLines << QStringLiteral("AB=neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 1);
-    // The history is told where it is written; the hints' refusal comes with the stored day.
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+    // Both refusals come with the stored day, in the order they were met.
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
-    EXPECT_EQ(RefusalText(lastRefusal), "Datei ist momentan gesperrt ! ( ~dvthinw.vld )");
+    ASSERT_EQ(lastRefusals.size(), 2u);
+    EXPECT_EQ(RefusalText(lastRefusals[0]), "Datei ist momentan gesperrt ! ( ~gv202403.vld )");
+    EXPECT_EQ(RefusalText(lastRefusals[1]), "Datei ist momentan gesperrt ! ( ~dvthinw.vld )");
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
@@ -477,7 +479,7 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
 TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     const StringList held{kDay + QStringLiteral("=E08000900eins#"), QStringLiteral("20240316AB=U01150130#")};
     WriteDataFile(QStringLiteral("dv202403.vld"), held.Lines());
-    ASSERT_TRUE(ReloadMonthFile(session(), false));
+    ASSERT_FALSE(RereadMonth(session(), false));
     QFile f(DataPath(QStringLiteral("dv202403.vld")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(
@@ -526,8 +528,12 @@ TEST_F(DaySave, ATruncatedMonthFileIsKeptInTheDocumentsFolder) {
     change.key = QStringLiteral("20240317AB");
     change.newLine = change.key + QStringLiteral("=E08000900neu#");
     change.itemCount = 1;
-    EXPECT_EQ(SaveDay(session(), change), DaySaveResult::ReloadFailed);
-    EXPECT_EQ(messages.Texts(), (QStringList{IncompleteFileNotice(QStringLiteral("dv202403.vld")), text}));
+    const DaySaveOutcome save = StoreDay(session(), change);
+    EXPECT_EQ(save.result, DaySaveResult::ReloadFailed);
+    QStringList told;
+    for (const Refusal& r : FinishDaySave(session(), save)) told << RefusalText(r);
+    EXPECT_EQ(told, (QStringList{IncompleteFileNotice(QStringLiteral("dv202403.vld")), text}));
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
     EXPECT_EQ(keptLines(), held.Lines());
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), found);
@@ -593,7 +599,7 @@ TEST_F(DaySave, CloudDayAndHintFilesStayPlainWithEncipheringOnOnlyTheRecordsAreE
     // A fresh read of the month lays the own change file over the shared file.
     session().shownMonth.monthEntries.Clear();
     session().poll.monthFileSeenTime.clear();
-    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
+    ASSERT_FALSE(RereadMonthIfChanged(session(), false));
     EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
               QStringList{kDay + QStringLiteral("=E08000900Geheim#")});
 }
@@ -631,7 +637,7 @@ TEST_F(DaySave, CloudDayFileCarriesTheNewDayLineOnlyWhenTheMonthListChanged) {
 
     // Read again, the own file changes the descriptions and leaves the days alone.
     session().poll.monthFileSeenTime.clear();
-    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
+    ASSERT_FALSE(RereadMonthIfChanged(session(), false));
     EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240301CD=U01150130#"});
     EXPECT_EQ(session().shownMonth.monthDescriptions.Lines(), QStringList());
 
@@ -711,7 +717,7 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     BuildCatalogue(other);
 
     // The other workstation shows the month before the save.
-    ASSERT_TRUE(ReloadMonthFileIfChanged(other, false));
+    ASSERT_FALSE(RereadMonthIfChanged(other, false));
     ASSERT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
 
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900Test#")), 1);
@@ -719,14 +725,14 @@ TEST_F(DaySave, AnotherSessionsPollSeesTheSavedDay) {
     // Until its poll, the other workstation shows what it read.
     BuildCatalogue(other);
     EXPECT_EQ(other.shownMonth.monthEntries.Lines(), QStringList{otherDay});
-    EXPECT_TRUE(ReloadMonthFileIfChanged(other, false));
+    EXPECT_FALSE(RereadMonthIfChanged(other, false));
     EXPECT_EQ(other.shownMonth.monthEntries.Lines(),
               (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
 
     // The saving workstation's own state stayed its own.
     EXPECT_EQ(session().shownMonth.monthEntries.Lines(),
               (QStringList{otherDay, kDay + QStringLiteral("=E08000900Test#")}));
-    EXPECT_TRUE(ReloadMonthFileIfChanged(session(), false));
+    EXPECT_FALSE(RereadMonthIfChanged(session(), false));
 }
 
 // The web site's changes run learns of every stored day from the journal;

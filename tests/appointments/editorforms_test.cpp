@@ -65,7 +65,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
             f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
     ForgetPolledFiles(session());
-    RefreshChangedFiles(session());
+    ASSERT_TRUE(PollChangedFiles(session()).empty());
     ASSERT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{"20240315CD=E08000900Andere#"});
 
     // The other workstation has the month as it was; it polls when told to.
@@ -76,7 +76,7 @@ TEST_F(EditorForms, AnAppointmentEnteredWithThePickerIsSavedAndSeenByAnotherWork
         if (read(toChild[0], &c, 1) != 1) return 2;
         session().user.computerName = QStringLiteral("PC-ANDERS");
         Clock::Advance(6000);
-        RefreshChangedFiles(session());
+        if (!PollChangedFiles(session()).empty()) return 3;
         return session().shownMonth.monthEntries.Value(QStringLiteral("20240315AB")) ==
                        QStringLiteral("E09301000Besprechung#")
                    ? 0

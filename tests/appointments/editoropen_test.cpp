@@ -64,7 +64,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     dialog.ConnectTo(session());
     session().appointments.dayEditGates.DayListSelectedIndex = 2;
     session().appointments.dayEditGates.extendedDescriptionText = QStringLiteral("Meer");
-    CloseDayEditor(session());
+    EXPECT_FALSE(CloseDayEditor(session()));
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList());
     EXPECT_EQ(Row(0).kindIndex, -1);
     EXPECT_EQ(Row(0).colour, Colour::Silver);

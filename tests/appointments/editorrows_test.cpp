@@ -42,16 +42,16 @@ class EditorRows : public EditorTest {
 }  // namespace
 
 TEST_F(EditorRows, KindsFillTheWorkingDayAndColourTheRow) {
-    ChangeRowKind(session(), 0, 3);                      // Gleitfrei
+    EXPECT_FALSE(ChangeRowKind(session(), 0, 3));        // Gleitfrei
     EXPECT_EQ(Times(0), QStringLiteral("08:00-16:30"));  // two-digit hours, as the picker writes them
     EXPECT_EQ(Row(0).colour, session().folderSettings.KindColour[3]);
     Row(1) = RowOf(0, "10:00", "11:00", "x");
-    ChangeRowKind(session(), 1, 2);
+    EXPECT_FALSE(ChangeRowKind(session(), 1, 2));
     EXPECT_EQ(Times(1), QStringLiteral("10:00-11:00"));
-    ChangeRowKind(session(), 1, -1);
+    EXPECT_FALSE(ChangeRowKind(session(), 1, -1));
     EXPECT_EQ(Row(1).colour, Colour::Lime);
     EXPECT_EQ(session().appointments.dayEditorRows.RowLastKindIndex[1], -1);
-    DeleteEditorRow(session(), 1);
+    EXPECT_FALSE(DeleteEditorRow(session(), 1));
     EXPECT_EQ(Row(1).colour, Colour::Silver);
     EXPECT_EQ(Row(1).kindIndex, -1);
     EXPECT_EQ(Times(1), QStringLiteral(":-:"));
@@ -62,25 +62,25 @@ TEST_F(EditorRows, TheVacationAdministratorGuardsVacationRows) {
     VacationAdministrator(QString());
     Row(0) = RowOf(4, "08:00", "16:30", "Ferien");
     session().appointments.extendedDescriptions.RowExtDescriptions[0] = QStringLiteral("Meer$§");
-    ASSERT_TRUE(PrepareDayEditor(session()));
-    ChangeRowKind(session(), 0, 0);  // away from vacation: cancelled
+    ASSERT_FALSE(PrepareDayEditor(session()));
+    EXPECT_FALSE(ChangeRowKind(session(), 0, 0));  // away from vacation: cancelled
     EXPECT_EQ(Row(0).kindIndex, 4);
     EXPECT_EQ(session().staff.passwords.shownPromptMode, PasswordPromptMode::EmployeeOrAppointmentAdmin);
     EXPECT_EQ(session().staff.passwords.promptCaption,
               QStringLiteral("Passwort für  Urlaub-Administrator eingeben"));
-    DeleteEditorRow(session(), 0);  // refused: the row stays
+    EXPECT_FALSE(DeleteEditorRow(session(), 0));  // refused: the row stays
     EXPECT_EQ(Row(0).description, QStringLiteral("Ferien"));
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 0);
 
     VacationAdministrator(QStringLiteral("urlaub"));
-    DeleteEditorRow(session(), 0);
+    EXPECT_FALSE(DeleteEditorRow(session(), 0));
     EXPECT_EQ(Row(0).description, QString());
     EXPECT_EQ(session().appointments.extendedDescriptions.RowExtDescriptions[0], QString());
     EXPECT_EQ(ExtendedTextCaption(session(), 0), QStringLiteral("Text"));
     EXPECT_EQ(session().changeHistory.RowDeletedFlags[0], 1);
     // Other kinds need no administrator.
     passwordPrompt.Answer(session(), [] { ADD_FAILURE() << "no prompt expected"; });
-    ChangeRowKind(session(), 1, 1);
+    EXPECT_FALSE(ChangeRowKind(session(), 1, 1));
     EXPECT_EQ(Row(1).kindIndex, 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(EditorRows, ShowingPreparesTheWindowAndTheHintFile) {
     session().changeHistory.RowDeletedFlags[3] = 1;
     session().workstation.timeButtonsEnabled = 1;
     session().folderSettings.fiveMinuteGrid = false;
-    ASSERT_TRUE(PrepareDayEditor(session()));
+    ASSERT_FALSE(PrepareDayEditor(session()));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("dvthinw.vld"))));
     const DayEditorState& s = session().appointments.dayEditorRows;
     EXPECT_EQ(s.employeeName, QStringLiteral("Anna Berg"));

@@ -15,7 +15,7 @@ class EditorSave : public EditorTest {
     void OpenEditor() {
         BuildDayList(session());
         OpenOneTimeEditor(session());
-        ASSERT_TRUE(PrepareDayEditor(session()));
+        ASSERT_FALSE(PrepareDayEditor(session()));
     }
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }
     QStringList Records() {
@@ -201,7 +201,7 @@ TEST_F(EditorSave, ChangesMoveExtendedDescriptionsAndOnlyRealChangesAreRecorded)
 
     // "X" on every row removes the day; each loaded row is a deletion.
     OpenEditor();
-    for (int row = 0; row < 3; ++row) DeleteEditorRow(session(), row);
+    for (int row = 0; row < 3; ++row) EXPECT_FALSE(DeleteEditorRow(session(), row));
     ASSERT_TRUE(Save());
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).IndexOfName(QStringLiteral("20240315AB")), -1);
     EXPECT_EQ(Records().mid(2),

@@ -57,8 +57,21 @@ class EditRight : public AppointmentStore {
         AppointmentStore::TearDown();
     }
 
+    // The check as a window makes it: its refusal, in the notice window, is what the window tells.
+    bool Granted(EditRightFor whose,
+                 PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin) {
+        const EditGate right = TestAppointmentEditRight(session(), whose, mode);
+        if (right.refusal) {
+            EXPECT_EQ(right.refusal.shownAs, ShownAs::Notice);
+            told << RefusalText(right.refusal);
+        }
+        EXPECT_TRUE(!right.open || !right.refusal);
+        return right.open;
+    }
+
     std::deque<QString> typed;
     std::vector<PromptSeen> prompts;
+    QStringList told;
 };
 
 }  // namespace
@@ -151,7 +164,7 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
         session().appointments.hints.shownEmployeeKey = c.whose == hints ? c.employee : QString();
         session().workstation.workstationEmployee = c.whose == workstation ? c.employee : QString();
 
-        EXPECT_EQ(CheckAppointmentEditRight(session(), c.whose, c.mode), c.granted);
+        EXPECT_EQ(Granted(c.whose, c.mode), c.granted);
         EXPECT_EQ(session().staff.passwords.editRightGranted, c.granted);
         EXPECT_EQ(session().changeHistory.PasswordKindUsed, c.kind);
         EXPECT_EQ(prompts, c.prompts);
@@ -161,62 +174,61 @@ TEST_F(EditRight, CodesModesAndRecordedPasswordKinds) {
                   QStringLiteral("( oder Termin-Administrator-Passwort )"));
     }
     EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_TRUE(told.isEmpty());
     // A wrong text typed for another employee replaces the remembered password.
     session().staff.passwords.enteredPassword = QStringLiteral("anna1");
     typed = {QStringLiteral("falsch"), kCancel};
     session().view.currentEmployeeKey = QStringLiteral("MA3");
-    EXPECT_FALSE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));
+    EXPECT_FALSE(Granted(EditRightFor::ShownEmployee));
     EXPECT_EQ(session().staff.passwords.enteredPassword, QStringLiteral("falsch"));
     prompts.clear();
     session().view.currentEmployeeKey = QStringLiteral("MA1");
-    EXPECT_FALSE(CheckAppointmentEditRight(
-        session(), EditRightFor::ShownEmployee));  // asks again; nothing typed is a cancel
+    EXPECT_FALSE(Granted(EditRightFor::ShownEmployee));  // asks again; nothing typed is a cancel
     EXPECT_EQ(prompts.size(), 1u);
 }
 
 TEST_F(EditRight, AProbeNeverPrompts) {
     session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
     session().view.currentEmployeeKey = QStringLiteral("MA1");
-    EXPECT_FALSE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));
+    EXPECT_FALSE(Granted(EditRightFor::ShownEmployee));
     session().view.currentEmployeeKey = QStringLiteral("MA2");
-    EXPECT_TRUE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));
+    EXPECT_TRUE(Granted(EditRightFor::ShownEmployee));
     EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(EditRight, ExtendedRightsStopAReadOnlyWorkstation) {
     session().folderSettings.employeeReadOnlyInForce = true;
     session().view.currentEmployeeKey = QStringLiteral("MA2");
-    EXPECT_FALSE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
-                          "auswählen\n\nProgramm-Einstellungen "
-                          "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
+    EXPECT_FALSE(Granted(EditRightFor::ShownEmployee));
+    EXPECT_EQ(told, QStringList{"Um Termine ändern zu können, müssen Sie einen Mitarbeiternamen "
+                                "auswählen\n\nProgramm-Einstellungen "
+                                "(Schalter Werkzeug) -> Lokale Einstellungen 4 -> Mitarbeiter an diesem PC"});
+    EXPECT_TRUE(messages.Shown().empty());
 
-    messages.Clear();
+    told.clear();
     session().workstation.workstationEmployee = QStringLiteral("MA2");
     session().workstation.workstationEmployeeName = QStringLiteral("Bernd Cordes");
     session().employeeLists.longNames.Add(QStringLiteral("MA2_lbez=1"));
     for (const EditRightFor whose :
          {EditRightFor::ShownEmployee, EditRightFor::HintsEmployee, EditRightFor::WorkstationEmployee})
-        EXPECT_FALSE(CheckAppointmentEditRight(session(), whose)) << int(whose);
-    EXPECT_EQ(messages.Texts().size(), 3);
-    EXPECT_EQ(messages.Texts()[0],
-              QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
-                             "Bernd Cordes hat nur Leserechte im Programm."));
-    EXPECT_TRUE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployeeEvenReadOnly));
+        EXPECT_FALSE(Granted(whose)) << int(whose);
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_EQ(told[0], QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) "
+                                      "Bernd Cordes hat nur Leserechte im Programm."));
+    EXPECT_TRUE(Granted(EditRightFor::ShownEmployeeEvenReadOnly));
     session().staff.passwords.purpose = PasswordPromptPurpose::Probe;
-    EXPECT_TRUE(CheckAppointmentEditRight(
-        session(), EditRightFor::ShownEmployee));  // the probe skips the read-only test
+    EXPECT_TRUE(Granted(EditRightFor::ShownEmployee));  // the probe skips the read-only test
 
     session().staff.passwords.purpose = PasswordPromptPurpose::FreeEntry;
     session().folderSettings.employeeReadOnlyInForce = false;
-    EXPECT_TRUE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));
+    EXPECT_TRUE(Granted(EditRightFor::ShownEmployee));
 }
 
 TEST_F(EditRight, AnEmptyPasswordListRefusesSilently) {
     session().staff.passwords.passwordLines.Clear();
     session().view.currentEmployeeKey = QStringLiteral("MA2");
-    EXPECT_FALSE(CheckAppointmentEditRight(session(), EditRightFor::ShownEmployee));
+    EXPECT_FALSE(Granted(EditRightFor::ShownEmployee));
     EXPECT_TRUE(prompts.empty());
+    EXPECT_TRUE(told.isEmpty());
     EXPECT_TRUE(messages.Shown().empty());
 }

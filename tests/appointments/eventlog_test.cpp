@@ -23,6 +23,12 @@ class EventLog : public AppointmentStore {
         WriteDataFile(QStringLiteral("dvtproto.vld"), l);
         return StringList(l);
     }
+
+    QStringList KeptTexts() {
+        QStringList texts;
+        for (const Refusal& r : TakeKeptRefusals(session())) texts << RefusalText(r);
+        return texts;
+    }
 };
 
 }  // namespace
@@ -82,17 +88,19 @@ TEST_F(EventLog, AHeldOrUnreadableLogDropsTheEventAndKeepsTheFile) {
     LogWith(3);
     const QByteArray before = ReadRaw(QStringLiteral("dvtproto.vld"));
     WriteEventLog(session(), QStringLiteral("weg"));
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvtproto.vld )"});
+    // An event is written from within other operations: what failed waits for the main window.
+    EXPECT_EQ(messages.Texts(), QStringList());
+    EXPECT_EQ(KeptTexts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvtproto.vld )"});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
 
     QFile::remove(DataPath(QStringLiteral("~dvtproto.vld")));
     QFile::remove(DataPath(QStringLiteral("dvtproto.vld")));
     QDir().mkpath(DataPath(QStringLiteral("dvtproto.vld")));  // there, but not readable as a file
-    messages.Clear();
     WriteEventLog(session(), QStringLiteral("weg"));
-    EXPECT_EQ(messages.Texts(),
+    EXPECT_EQ(KeptTexts(),
               QStringList{"Zugriffsfehler\n\nDatei dvtproto.vld konnte nicht gelesen werden [Err15a]"});
+    EXPECT_EQ(KeptTexts(), QStringList());  // taken once
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
 }
 

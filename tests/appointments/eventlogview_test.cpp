@@ -66,16 +66,43 @@ TEST_F(EventLogView, EmptyingWaitsForTheLog) {
     WriteDataFile(QStringLiteral("dvtproto.vld"), kLog);
     WriteDataFile(QStringLiteral("~dvtproto.vld"), {});
     const QByteArray before = ReadRaw(QStringLiteral("dvtproto.vld"));
-    EXPECT_EQ(EmptyEventLog(session()), EventLogEmptying::Refused);
+    EXPECT_EQ(EmptyEventLog(session()).reason, RefusalReason::LockHeld);
     EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
     QFile::remove(DataPath(QStringLiteral("~dvtproto.vld")));
-    messages.Answer(0);
-    EXPECT_EQ(EmptyEventLog(session()), EventLogEmptying::Declined);
-    EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
-    EXPECT_EQ(EmptyEventLog(session()), EventLogEmptying::Emptied);
+    EXPECT_FALSE(EmptyEventLog(session()));
     EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
+}
+
+TEST_F(EventLogView, TheWindowAsksBeforeItEmptiesAndTellsALogItCannotEmpty) {
+    WriteDataFile(QStringLiteral("dvtproto.vld"), kLog);
+    const QByteArray before = ReadRaw(QStringLiteral("dvtproto.vld"));
+    auto empty = [&](int answer) {
+        messages.Clear();
+        messages.Answer(answer);
+        SetModalHook([&](QDialog& d) {
+            if (auto* f = qobject_cast<TTermProtoForm*>(&d)) f->SBtnListeLoe->click();
+        });
+        TTermProtoForm form(session());
+        ShowModal(form);
+        SetModalHook(nullptr);
+    };
+    empty(0);
+    EXPECT_EQ(messages.Texts(), QStringList{EmptyEventLogQuestion()});
+    EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
+
+    WriteDataFile(QStringLiteral("~dvtproto.vld"), {});
+    empty(1);
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_TRUE(messages.Texts()[1].contains(QStringLiteral("~dvtproto.vld")))
+        << messages.Texts()[1].toStdString();
+    EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
+    QFile::remove(DataPath(QStringLiteral("~dvtproto.vld")));
+
+    empty(1);
+    EXPECT_EQ(messages.Texts(), QStringList{EmptyEventLogQuestion()});
+    EXPECT_EQ(Lines(QStringLiteral("dvtproto.vld")).Count(), 0);
 }
 
 TEST_F(EventLogView, SwitchesAreWrittenOnlyWhenChangedAndOnlyWhenTheSettingsCanBeRead) {

@@ -129,11 +129,11 @@ TEST_F(TimePicker, TargetsGetTheirFormatsAndUnknownCodesNothing) {
     const QStringList& written = target.written;
     session().appointments.windows.pickerTargets.Connect(31, 42, target);
     Open(33, 8, 0, 24, 0);
-    EXPECT_TRUE(TimePickerAccept(session()));
+    EXPECT_FALSE(AcceptPickedTimes(session()));
     Open(22, 7, 15, 9, 0);  // listed, but its form installed no writer yet
-    EXPECT_TRUE(TimePickerAccept(session()));
+    EXPECT_FALSE(AcceptPickedTimes(session()));
     Open(0, 7, 15, 9, 0);
-    EXPECT_TRUE(TimePickerAccept(session()));
+    EXPECT_FALSE(AcceptPickedTimes(session()));
     EXPECT_EQ(written, QStringList{"33 08:00|24:00"});
     EXPECT_EQ(TimePickerTargetTexts(session(), 21), (QStringList{"07", "15", "09", "00"}));
     session().appointments.windows.pickerTargets.Release(target);

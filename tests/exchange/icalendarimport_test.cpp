@@ -116,8 +116,9 @@ TEST_F(IcsImport, AFullDayOrADamagedMonthComesBackAsItsRefusal) {
     const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
     const IcsImportResult full = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Store);
     EXPECT_EQ(full.outcome, IcsImportOutcome::DayFull);
-    EXPECT_EQ(full.refusal.shownAs, ShownAs::Notice);
-    EXPECT_EQ(RefusalText(full.refusal),
+    ASSERT_EQ(full.refusals.size(), 1u);
+    EXPECT_EQ(full.refusals[0].shownAs, ShownAs::Notice);
+    EXPECT_EQ(RefusalText(full.refusals[0]),
               "Maximale Anzahl von einmaligen Terminen pro Tag (10) bereits vorhanden !");
     EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
 
@@ -127,9 +128,21 @@ TEST_F(IcsImport, AFullDayOrADamagedMonthComesBackAsItsRefusal) {
     damaged.close();
     const IcsImportResult probed = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Probe);
     EXPECT_EQ(probed.outcome, IcsImportOutcome::Refused);
-    EXPECT_EQ(probed.refusal.shownAs, ShownAs::MessageBox);
-    EXPECT_EQ(RefusalText(probed.refusal), DamagedFileNotice(QStringLiteral("dv202403.vld")));
+    ASSERT_EQ(probed.refusals.size(), 1u);
+    EXPECT_EQ(probed.refusals[0].shownAs, ShownAs::MessageBox);
+    EXPECT_EQ(RefusalText(probed.refusals[0]), DamagedFileNotice(QStringLiteral("dv202403.vld")));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
+TEST_F(IcsImport, ADayEditedElsewhereComesBackAsItsRefusal) {
+    WriteDataFile(QStringLiteral("lockterm.vld"), {QStringLiteral("20240315AB=xxx")});
+    const IcsImportResult r = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Store);
+    EXPECT_EQ(r.outcome, IcsImportOutcome::Refused);
+    ASSERT_EQ(r.refusals.size(), 1u);
+    EXPECT_TRUE(RefusalText(r.refusals[0]).endsWith(QStringLiteral("werden im Moment bearbeitet !")))
+        << RefusalText(r.refusals[0]).toStdString();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList{"20240315AB=xxx"});
 }
 
 TEST_F(IcsImport, AllDayEventsTakeTheAbsenceMarkerOrTheWorkingDay) {
@@ -244,7 +257,7 @@ TEST_F(IcsImport, CloudModeWritesARecurringChangeFile) {
 TEST_F(IcsImport, TwoWorkstationsImportingIntoOneDayLoseNothing) {
     WriteDataFile(QStringLiteral("dv202403.vld"), {});
     session().poll.monthFileSeenTime.clear();
-    ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
+    ASSERT_FALSE(RereadMonthIfChanged(session(), false));
     // The other workstation stores first; this one's month in memory is older.
     const pid_t other = RunInChild([this] { return Store(kEarly, 0) == IcsImportOutcome::Stored ? 0 : 1; });
     ASSERT_EQ(ExitCodeOf(other), 0);

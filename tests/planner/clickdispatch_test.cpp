@@ -35,6 +35,8 @@
 
 namespace {
 
+const QString kCutRefused = QStringLiteral("Dieser Termin kann nicht ausgeschnitten werden");
+
 class ClickDispatch;
 
 // The actions and windows the dispatch calls, as entries in the fixture's log;
@@ -56,10 +58,10 @@ class DispatchLog : public ClickActions, public ClickWindows, public ContactCard
         session_->planner.contactCard.Release(*this);
     }
 
-    Refusal QuickFullDayEntry(PlannerLayer&) override;
-    Refusal ToggleSickDay(PlannerLayer&) override;
-    Refusal PasteClipboardAppointment(PlannerLayer&, PasteMode mode) override;
-    bool CutSelectedAppointment(PlannerLayer&) override;
+    std::vector<Refusal> QuickFullDayEntry(PlannerLayer&) override;
+    std::vector<Refusal> ToggleSickDay(PlannerLayer&) override;
+    std::vector<Refusal> PasteClipboardAppointment(PlannerLayer&, PasteMode mode) override;
+    Refusal CutSelectedAppointment(PlannerLayer&) override;
     void ShowDayDialog() override;
     void ShowMonthOverview() override;
     void ShowWeekOverview() override;
@@ -171,22 +173,23 @@ class ClickDispatch : public PlannerTest {
     friend class DispatchLog;
 };
 
-Refusal DispatchLog::QuickFullDayEntry(PlannerLayer&) {
+std::vector<Refusal> DispatchLog::QuickFullDayEntry(PlannerLayer&) {
     test_.Log("voll");
     return {};
 }
-Refusal DispatchLog::ToggleSickDay(PlannerLayer&) {
+std::vector<Refusal> DispatchLog::ToggleSickDay(PlannerLayer&) {
     test_.Log("krank");
     return {};
 }
-Refusal DispatchLog::PasteClipboardAppointment(PlannerLayer&, PasteMode mode) {
+std::vector<Refusal> DispatchLog::PasteClipboardAppointment(PlannerLayer&, PasteMode mode) {
     test_.Log(mode == PasteMode::Insert ? "einf" : "entf");
     return {};
 }
-bool DispatchLog::CutSelectedAppointment(PlannerLayer& session) {
+Refusal DispatchLog::CutSelectedAppointment(PlannerLayer& session) {
     test_.log << "kopie " + session.appointments.dayEditGates.DayDescriptionKeys.Lines().join(u'|') + u' ' +
                      session.appointments.dayStore.dayEntryKey;
-    return test_.cutResult;
+    if (test_.cutResult) return {};
+    return Refusal::Stated(kCutRefused);
 }
 void DispatchLog::ShowDayDialog() {
     test_.log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
@@ -347,6 +350,7 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         log.clear();
         cutResult = c.cutResult;
         session().appointments.clipboardOverwriteAllowed = false;
+        messages.Clear();
         QString asked;
         ScopedModalHook hook([&](QDialog&) {
             asked = mainWindow->zeigeBotschaftForm()->BotschaftLabel->text();
@@ -357,6 +361,8 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
         });
         Press(at, "SL");
         EXPECT_EQ(asked, kOverwriteClipboardQuestion);
+        // A refused cut is told after the press.
+        EXPECT_EQ(messages.Texts(), c.cutResult ? QStringList() : QStringList{kCutRefused});
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(session().appointments.clipboardOverwriteAllowed, c.overwriteAllowed);
     }
@@ -368,8 +374,10 @@ TEST_F(ClickDispatch, OverwriteQuestionAndRefusedCopy) {
     EXPECT_EQ(log, QStringList{kCut});
     cutResult = false;
     session().appointments.clipboardOverwriteAllowed = true;
+    messages.Clear();
     Press(at, "SR");
     EXPECT_TRUE(session().appointments.clipboardOverwriteAllowed);
+    EXPECT_EQ(messages.Texts(), QStringList{kCutRefused});
 }
 
 // Mini calendar, legend and the name field's parts.

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include "core/datafolderchoice.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
+#include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/dayview.h"
@@ -238,6 +240,28 @@ TEST_F(PlannerScreenshot, NothingToStepThroughIsToldByTheWindow) {
                      "Es sind keine zusätzlichen Filter eingerichtet !!"}));
     for (const RecordedMessage& m : messages.Shown()) EXPECT_EQ(m.kind, 0) << m.text.toStdString();
     messages.Clear();  // told by the window, as asked: not the painting's
+}
+
+// A month that cannot be read while a view paints is told once the painting
+// is done, never in its middle (a message box there would paint again).
+TEST_F(PlannerScreenshot, WhatThePaintingCouldNotReadIsToldAfterIt) {
+    OpenFixtureWindow();
+    if (HasFatalFailure()) return;
+    QTest::qWait(50);
+    // Not UTF-8 behind its byte-order mark: the month cannot be taken as text.
+    QFile damaged(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                damaged.write("\xEF\xBB\xBF=\xFF\xFE#") > 0);
+    damaged.close();
+    ForgetPolledFiles(session());
+    messages.Clear();
+    mainWindow->PaintCurrentView();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    for (int i = 0; i < 100 && messages.Texts().isEmpty(); ++i) QTest::qWait(20);
+    EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QStringLiteral("dv202403.vld"))});
+    QTest::qWait(50);  // told once
+    EXPECT_EQ(messages.Texts().size(), 1);
+    messages.Clear();
 }
 
 // The page caption's go-to-page dialog is not there yet; the button beside the

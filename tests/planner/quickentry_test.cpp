@@ -53,7 +53,7 @@ QString TenEntries(const QString& fifth) {
 
 enum class Action { FullDay, Sick, Paste, Cut };
 
-Refusal RunAction(Session& session, Action a) {
+std::vector<Refusal> RunAction(Session& session, Action a) {
     switch (a) {
         case Action::FullDay:
             return QuickFullDayEntry(session);
@@ -115,7 +115,7 @@ class QuickEntry : public EditorTest {
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         session().poll.monthFileSeenTime.clear();
-        ASSERT_TRUE(ReloadMonthFileIfChanged(session(), false));
+        ASSERT_FALSE(RereadMonthIfChanged(session(), false));
         session().appointments.dayStore.monthReloadState = 0;
     }
     void Day(const QString& value) {
@@ -134,13 +134,10 @@ class QuickEntry : public EditorTest {
                    : QStringList();
     }
     // What the user read: the messages of the steps below the action, then
-    // the action's own notice, which the window shows after it returned.
-    QStringList Told(const Refusal& refused) {
+    // what the action refused, which the window shows after it returned.
+    QStringList Told(const std::vector<Refusal>& refused) {
         QStringList texts = messages.Texts();
-        if (refused) {
-            EXPECT_EQ(refused.shownAs, ShownAs::Notice);
-            texts << RefusalText(refused);
-        }
+        for (const Refusal& r : refused) texts << RefusalText(r);
         return texts;
     }
     void Fresh() {
@@ -308,7 +305,7 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         Day(c.before);
         Clip(c.clip);
         Fresh();
-        const Refusal refused = RunAction(session(), c.action);
+        const std::vector<Refusal> refused = RunAction(session(), c.action);
         EXPECT_EQ(session().shownMonth.monthEntries.Value(kDay), c.after);
         EXPECT_EQ(MonthFile(), c.after.isEmpty() ? QStringList() : QStringList{kDay + u'=' + c.after});
         EXPECT_EQ(History(), c.record.isEmpty() ? QStringList() : QStringList{c.record});
@@ -330,8 +327,8 @@ TEST_F(QuickEntry, ARefusedFullDayEntryTakesNoLock) {
 
 TEST_F(QuickEntry, ASecondMiddleClickRestoresTheDay) {
     Day(QStringLiteral("E08001000Besprechung#"));
-    EXPECT_FALSE(ToggleSickDay(session()));
-    EXPECT_FALSE(ToggleSickDay(session()));
+    EXPECT_TRUE(ToggleSickDay(session()).empty());
+    EXPECT_TRUE(ToggleSickDay(session()).empty());
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), (QStringList{Record("200000", "KT", "Krank", "ganztags"),
                                       Record("100000", "KT", "Krank", "ganztags")}));
@@ -360,7 +357,7 @@ TEST_F(QuickEntry, ADaySavedElsewhereIsShownAgainAndNothingIsWritten) {
             duringPrompt = otherSaves;
         else
             otherSaves();
-        const Refusal refused = RunAction(session(), c.action);
+        const std::vector<Refusal> refused = RunAction(session(), c.action);
         duringPrompt = nullptr;
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), Utf8FileBytes({theirs}));
         EXPECT_EQ(Told(refused), QStringList{kDayChanged});
@@ -387,21 +384,17 @@ TEST_F(QuickEntry, TwoWorkstationsOneAfterTheOtherLoseNoEntry) {
     int go[2];
     ASSERT_EQ(pipe(go), 0);
     // The second workstation has read the month as it was; it pastes once the
-    // first one is done, is told to repeat, and repeats. It pastes as the
-    // online intake does, told by the paste itself.
+    // first one is done, is told to repeat, and repeats.
     const pid_t second = RunInChild([&] {
         char c = 0;
         if (read(go[0], &c, 1) != 1) return 2;
         session().user.computerName = QStringLiteral("PC-ANDERS");
         Clip(QStringLiteral("S14001500Neu"));
         messages.Clear();
-        PasteClipboardAppointment(session(), PasteMode::Insert);
-        if (messages.Texts() != QStringList{kDayChanged}) return 3;
-        messages.Clear();
-        PasteClipboardAppointment(session(), PasteMode::Insert);
-        return messages.Texts().isEmpty() ? 0 : 4;
+        if (Told(PasteIntoDay(session(), PasteMode::Insert)) != QStringList{kDayChanged}) return 3;
+        return Told(PasteIntoDay(session(), PasteMode::Insert)).isEmpty() ? 0 : 4;
     });
-    EXPECT_FALSE(ToggleSickDay(session()));
+    EXPECT_TRUE(ToggleSickDay(session()).empty());
     ASSERT_EQ(write(go[1], "x", 1), 1);
     EXPECT_EQ(ExitCodeOf(second), 0);
     EXPECT_EQ(MonthFile(),
@@ -440,7 +433,7 @@ TEST_F(QuickEntry, AFailedReadOrSaveWritesNothingAndKeepsTheLists) {
         c.spoil();
         const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
         Fresh();
-        const Refusal refused = PasteIntoDay(session(), PasteMode::Insert);
+        const std::vector<Refusal> refused = PasteIntoDay(session(), PasteMode::Insert);
         EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
         EXPECT_EQ(session().shownMonth.monthEntries.Lines(), QStringList{line});
         EXPECT_EQ(History(), QStringList());
@@ -469,11 +462,11 @@ TEST_F(QuickEntry, APastedExtendedDescriptionGoesWithTheEntry) {
         Day({});
         WriteDataFile(QStringLiteral("de202403.vld"), {});
         Clip(c.entry, c.ext);
-        EXPECT_FALSE(PasteIntoDay(session(), PasteMode::Insert));
+        EXPECT_TRUE(PasteIntoDay(session(), PasteMode::Insert).empty());
         EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(),
                   c.key.isEmpty() ? QStringList() : QStringList{c.key + u'=' + c.ext});
         // The cut takes it away with the entry.
-        EXPECT_FALSE(PasteIntoDay(session(), PasteMode::Remove));
+        EXPECT_TRUE(PasteIntoDay(session(), PasteMode::Remove).empty());
         EXPECT_EQ(Lines(QStringLiteral("de202403.vld")).Lines(), QStringList());
         EXPECT_EQ(MonthFile(), QStringList());
     }
@@ -491,7 +484,7 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
         recording.ops.clear();
         Day(QStringLiteral("E08001000Besprechung#"));
         Fresh();
-        EXPECT_TRUE(QuickFullDayEntry(session()));  // refused: only the opening acts
+        EXPECT_FALSE(QuickFullDayEntry(session()).empty());  // refused: only the opening acts
         EXPECT_EQ(session().workstation.monthShowsOnlyVacation, view != 1);
         if (view != 1) {
             EXPECT_TRUE(recording.ops.isEmpty());
@@ -514,30 +507,22 @@ TEST_F(QuickEntry, TheVacationOnlyDisplayIsSwitchedOffInTheMonthViewOnly) {
 TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     Day(QStringLiteral("E08001000Besprechung#"));
     passwordPrompt.Answer(session(), [this] { PromptCancel(session()); });
-    EXPECT_FALSE(ToggleSickDay(session()));
+    EXPECT_TRUE(ToggleSickDay(session()).empty());
     EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000Besprechung#")});
     EXPECT_EQ(History(), QStringList());
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{});
 }
 
-TEST_F(QuickEntry, TheDayLockIsHeldUntilTheDayIsWritten) {
-    // The change history is locked elsewhere: its message comes after the
-    // month file was written, while the save still runs.
+TEST_F(QuickEntry, AChangeHistoryHeldElsewhereIsToldAfterTheDayIsWritten) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     for (Action a : {Action::FullDay, Action::Sick, Action::Paste}) {
         SCOPED_TRACE(int(a));
         Day({});
         Clip(QStringLiteral("E08001000Neu"));
-        QStringList seen;
-        ScriptedMessageWindow window;
-        window.onAsk = [&](const QString& text, int) {
-            StringList locks;
-            LoadDataFile(session(), session().catalogue.DayLocksFilePath, locks);
-            seen << text + (locks.IndexOfName(kDay) >= 0 ? " / gesperrt" : " / frei");
-            return 1;
-        };
-        EXPECT_FALSE(RunAction(session(), a));
-        EXPECT_EQ(seen, QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld ) / gesperrt"});
+        Fresh();
+        const std::vector<Refusal> refused = RunAction(session(), a);
+        EXPECT_EQ(Told(refused), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+        EXPECT_TRUE(messages.Shown().empty());
         EXPECT_EQ(MonthFile().size(), 1);
     }
     QFile::remove(DataPath(QStringLiteral("~gv202403.vld")));

@@ -21,8 +21,10 @@
 #include "core/colours.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
+#include "core/messages.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -201,7 +203,8 @@ TSchnellForm::TSchnellForm(Session& session, ClipboardEditorLinks* windows, QWid
     });
     connect(SaveBtn, &QPushButton::clicked, this, &TSchnellForm::SaveBtnClick);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(InhaltWdkZwAblage, &QPushButton::clicked, this, [this] { ShowRecurringClipboard(session_); });
+    connect(InhaltWdkZwAblage, &QPushButton::clicked, this,
+            [this] { ShowMessageDialog(RecurringClipboardText(session_)); });
 
     session_.appointments.windows.pickerTargets.Connect(21, 21, *this);
     ConnectMainWindowCommands(session_, windows_, true);
@@ -336,10 +339,12 @@ void TSchnellForm::DetailEdited() {
 }
 
 void TSchnellForm::SaveBtnClick() {
-    if (SaveClipboardEntry(session_)) {
+    const Outcome<bool> saved = SaveClipboardEntry(session_);
+    if (saved.value) {
         accept();
         return;
     }
+    ShowRefusal(saved.refusal);
     ShowFields();
     switch (session_.appointments.quickEntries.Focus) {
         case ClipboardEntryField::FromHour:

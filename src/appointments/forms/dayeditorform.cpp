@@ -28,7 +28,6 @@
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "core/workstationstate.h"
-#include "platform/clipboard.h"
 #include "session/session.h"
 #include "staff/forms/employeechoiceform.h"
 #include "staff/forms/staffwidgets.h"
@@ -125,11 +124,11 @@ TTermNeuForm::TTermNeuForm(Session& session, DayEditorLinks* windows, QWidget* p
     for (int row = 0; row < kEditorRowCount; ++row) {
         auto* r = Rows[row] = new TTermNeuRow(session_, row, this);
         connect(r, &TTermNeuRow::KindChosen, this, [this, row](int index) {
-            ChangeRowKind(session_, row, index);
+            ShowRefusal(ChangeRowKind(session_, row, index));
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::DeleteClicked, this, [this, row] {
-            DeleteEditorRow(session_, row);
+            ShowRefusal(DeleteEditorRow(session_, row));
             ShowRow(row);
         });
         connect(r, &TTermNeuRow::TimeClicked, this, [this, row] { TimeClicked(row); });
@@ -196,8 +195,8 @@ void TTermNeuForm::ShowRows() {
 void TTermNeuForm::showEvent(QShowEvent* event) {
     const DayStoreState& t = session_.appointments.dayStore;
     ZeigTag2SText->setText(t.editorDayCaption);
-    // A hint file that could not be created was told; the editor shows all the same.
-    (void)PrepareDayEditor(session_);
+    // A hint file that cannot be created is told; the editor shows all the same.
+    ShowRefusal(PrepareDayEditor(session_));
     const DayEditorState& s = session_.appointments.dayEditorRows;
     StaticText6->setText(s.employeeName);
     Label32->setText(s.timeGridCaption);
@@ -268,12 +267,7 @@ void TTermNeuForm::SaveBtnClick() {
     for (const Refusal& r : save.refusals) ShowRefusal(r);
     // The lines a save refused to write over a month file found cut are kept
     // first; the administrator is told where, the text also on the clipboard.
-    const TruncatedMonthCopy kept = KeepTruncatedMonthCopy(session_, save.linesAtRisk);
-    ShowRefusal(kept.notWritten);
-    if (!kept.text.isEmpty()) {
-        CopyTextToClipboard(kept.text);
-        ShowMessageDialog(kept.text);
-    }
+    for (const Refusal& r : KeepLinesAtRisk(session_, save.linesAtRisk)) ShowRefusal(r);
     if (save.stored) {
         accept();
         return;
@@ -288,7 +282,8 @@ void TTermNeuForm::ShowErrorAndFocus() {
 }
 
 void TTermNeuForm::done(int result) {
-    CloseDayEditor(session_);
+    const Refusal released = CloseDayEditor(session_);
     ShowRows();
+    ShowRefusal(released);
     QDialog::done(result);
 }

@@ -14,6 +14,7 @@
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "platform/clock.h"
 #include "session/session.h"
@@ -113,6 +114,7 @@ void TTermProtoForm::ShowList(EventListKind kind) {
     kind_ = kind;
     Label1->setText(EventListCaption(kind));
     view_ = ReadEventList(session_, kind);
+    ShowRefusal(view_.unread);
     TermProtoLBox->clear();
     TermProtoLBox->addItems(view_.shown);
     CountListeSText->setText(EventListCountText(kind, view_.count));
@@ -140,12 +142,14 @@ void TTermProtoForm::Empty() {
         ShowMessageDialog(empty);
         return;
     }
-    if (EmptyEventLog(session_) == EventLogEmptying::Declined) return;
+    if (AskUser(EmptyEventLogQuestion(), 10) != 1) return;
+    ShowRefusal(EmptyEventLog(session_));
     ShowList(kind_);
 }
 
 void TTermProtoForm::done(int result) {
-    (void)StoreEventLogSwitches(session_, before_,
-                                {CBoxTermProto->isChecked(), CBoxVersControl->isChecked()});
+    ShowRefusal(
+        StoreEventLogSwitches(session_, before_, {CBoxTermProto->isChecked(), CBoxVersControl->isChecked()})
+            .refusal);
     QDialog::done(result);
 }

@@ -18,6 +18,7 @@
 #include "appointments/datepicker.h"
 #include "appointments/dayeditgates.h"
 #include "appointments/forms/datepickerform.h"
+#include "appointments/forms/editrightview.h"
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/colours.h"
@@ -487,7 +488,7 @@ void TOlDirectForm::ShowTable() {
 
 bool TOlDirectForm::EditRightGranted() {
     session_.view.currentEmployeeKey = MaNameSText->text();
-    return CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee);
+    return ::EditRightGranted(session_, EditRightFor::ShownEmployee);
 }
 
 void TOlDirectForm::WaehleMaBtnClick() {

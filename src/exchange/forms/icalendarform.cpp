@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "appointments/dayeditgates.h"
+#include "appointments/forms/editrightview.h"
 #include "appointments/monthfile.h"
 #include "core/busycursor.h"
 #include "core/colours.h"
@@ -478,7 +479,7 @@ void TIcalTerminForm::DelTabelleBtnClick() {
 
 bool TIcalTerminForm::MayExportFor(const QString& key) {
     session_.view.currentEmployeeKey = key;
-    return CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee);
+    return EditRightGranted(session_, EditRightFor::ShownEmployee);
 }
 
 void TIcalTerminForm::EinmalUebertragBtnClick() {

@@ -11,6 +11,7 @@
 
 #include "appointments/dayeditgates.h"
 #include "appointments/eventlog.h"
+#include "appointments/forms/editrightview.h"
 #include "core/forms/refusalview.h"
 #include "core/busycursor.h"
 #include "core/catalogue.h"
@@ -142,7 +143,7 @@ void TExpOutlookForm::AuslesBtnClick() {
         return;
     }
     session_.view.currentEmployeeKey = key;
-    if (!CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee)) return;
+    if (!EditRightGranted(session_, EditRightFor::ShownEmployee)) return;
 
     OutlookExportInput in;
     in.year = session_.view.shownYear;

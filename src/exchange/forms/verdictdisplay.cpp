@@ -42,7 +42,7 @@ void ShowVerdict(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButto
 
 void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* importButton,
                        const IcsImportResult& r, bool importable) {
-    if (r.refusal) (void)ShowRefusal(r.refusal);
+    for (const Refusal& refusal : r.refusals) (void)ShowRefusal(refusal);
     errLabel->setText(r.errorText);
     if (!r.verdictText.isEmpty()) {
         verdictLine->setText(r.verdictText);

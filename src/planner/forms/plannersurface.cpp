@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "appointments/eventlog.h"
+#include "core/forms/refusalview.h"
 #include "planner/viewcanvas.h"
 #include "session/session.h"
 
@@ -53,4 +55,14 @@ void TPlannerSurface::paintEvent(QPaintEvent* event) {
     backend_.Flush();
     QPainter p(this);
     p.drawImage(event->rect(), image_, event->rect());
+    // After this paint, never inside it; refusals kept while they are told wait for the next paint.
+    if (!tellingQueued_ && !session_.appointments.keptRefusals.empty()) {
+        tellingQueued_ = true;
+        QMetaObject::invokeMethod(this, &TPlannerSurface::TellKeptRefusals, Qt::QueuedConnection);
+    }
+}
+
+void TPlannerSurface::TellKeptRefusals() {
+    for (const Refusal& refusal : TakeKeptRefusals(session_)) ShowRefusal(refusal);
+    tellingQueued_ = false;
 }
