@@ -14,6 +14,7 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/useridentity.h"
 
 namespace {

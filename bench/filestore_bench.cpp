@@ -9,6 +9,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 
 namespace {
 

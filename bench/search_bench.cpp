@@ -9,6 +9,7 @@
 #include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "planner/employeesearch.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"

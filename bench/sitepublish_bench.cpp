@@ -15,6 +15,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "webpublish/sitegeneration.h"

@@ -23,6 +23,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/stringlist.h"
 
 namespace {

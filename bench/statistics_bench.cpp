@@ -13,6 +13,7 @@
 #include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "statistics/appointmentstatistics.h"
 
 namespace {

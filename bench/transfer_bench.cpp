@@ -10,6 +10,7 @@
 #include "benchsession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "recurring/appointmenttransfer.h"
 
 namespace {

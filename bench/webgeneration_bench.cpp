@@ -20,6 +20,8 @@
 #include "benchfolder.h"
 #include "benchsession.h"
 #include "core/datafolderchoice.h"
+#include "core/forms/messageboxtalk.h"
+#include "core/forms/storetelling.h"
 #include "core/messages.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
@@ -66,7 +68,7 @@ class Firm {
         BuildCatalogue(session);
         (void)WriteBenchMonthFiles(session, BenchFolderShape{2024, 1, employees}, &recurring);
         SaveListToFile(data + QStringLiteral("dvwtermin.vld"), recurring);
-        (void)OpenDataFolder(session);
+        (void)OpenDataFolder(session, MessageBoxTalk());
         ShowMonthAt(session, 2024, 3);
         WebSettingsState& w = session.webPublish.webSettings;
         w.localWebFolder = data + QStringLiteral("web/");

@@ -12,6 +12,7 @@
 #include "benchsession.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "vacation/yearappointments.h"

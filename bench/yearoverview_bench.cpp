@@ -17,6 +17,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "session/session.h"
 #include "vacation/forms/absenceoverviewform.h"
 

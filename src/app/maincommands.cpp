@@ -14,6 +14,7 @@
 #include "core/about.h"
 #include "core/commands.h"
 #include "core/forms/aboutform.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/help.h"

@@ -11,6 +11,7 @@
 #include "core/filestore.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/publicholidaysform.h"
+#include "core/forms/storetelling.h"
 #include "core/mainlayout.h"
 #include "core/viewwindows.h"
 #include "planner/clickdispatch.h"

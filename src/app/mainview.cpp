@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "app/mainform.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/refusalview.h"

@@ -40,7 +40,6 @@ struct AppointmentsSession {
     HintsState hints;
     TimeRangePickerState timeRangePicker;
     OperatingSystemState operatingSystem;
-    std::vector<Refusal> keptRefusals;  // KeepRefusal's, until TakeKeptRefusals
     AppointmentWindows windows;
 };
 

@@ -10,7 +10,6 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/noticewindow.h"
-#include "core/tellrefusal.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "staff/employees.h"
@@ -97,12 +96,6 @@ EditGate TestAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose
     return {true, {}};
 }
 
-bool CheckAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose, PasswordPromptMode mode) {
-    const EditGate right = TestAppointmentEditRight(session, whose, mode);
-    TellRefusal(right.refusal);
-    return right.open;
-}
-
 PasswordPromptMode PasswordModeForKind(const AppointmentsLayer& session, QChar kind) {
     if (kind == u'U' && session.folderSettings.vacationByAdministratorOnly)
         return PasswordPromptMode::VacationAdmin;
@@ -151,10 +144,4 @@ void DayLockHold::Release() {
     if (!held_) return;
     held_ = false;
     Note(GiveBackDayLock(session_));
-}
-
-bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer, PasswordPromptMode mode) {
-    const EditGate lock = TakeDayLock(session, writer, mode);
-    TellRefusal(lock.refusal);
-    return lock.open;
 }

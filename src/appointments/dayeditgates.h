@@ -120,10 +120,6 @@ struct [[nodiscard]] EditGate {
 // granted records which password allowed it (session.changeHistory.PasswordKindUsed).
 EditGate TestAppointmentEditRight(AppointmentsLayer& session, EditRightFor whose,
                                   PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
-// TestAppointmentEditRight, telling its refusal; true when granted.
-[[nodiscard]] bool CheckAppointmentEditRight(
-    AppointmentsLayer& session, EditRightFor whose,
-    PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
 
 // The password a change of an entry of kind (its letter) needs: vacation and
 // sick-leave entries their administrator's while the options say so.
@@ -156,9 +152,6 @@ class DayLockHold {
     bool held_ = false;
 };
 
-// TakeDayLock, telling its refusal; true when the day may be changed.
-[[nodiscard]] bool AcquireDayLock(AppointmentsLayer& session, DayWriter writer,
-                                  PasswordPromptMode mode = PasswordPromptMode::EmployeeOrAppointmentAdmin);
 // The texts of the day lock list's mutex failures.
 struct LockListTexts;
 const LockListTexts& DayLockTexts();

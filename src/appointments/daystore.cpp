@@ -23,7 +23,6 @@
 #include "core/noticewindow.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
-#include "core/tellrefusal.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -252,12 +251,6 @@ Refusal AddHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
     return lock.Release();
 }
 
-bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines) {
-    const Refusal refusal = AddHintLines(session, hintLines);
-    TellRefusal(refusal);
-    return !refusal;
-}
-
 TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const StringList& linesAtRisk) {
     const MonthNames month(session);
     if (linesAtRisk.IsEmpty() || QFileInfo(month.filePath).size() >= kTruncatedMonthFileBytes) return {};
@@ -303,11 +296,6 @@ std::vector<Refusal> FinishDaySave(AppointmentsLayer& session, const DaySaveOutc
     std::vector<Refusal> refusals = save.refusals;
     for (Refusal& r : KeepLinesAtRisk(session, save.linesAtRisk)) refusals.push_back(std::move(r));
     return refusals;
-}
-
-void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount) {
-    if (savedLineCount <= 0) return;
-    for (const Refusal& r : KeepLinesAtRisk(session, session.shownMonth.monthEntries)) TellRefusal(r);
 }
 
 namespace {
@@ -423,8 +411,9 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
     // The web site's changes run renders this day again; cloud mode writes no shared file.
     // A journal that cannot be written keeps the day for this workstation's next write.
     if (dayChanged && !cloud) {
-        const JournalWrite journal = RecordChangedDay(session, change.key);
-        if (journal == JournalWrite::LockHeld || journal == JournalWrite::Failed)
+        const Outcome<JournalWrite> journal = RecordChangedDay(session, change.key);
+        if (journal.refusal) save.refusals.push_back(journal.refusal);
+        if (journal.value == JournalWrite::LockHeld || journal.value == JournalWrite::Failed)
             LogEvent(session,
                      QStringLiteral("zureride.vld nicht geschrieben -> ") + LeftCharacters(change.key, 18));
     }
@@ -448,30 +437,12 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
     return save;
 }
 
-DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change) {
-    const DaySaveOutcome save = StoreDay(session, change);
-    for (const Refusal& r : FinishDaySave(session, save)) TellRefusal(r);
-    return save.result;
-}
-
 Refusal RereadMonthIfChanged(AppointmentsLayer& session, bool waitForLock) {
     return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed);
 }
 
 Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock) {
     return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Always);
-}
-
-bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock) {
-    const Refusal refusal = RereadMonthIfChanged(session, waitForLock);
-    TellRefusal(refusal);
-    return !refusal;
-}
-
-bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock) {
-    const Refusal refusal = RereadMonth(session, waitForLock);
-    TellRefusal(refusal);
-    return !refusal;
 }
 
 Refusal GiveBackDayLock(AppointmentsLayer& session) {
@@ -484,10 +455,6 @@ Refusal GiveBackDayLock(AppointmentsLayer& session) {
         LogEvent(session, QStringLiteral("Löschfehl.~lockterm -> %1")
                               .arg(LeftCharacters(session.appointments.dayStore.dayEntryKey, 16)));
     return removal.refusal;
-}
-
-void ReleaseDayLock(AppointmentsLayer& session) {
-    TellRefusal(GiveBackDayLock(session));
 }
 
 QString FormatHintLine(const AppointmentsLayer& session, const QString& employeeKey, const QString& date,

@@ -86,8 +86,6 @@ struct [[nodiscard]] DaySaveOutcome {
 // extended descriptions, change records and hints. Nothing of a change that
 // was not stored is kept for a later save.
 DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change);
-// StoreDay and FinishDaySave for the callers that still let it tell.
-[[nodiscard]] DaySaveResult SaveDay(AppointmentsLayer& session, const DayChange& change);
 
 // Re-reads the shown month's files when the month file's time differs from
 // session.poll.monthFileSeenTime; waitForLock waits up to two seconds for another
@@ -98,9 +96,6 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change);
 // written within the second of the last read leaves the same time text. The
 // lists count as reloaded (dayStore.monthReloadState 2) only when they changed.
 [[nodiscard]] Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock);
-// The two telling the refusal: true when read.
-[[nodiscard]] bool ReloadMonthFileIfChanged(AppointmentsLayer& session, bool waitForLock);
-[[nodiscard]] bool ReloadMonthFile(AppointmentsLayer& session, bool waitForLock);
 
 // After a save refused a month file found not whole: one shorter than a single
 // line while the save held lines, which a write would have lost, was emptied
@@ -119,18 +114,12 @@ TruncatedMonthCopy KeepTruncatedMonthCopy(AppointmentsLayer& session, const Stri
 // The end of every StoreDay: its lines at risk kept; the save's refusals and
 // then the copy's, for the caller to tell in this order.
 [[nodiscard]] std::vector<Refusal> FinishDaySave(AppointmentsLayer& session, const DaySaveOutcome& save);
-// KeepLinesAtRisk of the shown month's lines when savedLineCount > 0, told.
-void GuardAgainstTruncatedMonthFile(AppointmentsLayer& session, int savedLineCount);
 
 // Removes the day store's dayEntryKey from lockterm.vld; the refusal when its
 // mutex could not be taken or the list not be read or written.
 [[nodiscard]] Refusal GiveBackDayLock(AppointmentsLayer& session);
-// GiveBackDayLock, telling its refusal.
-void ReleaseDayLock(AppointmentsLayer& session);
 // Adds lines to dvthinw.vld under its lock after a re-read; nothing when saved.
 [[nodiscard]] Refusal AddHintLines(AppointmentsLayer& session, const QStringList& hintLines);
-// AddHintLines telling the refusal; true when saved.
-[[nodiscard]] bool AppendHintLines(AppointmentsLayer& session, const QStringList& hintLines);
 
 // A hint for an appointment entered by someone else:
 // "<key>=DD.MM.YYYY HH:MM-HH:MM <kind, 16> <description, 39> <who> <today> <now>".

@@ -144,9 +144,5 @@ void LogEvent(AppointmentsLayer& session, const QString& text) {
 }
 
 void KeepRefusal(AppointmentsLayer& session, Refusal refusal) {
-    if (refusal) session.appointments.keptRefusals.push_back(std::move(refusal));
-}
-
-std::vector<Refusal> TakeKeptRefusals(AppointmentsLayer& session) {
-    return std::exchange(session.appointments.keptRefusals, {});
+    session.refusalsMet.Add(std::move(refusal));
 }

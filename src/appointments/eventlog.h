@@ -26,10 +26,9 @@ void WriteEventLog(AppointmentsLayer& session, const QString& text);
 void LogEvent(AppointmentsLayer& session, const QString& text);
 
 // Refusals met where no caller can hand them on: the event log's, and the
-// planner's reads while it paints. Kept in the order met until the main window
-// tells them after painting; a batch run takes them into its log.
+// planner's reads while it paints. Kept in the session's RefusalsMet, in the
+// order met, until the main window tells them; a batch run takes them into its log.
 void KeepRefusal(AppointmentsLayer& session, Refusal refusal);
-[[nodiscard]] std::vector<Refusal> TakeKeptRefusals(AppointmentsLayer& session);
 
 // The event log that the units below write into.
 class EventLogWriter : public EventLogLines {

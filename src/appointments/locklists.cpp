@@ -6,7 +6,6 @@
 #include "core/changehistory.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
-#include "core/tellrefusal.h"
 
 namespace {
 
@@ -28,13 +27,6 @@ LockListEntering AddToLockList(AppointmentsLayer& session, const QString& listPa
     return {LockListEntry::Entered, {}};
 }
 
-LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
-                            const QString& name, const QString& value, const LockListTexts& texts) {
-    const LockListEntering entering = AddToLockList(session, listPath, mutexPath, name, value, texts);
-    TellRefusal(entering.refusal);
-    return entering.entry;
-}
-
 LockListRemovalOutcome TakeFromLockList(AppointmentsLayer& session, const QString& listPath,
                                         const QString& mutexPath, const QString& name,
                                         const LockListTexts& texts) {
@@ -50,12 +42,4 @@ LockListRemovalOutcome TakeFromLockList(AppointmentsLayer& session, const QStrin
         }
     }
     return {QFile::exists(mutexPath) ? LockListRemoval::MutexLeftBehind : LockListRemoval::Removed, refusal};
-}
-
-LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
-                                   const QString& mutexPath, const QString& name,
-                                   const LockListTexts& texts) {
-    const LockListRemovalOutcome removal = TakeFromLockList(session, listPath, mutexPath, name, texts);
-    TellRefusal(removal.refusal);
-    return removal.removal;
 }

@@ -6,9 +6,7 @@
 // created exclusively and deleted on every way out.
 //
 // AddToLockList and TakeFromLockList hand their refusal to the caller, who
-// tells it (a window) or logs it (a batch run). EnterLockList and
-// RemoveFromLockList are the same, telling the refusal themselves; they stay
-// only while callers still rely on that.
+// tells it (a window) or logs it (a batch run).
 #include <QString>
 
 #include "core/refusal.h"
@@ -34,9 +32,6 @@ struct [[nodiscard]] LockListEntering {
 // Adds the line "name=value" unless a line of that name is listed.
 LockListEntering AddToLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
                                const QString& name, const QString& value, const LockListTexts& texts);
-// AddToLockList, telling the refusal of Failed.
-LockListEntry EnterLockList(AppointmentsLayer& session, const QString& listPath, const QString& mutexPath,
-                            const QString& name, const QString& value, const LockListTexts& texts);
 
 enum class LockListRemoval {
     Removed,          // the mutex was taken and given back; no line of the name is left
@@ -55,7 +50,3 @@ struct [[nodiscard]] LockListRemovalOutcome {
 LockListRemovalOutcome TakeFromLockList(AppointmentsLayer& session, const QString& listPath,
                                         const QString& mutexPath, const QString& name,
                                         const LockListTexts& texts);
-// TakeFromLockList, telling its refusal.
-[[nodiscard]] LockListRemoval RemoveFromLockList(AppointmentsLayer& session, const QString& listPath,
-                                                 const QString& mutexPath, const QString& name,
-                                                 const LockListTexts& texts);

@@ -239,9 +239,3 @@ Refusal AcceptPickedTimes(AppointmentsLayer& session) {
         target->TakePickedTimes(code, texts);
     return {};
 }
-
-bool TimePickerAccept(AppointmentsLayer& session) {
-    const Refusal refusal = AcceptPickedTimes(session);
-    if (refusal) ShowMessageDialog(RefusalText(refusal));
-    return !refusal;
-}

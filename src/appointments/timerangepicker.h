@@ -80,8 +80,6 @@ constexpr unsigned kNextDayPickerTarget = 22;
 // "&Übernehmen": checks the range and, when it is complete and positive,
 // writes the target's fields. Nothing when accepted, else why not.
 [[nodiscard]] Refusal AcceptPickedTimes(AppointmentsLayer& session);
-// AcceptPickedTimes telling the refusal: true when accepted.
-bool TimePickerAccept(AppointmentsLayer& session);
 
 // The texts the target code's fields receive: start hour, start minute, end
 // hour, end minute ("%.2i"); for codes 31..42 the start and end as "%2.2i:%2.2i".

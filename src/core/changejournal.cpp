@@ -67,18 +67,12 @@ Outcome<JournalWrite> RecordName(CoreSession& session, const QString& name) {
     return listed ? JournalWrite::AlreadyListed : JournalWrite::Written;
 }
 
-JournalWrite RecordChangedName(CoreSession& session, const QString& name) {
-    const Outcome<JournalWrite> written = RecordName(session, name);
-    Tell(written.refusal);
-    return written.value;
+Outcome<JournalWrite> RecordChangedDay(CoreSession& session, const QString& dayKey) {
+    return RecordName(session, dayKey);
 }
 
-JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey) {
-    return RecordChangedName(session, dayKey);
-}
-
-JournalWrite RecordChangedRecurring(CoreSession& session, const QString& employeeKey) {
-    return RecordChangedName(session, QStringLiteral("wdk_") + employeeKey);
+Outcome<JournalWrite> RecordChangedRecurring(CoreSession& session, const QString& employeeKey) {
+    return RecordName(session, QStringLiteral("wdk_") + employeeKey);
 }
 
 JournalRead ReadChangeJournal(CoreSession& session, StringList& lines) {

@@ -25,15 +25,14 @@ enum class JournalWrite { Written, AlreadyListed, CloudMode, LockHeld, Failed };
 
 // Adds "<name>=1" (and the names not written before) under the journal's lock
 // after a re-read. Cloud mode writes nothing: its writers leave the shared
-// files alone. On LockHeld and Failed the name is kept for the next write.
-[[nodiscard]] JournalWrite RecordChangedName(CoreSession& session, const QString& name);
-// The same without telling: Failed comes with the store's refusal when the
-// file was read cut or could not be written.
+// files alone. On LockHeld and Failed the name is kept for the next write;
+// Failed comes with the store's refusal when the file was read cut or could
+// not be written.
 [[nodiscard]] Outcome<JournalWrite> RecordName(CoreSession& session, const QString& name);
 // An employee-day by its day key "YYYYMMDD<employee key>".
-JournalWrite RecordChangedDay(CoreSession& session, const QString& dayKey);
+[[nodiscard]] Outcome<JournalWrite> RecordChangedDay(CoreSession& session, const QString& dayKey);
 // The recurring appointments of an employee.
-JournalWrite RecordChangedRecurring(CoreSession& session, const QString& employeeKey);
+[[nodiscard]] Outcome<JournalWrite> RecordChangedRecurring(CoreSession& session, const QString& employeeKey);
 
 enum class JournalRead { Missing, Read, Failed };
 // The journal's lines, read under its lock, with the names this workstation

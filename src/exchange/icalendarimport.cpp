@@ -238,8 +238,8 @@ IcsImportResult ImportSeries(ExchangeLayer& session, const IcsImportRequest& req
     const QString extKey =
         QStringLiteral("%1_erw%2%3%4").arg(key, parts.item.mid(1, 8), parts.rule.left(3), parts.item.left(1));
     std::optional<IcsImportResult> early;
-    const RecurringWrite written =
-        SaveRecurringFileLocked(session, key, [&](const QStringList& lines) -> std::optional<QStringList> {
+    RecurringWriteOutcome written =
+        WriteRecurringFileLocked(session, key, [&](const QStringList& lines) -> std::optional<QStringList> {
             const QStringList entries = EntriesOf(ValueOfLine(lines, key));
             if (entries.size() >= MaxRecurringPerEmployee) {
                 early = Failed(IcsImportOutcome::RecurringFull);
@@ -275,13 +275,19 @@ IcsImportResult ImportSeries(ExchangeLayer& session, const IcsImportRequest& req
             result << extKey + u'=' + parts.extendedText;
             return result;
         });
-    if (early) return *early;
-    if (written != RecurringWrite::Written) return Failed(IcsImportOutcome::Refused);
     IcsImportResult r;
-    r.outcome = IcsImportOutcome::Stored;
-    r.verdictText = req.style.stored;
-    r.verdictColour = VerdictGreen();
-    r.buttonEnabled = false;
+    if (early) {
+        r = *early;
+    } else if (!written.Written()) {
+        r = Failed(IcsImportOutcome::Refused);
+    } else {
+        r.outcome = IcsImportOutcome::Stored;
+        r.verdictText = req.style.stored;
+        r.verdictColour = VerdictGreen();
+        r.buttonEnabled = false;
+    }
+    // What the write met under its lock comes before the import's own word.
+    r.refusals.insert(r.refusals.begin(), written.refusals.begin(), written.refusals.end());
     return r;
 }
 

@@ -157,15 +157,3 @@ WrittenPdfUpload UploadPdfFile(OfficeLayer& session, const QString& folder, cons
     out.remoteName = remoteName;
     return out;
 }
-
-QString UploadWrittenPdf(OfficeLayer& session, const QString& folder, const QString& fileName,
-                         const QString& sftpFailureFormat) {
-    const auto ask = [](const QString& question) { return AskUser(question, 20) == 1; };
-    const auto tell = [](const Refusal& refusal) { ShowMessageDialog(RefusalText(refusal)); };
-    if (!ask(PdfUploadQuestion(fileName))) return {};
-    const WrittenPdfUpload uploaded =
-        UploadPdfFile(session, folder, fileName, {ask, tell}, sftpFailureFormat);
-    for (const Refusal& refusal : uploaded.refusals) tell(refusal);
-    if (!uploaded.remoteName.isEmpty()) tell(Refusal::Stated(kPdfUploaded));
-    return uploaded.remoteName;
-}

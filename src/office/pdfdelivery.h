@@ -52,9 +52,3 @@ struct WrittenPdfUpload {
 [[nodiscard]] WrittenPdfUpload UploadPdfFile(OfficeLayer& session, const QString& folder,
                                              const QString& fileName, const SftpServerKeyQuestions& keys,
                                              const QString& sftpFailureFormat = QString());
-// Asks, runs UploadPdfFile and tells its outcome, for the callers that still
-// leave the telling to the upload; a window asks PdfUploadQuestion itself,
-// runs UploadPdfFile with its server-key answers and tells what it returns.
-// The remote name after a done upload, else empty.
-[[nodiscard]] QString UploadWrittenPdf(OfficeLayer& session, const QString& folder, const QString& fileName,
-                                       const QString& sftpFailureFormat = QString());

@@ -89,11 +89,3 @@ ReportPdfResult WriteReportPdf(const QString& folder, PdfFolder kind, const QStr
     result.outcome = ReportPdfOutcome::Written;
     return result;
 }
-
-ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
-                              const PdfFileWriter& write,
-                              const std::function<QByteArray(int* pages)>& render) {
-    ReportPdfResult result = WriteReportPdf(folder, kind, fileName, write, render);
-    ShowMessageDialog(result.refusal ? RefusalText(result.refusal) : result.savedText);
-    return result;
-}

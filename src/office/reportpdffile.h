@@ -43,8 +43,3 @@ enum class PdfFolder { Made, Chosen };
 [[nodiscard]] ReportPdfResult WriteReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
                                              const PdfFileWriter& write,
                                              const std::function<QByteArray(int* pages)>& render);
-// WriteReportPdf, telling the outcome, for the callers that still leave it to
-// the writing; a window calls WriteReportPdf and tells the refusal or the saved text.
-[[nodiscard]] ReportPdfResult SaveReportPdf(const QString& folder, PdfFolder kind, const QString& fileName,
-                                            const PdfFileWriter& write,
-                                            const std::function<QByteArray(int* pages)>& render);

@@ -125,7 +125,8 @@ bool InterimTimerSteps::IsBackupComputer() {
 }
 
 void InterimTimerSteps::CheckBackupDue(BackupCheck check) {
-    (void)::CheckBackupDue(session_, check);
+    // The timer runs under the main window, which tells what the check met.
+    session_.refusalsMet.Add(CheckBackup(session_, check).refusals);
 }
 
 void PlannerOpeningSteps::LoadAppointmentHints() {

@@ -15,7 +15,6 @@
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/shownmonth.h"
-#include "core/tellrefusal.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/plannersession.h"
@@ -334,8 +333,4 @@ std::vector<Refusal> ToggleSickDay(PlannerLayer& session) {
 
 std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode) {
     return RunQuickAction(session, [&](QuickDayLock& lock) { Paste(session, mode, lock); });
-}
-
-void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) {
-    for (const Refusal& refused : PasteIntoDay(session, mode)) TellRefusal(refused);
 }

@@ -28,8 +28,6 @@ struct PlannerLayer;
 enum class PasteMode { Insert, Remove };
 // Ctrl + left click and the cut.
 [[nodiscard]] std::vector<Refusal> PasteIntoDay(PlannerLayer& session, PasteMode mode);
-// PasteIntoDay, telling its refusals, while the online intake still relies on it.
-void PasteClipboardAppointment(PlannerLayer& session, PasteMode mode);
 
 // The repaints a quick action asks for, in order: the month rows after the
 // vacation-only display was switched off, all rows of the current view, or

@@ -51,9 +51,10 @@ QString WorkstationEmployee(PlannerLayer& session) {
 void PollSharedFiles(PlannerLayer& session) {
     // What the poll kept itself (the neighbour months, the event log) came
     // after what it returns: those go before them.
-    std::vector<Refusal>& kept = session.appointments.keptRefusals;
-    const std::size_t before = kept.size();
+    std::vector<Refusal> earlier = session.refusalsMet.Take();
     std::vector<Refusal> met = PollChangedFiles(session);
-    kept.insert(kept.begin() + std::ptrdiff_t(before), std::make_move_iterator(met.begin()),
-                std::make_move_iterator(met.end()));
+    std::vector<Refusal> during = session.refusalsMet.Take();
+    session.refusalsMet.Add(std::move(earlier));
+    session.refusalsMet.Add(std::move(met));
+    session.refusalsMet.Add(std::move(during));
 }

@@ -13,7 +13,6 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/shownmonth.h"
-#include "core/tellrefusal.h"
 #include "core/viewdate.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringsession.h"
@@ -74,11 +73,6 @@ class MonthLockFile {
     bool held_ = false;
 };
 
-struct DayLockHeld {
-    RecurringLayer& session;
-    ~DayLockHeld() { ReleaseDayLock(session); }
-};
-
 }  // namespace
 
 DayDescriptionListing ListDayDescriptions(RecurringLayer& session, const DayReportSource& source,
@@ -132,10 +126,15 @@ DayDescriptionListing ListCurrentDayDescriptions(RecurringLayer& session) {
                                d.shownEmployeeName);
 }
 
-OrphanDeletionOutcome RemoveOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
-    if (!AcquireDayLock(session, DayWriter::OrphanedDescriptions))
-        return {OrphanDeletion::DayLockRefused, {}};
-    const DayLockHeld dayLock{session};
+namespace {
+
+struct OrphanRemoval {
+    OrphanDeletion result = OrphanDeletion::Deleted;
+    Refusal refusal;
+};
+
+// The deletion under the day lock: the month lock, the fresh reads, the save.
+OrphanRemoval RemoveUnderDayLock(RecurringLayer& session, const QStringList& keys) {
     const int year = session.view.shownYear, month = session.view.shownMonth;
     MonthLockFile monthLock(session.dataFolder.path + MonthLockName(year, month));
     switch (monthLock.Take()) {
@@ -179,8 +178,18 @@ OrphanDeletionOutcome RemoveOrphanedDescriptions(RecurringLayer& session, const 
     return {};
 }
 
-OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
-    const OrphanDeletionOutcome deletion = RemoveOrphanedDescriptions(session, keys);
-    TellRefusal(deletion.refusal);
-    return deletion.result;
+}  // namespace
+
+OrphanDeletionOutcome RemoveOrphanedDescriptions(RecurringLayer& session, const QStringList& keys) {
+    OrphanDeletionOutcome out{OrphanDeletion::DayLockRefused, {}};
+    OrphanRemoval removal{OrphanDeletion::DayLockRefused, {}};
+    {
+        DayLockHold dayLock(session, out.refusals);
+        if (dayLock.Take(DayWriter::OrphanedDescriptions, PasswordPromptMode::EmployeeOrAppointmentAdmin))
+            removal = RemoveUnderDayLock(session, keys);
+    }
+    // What the day lock refused (taken or given back) comes before the deletion's own.
+    out.result = removal.result;
+    if (removal.refusal) out.refusals.push_back(removal.refusal);
+    return out;
 }

@@ -4,6 +4,7 @@
 // key any more ("OHNE TERMIN"), and the deletion of those orphans.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/refusal.h"
 #include "recurring/dayreport.h"
@@ -31,12 +32,10 @@ enum class OrphanDeletion {
 };
 struct [[nodiscard]] OrphanDeletionOutcome {
     OrphanDeletion result = OrphanDeletion::Deleted;
-    Refusal refusal;  // why not, where this deletion words it (the day lock's own refusal was told)
+    std::vector<Refusal> refusals;  // what the day lock and then the deletion refused, in order
 };
 // Takes the day lock (with the edit-right check) and the month lock, reads
 // the day line and the description file afresh and removes those of keys
 // that are still orphaned there, then saves. Both locks are given back on
 // every path; a failed read or save removes nothing.
 OrphanDeletionOutcome RemoveOrphanedDescriptions(RecurringLayer& session, const QStringList& keys);
-// RemoveOrphanedDescriptions telling its refusal, for the callers that still let it tell.
-[[nodiscard]] OrphanDeletion DeleteOrphanedDescriptions(RecurringLayer& session, const QStringList& keys);

@@ -8,7 +8,6 @@
 #include "core/foldersettings.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
-#include "core/tellrefusal.h"
 #include "core/textcut.h"
 #include "core/viewwindows.h"
 #include "office/mailconnection.h"
@@ -217,26 +216,6 @@ DayListPress NoticeDayItemChange(RecurringLayer& session, int row) {
     return {{},
             QStringLiteral("Nach Mitteilung des stornierten Termins per E-Mail\njetzt den Termin löschen!"),
             kind == QLatin1String("-") ? EditorAfterPress::OneTime : EditorAfterPress::Recurring};
-}
-
-namespace {
-
-bool TellPress(RecurringLayer& session, const DayListPress& press) {
-    TellRefusal(press.refusal);
-    if (!press.message.isEmpty()) ShowMessageDialog(press.message);
-    if (press.thenOpen == EditorAfterPress::OneTime) OpenOneTimeEditor(session);
-    if (press.thenOpen == EditorAfterPress::Recurring) OpenRecurringEditor(session);
-    return !press.refusal;
-}
-
-}  // namespace
-
-bool CopyDayItemToClipboard(RecurringLayer& session, int row) {
-    return TellPress(session, CopyDayItem(session, row));
-}
-
-bool SendDayItemChangeNotice(RecurringLayer& session, int row) {
-    return TellPress(session, NoticeDayItemChange(session, row));
 }
 
 DayListPress PressDayList(RecurringLayer& session, int x, int y) {

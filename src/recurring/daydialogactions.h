@@ -73,7 +73,3 @@ void ExportDayItemToIcs(RecurringLayer& session, int row);
 // " @ " of page row r: refused like the copy; after a mailed deletion notice
 // the editor of the appointment opens to delete it.
 DayListPress NoticeDayItemChange(RecurringLayer& session, int row);
-// The two telling what they leave to tell (and opening the editor), for the
-// callers that still let them tell: false when refused.
-bool CopyDayItemToClipboard(RecurringLayer& session, int row);
-bool SendDayItemChangeNotice(RecurringLayer& session, int row);

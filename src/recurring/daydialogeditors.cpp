@@ -10,7 +10,6 @@
 #include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
-#include "core/tellrefusal.h"
 #include "core/viewwindows.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
@@ -86,9 +85,8 @@ Refusal StartOneTimeEdit(RecurringLayer& session) {
         editor.colour = KindRowColour(session, editor.kindIndex);
     }
     RememberLoadedDescriptions(session);
-    // Taken, the lock shows the editor; a refusal was told.
-    (void)AcquireDayLock(session, DayWriter::Editor);
-    return {};
+    // Taken, the lock shows the editor.
+    return TakeDayLock(session, DayWriter::Editor).refusal;
 }
 
 Refusal StartRecurringEdit(RecurringLayer& session) {
@@ -131,7 +129,9 @@ Refusal StartRecurringEdit(RecurringLayer& session) {
 }
 
 Outcome<bool> LockAndShowRecurringEditor(RecurringLayer& session) {
-    if (!CheckAppointmentEditRight(session, EditRightFor::ShownEmployee)) return false;
+    const EditGate right = TestAppointmentEditRight(session, EditRightFor::ShownEmployee);
+    if (right.refusal) return right.refusal;
+    if (!right.open) return false;
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (Outcome<bool> entered = EnterRecurringEditLock(session, d.shownEmployeeKey, d.shownEmployeeName);
         !entered.value)
@@ -139,20 +139,6 @@ Outcome<bool> LockAndShowRecurringEditor(RecurringLayer& session) {
     session.recurring.store.editedEmployeeKey = d.shownEmployeeKey;
     session.appointments.windows.editors.recurring->ShowEditor();
     return true;
-}
-
-void OpenOneTimeEditor(RecurringLayer& session) {
-    TellRefusal(StartOneTimeEdit(session));
-}
-
-void OpenRecurringEditor(RecurringLayer& session) {
-    TellRefusal(StartRecurringEdit(session));
-}
-
-bool AcquireRecurringLock(RecurringLayer& session) {
-    const Outcome<bool> shown = LockAndShowRecurringEditor(session);
-    TellRefusal(shown.refusal);
-    return shown.value;
 }
 
 void PrepareDayDialog(RecurringLayer& session) {

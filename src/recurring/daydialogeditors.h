@@ -11,8 +11,8 @@ struct RecurringLayer;
 // the one-time editor, read afresh when another workstation saved the month.
 // Refused without the synchronisation in cloud mode, and when the month could
 // not be read or was found cut or emptied: an editor opened on a cut month
-// would show the day empty, and its save would replace the day. The day
-// lock's own refusal was told where it was met.
+// would show the day empty, and its save would replace the day; and by the
+// day lock or the edit right.
 [[nodiscard]] Refusal StartOneTimeEdit(RecurringLayer& session);
 // "&Wiederkehrende Termine ändern": the employee's recurring entries into the
 // recurring editor's rows. Refused without the synchronisation in cloud mode
@@ -20,12 +20,8 @@ struct RecurringLayer;
 [[nodiscard]] Refusal StartRecurringEdit(RecurringLayer& session);
 // Checks the right, enters shownEmployeeKey into wlockterm.vld and shows the
 // recurring editor. The value is true after the editor was shown; false when
-// refused, with the refusal where the lock list's entry words it.
+// refused, with the refusal where the edit right or the lock list's entry words it.
 [[nodiscard]] Outcome<bool> LockAndShowRecurringEditor(RecurringLayer& session);
-// The three telling their refusal, for the callers that still let them tell.
-void OpenOneTimeEditor(RecurringLayer& session);
-void OpenRecurringEditor(RecurringLayer& session);
-[[nodiscard]] bool AcquireRecurringLock(RecurringLayer& session);
 // Showing the dialog: first page, no selection, an empty memo.
 void PrepareDayDialog(RecurringLayer& session);
 // Every way of closing: the one-time editor's rows emptied, the main window's

@@ -248,10 +248,7 @@ Refusal RebuildDayList(RecurringLayer& session) {
 }
 
 void BuildDayList(RecurringLayer& session) {
-    (void)BuildDay(session, [&session] {
-        (void)ReloadMonthFileIfChanged(session, true);
-        return Refusal();
-    });
+    session.refusalsMet.Add(RebuildDayList(session));
 }
 
 void BuildDayAppointmentList(RecurringLayer& session) {

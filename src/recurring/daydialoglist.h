@@ -62,8 +62,8 @@ QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session);
 // the month file when it changed. The dialog's painting runs it. Refused when
 // the month could not be read again: the day is built from the month as held.
 [[nodiscard]] Refusal RebuildDayList(RecurringLayer& session);
-// RebuildDayList telling its refusal at once, for the callers that have
-// nobody to hand it to (a list rebuilt after an editor closed or a click).
+// RebuildDayList for the callers that have nobody to hand its refusal to (a
+// list rebuilt after an editor closed or a click): the main window tells it.
 void BuildDayList(RecurringLayer& session);
 // BuildDayList, then the dialog paints itself again.
 void BuildDayAppointmentList(RecurringLayer& session);

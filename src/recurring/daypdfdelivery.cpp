@@ -106,10 +106,6 @@ PreparedMail DayPdfLinkMail(RecurringLayer& session, const QString& remoteName, 
     return m;
 }
 
-QString UploadDayPdf(RecurringLayer& session, const ReportPdfResult& exported) {
-    return UploadWrittenPdf(session, exported.folder, exported.fileName);
-}
-
 PreparedMail ChangeNoticeMail(RecurringLayer& session, const QString& summary, const QString& extendedText,
                               const QString& kind, const QString& icsPath, const QDateTime& now) {
     PreparedMail m;

@@ -25,10 +25,6 @@ PreparedMail DayPdfMail(RecurringLayer& session, const ReportPdfResult& exported
 // The mail with the download link to remoteName.
 PreparedMail DayPdfLinkMail(RecurringLayer& session, const QString& remoteName, const QDateTime& now);
 
-// Asks, then uploads the exported PDF under its unguessable remote name and
-// tells the outcome; the remote name after a successful upload, else empty.
-[[nodiscard]] QString UploadDayPdf(RecurringLayer& session, const ReportPdfResult& exported);
-
 // The change notice of the appointment that the day dialog's " @ " chose:
 // summary (which holds its own line break) and extended text as the
 // clipboard holds them; kind "-" for a one-time appointment. icsPath may be

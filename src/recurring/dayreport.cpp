@@ -345,13 +345,8 @@ QString CurrentDayPdfFileName(RecurringLayer& session, const QDateTime& now) {
 
 namespace {
 
-// The report step that writes the PDF: WriteReportPdf, or SaveReportPdf which tells.
-using ReportPdfStep = ReportPdfResult (*)(const QString& folder, PdfFolder kind, const QString& fileName,
-                                          const PdfFileWriter& write,
-                                          const std::function<QByteArray(int* pages)>& render);
-
 ReportPdfResult DayPdf(RecurringLayer& session, const QString& folder, const QString& fileName,
-                       const QDateTime& now, ReportPdfStep step) {
+                       const QDateTime& now) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     if (d.dayItems.isEmpty()) return {ReportPdfOutcome::NothingToWrite, {}, fileName};
     QString target = folder.isEmpty() ? session.dataFolder.path + QStringLiteral("pdf-dateien/") : folder;
@@ -367,24 +362,19 @@ ReportPdfResult DayPdf(RecurringLayer& session, const QString& folder, const QSt
     const QString password =
         DayPdfPassword(session.workstation.pdfPassword, session.staff.passwords.passwordLines,
                        session.view.currentEmployeeKey, session.folderSettings.settingsLines);
-    return step(target, folder.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen, fileName,
-                ProtectedPdfWriter(password), [&](int* pages) {
-                    // Built for every export: a snapshot of an earlier one would show a day that has
-                    // changed since.
-                    return RenderDayPdf(
-                        DayPdfRows(BuildDayReportEntries(session, CurrentDayReportSource(session))), titles,
-                        pages);
-                });
+    return WriteReportPdf(target, folder.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen, fileName,
+                          ProtectedPdfWriter(password), [&](int* pages) {
+                              // Built for every export: a snapshot of an earlier one would show a day that
+                              // has changed since.
+                              return RenderDayPdf(
+                                  DayPdfRows(BuildDayReportEntries(session, CurrentDayReportSource(session))),
+                                  titles, pages);
+                          });
 }
 
 }  // namespace
 
 ReportPdfResult WriteDayPdf(RecurringLayer& session, const QString& folder, const QString& fileName,
                             const QDateTime& now) {
-    return DayPdf(session, folder, fileName, now, WriteReportPdf);
-}
-
-ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder, const QString& fileName,
-                             const QDateTime& now) {
-    return DayPdf(session, folder, fileName, now, SaveReportPdf);
+    return DayPdf(session, folder, fileName, now);
 }

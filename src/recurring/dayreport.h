@@ -109,9 +109,5 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
 // tells the refusal or the saved text. NothingToWrite for a day without items.
 [[nodiscard]] ReportPdfResult WriteDayPdf(RecurringLayer& session, const QString& folder,
                                           const QString& fileName, const QDateTime& now);
-// WriteDayPdf telling its outcome, for the callers that still let it tell
-// (nothing for a day without items).
-[[nodiscard]] ReportPdfResult ExportDayPdf(RecurringLayer& session, const QString& folder,
-                                           const QString& fileName, const QDateTime& now);
 // The name the dialog's day gets when exported at now.
 QString CurrentDayPdfFileName(RecurringLayer& session, const QDateTime& now);

@@ -312,8 +312,8 @@ RecurringEditorSaving SaveRecurringEditor(RecurringLayer& session) {
     return {RecurringSave::Saved, std::move(stored.refusals)};
 }
 
-void RecurringEditorClose(RecurringLayer& session) {
-    ReleaseRecurringLock(session);
+Refusal RecurringEditorClose(RecurringLayer& session) {
+    Refusal notReleased = ReleaseRecurringLock(session);
     RecurringEditorState& w = session.recurring.editorRows;
     w.RecurringEditorInitialised = 0;
     ClearRecurringEditorRows(session);
@@ -321,6 +321,7 @@ void RecurringEditorClose(RecurringLayer& session) {
     d.extendedDescriptionText.clear();
     d.DayListSelectedIndex = -1;
     BuildDayAppointmentList(session);
+    return notReleased;
 }
 
 void TakeConfirmedRule(RecurringLayer& session, int row, const ConfirmedRule& confirmed) {

@@ -57,8 +57,8 @@ struct [[nodiscard]] RecurringEditorSaving {
 RecurringEditorSaving SaveRecurringEditor(RecurringLayer& session);
 
 // Every way of closing: the editor lock released, the rows emptied and the
-// day dialog built again without a selection.
-void RecurringEditorClose(RecurringLayer& session);
+// day dialog built again without a selection. Why the editor lock stayed.
+[[nodiscard]] Refusal RecurringEditorClose(RecurringLayer& session);
 
 struct ConfirmedRule;
 // The rule dialog's confirmation into the row: rule, button, exception days,

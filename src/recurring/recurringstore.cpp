@@ -15,7 +15,6 @@
 #include "core/foldersettings.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
-#include "core/tellrefusal.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringsession.h"
@@ -267,13 +266,6 @@ RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QS
     return out;
 }
 
-RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& key,
-                                       const RecurringLinesChange& change) {
-    const RecurringWriteOutcome out = WriteRecurringFileLocked(session, key, change);
-    for (const Refusal& r : out.refusals) TellRefusal(r);
-    return out.write;
-}
-
 RecurringWriteOutcome SaveRecurringAppointments(RecurringLayer& session) {
     RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
@@ -286,7 +278,8 @@ RecurringWriteOutcome SaveRecurringAppointments(RecurringLayer& session) {
     }
     session.appointments.dayStore.lastChangedEntry =
         QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
-    (void)RecordChangedRecurring(session, key);
+    if (Outcome<JournalWrite> journal = RecordChangedRecurring(session, key); journal.Refused())
+        out.refusals.push_back(std::move(journal.refusal));
     ChangeHistoryState& history = session.changeHistory;
     if (!history.PendingChangeLines.IsEmpty()) {
         Refusal notRecorded;
@@ -330,8 +323,10 @@ Outcome<bool> EnterRecurringEditLock(RecurringLayer& session, const QString& emp
     if (Refusal r = EnsureFile(cat.RecurringEditLocksPath,
                                QStringLiteral("lockwterm.vld kann nicht angelegt werden !")))
         return r;
-    switch (EnterLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
-                          QStringLiteral("wdh"), RecurringLockTexts(false))) {
+    LockListEntering entering =
+        AddToLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath, employeeKey,
+                      QStringLiteral("wdh"), RecurringLockTexts(false));
+    switch (entering.entry) {
         case LockListEntry::Entered:
             return true;
         case LockListEntry::AlreadyListed:
@@ -341,15 +336,17 @@ Outcome<bool> EnterRecurringEditLock(RecurringLayer& session, const QString& emp
         case LockListEntry::Failed:
             break;
     }
+    if (entering.refusal) return std::move(entering.refusal);
     return false;
 }
 
-void ReleaseRecurringLock(RecurringLayer& session) {
-    if (session.folderSettings.cloudMode) return;  // no editor entry is made in cloud mode
+Refusal ReleaseRecurringLock(RecurringLayer& session) {
+    if (session.folderSettings.cloudMode) return {};  // no editor entry is made in cloud mode
     const DataFolderCatalogue& cat = session.catalogue;
-    // A refused mutex was told; unlike the day lock's, this release logs nothing more.
-    (void)RemoveFromLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath,
-                             session.recurring.store.editedEmployeeKey, RecurringLockTexts(true));
+    // Unlike the day lock's, this release logs nothing more than its refusal.
+    return TakeFromLockList(session, cat.RecurringEditLocksPath, cat.RecurringEditLocksLockPath,
+                            session.recurring.store.editedEmployeeKey, RecurringLockTexts(true))
+        .refusal;
 }
 
 bool PolledRecurringAppointments::Reload() {

@@ -85,9 +85,6 @@ using RecurringLinesChange = std::function<std::optional<QStringList>(const QStr
 // of kind 6 instead. Empties the exception cache.
 RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QString& employeeKey,
                                                const RecurringLinesChange& change);
-// WriteRecurringFileLocked telling its refusals, for the callers that still let it tell.
-[[nodiscard]] RecurringWrite SaveRecurringFileLocked(RecurringLayer& session, const QString& employeeKey,
-                                                     const RecurringLinesChange& change);
 
 // The lock-list half of opening the editor for an employee (the caller checks
 // the edit right first and opens the editor when entered): enters "<key>=wdh"
@@ -98,8 +95,8 @@ RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QS
 // it was met). displayName is the long name, else the key.
 [[nodiscard]] Outcome<bool> EnterRecurringEditLock(RecurringLayer& session, const QString& employeeKey,
                                                    const QString& displayName);
-// Removes the editor's employee (editedEmployeeKey) from wlockterm.vld.
-void ReleaseRecurringLock(RecurringLayer& session);
+// Removes the editor's employee (editedEmployeeKey) from wlockterm.vld; why not.
+[[nodiscard]] Refusal ReleaseRecurringLock(RecurringLayer& session);
 
 // Appends the readable rule and, when there are exception days, their line.
 void FormatRuleWithExceptions(const QString& rule, const QString& exceptionField, StringList& clipboard);

@@ -11,7 +11,6 @@
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/presence.h"
-#include "core/tellrefusal.h"
 #include "staff/staffsession.h"
 
 EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys) {
@@ -21,12 +20,6 @@ EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys) {
         return {ListLoad::Missing, Refusal::Stated(QStringLiteral("Keine Mitarbeiter-Datei gefunden !"))};
     if (Refusal r = LoadData(session, path, keys)) return {ListLoad::Failed, r};
     return {ListLoad::Loaded};
-}
-
-ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys) {
-    const EmployeeFileRead r = ReadEmployees(session, keys);
-    (void)TellRefusal(r.refusal);
-    return r.read;
 }
 
 QString DisplayNameOf(StaffLayer& session, const QString& key) {

@@ -24,8 +24,6 @@ struct [[nodiscard]] EmployeeFileRead {
 };
 // Reads the employee list dvma3.vld into keys (empty unless Loaded).
 EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys);
-// ReadEmployees, telling its refusal (for the layers that still let it tell).
-ListLoad ReadEmployeeFile(StaffLayer& session, StringList& keys);
 
 // The long name of key when it has one, else the key.
 QString DisplayNameOf(StaffLayer& session, const QString& key);

@@ -158,18 +158,12 @@ Refusal ChooseFilterMembers(StaffLayer& session) {
                         QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
-namespace {
-void TellChoice(const Refusal& refused) {
-    if (refused) ShowMessageDialog(RefusalText(refused));
-}
-}  // namespace
-
 void SelectDepartmentMembers(StaffLayer& session) {
-    TellChoice(ChooseDepartmentMembers(session));
+    session.refusalsMet.Add(ChooseDepartmentMembers(session));
 }
 
 void SelectFilterMembers(StaffLayer& session) {
-    TellChoice(ChooseFilterMembers(session));
+    session.refusalsMet.Add(ChooseFilterMembers(session));
 }
 
 void ApplyEmployeeFilter(StaffLayer& session) {

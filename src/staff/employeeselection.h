@@ -37,7 +37,8 @@ void ClearEmployeeSelection(StaffLayer& session);
 // members. A choice that selects nobody is dropped and refused, naming it.
 [[nodiscard]] Refusal ChooseDepartmentMembers(StaffLayer& session);
 [[nodiscard]] Refusal ChooseFilterMembers(StaffLayer& session);
-// The two, telling the refusal, while the planner's callers still use them.
+// The two for the callers with nobody to hand the refusal to (a step of the
+// legend, the poll's restore): the main window tells it.
 void SelectDepartmentMembers(StaffLayer& session);
 void SelectFilterMembers(StaffLayer& session);
 // Shows the selection in the planner view from page 1.

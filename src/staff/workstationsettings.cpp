@@ -46,12 +46,6 @@ Refusal WithoutSync(StaffLayer& session) {
     return Refusal::Stated(NoSyncNotice().text, ShownAs::Notice);
 }
 
-bool RefusedWithoutSync(StaffLayer& session) {
-    const Refusal refused = WithoutSync(session);
-    if (refused) ShowNotice(RefusalText(refused));
-    return refused.Refused();
-}
-
 std::vector<Refusal> PrepareSettingsWindow(StaffLayer& session, double dotsPerInch) {
     WorkstationSettings& s = session.workstation;
     s.shownPage = 0;

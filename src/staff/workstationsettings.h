@@ -53,8 +53,6 @@ void ClearWorkstationEmployee(StaffLayer& session);
 // Cloud mode while the synchronisation is not known to run: refused with the
 // no-synchronisation notice; the caller opens nothing.
 [[nodiscard]] Refusal WithoutSync(StaffLayer& session);
-// WithoutSync, showing the notice: true when refused (for the other units' callers).
-bool RefusedWithoutSync(StaffLayer& session);
 
 // The buttons of page 4 that open windows of other units, each through the
 // opener given (the window shown modally). Each gives why it did not open it.

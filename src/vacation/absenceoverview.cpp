@@ -185,10 +185,15 @@ bool FiguresAllowedSilently(VacationLayer& session, const QString& key) {
     session.view.currentEmployeeKey = key;
     PasswordPromptState& prompt = session.staff.passwords;
     prompt.purpose = PasswordPromptPurpose::Probe;
-    bool allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee);
+    // What a check refuses (an unreadable password list) the main window tells afterwards.
+    auto granted = [&session](PasswordPromptMode mode) {
+        EditGate gate = TestAppointmentEditRight(session, EditRightFor::ShownEmployee, mode);
+        session.refusalsMet.Add(std::move(gate.refusal));
+        return gate.open;
+    };
+    bool allowed = granted(PasswordPromptMode::EmployeeOrAppointmentAdmin);
     if (!allowed && session.folderSettings.vacationByAdministratorOnly)
-        allowed = CheckAppointmentEditRight(session, EditRightFor::ShownEmployee,
-                                            PasswordPromptMode::VacationAdmin);
+        allowed = granted(PasswordPromptMode::VacationAdmin);
     prompt.purpose = PasswordPromptPurpose::FreeEntry;
     return allowed;
 }

@@ -467,8 +467,7 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
         KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
     const DaySaveOutcome saved = StoreDay(session, change);
-    (void)RefusedIntoLog(session, saved.refusal);
-    KeepLinesAtRisk(session, saved.linesAtRisk);
+    for (const Refusal& r : FinishDaySave(session, saved)) (void)RefusedIntoLog(session, r);
     if (!saved.Stored()) return StoreResult::TryAgain;
     return result;
 }
@@ -717,7 +716,9 @@ ApplyOutcome ApplyOnlineEntry(WebPublishLayer& session, const StringList& fields
     } else if (action == u'N' || action == u'L') {
         ChangeHistoryState& g = session.changeHistory;
         g.ChangeFunctionCode = QStringLiteral("WE");
-        PasteClipboardAppointment(session, action == u'N' ? PasteMode::Insert : PasteMode::Remove);
+        // Applied by hand from the log viewer, which tells what the entry met.
+        for (Refusal& refused : PasteIntoDay(session, action == u'N' ? PasteMode::Insert : PasteMode::Remove))
+            run.refusals.push_back(std::move(refused));
         g.ChangeFunctionCode = QStringLiteral("TA");
         outcome = ApplyOutcome::Stored;
     }

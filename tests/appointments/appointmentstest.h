@@ -16,6 +16,7 @@
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/refresh.h"
 #include "core/useridentity.h"
 #include "support/childprocess.h"

@@ -3,6 +3,8 @@
 #include "appointments/appointmentclipboard.h"
 #include "appointments/daystore.h"
 #include "core/colours.h"
+#include "core/forms/messagebox.h"
+#include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/viewwindows.h"
@@ -39,9 +41,16 @@ class Clipboard : public EditorTest {
         return c.ClipboardHourFrom + c.ClipboardMinuteFrom + c.ClipboardHourTo + c.ClipboardMinuteTo;
     }
     // The clipboard as a copy of row r of the loaded day leaves it.
+    // What the day dialog does with a press of its list: tells the refusal and
+    // the message; false when refused.
+    bool Told(const DayListPress& press) {
+        ShowRefusal(press.refusal);
+        if (!press.message.isEmpty()) ShowMessageDialog(press.message);
+        return !press.refusal;
+    }
     void CopyRow(int row) {
         DayListPageRows(session());
-        ASSERT_TRUE(CopyDayItemToClipboard(session(), row));
+        ASSERT_TRUE(Told(CopyDayItem(session(), row)));
     }
     void GivePassword(const QString& key, const QString& password) {
         WriteStoredPassword(session().staff.passwords.passwordLines, key, password);
@@ -275,7 +284,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     messages.Clear();
     GivePassword(QStringLiteral("AB"), QStringLiteral("geheim"));
     DayListPageRows(session());
-    EXPECT_FALSE(CopyDayItemToClipboard(session(), 2));
+    EXPECT_FALSE(Told(CopyDayItem(session(), 2)));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Termine mit ausgeblendeter Beschreibung können nicht kopiert werden!"});
     EXPECT_EQ(Board().AppointmentClipboardEntry, QStringLiteral("E10001100Kunde"));
@@ -288,8 +297,8 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     messages.Clear();
     RecordingIcsExport icsExports;
     session().views.icsExport.Connect(icsExports);
-    EXPECT_FALSE(SendDayItemChangeNotice(session(), 2));
-    EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
+    EXPECT_FALSE(Told(NoticeDayItemChange(session(), 2)));
+    EXPECT_TRUE(Told(NoticeDayItemChange(session(), 1)));
     ExportDayItemToIcs(session(), 1);
     session().views.icsExport.Disconnect();
     EXPECT_EQ(icsExports.directs, (QList<bool>{true, false}));
@@ -303,7 +312,7 @@ TEST_F(Clipboard, TheDayDialogCopiesOneTimeItemsAndRefusesHiddenOnes) {
     session().office.mailConnection.appointmentMailEnabled = true;
     RecordingDayDialog dialog;
     dialog.ConnectTo(session());
-    EXPECT_TRUE(SendDayItemChangeNotice(session(), 1));
+    EXPECT_TRUE(Told(NoticeDayItemChange(session(), 1)));
     ASSERT_EQ(dialog.mails.size(), 1);
     const PreparedMail& shown = dialog.mails[0];
     ASSERT_EQ(shown.lines.size(), 11);

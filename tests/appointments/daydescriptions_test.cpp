@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/employeelists.h"
+#include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "editorfixture.h"
 
@@ -78,7 +79,9 @@ TEST_F(DayDescriptions, DeletionKeepsWhatOthersWroteSinceTheListing) {
     now.Add(QStringLiteral("20240315MA111001200---E=Neu$§"));
     WriteDataFile(QStringLiteral("de202403.vld"), now.Lines());
 
-    EXPECT_EQ(DeleteOrphanedDescriptions(session(), orphans), OrphanDeletion::Deleted);
+    const OrphanDeletionOutcome deleted = RemoveOrphanedDescriptions(session(), orphans);
+    EXPECT_EQ(deleted.result, OrphanDeletion::Deleted);
+    EXPECT_TRUE(deleted.refusals.empty());
     const StringList after = Descriptions();
     EXPECT_LT(after.IndexOfName(QStringLiteral("20240315MA108000930---E")), 0);
     for (const char* kept : {"20240315MA108000900---E", "20240315MA110001100---E", "20240315MA111001200---E",
@@ -92,9 +95,11 @@ TEST_F(DayDescriptions, HeldMonthLockRemovesNothingAndFreesTheDay) {
     const QStringList orphans = ListCurrentDayDescriptions(session()).orphanKeys;
     WriteDataFile(QStringLiteral("~dv202403.vld"), {});
     SetModified(QStringLiteral("~dv202403.vld"), fixedNow.addSecs(-3600));
-    EXPECT_EQ(DeleteOrphanedDescriptions(session(), orphans), OrphanDeletion::MonthLockHeld);
-    EXPECT_TRUE(
-        messages.Texts().last().startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
+    const OrphanDeletionOutcome held = RemoveOrphanedDescriptions(session(), orphans);
+    EXPECT_EQ(held.result, OrphanDeletion::MonthLockHeld);
+    ASSERT_FALSE(held.refusals.empty());
+    EXPECT_TRUE(RefusalText(held.refusals.back())
+                    .startsWith(QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)")));
     EXPECT_EQ(Descriptions().Count(), 3);
     EXPECT_TRUE(QFile::exists(dataFolder + QStringLiteral("~dv202403.vld")));
     EXPECT_FALSE(DayLocks().contains(QStringLiteral("MA1")));

@@ -10,6 +10,8 @@
 #include "appointmentstest.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/refusalview.h"
+#include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "recurring/daydialogeditors.h"
@@ -19,6 +21,12 @@
 #include "support/upwardfakes.h"
 
 namespace {
+
+// The day dialog's opening of the recurring editor: the refusal told, whether it was shown.
+bool TellShown(const Outcome<bool>& shown) {
+    ShowRefusal(shown.refusal);
+    return shown.value;
+}
 
 const QString kHeldMutex = QStringLiteral(
     "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. Die "
@@ -208,7 +216,7 @@ TEST_F(DayLocks, CloudModeKeepsNoLockLists) {
     recurring.Answer(session().appointments.windows.editors.recurring);
     EXPECT_TRUE(Acquire(QStringLiteral("MA1"), DayWriter::Editor));
     session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
-    EXPECT_TRUE(AcquireRecurringLock(session()));
+    EXPECT_TRUE(TellShown(LockAndShowRecurringEditor(session())));
     EXPECT_EQ(oneTime.shown + recurring.shown, 2);
     EXPECT_FALSE(QFile::exists(session().catalogue.DayLocksFilePath));
     EXPECT_FALSE(QFile::exists(session().catalogue.RecurringEditLocksPath));
@@ -219,20 +227,20 @@ TEST_F(DayLocks, RecurringAndDayLocksOfOneEmployeeAreIndependent) {
     ScriptedEditor editor;
     editor.Answer(session().appointments.windows.editors.recurring, [&] {
         duringEdit = Lines(QStringLiteral("wlockterm.vld")).Lines();
-        ReleaseRecurringLock(session());
+        EXPECT_FALSE(ReleaseRecurringLock(session()));
     });
     ASSERT_TRUE(Acquire(QStringLiteral("MA1")));
     session().view.currentEmployeeKey = QStringLiteral("MA1");
     session().appointments.dayEditGates.shownEmployeeKey = QStringLiteral("MA1");
     session().appointments.dayEditGates.shownEmployeeName = QStringLiteral("Anna Berg");
-    EXPECT_TRUE(AcquireRecurringLock(session()));
+    EXPECT_TRUE(TellShown(LockAndShowRecurringEditor(session())));
     EXPECT_EQ(duringEdit, QStringList{"MA1=wdh"});
     EXPECT_EQ(Lines(QStringLiteral("wlockterm.vld")).Lines(), QStringList());
     EXPECT_EQ(LockLines(), QStringList{"20240315MA1=xxx"});
 
     // Held elsewhere: refused with the dialog's name.
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("MA1=wdh")});
-    EXPECT_FALSE(AcquireRecurringLock(session()));
+    EXPECT_FALSE(TellShown(LockAndShowRecurringEditor(session())));
     EXPECT_EQ(messages.Texts(),
               QStringList{"Wiederkehrende Termine von Anna Berg  werden im Moment bearbeitet !"});
 }

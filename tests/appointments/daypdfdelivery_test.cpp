@@ -11,6 +11,7 @@
 
 #include "core/viewdate.h"
 #include "editorfixture.h"
+#include "office/forms/pdfupload.h"
 #include "office/officesession.h"
 #include "office/pdfdelivery.h"
 #include "staff/contacts.h"
@@ -35,8 +36,12 @@ class DayPdfDeliveryTest : public WithSuiteFtpServer<EditorTest> {
         QDir(root->path()).mkpath(QStringLiteral("tage"));
         LoadDay(QStringLiteral("E08000930Kunde#"));
     }
+    // The day dialog's upload of its PDF.
+    QString Upload(const ReportPdfResult& exported) {
+        return AskAndUploadPdf(session(), exported.folder, exported.fileName);
+    }
     ReportPdfResult Exported() {
-        return ExportDayPdf(session(), QString(), CurrentDayPdfFileName(session(), fixedNow), fixedNow);
+        return WriteDayPdf(session(), QString(), CurrentDayPdfFileName(session(), fixedNow), fixedNow);
     }
 };
 
@@ -68,7 +73,7 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     const ReportPdfResult exported = Exported();
     ASSERT_EQ(exported.outcome, ReportPdfOutcome::Written);
     messages.Clear();
-    const QString remote = UploadDayPdf(session(), exported);
+    const QString remote = Upload(exported);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^tagestermine-2024-03-15-anna-berg-[0-9a-f]{32}\\.pdf$"))
                     .match(remote)
                     .hasMatch())
@@ -76,7 +81,7 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     EXPECT_EQ(FileBytes(root->path() + QStringLiteral("/tage/") + remote), FileBytes(exported.path()));
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die pdf-Datei wurde hochgeladen!"));
     // The same local name lands on the same remote name; the secret stays out of the name.
-    EXPECT_EQ(UploadDayPdf(session(), exported), remote);
+    EXPECT_EQ(Upload(exported), remote);
     const QString secret = PdfLinkSecret(session());
     EXPECT_FALSE(remote.contains(secret));
     EXPECT_NE(PdfRemoteName(exported.fileName, QString(32, u'0')), remote);
@@ -88,13 +93,13 @@ TEST_F(DayPdfDeliveryTest, UploadLandsUnderAnUnguessableNameOrIsRefused) {
     // Writes refused: three puts, the failure, no remote name for a link mail.
     session().office.uploadConnection.user = QStringLiteral("lesen");
     messages.Clear();
-    EXPECT_TRUE(UploadDayPdf(session(), exported).isEmpty());
+    EXPECT_TRUE(Upload(exported).isEmpty());
     EXPECT_EQ(messages.Texts().last(), QStringLiteral("Die Datei konnte nicht hochgeladen werden!"));
     EXPECT_EQ(FileBytes(root->path() + QStringLiteral("/stor_refused.log")).count('\n'), 3);
 
     // Not confirmed: nothing is sent.
     messages.Answer(2);
     messages.Clear();
-    EXPECT_TRUE(UploadDayPdf(session(), exported).isEmpty());
+    EXPECT_TRUE(Upload(exported).isEmpty());
     EXPECT_EQ(messages.Texts().size(), 1);
 }

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "core/forms/messagebox.h"
+#include "core/forms/refusalview.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -72,7 +74,11 @@ class DayReport : public EditorTest {
     }
     ReportPdfResult Export(const QString& folder = {}) {
         const QString name = CurrentDayPdfFileName(session(), fixedNow);
-        return ExportDayPdf(session(), folder, name, fixedNow);
+        // What the day dialog tells of the export.
+        const ReportPdfResult exported = WriteDayPdf(session(), folder, name, fixedNow);
+        ShowRefusal(exported.refusal);
+        if (exported.outcome == ReportPdfOutcome::Written) ShowMessageDialog(exported.savedText);
+        return exported;
     }
     int lastPrintedPages = 0;
 };

@@ -11,6 +11,7 @@
 #include "appointmentstest.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "platform/clock.h"

@@ -20,6 +20,8 @@
 #include "appointments/forms/timerangepickerform.h"
 #include "core/catalogue.h"
 #include "core/forms/modal.h"
+#include "core/forms/refusalview.h"
+#include "core/forms/storetelling.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "core/useridentity.h"
@@ -175,7 +177,7 @@ TEST_F(EditorForms, TheEditorsCheckBoxesAndErrorsShowInTheWindow) {
         QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
     });
     LoadDay(QStringLiteral("E08000900bleibt#"));
-    OpenOneTimeEditor(session());
+    ShowRefusal(StartOneTimeEdit(session()));
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), QStringList{"20240315AB=E08000900bleibt#"});
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
     EXPECT_TRUE(session().workstation.presetTimeFromWorkingHours);
@@ -236,7 +238,7 @@ TEST_F(EditorForms, AMonthFileCutWhileEditingIsToldAndItsLinesAreKept) {
         EXPECT_TRUE(mainWindow->termNeuForm()->isVisible());
         QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
     });
-    OpenOneTimeEditor(session());
+    ShowRefusal(StartOneTimeEdit(session()));
     StringList kept;
     ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
     EXPECT_EQ(kept.Lines(), QStringList{"20240315AB=E08000900bleibt#"});

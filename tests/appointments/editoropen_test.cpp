@@ -5,6 +5,7 @@
 #include "appointments/daystore.h"
 #include "core/changefiles.h"
 #include "core/colours.h"
+#include "core/forms/refusalview.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "editorfixture.h"
@@ -36,7 +37,7 @@ TEST_F(EditorOpen, TheDaysItemsFillTheRowsAndTheLockOpensTheEditor) {
     QString value = QStringLiteral("U01150130#U11151130#Z09000930fremd#");
     for (int h = 10; h < 17; ++h) value += QString::asprintf("E%2.2i00%2.2i30T%i#", h, h, h);
     LoadDay(value);
-    OpenOneTimeEditor(session());
+    ShowRefusal(StartOneTimeEdit(session()));
 
     EXPECT_EQ(oneTimeEditor.shown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("lockterm.vld")), QStringList{"20240315AB=xxx"});
@@ -80,7 +81,7 @@ TEST_F(EditorOpen, TheEditorShowsWhatAnotherWorkstationSavedMeanwhile) {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(QFileInfo(f).lastModified().addSecs(5), QFileDevice::FileModificationTime));
     f.close();
-    OpenOneTimeEditor(session());
+    ShowRefusal(StartOneTimeEdit(session()));
     EXPECT_EQ(Row(0).description, QStringLiteral("neu"));
     EXPECT_EQ(Row(1).description, QStringLiteral("dazu"));
 }
@@ -89,8 +90,8 @@ TEST_F(EditorOpen, WithoutSynchronisationNothingOpens) {
     session().folderSettings.cloudMode = true;
     session().changeFiles.synchronisationNotRunning = 1;
     LoadDay(QStringLiteral("E08000900a#"));
-    OpenOneTimeEditor(session());
-    OpenRecurringEditor(session());
+    ShowRefusal(StartOneTimeEdit(session()));
+    ShowRefusal(StartRecurringEdit(session()));
     EXPECT_EQ(oneTimeEditor.shown + recurringEditor.shown, 0);
     EXPECT_EQ(messages.Shown().size(), 2u);
     EXPECT_EQ(messages.Shown()[0].kind, -1);
@@ -105,7 +106,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     session().appointments.dayEditGates.RecurringClipboard =
         StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     LoadDay(QString());
-    OpenRecurringEditor(session());
+    ShowRefusal(StartRecurringEdit(session()));
 
     EXPECT_EQ(recurringEditor.shown, 1);
     EXPECT_EQ(LockLines(QStringLiteral("wlockterm.vld")), QStringList{"AB=wdh"});
@@ -130,7 +131,7 @@ TEST_F(EditorOpen, TheRecurringEditorGetsEveryEntryOfTheEmployee) {
     // Without a recurring editor window the button takes no lock.
     session().appointments.windows.editors.recurring.Disconnect();
     QFile::remove(DataPath(QStringLiteral("wlockterm.vld")));
-    OpenRecurringEditor(session());
+    ShowRefusal(StartRecurringEdit(session()));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("wlockterm.vld"))));
 }
 

@@ -2,6 +2,8 @@
 
 #include "appointments/daystore.h"
 #include "core/employeelists.h"
+#include "core/forms/refusalview.h"
+#include "core/forms/storetelling.h"
 #include "editorfixture.h"
 #include "recurring/daydialogeditors.h"
 #include "staff/employeechoice.h"
@@ -14,7 +16,7 @@ class EditorSave : public EditorTest {
     // Opens the editor on the day as the day dialog does (no editor window here).
     void OpenEditor() {
         BuildDayList(session());
-        OpenOneTimeEditor(session());
+        ShowRefusal(StartOneTimeEdit(session()));
         ASSERT_FALSE(PrepareDayEditor(session()));
     }
     EditorRow& Row(int i) { return session().appointments.dayEditorRows.Rows[i]; }

@@ -26,7 +26,7 @@ class EventLog : public AppointmentStore {
 
     QStringList KeptTexts() {
         QStringList texts;
-        for (const Refusal& r : TakeKeptRefusals(session())) texts << RefusalText(r);
+        for (const Refusal& r : session().refusalsMet.Take()) texts << RefusalText(r);
         return texts;
     }
 };

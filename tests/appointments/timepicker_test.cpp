@@ -106,9 +106,6 @@ TEST_F(TimePicker, QuarterHoursOnlyWhenTheFiveMinuteGridIsOff) {
     session().appointments.timeRangePicker.minuteTo = 50;
     EXPECT_EQ(RefusalText(AcceptPickedTimes(session())),
               QStringLiteral(" Min. bis : nur 00,15,30,45 zulässig !  "));
-    // A caller that lets the picker tell hears the same words.
-    EXPECT_FALSE(TimePickerAccept(session()));
-    EXPECT_EQ(messages.Texts(), QStringList{" Min. bis : nur 00,15,30,45 zulässig !  "});
 }
 
 namespace {

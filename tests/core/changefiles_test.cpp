@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/catalogue.h"
+#include "core/forms/storetelling.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "pollfixture.h"
@@ -113,8 +114,9 @@ TEST_F(ChangeFileTest, AFailedWriteLeavesNoFileAndSaysSo) {
     session().dataFolder.path = dataFolder + "fehlt/";
     session().changeFiles.sequence = 1;
     const Refusal refused = AddChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"});
-    EXPECT_EQ(RefusalText(refused), "Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
-                                    "gespeichert werden [TryErr45]");
+    EXPECT_EQ(RefusalText(refused),
+              "Zugriffsfehler\n\nDatei dx_0001_7202403_tester_PC-TES_ konnte nicht "
+              "gespeichert werden [TryErr45]");
 }
 
 TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {

@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "platform/clock.h"
 #include "support/testenv.h"
 
@@ -25,16 +26,16 @@ class ChangeJournal : public VelorinTest {
 }  // namespace
 
 TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
-    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier"), JournalWrite::Written);
-    EXPECT_EQ(RecordChangedRecurring(session(), "Meier"), JournalWrite::Written);
-    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier"), JournalWrite::AlreadyListed);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier").value, JournalWrite::Written);
+    EXPECT_EQ(RecordChangedRecurring(session(), "Meier").value, JournalWrite::Written);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier").value, JournalWrite::AlreadyListed);
     EXPECT_EQ(Lines(), (QStringList{"20240515Meier=1", "wdk_Meier=1"}));
     EXPECT_FALSE(QFile::exists(DataPath("~zureride.vld")));
 
     StringList read;
     ASSERT_EQ(ReadChangeJournal(session(), read), JournalRead::Read);
     // Another workstation adds a day while the run works.
-    EXPECT_EQ(RecordChangedDay(session(), "20240516Huber"), JournalWrite::Written);
+    EXPECT_EQ(RecordChangedDay(session(), "20240516Huber").value, JournalWrite::Written);
     ASSERT_TRUE(RemoveNames(session(), {read.Name(0), read.Name(1)}).value);
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
@@ -43,18 +44,18 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
     const QDateTime start = Clock::Now();
-    EXPECT_EQ(RecordChangedDay(session(), "20240517Huber"), JournalWrite::LockHeld);
+    EXPECT_EQ(RecordChangedDay(session(), "20240517Huber").value, JournalWrite::LockHeld);
     EXPECT_LT(start.msecsTo(Clock::Now()), 1000);
     EXPECT_FALSE(RemoveNames(session(), {"20240516Huber"}).value);
     QFile::remove(DataPath("~zureride.vld"));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
     // The day not written goes in with the next change.
-    EXPECT_EQ(RecordChangedDay(session(), "20240516Huber"), JournalWrite::AlreadyListed);
+    EXPECT_EQ(RecordChangedDay(session(), "20240516Huber").value, JournalWrite::AlreadyListed);
     EXPECT_EQ(Lines(), (QStringList{"20240516Huber=1", "20240517Huber=1"}));
     EXPECT_TRUE(session().changeJournal.unrecorded.isEmpty());
 
     session().folderSettings.cloudMode = true;
-    EXPECT_EQ(RecordChangedDay(session(), "20240518Huber"), JournalWrite::CloudMode);
+    EXPECT_EQ(RecordChangedDay(session(), "20240518Huber").value, JournalWrite::CloudMode);
     EXPECT_EQ(Lines(), (QStringList{"20240516Huber=1", "20240517Huber=1"}));
 }
 
@@ -69,7 +70,7 @@ TEST_F(ChangeJournal, AMissingJournalReadsAsMissing) {
 TEST_F(ChangeJournal, ADayNotRecordedReachesTheNextRunOfThisWorkstation) {
     WriteDataFile("zureride.vld", {"20240516Meier=1"});
     WriteDataFile("~zureride.vld", {});
-    EXPECT_EQ(RecordChangedDay(session(), "20240517Huber"), JournalWrite::LockHeld);
+    EXPECT_EQ(RecordChangedDay(session(), "20240517Huber").value, JournalWrite::LockHeld);
     StringList read;
     EXPECT_EQ(ReadChangeJournal(session(), read), JournalRead::Failed);  // still held: kept
     QFile::remove(DataPath("~zureride.vld"));

@@ -2,6 +2,7 @@
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "platform/registry.h"
 #include "support/testenv.h"
 

@@ -5,6 +5,7 @@
 
 #include "core/filereread.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "platform/clock.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

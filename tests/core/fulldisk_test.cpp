@@ -7,6 +7,7 @@
 #include "core/changejournal.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
 #include "platform/wholefile.h"
 #include "support/childprocess.h"
@@ -123,7 +124,7 @@ TEST_F(FullDisk, AReadOnlyFolderRefusesEveryWriteWithItsNotice) {
         check(FailsAndTells([&] { return AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")); },
                             QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( ~dvconfig.vld )")) ==
               0);
-        check(RecordChangedDay(session(), QStringLiteral("20240312ANNA")) == JournalWrite::Failed);
+        check(RecordChangedDay(session(), QStringLiteral("20240312ANNA")).value == JournalWrite::Failed);
         check(session().changeJournal.unrecorded == QStringList{QStringLiteral("20240312ANNA")});
         return failures;
     });

@@ -16,6 +16,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "platform/wholefile.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

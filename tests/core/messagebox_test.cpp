@@ -1,4 +1,4 @@
-#include "core/messagebox.h"
+#include "core/forms/messagebox.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
+#include "core/messagebox.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "support/testenv.h"

@@ -1,9 +1,7 @@
 // Logic says why it failed and the caller decides how to tell it: no file of
 // src/ outside the windows (forms/) and the program's top (src/app, main.cpp)
-// calls a message or question function, or one of the old store and lock
-// functions that still tell their refusal themselves. The files that still do
-// are listed with their count in messagecalls_allowed.txt; the count may only
-// fall, and a file that calls none leaves the list.
+// calls a message or question function, or one of the telling forms of the
+// store and the locks that windows may use.
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
@@ -17,7 +15,7 @@ namespace {
 // still do so for their callers.
 const QRegularExpression& CallPattern() {
     static const QRegularExpression pattern(QStringLiteral(
-        R"re(\b(ShowMessageDialog|ShowNotice|AskUser|ShowPlainMessage|ShowNotYetAvailable|ShowRefusal|TellRefusal|)re"
+        R"re(\b(ShowMessageDialog|ShowNotice|AskUser|ShowPlainMessage|ShowNotYetAvailable|ShowRefusals?|TellRefusal|)re"
         R"re(ShowLockRefusal|ShowReadFailure|ShowDamagedFile|ShowIncompleteFile|ShowWriteFailure|)re"
         R"re(LoadDataFile|SaveDataFile|SaveListToFile|RereadDataFile|RereadTextFileOnce|AcquireLockFile|)re"
         R"re(ReleaseLockFile)\s*\(|\bLockFileGuard\s+\w+\s*[({]|messageWindow\s*->)re"));
@@ -25,8 +23,8 @@ const QRegularExpression& CallPattern() {
 }
 // A declaration or definition of such a function, not a call.
 const QRegularExpression& DeclarationPattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"re(^\s*(\[\[nodiscard\]\]\s*)?(virtual\s+)?(int|void|bool|Reread)\s+\w+\s*\()re"));
+    static const QRegularExpression pattern(QStringLiteral(
+        R"re(^\s*(\[\[nodiscard\]\]\s*)?(virtual\s+)?(int|void|bool|Reread)\s+[\w:]+\s*\()re"));
     return pattern;
 }
 
@@ -66,38 +64,12 @@ std::map<QString, std::vector<Call>> CallsInLogic() {
     return calls;
 }
 
-std::map<QString, int> Allowed() {
-    QFile f(QStringLiteral(VELORIN_TEST_DIR "/core/messagecalls_allowed.txt"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ADD_FAILURE() << "cannot read messagecalls_allowed.txt";
-        return {};
-    }
-    std::map<QString, int> allowed;
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        const QStringList parts = line.simplified().split(u' ');
-        if (parts.size() == 2 && !line.startsWith(u'#')) allowed[parts[0]] = parts[1].toInt();
-    }
-    return allowed;
-}
-
 TEST(MessageCalls, NoLogicFileTellsTheUserItself) {
-    const std::map<QString, std::vector<Call>> calls = CallsInLogic();
-    const std::map<QString, int> allowed = Allowed();
-    for (const auto& [file, found] : calls) {
-        const auto it = allowed.find(file);
-        const int allowance = it == allowed.end() ? 0 : it->second;
-        if (int(found.size()) <= allowance) continue;
+    for (const auto& [file, found] : CallsInLogic())
         for (const Call& call : found)
             ADD_FAILURE() << "src/" << file.toStdString() << ":" << call.line << ": "
                           << call.text.toStdString() << " in a logic file: return the refusal, "
                           << "the window tells it";
-    }
-    for (const auto& [file, allowance] : allowed) {
-        const auto it = calls.find(file);
-        const int count = it == calls.end() ? 0 : int(it->second.size());
-        EXPECT_GE(count, allowance) << "src/" << file.toStdString() << " now has " << count
-                                    << ": lower its line in messagecalls_allowed.txt";
-    }
 }
 
 }  // namespace

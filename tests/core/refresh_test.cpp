@@ -8,6 +8,7 @@
 #include "core/changemerge.h"
 #include "core/employeelists.h"
 #include "core/extrafreedays.h"
+#include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
 #include "core/shownmonth.h"
 #include "core/useridentity.h"
@@ -447,7 +448,7 @@ TEST_F(RefreshTest, CloudModeLaysOwnChangesOverAndWatchesTheSynchronisation) {
     // month's five seconds are over.
     ASSERT_FALSE(TakeChangeNumber(session()));
     ASSERT_FALSE(AddChangeFile(session(), DayChangeFile("20240302AB"),
-                              {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}));
+                               {"vorher20240302AB=keinTermin", "20240302AB=U01150130#"}));
     Write("dxnum.vld", {"17"}, 0);
     Step(1);
     PollAsTheMainWindow();

@@ -19,6 +19,7 @@
 #include "core/filestore.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
 #include "core/opening.h"

@@ -16,6 +16,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/mainstate.h"
 #include "core/viewdate.h"
 #include "exchange/caldavfixture.h"

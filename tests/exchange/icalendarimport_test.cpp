@@ -239,9 +239,13 @@ TEST_F(IcsImport, AHeldRecurringLockLeavesTheFileAsItWas) {
     WriteDataFile(QStringLiteral("~dvwtermin.vld"), {});
     // Left long ago: the advice to clear the locks.
     SetModified(QStringLiteral("~dvwtermin.vld"), QDateTime::currentDateTime().addSecs(-600));
-    EXPECT_EQ(Store(kWeekly, 0), IcsImportOutcome::Refused);
+    const IcsImportResult refused =
+        ImportIcsEvent(session(), Request(kWeekly, 0, QStringLiteral("AB")), IcsImportMode::Store);
+    EXPECT_EQ(refused.outcome, IcsImportOutcome::Refused);
     EXPECT_EQ(Recurring(), QStringList());
-    EXPECT_TRUE(messages.Texts().contains(kLockHeld));
+    QStringList texts;
+    for (const Refusal& r : refused.refusals) texts << RefusalText(r);
+    EXPECT_TRUE(texts.contains(kLockHeld));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvwtermin.vld"))));
 }
 

@@ -17,6 +17,7 @@
 #include "core/filestore.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
+#include "core/forms/storetelling.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"

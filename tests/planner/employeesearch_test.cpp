@@ -20,6 +20,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/shownmonth.h"
 #include "planner/forms/employeesearchform.h"
 #include "planner/plannerfixture.h"

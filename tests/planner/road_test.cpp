@@ -22,6 +22,7 @@
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/shownmonth.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"

@@ -12,6 +12,7 @@
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "recurring/forms/appointmentdeletionform.h"
 #include "session/session.h"
 #include "support/qtprinters.h"

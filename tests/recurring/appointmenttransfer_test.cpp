@@ -8,6 +8,7 @@
 
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "platform/clock.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"

@@ -14,6 +14,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "recurring/forms/changehistoryform.h"
 #include "recurring/forms/founddayform.h"
 #include "session/session.h"

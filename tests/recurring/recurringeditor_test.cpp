@@ -10,6 +10,7 @@
 
 #include "../appointments/editorfixture.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "recurring/daydialogeditors.h"
 #include "recurring/forms/recurringeditorform.h"
 #include "recurring/forms/ruledialogform.h"

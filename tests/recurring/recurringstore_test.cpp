@@ -13,6 +13,7 @@
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
 #include "session/session.h"
@@ -348,18 +349,19 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
                                                                    "AB=wdh\r\nABC=wdh\r\n"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
-    messages.Clear();
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
-    EXPECT_FALSE(enter("XY", "XY").value);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Die Sperren der wiederkehrenden Termine werden gerade an einem "
-                          "anderen Arbeitsplatz geändert. Bitte versuchen Sie es gleich noch "
-                          "einmal."});
-    messages.Clear();
+    const Outcome<bool> busy = enter("XY", "XY");
+    EXPECT_FALSE(busy.value);
+    EXPECT_EQ(RefusalText(busy.refusal),
+              "Die Sperren der wiederkehrenden Termine werden gerade an einem "
+              "anderen Arbeitsplatz geändert. Bitte versuchen Sie es gleich noch "
+              "einmal.");
     SetModified(QStringLiteral("~wlockterm.vld"), QDateTime::currentDateTime().addSecs(-120));
-    EXPECT_FALSE(enter("XY", "XY").value);
-    ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
+    const Outcome<bool> stale = enter("XY", "XY");
+    EXPECT_FALSE(stale.value);
+    EXPECT_TRUE(
+        RefusalText(stale.refusal).startsWith(u"Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\n"));
+    EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));
 
     session().folderSettings.cloudMode = true;  // cloud mode keeps no entries
@@ -369,7 +371,7 @@ TEST_F(RecurringStore, OneEditorPerEmployee) {
 TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     WriteDataFile(QStringLiteral("wlockterm.vld"), {QStringLiteral("AB=wdh"), QStringLiteral("ABC=wdh")});
     session().recurring.store.editedEmployeeKey = QStringLiteral("AB");
-    ReleaseRecurringLock(session());
+    EXPECT_FALSE(ReleaseRecurringLock(session()));
     StringList locks;
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
@@ -378,8 +380,8 @@ TEST_F(RecurringStore, ReleasingTheEditorLockRemovesOnlyThisEmployee) {
     // Blocked for two seconds: the entry stays.
     WriteDataFile(QStringLiteral("~wlockterm.vld"), {});
     session().recurring.store.editedEmployeeKey = QStringLiteral("ABC");
-    ReleaseRecurringLock(session());
-    EXPECT_EQ(messages.Texts(), QStringList{"Fehler bei Wdh.Termin freigeben (exists ~datei) !"});
+    EXPECT_EQ(RefusalText(ReleaseRecurringLock(session())),
+              "Fehler bei Wdh.Termin freigeben (exists ~datei) !");
     ASSERT_EQ(LoadDataFile(session(), session().catalogue.RecurringEditLocksPath, locks), 1);
     EXPECT_EQ(locks.Lines(), QStringList{"ABC=wdh"});
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~wlockterm.vld"))));

@@ -11,6 +11,7 @@
 #include "core/backup.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "core/systemsettings.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

@@ -1,6 +1,7 @@
 #include "staff/passwords.h"
 
 #include "core/employeelists.h"
+#include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "session/session.h"

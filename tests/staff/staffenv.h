@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "core/refresh.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

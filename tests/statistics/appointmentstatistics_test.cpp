@@ -7,6 +7,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "support/testenv.h"
 
 namespace {

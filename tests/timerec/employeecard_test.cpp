@@ -15,6 +15,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"

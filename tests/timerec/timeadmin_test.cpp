@@ -6,6 +6,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"

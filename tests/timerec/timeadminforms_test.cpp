@@ -18,6 +18,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"
 #include "staff/passwords.h"
@@ -172,7 +173,7 @@ TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
         picker.minuteTo = 0;
         UpdateRangeLabels(session());
         EXPECT_EQ(picker.durationCaption, QStringLiteral("Dauer  8:00"));
-        ASSERT_TRUE(TimePickerAccept(session()));
+        ASSERT_FALSE(AcceptPickedTimes(session()));
         EXPECT_EQ(f->ZGehStdEdit->text(), QStringLiteral("06"));
         EXPECT_EQ(f->NextDayLabel->text(), QStringLiteral("+1"));
         f->SaveBtnClick();

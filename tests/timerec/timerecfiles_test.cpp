@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/systemsettings.h"
 #include "platform/clock.h"
 #include "support/childprocess.h"

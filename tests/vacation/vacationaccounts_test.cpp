@@ -7,6 +7,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"

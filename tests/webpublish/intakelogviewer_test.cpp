@@ -241,7 +241,7 @@ TEST_F(IntakeLogViewer, EveryTLineOfABlockFillsTheSameEditorAndTheLookupFollowsT
         p.minuteFrom = 0;
         p.hourTo = 12;
         p.minuteTo = 0;
-        return TimePickerAccept(session());
+        return !AcceptPickedTimes(session());
     };
     ClickLine(T1(2));
     EXPECT_TRUE(form->TermSpeichSBtn->isEnabled());

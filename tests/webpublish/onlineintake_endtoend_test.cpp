@@ -17,13 +17,13 @@
 #include <QTest>
 #include <QUrl>
 
-#include "core/forms/messageboxtalk.h"
 #include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
 #include "core/forms/messageboxtalk.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/cdpbrowser.h"

@@ -13,6 +13,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "webpublish/forms/weblogviewform.h"

@@ -1,7 +1,6 @@
 // Making the local site with the real main window: the full run, the period
 // run and the changes run, with page writers that note what they were asked
 // to render.
-#include "core/forms/messageboxtalk.h"
 #include "webpublish/sitegeneration.h"
 
 #include <QDate>
@@ -16,6 +15,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/forms/messageboxtalk.h"
+#include "core/forms/storetelling.h"
 #include "core/opening.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"

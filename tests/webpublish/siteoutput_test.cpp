@@ -7,11 +7,11 @@
 #include <QDirIterator>
 #include <QFile>
 
-#include "core/forms/messageboxtalk.h"
 #include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/messageboxtalk.h"
+#include "core/forms/storetelling.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"

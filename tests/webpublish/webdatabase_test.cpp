@@ -8,6 +8,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "support/childprocess.h"
 #include "support/testenv.h"
 #include "webpublish/webpublishsession.h"

@@ -15,6 +15,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
 #include "staff/passwords.h"
 #include "support/testenv.h"
 #include "support/testservers.h"

@@ -11,6 +11,7 @@
 
 #include "core/catalogue.h"
 #include "core/filestore.h"
+#include "core/forms/storetelling.h"
 #include "office/forms/serverkeyquestions.h"
 #include "support/testenv.h"
 #include "support/testservers.h"

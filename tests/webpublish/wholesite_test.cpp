@@ -15,12 +15,12 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "core/forms/messageboxtalk.h"
 #include "app/mainform.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/filestore.h"
 #include "core/forms/messageboxtalk.h"
+#include "core/forms/storetelling.h"
 #include "core/opening.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"

@@ -20,6 +20,7 @@
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"

@@ -9,6 +9,7 @@
 
 #include "core/about.h"
 #include "core/datafolderchoice.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "session/session.h"

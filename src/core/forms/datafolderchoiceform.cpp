@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "core/datafolderchoice.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/messageboxtalk.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"

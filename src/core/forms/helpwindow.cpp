@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/onscreen.h"
 #include "core/help.h"
 #include "core/messages.h"

@@ -2,6 +2,7 @@
 
 #include "core/coresession.h"
 #include "core/forms/modal.h"
+#include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
 
 LockedDialog::LockedDialog(CoreSession& session, QWidget* parent) : QDialog(parent), lockSession_(session) {}

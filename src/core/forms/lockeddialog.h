@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "core/forms/storetelling.h"
+
 class LockFileGuard;
 struct CoreSession;
 

@@ -1,5 +1,6 @@
 #include "core/forms/messageboxtalk.h"
 
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
 

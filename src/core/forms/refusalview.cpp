@@ -1,5 +1,6 @@
 #include "core/forms/refusalview.h"
 
+#include "core/forms/messagebox.h"
 #include "core/messages.h"
 
 int ShowRefusal(const Refusal& refusal) {

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/forms/messagebox.h"
 #include "core/messages.h"
 #include "exchange/caldavstore.h"
 #include "exchange/calendarchoice.h"

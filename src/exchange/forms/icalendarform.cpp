@@ -23,6 +23,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"

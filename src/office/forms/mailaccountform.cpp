@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"

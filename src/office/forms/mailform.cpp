@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/forms/messagebox.h"
 #include "core/messages.h"
 #include "office/mailtext.h"
 #include "office/officesession.h"

@@ -1,5 +1,6 @@
 #include "office/forms/serverkeyquestions.h"
 
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
 

@@ -13,6 +13,7 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "office/forms/passwordeye.h"

@@ -56,13 +56,13 @@ void TPlannerSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.drawImage(event->rect(), image_, event->rect());
     // After this paint, never inside it; refusals kept while they are told wait for the next paint.
-    if (!tellingQueued_ && !session_.appointments.keptRefusals.empty()) {
+    if (!tellingQueued_ && !session_.refusalsMet.Empty()) {
         tellingQueued_ = true;
         QMetaObject::invokeMethod(this, &TPlannerSurface::TellKeptRefusals, Qt::QueuedConnection);
     }
 }
 
 void TPlannerSurface::TellKeptRefusals() {
-    for (const Refusal& refusal : TakeKeptRefusals(session_)) ShowRefusal(refusal);
+    ShowRefusals(session_.refusalsMet.Take());
     tellingQueued_ = false;
 }

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/onscreen.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"

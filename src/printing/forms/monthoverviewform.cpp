@@ -16,6 +16,7 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"
@@ -24,6 +25,7 @@
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
+#include "office/forms/pdfupload.h"
 #include "office/forms/serverkeyquestions.h"
 #include "office/mailconnection.h"
 #include "office/officesession.h"
@@ -244,13 +246,8 @@ void DeliverWrittenPdf(Session& session, PdfMailLinks* windows, const QString& e
     }
     if (delivery != MonthPdfDelivery::Upload && delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     OfficeSession& office = session.office;
-    if (AskUser(PdfUploadQuestion(mailInput.fileName), 20) != 1) return;
-    const WrittenPdfUpload uploaded =
-        UploadPdfFile(session, folder, mailInput.fileName, AskingServerKeyQuestions(), sftpFailureFormat);
-    for (const Refusal& refusal : uploaded.refusals) ShowRefusal(refusal);
-    if (uploaded.remoteName.isEmpty()) return;
-    ShowMessageDialog(kPdfUploaded);
-    const QString& remoteName = uploaded.remoteName;
+    const QString remoteName = AskAndUploadPdf(session, folder, mailInput.fileName, sftpFailureFormat);
+    if (remoteName.isEmpty()) return;
     if (delivery != MonthPdfDelivery::UploadAndLinkMail) return;
     const UploadConnectionState& upload = office.uploadConnection;
     MailWrittenPdf(session, windows,

@@ -16,6 +16,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/listedit.h"
 #include "core/messages.h"

@@ -69,6 +69,6 @@ void TAllErwBesForm::Fill() {
 }
 
 void TAllErwBesForm::DelOTerminBtnClick() {
-    ShowRefusal(RemoveOrphanedDescriptions(session_, orphanKeys_).refusal);
+    ShowRefusals(RemoveOrphanedDescriptions(session_, orphanKeys_).refusals);
     Fill();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"

@@ -12,6 +12,7 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/messages.h"

@@ -15,6 +15,7 @@
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
 #include "core/employeelists.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
@@ -24,6 +25,7 @@
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
+#include "office/forms/pdfupload.h"
 #include "office/forms/preparedmailform.h"
 #include "office/forms/serverkeyquestions.h"
 #include "office/officesession.h"
@@ -277,12 +279,7 @@ void TMaTerminForm::TellPress(const DayListPress& press) {
 }
 
 QString TMaTerminForm::UploadPdf(const ReportPdfResult& exported) {
-    if (AskUser(PdfUploadQuestion(exported.fileName), 20) != 1) return {};
-    const WrittenPdfUpload uploaded =
-        UploadPdfFile(session_, exported.folder, exported.fileName, AskingServerKeyQuestions());
-    for (const Refusal& refusal : uploaded.refusals) ShowRefusal(refusal);
-    if (!uploaded.remoteName.isEmpty()) ShowMessageDialog(kPdfUploaded);
-    return uploaded.remoteName;
+    return AskAndUploadPdf(session_, exported.folder, exported.fileName);
 }
 
 void TMaTerminForm::ShowState() {

@@ -239,7 +239,7 @@ void TWdhTerminForm::SaveBtnClick() {
 }
 
 void TWdhTerminForm::done(int result) {
-    RecurringEditorClose(session_);
+    ShowRefusal(RecurringEditorClose(session_));
     ShowRows();
     QDialog::done(result);
 }

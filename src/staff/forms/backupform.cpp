@@ -17,6 +17,7 @@
 
 #include "core/backup.h"
 #include "core/folderpicker.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/messageboxtalk.h"
 #include "core/forms/refusalview.h"
 #include "core/mainstate.h"

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/messages.h"

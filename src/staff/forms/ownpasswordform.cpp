@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/forms/listeditdialog.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"

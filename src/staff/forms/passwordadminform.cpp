@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/messages.h"

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "core/forms/listeditdialog.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/standardicons.h"

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/style.h"
 #include "core/messages.h"
 #include "platform/clock.h"

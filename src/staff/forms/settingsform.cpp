@@ -25,6 +25,7 @@
 #include "core/datafolderchoice.h"
 #include "core/foldersettings.h"
 #include "core/forms/datafolderchoiceform.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/publicholidaysform.h"
 #include "core/forms/refusalview.h"

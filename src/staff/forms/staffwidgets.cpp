@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"

@@ -15,6 +15,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/onscreen.h"
+#include "core/forms/storetelling.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
 #include "recurring/recurringstore.h"

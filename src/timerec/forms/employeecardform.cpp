@@ -11,8 +11,10 @@
 #include <QTreeWidget>
 
 #include "appointments/dayeditgates.h"
+#include "appointments/forms/editrightview.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
@@ -198,7 +200,7 @@ void TMaAnzTelForm::done(int result) {
 void TMaAnzTelForm::AnzeigeBtnClick() {
     const QString key = MaSText->text();
     session_.view.currentEmployeeKey = key;
-    if (!CheckAppointmentEditRight(session_, EditRightFor::ShownEmployee)) return;
+    if (!EditRightGranted(session_, EditRightFor::ShownEmployee)) return;
     const MonthBookingsView v = ShowMonthBookings(session_, key);
     ShowRefusal(v.unread);
     if (!v.loaded) return;

@@ -13,6 +13,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
@@ -164,11 +165,11 @@ void TZeitExternForm::SaveBtnClick() {
     if (path.isEmpty()) return;
     QStringList names;
     for (int i = 0; i < 12; ++i) names << KindName(session_.folderSettings, i);
-    const bool saved = SaveExternalTimesWorkbook(session_, path, session_.view.shownYear, session_.view.shownMonth,
-                                                 TableLines, session_.systemSettings.externalTimeTypeFlags, names);
+    const bool saved =
+        SaveExternalTimesWorkbook(session_, path, session_.view.shownYear, session_.view.shownMonth,
+                                  TableLines, session_.systemSettings.externalTimeTypeFlags, names);
     ShowRefusals(session_.office.excel.TakeRefusals());
-    if (saved)
-        ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
+    if (saved) ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
 TZeitMonatForm::TZeitMonatForm(Session& session, QWidget* parent) : QDialog(parent), session_(session) {
@@ -307,8 +308,7 @@ void TZeitMonatForm::SaveBtnClick() {
     if (path.isEmpty()) return;
     const bool saved = SaveEvaluationWorkbook(session_, path, year, month, StundenREdit);
     ShowRefusals(session_.office.excel.TakeRefusals());
-    if (saved)
-        ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
+    if (saved) ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }
 
 void TZeitMonatForm::UeFolgemonatBtnClick() {

@@ -15,8 +15,10 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
+#include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
 #include "core/messages.h"
 #include "core/publicholidays.h"
@@ -353,6 +355,5 @@ void TZeitSollForm::ExportGrid(TargetColumn column) {
     }
     const bool saved = SaveTargetWorkbook(session_, path, column, year, rows);
     ShowRefusals(session_.office.excel.TakeRefusals());
-    if (saved)
-        ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
+    if (saved) ShowMessageDialog(QStringLiteral("Daten sind in Datei\n\n%1\n\ngespeichert.").arg(path));
 }

@@ -12,6 +12,7 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
 #include "core/messages.h"

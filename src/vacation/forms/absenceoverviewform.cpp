@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"

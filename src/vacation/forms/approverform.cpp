@@ -11,6 +11,7 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"

@@ -14,6 +14,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/forms/listeditdialog.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"

@@ -1,6 +1,7 @@
 #include "vacation/forms/vacationaccountnotice.h"
 
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "core/noticewindow.h"

@@ -18,6 +18,7 @@
 
 #include "core/catalogue.h"
 #include "core/colours.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"

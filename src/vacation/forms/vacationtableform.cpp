@@ -16,6 +16,7 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"

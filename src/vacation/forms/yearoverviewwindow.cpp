@@ -18,6 +18,7 @@
 
 #include "core/busycursor.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
 #include "core/messages.h"

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/messages.h"
 #include "session/session.h"
