@@ -50,24 +50,5 @@ struct DesktopDialogs {
 // The program's one dialog service.
 DesktopDialogs& Dialogs();
 
-// A message window put in front of the connected one while it lives (a run
-// that meets the same message for every entry, a test that watches one kind of
-// message): what it does not take itself it hands on to the one behind, and
-// when it goes the one behind is connected again.
-class MessageWindowInFront : public MessageWindow {
-  public:
-    MessageWindowInFront();
-    ~MessageWindowInFront() override;
-    MessageWindowInFront(const MessageWindowInFront&) = delete;
-    MessageWindowInFront& operator=(const MessageWindowInFront&) = delete;
-    int Ask(const QString& text, int kind) override { return behind_.Ask(text, kind); }
-    void ShowNotice(const QString& text) override { behind_.ShowNotice(text); }
-
-  private:
-    // The window connected before, or the idle one.
-    MessageWindow& behind_;
-    bool behindConnected_;
-};
-
 // For an action whose window comes with a later part of the program.
 extern const char* const kNotYetAvailable;

@@ -234,20 +234,38 @@ class RecordingDayDialog : public DayDialogWindow {
 
 // The desktop's message window in front of the test's recorder while it
 // lives: a message runs onAsk, a notice onNotice; without the step the call
-// goes on to the recorder.
-class ScriptedMessageWindow : public MessageWindowInFront {
+// goes on to the window behind, which is connected again when this one goes.
+class ScriptedMessageWindow : public MessageWindow {
   public:
+    ScriptedMessageWindow()
+        : behind_(*Dialogs().messageWindow), behindConnected_(Dialogs().messageWindow.HasOwner()) {
+        Dialogs().messageWindow.Connect(*this);
+    }
+    ~ScriptedMessageWindow() override {
+        // A window connected since stays.
+        if (&*Dialogs().messageWindow != this) return;
+        if (behindConnected_)
+            Dialogs().messageWindow.Connect(behind_);
+        else
+            Dialogs().messageWindow.Disconnect();
+    }
+    ScriptedMessageWindow(const ScriptedMessageWindow&) = delete;
+    ScriptedMessageWindow& operator=(const ScriptedMessageWindow&) = delete;
     int Ask(const QString& text, int kind) override {
-        return onAsk ? onAsk(text, kind) : MessageWindowInFront::Ask(text, kind);
+        return onAsk ? onAsk(text, kind) : behind_.Ask(text, kind);
     }
     void ShowNotice(const QString& text) override {
         if (onNotice)
             onNotice(text);
         else
-            MessageWindowInFront::ShowNotice(text);
+            behind_.ShowNotice(text);
     }
     std::function<int(const QString& text, int kind)> onAsk;
     std::function<void(const QString& text)> onNotice;
+
+  private:
+    MessageWindow& behind_;  // the window connected before, or the idle one
+    bool behindConnected_;
 };
 
 // The hourglass, connected while it lives: every switch, true for on.
