@@ -21,7 +21,6 @@ const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 
 namespace {
 
-
 // A save holds the month lock for milliseconds; a running intake renews its
 // marker's time at every file. Far older ones were left by a workstation that
 // stopped.
@@ -258,4 +257,3 @@ QString LocksClearedText(int count) {
     if (count == 100 || count == 200) return QStringLiteral("Terminsperren wurden aufgehoben !");
     return QStringLiteral("Dateisperren und Terminsperren wurden aufgehoben !");
 }
-

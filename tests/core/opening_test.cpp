@@ -1,4 +1,3 @@
-#include "core/forms/messageboxtalk.h"
 #include "core/opening.h"
 
 #include <QClipboard>
@@ -12,6 +11,7 @@
 #include "core/eventlogswitches.h"
 #include "core/extrafreedays.h"
 #include "core/foldersettings.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/mainstate.h"
 #include "core/schoolholidays.h"
 #include "core/systemsettings.h"

@@ -205,7 +205,8 @@ TEST_F(ExcelTest, SavingReplacesTheFileOnlyWhenTheNewOneIsComplete) {
     ASSERT_TRUE(QDir().mkpath(target + QStringLiteral(".part")));
     Set(1, 1, QStringLiteral("neuer"));
     EXPECT_EQ(excel.ExcelSaveAs(target, false, book), 0);
-    EXPECT_EQ(KeptTexts(), QStringList{QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")});
+    EXPECT_EQ(KeptTexts(),
+              QStringList{QStringLiteral("0020: Fehler beim Speichern der aktuellen Arbeitsmappe ")});
     QFile before(target + QStringLiteral(".before")), now(target);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly) && now.open(QIODevice::ReadOnly));
     EXPECT_EQ(now.readAll(), before.readAll());
