@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "appointments/daystore.h"
 #include "benchsession.h"
+#include "core/catalogue.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
@@ -134,6 +136,26 @@ void BM_WriterCycleChecked(benchmark::State& state, Session& session) {
     WriterCycle(state, session, true);
 }
 
+// A day save of the program into the full month: the month lock, the re-read
+// under it with the check that it lost nothing, the write, the change journal.
+void BM_DaySaveIntoFullMonth(benchmark::State& state, Session& session) {
+    const MonthFile& month = Month(session);
+    session.dataFolder.path = month.dir.path() + u'/';
+    session.view.shownYear = 2024;
+    session.view.shownMonth = 3;
+    BuildCatalogue(session);
+    if (RereadMonth(session, false)) state.SkipWithError("not read");
+    int round = 0;
+    for (auto _ : state) {
+        DayChange change;
+        change.key = QStringLiteral("20240315MA000");
+        change.newLine = change.key + QString::asprintf("=E08000900Runde %i#", ++round);
+        change.itemCount = 1;
+        if (!StoreDay(session, change).Stored()) state.SkipWithError("not stored");
+    }
+    state.SetItemsProcessed(state.iterations() * month.lines.Count());
+}
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
@@ -150,6 +172,9 @@ void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_WriterCycleUnchecked", BM_WriterCycleUnchecked, session)
         ->Unit(benchmark::kMillisecond);
     RegisterOnSession("BM_WriterCycleChecked", BM_WriterCycleChecked, session)->Unit(benchmark::kMillisecond);
+    // Last: it changes the month the others read.
+    RegisterOnSession("BM_DaySaveIntoFullMonth", BM_DaySaveIntoFullMonth, session)
+        ->Unit(benchmark::kMillisecond);
 }
 
 int main(int argc, char** argv) {

@@ -56,14 +56,29 @@ Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringLis
     return forUpdate ? RereadData(session, path, lines) : LoadData(session, path, lines);
 }
 
+Refusal Refuse(AppointmentsLayer& session, const QString& text) {
+    LogEvent(session, text);
+    return Refusal::Stated(text);
+}
+
+// The month file vanished under the workstation that holds or held its lines.
+Refusal MonthFileVanished(AppointmentsLayer& session, const MonthNames& month) {
+    return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
+}
+
 // Reads the month file and its descriptions into the shown month's lists,
 // in cloud mode with this workstation's own change files laid over them.
-// Nothing is replaced when a read fails.
+// Nothing is replaced when a read fails. A month file gone while it was read
+// (moved away by a sync tool) is not taken for an empty month: a poll keeps
+// the lists, a save is refused.
 Refusal ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
                        bool forUpdate) {
     StringList entries, descriptions;
-    if (Refusal r = ReadMonthFile(session, month.filePath, entries, forUpdate)) return r;
-    if (QFile::exists(month.descriptionPath))
+    const Refusal read = ReadMonthFile(session, month.filePath, entries, forUpdate);
+    if (!QFile::exists(month.filePath)) return forUpdate ? MonthFileVanished(session, month) : Refusal{};
+    if (read) return read;
+    // Descriptions read here with text and missing now are waited for like the month.
+    if (QFile::exists(month.descriptionPath) || (forUpdate && SeenWithText(session, month.descriptionPath)))
         if (Refusal r = ReadMonthFile(session, month.descriptionPath, descriptions, forUpdate)) return r;
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
@@ -92,6 +107,10 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
 enum class MonthReload { Changed, Always, ForUpdate };
 
 Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how) {
+    // The save's read under the lock found the file a moment ago: missing now,
+    // it is looked for again, never taken for a new month.
+    if (how == MonthReload::ForUpdate)
+        return ReadMonthFiles(session, month, FileTimeText(month.filePath), true);
     if (!QFile::exists(month.filePath)) {
         MergeShownMonthChangeFiles(session, month);
         return {};
@@ -158,23 +177,40 @@ QString HeldMonthLockText(const QString& lockPath) {
 
 namespace {
 
-Refusal Refuse(AppointmentsLayer& session, const QString& text) {
-    LogEvent(session, text);
-    return Refusal::Stated(text);
+// Looks for path again for a second, a few times; true once it is there.
+bool ReappearsSoon(const QString& path) {
+    constexpr int kLooks = 4, kWaitMs = 250;
+    for (int i = 0; i < kLooks; ++i) {
+        Clock::Wait(kWaitMs);
+        if (QFile::exists(path)) return true;
+    }
+    return false;
 }
 
-// The month file is missing: another workstation's file vanished, or a new
-// month begins. Nothing when the file exists afterwards.
+// Whether the change journal names a day of the month: its file existed.
+bool JournalNamesMonth(AppointmentsLayer& session, const MonthNames& month) {
+    StringList journal;
+    if (LoadTextFileOnce(session.catalogue.LatestChangesFilePath, journal) != 1) return false;
+    const QString prefix = QString::asprintf("%4.4i%2.2i", month.year, month.month);
+    for (const QString& line : journal.Lines())
+        if (line.startsWith(prefix)) return true;
+    return false;
+}
+
+// The month file is missing: it vanished (a sync tool moves it away for a
+// moment), or a new month begins. A month this workstation holds lines of,
+// read or wrote with text, or that the change journal names, existed: it is
+// looked for again and never made anew over what it held. Nothing when the
+// file exists afterwards.
 Refusal EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
     if (QFile::exists(month.filePath)) return {};
-    if (!session.shownMonth.monthEntries.IsEmpty()) {
-        Clock::Wait(1000);
-        if (QFile::exists(month.filePath)) return {};
-        return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
+    if (!session.shownMonth.monthEntries.IsEmpty() || SeenWithText(session, month.filePath) ||
+        JournalNamesMonth(session, month)) {
+        if (ReappearsSoon(month.filePath)) return {};
+        return MonthFileVanished(session, month);
     }
     if (QFile::exists(month.descriptionPath)) {
-        Clock::Wait(1000);
-        if (QFile::exists(month.filePath)) return {};
+        if (ReappearsSoon(month.filePath)) return {};
         return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
     }
     Clock::Wait(500);
@@ -368,7 +404,8 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
         if (taken == MarkerFile::Failed) return refused(DaySaveResult::MonthLockFailed, r);
     }
 
-    if (QFile::exists(month.filePath))
+    // A description file read here with text and missing now is not made anew over it.
+    if (QFile::exists(month.filePath) && !SeenWithText(session, month.descriptionPath))
         if (Refusal r =
                 EnsureFile(month.descriptionPath,
                            QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden")))

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <future>
@@ -445,16 +447,20 @@ Taken TakeText(CoreSession& session, const QByteArray& bytes, DataFileKind kind,
     return TakePlainText(body, encoding, kind, list);
 }
 
+// A text ends with its line break; one that breaks its lines with CR LF ends
+// with both: a lone CR at its end was cut off from its LF.
 bool EndsWithLineBreak(QByteArrayView body, Encoding encoding) {
     const auto last = [&](qsizetype back) { return body.size() >= back ? body[body.size() - back] : 'x'; };
-    const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+    const auto ended = [&](char c, QByteArrayView crLf) {
+        return c == '\n' || (c == '\r' && !body.contains(crLf));
+    };
     switch (encoding) {
         case Encoding::Utf8:
-            return isBreak(last(1));
+            return ended(last(1), "\r\n");
         case Encoding::Utf16LE:
-            return body.size() % 2 == 0 && last(1) == 0 && isBreak(last(2));
+            return body.size() % 2 == 0 && last(1) == 0 && ended(last(2), QByteArrayView("\r\0\n\0", 4));
         case Encoding::Utf16BE:
-            return body.size() % 2 == 0 && last(2) == 0 && isBreak(last(1));
+            return body.size() % 2 == 0 && last(2) == 0 && ended(last(1), QByteArrayView("\0\r\0\n", 4));
     }
     return false;
 }
@@ -466,6 +472,9 @@ struct WholeFileForm {
     bool content = false;  // text after the byte-order mark
     bool marked = false;   // begins with a byte-order mark
     bool lineEnd = false;  // no text, or its last line ends with a line break
+    // A month's lines (shared with the list that holds them): a month that
+    // ends early, short of lines read here before, is told by them.
+    QStringList lines;
 };
 
 WholeFileForm FormOf(QByteArrayView bytes) {
@@ -503,6 +512,20 @@ Cut CutOf(const WholeFileForm& now, const WholeFileForm* seen) {
 bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
     constexpr qint64 kLeastSize = 4096;
     return kind == DataFileKind::Month && seen && seen->size >= kLeastSize && now.size < seen->size / 2;
+}
+
+// A month that ends early: its last line is one this workstation saw, and
+// every line that followed it then is gone. A copy cut at a line end looks
+// so; a day saved elsewhere is appended at the end, and a day emptied
+// elsewhere leaves the lines after it.
+bool EndsEarly(const QStringList& seen, const QStringList& now) {
+    if (seen.isEmpty() || now.isEmpty() || now.last() == seen.last()) return false;
+    const qsizetype at = seen.lastIndexOf(now.last());
+    if (at < 0) return false;
+    const QSet<QString> kept(now.cbegin(), now.cend());
+    for (qsizetype i = at + 1; i < seen.size(); ++i)
+        if (kept.contains(seen[i])) return false;
+    return true;
 }
 
 // Which file a path named when it was read: another file renamed over it, or
@@ -595,24 +618,77 @@ void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
     session.fileStore.readAhead = std::move(ahead);
 }
 
+// A month's form that ended early, first met at since: taken as whole only
+// once it stayed so (another workstation emptied the last days of the month).
+struct EarlyEnd {
+    qint64 size = 0;
+    qsizetype lineCount = 0;
+    QString lastLine;
+    QDateTime since;
+};
+
 // Kept by the window thread only.
 struct WholeFileForms {
     QHash<QString, WholeFileForm> byPath;
+    QHash<QString, EarlyEnd> earlyEnds;
 };
 
 namespace {
 
-QHash<QString, WholeFileForm>& WholeFiles(CoreSession& session) {
+// A copy being written or moved by a sync tool is whole again within moments;
+// one that ends early and stays so that long is the month as it now is.
+constexpr int kEarlyEndSettledSeconds = 20;
+
+WholeFileForms& Forms(CoreSession& session) {
     if (!session.fileStore.wholeFiles) session.fileStore.wholeFiles = std::make_shared<WholeFileForms>();
-    return session.fileStore.wholeFiles->byPath;
+    return *session.fileStore.wholeFiles;
+}
+
+QHash<QString, WholeFileForm>& WholeFiles(CoreSession& session) {
+    return Forms(session).byPath;
+}
+
+const WholeFileForm* SeenForm(CoreSession& session, const QString& path) {
+    const auto it = WholeFiles(session).constFind(path);
+    return it == WholeFiles(session).cend() ? nullptr : &*it;
+}
+
+// The form taken as this workstation's whole read or write of path.
+void RememberWhole(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines) {
+    if (DataFileKindOf(path) == DataFileKind::Month) form.lines = lines;
+    Forms(session).earlyEnds.remove(path);
+    WholeFiles(session).insert(path, std::move(form));
+}
+
+// Whether a month that ends early (form now, lines) has stayed the same
+// since it was first met so; the first meeting starts the count.
+bool SettledEarlyEnd(CoreSession& session, const QString& path, const WholeFileForm& now,
+                     const QStringList& lines) {
+    const QDateTime at = Clock::Now();
+    EarlyEnd& met = Forms(session).earlyEnds[path];
+    if (met.size != now.size || met.lineCount != lines.size() || met.lastLine != lines.last() ||
+        !met.since.isValid()) {
+        met = {now.size, lines.size(), lines.last(), at};
+        return false;
+    }
+    return met.since.secsTo(at) >= kEarlyEndSettledSeconds;
+}
+
+// Whether a read of a month's lines lost lines at its end that this
+// workstation saw before (not yet settled so).
+bool LostItsEnd(CoreSession& session, const QString& path, const WholeFileForm* seen,
+                const WholeFileForm& now, const QStringList& lines) {
+    return seen && DataFileKindOf(path) == DataFileKind::Month && EndsEarly(seen->lines, lines) &&
+           !SettledEarlyEnd(session, path, now, lines);
 }
 
 // A plain read remembers the form it found unless that lost what was seen
 // whole before; it may be shorter (another workstation deleted lines).
-void RememberRead(CoreSession& session, const QString& path, const WholeFileForm& form) {
-    QHash<QString, WholeFileForm>& files = WholeFiles(session);
-    const auto it = files.constFind(path);
-    if (it == files.cend() || CutOf(form, &*it) == Cut::None) files.insert(path, form);
+void RememberRead(CoreSession& session, const QString& path, const WholeFileForm& form,
+                  const QStringList& lines) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    if (seen && (CutOf(form, seen) != Cut::None || LostItsEnd(session, path, seen, form, lines))) return;
+    RememberWhole(session, path, form, lines);
 }
 
 // The lines read ahead for path, when they are still those of its file.
@@ -630,49 +706,85 @@ bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) 
     }
     std::optional<ReadAhead> read = pending.get();
     if (!read || IdentityOfPath(path) != read->file) return false;
+    RememberRead(session, path, read->form, read->lines.Lines());
     list = std::move(read->lines);
-    RememberRead(session, path, read->form);
     return true;
 }
+
+constexpr int kWholeLooks = 5, kWholeWaitMs = 200;
 
 // Reads bytes again, a few times with short waits, while they lost what this
 // workstation saw of the file; false when they stay so. A missing file is no
 // cut: its writers handle it as ever.
 bool WaitForWholeFile(CoreSession& session, const QString& path, QByteArray& bytes) {
-    constexpr int kReads = 5, kWaitMs = 200;
-    const auto it = WholeFiles(session).constFind(path);
-    const WholeFileForm* seen = it == WholeFiles(session).cend() ? nullptr : &*it;
+    const WholeFileForm* seen = SeenForm(session, path);
     const DataFileKind kind = DataFileKindOf(path);
     for (int i = 1;; ++i) {
         if (bytes.isEmpty() && !QFileInfo::exists(path)) return true;
         const WholeFileForm now = FormOf(bytes);
         if (CutOf(now, seen) == Cut::None && !Shrunk(now, seen, kind)) return true;
-        if (i == kReads) return false;
-        Clock::Wait(kWaitMs);
+        if (i == kWholeLooks) return false;
+        Clock::Wait(kWholeWaitMs);
         if (!ReadWhole(path, bytes)) bytes.clear();
     }
 }
 
-// forUpdate: a writer's read under the file's lock (RereadData).
+// One read of a data file, taken by what its kind may hold.
+struct DataRead {
+    bool read = false;     // read, or missing (which reads as empty)
+    bool missing = false;  // no file of that name
+    QByteArray bytes;
+    Taken taken = Taken::Damaged;
+    StringList lines;
+    Refusal refusal;  // Refused: why
+};
+
+DataRead ReadAndTake(CoreSession& session, const QString& path, DataFileKind kind) {
+    DataRead r;
+    r.read = ReadWhole(path, r.bytes);
+    r.missing = r.read && r.bytes.isEmpty() && !QFileInfo::exists(path);
+    if (r.read) r.taken = TakeText(session, r.bytes, kind, r.lines, r.refusal);
+    return r;
+}
+
+// Whether a writer may take the read: it lost nothing of what this
+// workstation saw of the file whole. A month seen with text that is missing
+// now was moved away or is being replaced; another missing file is new.
+bool TakenWhole(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    if (r.missing) return kind != DataFileKind::Month || !seen || !seen->content;
+    const WholeFileForm now = FormOf(r.bytes);
+    if (CutOf(now, seen) != Cut::None || Shrunk(now, seen, kind)) return false;
+    return r.taken != Taken::Lines || !LostItsEnd(session, path, seen, now, r.lines.Lines());
+}
+
+// forUpdate: a writer's read under the file's lock (RereadData), which reads
+// a file that lost what this workstation saw of it again a few times with
+// short waits and takes nothing when it stays so.
 Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, bool forUpdate) {
     const DataFileKind kind = DataFileKindOf(path);
-    QByteArray bytes;
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         // A damaged text may be a copy still being written: it is read again too.
-        read = ReadWhole(path, bytes);
-        if (read && forUpdate && !WaitForWholeFile(session, path, bytes))
-            return Refusal::Of(RefusalReason::Incomplete, path);
-        Refusal refusal;
-        const Taken taken = read ? TakeText(session, bytes, kind, list, refusal) : Taken::Damaged;
-        if (taken == Taken::Lines) {
+        DataRead r = ReadAndTake(session, path, kind);
+        for (int look = 1; forUpdate && r.read && !TakenWhole(session, path, kind, r); ++look) {
+            if (look == kWholeLooks) return Refusal::Of(RefusalReason::Incomplete, path);
+            Clock::Wait(kWholeWaitMs);
+            r = ReadAndTake(session, path, kind);
+        }
+        read = r.read;
+        if (r.taken == Taken::Lines) {
             if (forUpdate)
-                WholeFiles(session).insert(path, FormOf(bytes));
+                RememberWhole(session, path, FormOf(r.bytes), r.lines.Lines());
             else
-                RememberRead(session, path, FormOf(bytes));
+                RememberRead(session, path, FormOf(r.bytes), r.lines.Lines());
+            list = std::move(r.lines);
             return {};
         }
-        if (taken == Taken::Refused) return refusal;
+        if (r.taken == Taken::Refused) {
+            list = std::move(r.lines);
+            return r.refusal;
+        }
         Clock::WaitOneSecond();
     }
     return Refusal::Of(read ? RefusalReason::Damaged : RefusalReason::ReadFailed, path);
@@ -685,13 +797,18 @@ bool DecodeText(const QByteArray& bytes, StringList& list) {
 }
 
 Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
-                         const QString& code) {
+                         const QString& code, const QStringList& lines) {
     if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
-    WholeFiles(session).insert(path, FormOf(bytes));
+    RememberWhole(session, path, FormOf(bytes), lines);
     return {};
 }
 
 }  // namespace
+
+bool SeenWithText(CoreSession& session, const QString& path) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    return seen && seen->content;
+}
 
 Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
     if (TakeReadAhead(session, path, list)) return {};
@@ -707,7 +824,7 @@ Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& li
     if (!ReadWhole(path, bytes)) return Refusal::Of(RefusalReason::ReadFailed, path);
     if (!WaitForWholeFile(session, path, bytes)) return Refusal::Of(RefusalReason::Incomplete, path);
     if (!DecodeText(bytes, list)) return Refusal::Of(RefusalReason::Damaged, path);
-    WholeFiles(session).insert(path, FormOf(bytes));
+    RememberWhole(session, path, FormOf(bytes), list.Lines());
     return {};
 }
 
@@ -717,20 +834,22 @@ Refusal SaveList(const QString& path, const StringList& lines) {
 
 void ForgetWholeFile(CoreSession& session, const QString& path) {
     WholeFiles(session).remove(path);
+    Forms(session).earlyEnds.remove(path);
 }
 
 Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines) {
-    return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"));
+    return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"), lines.Lines());
 }
 
 Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
     const QString code = QStringLiteral("Err25a");
     if (!session.folderSettings.encipherAppointmentFiles)
-        return WriteAndRemember(session, path, PlainBytes(list), code);
+        return WriteAndRemember(session, path, PlainBytes(list), code, list.Lines());
     const CipherSettings& cipher = session.cipher;
     if (!CodeNumberUsable(cipher, cipher.codeNumber))
         return Refusal::Of(RefusalReason::CodeNumberTooLargeToSave);
     // The container stays one line in the list: its units may include CR or LF.
+    const QStringList plain = list.Lines();
     QString container = list.Text();
     TransformInPlace(cipher.alphabet, container, cipher.codeNumber, true);
     container += QStringLiteral("-CR%1P-").arg(TwoDigits(cipher.codeNumber));
@@ -739,7 +858,7 @@ Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
     QByteArray bytes(kBom, 3);
     AppendUnitsLeniently(bytes, container);
     bytes.append("\r\n");
-    return WriteAndRemember(session, path, bytes, code);
+    return WriteAndRemember(session, path, bytes, code, plain);
 }
 
 int LoadTextFileOnce(const QString& path, StringList& list) {

@@ -26,6 +26,9 @@ namespace {
 // stopped.
 constexpr int kMonthLockStaleSeconds = 60;
 constexpr int kIntakeMarkerStaleSeconds = 30 * 60;
+// A window that edits a file under its lock renews the lock's time while it
+// is open (kHeldLockRenewSeconds); one that stayed older was left behind.
+constexpr int kWindowLockStaleSeconds = 4 * kHeldLockRenewSeconds;
 
 // Written to read the folder's clock. A dot name: neither a lock that the
 // release clears nor a ".vld" file that backups copy.
@@ -43,7 +46,7 @@ constexpr LockFileKind kLockFiles[] = {
     {"~dvfilter.vld"},
     {"~dvfil-*.vld"},  // personal filters
     {"~dvvorgabe.vld"},
-    {"~dvconfig.vld"},
+    {"~dvconfig.vld", LockAging::Seconds, kWindowLockStaleSeconds},
     {"~dvferien.vld"},
     {"~dvzftag.vld"},  // extra free days of every year
     {"~dvanwe.vld"},
@@ -57,12 +60,13 @@ constexpr LockFileKind kLockFiles[] = {
     {"~dvthinw.vld"},
     {"~dvtproto.vld"},
     {"~lt*.vld"},  // calendar exchange change log of an employee
-    {"~dvurl[0-9][0-9][0-9][0-9].vld"},
+    {"~dvurl[0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kWindowLockStaleSeconds},
     {"~dvurlgenehm.vld"},
-    {"~zz[0-9][0-9][0-9][0-9][0-9][0-9].vld"},  // time bookings of a month
-    {"~msz[0-9][0-9][0-9][0-9].vld"},           // target hours of a year
+    {"~zz[0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
+     kMonthLockStaleSeconds},                                                      // time bookings of a month
+    {"~msz[0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kMonthLockStaleSeconds},  // target hours of a year
     {"~dvbackup.vld", LockAging::EarlierDay},
-    {"~dvwebdb.vld"},
+    {"~dvwebdb.vld", LockAging::Seconds, kMonthLockStaleSeconds},
     {"~zureride.vld"},
     {"~dvmawebid.vld"},
     {"~webprotokoll_[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
@@ -185,6 +189,19 @@ QString HeldLockText(const QString& lockPath, const QString& staleAdvice, const 
     return IsStaleLockFile(lockPath) ? staleAdvice : tryAgain;
 }
 
+QString HeldLockAdvice(const QString& lockPath) {
+    const LockFileKind* kind = LockFileKindOf(QFileInfo(lockPath).fileName());
+    if (!kind || kind->aging == LockAging::Never) return {};
+    return HeldLockText(lockPath, QStringLiteral("\n\n") + LockResetAdvice(),
+                        QStringLiteral("\n\nBitte versuchen Sie es gleich noch einmal."));
+}
+
+QString LockResetAdvice() {
+    return QStringLiteral(
+        "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
+        "freigegeben werden.");
+}
+
 MarkerFile CreateMarkerFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     // Test and creation in one step: of two workstations only one can succeed.
@@ -207,13 +224,19 @@ Refusal TakeLock(CoreSession& session, const QString& lockName) {
     // One left from an earlier day is cleared so that the next backup check finds it free.
     if (taken == MarkerFile::Held && lockName == kBackupLockName && IsStaleLockFile(path))
         QFile::remove(path);
-    return LockRefusal(lockName, taken);
+    return LockRefusalIn(session.dataFolder.path, lockName, taken);
 }
 
 Refusal LockRefusal(const QString& lockName, MarkerFile taken) {
     if (taken == MarkerFile::Held) return Refusal::Of(RefusalReason::LockHeld, lockName);
     if (taken == MarkerFile::Failed) return Refusal::Of(RefusalReason::LockNotCreated, lockName);
     return {};
+}
+
+Refusal LockRefusalIn(const QString& folder, const QString& lockName, MarkerFile taken) {
+    if (taken == MarkerFile::Held)
+        return Refusal::Of(RefusalReason::LockHeld, lockName, HeldLockAdvice(folder + lockName));
+    return LockRefusal(lockName, taken);
 }
 
 Refusal ReleaseLock(CoreSession& session, const QString& lockName) {

@@ -47,6 +47,14 @@ void RenewLockFileTime(const QString& path);
 // What a user is told about a lock held elsewhere: tryAgain while it is
 // young (a save in progress), staleAdvice once it is stale by the table.
 QString HeldLockText(const QString& lockPath, const QString& staleAdvice, const QString& tryAgain);
+// The paragraph after a held lock's message: try again while it is young, the
+// advice to clear the locks once it is stale; empty for a lock that the table
+// never lets grow stale.
+QString HeldLockAdvice(const QString& lockPath);
+// That advice: "Dateisperren aufheben" in the settings.
+QString LockResetAdvice();
+// How often a window that holds a lock while it is open renews its time.
+constexpr int kHeldLockRenewSeconds = 30;
 
 // Outcome of creating a lock (marker) file exclusively. Held means the name
 // existed at the moment of the attempt, even when it is gone a moment later.
@@ -63,6 +71,8 @@ MarkerFile CreateMarkerFile(const QString& path);
 extern const QString kBackupLockName;
 // The refusal for a lock that was not taken; nothing for Created.
 [[nodiscard]] Refusal LockRefusal(const QString& lockName, MarkerFile taken);
+// The same for a lock in folder (ends with "/"), a held one with its advice (HeldLockAdvice).
+[[nodiscard]] Refusal LockRefusalIn(const QString& folder, const QString& lockName, MarkerFile taken);
 // Deletes the lock file if it exists: NotDeleted when it stays.
 [[nodiscard]] Refusal ReleaseLock(CoreSession& session, const QString& lockName);
 // "Dateisperren aufheben": removes every lock of the data folder and empties

@@ -52,7 +52,7 @@ QString RefusalText(const Refusal& refusal) {
                 "Die Termindaten sind verschlüsselt und können\nvon dieser Programmversion "
                 "nicht eingelesen werden!");
         case RefusalReason::LockHeld:
-            return QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(refusal.path);
+            return QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(refusal.path) + refusal.detail;
         case RefusalReason::LockNotCreated:
             return QStringLiteral("Sperrdatei kann nicht angelegt werden ! ( %1 )").arg(refusal.path);
         case RefusalReason::NotDeleted:

@@ -206,9 +206,15 @@ Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& fold
             return {BookingWrite::LockFailed,
                     Refusal::Stated(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"))};
         case MarkerFile::Held:
+            // A booking holds the lock for moments: only one grown old was left behind.
             return {
                 BookingWrite::Held,
-                Refusal::Stated(QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"))};
+                Refusal::Stated(HeldLockText(
+                    lock.Path(),
+                    QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !\n\n") +
+                        LockResetAdvice(),
+                    QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen Arbeitsplatz "
+                                   "gespeichert. Bitte versuchen Sie es gleich noch einmal.")))};
         case MarkerFile::Created:
             break;
     }

@@ -28,7 +28,7 @@ QString TargetLineName(int year, int month, const QString& employee) {
 Written<TargetWrite> WriteTargetFile(CoreSession& session, const QString& folder, int year,
                                      const std::function<void(StringList&)>& change, StringList* written) {
     OwnedLockFile lock(folder + TargetLockName(year));
-    if (Refusal refused = LockRefusal(TargetLockName(year), lock.Take()))
+    if (Refusal refused = LockRefusalIn(folder, TargetLockName(year), lock.Take()))
         return {TargetWrite::Locked, refused};
     const QString path = folder + TargetFileName(year);
     if (!CreateDataFile(path, StringList()))

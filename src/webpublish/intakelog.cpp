@@ -104,13 +104,19 @@ QString ManualLogLine(const QString& stamp, const LoggedEntry& e, const QString&
 ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day, const QString& t0Line,
                                    const QString& line) {
     const QString path = IntakeLogFilePath(session, day.year(), day.month(), day.day());
-    if (!QFile::exists(path)) return {ManualLineResult::NoLog};
-    const QString lock = session.dataFolder.path + IntakeLogLockName(day.year(), day.month(), day.day());
-    if (TakeMarkerFile(lock, 10, 300, false) != MarkerFile::Created) return {ManualLineResult::Locked};
-    ManualLineOutcome outcome;
+    const Refusal notSaved =
+        Refusal::Stated(QStringLiteral("Änderungen am Protokoll konnten nicht gespeichert werden"));
+    if (!QFile::exists(path)) return {ManualLineResult::NoLog, -1, notSaved};
+    const QString lockName = IntakeLogLockName(day.year(), day.month(), day.day());
+    const QString lock = session.dataFolder.path + lockName;
+    if (const MarkerFile taken = TakeMarkerFile(lock, 10, 300, false); taken != MarkerFile::Created)
+        return {ManualLineResult::Locked, -1, LockRefusalIn(session.dataFolder.path, lockName, taken)};
+    // A log that no longer holds the entry's block keeps the line unwritten too.
+    ManualLineOutcome outcome{ManualLineResult::NotWritten, -1, notSaved};
     StringList log;
-    outcome.refusal = RereadData(session, path, log);
-    if (!outcome.refusal) {
+    if (Refusal r = RereadData(session, path, log)) {
+        outcome.refusal = r;
+    } else {
         QStringList& lines = log.Lines();
         // The block is found again by its T0 line: the intake may have added blocks meanwhile.
         const int t0 = int(lines.indexOf(t0Line));

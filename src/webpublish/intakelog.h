@@ -58,7 +58,7 @@ enum class ManualLineResult { Written, NoLog, Locked, NotWritten };
 struct ManualLineOutcome {
     ManualLineResult result = ManualLineResult::NotWritten;
     int line = -1;
-    Refusal refusal;  // NotWritten: why the log could not be read or written, where the store said
+    Refusal refusal;  // why the line was not written: no log, its lock, its read or write
 };
 [[nodiscard]] ManualLineOutcome AddManualLogLine(WebPublishLayer& session, const QDate& day,
                                                  const QString& t0Line, const QString& line);

@@ -118,7 +118,7 @@ WebDbSaving SaveUnderLock(WebPublishLayer& session, bool createMissing, Change c
     QuietDataLock lock(session, cat.WebDataLockName);
     if (!lock.Held())
         return {lock.Taken() == MarkerFile::Held ? WebDbSave::LockHeld : WebDbSave::Failed,
-                LockRefusal(cat.WebDataLockName, lock.Taken())};
+                LockRefusalIn(session.dataFolder.path, cat.WebDataLockName, lock.Taken())};
     const bool exists = QFile::exists(cat.WebDataFilePath);
     if (!exists && !createMissing) return {WebDbSave::Saved};
     StringList lines;

@@ -1,9 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -57,6 +59,12 @@ QByteArray FirstLines(const QByteArray& bytes, int n) {
     qsizetype at = -1;
     for (int i = 0; i < n; ++i) at = bytes.indexOf("\r\n", at + 1);
     return bytes.left(at + 2);
+}
+
+// The file's bytes up to its last line break before fraction of its size;
+// withLf false keeps the CR of that break without its LF.
+QByteArray CutAtLineEnd(const QByteArray& bytes, double fraction, bool withLf = true) {
+    return bytes.left(bytes.lastIndexOf("\r\n", qsizetype(bytes.size() * fraction)) + (withLf ? 2 : 1));
 }
 
 // The event text of every line of the shared log (it starts at column 86).
@@ -309,6 +317,15 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
         {"cut off at its cipher trailer", true, [](const QByteArray& b) { return b.chopped(9); }},
         {"without its byte-order mark", false, [](const QByteArray& b) { return b.mid(3); }},
         {"a third of its lines, each whole", false, [](const QByteArray& b) { return FirstLines(b, 100); }},
+        {"cut at a line end, 90 % kept", false, [](const QByteArray& b) { return CutAtLineEnd(b, 0.9); }},
+        {"cut at a line end, 60 % kept", false, [](const QByteArray& b) { return CutAtLineEnd(b, 0.6); }},
+        {"cut between the CR and the LF of a line", false,
+         [](const QByteArray& b) { return CutAtLineEnd(b, 0.6, false); }},
+        {"cut at 40 %", false, [](const QByteArray& b) { return b.left(b.size() * 4 / 10); }},
+        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }},
+        {"cut inside its byte-order mark", false, [](const QByteArray& b) { return b.left(2); }},
+        {"a block of zeros", false, [](const QByteArray& b) { return QByteArray(b.size(), '\0'); }},
+        {"the last line lost", false, [](const QByteArray& b) { return FirstLines(b, 299); }},
     };
     session().eventLogSwitches.CBoxTermProto = true;
     for (const auto& c : cases) {
@@ -402,6 +419,166 @@ TEST_F(DaySave, AForeignWriterRewritingTheMonthNeverCostsItsLines) {
     EXPECT_EQ(ExitCodeOf(other), 0);
     EXPECT_EQ(stored + refused, 150);
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~dv202403.vld"))));
+}
+
+// What other workstations' saves leave is no cut: a day emptied, added or
+// changed elsewhere is taken, and the save stores beside it. The month's last
+// day emptied elsewhere looks like a copy cut at a line end: the save is
+// refused until the month stayed so for a while.
+TEST_F(DaySave, OtherWorkstationsChangesAreTakenAsTheMonth) {
+    const QString name = QStringLiteral("dv202403.vld");
+    const QStringList days = OthersDays();
+    const QString mine = kDay + QStringLiteral("=E08000900neu#");
+    const QString theirs = QStringLiteral("20240302XY=U01150130#");
+    const auto without = [&days](qsizetype i) { return days.mid(0, i) + days.mid(i + 1); };
+    const struct {
+        const char* what;
+        QStringList month;  // as another workstation left it
+        bool takenAtOnce;
+    } cases[] = {
+        {"a day emptied", without(150), true},
+        {"a day added", days + QStringList{theirs}, true},
+        {"a day changed", without(10) + QStringList{theirs}, true},
+        {"the last day emptied", without(299), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringList written(days);
+        ASSERT_EQ(SaveDataFile(session(), DataPath(name), written), 1);
+        ASSERT_FALSE(RereadMonth(session(), false));
+        OverwriteInOtherProcess(DataPath(name), Utf8FileBytes(c.month));
+        if (!c.takenAtOnce) {
+            EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+            EXPECT_EQ(RefusalText(lastRefusal), IncompleteFileNotice(name));
+            Clock::Advance(20 * 1000);
+        }
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+        EXPECT_EQ(Lines(name).Lines(), c.month + QStringList{mine});
+    }
+}
+
+namespace {
+
+// What a workstation in another process reported of each save, one line each:
+// "+" and the day key when stored, "-" and the text the user read when not.
+QStringList Reported(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// Two workstations poll and save days into a month that a third process
+// disturbs until the stop file appears; each returns its report's lines.
+class DisturbedMonth : public DaySave {
+  protected:
+    static constexpr int kSaves = 60;
+
+    void SetUp() override {
+        DaySave::SetUp();
+        Clock::SetInstantWaits(false);
+        WriteDataFile(QStringLiteral("dv202403.vld"), OthersDays());
+        WriteDataFile(QStringLiteral("de202403.vld"), {});
+        ASSERT_FALSE(RereadMonth(session(), false));
+        stop = tempRoot.path() + QStringLiteral("/stop");
+    }
+
+    // Runs the two workstations beside the disturbing process until both are done.
+    QStringList SaveWhileDisturbed(pid_t disturber) {
+        auto station = [this](int n) {
+            QFile out(tempRoot.path() + QString::asprintf("/station%i.txt", n));
+            if (!out.open(QIODevice::WriteOnly)) return 1;
+            for (int i = 0; i < kSaves; ++i) {
+                (void)RereadMonthIfChanged(session(), false);
+                const QString key = QString::asprintf("202403%.2iS%i%.3i", i % 28 + 1, n, i);
+                const bool stored = Save(key, QStringLiteral("E08000900neu#")) == 1;
+                out.write(stored ? "+" + key.toUtf8() + "\n"
+                                 : "-" + RefusalText(lastRefusal).toUtf8().replace('\n', ' ') + "\n");
+                out.flush();
+                // A stored save wrote every line the month started with.
+                if (stored)
+                    for (const QString& day : OthersDays())
+                        if (session().shownMonth.monthEntries.IndexOf(day) < 0) return 2;
+            }
+            return 0;
+        };
+        const pid_t first = RunInChild([&] { return station(1); });
+        const pid_t second = RunInChild([&] { return station(2); });
+        EXPECT_EQ(ExitCodeOf(first), 0);
+        EXPECT_EQ(ExitCodeOf(second), 0);
+        QFile(stop).open(QIODevice::WriteOnly);
+        EXPECT_EQ(ExitCodeOf(disturber), 0);
+        return Reported(tempRoot.path() + QStringLiteral("/station1.txt")) +
+               Reported(tempRoot.path() + QStringLiteral("/station2.txt"));
+    }
+
+    // The month holds every line it started with, and every day reported
+    // stored where everyStoredDay; every save not stored was refused with a
+    // notice naming the file or the month's lock held for a moment.
+    void ExpectNothingLost(const QStringList& reported, bool everyStoredDay) {
+        const StringList month = Lines(QStringLiteral("dv202403.vld"));
+        for (const QString& day : OthersDays()) EXPECT_GE(month.IndexOf(day), 0) << day.toStdString();
+        int stored = 0;
+        for (const QString& line : reported) {
+            if (line.startsWith(u'+')) {
+                ++stored;
+                if (everyStoredDay) EXPECT_GE(month.IndexOfName(line.mid(1)), 0) << line.toStdString();
+            } else {
+                EXPECT_TRUE(line.contains(QStringLiteral("dv202403.vld")) || line.contains(kMonthBusy))
+                    << line.toStdString();
+            }
+        }
+        EXPECT_EQ(reported.size(), 2 * kSaves);
+        EXPECT_GT(stored, kSaves);
+    }
+
+    QString stop;
+};
+
+// A sync tool moves the month file away for 1 to 15 ms and puts it back unless
+// a new file took its name meanwhile. No workstation makes the month anew:
+// the file put back is the month, and a save met while it is away waits for
+// it or is refused.
+TEST_F(DisturbedMonth, AMonthMovedAwayForMomentsIsNeverMadeAnew) {
+    const QByteArray path = QFile::encodeName(DataPath(QStringLiteral("dv202403.vld")));
+    const QByteArray away = path + ".weg";
+    const pid_t mover = RunInChild([&] {
+        for (int i = 0; !QFile::exists(stop); ++i) {
+            if (::rename(path.constData(), away.constData()) != 0) return 1;
+            ::usleep((1 + i % 15) * 1000);
+            // A month made anew meanwhile took the name: the one moved away stays there.
+            if (::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0)
+                return 3;
+            ::usleep(20 * 1000);
+        }
+        return 0;
+    });
+    ExpectNothingLost(SaveWhileDisturbed(mover), true);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(away)));
+}
+
+// A sync tool rewrites the month in place with the same bytes: truncated, then
+// written in two parts, the first ending at a line end. No save takes the part
+// it meets for the whole month. (A save stored between the tool's read and its
+// write is lost to the tool's own copy; that is the tool's doing.)
+TEST_F(DisturbedMonth, AMonthRewrittenInPlaceNeverLosesALine) {
+    const QString path = DataPath(QStringLiteral("dv202403.vld"));
+    const pid_t rewriter = RunInChild([&] {
+        while (!QFile::exists(stop)) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadWrite)) return 1;
+            const QByteArray bytes = f.readAll();
+            const qsizetype part = bytes.lastIndexOf("\r\n", bytes.size() * 6 / 10) + 2;
+            if (!f.resize(0) || !f.seek(0) || f.write(bytes.left(part)) != part || !f.flush()) return 1;
+            ::usleep(2000);
+            if (f.write(bytes.mid(part)) != bytes.size() - part) return 1;
+            f.close();
+            ::usleep(3000);
+        }
+        return 0;
+    });
+    ExpectNothingLost(SaveWhileDisturbed(rewriter), false);
 }
 
 TEST_F(DaySave, EncipheredMonthAndHistoryReadBack) {

@@ -397,7 +397,9 @@ TEST_F(LockFileTest, StaleRulesReadTheTable) {
         {"~online-termine", now.addSecs(31 * 60), false},
         {"~dvbackup.vld", std::max(startOfToday, now.addSecs(-5)), false},
         {"~dvbackup.vld", startOfToday.addSecs(-3600), true},  // yesterday
-        {"~dvconfig.vld", now.addDays(-365), false},
+        {"~dvthinw.vld", now.addDays(-365), false},
+        {"~dvconfig.vld", now.addSecs(-2 * kHeldLockRenewSeconds), false},  // a window renews it
+        {"~dvconfig.vld", now.addSecs(-600), true},
         {"~zureride.vld", now.addDays(-1), false},
         {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds - 30)), false},
         {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds + 30)), true},
@@ -417,6 +419,37 @@ TEST_F(LockFileTest, StaleRulesReadTheTable) {
     // The folder's clock is read from a file no release or backup takes.
     EXPECT_EQ(LockFileKindOf(QStringLiteral(".velorin-uhr")), nullptr);
     EXPECT_TRUE(Exists(".velorin-uhr"));
+}
+
+// A lock held elsewhere is told with what to do about it, by its age on the
+// table's rule: one a second old is being used (try again), one two hours old
+// was left behind (clear the locks). A lock the table never lets grow stale
+// keeps its plain message.
+TEST_F(LockFileTest, AHeldLockSaysByItsAgeWhatToDo) {
+    const QString tryAgain = QStringLiteral("\n\nBitte versuchen Sie es gleich noch einmal.");
+    const QString clear = QStringLiteral(
+        "\n\nDie gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
+        "wieder freigegeben werden.");
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct {
+        const char* lock;
+        qint64 ageSeconds;
+        QString advice;
+    } cases[] = {
+        {"~dvconfig.vld", 1, tryAgain},  {"~dvconfig.vld", 7200, clear},   // settings
+        {"~dvurl2025.vld", 1, tryAgain}, {"~dvurl2025.vld", 7200, clear},  // vacation
+        {"~dvwebdb.vld", 1, tryAgain},   {"~dvwebdb.vld", 7200, clear},    // web database
+        {"~dvthinw.vld", 1, QString()},  {"~dvthinw.vld", 7200, QString()},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.lock);
+        SCOPED_TRACE(name.toStdString() + " " + std::to_string(c.ageSeconds));
+        WriteDataFile(name, {});
+        SetModified(name, now.addSecs(-c.ageSeconds));
+        EXPECT_EQ(RefusalText(TakeLock(session(), name)),
+                  QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(name) + c.advice);
+        QFile::remove(DataPath(name));
+    }
 }
 
 // Workstations whose clocks run half an hour fast or slow (a real second

@@ -35,7 +35,8 @@ TEST_F(PdfDelivery, AMissingFileOrAHeldSettingsLockIsRefusedWithoutATellingStep)
     session().catalogue.ConfigLockName = QStringLiteral("~dvconfig.vld");
     WriteDataFile(QStringLiteral("~dvconfig.vld"), {});
     uploaded = UploadPdfFile(session(), dataFolder, name, {});
-    EXPECT_EQ(Texts(uploaded), (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),
+    EXPECT_EQ(Texts(uploaded), (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld "
+                                                           ")\n\nBitte versuchen Sie es gleich noch einmal."),
                                             QStringLiteral("Die Datei konnte nicht hochgeladen werden!")}));
     EXPECT_TRUE(uploaded.remoteName.isEmpty());
     EXPECT_TRUE(messages.Shown().empty());

@@ -136,7 +136,8 @@ TEST_F(WeekPlanEditor, AHeldSettingsLockKeepsTheFlagButNotThePlans) {
     form.WPSonnCBox->setChecked(true);
     form.SaveBtn->click();
     EXPECT_EQ(messages.Texts(),
-              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")});
+              QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte versuchen "
+                                         "Sie es gleich noch einmal.")});
     EXPECT_EQ(PlanLines(), QStringList{QStringLiteral("CD=1141144")});
     StringList config;
     PlainReadIfExists(DataPath(QStringLiteral("dvconfig.vld")), config);

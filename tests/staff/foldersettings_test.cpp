@@ -98,7 +98,9 @@ TEST_F(SettingsFileTest, HeldLockRefusesAndChangesNothing) {
 
     const MarkedSave held = SaveSettings(session(), {{"alle5min", "aus"}});
     EXPECT_FALSE(held.saved);
-    EXPECT_EQ(RefusalText(held.refusal), "Datei ist momentan gesperrt ! ( ~dvconfig.vld )");
+    EXPECT_EQ(
+        RefusalText(held.refusal),
+        "Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(ReadRaw("dvconfig.vld"), before);
     EXPECT_TRUE(QFileInfo::exists(DataPath("~dvconfig.vld")));  // another's lock stays
     EXPECT_FALSE(QFileInfo::exists(DataPath("dvchange.vld")));

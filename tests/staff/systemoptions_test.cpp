@@ -325,7 +325,10 @@ TEST_F(OptionsWindowTest, SaveKeepsOtherLinesAndASecondWorkstationTakesItOver) {
 TEST_F(OptionsWindowTest, AHeldLockGivesTheLockMessageAndNoWindow) {
     Hold("~dvconfig.vld");  // another workstation has the window open
     EXPECT_FALSE(WhileOptionsShown([](TZRaumForm&) {}));
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte versuchen Sie es gleich noch einmal."});
     EXPECT_TRUE(Exists("~dvconfig.vld"));
 }
 

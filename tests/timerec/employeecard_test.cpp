@@ -144,8 +144,10 @@ TEST_F(EmployeeCard, MenuOpensNoDialogWhileTheSettingsAreLockedElsewhere) {
     ShowModal(*menu);
     EXPECT_FALSE(opened);
     EXPECT_EQ(shown->Texts(),
-              (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )"),
-                           QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )")}));
+              (QStringList{QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte "
+                                          "versuchen Sie es gleich noch einmal."),
+                           QStringLiteral("Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte "
+                                          "versuchen Sie es gleich noch einmal.")}));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvconfig.vld"))));
     EXPECT_EQ(EvaluationWindowGeometry(1280, 1024), QRect(188, 8, 904, 964));
 }

@@ -332,7 +332,10 @@ TEST_F(TimeAdministration, CarryMovesBalancesIntoTheNextMonth) {
         CarryIntoNextMonth(session(), dataFolder, 2024, 5, balances, shown);
     EXPECT_EQ(held.result, HoursCarryResult::Failed);
     EXPECT_EQ(ReadRaw(QStringLiteral("msz2024.vld")), before);
-    EXPECT_EQ(RefusalText(held.refusal), QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )"));
+    EXPECT_EQ(
+        RefusalText(held.refusal),
+        QStringLiteral(
+            "Datei ist momentan gesperrt ! ( ~msz2024.vld )\n\nBitte versuchen Sie es gleich noch einmal."));
 }
 
 TEST_F(TimeAdministration, TheProbeTimeSetOnceDecidesThePeriod) {

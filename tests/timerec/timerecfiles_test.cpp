@@ -123,17 +123,33 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
     EXPECT_EQ(number, 1);
     EXPECT_EQ(list.Value(QStringLiteral("2024030600anna")), QStringLiteral("1"));
 
+    // A lock a second old is a booking being saved; one two hours old was left behind.
     const QByteArray before = ReadRaw(QStringLiteral("zz202403.vld"));
-    WriteDataFile(QStringLiteral("~zz202403.vld"), {});
-    const QDateTime start = Clock::Now();
-    const Written<BookingWrite> held = AddBooking(session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"),
-                                                  ManualBookingValue(800, 900), list);
-    EXPECT_EQ(held.result, BookingWrite::Held);
-    EXPECT_EQ(RefusalText(held.refusal),
-              QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
-    EXPECT_EQ(start.msecsTo(Clock::Now()), 1000);  // two tries one second apart
-    EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
-    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));  // not ours to remove
+    const struct {
+        qint64 lockAgeSeconds;
+        QString text;
+    } cases[] = {
+        {1,
+         QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen Arbeitsplatz gespeichert. "
+                        "Bitte versuchen Sie es gleich noch einmal.")},
+        {7200,
+         QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !\n\nDie gesperrte Datei "
+                        "kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
+                        "freigegeben werden.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lockAgeSeconds);
+        WriteDataFile(QStringLiteral("~zz202403.vld"), {});
+        SetModified(QStringLiteral("~zz202403.vld"), QDateTime::currentDateTime().addSecs(-c.lockAgeSeconds));
+        const QDateTime start = Clock::Now();
+        const Written<BookingWrite> held = AddBooking(
+            session(), dataFolder, 2024, 3, 5, QStringLiteral("anna"), ManualBookingValue(800, 900), list);
+        EXPECT_EQ(held.result, BookingWrite::Held);
+        EXPECT_EQ(RefusalText(held.refusal), c.text);
+        EXPECT_EQ(start.msecsTo(Clock::Now()), 1000);  // two tries one second apart
+        EXPECT_EQ(ReadRaw(QStringLiteral("zz202403.vld")), before);
+        EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~zz202403.vld"))));  // not ours to remove
+    }
 }
 
 // The key has two digits of booking number: the 100th booking of an employee
@@ -253,16 +269,30 @@ TEST_F(TimeRecordingFiles, AnUnreadableTargetFileKeepsTheTargets) {
     ASSERT_TRUE(QDir(DataPath(QStringLiteral("msz2024.vld"))).removeRecursively());
 }
 
+// A young lock says try again, one left behind two hours ago the advice to clear it.
 TEST_F(TimeRecordingFiles, AHeldTargetLockWritesNothing) {
-    WriteDataFile(QStringLiteral("~msz2024.vld"), {});
-    StringList targets{QStringLiteral("x=y")};
-    const Written<TargetWrite> w =
-        SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets);
-    EXPECT_EQ(w.result, TargetWrite::Locked);
-    EXPECT_EQ(RefusalText(w.refusal), QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )"));
-    EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2024.vld"))));
-    EXPECT_EQ(targets, (StringList{QStringLiteral("x=y")}));
-    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
+    const QString held = QStringLiteral("Datei ist momentan gesperrt ! ( ~msz2024.vld )\n\n");
+    const struct {
+        qint64 lockAgeSeconds;
+        QString text;
+    } cases[] = {
+        {1, held + QStringLiteral("Bitte versuchen Sie es gleich noch einmal.")},
+        {7200, held + QStringLiteral("Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den "
+                                     "System-Einstellungen wieder freigegeben werden.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lockAgeSeconds);
+        WriteDataFile(QStringLiteral("~msz2024.vld"), {});
+        SetModified(QStringLiteral("~msz2024.vld"), QDateTime::currentDateTime().addSecs(-c.lockAgeSeconds));
+        StringList targets{QStringLiteral("x=y")};
+        const Written<TargetWrite> w =
+            SaveBookingLimits(session(), dataFolder, 2024, BookingLimitsLine(2024, {}, {}), targets);
+        EXPECT_EQ(w.result, TargetWrite::Locked);
+        EXPECT_EQ(RefusalText(w.refusal), c.text);
+        EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("msz2024.vld"))));
+        EXPECT_EQ(targets, (StringList{QStringLiteral("x=y")}));
+        EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~msz2024.vld"))));
+    }
 }
 
 TEST(BreakRows, ChecksInOrder) {

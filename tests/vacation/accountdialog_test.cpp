@@ -153,7 +153,8 @@ TEST_F(AccountDialog, LockHeldElsewhereShowsTheMessageAndNoDialog) {
     WriteDataFile("~dvurl2024.vld", {});
     TRestUrlForm form(session());
     EXPECT_FALSE(form.Open());
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurl2024.vld )"});
+    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvurl2024.vld )\n\nBitte "
+                                            "versuchen Sie es gleich noch einmal."});
     EXPECT_TRUE(Exists("~dvurl2024.vld"));
 }
 

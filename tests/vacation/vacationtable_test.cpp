@@ -118,7 +118,9 @@ TEST_F(VacationTableTest, CarryIntoTheNextYear) {
     WriteDataFile("dvurl2025.vld", {"MA1=    1.0#    0.0#    0.0#"});
     const VacationCarry held = CarryIntoNextYear(session(), t, {true, true});
     EXPECT_EQ(held.result, VacationCarryResult::Locked);
-    EXPECT_EQ(RefusalText(held.refusal), "Datei ist momentan gesperrt ! ( ~dvurl2025.vld )");
+    EXPECT_EQ(
+        RefusalText(held.refusal),
+        "Datei ist momentan gesperrt ! ( ~dvurl2025.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(messages.Texts(), QStringList());
     EXPECT_EQ(FileLines("dvurl2025.vld"), QStringList{"MA1=    1.0#    0.0#    0.0#"});
 }

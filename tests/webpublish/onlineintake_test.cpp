@@ -857,6 +857,32 @@ TEST_F(OnlineIntake, ViewerReadsBlocksFindsEntriesAndAddsTheManualLine) {
     EXPECT_EQ(added.line, first.endLine);
     EXPECT_EQ(AddManualLogLine(session(), QDate(2024, 3, 13), log[firsts[0] - 1], line).result,
               ManualLineResult::NoLog);
+
+    // A line not written says why, the log as it was.
+    const QString lockName = QStringLiteral("~webprotokoll_20240312.vld");
+    const QString notSaved = QStringLiteral("Änderungen am Protokoll konnten nicht gespeichert werden");
+    const QByteArray written = ReadRaw(kLog);
+    const auto refusedText = [&](const QDate& day, const QString& t0) {
+        const ManualLineOutcome outcome = AddManualLogLine(session(), day, t0, line);
+        return outcome.result == ManualLineResult::Written ? QString() : RefusalText(outcome.refusal);
+    };
+    EXPECT_EQ(refusedText(QDate(2024, 3, 13), log[firsts[0] - 1]), notSaved);  // no log that day
+    EXPECT_EQ(refusedText(QDate(2024, 3, 12), QStringLiteral("gibt es nicht")), notSaved);
+    WriteDataFile(lockName, {});
+    EXPECT_EQ(
+        refusedText(QDate(2024, 3, 12), log[firsts[0] - 1]),
+        "Datei ist momentan gesperrt ! ( " + lockName + " )\n\nBitte versuchen Sie es gleich noch einmal.");
+    QFile::remove(DataPath(lockName));
+    // A folder this workstation may only read: its lock cannot be made.
+    const int code = ExitCodeInReadOnlyFolder(tempRoot.path(), dataFolder, [&] {
+        return refusedText(QDate(2024, 3, 12), log[firsts[0] - 1]) ==
+                       "Sperrdatei kann nicht angelegt werden ! ( " + lockName + " )"
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadRaw(kLog), written);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST(IntakeLogCalendar, ClicksHitCellsUpTo21PxAndStepsStayWithin1980To2030) {

@@ -151,7 +151,8 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
     EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
     EXPECT_TRUE(LogTexts().contains("  Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"));
-    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())), "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )");
+    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
+              "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(web().log.back().text, u' ' + QString(50, u'='));
     // Nothing was uploaded: no duration.
     EXPECT_FALSE(LogTexts().join('|').contains("Upload-Dauer"));

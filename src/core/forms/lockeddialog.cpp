@@ -1,11 +1,20 @@
 #include "core/forms/lockeddialog.h"
 
+#include <QTimer>
+
 #include "core/coresession.h"
 #include "core/forms/modal.h"
 #include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
 
-LockedDialog::LockedDialog(CoreSession& session, QWidget* parent) : QDialog(parent), lockSession_(session) {}
+LockedDialog::LockedDialog(CoreSession& session, QWidget* parent)
+    : QDialog(parent), lockSession_(session), renewal_(new QTimer(this)) {
+    // The lock's time shows the other workstations that this window still
+    // holds it: a lock that stops being renewed grows old and is told as stale.
+    renewal_->setInterval(kHeldLockRenewSeconds * 1000);
+    connect(renewal_, &QTimer::timeout, this,
+            [this] { RenewLockFileTime(lockSession_.dataFolder.path + LockName()); });
+}
 
 LockedDialog::~LockedDialog() = default;
 
@@ -15,6 +24,7 @@ bool LockedDialog::Open() {
         lock_.reset();
         return false;
     }
+    renewal_->start();
     return true;
 }
 
@@ -25,5 +35,6 @@ int LockedDialog::ShowModalLocked() {
 
 void LockedDialog::done(int result) {
     QDialog::done(result);
+    renewal_->stop();
     lock_.reset();
 }

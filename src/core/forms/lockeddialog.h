@@ -7,6 +7,7 @@
 #include "core/forms/storetelling.h"
 
 class LockFileGuard;
+class QTimer;
 struct CoreSession;
 
 class LockedDialog : public QDialog {
@@ -32,4 +33,5 @@ class LockedDialog : public QDialog {
   private:
     CoreSession& lockSession_;  // whose data folder holds the lock
     std::unique_ptr<LockFileGuard> lock_;
+    QTimer* renewal_;  // renews the lock's time while it is held
 };

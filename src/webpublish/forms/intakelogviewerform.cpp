@@ -593,10 +593,8 @@ void TWebMailProtoForm::TermSpeichSBtnClick() {
     if (!r.lineDue) return;
     LogLines.clear();
     WebMailProtoREdit->clear();
-    if (r.logged.result != ManualLineResult::Written) {
-        ShowMessageDialog(QStringLiteral("Änderungen am Protokoll konnten nicht gespeichert werden"));
-        return;
-    }
+    // Why the line was not written came with the refusals shown above.
+    if (r.logged.result != ManualLineResult::Written) return;
     // The log as it is now, with what the intake added meanwhile.
     Refusal refusal;
     LogLines = ReadIntakeLog(session_, QDate(SelectedYear, SelectedMonth, SelectedDay), refusal)
