@@ -592,29 +592,18 @@ std::optional<ReadAhead> ReadAndDecode(const QString& path, DataFileKind kind) {
 // The file store's own part of the session.
 struct DataFilesReadAhead {
     std::mutex mutex;
+    // Futures of std::async: one that goes waits for its thread.
     std::vector<std::pair<QString, std::future<std::optional<ReadAhead>>>> reads;
-    std::thread reader;
-    DataFilesReadAhead() = default;
-    DataFilesReadAhead(const DataFilesReadAhead&) = delete;
-    DataFilesReadAhead& operator=(const DataFilesReadAhead&) = delete;
-    ~DataFilesReadAhead() {
-        if (reader.joinable()) reader.join();
-    }
 };
 
 void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
     auto ahead = std::make_shared<DataFilesReadAhead>();
-    std::vector<std::pair<QString, DataFileKind>> files;
-    std::vector<std::promise<std::optional<ReadAhead>>> done(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        files.emplace_back(paths[i], DataFileKindOf(paths[i]));
-        ahead->reads.emplace_back(paths[i], done[size_t(i)].get_future());
-    }
-    // One thread for all, in their order: the first is needed first.
-    ahead->reader = std::thread([files = std::move(files), done = std::move(done)]() mutable {
-        for (size_t i = 0; i < files.size(); ++i)
-            done[i].set_value(ReadAndDecode(files[i].first, files[i].second));
-    });
+    // The first paint needs them all at once, and decoding a large month
+    // mostly waits for fresh memory pages: read one after another on one
+    // thread, they were not ready when the windows were.
+    for (const QString& path : paths)
+        ahead->reads.emplace_back(path,
+                                  std::async(std::launch::async, ReadAndDecode, path, DataFileKindOf(path)));
     session.fileStore.readAhead = std::move(ahead);
 }
 
