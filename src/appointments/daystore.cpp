@@ -101,9 +101,10 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
                                   &session.shownMonth.monthDescriptions, month.year, month.month);
 }
 
-// How the month is read: Changed when its time differs from the one seen,
-// Always even when the time looks unchanged (two saves within one second leave
-// the same time text), ForUpdate always and as the save under the lock.
+// How the month is read: Changed when its time differs from the one seen, and
+// then only whole; Always even when the time looks unchanged (two saves within
+// one second leave the same time text), ForUpdate always and as the save under
+// the lock.
 enum class MonthReload { Changed, Always, ForUpdate };
 
 Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how) {
@@ -123,7 +124,7 @@ Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool wa
         return {};
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
-    return ReadMonthFiles(session, month, timeText, how == MonthReload::ForUpdate);
+    return ReadMonthFiles(session, month, timeText, how != MonthReload::Always);
 }
 
 // The month lock of a save: created exclusively, deleted on every way out.
@@ -475,7 +476,12 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
 }
 
 Refusal RereadMonthIfChanged(AppointmentsLayer& session, bool waitForLock) {
-    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed);
+    Refusal r = ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed);
+    // A file found cut is being replaced (a sync tool): no refusal, the month
+    // stays as it was last found whole, and its time unseen, so the next look
+    // reads it.
+    if (r.reason == RefusalReason::Incomplete) return {};
+    return r;
 }
 
 Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock) {

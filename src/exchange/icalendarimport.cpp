@@ -91,7 +91,6 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
     IcsImportResult r;
     r.outcome = outcome;
     r.errorText = error;
-    r.buttonEnabled = outcome != IcsImportOutcome::Refused;
     return r;
 }
 

@@ -39,8 +39,8 @@ struct IcsImportResult {
     QString errorText;    // for ErrLabel; empty: ErrLabel emptied
     QString verdictText;  // for KompatibelSText; empty: keep it
     QColor verdictColour;
-    bool buttonEnabled = true;
-    int year = 0, month = 0;  // the month a one-time store moved the main window to
+    bool buttonEnabled = true;  // a refused store or probe leaves the button as it was
+    int year = 0, month = 0;    // the month a one-time store moved the main window to
     // Told in this order before the result is shown: what the right, the day
     // lock, the month's read and the save refused, a day or list full.
     std::vector<Refusal> refusals;

@@ -40,7 +40,9 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
     const QString dvPath = folder + dvName;
     const QString dePath = folder + QStringLiteral("de") + e.six + QStringLiteral(".vld");
-    if (!QFileInfo(dvPath).isFile()) {
+    // A folder under the month file's name is a month that cannot be read,
+    // not one that was not found (whole months find it cannot be deleted).
+    if (!QFileInfo::exists(dvPath)) {
         log << QStringLiteral("Datei dv%1.vld wurde nicht gefunden.").arg(e.six);
         return;
     }
@@ -92,6 +94,16 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
 }
 
+// Deletes a file of the month; one that stays is told like a file that could
+// not be saved: a refusal for the window and a line in the protocol.
+bool RemoveMonthFile(FolderRun& run, const QString& folder, const QString& name) {
+    const QString path = folder + name;
+    if (QFile::remove(path) || !QFileInfo::exists(path)) return true;
+    run.result.refusals.push_back(Refusal::Of(RefusalReason::NotDeleted, QDir::toNativeSeparators(path)));
+    run.result.protocol << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(name);
+    return false;
+}
+
 void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntry& e, int& deletedHere) {
     QStringList& log = run.result.protocol;
     const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
@@ -103,14 +115,10 @@ void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntr
                    .arg(e.six);
         return;
     }
-    if (!QFile::remove(folder + dvName)) {
-        log << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(dvName);
-        return;
-    }
+    if (!RemoveMonthFile(run, folder, dvName)) return;
     ++run.result.monthsDeleted;
     ++deletedHere;
-    if (QFileInfo::exists(folder + deName) && !QFile::remove(folder + deName))
-        log << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(deName);
+    if (QFileInfo::exists(folder + deName)) (void)RemoveMonthFile(run, folder, deName);
     log << QStringLiteral("Alle Termine in %1 gelöscht").arg(MonthYear(e.Month(), e.Year()));
 }
 

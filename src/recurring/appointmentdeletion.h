@@ -34,8 +34,8 @@ struct DeletionResult {
     int monthsDeleted = 0;
     int dayLinesDeleted = 0;
     int folders = 0;  // the data folder and the backup folders handled
-    // Files that could not be read or written, in the order met; the
-    // protocol names what became of their months.
+    // Files that could not be read, written or deleted, in the order met,
+    // whichever the scope; the protocol names what became of their months.
     std::vector<Refusal> refusals;
 };
 

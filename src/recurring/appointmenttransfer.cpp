@@ -296,6 +296,20 @@ TransferResult TransferAppointments(CoreSession& session, const QString& dataFol
             ? TransferRangeText(smallest ? smallest : check.fromNumber, largest ? largest : check.toNumber)
             : TransferRangeText(check.fromNumber, check.toNumber);
     result.rangeText = range;
+    if (result.aborted) {
+        // What was looked at before the stop, not the range asked for, and no
+        // count that reads as if the run had gone through.
+        if (smallest)
+            result.protocol << QStringLiteral("Geprüft bis zum Abbruch: ") +
+                                   TransferRangeText(smallest, largest);
+        result.protocol
+            << QStringLiteral("%1 Datei(en) durchsucht").arg(result.filesSearched)
+            << (result.filesChanged == 0
+                    ? QStringLiteral("Keine Termine übertragen")
+                    : QStringLiteral("Termine nur in %1 Datei(en) übertragen").arg(result.filesChanged))
+            << QStringLiteral("Übertragen der Termine abgebrochen");
+        return result;
+    }
     result.protocol << range << QStringLiteral("%1 Datei(en) durchsucht").arg(result.filesSearched)
                     << QStringLiteral("Termine in %1 Datei(en) gefunden").arg(result.filesChanged)
                     << QStringLiteral("Übertragen der Termine beendet");

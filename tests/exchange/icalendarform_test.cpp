@@ -178,3 +178,31 @@ TEST_F(IcalDialog, TheExportPageAndTheDayDialogMarkWriteFiles) {
               QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
     EXPECT_EQ(session().recurring.dayDialogActions.noticeIcsFileName, QString());
 }
+
+// A month held by another workstation refuses the store; the event is as
+// importable as before, so the button stays for the next try.
+TEST_F(IcalDialog, AHeldMonthLeavesImportierenUsableForTheNextTry) {
+    form->show();
+    Drop({Write(QStringLiteral("t.ics"), kTwo)});
+    form->SelectEvent(1);
+    form->ArtCBox1->setCurrentIndex(0);
+    emit form->ArtCBox1->activated(0);
+    ASSERT_TRUE(form->ImportierenBtn->isEnabled());
+    const QString verdict = form->KompatibelSText->text();
+    WriteDataFile(QStringLiteral("~dv202403.vld"), {});
+    const QByteArray before = ReadRaw(QStringLiteral("dv202403.vld"));
+
+    messages.Clear();
+    form->ImportierenBtn->click();
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. "
+                          "Bitte versuchen Sie es gleich noch einmal."});
+    EXPECT_TRUE(form->ImportierenBtn->isEnabled());
+    EXPECT_EQ(form->KompatibelSText->text(), verdict);
+    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+
+    ASSERT_TRUE(QFile::remove(DataPath(QStringLiteral("~dv202403.vld"))));
+    form->ImportierenBtn->click();
+    EXPECT_EQ(form->KompatibelSText->text(), QStringLiteral("Termin in VELORIN gespeichert"));
+    EXPECT_FALSE(form->ImportierenBtn->isEnabled());
+}

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -231,4 +232,43 @@ TEST_F(AppointmentDeletion, TheWindowAsksBeforeDeletingAndTellsWhatItCouldNotRea
     EXPECT_TRUE(form.ProtokollREdit->toPlainText().contains(
         u"Datei dv202001.vld konnte nicht gelesen werden und wurde nicht bearbeitet."));
     EXPECT_EQ(ReadRaw("dv202001.vld"), before);
+}
+
+// A month that cannot be handled is told alike whoever's appointments go: a
+// box that names the file and a protocol line, while the other months go on.
+TEST_F(AppointmentDeletion, AFileThatStaysIsToldByBoxAndProtocolForOneAndForAll) {
+    session().view.shownYear = 2022;
+    struct Case {
+        bool allEmployees;
+        QString box;
+        QString line;
+    };
+    const Case cases[] = {
+        {false, "Zugriffsfehler\n\nDatei dv202001.vld konnte nicht gelesen werden [Err15a]",
+         "Datei dv202001.vld konnte nicht gelesen werden und wurde nicht bearbeitet."},
+        {true, QDir::toNativeSeparators(DataPath("dv202001.vld")) + "\n\nkonnte nicht gelöscht werden !",
+         "Datei dv202001.vld konnte nicht gelöscht werden."},
+    };
+    for (const Case& c : cases) {
+        QDir().mkpath(DataPath("dv202001.vld"));  // a folder in the month file's place
+        Write(DataPath("dv202002.vld"), {"20200201ANNA=E08000900a#"});
+        TTermDatDelForm form(session(), nullptr);
+        form.show();                  // 02/2020 to 01/2020
+        form.bJahrPlusSBtn->click();  // 02/2020 to 01/2021
+        form.vMonMinusSBtn->click();  // 01/2020 to 01/2021
+        (c.allEmployees ? form.AlleMaRBtn : form.NurMaRBtn)->click();
+        form.MaNameLabel->setText(QStringLiteral("ANNA"));
+        form.ViewMaNameLabel->setText(QStringLiteral("Anna"));
+        messages.Clear();
+        messages.Answer(1);
+        form.StartBtn->click();
+
+        ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u'\n').toStdString();
+        EXPECT_EQ(messages.Texts()[1], c.box);
+        const QString protocol = form.ProtokollREdit->toPlainText();
+        EXPECT_TRUE(protocol.contains(c.line)) << protocol.toStdString();
+        EXPECT_TRUE(protocol.startsWith(u"\n  1 ")) << protocol.toStdString();  // the other month went
+        EXPECT_TRUE(QFileInfo(DataPath("dv202001.vld")).isDir());
+        QDir(DataPath("dv202001.vld")).removeRecursively();
+    }
 }

@@ -5,13 +5,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
 
+#include "app/mainform.h"
+#include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/messageboxform.h"
+#include "core/forms/modal.h"
 #include "core/forms/storetelling.h"
 #include "platform/clock.h"
+#include "recurring/forms/appointmenttransferform.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
+#include "staff/forms/employeelistform.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -34,6 +44,14 @@ class AppointmentTransfer : public VelorinTest {
         const TransferCheck c = CheckTransfer(r, keys);
         EXPECT_TRUE(c.Ready()) << c.text.toStdString();
         return TransferAppointments(session(), dataFolder, r, c);
+    }
+};
+
+class TransferFromTheEmployeeList : public ProgramWindowsTest {
+  protected:
+    void SetUp() override {
+        ProgramWindowsTest::SetUp();
+        BuildCatalogue(session());
     }
 };
 
@@ -124,6 +142,11 @@ TEST_F(AppointmentTransfer, StopsAtTheFirstFileThatCannotBeReadOrWritten) {
     EXPECT_GT(stopped, changed);
     EXPECT_EQ(res.refusal.reason, RefusalReason::Damaged);  // for the window to tell
     EXPECT_EQ(res.refusal.path, DataPath("dv202402.vld"));
+    // What was looked at, what went, and no word of a run that went through.
+    EXPECT_EQ(
+        res.protocol.mid(stopped + 1),
+        (QStringList{"Geprüft bis zum Abbruch: Zeitraum von 01/2024 bis 02/2024", "1 Datei(en) durchsucht",
+                     "Termine nur in 1 Datei(en) übertragen", "Übertragen der Termine abgebrochen"}));
 
     // A file that cannot be written: its name is taken by a directory in the
     // backup folder, so the before-copy fails and the file stays as it was.
@@ -137,7 +160,11 @@ TEST_F(AppointmentTransfer, StopsAtTheFirstFileThatCannotBeReadOrWritten) {
     EXPECT_TRUE(RefusalText(res.refusal).endsWith(u"dv202402.vld konnte nicht gespeichert werden [Err21k]"));
     EXPECT_EQ(ReadRaw("dv202402.vld"), feb2);
     EXPECT_EQ(ReadRaw("dv202403.vld"), mar);
-    EXPECT_TRUE(res.protocol.contains("Datei dv202402.vld ist unverändert - Übertragen abgebrochen"));
+    EXPECT_EQ(
+        res.protocol.mid(res.protocol.indexOf("Datei dv202402.vld ist unverändert - Übertragen abgebrochen")),
+        (QStringList{"Datei dv202402.vld ist unverändert - Übertragen abgebrochen",
+                     "Geprüft bis zum Abbruch: Zeitraum von 01/2024 bis 02/2024", "2 Datei(en) durchsucht",
+                     "Keine Termine übertragen", "Übertragen der Termine abgebrochen"}));
 }
 
 TEST_F(AppointmentTransfer, KeyAndRangeChecksTouchNothing) {
@@ -182,4 +209,61 @@ TEST_F(AppointmentTransfer, KeyAndRangeChecksTouchNothing) {
     r.fromMonth = "-1";
     EXPECT_EQ(CheckTransfer(r, keys).text, "Der Wert 'von Monat' ist nicht positiv nummerisch !");
     EXPECT_TRUE(QDir(dataFolder).entryList({"standvor_*"}, QDir::Dirs).isEmpty());
+}
+
+// The employee list offers the new key only after a transfer that went
+// through: one stopped by a month file it could not write leaves the key
+// without its appointments, and the protocol says so.
+TEST_F(TransferFromTheEmployeeList, OnlyATransferThatWentThroughOffersTheNewKey) {
+    WriteDataFile("dvma3.vld", {"ANNA"});
+    WriteDataFile("dv202502.vld", {"2025020"
+                                   "3ANNA=E08000900a#"});
+    WriteDataFile("dv202504.vld", {"2025040"
+                                   "1ANNA=E08000900b#"});
+    struct Case {
+        bool blocked;  // the copy of February cannot be made before it is written
+        QStringList protocolEnd;
+        QString offered;
+    };
+    const Case cases[] = {
+        {true,
+         {"Datei dv202502.vld ist unverändert - Übertragen abgebrochen",
+          "Geprüft bis zum Abbruch: Zeitraum von 02/2025 bis 02/2025", "1 Datei(en) durchsucht",
+          "Keine Termine übertragen", "Übertragen der Termine abgebrochen"},
+         ""},
+        {false,
+         {"Zeitraum von 02/2025 bis 04/2025", "2 Datei(en) durchsucht", "Termine in 2 Datei(en) gefunden",
+          "Übertragen der Termine beendet"},
+         "ANNE"},
+    };
+    for (const Case& c : cases) {
+        TMListeForm list(session(), mainWindow.get());
+        QStringList protocol, boxes;
+        const ScopedModalHook hook([&](QDialog& shown) {
+            if (auto* box = qobject_cast<TZeigeNachrichtForm*>(&shown)) {
+                boxes << box->MessageText;
+            } else if (&shown == &list) {
+                list.MaListeLBox->setCurrentRow(0);
+                list.TermDatKopBtn->click();
+            } else if (auto* transfer = qobject_cast<TTermDatKopForm*>(&shown)) {
+                const QString backup = "standvor_" + Clock::Now().toString("yyMMddHHmmss");
+                if (c.blocked) QDir().mkpath(DataPath(backup + "/dv202502.vld"));
+                transfer->MitarbeiterNeuEdit->setText("ANNE");
+                transfer->StartBtn->click();
+                protocol = transfer->ProtokollREdit->toPlainText().split(u'\n');
+                QDir(DataPath(backup)).removeRecursively();
+            }
+        });
+        ASSERT_EQ(list.ShowLocked(), 1) << boxes.join(u'|').toStdString();
+        ASSERT_GE(protocol.size(), c.protocolEnd.size());
+        EXPECT_EQ(protocol.mid(protocol.size() - c.protocolEnd.size()), c.protocolEnd);
+        EXPECT_EQ(list.MaNeuEdit->text(), c.offered);
+        EXPECT_EQ(boxes, c.blocked ? QStringList{"Zugriffsfehler\n\nDatei dv202502.vld konnte nicht "
+                                                 "gespeichert werden [Err21k]"}
+                                   : QStringList{});
+        Clock::Advance(1000);
+    }
+    StringList april;
+    ASSERT_EQ(LoadDataFile(session(), DataPath("dv202504.vld"), april), 1);
+    EXPECT_EQ(april.Count(), 2);
 }

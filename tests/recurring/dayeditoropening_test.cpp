@@ -42,3 +42,40 @@ TEST_F(DayEditorOpening, AMonthFileFoundCutKeepsTheOneTimeEditorClosed) {
     EXPECT_EQ(oneTime.shown, 1);
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QStringLiteral("Kunde"));
 }
+
+// The refusal leaves the dialog as it was: the day listed from the month as
+// last found whole, printing and the PDF offered. Once the file is whole
+// again, the list is built from it.
+TEST_F(DayEditorOpening, AMonthFileFoundCutLeavesTheListAndItsButtons) {
+    const QByteArray whole = Utf8FileBytes({QStringLiteral("20240315AB=E08000930Kunde#")});
+    const QByteArray cuts[] = {QByteArray(), whole.left(whole.size() - 5)};
+    int second = 0;
+    for (const QByteArray& cutBytes : cuts) {
+        LoadDay(QStringLiteral("E08000930Kunde#"));
+        TMaTerminForm dialog(session(), nullptr);
+        dialog.show();
+        (void)dialog.grab();
+        ASSERT_EQ(session().appointments.dayEditGates.dayItems.size(), 1);
+        QFile cut(DataPath(QStringLiteral("dv202403.vld")));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cut.write(cutBytes);
+        cut.close();
+        SetModified(QStringLiteral("dv202403.vld"), fixedNow.addSecs(++second));
+
+        messages.Clear();
+        dialog.NeuTermBtn->click();
+        (void)dialog.grab();  // painted again once the box is closed
+        ASSERT_EQ(messages.Texts().size(), 1);
+        EXPECT_TRUE(messages.Texts()[0].startsWith(u"Datei dv202403.vld ist unvollständig"));
+        EXPECT_EQ(session().appointments.dayEditGates.dayItems.size(), 1);
+        EXPECT_TRUE(dialog.DruckBtn->isEnabled());
+        EXPECT_TRUE(dialog.ExportPdfBtn->isEnabled());
+
+        WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=E10001100Neu#")});
+        SetModified(QStringLiteral("dv202403.vld"), fixedNow.addSecs(++second));
+        (void)dialog.grab();
+        ASSERT_EQ(session().appointments.dayEditGates.dayItems.size(), 1);
+        EXPECT_TRUE(session().appointments.dayEditGates.dayItems[0].contains(u"Neu"));
+        EXPECT_TRUE(messages.Texts().size() == 1) << messages.Texts().join(u'\n').toStdString();
+    }
+}

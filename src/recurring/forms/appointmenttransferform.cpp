@@ -146,5 +146,7 @@ void TTermDatKopForm::StartBtnClick() {
     if (result.backupFolderFailed) return;
     Label3->setText(result.rangeText);
     ProtokollREdit->setPlainText(result.protocol.join(u'\n'));
-    if (!employeeKeys_.Lines().contains(r.newKey)) offeredNewKey_ = r.newKey;
+    // A stopped run left the key without its appointments (or with a part of
+    // them): the list must not take it as if they had moved.
+    if (!result.aborted && !employeeKeys_.Lines().contains(r.newKey)) offeredNewKey_ = r.newKey;
 }

@@ -20,7 +20,7 @@ class TTermDatKopForm : public QDialog {
     TTermDatKopForm(Session& session, const QString& oldKey, const StringList& employeeKeys,
                     QWidget* parent = nullptr);
 
-    // After a transfer to a key that is not in the employee list: that key.
+    // After a transfer that went through to a key not in the employee list: that key.
     QString OfferedNewKey() const { return offeredNewKey_; }
 
     QLabel* VonMitarbeiterLabel;

@@ -361,9 +361,13 @@ void TMaTerminForm::ExportPdfBtnClick() {
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
+    const DayEditGatesState& d = session_.appointments.dayEditGates;
+    const QStringList listed = d.dayItems;
     BuildAndTell();
     ShowState();
-    const DayEditGatesState& d = session_.appointments.dayEditGates;
+    // This painting may cover only the part a closed box or a button left;
+    // a list built anew meanwhile is shown whole, beside its buttons.
+    if (d.dayItems != listed) update();
     QPainter p(this);
     // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
