@@ -207,6 +207,9 @@ void TMainForm::CreateControls() {
         QWidget* parent = p.parent.isEmpty() ? client : byName.value(p.parent, client);
         QWidget* w = MakeControl(p.name, parent);
         w->setObjectName(p.name);
+        // Given, not inherited: under a style sheet set before this window was
+        // made (the grey style at start-up) a child takes the application's font.
+        w->setFont(font());
         QRect r = p.rect;
         if (r.height() == 0) r.setHeight(2);  // a bevel line still needs its two pixels
         w->setGeometry(r);

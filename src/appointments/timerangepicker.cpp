@@ -47,7 +47,7 @@ int Minutes(int hour, int minute) {
 }
 
 bool EndsNextDay(const TimeRangePickerState& s, int from, int to) {
-    return s.target == kNextDayPickerTarget && to < from;
+    return s.endMayFallOnNextDay && to < from;
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ struct TimeRangePickerState {
     unsigned target = 0;
     // The four values; -1 = not chosen.
     int hourFrom = -1, minuteFrom = -1, hourTo = -1, minuteTo = -1;
+    // An end before the start lies on the next day (a night shift). Set by a
+    // caller that takes such a range, for its one showing; otherwise such a
+    // range is refused as not positive.
+    bool endMayFallOnNextDay = false;
 };
 
 // ---- Geometry (pixels of the picker's 548 × 280 client area) -------------------
@@ -75,8 +79,6 @@ bool TimePickerClick(AppointmentsLayer& session, int x, int y);
 bool TimePickerHandCursor(AppointmentsLayer& session, int x, int y);
 // Fills the two labels once all four values are chosen.
 void UpdateRangeLabels(AppointmentsLayer& session);
-// The booking correction's target: an end before the start is on the next day.
-constexpr unsigned kNextDayPickerTarget = 22;
 // "&Übernehmen": checks the range and, when it is complete and positive,
 // writes the target's fields. Nothing when accepted, else why not.
 [[nodiscard]] Refusal AcceptPickedTimes(AppointmentsLayer& session);

@@ -305,6 +305,16 @@ BackupDue CheckBackup(CoreSession& session, BackupCheck check) {
         }
         return due;
     }
+    b.lastBackupTime = last;
+    RefreshBackupAge(session);
+    return due;
+}
+
+void RefreshBackupAge(CoreSession& session) {
+    BackupState& b = session.backup;
+    if (session.main.status.backupFolderNoticeVisible) return;
+    const qint64 minutes = std::max<qint64>(0, b.lastBackupTime.secsTo(Clock::Now()) / 60);
+    const int interval = BackupIntervalHours(b);
     QString text;
     if (minutes > 1440000)
         text = QStringLiteral("Es erfolgte noch keine von VELORIN durchgeführte Datensicherung !");
@@ -328,7 +338,6 @@ BackupDue CheckBackup(CoreSession& session, BackupCheck check) {
             QStringLiteral("Die letzte Datensicherung ist unvollständig: %1 Datei(en) nicht gesichert !")
                 .arg(b.incompleteFiles),
             true);
-    return due;
 }
 
 std::vector<Refusal> ListBackups(CoreSession& session) {

@@ -27,6 +27,8 @@ struct BackupState {
     QString statusText;       // the settings window's two backup status lines
     bool statusLate = false;  // shown dark red, else green
     QString lastCheckText;    // "DD.MM.YYYY hh:mm" of the last check
+    // The last backup as the last status check read it (1980: none yet).
+    QDateTime lastBackupTime{QDate(1980, 1, 1), QTime(0, 0)};
     QString lastBackupText, lastBackupFolder;
     QStringList backupSummaries;  // summaries, newest first, date as day.month.year
     QStringList backupCounts;     // one count line per line of backupSummaries
@@ -81,6 +83,9 @@ struct [[nodiscard]] BackupDue {
     std::vector<Refusal> refusals;
 };
 BackupDue CheckBackup(CoreSession& session, BackupCheck check);
+// The status texts anew for the time passed since the last status check's
+// backup time (no file is read): the age shown grows while a window shows it.
+void RefreshBackupAge(CoreSession& session);
 // The list of backups, their counts and the last-backup texts from the log;
 // what could not be read, in order.
 [[nodiscard]] std::vector<Refusal> ListBackups(CoreSession& session);

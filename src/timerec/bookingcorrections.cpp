@@ -1,5 +1,11 @@
 #include "timerec/bookingcorrections.h"
 
+#include <QFile>
+#include <optional>
+
+#include "core/filereread.h"
+#include "timerec/lockedwrite.h"
+
 namespace {
 
 enum Fault { Fine = 0, Negative = -1, NotWhole = -2, OutOfRange = -3, Missing = -4 };
@@ -31,6 +37,20 @@ QString FaultMessage(int field, Fault fault) {
             break;
     }
     return QString();
+}
+
+// Cancels line i or makes it valid again, or deletes it; the first value
+// character it was given, none when deleted or empty.
+std::optional<QChar> ChangeLine(StringList& lines, int i, BookingCorrection kind) {
+    if (kind == BookingCorrection::DeleteManual) {
+        lines.Delete(i);
+        return std::nullopt;
+    }
+    QString value = lines.ValueFromIndex(i);
+    if (value.isEmpty()) return std::nullopt;
+    value[0] = value[0] == u'S' ? u'0' : u'S';
+    lines[i] = lines.Name(i) + u'=' + value;
+    return value[0];
 }
 
 }  // namespace
@@ -76,23 +96,50 @@ Written<CorrectionResult> AddManualBooking(CoreSession& session, const QString& 
 
 Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& folder, int year, int month,
                                          const QString& key, BookingCorrection kind, StringList& list) {
-    bool found = false;
+    // A joined night shift is one booking to the user: its go changes with its
+    // come. On the month's last day the go may stand in the next month's file,
+    // whose lock is taken first, so that neither half changes without the other
+    // being re-read under its lock.
+    const QDate day(year, month, QStringView(key).mid(6, 2).toInt());
+    const QDate next = QDate(year, month, 1).addMonths(1);
+    const QString nextPath = folder + BookingFileName(next.year(), next.month());
+    std::optional<OwnedLockFile> nextLock;
+    StringList nextLines;
+    if (day.isValid() && day.day() == day.daysInMonth() && QFile::exists(nextPath)) {
+        nextLock.emplace(folder + BookingLockName(next.year(), next.month()));
+        if (const std::optional<Written<BookingWrite>> refused = TakeBookingLock(*nextLock))
+            return {CorrectionResult::Failed, refused->refusal};
+        if (Refusal refused = RereadData(session, nextPath, nextLines))
+            return {CorrectionResult::Failed, refused};
+    }
+    bool found = false, nextChanged = false;
     const Written<BookingWrite> w = WriteBookingFile(
         session, folder, year, month, BookingChangeKind::CancelOrDelete,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(key);
             if (i < 0) return;
             found = true;
+            const std::optional<QString> go = JoinedGoOf(lines.Lines(), key, nextLines.Lines());
+            const std::optional<QChar> state = ChangeLine(lines, i, kind);
+            if (!go) return;
+            StringList& goFile = lines.IndexOfName(*go) >= 0 ? lines : nextLines;
+            const int g = goFile.IndexOfName(*go);
+            if (g < 0) return;
             if (kind == BookingCorrection::DeleteManual) {
-                lines.Delete(i);
-                return;
+                goFile.Delete(g);
+            } else if (state) {
+                QString value = goFile.ValueFromIndex(g);
+                value[0] = *state;
+                goFile[g] = goFile.Name(g) + u'=' + value;
             }
-            QString value = lines.ValueFromIndex(i);
-            if (value.isEmpty()) return;
-            value[0] = value[0] == u'S' ? u'0' : u'S';
-            lines[i] = lines.Name(i) + u'=' + value;
+            nextChanged = &goFile == &nextLines;
         },
         list);
     if (!(w == BookingWrite::Saved)) return {CorrectionResult::Failed, w.refusal};
-    return {found ? CorrectionResult::Saved : CorrectionResult::NotFound, w.refusal};
+    Refusal refusal = w.refusal;
+    if (nextChanged)
+        if (Refusal refused = SaveList(session, nextPath, nextLines))
+            return {CorrectionResult::Failed, refused};
+    if (nextLock) ReleaseBookingLock(*nextLock, BookingChangeKind::CancelOrDelete, refusal);
+    return {found ? CorrectionResult::Saved : CorrectionResult::NotFound, refusal};
 }

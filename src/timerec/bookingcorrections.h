@@ -38,7 +38,8 @@ enum class CorrectionResult { Saved, NotFound, DayFull, Failed };
 enum class BookingCorrection { ToggleCancel, DeleteManual };
 // Cancels a booking (its first value character 'S') or makes a cancelled one
 // valid again ('0'), or deletes it; key is the booking line's name. A key that
-// is no longer in the file changes nothing.
+// is no longer in the file changes nothing. The go of a night shift joined to
+// that line (in this month's file or the next one's) takes the same change.
 [[nodiscard]] Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& folder, int year,
                                                        int month, const QString& key, BookingCorrection kind,
                                                        StringList& list);

@@ -30,12 +30,13 @@ int Digits(QStringView text) {
 
 constexpr int kNoTime = 9999;
 
+// Cancelled or not: a shift cancelled whole stays one line, shown cancelled.
 bool IsLoneGo(const Booking& b) {
-    return b.valid && b.number > 0 && !b.cancelled && b.come == kNoTime && b.go != kNoTime;
+    return b.valid && b.number > 0 && b.come == kNoTime && b.go != kNoTime;
 }
 
 bool IsOpenCome(const Booking& b) {
-    return b.valid && b.number > 0 && !b.cancelled && b.come != kNoTime && b.go == kNoTime;
+    return b.valid && b.number > 0 && b.come != kNoTime && b.go == kNoTime;
 }
 
 QString DayOf(const QString& employee, const QDate& date) {
@@ -97,11 +98,17 @@ QString ManualBookingValue(int comeHhmm, int goHhmm) {
                              goHhmm % 100, BookingMinutes(comeHhmm, goHhmm));
 }
 
-void JoinNightShifts(StringList& list, const QStringList& context) {
-    struct Filed {
-        Booking booking;
-        int index;  // in list; -1 for a context line
-    };
+namespace {
+
+struct Filed {
+    Booking booking;
+    int index;  // in the lines; -1 for a context line
+};
+struct NightShift {
+    Filed come, go;
+};
+
+QList<NightShift> FindNightShifts(const QStringList& lines, const QStringList& context) {
     // Each employee-day's first and last booking by number.
     struct Day {
         std::optional<Filed> first, last;
@@ -115,30 +122,48 @@ void JoinNightShifts(StringList& list, const QStringList& context) {
         if (!d.first || b.number < d.first->booking.number) d.first = Filed{b, index};
         if (!d.last || b.number > d.last->booking.number) d.last = Filed{b, index};
     };
-    for (int i = 0; i < list.Count(); ++i) file(list[i], i);
+    for (int i = 0; i < lines.size(); ++i) file(lines[i], i);
     for (const QString& line : context) file(line, -1);
 
-    QStringList lines = list.Lines();
-    QList<int> gone;
-    bool joined = false;
+    QList<NightShift> shifts;
     for (const Day& day : std::as_const(days)) {
         const Booking& go = day.first->booking;
         if (!IsLoneGo(go)) continue;
         const auto before = days.constFind(DayOf(go.employee, QDate(go.year, go.month, go.day).addDays(-1)));
         if (before == days.cend()) continue;
         const Filed& come = *before->last;
-        if (!IsOpenCome(come.booking) || go.go >= come.booking.come) continue;
-        joined = true;
-        if (come.index >= 0)
-            lines[come.index] = come.booking.key + u'=' + come.booking.value.left(7) + go.value[7] +
-                                go.value.mid(8, 4) +
-                                QString::asprintf("03%.4i", BookingMinutes(come.booking.come, go.go));
-        if (day.first->index >= 0) gone << day.first->index;
+        // A half cancelled alone is no shift: each half shows as it stands.
+        if (!IsOpenCome(come.booking) || go.go >= come.booking.come || come.booking.cancelled != go.cancelled)
+            continue;
+        shifts << NightShift{come, *day.first};
     }
-    if (!joined) return;
+    return shifts;
+}
+
+}  // namespace
+
+void JoinNightShifts(StringList& list, const QStringList& context) {
+    QStringList lines = list.Lines();
+    const QList<NightShift> shifts = FindNightShifts(lines, context);
+    if (shifts.isEmpty()) return;
+    QList<int> gone;
+    for (const auto& [come, go] : shifts) {
+        if (come.index >= 0)
+            lines[come.index] = come.booking.key + u'=' + come.booking.value.left(7) + go.booking.value[7] +
+                                go.booking.value.mid(8, 4) +
+                                QString::asprintf("03%.4i", BookingMinutes(come.booking.come, go.booking.go));
+        if (go.index >= 0) gone << go.index;
+    }
     std::sort(gone.begin(), gone.end(), std::greater<int>());
     for (int i : gone) lines.removeAt(i);
     list = StringList(lines);
+}
+
+std::optional<QString> JoinedGoOf(const QStringList& lines, const QString& comeKey,
+                                  const QStringList& nextMonth) {
+    for (const auto& [come, go] : FindNightShifts(lines, nextMonth))
+        if (come.index >= 0 && come.booking.key == comeKey) return go.booking.key;
+    return std::nullopt;
 }
 
 Refusal LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode,
@@ -201,13 +226,24 @@ Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& fold
         return {BookingWrite::CreateFailed,
                 Refusal::Stated(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"))};
     OwnedLockFile lock(folder + BookingLockName(year, month));
+    if (std::optional<Written<BookingWrite>> refused = TakeBookingLock(lock)) return *refused;
+    const Written<ReadChangeSave> saved = ReadChangeAndSave(session, path, change, list);
+    Written<BookingWrite> w{BookingWrite::Saved, saved.refusal};
+    if (saved == ReadChangeSave::ReadFailed) w.result = BookingWrite::ReadFailed;
+    if (saved == ReadChangeSave::SaveFailed) w.result = BookingWrite::SaveFailed;
+    ReleaseBookingLock(lock, kind, w.refusal);
+    return w;
+}
+
+std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock) {
     switch (lock.Take()) {
         case MarkerFile::Failed:
-            return {BookingWrite::LockFailed,
-                    Refusal::Stated(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"))};
+            return Written<BookingWrite>{
+                BookingWrite::LockFailed,
+                Refusal::Stated(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"))};
         case MarkerFile::Held:
             // A booking holds the lock for moments: only one grown old was left behind.
-            return {
+            return Written<BookingWrite>{
                 BookingWrite::Held,
                 Refusal::Stated(HeldLockText(
                     lock.Path(),
@@ -218,18 +254,16 @@ Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& fold
         case MarkerFile::Created:
             break;
     }
-    const Written<ReadChangeSave> saved = ReadChangeAndSave(session, path, change, list);
-    Written<BookingWrite> w{BookingWrite::Saved, saved.refusal};
-    if (saved == ReadChangeSave::ReadFailed) w.result = BookingWrite::ReadFailed;
-    if (saved == ReadChangeSave::SaveFailed) w.result = BookingWrite::SaveFailed;
+    return std::nullopt;
+}
+
+void ReleaseBookingLock(OwnedLockFile& lock, BookingChangeKind kind, Refusal& refusal) {
     // A lock left behind blocks every later booking of the month: the user
     // hears of it, after a failed write's own refusal, also when all was saved.
-    if (!lock.Release() && !w.refusal) {
-        const QString code = kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17");
-        w.refusal =
-            Refusal::Stated(lock.Path() + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
-    }
-    return w;
+    if (lock.Release() || refusal) return;
+    const QString code = kind == BookingChangeKind::Add ? QStringLiteral("16") : QStringLiteral("17");
+    refusal =
+        Refusal::Stated(lock.Path() + QStringLiteral("\n\nkonnte nicht gelöscht werden [%1]").arg(code));
 }
 
 Written<BookingWrite> AddBooking(CoreSession& session, const QString& folder, int year, int month, int day,

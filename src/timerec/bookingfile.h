@@ -12,6 +12,7 @@
 #include "timerec/written.h"
 
 struct TimeRecordingSession;
+class OwnedLockFile;
 
 // One line of the booking file, taken apart.
 struct Booking {
@@ -37,9 +38,15 @@ struct Booking {
 // own day, so it stands alone as that day's first booking. Joined, the come's
 // line takes the go (a go before the come ends on the next day) and the lone
 // go leaves the list. Not joined: a go not before the come (a day or more), a
-// come older than the previous day, a cancelled line. context holds lines of
+// come older than the previous day, one half cancelled without the other (a
+// shift cancelled whole is joined and shows cancelled). context holds lines of
 // the neighbouring months' files: looked at, never changed.
 void JoinNightShifts(StringList& list, const QStringList& context = {});
+// The key of the go that JoinNightShifts joins to the line named comeKey of
+// lines, found in lines or in nextMonth (the next month's file); none when
+// that come is no joined shift's.
+[[nodiscard]] std::optional<QString> JoinedGoOf(const QStringList& lines, const QString& comeKey,
+                                                const QStringList& nextMonth);
 
 // Loads the month's file of folder into list (a missing file is no bookings);
 // in cloud mode the change files of kind 8 are merged into the list (never
@@ -66,6 +73,11 @@ enum class BookingChangeKind { Add, CancelOrDelete };
                                                      int month, BookingChangeKind kind,
                                                      const std::function<void(StringList& lines)>& change,
                                                      StringList& list);
+
+// Takes a booking file's lock (two tries); the refusal of a lock not taken.
+[[nodiscard]] std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock);
+// Gives the lock back; one that stays behind is told in refusal, unless it already holds one.
+void ReleaseBookingLock(OwnedLockFile& lock, BookingChangeKind kind, Refusal& refusal);
 
 // The key holds two digits of booking number: 99 bookings per employee and day.
 inline constexpr int kMaxBookingsPerDay = 99;

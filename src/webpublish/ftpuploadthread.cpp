@@ -206,6 +206,7 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
         return;
     }
     bool navigation = false;
+    UploadProgress progress(JobList);
     for (; position_ < JobList.size(); ++position_) {
         if (cancel_) return;
         const QString& line = JobList[position_];
@@ -224,13 +225,17 @@ void TFtpUploadThread::FtpThreadUploadFiles() {
         } else if (line.startsWith(QLatin1String("dat="))) {
             if (value == kNavigationFile) navigation = true;
             const QString local = LocalUploadPath(base, value);
+            bool uploaded = false;
             if (local.isEmpty()) {
                 AddFailedFile(FailedUploads, line);
-            } else if (QFile::exists(local) &&
-                       !(IsAccessFilePath(value) ? PutAccessFile(local, value) : Put(local, value))) {
-                if (cancel_) return;
-                AddFailedFile(FailedUploads, line);
+            } else if (QFile::exists(local)) {
+                uploaded = IsAccessFilePath(value) ? PutAccessFile(local, value) : Put(local, value);
+                if (!uploaded) {
+                    if (cancel_) return;
+                    AddFailedFile(FailedUploads, line);
+                }
             }
+            if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) SyncLogLine(done);
         }
     }
     if (navigation) SyncLogLineSpaced(QStringLiteral("  WEB-Dateien für Navigation werden hochgeladen ..."));

@@ -235,6 +235,10 @@ void TSshSftpForm::SftpUploadWeb() {
     }
     const QString start = found && connection_ ? FindStartFolder() : QString();
     bool navigation = false;
+    UploadProgress progress(UploadList);
+    const auto handled = [&](bool uploaded) {
+        if (const QString done = progress.FileHandled(uploaded); !done.isEmpty()) Log(done);
+    };
     for (int i = 0; found && i < UploadList.size(); ++i) {
         const QString& line = UploadList[i];
         const QString value = line.mid(4);
@@ -254,12 +258,16 @@ void TSshSftpForm::SftpUploadWeb() {
         } else if (line.startsWith(QLatin1String("dat="))) {
             if (value == kNavigationFile) navigation = true;
             const QString local = LocalUploadPath(base, value);
-            if (!local.isEmpty() && !QFile::exists(local)) continue;
+            if (!local.isEmpty() && !QFile::exists(local)) {
+                handled(false);
+                continue;
+            }
             LastSftpError = local.isEmpty() || !connection_ ? -1 : 0;
             if (LastSftpError == 0 && IsAccessFilePath(value))
                 LastSftpError = UploadAccessFile(local, ServerPath(value, start));
             else if (LastSftpError == 0)
                 LastSftpError = connection_->Upload(local, ServerPath(value, start));
+            handled(LastSftpError == 0);
             if (LastSftpError == 0) continue;
             AddFailedFile(FailedUploads, line);
             Log(connection_ && connection_->Broken()

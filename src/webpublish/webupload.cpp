@@ -1,6 +1,7 @@
 #include "webpublish/webupload.h"
 
 #include <QDir>
+#include <algorithm>
 #include <utility>
 
 #include "core/busycursor.h"
@@ -39,6 +40,20 @@ QString WebLogCopyText(const WebUploadState& state) {
 
 void WebTransferCancel::CancelTransfers() {
     session_.webPublish.uploads.CancelAll();
+}
+
+UploadProgress::UploadProgress(const QStringList& uploadList) {
+    for (const QString& line : uploadList)
+        if (line.startsWith(QLatin1String("dat="))) ++total_;
+    step_ = std::max(1, (total_ + 9) / 10);
+}
+
+QString UploadProgress::FileHandled(bool uploaded) {
+    ++handled_;
+    if (uploaded) ++uploaded_;
+    if (handled_ % step_ != 0 && handled_ != total_) return {};
+    return QStringLiteral("  %1 von %2 Dateien hochgeladen")
+        .arg(QString::number(uploaded_), QString::number(total_));
 }
 
 QString UploadListValue(const QStringList& list, const QString& name, bool* found) {

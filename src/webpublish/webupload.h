@@ -127,6 +127,19 @@ class WebTransferCancel : public RunningTransfers {
     WebPublishLayer& session_;
 };
 
+// The progress of an upload run in its log: after each tenth of the files to
+// send and after the last, how many of them went up so far.
+class UploadProgress {
+  public:
+    // The files to send are the "dat=" lines of uploadList.
+    explicit UploadProgress(const QStringList& uploadList);
+    // One file was handled (uploaded or not): the log line now due, else empty.
+    [[nodiscard]] QString FileHandled(bool uploaded);
+
+  private:
+    int total_ = 0, handled_ = 0, uploaded_ = 0, step_ = 1;
+};
+
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing
 // line from an empty value.
 [[nodiscard]] QString UploadListValue(const QStringList& list, const QString& name, bool* found = nullptr);

@@ -167,6 +167,55 @@ TEST_F(StyleTest, StoredChoiceIsAppliedOnlyWhenNamedExactly) {
 }
 
 namespace {
+// The top bar's captions wider than their controls, each as "name "text" needed > room".
+QStringList CutCaptions(TMainForm& window) {
+    QStringList cut;
+    auto check = [&cut](QWidget* w, const QString& text) {
+        // Leading and trailing blanks may fall off.
+        const QString shown = text.trimmed();
+        if (shown.isEmpty()) return;
+        const int needed = w->fontMetrics().horizontalAdvance(shown);
+        // A button's frame and padding take two pixels a side.
+        const int room = qobject_cast<QToolButton*>(w) ? w->width() - 4 : w->contentsRect().width();
+        if (needed > room)
+            cut << w->objectName() + QStringLiteral(" \"") + shown + QStringLiteral("\" ") +
+                       QString::number(needed) + QStringLiteral(" > ") + QString::number(room);
+    };
+    auto* month = window.findChild<QLabel*>(QStringLiteral("ZeigMonatSText"));
+    auto* hints = window.findChild<QToolButton*>(QStringLiteral("LaTeChSBtn"));
+    // The captions that change while the program runs, with each of their texts.
+    for (const char* name : {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+                             "September", "Oktober", "November", "Dezember"})
+        check(month, QString::fromUtf8(name));
+    for (const char* caption : {"Termin ?", "Termin !"}) check(hints, QString::fromLatin1(caption));
+    for (QWidget* w : window.centralWidget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        if (auto* b = qobject_cast<QToolButton*>(w))
+            check(b, b->text());
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->pixmap().isNull())
+            check(l, l->text());
+    }
+    return cut;
+}
+}  // namespace
+
+// Started in either style, and switched to the other while running: every
+// caption of the top bar fits its control.
+TEST_F(StyleTest, TopBarCaptionsFitInBothStylesAtStartAndAfterASwitch) {
+    for (const QString& atStart : {kStyleWindows, kStyleGrey}) {
+        ASSERT_TRUE(TrySetStyle(atStart));
+        auto window = std::make_unique<TMainForm>(session());
+        QStringList cut = CutCaptions(*window);
+        EXPECT_TRUE(cut.isEmpty()) << atStart.toStdString() << ": " << cut.join(u'|').toStdString();
+        (atStart == kStyleWindows ? window->SubMenuStilGrau : window->SubMenuStilWindows)->trigger();
+        ASSERT_NE(ActiveStyleName(), atStart);
+        cut = CutCaptions(*window);
+        EXPECT_TRUE(cut.isEmpty()) << "from " << atStart.toStdString() << ": "
+                                   << cut.join(u'|').toStdString();
+    }
+}
+
+namespace {
 // One run of the built program with its own logon (runtime folder) and settings.
 std::unique_ptr<QProcess> StartProgram(const QString& runtimeDir, const QString& configDir) {
     auto p = std::make_unique<QProcess>();

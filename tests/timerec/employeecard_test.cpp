@@ -234,6 +234,35 @@ TEST_F(EmployeeCard, PrefillCopiesJanuaryOnlyAfterAnAcceptedPick) {
     EXPECT_EQ(limits->ZGbSText[11]->text(), QStringLiteral("18:00"));
 }
 
+// A year without a target file counts its bookings within 02:00 and 22:00:
+// the dialog shows those limits in every month's two fields, while the file is
+// written by "Speichern" alone.
+TEST_F(EmployeeCard, LimitsOfAYearWithoutAFileShowTheDefaultsInForce) {
+    auto* limits = mainWindow->findChild<TZeitGrenzenForm*>();
+    ASSERT_NE(limits, nullptr);
+    const QString file = DataPath(QStringLiteral("msz2024.vld"));
+    ASSERT_FALSE(QFile::exists(file));
+    bool save = false;
+    ScopedModalHook hook([&](QDialog& d) {
+        if (&d != limits) return;
+        for (int m = 1; m <= 12; ++m) {
+            const auto* from = limits->findChild<QLabel*>(QStringLiteral("ZGv%1SText").arg(m));
+            const auto* to = limits->findChild<QLabel*>(QStringLiteral("ZGb%1SText").arg(m));
+            ASSERT_TRUE(from && to) << m;
+            EXPECT_EQ(from->text(), QStringLiteral("02:00")) << m;
+            EXPECT_EQ(to->text(), QStringLiteral("22:00")) << m;
+        }
+        (save ? limits->SaveBtn : limits->CancelBtn)->click();
+    });
+    ShowModal(*limits);
+    EXPECT_FALSE(QFile::exists(file));
+    save = true;
+    ShowModal(*limits);
+    EXPECT_EQ(FileLines(file).value(0).mid(1),
+              QStringLiteral("zeitgrenz2024=") + QStringLiteral("02:0022:00").repeated(12));
+    EXPECT_TRUE(shown->Texts().isEmpty()) << shown->Texts().join(u'|').toStdString();
+}
+
 // Come stamped at 22:00 on the 8th, go at 06:00 on the 9th, from the booking
 // file or, in cloud mode, from this workstation's change files: the card lists
 // one booking on the 8th that lasts as long as the clock says.

@@ -13,6 +13,8 @@
 #include "support/testtime.h"
 #include "timerec/bookingcorrections.h"
 #include "timerec/bookingdisplay.h"
+#include "timerec/bookingfile.h"
+#include "timerec/monthaccount.h"
 #include "timerec/monthevaluation.h"
 #include "timerec/targeteditor.h"
 #include "timerec/targetfile.h"
@@ -371,4 +373,77 @@ TEST(CorrectionsExport, CarriesTheWholeLinesWithTheTargetColumn) {
               QStringLiteral("Datum    Kommen   Gehen  Dauer   SumT   AbzZ  AbzP SumToZP SumMon SumSoll"));
     EXPECT_EQ(l[14], QString(73, u'-'));
     EXPECT_EQ(l.mid(16), (QStringList{line, QString()}));
+}
+
+// A stamped night shift shows as one booking, within a month and over the
+// month's end: cancelling it, making it valid again and deleting it change
+// both of its lines, and never the go day's other booking. Cancelled, the
+// lists show no lone go and the account counts nothing of it.
+TEST_F(TimeAdministration, AJoinedNightShiftChangesAsOneBooking) {
+    const QString come = QStringLiteral("012200029999030000"), go = QStringLiteral("019999020600030000"),
+                  other = QStringLiteral("0A09000A1000010060");
+    auto key = [this](const QDate& d, int number) {
+        return BookingKey(d.year(), d.month(), d.day(), number, anna);
+    };
+    auto file = [](const QDate& d) { return BookingFileName(d.year(), d.month()); };
+    for (const QDate comeDay : {QDate(2024, 3, 8), QDate(2024, 3, 31)}) {
+        const QDate goDay = comeDay.addDays(1);
+        const std::string what = comeDay.toString(Qt::ISODate).toStdString();
+        QFile::remove(DataPath(file(comeDay)));
+        QFile::remove(DataPath(file(goDay)));
+        QStringList comeLines{key(comeDay, 0) + QStringLiteral("=1"), key(comeDay, 1) + u'=' + come};
+        const QStringList goLines{key(goDay, 0) + QStringLiteral("=2"), key(goDay, 1) + u'=' + go,
+                                  key(goDay, 2) + u'=' + other};
+        if (file(goDay) == file(comeDay)) {
+            WriteDataFile(file(comeDay), comeLines + goLines);
+        } else {
+            WriteDataFile(file(comeDay), comeLines);
+            WriteDataFile(file(goDay), goLines);
+        }
+        auto listed = [this](const QDate& d) {
+            StringList list;
+            EXPECT_FALSE(LoadBookingList(session(), dataFolder, d.year(), d.month(), false, list));
+            return list.Lines();
+        };
+        auto expectShift = [&](QChar state, const char* step) {
+            const std::string at = what + " " + step;
+            EXPECT_EQ(Lines(file(comeDay)).Value(key(comeDay, 1)), state + come.mid(1)) << at;
+            EXPECT_EQ(Lines(file(goDay)).Value(key(goDay, 1)), state + go.mid(1)) << at;
+            const QStringList march = listed(comeDay);
+            EXPECT_TRUE(march.contains(key(comeDay, 1) + u'=' + state + QStringLiteral("12200020600030480")))
+                << at;
+            for (const QStringList& shown : {march, listed(goDay)})
+                for (const QString& line : shown) EXPECT_FALSE(line.startsWith(key(goDay, 1))) << at;
+            MonthAccountInput in;
+            in.year = 2024;
+            in.month = 3;
+            in.employee = anna;
+            in.bookingLines = march;
+            in.today = QDate(2024, 5, 2);
+            const int otherInMarch = goDay.month() == 3 ? 60 : 0;
+            EXPECT_EQ(ComputeMonthTimeAccount(in).bookedMinutes, (state == u'S' ? 0 : 480) + otherInMarch)
+                << at;
+        };
+        StringList list;
+        expectShift(u'0', "stamped");
+        ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, key(comeDay, 1),
+                                 BookingCorrection::ToggleCancel, list),
+                  CorrectionResult::Saved);
+        expectShift(u'S', "cancelled");
+        ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, key(comeDay, 1),
+                                 BookingCorrection::ToggleCancel, list),
+                  CorrectionResult::Saved);
+        expectShift(u'0', "valid again");
+        ASSERT_EQ(CorrectBooking(session(), dataFolder, 2024, 3, key(comeDay, 1),
+                                 BookingCorrection::DeleteManual, list),
+                  CorrectionResult::Saved);
+        EXPECT_LT(Lines(file(comeDay)).IndexOfName(key(comeDay, 1)), 0) << what;
+        const StringList goFile = Lines(file(goDay));
+        EXPECT_LT(goFile.IndexOfName(key(goDay, 1)), 0) << what;
+        EXPECT_EQ(goFile.Value(key(goDay, 2)), other) << what;
+        EXPECT_EQ(goFile.Value(key(goDay, 0)), QStringLiteral("2")) << what;
+        for (const QDate& d : {comeDay, goDay})
+            EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~") + file(d)))) << what;
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 #include "app/mainform.h"
+#include "appointments/forms/datepickerform.h"
+#include "appointments/forms/timerangepickerform.h"
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/employeelists.h"
@@ -26,6 +28,7 @@
 #include "support/testenv.h"
 #include "support/testtime.h"
 #include "timerec/forms/bookingcorrectionsform.h"
+#include "timerec/forms/bookinglimitsform.h"
 #include "timerec/forms/monthevaluationform.h"
 #include "timerec/forms/targeteditorform.h"
 #include "timerec/timerecordingsession.h"
@@ -147,16 +150,48 @@ TEST_F(TimeAdminWindows, CorrectionsReplaceADamagedBooking) {
 }
 
 // A manual booking whose go lies before its come ends on the next day: the
-// window marks the go "+1" and stores one booking of the come's day.
+// window marks the go "+1", the time picker it opens takes such a range (the
+// picker opened by another window does not), and it stores one booking of the
+// come's day. A day not before today is refused once the date picker is gone.
 TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
     auto* f = Window<TZeitKorrForm>();
+    auto* limits = Window<TZeitGrenzenForm>();
+    TAuswTagForm* datePicker = mainWindow->auswTagForm();
+    TAuswZeitForm* timePicker = mainWindow->auswZeitForm();
+    // Each message with whether the date picker still showed behind it.
+    struct SeenWithPicker : MessageRecorder {
+        explicit SeenWithPicker(QWidget* picker) : picker_(picker) {}
+        int Ask(const QString& text, int kind) override {
+            pickerShown << picker_->isVisible();
+            return MessageRecorder::Ask(text, kind);
+        }
+        QWidget* picker_;
+        QList<bool> pickerShown;
+    };
+    shown.reset();
+    SeenWithPicker seen(datePicker);
+    int pickDay = 0;
     ScopedModalHook hook([&](QDialog& d) {
+        if (&d == datePicker) {
+            QTest::mouseClick(datePicker, Qt::LeftButton, {}, datePicker->DayCentre(pickDay));
+            return;
+        }
+        if (&d == timePicker) {
+            timePicker->SaveBtn->click();
+            return;
+        }
         if (&d != f) return;
         f->ZK_ViewAlleMaLBox->setCurrentRow(0);
-        f->ZDatumEdit->setText(QStringLiteral("08.03.2024"));
+        pickDay = 20;
+        QTest::mouseClick(f->ZDatumEdit, Qt::LeftButton);
+        EXPECT_EQ(f->ZDatumEdit->text(), QString());
+        EXPECT_FALSE(f->ZKomStdEdit->isEnabled());
+        pickDay = 8;
+        QTest::mouseClick(f->ZDatumEdit, Qt::LeftButton);
+        ASSERT_EQ(f->ZDatumEdit->text(), QStringLiteral("08.03.2024"));
         const struct {
             const char *come, *go, *mark;
-        } cases[] = {{"22", "6", "+1"}, {"6", "22", ""}, {"22", "22", ""}, {"22", "", ""}};
+        } cases[] = {{"6", "22", ""}, {"22", "22", ""}, {"22", "", ""}, {"22", "6", "+1"}};
         for (const auto& c : cases) {
             f->ZKomStdEdit->setText(QString::fromLatin1(c.come));
             f->ZKomMinEdit->setText(QStringLiteral("00"));
@@ -164,16 +199,8 @@ TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
             f->ZGehMinEdit->setText(QStringLiteral("00"));
             EXPECT_EQ(f->NextDayLabel->text(), QString::fromLatin1(c.mark)) << c.come << " " << c.go;
         }
-        // The time picker takes such a range for this window, as long as the clock says.
-        TimeRangePickerState& picker = session().appointments.timeRangePicker;
-        picker.target = kNextDayPickerTarget;
-        picker.hourFrom = 22;
-        picker.minuteFrom = 0;
-        picker.hourTo = 6;
-        picker.minuteTo = 0;
-        UpdateRangeLabels(session());
-        EXPECT_EQ(picker.durationCaption, QStringLiteral("Dauer  8:00"));
-        ASSERT_FALSE(AcceptPickedTimes(session()));
+        f->ZKomStdEditClick();
+        EXPECT_FALSE(timePicker->isVisible());  // taken
         EXPECT_EQ(f->ZGehStdEdit->text(), QStringLiteral("06"));
         EXPECT_EQ(f->NextDayLabel->text(), QStringLiteral("+1"));
         f->SaveBtnClick();
@@ -187,9 +214,17 @@ TEST_F(TimeAdminWindows, CorrectionsTakeAGoBeforeTheComeAsTheNextDay) {
         EXPECT_EQ(f->NextDayLabel->text(), QString());
     });
     ShowModal(*f);
-    EXPECT_TRUE(shown->Texts().isEmpty()) << shown->Texts().join(u'|').toStdString();
     EXPECT_EQ(Lines(QStringLiteral("zz202403.vld")).Value(QStringLiteral("2024030801anna")),
               QStringLiteral("0K22000K0600030480"));
+    // The same range in a window that did not ask for it is no range.
+    limits->ZGvSText[0]->setText(QStringLiteral("22:00"));
+    limits->ZGbSText[0]->setText(QStringLiteral("06:00"));
+    EXPECT_FALSE(limits->OpenTimePicker(1));
+    EXPECT_EQ(limits->ZGbSText[0]->text(), QStringLiteral("06:00"));
+    EXPECT_EQ(seen.Texts(),
+              (QStringList{QStringLiteral("Manuelle Buchungen sind nur an zurückliegenden Tagen möglich!"),
+                           QStringLiteral("  Termindauer muss größer Null sein !  ")}));
+    EXPECT_EQ(seen.pickerShown, (QList<bool>{false, false}));
 }
 
 // The date field sits low in the dialog: the picker opens with its bottom edge

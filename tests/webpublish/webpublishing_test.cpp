@@ -149,6 +149,8 @@ TEST_F(WebPublishingTest, FtpUploadMirrorsTheSiteAndSendsOnlyWhatChanged) {
     EXPECT_EQ(Upload(), UploadOutcome::Started);
     EXPECT_EQ(SentLines(), QStringList{"dat=/rararidova/index.html"});
     EXPECT_EQ(FileBytes(server.path() + "/rararidova/index.html"), "<html>Neu</html>");
+    // A file in a folder the server has names no folder: the log still tells how far the run is.
+    EXPECT_TRUE(LogTexts().contains("  1 von 1 Dateien hochgeladen"));
 
     // A folder the server refuses: its files are taken back and go up with
     // the folder once the server takes it.
@@ -168,6 +170,7 @@ TEST_F(WebPublishingTest, FtpUploadMirrorsTheSiteAndSendsOnlyWhatChanged) {
     // "Alle Dateien uploaden" sends everything again.
     EXPECT_EQ(Upload(UploadMode::AllFiles), UploadOutcome::Started);
     EXPECT_EQ(SentLines().size(), 9);  // four folders, five files
+    EXPECT_TRUE(LogTexts().contains("  5 von 5 Dateien hochgeladen"));
 }
 
 TEST_F(WebPublishingTest, ConnectionTestNamesEachOutcomeAndMakesTheStartFolder) {

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -152,6 +153,12 @@ TSteuerForm::TSteuerForm(Session& session, SettingsWindowLinks* windows, QWidget
       CloseBtn(PlainButton(QStringLiteral("&Schließen"), this)) {
     setObjectName(QStringLiteral("SteuerForm"));
     setWindowTitle(QStringLiteral("  Programm - Einstellungen"));
+    backupAgeTimer_ = new QTimer(this);
+    backupAgeTimer_->setInterval(30000);
+    connect(backupAgeTimer_, &QTimer::timeout, this, [this] {
+        RefreshBackupAge(session_);
+        ShowBackupStatus();
+    });
 
     AuswahlListView->setObjectName(QStringLiteral("AuswahlListView"));
     AuswahlListView->setColumnCount(2);
@@ -734,6 +741,7 @@ void TSteuerForm::showEvent(QShowEvent* event) {
     LockSystemPages(session_);
     ShowRefusals(PrepareSettingsWindow(session_, logicalDpiX()));
     ShowBackupStatus();
+    backupAgeTimer_->start();
     for (int i = 0; i < kAdminButtonCount; ++i)
         AdminButtons[i]->setText(AdminButtonCaption(session_, static_cast<AdminButton>(i)));
     CBoxNurUrlaub->setText(QStringLiteral("&Nur Terminart  %1  anzeigen")
@@ -869,6 +877,7 @@ void TSteuerForm::CloseBtnClick() {
 }
 
 void TSteuerForm::done(int result) {
+    backupAgeTimer_->stop();
     QDialog::done(result);
     if (!shown_) return;
     shown_ = false;

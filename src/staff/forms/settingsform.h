@@ -32,6 +32,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 
@@ -217,4 +218,6 @@ class TSteuerForm : public QDialog {
 
     std::array<std::function<void()>, kAdminButtonCount> openers_;
     bool shown_ = false;
+    // While the window shows: the backup's age counts on.
+    QTimer* backupAgeTimer_;
 };

@@ -384,7 +384,10 @@ void TZeitKorrForm::ZKomStdEditClick() {
     p.minuteTo = ZGehMinEdit->text().toInt();
     for (QLineEdit* e : TimeEdits()) SetOpen(e, false);
     const QPoint at = mapToGlobal(QPoint(32, ZKomStdEdit->mapTo(this, QPoint(0, 0)).y() - 8 - 280));
+    // A go before the come is taken as the next day's, here only.
+    p.endMayFallOnNextDay = true;
     if (timePicker_) (void)timePicker_->ShowAt(at);
+    p.endMayFallOnNextDay = false;
     for (QLineEdit* e : TimeEdits()) SetOpen(e, true);
 }
 

@@ -1,6 +1,5 @@
 #include "timerec/forms/bookinglimitsform.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +37,8 @@ TZeitGrenzenForm::TZeitGrenzenForm(Session& session, TimeRangePickerWindow* time
         grid->addWidget(new QLabel(QString::fromUtf8(kMonthNames[m]), this), 3 + m, 0);
         for (int side = 0; side < 2; ++side) {
             auto* l = new QLabel(this);
-            l->setObjectName(QStringLiteral("ZG%1%2SText").arg(side == 0 ? u'v' : u'b').arg(m + 1));
+            l->setObjectName(QStringLiteral("ZG") + QChar(side == 0 ? u'v' : u'b') + QString::number(m + 1) +
+                             QStringLiteral("SText"));
             l->setFixedSize(64, 20);
             l->setAlignment(Qt::AlignCenter);
             l->setFrameShape(QFrame::Panel);
@@ -80,18 +80,18 @@ void TZeitGrenzenForm::showEvent(QShowEvent* event) {
         ZGvSText[m]->clear();
         ZGbSText[m]->clear();
     }
-    if (QFile::exists(folder + TargetFileName(year))) {
-        const BookingLimits l =
-            LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
-        ShowRefusal(l.unread);
-        TimeRecordingSession& tr = session_.timeRecording;
-        tr.bookingLimitFrom = l.from;
-        tr.bookingLimitTo = l.to;
-        for (int m = 0; m < 12; ++m) {
-            if (!BookingLimitShown(l.from[m])) continue;
-            ZGvSText[m]->setText(l.from[m]);
-            ZGbSText[m]->setText(l.to[m]);
-        }
+    // The limits in force, also the default ones of a year without a file:
+    // the account deducts by them, so the dialog shows them. Only the load
+    // runs here; the file is written by "Speichern" alone.
+    const BookingLimits l = LoadBookingTimeLimits(session_, folder, year, session_.targetHours.TargetList);
+    ShowRefusal(l.unread);
+    TimeRecordingSession& tr = session_.timeRecording;
+    tr.bookingLimitFrom = l.from;
+    tr.bookingLimitTo = l.to;
+    for (int m = 0; m < 12; ++m) {
+        if (!BookingLimitShown(l.from[m])) continue;
+        ZGvSText[m]->setText(l.from[m]);
+        ZGbSText[m]->setText(l.to[m]);
     }
     QDialog::showEvent(event);
 }
