@@ -17,6 +17,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/storetelling.h"
+#include "core/shareclock.h"
 #include "platform/wholefile.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -398,7 +399,10 @@ TEST_F(LockFileTest, StaleRulesReadTheTable) {
         {"~dvbackup.vld", std::max(startOfToday, now.addSecs(-5)), false},
         {"~dvbackup.vld", startOfToday.addSecs(-3600), true},  // yesterday
         {"~dvconfig.vld", now.addDays(-365), false},
-        {"~zureride.vld", now.addDays(-1), false},
+        {"~zureride.vld", now.addSecs(-5), false},
+        {"~zureride.vld", now.addSecs(-120), true},
+        {"~dvthinw.vld", now.addSecs(-120), true},
+        {"~dvtproto.vld", now.addSecs(-120), true},
         {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds - 30)), false},
         {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds + 30)), true},
     };
@@ -417,6 +421,26 @@ TEST_F(LockFileTest, StaleRulesReadTheTable) {
     // The folder's clock is read from a file no release or backup takes.
     EXPECT_EQ(LockFileKindOf(QStringLiteral(".velorin-uhr")), nullptr);
     EXPECT_TRUE(Exists(".velorin-uhr"));
+}
+
+// A takeover asks the age of many locks: the folder's clock is read once
+// for all of them, its file written once, not once per lock.
+TEST_F(LockFileTest, OneReadingOfTheFoldersClockServesEveryLockOfAStep) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList names{"~dv202403.vld", "~gv202403.vld", "~zureride.vld", "~lockterm.vld"};
+    for (const QString& name : names) {
+        WriteDataFile(name, {});
+        SetModified(name, now.addSecs(-600));
+    }
+    const ShareClock clock(dataFolder);
+    ASSERT_TRUE(clock.Now().isValid());
+    ASSERT_TRUE(QFile::remove(DataPath(".velorin-uhr")));
+    for (const QString& name : names) {
+        EXPECT_TRUE(IsStaleLockFile(DataPath(name), clock)) << name.toStdString();
+        EXPECT_NEAR(LockFileAgeSeconds(DataPath(name), clock), 600, 3);
+        QFile::remove(DataPath(name));
+    }
+    EXPECT_FALSE(Exists(".velorin-uhr"));
 }
 
 // Workstations whose clocks run half an hour fast or slow (a real second
