@@ -15,13 +15,15 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/messages.h"
+#include "core/shareclock.h"
 #include "platform/wholefile.h"
 
 const QString kBackupLockName = QStringLiteral("~dvbackup.vld");
 
 namespace {
 
-// A save holds the month lock for milliseconds; a running intake renews its
+// A save holds the month lock, and the hints, event log and change journal
+// locks beside it, for milliseconds; a running intake renews its
 // marker's time at every file. Far older ones were left by a workstation that
 // stopped.
 constexpr int kMonthLockStaleSeconds = 60;
@@ -57,8 +59,8 @@ constexpr LockFileKind kLockFiles[] = {
     {"~dv[0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kMonthLockStaleSeconds},
     {"~gv[0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
      kMonthLockStaleSeconds},  // change history of a month
-    {"~dvthinw.vld"},
-    {"~dvtproto.vld"},
+    {"~dvthinw.vld", LockAging::Seconds, kMonthLockStaleSeconds},
+    {"~dvtproto.vld", LockAging::Seconds, kMonthLockStaleSeconds},
     {"~lt*.vld"},  // calendar exchange change log of an employee
     {"~dvurl[0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kWindowLockStaleSeconds},
     {"~dvurlgenehm.vld"},
@@ -67,7 +69,7 @@ constexpr LockFileKind kLockFiles[] = {
     {"~msz[0-9][0-9][0-9][0-9].vld", LockAging::Seconds, kMonthLockStaleSeconds},  // target hours of a year
     {"~dvbackup.vld", LockAging::EarlierDay},
     {"~dvwebdb.vld", LockAging::Seconds, kMonthLockStaleSeconds},
-    {"~zureride.vld"},
+    {"~zureride.vld", LockAging::Seconds, kMonthLockStaleSeconds},
     {"~dvmawebid.vld"},
     {"~webprotokoll_[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9].vld", LockAging::Seconds,
      kMonthLockStaleSeconds},
@@ -159,17 +161,28 @@ QDateTime ShareNow(const QString& folder) {
     return ModifiedAt(name);
 }
 
-qint64 LockFileAgeSeconds(const QString& path) {
+qint64 LockFileAgeSeconds(const QString& path, const ShareClock& clock) {
     const QDateTime written = ModifiedAt(QFile::encodeName(path));
     if (!written.isValid()) return -1;
-    return AgeOnShare(written, ShareNow(QFileInfo(path).absolutePath()));
+    return AgeOnShare(written, clock.Now());
+}
+
+qint64 LockFileAgeSeconds(const QString& path) {
+    if (!QFileInfo::exists(path)) return -1;
+    return LockFileAgeSeconds(path, ShareClock(QFileInfo(path).absolutePath()));
 }
 
 bool IsStaleLockFile(const QString& path) {
     const LockFileKind* kind = LockFileKindOf(QFileInfo(path).fileName());
+    if (!kind || kind->aging == LockAging::Never || !QFileInfo::exists(path)) return false;
+    return IsStaleLockFile(path, ShareClock(QFileInfo(path).absolutePath()));
+}
+
+bool IsStaleLockFile(const QString& path, const ShareClock& clock) {
+    const LockFileKind* kind = LockFileKindOf(QFileInfo(path).fileName());
     const QDateTime written = ModifiedAt(QFile::encodeName(path));
     if (!kind || kind->aging == LockAging::Never || !written.isValid()) return false;
-    const QDateTime now = ShareNow(QFileInfo(path).absolutePath());
+    const QDateTime& now = clock.Now();
     const qint64 age = AgeOnShare(written, now);
     if (kind->aging == LockAging::EarlierDay)
         return age > 0 && written.toLocalTime().date() < now.toLocalTime().date();

@@ -7,6 +7,7 @@
 #include "core/changefiles.h"
 #include "core/changemerge.h"
 #include "core/employeelists.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/listedit.h"
@@ -17,6 +18,7 @@
 #include "core/textcut.h"
 #include "core/viewwindows.h"
 #include "staff/contacts.h"
+#include "staff/employeekeys.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "staff/passwords.h"
@@ -51,12 +53,13 @@ StringList NewPasswordLines(const StringList& keys, const StringList& old) {
     return out;
 }
 
-// Reads path into list; Missing leaves it empty, Failed adds why to refused.
+// Reads path into list under its lock, before the save writes it back; a
+// file found cut is not taken. Missing leaves it empty, Failed adds why to refused.
 ListLoad ReadExisting(StaffLayer& session, const QString& path, StringList& list,
                       std::vector<Refusal>& refused) {
     list.Clear();
     if (!QFileInfo::exists(path)) return ListLoad::Missing;
-    if (Refusal r = LoadData(session, path, list)) {
+    if (Refusal r = RereadData(session, path, list)) {
         refused.push_back(r);
         return ListLoad::Failed;
     }
@@ -95,7 +98,7 @@ bool SaveEmployeeListLocked(StaffLayer& session, EmployeeListEditorState& s, std
     if (cloud) {
         if (!saved(AddChangeFile(session, PasswordChangeFile(session, QStringLiteral("Mliste")), passwords)))
             return false;
-    } else if (!saved(SaveList(c.PasswordFilePath, passwords))) {
+    } else if (!saved(SaveList(session, c.PasswordFilePath, passwords))) {
         return false;
     }
     if (weekRead == ListLoad::Loaded) {
@@ -163,14 +166,11 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
         return QStringLiteral("Der Name darf nicht mit einem Leerzeichen beginnen oder enden!");
     if (keys.Lines().contains(key))
         return QStringLiteral(" Mitarbeiter  %1  ist bereits vorhanden !").arg(key);
-    for (QChar c : key) {
-        if (c == u'#' || c == u'=' || c == u'/' || c == u'\\')
+    if (const QString unstorable = UnstorableEmployeeKey(key); !unstorable.isEmpty()) return unstorable;
+    // Paths are built from keys: a separator would lead out of a folder.
+    for (QChar c : key)
+        if (c == u'/' || c == u'\\')
             return QStringLiteral("Das Zeichen '%1' darf nicht verwendet werden!").arg(c);
-        if (c.category() == QChar::Other_Control)
-            return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
-    }
-    // Counted in characters, as every place that cuts a key counts them.
-    if (CutEmployeeKey(key) != key) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
     if (key == QLatin1String(".") || key == QLatin1String(".."))
         return QStringLiteral("Der Name '%1' darf nicht verwendet werden!").arg(key);
     // A role's line, a read-only flag or another key's recurring exception line

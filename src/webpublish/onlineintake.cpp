@@ -6,6 +6,7 @@
 #include <QTime>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
@@ -23,6 +24,7 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/refresh.h"
+#include "core/shareclock.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"
@@ -34,6 +36,7 @@
 #include "planner/quickentry.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "staff/employeekeys.h"
 #include "webpublish/sftpweb.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webftp.h"
@@ -408,17 +411,18 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     const int at = month.IndexOfName(dayKey);
     QVector<DayItem> items = at >= 0 ? SplitDayValue(month.ValueFromIndex(at)) : QVector<DayItem>();
     const bool insert = mode == StoreMode::Insert;
-    // A full day can still lose an entry.
-    if (insert && items.size() >= MaxItemsPerDay) {
-        log << kLead + QStringLiteral("Es können max.10 einmalige Termine am Tag verwaltet werden");
-        return StoreResult::NotDone;
-    }
     const DayItem item{kind, entry.mid(1, 4), entry.mid(5, 4), entry.mid(9).left(MaxDescriptionLength)};
     const auto same = std::find_if(items.begin(), items.end(), [&](const DayItem& stored) {
         return stored.kind == item.kind && stored.from == item.from && stored.to == item.to;
     });
     const bool found = same != items.end();
     if (!insert && !found) return StoreResult::Unchanged;
+    // Only a new entry makes a day fuller: the same one, left by a run stopped
+    // after its save, must still be found on a day it filled.
+    if (insert && !found && items.size() >= MaxItemsPerDay) {
+        log << kLead + QStringLiteral("Es können max.10 einmalige Termine am Tag verwaltet werden");
+        return StoreResult::NotDone;
+    }
 
     const QString descriptionKey = DescriptionKeyOf(dayKey, clip);
     DayChange change;
@@ -551,6 +555,9 @@ QString EntryEmployee(const QString& sent, const QStringList& keys) {
 
 QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, bool fiveMinuteGrid) {
     if (!allEmployees.contains(e.employee)) return QStringLiteral("Mitarbeiter nicht gefunden");
+    // A key of a hand-edited list that no file keeps whole would lose the entry.
+    if (const QString why = UnstorableEmployeeKey(e.employee); !why.isEmpty())
+        return QStringLiteral("Mitarbeiter : ") + why;
     const auto given = [&](int i) { return !e.times[i].isEmpty(); };
     const auto value = [&](int i) { return given(i) ? e.numbers[i] : 999; };
     if (given(0))
@@ -801,14 +808,15 @@ const QString kIntakeMarkerName = QStringLiteral("~online-termine");
 // The locks an intake takes while it stores an entry. One that a dead intake
 // left is stale by the lock table (on the folder's clock); a live one of
 // another workstation's save is young.
-void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state) {
+void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state, const ShareClock& clock) {
     const QDir folder(session.dataFolder.path);
-    const QStringList names =
-        folder.entryList({QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
-                          QStringLiteral("~dv[0-9]*.vld"), QStringLiteral("~gv[0-9]*.vld")},
-                         QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList names = folder.entryList(
+        {QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
+         QStringLiteral("~dv[0-9]*.vld"), QStringLiteral("~gv[0-9]*.vld"), QStringLiteral("~zureride.vld"),
+         QStringLiteral("~dvthinw.vld"), QStringLiteral("~dvtproto.vld")},
+        QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
-        if (IsStaleLockFile(folder.filePath(name)) && QFile::remove(folder.filePath(name)))
+        if (IsStaleLockFile(folder.filePath(name), clock) && QFile::remove(folder.filePath(name)))
             Log(state, QStringLiteral("  Die Sperrdatei '") + name +
                            QStringLiteral("' des abgebrochenen Abrufs wurde aufgehoben"));
 }
@@ -845,8 +853,11 @@ class IntakeMarker {
     IntakeMarker(WebPublishLayer& session, WebUploadState& state)
         : path_(session.dataFolder.path + kIntakeMarkerName) {
         MarkerFile taken = TakeMarkerFile(path_, 10, 500, false);
+        // Read only when a marker is found, and then once for every lock of the takeover.
+        std::optional<ShareClock> clock;
+        if (taken == MarkerFile::Held) clock.emplace(session.dataFolder.path);
         QDateTime deadSince;
-        if (taken == MarkerFile::Held && IsStaleLockFile(path_)) {
+        if (taken == MarkerFile::Held && IsStaleLockFile(path_, *clock)) {
             deadSince = QFileInfo(path_).lastModified().toLocalTime();
             QFile::remove(path_);
             taken = CreateMarkerFile(path_);
@@ -866,7 +877,7 @@ class IntakeMarker {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
                            deadSince.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                            QStringLiteral(" wurde übernommen"));
-            ReleaseDeadIntakeLocks(session, state);
+            ReleaseDeadIntakeLocks(session, state, *clock);
             ReleaseDeadIntakeDayLocks(session, state);
         }
     }

@@ -1,10 +1,8 @@
 #include "webpublish/sitegeneration.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdio>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -18,10 +16,10 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
-#include "platform/wholefile.h"
 #include "recurring/recurringslots.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
+#include "webpublish/webwindow.h"
 #include "website/activesite.h"
 #include "website/picturequeue.h"
 #include "website/updatestamp.h"
@@ -61,9 +59,9 @@ void DeleteSiteEntry(const QFileInfo& info) {
     QDir(info.filePath()).removeRecursively();
 }
 // A run makes its files afresh, as from an empty folder; the former files
-// wait in a hidden folder of the root (the upload skips names beginning with
-// "."). A file made again with the same bytes gets its former file back, so
-// its time stays and an upload of changes leaves it out; the rest goes.
+// wait in a hidden folder of the root (FormerCopyPath). A file made again
+// with the same bytes gets its former file back from the writer, so its time
+// stays and an upload of changes leaves it out; the rest goes at the end.
 class FormerFiles {
   public:
     FormerFiles(const QString& root, const QString& name) : root_(root), aside_(root + u'/' + name) {
@@ -72,19 +70,7 @@ class FormerFiles {
         ready_ = QDir().mkdir(aside_);
     }
     ~FormerFiles() {
-        if (!ready_) return;
-        QDirIterator it(aside_, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString former = it.next();
-            const QString made = root_ + former.mid(aside_.size());
-            if (it.fileInfo().isSymLink() || QFileInfo(made).isSymLink()) continue;
-            QFile file(made);
-            if (!file.open(QIODevice::ReadOnly)) continue;
-            const QByteArray bytes = file.readAll();
-            if (file.error() == QFileDevice::NoError && SameFileBytes(former, bytes))
-                (void)std::rename(QFile::encodeName(former).constData(), QFile::encodeName(made).constData());
-        }
-        QDir(aside_).removeRecursively();
+        if (ready_) QDir(aside_).removeRecursively();
     }
     FormerFiles(const FormerFiles&) = delete;
     FormerFiles& operator=(const FormerFiles&) = delete;
@@ -195,10 +181,17 @@ void LogFailures(WebUploadState& state, int failures, const QStringList& failed 
                      LogColour::Red);
 }
 // The run's site: what its writers could not do goes into the run's log, and
-// the window shows the first when the run ended.
-SiteContext LoggingSite(const SiteContext& site, WebUploadState& state) {
+// the window shows the first when the run ended. Before anything is written,
+// the log names the keys whose pages take a file name of their own and those
+// the online entry does not offer.
+SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site, WebUploadState& state) {
     SiteContext logging = site;
     logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
+    // Named over the whole list, so that a filter never hands one key's name to another.
+    logging.names = SiteEmployeeNames(session.employeeLists.allEmployees.Lines());
+    const QStringList shown = session.employeeLists.shownEmployees.Lines();
+    (void)LogWebNameCollisions(state, logging.names, shown);
+    (void)LogKeysNotOffered(state, shown);
     return logging;
 }
 }  // namespace
@@ -275,7 +268,7 @@ SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteC
     SiteRunCounts counts;
     const int groups = GroupCount(session);
     const QDir root(site.root);
-    FormerFiles former(site.root, QStringLiteral(".vorher_seiten"));
+    FormerFiles former(site.root, kFormerPagesFolder);
     for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files))
         former.Remove(info);
     const auto track = [&counts](bool written) {
@@ -343,17 +336,17 @@ const QString kNoDbCreateChanges =
 
 SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& webBusy,
                           const SiteContext& runSite) {
-    const SiteContext site = LoggingSite(runSite, state);
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     const MainViewKept userView(session);
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
+    const SiteContext site = LoggingSite(session, runSite, state);
     if (!QDir().mkpath(site.root)) {
         AppendWebLog(state, QStringLiteral("  Lokaler WEB-Ordner kann nicht erstellt werden"),
                      LogColour::Red);
         return SiteRun::NotPrepared;
     }
-    FormerFiles former(site.root, QStringLiteral(".vorher_monate"));
+    FormerFiles former(site.root, kFormerMonthsFolder);
     for (const QFileInfo& info : MonthFolders(site.root)) former.Remove(info);
     SiteRunCounts total;
     const QList<int> months = PeriodMonths(site.period);
@@ -380,7 +373,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
 
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
                                           const SiteContext& runSite) {
-    const SiteContext site = LoggingSite(runSite, state);
+    const SiteContext site = LoggingSite(session, runSite, state);
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
@@ -491,7 +484,7 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
 }
 
 ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& runSite) {
-    const SiteContext site = LoggingSite(runSite, state);
+    const SiteContext site = LoggingSite(session, runSite, state);
     ChangesRun run;
     StringList journal;
     const JournalRead read = ReadChangeJournal(session, journal);

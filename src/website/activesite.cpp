@@ -14,6 +14,7 @@
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
 #include "staff/contacts.h"
+#include "staff/employeekeys.h"
 #include "staff/passwords.h"
 #include "website/overviewpictures.h"
 #include "website/sitelayout.h"
@@ -65,8 +66,12 @@ OnlineEntrySiteInput OnlineEntryInputOf(WebsiteLayer& session, const SiteContext
     ReadContactLinesAgain(session);
     OnlineEntrySiteInput in;
     in.webRoot = site.root;
-    in.employees = OnlineEntryEmployees(session.employeeLists.shownEmployees.Lines(),
-                                        session.staff.contacts.ContactLines, EmployeeWebName);
+    // Only keys the intake can store are offered; the run logs the others.
+    QStringList offered;
+    for (const QString& key : session.employeeLists.shownEmployees.Lines())
+        if (UnstorableEmployeeKey(key).isEmpty()) offered << key;
+    in.employees = OnlineEntryEmployees(offered, session.staff.contacts.ContactLines,
+                                        [&site](const QString& key) { return site.names.Of(key); });
     in.kindNames = KindNames(session).mid(0, kKindsInUse);
     in.fiveMinuteGrid = session.folderSettings.fiveMinuteGrid;
     in.workHoursFrom = session.systemSettings.workHoursFrom;

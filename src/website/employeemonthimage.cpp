@@ -9,6 +9,7 @@
 #include "core/foldersettings.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
+#include "staff/employeekeys.h"
 #include "website/choicepage.h"
 #include "website/picturequeue.h"
 #include "website/sitelayout.h"
@@ -183,7 +184,7 @@ bool FilesNeedNoNotice(const SiteContext& site, const EmployeeMonthInputs& in) {
     const QString folder = MonthFolderName(in.year, in.month);
     const QString folderPath = PathInsideSite(site.root, folder);
     const QString page = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                         EmployeeWebName(in.key) + QStringLiteral(".html");
+                         site.names.Of(in.key) + QStringLiteral(".html");
     return !folderPath.isEmpty() && QDir().mkpath(folderPath) &&
            !PathInsideSite(site.root, folder + u'/' + page).isEmpty();
 }
@@ -193,7 +194,7 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
     SiteWriteResult result;
     const QString folder = MonthFolderName(in.year, in.month);
     const QString file = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                         EmployeeWebName(in.key) + QStringLiteral(".jpg");
+                         site.names.Of(in.key) + QStringLiteral(".jpg");
     const QString folderPath = PathInsideSite(site.root, folder);
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath)) {
         TellSite(site,
@@ -209,7 +210,7 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
     ChoicePageInput choice;
     choice.webRoot = site.root;
     choice.employee = in.key;
-    choice.webName = EmployeeWebName(in.key);
+    choice.webName = site.names.Of(in.key);
     choice.longName = in.displayName;
     choice.employeeHasPassword = in.hasPassword;
     choice.year = in.year;
@@ -220,10 +221,13 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
     choice.kindNames = in.kindNames;
     choice.colours = site.colours;
     const QString choicePage = ChoicePagePath(choice.webName, in.year, in.month);
-    if (WriteAppointmentChoicePages(choice) == ChoicePageResult::Written)
-        result.written << choicePage;
-    else
-        result.failed << choicePage;
+    // A key the online entry does not take is offered no change or deletion.
+    if (UnstorableEmployeeKey(in.key).isEmpty()) {
+        if (WriteAppointmentChoicePages(choice) == ChoicePageResult::Written)
+            result.written << choicePage;
+        else
+            result.failed << choicePage;
+    }
     PicturePageInputs page;
     page.year = in.year;
     page.month = in.month;

@@ -297,7 +297,7 @@ SiteWriteResult WriteEmployeeGroupPages(const SiteContext& ctx, int year, int mo
         const int named = longNames.IndexOfName(key);
         const QString label = HtmlEscape(named >= 0 ? longNames.ValueFromIndex(named) : key);
         const QString target = folder + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
-                               EmployeeWebName(key) + QStringLiteral(".html");
+                               ctx.names.Of(key) + QStringLiteral(".html");
         const QString cell = site.Exists(target) ? Link(target, label) : label;
         if (!rightColumn) {
             leftCell = cell;

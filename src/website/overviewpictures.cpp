@@ -41,7 +41,7 @@ QString OverviewPictureName(OverviewKind kind, int year, int month, int day, con
 
 QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize& size,
                             const QString& pictureName, const QStringList& shown, int page, int rowsPerPage,
-                            const LinkGeometry& links, int rowHeight) {
+                            const LinkGeometry& links, const SiteEmployeeNames& names, int rowHeight) {
     static const char* const kTitles[] = {"Tagesuebersicht", "Monatsuebersicht", "Wochenuebersicht"};
     QStringList map;
     map << QStringLiteral("  <svg viewBox=\"0 0 %1 %2\">")
@@ -53,8 +53,7 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
                            QString::number(size.height()), QLatin1String(kTitles[int(kind)])));
     for (int row = 0; row < rowsPerPage && (page - 1) * rowsPerPage + row < shown.size(); ++row) {
         const QString target = QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
-                               EmployeeWebName(shown[(page - 1) * rowsPerPage + row]) +
-                               QStringLiteral(".html");
+                               names.Of(shown[(page - 1) * rowsPerPage + row]) + QStringLiteral(".html");
         map << QStringLiteral(
                    "  <a href=\"%1\"><rect x=\"%2\" y=\"%3\" opacity=\"0\" width=\"%4\" "
                    "height=\"%5\"></rect></a>")
@@ -127,8 +126,8 @@ bool RenderOverviewImages(WebsiteLayer& session, const SiteContext& site, int pa
         if (picture->jpeg.isEmpty() || !WriteGeneratedFile(folder + u'/' + name, picture->jpeg)) return false;
         const ReplayedNameButtons& buttons = picture->buttons;
         const LinkGeometry links{buttons.left, buttons.top, buttons.width, buttons.height};
-        in.svgLinkMap =
-            BuildSvgLinkMap(kind, in.year, in.month, size, name, shown, in.page, rowsPerPage, links);
+        in.svgLinkMap = BuildSvgLinkMap(kind, in.year, in.month, size, name, shown, in.page, rowsPerPage,
+                                        links, site.names);
         SiteWriteResult written;
         switch (kind) {
             case OverviewKind::Day:

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "website/sitelayout.h"
+
 enum class OverviewKind { Day = 0, Month = 1, Week = 2 };
 
 // (extra window width + 832) × (246 + rows per page × row height)
@@ -24,6 +26,7 @@ struct LinkGeometry {
 [[nodiscard]] QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize& size,
                                           const QString& pictureName, const QStringList& shownEmployees,
                                           int page, int rowsPerPage, const LinkGeometry& links,
+                                          const SiteEmployeeNames& names = SiteEmployeeNames(),
                                           int rowHeight = 25);
 
 struct WebsiteLayer;

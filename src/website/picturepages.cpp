@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "core/calendar.h"
+#include "staff/employeekeys.h"
 #include "website/pageframe.h"
 #include "website/sitewriters.h"
 
@@ -33,12 +34,12 @@ QString DayFile(int year, int month, int day, int page) {
 
 }  // namespace
 
-std::optional<QString> EmployeeMonthTarget(const WebPeriod& p, int year, int month, const QString& key,
+std::optional<QString> EmployeeMonthTarget(const WebPeriod& p, int year, int month, const QString& webName,
                                            Step step) {
     if (!MonthStepAllowed(p, year, month, step)) return std::nullopt;
     StepMonth(year, month, step);
-    return OtherFolder(year, month) + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
-           EmployeeWebName(key) + QStringLiteral(".html");
+    return OtherFolder(year, month) + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) + webName +
+           QStringLiteral(".html");
 }
 
 std::optional<QString> MonthOverviewTarget(const WebPeriod& p, int year, int month, int page, Step step) {
@@ -101,11 +102,12 @@ namespace {
 
 enum class PictureKind { EmployeeMonth, MonthOverview, WeekOverview, DayOverview };
 
-QString PageFile(PictureKind kind, const PicturePageInputs& in, int page) {
+// webName: the employee's file name, for the employee month.
+QString PageFile(PictureKind kind, const PicturePageInputs& in, int page, const QString& webName) {
     switch (kind) {
         case PictureKind::EmployeeMonth:
-            return QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                   EmployeeWebName(in.employeeKey) + QStringLiteral(".html");
+            return QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + webName +
+                   QStringLiteral(".html");
         case PictureKind::MonthOverview:
             return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.html", in.year, in.month, page);
         case PictureKind::WeekOverview:
@@ -127,11 +129,12 @@ QString ArrowImage(const QString& alt, const QString& picture) {
 SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs& in, PictureKind kind) {
     const WebPeriod& p = ctx.period;
     const bool employee = kind == PictureKind::EmployeeMonth;
+    const QString webName = employee ? ctx.names.Of(in.employeeKey) : QString();
     std::optional<QString> previous, next;
     switch (kind) {
         case PictureKind::EmployeeMonth:
-            previous = EmployeeMonthTarget(p, in.year, in.month, in.employeeKey, Step::Previous);
-            next = EmployeeMonthTarget(p, in.year, in.month, in.employeeKey, Step::Next);
+            previous = EmployeeMonthTarget(p, in.year, in.month, webName, Step::Previous);
+            next = EmployeeMonthTarget(p, in.year, in.month, webName, Step::Next);
             break;
         case PictureKind::MonthOverview:
             previous = MonthOverviewTarget(p, in.year, in.month, in.page, Step::Previous);
@@ -149,7 +152,7 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
     const QString back =
         employee ? QString::asprintf("../x%4.4i__%2.2i_monat_e%i.html", in.year, in.month, in.employeeGroup)
                  : QString::asprintf("../x%4.4i__%2.2i_monat_a.html", in.year, in.month);
-    const QString own = PageFile(kind, in, in.page);
+    const QString own = PageFile(kind, in, in.page, webName);
     static const char* const kMarkers[] = {"<!-- Z8061 -->", "<!-- Z8357 -->", "<!-- Z8700 -->",
                                            "<!-- Z9015 -->"};
     const QString outerWidth = employee ? QStringLiteral("300") : QString::number(in.width + 8);
@@ -191,16 +194,18 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
         for (int i = 1; i <= std::max(1, in.pageCount); ++i) {
             const QString label =
                 QStringLiteral("<small>") + kFontTag + QStringLiteral("Seite %1</font></small>").arg(i);
-            l << (i == in.page ? QStringLiteral("  &nbsp;&nbsp;&nbsp;") + label
-                               : QStringLiteral("  &nbsp;&nbsp;&nbsp;") + Link(PageFile(kind, in, i), label));
+            l << (i == in.page
+                      ? QStringLiteral("  &nbsp;&nbsp;&nbsp;") + label
+                      : QStringLiteral("  &nbsp;&nbsp;&nbsp;") + Link(PageFile(kind, in, i, webName), label));
         }
     }
-    const bool choice = employee && in.width > 600;
+    // A key the online entry does not take gets no choice of its appointments.
+    const bool choice = employee && in.width > 600 && UnstorableEmployeeKey(in.employeeKey).isEmpty();
     if (choice) {
         // The choice cells open cells of their own beside the navigation cell.
         l << QStringLiteral("  </td>");
-        const QString kt = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                           EmployeeWebName(in.employeeKey) + QStringLiteral("_kt.html");
+        const QString kt = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + webName +
+                           QStringLiteral("_kt.html");
         l << QStringLiteral(
                  "  <td align=\"right\" valign=\"middle\" bgcolor=\"#ffffff\" width=\"60\"><small>") +
                  Link(kt,
@@ -220,8 +225,8 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
       << QStringLiteral("  <td valign=\"middle\" bgcolor=\"#ffffff\">");
     if (employee) {
-        const QString picture = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                                EmployeeWebName(in.employeeKey) + QStringLiteral(".jpg");
+        const QString picture =
+            QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + webName + QStringLiteral(".jpg");
         l << QStringLiteral("  <img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\">")
                  .arg(HtmlPath(picture), QString::number(in.width), QString::number(in.height));
     } else {

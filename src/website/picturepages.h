@@ -8,8 +8,9 @@
 #include "website/sitelayout.h"
 
 enum class Step { Previous, Next };
+// webName: the name of the employee's files (SiteEmployeeNames).
 [[nodiscard]] std::optional<QString> EmployeeMonthTarget(const WebPeriod& period, int year, int month,
-                                                         const QString& employeeKey, Step step);
+                                                         const QString& webName, Step step);
 [[nodiscard]] std::optional<QString> MonthOverviewTarget(const WebPeriod& period, int year, int month,
                                                          int page, Step step);
 // weekText: the two-digit week number of one of the month's calendar rows.

@@ -1,9 +1,13 @@
 #include "website/picturequeue.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <cstdio>
 
 #include "platform/wholefile.h"
+#include "website/sitelayout.h"
 
 struct PictureQueue::Job {
     std::function<void()> draw;
@@ -92,6 +96,14 @@ QByteArray EncodedPicture(const QImage& image, const char* format) {
 }
 
 bool WriteGeneratedFile(const QString& path, const QByteArray& bytes) {
+    // The new bytes are compared once: with the former copy a run moved
+    // aside, which then comes back with its time, or else with the file in place.
+    const QString former = FormerCopyPath(path);
+    const QByteArray formerName = QFile::encodeName(former);
+    if (!former.isEmpty() && !QFileInfo(former).isSymLink() && !QFileInfo(path).isSymLink() &&
+        SameFileBytes(former, bytes) &&
+        std::rename(formerName.constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
     if (SameFileBytes(path, bytes)) return true;
     return WriteWholeFile(path, bytes, DiskSync::NoSync);
 }

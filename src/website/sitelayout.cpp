@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <optional>
 
 #include "core/textcut.h"
 
@@ -145,6 +147,17 @@ QString PathInsideSite(const QString& root, const QString& relative) {
     return resolved;
 }
 
+QString FormerCopyPath(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash <= 0) return {};
+    const QString folder = path.left(slash), name = path.mid(slash + 1);
+    const qsizetype up = folder.lastIndexOf(u'/');
+    const QString folderName = folder.mid(up + 1);
+    if (up > 0 && folderName.startsWith(QLatin1String("dir_")))
+        return folder.left(up) + u'/' + kFormerMonthsFolder + u'/' + folderName + u'/' + name;
+    return folder + u'/' + kFormerPagesFolder + u'/' + name;
+}
+
 void DeleteLocalFolderTree(const QString& folder) {
     const QFileInfo info(folder);
     if (info.isSymLink()) return;  // never follow a link to another tree
@@ -160,16 +173,37 @@ void DeleteLocalFolderTree(const QString& folder) {
     parent.rmdir(info.fileName());
 }
 
-QList<QPair<QString, QString>> CollidingWebNames(const QStringList& keys) {
-    QList<QPair<QString, QString>> out;
-    QHash<QString, QString> seen;
+SiteEmployeeNames::SiteEmployeeNames(const QStringList& keys) {
+    const QString kt = QStringLiteral("_kt");
+    QSet<QString> own;  // every key's own form, kept free for that key
+    for (const QString& key : keys) own.insert(EmployeeWebName(key));
+    QHash<QString, QString> holder;  // a name given -> its key
+    // The key whose files a name would meet: the same name, or one whose
+    // choice page ("<name>_kt") it is or has.
+    const auto holderOf = [&](const QString& name) -> std::optional<QString> {
+        QStringList met{name, name + kt};
+        if (name.endsWith(kt)) met << name.chopped(kt.size());
+        for (const QString& other : met)
+            if (const auto it = holder.constFind(other); it != holder.constEnd()) return it.value();
+        return std::nullopt;
+    };
     for (const QString& key : keys) {
-        const QString name = EmployeeWebName(key);
-        const auto it = seen.constFind(name);
-        if (it != seen.constEnd())
-            out.append({it.value(), key});
-        else
-            seen.insert(name, key);
+        if (names_.contains(key)) continue;
+        const QString form = EmployeeWebName(key);
+        QString name = form;
+        if (const std::optional<QString> first = holderOf(form)) {
+            for (int n = 2;; ++n) {
+                name = form + u'_' + QString::number(n);
+                if (!holderOf(name) && !own.contains(name) && !own.contains(name + kt)) break;
+            }
+            renamed_.append({*first, key, form, name});
+        }
+        holder.insert(name, key);
+        names_.insert(key, name);
     }
-    return out;
+}
+
+QString SiteEmployeeNames::Of(const QString& key) const {
+    const auto it = names_.constFind(key);
+    return it != names_.constEnd() ? it.value() : EmployeeWebName(key);
 }

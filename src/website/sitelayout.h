@@ -2,6 +2,8 @@
 // The local web site's tree: its folder and file names, the file-name form of
 // employee keys, the months the site covers, and the employee groups of the
 // navigation pages.
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -51,6 +53,16 @@ void StepMonth(int& year, int& month, int delta);
 // "dir_%4.4i_%2.2i"
 [[nodiscard]] QString MonthFolderName(int year, int month);
 
+// A run that makes the site afresh moves the former month folders and root
+// pages aside into these hidden folders of the root (the upload skips names
+// beginning with "."); each waits there under its own path.
+inline const QString kFormerMonthsFolder = QStringLiteral(".vorher_monate");
+inline const QString kFormerPagesFolder = QStringLiteral(".vorher_seiten");
+// Where the former copy of the generated file at path waits: for a file of a
+// month folder below kFormerMonthsFolder, for any other below
+// kFormerPagesFolder of its own folder.
+[[nodiscard]] QString FormerCopyPath(const QString& path);
+
 // The absolute path of relative below root, or empty when it would not lie
 // inside root once symbolic links and ".." are resolved.
 [[nodiscard]] QString PathInsideSite(const QString& root, const QString& relative);
@@ -60,6 +72,26 @@ void StepMonth(int& year, int& month, int delta);
 // a symbolic link to a file is removed as a link). Reports nothing.
 void DeleteLocalFolderTree(const QString& folder);
 
-// Two shown keys whose file-name forms coincide would overwrite each other's
-// pages: each such pair as "key1", "key2".
-[[nodiscard]] QList<QPair<QString, QString>> CollidingWebNames(const QStringList& keys);
+// The file names of one run's employees. Keys whose file-name forms coincide
+// ("Müller" and "Mueller", two long keys alike in their first ten characters)
+// would overwrite each other's pages: the first in the employee list keeps
+// the form, so that the links made before still lead to it, and each later
+// one gets the form with "_2", "_3", … (the first number that no key's own
+// form, and no page of another, takes).
+class SiteEmployeeNames {
+  public:
+    SiteEmployeeNames() = default;
+    explicit SiteEmployeeNames(const QStringList& keys);
+    // The name of key's files; its EmployeeWebName when the table lacks it.
+    [[nodiscard]] QString Of(const QString& key) const;
+    struct Renamed {
+        QString first, later;  // the keys, in list order
+        QString name;          // the form both would have
+        QString laterName;     // the later one's name
+    };
+    [[nodiscard]] const QList<Renamed>& RenamedKeys() const { return renamed_; }
+
+  private:
+    QHash<QString, QString> names_;
+    QList<Renamed> renamed_;
+};

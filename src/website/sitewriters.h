@@ -30,6 +30,8 @@ struct SiteContext {
     // Where a writer leaves what it could not do (a folder not made, a page
     // outside the site): the run writes each into its log. Unset, nobody is told.
     std::function<void(const Refusal&)> tell;
+    // The file names of the employees' pages in this run.
+    SiteEmployeeNames names;
 };
 
 // Hands refusal to the run's tell, where there is one.

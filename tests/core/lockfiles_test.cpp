@@ -17,6 +17,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/storetelling.h"
+#include "core/shareclock.h"
 #include "platform/wholefile.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -396,11 +397,14 @@ TEST_F(LockFileTest, StaleRulesReadTheTable) {
         {"~online-termine", now.addSecs(-31 * 60), true},
         {"~online-termine", now.addSecs(31 * 60), false},
         {"~dvbackup.vld", std::max(startOfToday, now.addSecs(-5)), false},
-        {"~dvbackup.vld", startOfToday.addSecs(-3600), true},  // yesterday
-        {"~dvthinw.vld", now.addDays(-365), false},
+        {"~dvbackup.vld", startOfToday.addSecs(-3600), true},               // yesterday
         {"~dvconfig.vld", now.addSecs(-2 * kHeldLockRenewSeconds), false},  // a window renews it
         {"~dvconfig.vld", now.addSecs(-600), true},
-        {"~zureride.vld", now.addDays(-1), false},
+        {"~zureride.vld", now.addSecs(-5), false},
+        {"~zureride.vld", now.addSecs(-120), true},
+        {"~dvthinw.vld", now.addSecs(-120), true},
+        {"~dvtproto.vld", now.addSecs(-120), true},
+        {"~dvmawebid.vld", now.addDays(-365), false},
         {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds - 30)), false},
         {"dv202403.vld.~3fa2b", now.addSecs(-(kWholeFileTemporaryStaleSeconds + 30)), true},
     };
@@ -436,10 +440,11 @@ TEST_F(LockFileTest, AHeldLockSaysByItsAgeWhatToDo) {
         qint64 ageSeconds;
         QString advice;
     } cases[] = {
-        {"~dvconfig.vld", 1, tryAgain},  {"~dvconfig.vld", 7200, clear},   // settings
-        {"~dvurl2025.vld", 1, tryAgain}, {"~dvurl2025.vld", 7200, clear},  // vacation
-        {"~dvwebdb.vld", 1, tryAgain},   {"~dvwebdb.vld", 7200, clear},    // web database
-        {"~dvthinw.vld", 1, QString()},  {"~dvthinw.vld", 7200, QString()},
+        {"~dvconfig.vld", 1, tryAgain},   {"~dvconfig.vld", 7200, clear},   // settings
+        {"~dvurl2025.vld", 1, tryAgain},  {"~dvurl2025.vld", 7200, clear},  // vacation
+        {"~dvwebdb.vld", 1, tryAgain},    {"~dvwebdb.vld", 7200, clear},    // web database
+        {"~dvthinw.vld", 1, tryAgain},    {"~dvthinw.vld", 7200, clear},    // hints
+        {"~dvmawebid.vld", 1, QString()}, {"~dvmawebid.vld", 7200, QString()},
     };
     for (const auto& c : cases) {
         const QString name = QString::fromLatin1(c.lock);
@@ -450,6 +455,26 @@ TEST_F(LockFileTest, AHeldLockSaysByItsAgeWhatToDo) {
                   QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(name) + c.advice);
         QFile::remove(DataPath(name));
     }
+}
+
+// A takeover asks the age of many locks: the folder's clock is read once
+// for all of them, its file written once, not once per lock.
+TEST_F(LockFileTest, OneReadingOfTheFoldersClockServesEveryLockOfAStep) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QStringList names{"~dv202403.vld", "~gv202403.vld", "~zureride.vld", "~lockterm.vld"};
+    for (const QString& name : names) {
+        WriteDataFile(name, {});
+        SetModified(name, now.addSecs(-600));
+    }
+    const ShareClock clock(dataFolder);
+    ASSERT_TRUE(clock.Now().isValid());
+    ASSERT_TRUE(QFile::remove(DataPath(".velorin-uhr")));
+    for (const QString& name : names) {
+        EXPECT_TRUE(IsStaleLockFile(DataPath(name), clock)) << name.toStdString();
+        EXPECT_NEAR(LockFileAgeSeconds(DataPath(name), clock), 600, 3);
+        QFile::remove(DataPath(name));
+    }
+    EXPECT_FALSE(Exists(".velorin-uhr"));
 }
 
 // Workstations whose clocks run half an hour fast or slow (a real second

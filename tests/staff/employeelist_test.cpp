@@ -59,6 +59,8 @@ TEST_F(EmployeeListTest, NewKeyRules) {
         {"a/b", "Das Zeichen '/' darf nicht verwendet werden!"},
         {"a\\b", "Das Zeichen '\\' darf nicht verwendet werden!"},
         {"a\tb", "Steuerzeichen dürfen nicht verwendet werden!"},
+        {QChar(0xFEFF) + QStringLiteral("Lea"),
+         "Das unsichtbare Zeichen U+FEFF darf nicht verwendet werden!"},
         {"Abcdefghijk", "Der Name darf max. 10 Zeichen lang sein!"},
         {"..", "Der Name '..' darf nicht verwendet werden!"},
         {".", "Der Name '.' darf nicht verwendet werden!"},

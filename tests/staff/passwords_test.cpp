@@ -1,10 +1,15 @@
 #include "staff/passwords.h"
 
+#include <QFile>
+#include <functional>
+
 #include "core/employeelists.h"
+#include "core/filereread.h"
 #include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
+#include "staff/passwordfile.h"
 #include "staffenv.h"
 #include "support/upwardfakes.h"
 
@@ -59,6 +64,43 @@ TEST_F(PasswordTest, StoredPasswordsSurviveTheFileAndNeverStandThereInClear) {
     for (int i = 0; i < passwords.size(); ++i) {
         EXPECT_TRUE(SamePassword(ReadStoredPassword(back, QString::number(i)), passwords[i])) << i;
         EXPECT_FALSE(raw.contains(passwords[i].toUtf8())) << i;
+    }
+}
+
+// Another process leaves the password file emptied or cut while a dialog
+// holds its lock: the change is refused as the month file's save refuses it,
+// the file stays as it was found, and once whole it takes the change.
+TEST_F(PasswordTest, APasswordFileFoundCutIsNeverWrittenBack) {
+    const StringList whole{"Hans=" + Stored("hans1"), "Lea=mivo", "tadmin=" + Stored("termin")};
+    const auto addOtto = [](StringList& lines) { lines.Add(QStringLiteral("Otto=mivo")); };
+    const auto writeRaw = [this](const QByteArray& bytes) {
+        QFile f(DataPath("dvmapass.vld"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> disturb;
+    } cases[] = {
+        {"emptied", [](const QByteArray&) { return QByteArray(); }},
+        {"cut inside a line", [](const QByteArray& b) { return b.left(b.size() - 5); }},
+        {"without its byte-order mark", [](const QByteArray& b) { return b.mid(3); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(SaveList(session(), DataPath("dvmapass.vld"), whole));
+        const QByteArray bytes = ReadRaw("dvmapass.vld");
+        writeRaw(c.disturb(bytes));
+        const PasswordFileOutcome refused = ChangePasswordFile(session(), QString(), addOtto);
+        EXPECT_EQ(refused.state, PasswordFileWrite::Failed);
+        EXPECT_EQ(refused.refusal.reason, RefusalReason::Incomplete);
+        EXPECT_EQ(ReadRaw("dvmapass.vld"), c.disturb(bytes));
+        EXPECT_FALSE(Exists("~dvmapass.vld"));
+
+        writeRaw(bytes);
+        const PasswordFileOutcome written = ChangePasswordFile(session(), QString(), addOtto);
+        EXPECT_EQ(written.state, PasswordFileWrite::Written);
+        EXPECT_EQ(Lines("dvmapass.vld"), whole.Lines() + QStringList{"Otto=mivo"});
     }
 }
 

@@ -33,6 +33,7 @@
 #include "webpublish/forms/pincodeform.h"
 #include "webpublish/forms/webwindowform.h"
 #include "webpublish/onlineintake.h"
+#include "webpublish/webbuttonpress.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
@@ -82,18 +83,17 @@ class OnlineIntakeEndToEnd : public ProgramWindowsTest {
     virtual QStringList ExtraEmployees() const { return {}; }
     // Files of the data folder written before it is opened.
     virtual void WriteFolderData() {}
+    // The PIN 4711 for Meier and for each of keys.
+    void WritePinsFor(const QStringList& keys) {
+        QStringList pins{"Meier=4711"};
+        for (const QString& key : keys) pins << key + "=4711";
+        WriteDataFile("dvmawebid.vld", pins);
+    }
     WebUploadState& web() { return session().webPublish.webUpload; }
     QStringList LogTexts() {
         QStringList out;
         for (const WebLogLine& l : web().log) out << l.text;
         return out;
-    }
-    void Press(QPushButton* button) {
-        web().log.clear();
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        button->click();
-        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
-        EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
     }
     void Account(int port, const QString& user, int kind) {
         WebSettingsState& w = session().webPublish.webSettings;
@@ -135,6 +135,26 @@ class OnlineIntakeEndToEnd : public ProgramWindowsTest {
         for (const QString& name : before) added.removeAll(name);
         EXPECT_EQ(added.size(), 1);
         return added.value(0);
+    }
+
+    // The entry page filled for a visit from 9 to 10 on date, after pick has
+    // chosen the employee in s, and sent; the results are the page's text
+    // after the value of result.
+    QJsonArray SendEntry(const QString& pick, const QString& date, const QString& result) {
+        const QString fill =
+            "var f = document.forms[0], s = f.VelWebTerminMitarbeiter;" + pick +
+            "f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = '" + date +
+            "'; f.VelWebTerminTerminart.selectedIndex = 1; f.VelWebTerminBeschreibung.value = 'Besuch';"
+            "f.VelWebTerminUzVonStd.value = '9'; f.VelWebTerminUzVonMin.value = '00';"
+            "f.VelWebTerminUzBisStd.value = '10'; f.VelWebTerminUzBisMin.value = '00';" +
+            result;
+        return Browse(Steps({
+            Step("goto", Url("termin_erfassen.html")),
+            Step("eval", fill),
+            Step("submit", "document.getElementById('button_1').click()", "termin_senden.php"),
+            Step("eval", "document.body.innerText"),
+        }))["results"]
+            .toArray();
     }
 
     // Everything one taken-in entry leaves behind.
@@ -180,7 +200,7 @@ class OnlineIntakeEndToEnd : public ProgramWindowsTest {
 
 TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     MessageRecorder answers;  // "Ja" to every question (the SFTP host key), in place of the message window
-    Press(window->AllesErstellenBtn);
+    Press(session(), window->AllesErstellenBtn);
     ASSERT_TRUE(QFileInfo::exists(LocalWebRoot(session().webPublish.webSettings) + "/termin_senden.php"));
 
     // The PIN, set through the web window's button in the program's own dialog.
@@ -213,7 +233,7 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     // The site on the FTP server, served from there.
     ASSERT_TRUE(ftp.StartScript("ftp_server.py", {home})) << ftp.error().toStdString();
     Account(ftp.port(), "planer", 0);
-    Press(window->AllesUploadBtn);
+    Press(session(), window->AllesUploadBtn);
     ASSERT_TRUE(QFileInfo::exists(remote + "termin_erfassen.html")) << LogTexts().join('\n').toStdString();
     EXPECT_EQ(FileBytes(remote + "termin_pins.php"), pinFile);
     ASSERT_TRUE(php.StartScript("php_server.py", {remote, mails.path()})) << php.error().toStdString();
@@ -222,7 +242,7 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     const QString byFtp = EnterInBrowser("2024-03-15", "9", "10", "Besuch", kind);
     ASSERT_FALSE(byFtp.isEmpty());
     ASSERT_EQ(kind.size() > 3, true) << kind.toStdString();
-    Press(window->OnlineTermineDownladenBtn);
+    Press(session(), window->OnlineTermineDownladenBtn);
     const QStringList log = LogTexts();
     EXPECT_TRUE(log.contains("  1 Datei(en) mit online erfassten Terminen wurde(n) heruntergeladen"))
         << log.join('\n').toStdString();
@@ -241,7 +261,7 @@ TEST_F(OnlineIntakeEndToEnd, PinSiteBrowserEntryAndBothFetchesReachThePlan) {
     const QString bySftp = EnterInBrowser("2024-03-18", "11", "12", "Kunde", kind);
     ASSERT_FALSE(bySftp.isEmpty());
     Account(sftp.port(), user, 1);
-    Press(window->OnlineTermineDownladenBtn);
+    Press(session(), window->OnlineTermineDownladenBtn);
     EXPECT_TRUE(LogTexts().contains("  1 Termin(e) wurde(n) in die Datenbank übernommen"))
         << LogTexts().join('\n').toStdString();
     ExpectTakenIn(bySftp, "20240318Meier", kind.left(1) + "11001200Kunde#", "Meier#18.03.24#");
@@ -279,7 +299,7 @@ class HostileKeysEndToEnd : public OnlineIntakeEndToEnd {
 TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
     MessageRecorder answers;
     const QStringList& keys = kHostileKeys;
-    Press(window->AllesErstellenBtn);
+    Press(session(), window->AllesErstellenBtn);
     for (const WebLogLine& line : web().log)
         EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
 
@@ -292,7 +312,7 @@ TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
     }
     ASSERT_TRUE(ftp.StartScript("ftp_server.py", {home})) << ftp.error().toStdString();
     Account(ftp.port(), "planer", 0);
-    Press(window->AllesUploadBtn);
+    Press(session(), window->AllesUploadBtn);
     ASSERT_TRUE(QFileInfo::exists(remote + "termin_erfassen.html")) << LogTexts().join('\n').toStdString();
     EXPECT_EQ(FileBytes(remote + "termin_sperren.php"), counts);
     EXPECT_EQ(FileBytes(remote + ".htaccess"), kSiteAccessRules.toUtf8());
@@ -367,7 +387,7 @@ TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
         EXPECT_FALSE(FileBytes(file).contains("4711")) << file.toStdString();
     }
 
-    Press(window->OnlineTermineDownladenBtn);
+    Press(session(), window->OnlineTermineDownladenBtn);
     EXPECT_TRUE(LogTexts().contains(
         QString("  %1 Termin(e) wurde(n) in die Datenbank übernommen").arg(2 * keys.size())))
         << LogTexts().join('\n').toStdString();
@@ -387,20 +407,19 @@ TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
 namespace {
 const QStringList kBlankKeys{" Lea", "Tom ", "   "};
 
-class BlankKeysEndToEnd : public OnlineIntakeEndToEnd {
+// The employee list holds keys besides Meier and Schulz, each with the PIN 4711.
+template <const QStringList* Keys>
+class ExtraKeysEndToEnd : public OnlineIntakeEndToEnd {
   protected:
-    QStringList ExtraEmployees() const override { return kBlankKeys; }
-    void WriteFolderData() override {
-        QStringList pins{"Meier=4711"};
-        for (const QString& key : kBlankKeys) pins << key + "=4711";
-        WriteDataFile("dvmawebid.vld", pins);
-    }
+    QStringList ExtraEmployees() const override { return *Keys; }
+    void WriteFolderData() override { WritePinsFor(*Keys); }
 };
+using BlankKeysEndToEnd = ExtraKeysEndToEnd<&kBlankKeys>;
 }  // namespace
 
 TEST_F(BlankKeysEndToEnd, AreOfferedConfirmedAndTakenIn) {
     MessageRecorder answers;
-    Press(window->AllesErstellenBtn);
+    Press(session(), window->AllesErstellenBtn);
     const QString root = LocalWebRoot(session().webPublish.webSettings);
     ASSERT_TRUE(php.StartScript("php_server.py", {root, mails.path()})) << php.error().toStdString();
 
@@ -408,25 +427,11 @@ TEST_F(BlankKeysEndToEnd, AreOfferedConfirmedAndTakenIn) {
     for (int i = 0; i < kBlankKeys.size(); ++i) {
         const QString key =
             QString::fromUtf8(QJsonDocument(QJsonArray{kBlankKeys[i]}).toJson(QJsonDocument::Compact));
-        const QString fill =
-            QString(
-                "var f = document.forms[0], s = f.VelWebTerminMitarbeiter, key = %1[0];"
-                "var offered = Array.prototype.some.call(s.options, function (o) { return o.value === key; "
-                "});"
-                "s.value = key; f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = "
-                "'2024-03-1%2'; f.VelWebTerminTerminart.selectedIndex = 1;"
-                "f.VelWebTerminBeschreibung.value = 'Besuch'; f.VelWebTerminUzVonStd.value = '9';"
-                "f.VelWebTerminUzVonMin.value = '00'; f.VelWebTerminUzBisStd.value = '10';"
-                "f.VelWebTerminUzBisMin.value = '00'; [offered, f.VelWebTerminTerminart.value]")
-                .arg(key)
-                .arg(i + 4);
-        const QJsonArray r = Browse(Steps({
-            Step("goto", Url("termin_erfassen.html")),
-            Step("eval", fill),
-            Step("submit", "document.getElementById('button_1').click()", "termin_senden.php"),
-            Step("eval", "document.body.innerText"),
-        }))["results"]
-                                 .toArray();
+        const QJsonArray r = SendEntry(
+            QString("var key = %1[0], offered = Array.prototype.some.call(s.options, function (o) { return "
+                    "o.value === key; }); s.value = key;")
+                .arg(key),
+            QString("2024-03-1%1").arg(i + 4), "[offered, f.VelWebTerminTerminart.value]");
         ASSERT_EQ(r.size(), 4);
         EXPECT_TRUE(r[1].toArray()[0].toBool()) << kBlankKeys[i].toStdString();
         kind = r[1].toArray()[1].toString();
@@ -451,4 +456,67 @@ TEST_F(BlankKeysEndToEnd, AreOfferedConfirmedAndTakenIn) {
                   kind.left(1) + "09001000Besuch#")
             << '"' << kBlankKeys[i].toStdString() << '"';
     EXPECT_TRUE(QDir(inbox).entryList({"*.bkp"}, QDir::Files).size() == kBlankKeys.size());
+}
+
+// Keys of a hand-edited list that no day line or name=value file keeps whole:
+// eleven characters, an "=", an invisible U+FEFF in front. The run says in red
+// why it offers none of them; the entry and chooser pages list none, no page
+// offers their appointments for change, and the receiver stores no entry
+// posted for one of them.
+namespace {
+const QStringList kUnstorableKeys{"Wolfgang-Am", "A=B", QString(QChar(0xFEFF)) + "Lea"};
+using UnstorableKeysEndToEnd = ExtraKeysEndToEnd<&kUnstorableKeys>;
+}  // namespace
+
+TEST_F(UnstorableKeysEndToEnd, AreNeitherOfferedNorReceived) {
+    MessageRecorder answers;
+    Press(session(), window->AllesErstellenBtn);
+    const QStringList reasons{"Der Name darf max. 10 Zeichen lang sein!",
+                              "Das Zeichen '=' darf nicht verwendet werden!",
+                              "Das unsichtbare Zeichen U+FEFF darf nicht verwendet werden!"};
+    const QString root = LocalWebRoot(session().webPublish.webSettings);
+    for (int i = 0; i < kUnstorableKeys.size(); ++i) {
+        const QString& key = kUnstorableKeys[i];
+        const QString line =
+            "  Mitarbeiter '" + key + "' wird für online erfasste Termine nicht angeboten: " + reasons[i];
+        EXPECT_TRUE(
+            std::any_of(web().log.begin(), web().log.end(),
+                        [&](const WebLogLine& l) { return l.text == line && l.colour == LogColour::Red; }))
+            << line.toStdString() << "\n"
+            << LogTexts().join('\n').toStdString();
+        const QString month = root + "/dir_2024_03/x2024_03_monatue_" + EmployeeWebName(key);
+        EXPECT_TRUE(QFileInfo::exists(month + ".html")) << key.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(month + "_kt.html")) << key.toStdString();
+        EXPECT_FALSE(FileBytes(month + ".html").contains("_kt.html")) << key.toStdString();
+    }
+    ASSERT_TRUE(php.StartScript("php_server.py", {root, mails.path()})) << php.error().toStdString();
+
+    const QString options =
+        "Array.prototype.map.call(document.querySelector('select[name=%1]').options, function (o) { return "
+        "o.%2; }).filter(function (v) { return v !== ''; })";
+    const QJsonArray lists = Browse(Steps({
+        Step("goto", Url("termin_erfassen.html")),
+        Step("eval", options.arg("VelWebTerminMitarbeiter", "value")),
+        Step("goto", Url("termine_anzeigen.html")),
+        Step("eval", options.arg("CMitarbeiter", "text")),
+    }))["results"]
+                                 .toArray();
+    ASSERT_EQ(lists.size(), 4);
+    for (const int i : {1, 3})
+        EXPECT_EQ(lists[i].toArray(), QJsonArray({"Meier", "Schulz"}))
+            << QJsonDocument(lists).toJson().toStdString();
+
+    // A form sent with one of them all the same, as a hand-made page would.
+    for (const QString& key : kUnstorableKeys) {
+        const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact));
+        const QJsonArray r = SendEntry(QString("var o = document.createElement('option'); o.value = o.text = "
+                                               "%1[0]; s.add(o); s.value = o.value;")
+                                           .arg(json),
+                                       "2024-03-14", "s.value");
+        ASSERT_EQ(r.size(), 4);
+        EXPECT_EQ(r[1].toString(), key);
+        EXPECT_TRUE(r[3].toString().contains("Der Termin wurde nicht gesendet."))
+            << r[3].toString().toStdString();
+    }
+    EXPECT_TRUE(QDir(root).entryList({"otermin_*"}, QDir::Files).isEmpty());
 }

@@ -365,6 +365,30 @@ TEST_F(OnlineIntake, AnotherWorkstationsWalkKeepsTheFilesForLaterAndADeadOnesIsT
     EXPECT_EQ(Import().found, 0);
 }
 
+// The change journal's and the hints' locks that a dead intake left go with
+// its marker, each with its line: the stored day reaches the journal the
+// site's change run reads, the refused entry its hint.
+TEST_F(OnlineIntake, ADeadIntakesJournalAndHintLocksAreTakenOver) {
+    Month({});
+    Pending(kName, Entry());
+    Pending(QString(kName).replace("101500", "101600"), Entry({{"VelWebTerminOnlineCode", "9999"}}));
+    for (const char* name : {"~online-termine", "~zureride.vld", "~dvthinw.vld"})
+        WriteDataFile(QLatin1String(name), {});
+    AgeLocks(31 * 60);
+    const ImportCounts counts = Import();
+    EXPECT_EQ(counts.stored, 1);
+    EXPECT_EQ(counts.refused, 1);
+    EXPECT_EQ(LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben"),
+              QStringList({"  Die Sperrdatei '~dvthinw.vld' des abgebrochenen Abrufs wurde aufgehoben",
+                           "  Die Sperrdatei '~zureride.vld' des abgebrochenen Abrufs wurde aufgehoben"}))
+        << LogTexts().join('\n').toStdString();
+    EXPECT_GE(Lines("zureride.vld").IndexOfName("20240315AB"), 0)
+        << Lines("zureride.vld").Text().toStdString();
+    EXPECT_EQ(
+        Lines("dvthinw.vld").Lines().filter("AB=").filter("Online-Termin konnte nicht eingetragen").size(), 1)
+        << Lines("dvthinw.vld").Lines().join('\n').toStdString();
+}
+
 // A workstation whose clock runs half an hour fast (a second process on the
 // program's clock seam) never takes a live intake's marker: its age is told
 // by the folder's clock. Nor does one that runs slow.
@@ -456,6 +480,23 @@ TEST_F(OnlineIntake, KeysWithBlanksAtAnEndAreFoundAsTheyStand) {
                  {"Ute", "Ute"}, {"Ute ", "Ute "}, {"XY ", "XY"},    {"ab", "ab"}};
     for (const auto& c : cases)
         EXPECT_EQ(EntryEmployee(c.sent, keys), c.key) << '"' << c.sent.toStdString() << '"';
+}
+
+// A key that a hand-edited list holds but no day line or PIN line keeps
+// whole: its entry is refused with the list editor's reason, not stored where
+// it is lost.
+TEST(IntakeChecks, AKeyNoFileKeepsWholeIsRefusedWithTheEditorsReason) {
+    const std::pair<QString, QString> cases[] = {
+        {"Wolfgang-Am", "Mitarbeiter : Der Name darf max. 10 Zeichen lang sein!"},
+        {"A=B", "Mitarbeiter : Das Zeichen '=' darf nicht verwendet werden!"},
+        {QChar(0xFEFF) + QStringLiteral("Lea"),
+         "Mitarbeiter : Das unsichtbare Zeichen U+FEFF darf nicht verwendet werden!"},
+        {"Lea", ""},
+    };
+    for (const auto& [key, text] : cases) {
+        const EntryTexts e = ReadEntryTexts(StringList(Entry({{"VelWebTerminMitarbeiter", key}})));
+        EXPECT_EQ(FirstFailedCheck(e, {key}, false), text) << key.toStdString();
+    }
 }
 
 // ---- The fetch ---------------------------------------------------------------------------
@@ -688,11 +729,15 @@ namespace {
 // history not yet (its lock held here), the log block not yet written.
 class KilledIntake : public OnlineIntake {
   protected:
-    static constexpr int kFiles = 4;
     void SetUp() override {
         OnlineIntake::SetUp();
-        Month({});
-        for (int i = 0; i < kFiles; ++i) {
+        KillInsideTheFirstSave({}, 4);
+    }
+    // The day holds stored before the run; files entries wait, from 08:00 on.
+    void KillInsideTheFirstSave(const QString& stored, int fileCount) {
+        files = fileCount;
+        Month(stored.isEmpty() ? QStringList() : QStringList{"20240315AB=" + stored});
+        for (int i = 0; i < files; ++i) {
             Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
                     // No extended description: the month file is the whole save.
                     Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
@@ -702,6 +747,7 @@ class KilledIntake : public OnlineIntake {
                            {"VelWebTerminErwBeschreibung2", "<weg>"}}));
             expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
         }
+        expected += stored;
         Clock::SetInstantWaits(false);
         WriteDataFile(QStringLiteral("~gv202403.vld"), {});
         const pid_t child = RunInChild([&] {
@@ -731,13 +777,14 @@ class KilledIntake : public OnlineIntake {
     void ExpectEveryEntryOnceWithItsLines() {
         EXPECT_EQ(DayValue(), expected);
         const QStringList outcomes = Outcomes();
-        EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles)
+        EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), files)
             << outcomes.join('\n').toStdString();
-        EXPECT_EQ(outcomes.filter("# Termin wurde in Datenbank eingetragen").size(), kFiles - 1);
+        EXPECT_EQ(outcomes.filter("# Termin wurde in Datenbank eingetragen").size(), files - 1);
         EXPECT_EQ(outcomes.filter("! Termin war in VELORIN-Datenbank bereits vorhanden").size(), 1);
         EXPECT_EQ(outcomes.filter("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen").size(), 1);
+        EXPECT_TRUE(outcomes.filter("max.10").isEmpty()) << outcomes.join('\n').toStdString();
         const QStringList history = Lines("gv202403.vld").Lines();
-        for (int i = 0; i < kFiles; ++i)
+        for (int i = 0; i < files; ++i)
             EXPECT_EQ(history
                           .filter(QRegularExpression(
                               QStringLiteral("^200000#.*#WE#AB#15\\.03\\.24#.*#Besuch %1#$").arg(i)))
@@ -745,14 +792,26 @@ class KilledIntake : public OnlineIntake {
                       1)
                 << i << "\n"
                 << history.join('\n').toStdString();
-        EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), kFiles);
+        EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), files);
         EXPECT_TRUE(QDir(dataFolder + "online-termine").entryList({"otermin_*.vld"}, QDir::Files).isEmpty());
         EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
         // A further run finds nothing to do and writes no line twice.
         EXPECT_EQ(Import().found, 0);
         EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
     }
+    int files = 0;
     QString expected;
+};
+
+// The same on a day that the killed run's entry filled to its tenth item.
+class KilledIntakeOnAFullDay : public KilledIntake {
+  protected:
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        QString nine;
+        for (int h = 12; h < 21; ++h) nine += QString::asprintf("I%.2i00%.2i30Alt#", h, h);
+        KillInsideTheFirstSave(nine, 1);
+    }
 };
 
 }  // namespace
@@ -781,6 +840,15 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
                            "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
                            "aufgehoben"}))
         << LogTexts().join('\n').toStdString();
+    ExpectEveryEntryOnceWithItsLines();
+}
+
+// The entry the killed run saved is known again on the day it filled: the
+// next run finds it there before it counts the day's items.
+TEST_F(KilledIntakeOnAFullDay, TheNextRunFindsItsEntryAndWritesTheMissingLine) {
+    EXPECT_GT(ClearAllLocks(session()).count, 0);
+    const ImportCounts counts = Import();
+    EXPECT_EQ(counts.refused, 0);
     ExpectEveryEntryOnceWithItsLines();
 }
 

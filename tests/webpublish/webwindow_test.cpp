@@ -251,8 +251,12 @@ TEST_F(WebWindowTest, UpdateStampAndNameCollisions) {
     EXPECT_EQ(UpdateStampHint(when), " letzte Aktualisierung am 12.03.2024  09:05 ");
 
     WebUploadState log;
-    EXPECT_EQ(LogWebNameCollisions(log, {"Müller", "Weiß", "Mueller"}), 1);
-    ASSERT_EQ(log.log.size(), 1u);
+    const SiteEmployeeNames names({"Müller", "Weiß", "Mueller", "Weiss", "Weisz"});
+    EXPECT_EQ(LogWebNameCollisions(log, names, {"Müller", "Weiß", "Mueller"}), 2);
+    ASSERT_EQ(log.log.size(), 2u);
     EXPECT_EQ(log.log[0].colour, LogColour::Red);
-    EXPECT_TRUE(log.log[0].text.contains("'Müller' und 'Mueller'"));
+    EXPECT_EQ(log.log[0].text,
+              "  Mitarbeiter 'Müller' und 'Mueller' ergeben denselben Dateinamen 'Mueller' - die Seiten von "
+              "'Mueller' erhalten den Dateinamen 'Mueller_2'");
+    EXPECT_TRUE(log.log[1].text.contains("'Weiß' und 'Weisz'"));
 }

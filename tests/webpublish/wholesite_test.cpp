@@ -10,10 +10,12 @@
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <tuple>
 
 #include "app/mainform.h"
 #include "core/catalogue.h"
@@ -30,6 +32,7 @@
 #include "webpublish/forms/webwindowform.h"
 #include "webpublish/onlinepins.h"
 #include "webpublish/sitegeneration.h"
+#include "webpublish/webbuttonpress.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
@@ -56,7 +59,8 @@ class WholeSite : public ProgramWindowsTest {
         ProgramWindowsTest::SetUp();
         ASSERT_EQ(CreateDefaultFiles(session(), dataFolder), 1);
         WriteDataFile("dvconfig.vld", {"dbversion=13081"});
-        WriteDataFile("dvma3.vld", {"Meier", "Günther-La", "Schulz"});
+        WriteDataFile("dvma3.vld", Employees());
+        WriteFolderData();
         ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
         ShowMonthAt(session(), 2024, 3);
         WebSettingsState& w = session().webPublish.webSettings;
@@ -67,7 +71,14 @@ class WholeSite : public ProgramWindowsTest {
         w.buttonColour = kStandardButton;
         root = LocalWebRoot(w);
     }
+    virtual QStringList Employees() const { return {"Meier", "Günther-La", "Schulz"}; }
+    // Files of the data folder written before it is opened.
+    virtual void WriteFolderData() {}
     WebUploadState& web() { return session().webPublish.webUpload; }
+    QString Text(const QString& file) const {
+        QFile f(root + "/" + file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
     // The web account of the web window on a pyftpdlib server serving folder.
     void UseFtpServer(PeerProcess& ftp, const QTemporaryDir& folder) {
         ASSERT_TRUE(ftp.StartScript(QStringLiteral("ftp_server.py"), {folder.path()}))
@@ -79,13 +90,14 @@ class WholeSite : public ProgramWindowsTest {
         session().office.transferBounds.connectSeconds = 3;
         session().office.transferBounds.stallSeconds = 5;
     }
-    // Clicks an enabled button of the web window and waits for its uploads.
-    void Press(QPushButton* button) {
-        web().log.clear();
-        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
-        button->click();
-        EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
-        EXPECT_EQ(session().webPublish.webBusy, 0) << button->objectName().toStdString();
+    // "Alle Dateien erstellen" into the prepared local web folder.
+    void GenerateTheWholeSite() {
+        ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings,
+                                        TWebAnsichtForm::SiteIcon(), [](const QString&) {}),
+                  1);
+        ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                    WebSiteOf(session().webPublish.webSettings, fixedNow.date())),
+                  SiteRun::Done);
     }
     QStringList Pages() const {
         QStringList out;
@@ -100,12 +112,7 @@ class WholeSite : public ProgramWindowsTest {
 }  // namespace
 
 TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
-    ASSERT_EQ(PrepareLocalWebFolder(session(), session().webPublish.webSettings, TWebAnsichtForm::SiteIcon(),
-                                    [](const QString&) {}),
-              1);
-    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy,
-                                WebSiteOf(session().webPublish.webSettings, fixedNow.date())),
-              SiteRun::Done);
+    GenerateTheWholeSite();
     for (const WebLogLine& line : web().log)
         EXPECT_NE(line.colour, LogColour::Red) << line.text.toStdString();
 
@@ -172,6 +179,62 @@ TEST_F(WholeSite, TheRunMakesEveryPageAndPictureThatACheckerAndABrowserAccept) {
     }
 }
 
+namespace {
+// "Müller" and "Mueller" share the file-name form "Mueller"; each has
+// appointments of its own.
+class CollidingKeysSite : public WholeSite {
+  protected:
+    QStringList Employees() const override { return {"Müller", "Meier", "Mueller"}; }
+    void WriteFolderData() override {
+        WriteDataFile("dv202403.vld", {"20240305Müller=I08000930Termin von Müller#",
+                                       "20240305Mueller=I10001100Termin von Mueller#"});
+    }
+};
+}  // namespace
+
+// Each is named in red before a file is written; the later one's pages get a
+// name of their own, and every link of the site leads to the right one's.
+TEST_F(CollidingKeysSite, GetPagesOfTheirOwnAndTheLogSaysSoFirst) {
+    GenerateTheWholeSite();
+    QStringList log;
+    for (const WebLogLine& line : web().log) log << line.text;
+    const QString collision =
+        "  Mitarbeiter 'Müller' und 'Mueller' ergeben denselben Dateinamen 'Mueller' - die Seiten von "
+        "'Mueller' "
+        "erhalten den Dateinamen 'Mueller_2'";
+    const qsizetype at = log.indexOf(collision);
+    ASSERT_GE(at, 0) << log.join('\n').toStdString();
+    EXPECT_EQ(web().log[at].colour, LogColour::Red);
+    EXPECT_LT(at, log.indexOf("    WEB-Dateien für Monat 03 / 2024 erstellt"));
+
+    const QString march = "dir_2024_03/";
+    for (const auto& [name, own, other] :
+         {std::tuple{"Mueller", "Termin von Müller", "Termin von Mueller"},
+          std::tuple{"Mueller_2", "Termin von Mueller", "Termin von Müller"}}) {
+        const QString choice = Text(march + "x2024_03_monatue_" + name + "_kt.html");
+        EXPECT_TRUE(choice.contains(own)) << name;
+        EXPECT_FALSE(choice.contains(other)) << name;
+        EXPECT_TRUE(QFileInfo(root + "/" + march + "x2024_03_monatue_" + name + ".jpg").size() > 0) << name;
+        EXPECT_TRUE(Text(march + "x2024_03_monatue_" + name + ".html")
+                        .contains("x2024_03_monatue_" + QString(name) + ".jpg"))
+            << name;
+    }
+    // The rows of the overview, the group page and the entry scripts name each one's own files.
+    const QString overview = Text(march + "x2024_03__monatue_am1.html");
+    const qsizetype first = overview.indexOf("href=\"x2024_03_monatue_Mueller.html\"");
+    const qsizetype later = overview.indexOf("href=\"x2024_03_monatue_Mueller_2.html\"");
+    EXPECT_GE(first, 0);
+    EXPECT_GT(later, overview.indexOf("href=\"x2024_03_monatue_Meier.html\""));
+    EXPECT_GT(overview.indexOf("href=\"x2024_03_monatue_Meier.html\""), first);
+    const QString group = Text("x2024__03_monat_e1.html");
+    EXPECT_TRUE(group.contains(QRegularExpression("x2024_03_monatue_Mueller\\.html\"[^<]*>Müller<")))
+        << group.toStdString();
+    EXPECT_TRUE(group.contains(QRegularExpression("x2024_03_monatue_Mueller_2\\.html\"[^<]*>Mueller<")));
+    const QString receiver = Text("termin_senden.php");
+    EXPECT_TRUE(receiver.contains("'Müller' => ['Mueller', ")) << receiver.left(600).toStdString();
+    EXPECT_TRUE(receiver.contains("'Mueller' => ['Mueller_2', "));
+}
+
 TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     QTemporaryDir server;
     PeerProcess ftp;
@@ -183,7 +246,7 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
             if (line.text.contains(text)) return true;
         return false;
     };
-    const auto press = [this](QPushButton* button) { Press(button); };
+    const auto press = [this](QPushButton* button) { Press(session(), button); };
     const QString remote = server.path() + "/rararidova/";
 
     press(form.AllesErstellenBtn);
@@ -289,12 +352,12 @@ TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
     TWebAnsichtForm form(session(), nullptr);
     const QString remote = server.path() + "/rararidova";
 
-    Press(form.AllesErstellenBtn);
-    Press(form.RemoteVerbindungTestenBtn);
+    Press(session(), form.AllesErstellenBtn);
+    Press(session(), form.RemoteVerbindungTestenBtn);
     // Made and sent an hour ago: whatever is written again shows a later time.
     const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
     SetFileTimes(root, earlier);
-    Press(form.AllesUploadBtn);
+    Press(session(), form.AllesUploadBtn);
     SetFileTimes(remote, earlier);
     const QMap<QString, QByteArray> before = FilesBelow(root);
     ASSERT_GT(before.size(), 40);
@@ -305,7 +368,7 @@ TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
     ChoosePinEmployee(pins, "Meier", false, QString());
     StorePin(pins, true, "4711");
     ASSERT_EQ(SavePins(session(), pins, root), PinSave::Saved);
-    Press(form.AllesErstellenBtn);
+    Press(session(), form.AllesErstellenBtn);
 
     const QMap<QString, QByteArray> after = FilesBelow(root);
     QStringList changed;
@@ -316,7 +379,7 @@ TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
     EXPECT_LE(changed.size(), 2) << changed.join(' ').toStdString();
     EXPECT_EQ(WrittenAfter(root, earlier.addSecs(60)), changed);
 
-    Press(form.NeuUploadBtn);
+    Press(session(), form.NeuUploadBtn);
     EXPECT_EQ(WrittenAfter(remote, earlier.addSecs(60)), changed);
     const QMap<QString, QByteArray> sent = FilesBelow(remote);
     for (auto it = after.cbegin(); it != after.cend(); ++it)

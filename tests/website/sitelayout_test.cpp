@@ -89,7 +89,39 @@ TEST(WebNames, EmployeeWebNameAndGroups) {
     EXPECT_EQ(EmployeeGroupCount(25), 3);
     EXPECT_EQ(WebEmployeeGroupPage(24), 3);
     EXPECT_EQ(WebEmployeeGroupPage(12), 2);
-    EXPECT_EQ(CollidingWebNames({"Müller", "Mueller", "Weiß"}).size(), 1);
+}
+
+// Keys whose file-name forms meet keep apart: the first in the list keeps the
+// form, a later one gets a number that no other key's form or page takes.
+TEST(WebNames, KeysWithOneFormGetNamesOfTheirOwn) {
+    const struct {
+        QStringList keys;
+        QStringList names;
+    } cases[] = {
+        {{"Müller", "Weiß", "Mueller"}, {"Mueller", "Weisz", "Mueller_2"}},
+        {{"Mueller", "Müller"}, {"Mueller", "Mueller_2"}},
+        {{"Wolfgang-Amadeus-Mozart", "Wolfgang-Amadeus-Bach"}, {"Wolfgang-A", "Wolfgang-A_2"}},
+        // A later key's own form is kept free for it.
+        {{"Müller", "Mueller", "Mueller_2"}, {"Mueller", "Mueller_3", "Mueller_2"}},
+        // A name whose choice page would be another's page.
+        {{"Anna", "Anna_kt"}, {"Anna", "Anna_kt_2"}},
+        {{"Anna_kt", "Anna"}, {"Anna_kt", "Anna_2"}},
+        {{"Anna", "Bert"}, {"Anna", "Bert"}},
+    };
+    for (const auto& c : cases) {
+        const SiteEmployeeNames names(c.keys);
+        QStringList got;
+        for (const QString& key : c.keys) got << names.Of(key);
+        EXPECT_EQ(got, c.names) << c.keys.join(' ').toStdString();
+        EXPECT_EQ(names.RenamedKeys().size(), c.names == QStringList({"Anna", "Bert"}) ? 0 : 1);
+    }
+    const SiteEmployeeNames names({"Müller", "Mueller"});
+    ASSERT_EQ(names.RenamedKeys().size(), 1);
+    EXPECT_EQ(names.RenamedKeys()[0].first, "Müller");
+    EXPECT_EQ(names.RenamedKeys()[0].later, "Mueller");
+    EXPECT_EQ(names.RenamedKeys()[0].name, "Mueller");
+    EXPECT_EQ(names.RenamedKeys()[0].laterName, "Mueller_2");
+    EXPECT_EQ(names.Of("Fehlt"), "Fehlt");  // not in the list: its own form
 }
 
 TEST(PictureTargets, WeeksDaysAndMonthsAtTheirTurns) {
@@ -120,7 +152,7 @@ TEST(PictureTargets, WeeksDaysAndMonthsAtTheirTurns) {
     EXPECT_EQ(DayOverviewTarget(ComputeWebPeriod(2024, 1, 1, 0), 2024, 1, 1, 1, Step::Previous),
               Target("../dir_2023_12/x2023_12_31_tague_am1.html"));
     EXPECT_EQ(MonthOverviewTarget(spring, 2024, 1, 2, Step::Previous), std::nullopt);
-    EXPECT_EQ(EmployeeMonthTarget(spring, 2024, 2, "Müller", Step::Next),
+    EXPECT_EQ(EmployeeMonthTarget(spring, 2024, 2, "Mueller", Step::Next),
               Target("../dir_2024_03/x2024_03_monatue_Mueller.html"));
 }
 

@@ -1,0 +1,18 @@
+#include "staff/employeekeys.h"
+
+#include "core/textcut.h"
+
+QString UnstorableEmployeeKey(const QString& key) {
+    if (key.isEmpty()) return QStringLiteral("Der Name darf nicht leer sein!");
+    for (const QChar c : key) {
+        if (c == u'#' || c == u'=')
+            return QStringLiteral("Das Zeichen '%1' darf nicht verwendet werden!").arg(c);
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("Steuerzeichen dürfen nicht verwendet werden!");
+        if (c == QChar(0xFEFF))
+            return QStringLiteral("Das unsichtbare Zeichen U+FEFF darf nicht verwendet werden!");
+    }
+    // Counted in characters, as every place that cuts a key counts them.
+    if (CutEmployeeKey(key) != key) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
+    return QString();
+}
