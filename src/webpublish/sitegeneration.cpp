@@ -195,7 +195,7 @@ void LogFailures(WebUploadState& state, int failures, const QStringList& failed 
                      LogColour::Red);
 }
 // The run's site: what its writers could not do goes into the run's log, and
-// the window shows the first when the run ended.
+// the window shows each refusal once when the run ended.
 SiteContext LoggingSite(const SiteContext& site, WebUploadState& state) {
     SiteContext logging = site;
     logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
@@ -346,6 +346,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
     const SiteContext site = LoggingSite(runSite, state);
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const MainViewKept userView(session);
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
     if (!QDir().mkpath(site.root)) {
@@ -359,6 +360,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
     const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
         Add(total, GenerateWebMonth(session, site, ym / 100, ym % 100));
+        refusalsIntoLog.Log();
         AppendWebLog(
             state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
     }
@@ -381,6 +383,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
                                           const SiteContext& runSite) {
     const SiteContext site = LoggingSite(runSite, state);
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
@@ -399,6 +402,7 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
         Add(total, WriteNavigationAndEntryPages(session, site));
         run.navigationWritten = true;
     }
+    refusalsIntoLog.Log();
     LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
     run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
@@ -492,6 +496,7 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
 
 ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& runSite) {
     const SiteContext site = LoggingSite(runSite, state);
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     ChangesRun run;
     StringList journal;
     const JournalRead read = ReadChangeJournal(session, journal);
@@ -534,6 +539,7 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
             AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"),
                          LogColour::Red);
     }
+    refusalsIntoLog.Log();
     LogFailures(state, run.failures);
     AppendWebLog(state, QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ")
                             .arg(run.regeneratedFileCount));
@@ -545,6 +551,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
                            const SiteContext& site, const QString& button, bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
+    const RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     if (changes)
