@@ -18,7 +18,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/style.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/toolbars.h"
 #include "core/viewdate.h"
 #include "exchange/forms/icalendarform.h"

@@ -33,7 +33,6 @@
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
@@ -159,9 +158,11 @@ TMainForm::TMainForm(Session& session, QWidget* parent) : QMainWindow(parent), s
     if (QAbstractEventDispatcher* idle = QAbstractEventDispatcher::instance()) {
         idleConnection_ =
             connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, &TMainForm::ApplicationIdle);
-        // A message box must not open inside the dispatcher's own call: it is queued.
+        // A message box must not open inside the dispatcher's own call: it is
+        // queued. Inside a modal dialog's loop nothing is told: what waits is
+        // told at the first idle moment after the dialog closed.
         refusalsConnection_ = connect(idle, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!refusalsShowing_ && !session_.refusalsMet.Empty())
+            if (!refusalsShowing_ && !session_.refusalsMet.Empty() && RefusalsCanBeToldNow())
                 QTimer::singleShot(0, this, &TMainForm::ShowRefusalsMet);
         });
     }
@@ -432,7 +433,7 @@ void TMainForm::ApplicationIdle() {
 void TMainForm::ShowRefusalsMet() {
     if (refusalsShowing_) return;
     refusalsShowing_ = true;
-    ShowRefusals(session_.refusalsMet.Take());
+    TellRefusalsMet(session_.refusalsMet);
     refusalsShowing_ = false;
 }
 

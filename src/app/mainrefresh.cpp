@@ -2,13 +2,13 @@
 
 #include "app/mainform.h"
 #include "core/changefiles.h"
-#include "core/forms/refusalview.h"
 #include "core/mainstate.h"
 #include "core/refresh.h"
+#include "planner/forms/pollandtell.h"
 #include "session/session.h"
 
 void TMainForm::RefreshChangedFiles() {
-    for (const Refusal& refusal : PollChangedFiles(session_)) (void)ShowRefusal(refusal);
+    PollAndTell(session_);
     const PollState& p = session_.poll;
     auto setText = [this](const char* name, const QString& text) {
         if (text.isEmpty()) return;

@@ -16,7 +16,7 @@
 #include "core/forms/noticewindowform.h"
 #include "core/forms/refusalview.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/noticewindow.h"
 #include "core/viewwindows.h"
 #include "planner/clickdispatch.h"
@@ -230,9 +230,10 @@ void TMainForm::ShowSurfaceAnew() {
 
 void TMainForm::ShowDayDialog() {
     if (!maTerminForm()) return;
-    Dialogs().noModalDialogOpen = 0;
-    ShowModal(*maTerminForm());
-    Dialogs().noModalDialogOpen = 1;
+    {
+        const ModalDialogShown shown;
+        ShowModal(*maTerminForm());
+    }
 }
 void TMainForm::ShowMonthOverview() {
     if (monatDruckForm()) ShowModal(*monatDruckForm());

@@ -19,7 +19,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"

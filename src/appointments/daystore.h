@@ -101,7 +101,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change);
 // line while the save held lines, which a write would have lost, was emptied
 // by a network error. The lines go into a dated copy in the user's Documents
 // folder, mailed when an account is set up.
-struct TruncatedMonthCopy {
+struct [[nodiscard]] TruncatedMonthCopy {
     Refusal notWritten;  // the copy could not be written: told before the text
     // What tells the user where (for the message box and the clipboard);
     // empty when the file is not so short or no lines were held: no copy then.

@@ -72,46 +72,46 @@ void TrimWithBackup(AppointmentsLayer& session, StringList& lines, const QTime& 
                                            session.view.todayYear, session.view.todayMonth,
                                            session.view.todayDay, now.hour(), now.minute(), now.second());
     const QString path = haveFolder ? folder + u'/' + name : session.dataFolder.path + name;
-    if (Refusal r = SaveList(path, backup)) return KeepRefusal(session, r);
+    if (Refusal r = SaveList(path, backup)) return session.refusalsMet.Add(r);
     lines.Lines().remove(0, kTrimCount);
 }
 
 void WriteSharedLog(AppointmentsLayer& session, const QString& event) {
     const DataFolderCatalogue& cat = session.catalogue;
     HeldLock lock(session, cat.AppointmentLogLockName);
-    if (Refusal r = lock.Refused()) return KeepRefusal(session, r);
+    if (Refusal r = lock.Refused()) return session.refusalsMet.Add(r);
     StringList& lines = session.appointments.dayStore.EventLogLines;
     lines.Clear();
     QTime now = Clock::Now().time();
     if (QFile::exists(cat.AppointmentLogFilePath)) {
         // An unread log is never written back shortened: the event is dropped.
         if (Refusal r = RereadData(session, cat.AppointmentLogFilePath, lines))
-            return KeepRefusal(session, r);
+            return session.refusalsMet.Add(r);
         if (lines.Count() > kTrimAbove) TrimWithBackup(session, lines, now);
     }
     if (Refusal r = EnsureFile(cat.AppointmentLogFilePath,
                                QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden")))
-        return KeepRefusal(session, r);
+        return session.refusalsMet.Add(r);
     now = Clock::Now().time();
     FillVersionTextOnce(session);
     lines.Add(SharedLogLine(session, event, now));
-    KeepRefusal(session, SaveList(session, cat.AppointmentLogFilePath, lines));
-    KeepRefusal(session, lock.Release());
+    session.refusalsMet.Add(SaveList(session, cat.AppointmentLogFilePath, lines));
+    session.refusalsMet.Add(lock.Release());
 }
 
 // Every event a change file of its own, without a lock; nothing while the
 // synchronisation does not run.
 void WriteCloudLog(AppointmentsLayer& session, const QString& event) {
     if (SyncroImageShown(session)) return;
-    KeepRefusal(session,
-                EnsureFile(session.catalogue.AppointmentLogFilePath,
-                           QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !")));
-    if (Refusal r = TakeChangeNumber(session)) return KeepRefusal(session, r);
+    session.refusalsMet.Add(
+        EnsureFile(session.catalogue.AppointmentLogFilePath,
+                   QStringLiteral("Datei für TerminProtokoll kann nicht angelegt werden !")));
+    if (Refusal r = TakeChangeNumber(session)) return session.refusalsMet.Add(r);
     StringList& lines = session.appointments.dayStore.EventLogScratch;
     lines.Clear();
     FillVersionTextOnce(session);
     lines.Add(CloudLogLine(session, event, Clock::Now().time()));
-    KeepRefusal(session, AddChangeFile(session, EventLogChangeFile(session), lines));
+    session.refusalsMet.Add(AddChangeFile(session, EventLogChangeFile(session), lines));
 }
 
 }  // namespace
@@ -141,8 +141,4 @@ void WriteEventLog(AppointmentsLayer& session, const QString& text) {
 
 void LogEvent(AppointmentsLayer& session, const QString& text) {
     if (session.eventLogSwitches.CBoxTermProto) WriteEventLog(session, text);
-}
-
-void KeepRefusal(AppointmentsLayer& session, Refusal refusal) {
-    session.refusalsMet.Add(std::move(refusal));
 }

@@ -18,17 +18,12 @@ struct OperatingSystemState {
 void GetWindowsVersionName(AppointmentsLayer& session);
 
 // Writes one event (at most 40 characters). Callers test the event-log
-// setting first (or use LogEvent). What could not be read or written is kept
-// (KeepRefusal): an event is written from within every kind of operation,
-// none of which should fail for it.
+// setting first (or use LogEvent). What could not be read or written waits in
+// the session's RefusalsMet: an event is written from within every kind of
+// operation, none of which should fail for it.
 void WriteEventLog(AppointmentsLayer& session, const QString& text);
 // WriteEventLog while the setting "Ereignisse prokollieren" is on.
 void LogEvent(AppointmentsLayer& session, const QString& text);
-
-// Refusals met where no caller can hand them on: the event log's, and the
-// planner's reads while it paints. Kept in the session's RefusalsMet, in the
-// order met, until the main window tells them; a batch run takes them into its log.
-void KeepRefusal(AppointmentsLayer& session, Refusal refusal);
 
 // The event log that the units below write into.
 class EventLogWriter : public EventLogLines {

@@ -13,7 +13,7 @@ struct AppointmentsLayer;
 
 enum class EventListKind { Events = 0, Computers = 1 };
 
-struct EventListView {
+struct [[nodiscard]] EventListView {
     QStringList fileLines;  // the log as read, oldest first (empty when none)
     QStringList shown;      // the list box's lines
     int count = 0;          // event or computer lines shown (0 beside a notice)

@@ -32,7 +32,7 @@ enum class HintDeletion {
     Refused,  // no edit right, the file missing, or its lock held (refusals)
     Failed,   // the re-read, the save or a change file failed: nothing changed
 };
-struct HintDeletionResult {
+struct [[nodiscard]] HintDeletionResult {
     HintDeletion outcome = HintDeletion::Refused;
     QStringList gone;               // indexes into the shown list, as texts, that were deleted
     std::vector<Refusal> refusals;  // for the window to tell, in this order

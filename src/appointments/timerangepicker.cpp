@@ -3,7 +3,6 @@
 #include "appointments/appointmentssession.h"
 #include "appointments/dayeditorrows.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/workstationstate.h"
 
 using namespace TimePickerLayout;

@@ -103,7 +103,7 @@ QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const Backu
 
 // Restore.
 enum class RestoreMode { None, CurrentMonth, ChangedAppointments, ChangedAll, AllFiles };
-struct RestoreSource {
+struct [[nodiscard]] RestoreSource {
     int slot = 0;
     QString backupFolder;        // ends with "/", empty when the log has no base folder
     QString targetFolder;        // ends with "/", empty when the log has no data folder

@@ -10,7 +10,6 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"

@@ -7,7 +7,6 @@
 #include "core/coresession.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"

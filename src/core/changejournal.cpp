@@ -9,7 +9,6 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "platform/clock.h"
 
 namespace {

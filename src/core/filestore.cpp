@@ -21,7 +21,6 @@
 #include "core/coresession.h"
 #include "core/filereread.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/refusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"

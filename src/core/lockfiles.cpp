@@ -14,7 +14,6 @@
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "core/shareclock.h"
 #include "platform/wholefile.h"
 
@@ -257,7 +256,8 @@ Refusal ReleaseLock(CoreSession& session, const QString& lockName) {
 }
 
 HeldLock::~HeldLock() {
-    if (const Refusal refusal = Release()) qWarning("%s", qUtf8Printable(RefusalText(refusal)));
+    // A lock left behind blocks every workstation: whoever ran the scope tells it.
+    session_.refusalsMet.Add(Release());
 }
 
 Refusal HeldLock::Release() {

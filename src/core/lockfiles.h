@@ -79,7 +79,7 @@ extern const QString kBackupLockName;
 // the day and recurring lock lists. count: the locks removed, plus 100 for
 // each list emptied; refusals: what stayed or could not be read or written,
 // in the order met.
-struct LocksCleared {
+struct [[nodiscard]] LocksCleared {
     int count = 0;
     std::vector<Refusal> refusals;
 };
@@ -89,8 +89,9 @@ QString LocksClearedText(int count);
 
 // Holds a lock for a scope and says why when it could not be taken; releases
 // it on every path if it was taken. A lock that cannot be deleted at the end
-// of the scope goes to the log (a destructor has nobody to hand it to):
-// release it with Release() where the user must hear of it.
+// of the scope waits in the session's RefusalsMet (a destructor has nobody to
+// hand it to): the main window or the batch run's log tells it. Release() it
+// where the caller can hand the refusal on.
 class HeldLock {
   public:
     HeldLock(CoreSession& session, const QString& lockName)

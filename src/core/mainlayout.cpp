@@ -8,7 +8,7 @@
 #include "core/about.h"
 #include "core/coresession.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/publicholidays.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -359,7 +359,7 @@ MainWindowGeometry StartMainState(CoreSession& session, const WindowSettings& se
     session.user.userName = Identity::UserName();
     session.user.computerName = Identity::ComputerName();
     session.user.userPrivilege = Identity::UserPrivilege();
-    Dialogs().noModalDialogOpen = true;
+    ResetModalDialogMark();
 
     g.limits = LimitWindowSize(session);
     g.width = g.limits.maxWidth;

@@ -16,7 +16,6 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/publicholidays.h"
 #include "core/schoolholidays.h"

@@ -12,7 +12,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/textcut.h"
 #include "core/workstationstate.h"

@@ -12,7 +12,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"

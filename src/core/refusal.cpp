@@ -63,14 +63,31 @@ QString RefusalText(const Refusal& refusal) {
     return {};
 }
 
-void RefusalsMet::Add(Refusal refusal) {
-    if (refusal) met_.push_back(std::move(refusal));
+void RefusalsMet::Add(Refusal refusal, int count) {
+    if (!refusal) return;
+    for (MetRefusal& known : met_) {
+        if (known.refusal != refusal) continue;
+        known.count += count;
+        return;
+    }
+    met_.push_back({std::move(refusal), count});
 }
 
 void RefusalsMet::Add(std::vector<Refusal> refusals) {
     for (Refusal& refusal : refusals) Add(std::move(refusal));
 }
 
-std::vector<Refusal> RefusalsMet::Take() {
+void RefusalsMet::Add(std::vector<MetRefusal> met) {
+    for (MetRefusal& each : met) Add(std::move(each.refusal), each.count);
+}
+
+std::vector<MetRefusal> RefusalsMet::Take() {
     return std::exchange(met_, {});
+}
+
+Refusal RefusalsMet::TakeFirst() {
+    if (met_.empty()) return {};
+    Refusal first = std::move(met_.front().refusal);
+    met_.erase(met_.begin());
+    return first;
 }

@@ -38,6 +38,7 @@ struct [[nodiscard]] Refusal {
     bool Refused() const { return reason != RefusalReason::None; }
     // True when refused, so that `if (Refusal r = Step()) return r;` hands it on.
     explicit operator bool() const { return Refused(); }
+    bool operator==(const Refusal&) const = default;
 };
 
 // The German text the user reads; empty when nothing was refused.
@@ -56,17 +57,28 @@ struct [[nodiscard]] Outcome {
 };
 
 // Refusals met where no caller takes a result: a change file the poll or a
-// merge could not read, a step of the poll, a read on the way to painting.
-// The main window shows them once the work that met them is done; the online
-// intake writes them into its log. Nothing is shown from where they are met.
+// merge could not read, a step of the poll, a read on the way to painting, a
+// lock that could not be given back. The main window shows them once no modal
+// dialog shows; a batch run (the online intake, the update run, the site's
+// generation, an upload) writes what its steps met into its log instead.
+// Nothing is shown from where they are met. The same refusal met again is
+// counted, not kept twice, so a long poll or run cannot grow the list.
+struct MetRefusal {
+    Refusal refusal;
+    int count = 1;
+};
+
 class RefusalsMet {
   public:
-    void Add(Refusal refusal);
+    void Add(Refusal refusal, int count = 1);
     void Add(std::vector<Refusal> refusals);
-    // The refusals in the order met; none are kept.
-    [[nodiscard]] std::vector<Refusal> Take();
+    void Add(std::vector<MetRefusal> met);
+    // Each refusal once, in the order first met, with how often; none are kept.
+    [[nodiscard]] std::vector<MetRefusal> Take();
+    // The refusal met first, taken out; nothing when none waits.
+    [[nodiscard]] Refusal TakeFirst();
     bool Empty() const { return met_.empty(); }
 
   private:
-    std::vector<Refusal> met_;
+    std::vector<MetRefusal> met_;
 };

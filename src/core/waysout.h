@@ -54,4 +54,5 @@ struct WaysOutCalls {
 // the window to tell ("Registrierung kann nicht gelesen werden [24249]",
 // "In Registrierung kann nicht geschrieben werden!", the presence lock's
 // message).
-std::vector<Refusal> SaveSettingsOnClose(CoreSession& session, int top, int left, const QString& activeStyle);
+[[nodiscard]] std::vector<Refusal> SaveSettingsOnClose(CoreSession& session, int top, int left,
+                                                       const QString& activeStyle);

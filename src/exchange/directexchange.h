@@ -21,7 +21,7 @@ QString ChangeLogName(ExchangeLayer& session, const QString& employeeKey);
 bool IsRecurringLogLine(const QString& line);
 
 enum class ChangeLogStatus { Read, CannotCreate, Missing, Unreadable };
-struct ChangeLogListing {
+struct [[nodiscard]] ChangeLogListing {
     ChangeLogStatus status = ChangeLogStatus::Missing;
     QStringList lines;  // the log as read, the transfer table
     QStringList days;   // DD.MM.YYYY of each day line
@@ -33,7 +33,7 @@ struct ChangeLogListing {
 
 // Removes, under the log's lock, every log line equal to a transferred line
 // and the recurring line, and writes the rest.
-struct ChangeLogPruning {
+struct [[nodiscard]] ChangeLogPruning {
     bool done = false;  // false: the lock was refused or a file failed; the log is unchanged
     QStringList remaining;
     QStringList remainingDays;
@@ -42,7 +42,7 @@ struct ChangeLogPruning {
 [[nodiscard]] ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeKey,
                                               const QStringList& transferred);
 
-struct ExchangeCounts {
+struct [[nodiscard]] ExchangeCounts {
     int deleted = 0, written = 0;
     int notWritten = 0, slotCount = 0;       // recurring export: slots without an item pattern
     StoreResult result = StoreResult::Done;  // the first failure that ended the run

@@ -34,7 +34,7 @@ enum class IcsImportOutcome {
     Refused,    // right, lock or save refused (refusals say why)
 };
 
-struct IcsImportResult {
+struct [[nodiscard]] IcsImportResult {
     IcsImportOutcome outcome = IcsImportOutcome::New;
     QString errorText;    // for ErrLabel; empty: ErrLabel emptied
     QString verdictText;  // for KompatibelSText; empty: keep it

@@ -33,7 +33,7 @@ QByteArray IcsFileBytes(const QStringList& lines);
 QStringList ZoneBlock(const QTimeZone& zone, int year);
 QString ZoneId(const QTimeZone& zone);
 
-struct IcsExport {
+struct [[nodiscard]] IcsExport {
     QStringList lines;  // unfolded content lines
     int events = 0;
     int skipped = 0;  // recurring: slots the export cannot express
@@ -52,7 +52,7 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& emp
 QString FirstDayOfRule(const QString& rule);
 
 enum class SingleIcsExport { Written, PrivateRefused, NotCompatible };
-struct SingleIcsResult {
+struct [[nodiscard]] SingleIcsResult {
     SingleIcsExport outcome = SingleIcsExport::Written;
     IcsExport calendar;
     QString fileName;  // etermin_... / wtermin_...

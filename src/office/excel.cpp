@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <set>
 
-#include "core/messages.h"
 #include "platform/wholefile.h"
 
 namespace {

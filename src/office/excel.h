@@ -64,7 +64,7 @@ class TExcelRemoteControl {
     // A failed operation's numbered message is kept, in order, for the caller,
     // which hands them to its window: those kept since ExcelOpen or the last
     // call, oldest first.
-    std::vector<Refusal> TakeRefusals();
+    [[nodiscard]] std::vector<Refusal> TakeRefusals();
     int ExcelVersion();
     ExcelWorkbook* ExcelAddWorkbook(int index);
     int ExcelCloseWorkbook(const QString& fileName);

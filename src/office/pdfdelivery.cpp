@@ -10,7 +10,6 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "office/ftptransfer.h"
 #include "office/officesession.h"
 #include "office/sftptransfer.h"

@@ -22,7 +22,7 @@ struct OfficeSession;
 [[nodiscard]] QString PdfRemoteName(const QString& localName, const QString& secretHex);
 
 enum class PdfUpload { Uploaded, NotConnected, Refused };
-struct PdfUploadResult {
+struct [[nodiscard]] PdfUploadResult {
     PdfUpload outcome = PdfUpload::NotConnected;
     Refusal notConnected;  // the connection's own text why it did not open
     QString sftpFailure;   // the SSH layer's text of a refused SFTP upload
@@ -40,7 +40,7 @@ struct PdfUploadResult {
 QString PdfUploadQuestion(const QString& fileName);
 inline const QString kPdfUploaded = QStringLiteral("Die pdf-Datei wurde hochgeladen!");
 
-struct WrittenPdfUpload {
+struct [[nodiscard]] WrittenPdfUpload {
     QString remoteName;             // after a done upload (for the link mail), else empty
     std::vector<Refusal> refusals;  // to be told in their order, before kPdfUploaded after a done upload
 };

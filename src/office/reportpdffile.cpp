@@ -8,7 +8,6 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include "core/messages.h"
 #include "platform/wholefile.h"
 
 namespace {

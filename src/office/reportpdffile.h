@@ -26,7 +26,7 @@ using PdfFileWriter = std::function<bool(const QString& path, const QByteArray& 
 [[nodiscard]] PdfFileWriter ProtectedPdfWriter(const QString& password);
 
 enum class ReportPdfOutcome { Written, NothingToWrite, FolderNotCreated, NotSaved };
-struct ReportPdfResult {
+struct [[nodiscard]] ReportPdfResult {
     ReportPdfOutcome outcome = ReportPdfOutcome::NotSaved;
     QString folder;  // ends with "/"
     QString fileName;

@@ -17,7 +17,7 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/noticewindow.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
@@ -100,9 +100,10 @@ void Modal(const Click& c, void (ClickWindows::*show)()) {
     // Until the main window is there, its windows cannot open.
     if (!session.planner.clickWindows.HasOwner())
         c.refused.push_back(Refusal::Stated(QString::fromUtf8(kNotYetAvailable)));
-    Dialogs().noModalDialogOpen = 0;
-    ((*session.planner.clickWindows).*show)();
-    Dialogs().noModalDialogOpen = 1;
+    {
+        const ModalDialogShown shown;
+        ((*session.planner.clickWindows).*show)();
+    }
 }
 
 // ---- The cell actions ---------------------------------------------------------

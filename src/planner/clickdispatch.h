@@ -52,19 +52,21 @@ class IdleClickWindows : public ClickWindows {
 class ClickActions {
   public:
     virtual ~ClickActions() = default;
-    virtual std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session) = 0;
-    virtual std::vector<Refusal> ToggleSickDay(PlannerLayer& session) = 0;
-    virtual std::vector<Refusal> PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) = 0;
-    virtual Refusal CutSelectedAppointment(PlannerLayer& session) = 0;
+    [[nodiscard]] virtual std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session) = 0;
+    [[nodiscard]] virtual std::vector<Refusal> ToggleSickDay(PlannerLayer& session) = 0;
+    [[nodiscard]] virtual std::vector<Refusal> PasteClipboardAppointment(PlannerLayer& session,
+                                                                         PasteMode mode) = 0;
+    [[nodiscard]] virtual Refusal CutSelectedAppointment(PlannerLayer& session) = 0;
 };
 
 // The real quick entries and the clipboard's cut, also while nothing is connected.
 class PlannerClickActions : public ClickActions {
   public:
-    std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session) override;
-    std::vector<Refusal> ToggleSickDay(PlannerLayer& session) override;
-    std::vector<Refusal> PasteClipboardAppointment(PlannerLayer& session, PasteMode mode) override;
-    Refusal CutSelectedAppointment(PlannerLayer& session) override;
+    [[nodiscard]] std::vector<Refusal> QuickFullDayEntry(PlannerLayer& session) override;
+    [[nodiscard]] std::vector<Refusal> ToggleSickDay(PlannerLayer& session) override;
+    [[nodiscard]] std::vector<Refusal> PasteClipboardAppointment(PlannerLayer& session,
+                                                                 PasteMode mode) override;
+    [[nodiscard]] Refusal CutSelectedAppointment(PlannerLayer& session) override;
 };
 
 // What the week overview is opened with (its StaticText1, ZeigMonatSText and week index).

@@ -53,7 +53,7 @@ struct AppointmentSearchRequest {
     QString employeeKey;    // empty: every employee
     QString employeeLabel;  // two blanks and the display name of that employee
 };
-struct AppointmentSearchResult {
+struct [[nodiscard]] AppointmentSearchResult {
     QStringList workingLines;  // day first, "key=" kept, latest first
     QStringList shownLines;    // as listed: long names, "ganztags"
     int hitCount = 0;

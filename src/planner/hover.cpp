@@ -5,7 +5,7 @@
 
 #include "core/calendar.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/publicholidays.h"
 #include "core/shownmonth.h"
 #include "core/viewdate.h"
@@ -337,8 +337,9 @@ Refusal ShowEmployeeContact(PlannerLayer& session, int row) {
     // Until the main window is there, the card cannot open.
     if (!session.planner.contactCard.HasOwner()) return Refusal::Stated(QString::fromUtf8(kNotYetAvailable));
     const ContactCard card = ContactCardOf(session, session.view.currentEmployeeKey);
-    Dialogs().noModalDialogOpen = 0;
-    session.planner.contactCard->ShowContactCard(card);
-    Dialogs().noModalDialogOpen = 1;
+    {
+        const ModalDialogShown shown;
+        session.planner.contactCard->ShowContactCard(card);
+    }
     return {};
 }

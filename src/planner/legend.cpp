@@ -1,7 +1,6 @@
 #include "planner/legend.h"
 
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "planner/fonts.h"
 #include "planner/plannersession.h"
 #include "planner/tiles.h"
@@ -86,7 +85,7 @@ Refusal StepDepartment(PlannerLayer& session, bool forward) {
     if (i >= 0 && f.departmentItems[i] == kNoDepartment && session.staff.contacts.departmentsExist == 0)
         i = StepSelection(i, n, forward);
     f.departmentIndex = i;
-    SelectDepartmentMembers(session);
+    session.refusalsMet.Add(ChooseDepartmentMembers(session));
     ApplyEmployeeFilter(session);
     session.main.paintSuppressed = 0;
     return refused;
@@ -99,7 +98,7 @@ Refusal StepFilter(PlannerLayer& session, bool forward) {
     Refusal refused;
     f.filterIndex = StepIndex(f.filterIndex, session.staff.namedFilters.filterLines.Count(), forward,
                               QStringLiteral("Es sind keine Filter eingerichtet !"), refused);
-    SelectFilterMembers(session);
+    session.refusalsMet.Add(ChooseFilterMembers(session));
     ApplyEmployeeFilter(session);
     session.main.paintSuppressed = 0;
     return refused;
@@ -139,11 +138,11 @@ void ApplyQuickChoice(PlannerLayer& session, QuickChoiceKind choice, int row) {
     if (choice == QuickChoiceKind::Departments) {
         f.departmentItems = QuickChoiceNames(session, QuickChoiceKind::Departments);
         f.departmentIndex = row < f.departmentItems.size() ? row : -1;
-        SelectDepartmentMembers(session);
+        session.refusalsMet.Add(ChooseDepartmentMembers(session));
     } else {
         f.filterItems = QuickChoiceNames(session, QuickChoiceKind::NamedFilters);
         f.filterIndex = row < f.filterItems.size() ? row : -1;
-        SelectFilterMembers(session);
+        session.refusalsMet.Add(ChooseFilterMembers(session));
     }
     ApplyEmployeeFilter(session);
 }

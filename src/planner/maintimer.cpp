@@ -11,7 +11,7 @@
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/opening.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
@@ -148,7 +148,7 @@ void RunMainTimerTick(PlannerLayer& session) {
     if (now.date() != today) MoveToNewDay(session, now);
 
     ++t.RefreshTickCount;
-    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && Dialogs().noModalDialogOpen == 1)
+    if (t.RefreshTickCount >= session.workstation.autoRefreshTickInterval && NoModalDialogOpen())
         PeriodicRefresh(session);
 
     CountBackupTick(session);

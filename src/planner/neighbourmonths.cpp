@@ -91,7 +91,7 @@ void LoadNeighbourMonthFile(PlannerLayer& session, int step) {
             WaitWhileLocked(DataFilePath(session, MonthLockName(year, month)));
             list.Clear();
             // Read while a view paints: the main window tells it once the painting is done.
-            KeepRefusal(session, LoadData(session, path, list));
+            session.refusalsMet.Add(LoadData(session, path, list));
             if (CloudMode(session)) MergeMonthChangeFilesInto(session, list, nullptr, year, month);
         }
     }

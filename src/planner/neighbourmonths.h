@@ -32,7 +32,7 @@ void BuildNextMonthGrid(PlannerLayer& session);
 
 // The appointment files of the month before / after the shown month, for the
 // views that show their days (and the week overview, the day marks). A file
-// read again after its time changed that cannot be read is kept (KeepRefusal)
+// read again after its time changed that cannot be read waits in RefusalsMet
 // and leaves the list empty.
 void LoadPreviousMonthFile(PlannerLayer& session);
 void LoadNextMonthFile(PlannerLayer& session);

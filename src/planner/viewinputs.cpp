@@ -51,9 +51,9 @@ QString WorkstationEmployee(PlannerLayer& session) {
 void PollSharedFiles(PlannerLayer& session) {
     // What the poll kept itself (the neighbour months, the event log) came
     // after what it returns: those go before them.
-    std::vector<Refusal> earlier = session.refusalsMet.Take();
+    std::vector<MetRefusal> earlier = session.refusalsMet.Take();
     std::vector<Refusal> met = PollChangedFiles(session);
-    std::vector<Refusal> during = session.refusalsMet.Take();
+    std::vector<MetRefusal> during = session.refusalsMet.Take();
     session.refusalsMet.Add(std::move(earlier));
     session.refusalsMet.Add(std::move(met));
     session.refusalsMet.Add(std::move(during));

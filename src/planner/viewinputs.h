@@ -34,7 +34,7 @@ bool IsPresent(PlannerLayer& session, const QString& key);
 // Key of the employee working at this workstation; empty when none.
 QString WorkstationEmployee(PlannerLayer& session);
 
-// The change poll that every full view painter runs first. What it met is
-// kept (KeepRefusal), in order, for the main window to tell once the painting
-// is done: a message box in the middle of a paint would paint again.
+// The change poll that every full view painter runs first. What it met waits
+// in RefusalsMet, in order, for the main window to tell once the painting is
+// done: a message box in the middle of a paint would paint again.
 void PollSharedFiles(PlannerLayer& session);

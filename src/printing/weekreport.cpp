@@ -7,7 +7,6 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
 #include "printing/printpage.h"

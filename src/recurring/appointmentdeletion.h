@@ -29,7 +29,7 @@ QString DeletionCheckText(DeletionCheck check);
 // The question asked before anything is deleted.
 QString DeletionQuestion(const DeletionRequest& request);
 
-struct DeletionResult {
+struct [[nodiscard]] DeletionResult {
     QStringList protocol;  // summary first, as shown
     int monthsDeleted = 0;
     int dayLinesDeleted = 0;

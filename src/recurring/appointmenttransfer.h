@@ -42,7 +42,7 @@ struct TransferCheck {
 // "Zeitraum von %2.2i/%4.4i bis %2.2i/%4.4i"
 QString TransferRangeText(int fromNumber, int toNumber);
 
-struct TransferResult {
+struct [[nodiscard]] TransferResult {
     QStringList protocol;
     QString backupFolder;  // empty when it could not be created
     QString rangeText;     // "Zeitraum von ... bis ..."

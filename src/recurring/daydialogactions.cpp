@@ -6,7 +6,6 @@
 #include "appointments/extendeddescriptions.h"
 #include "appointments/monthfile.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/textcut.h"
 #include "core/viewwindows.h"

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "appointments/dayeditgates.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"

@@ -28,7 +28,7 @@ enum class AdminPasswordSave {
     InputRefused,  // a row failed its checks: nothing written, error names the row
     NotWritten,    // a file could not be taken, read or written: nothing further written
 };
-struct AdminPasswordResult {
+struct [[nodiscard]] AdminPasswordResult {
     AdminPasswordSave status = AdminPasswordSave::Saved;
     int row = -1;                    // the refused row
     bool focusConfirmation = false;  // else the row's new-password edit takes the focus

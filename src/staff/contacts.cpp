@@ -55,7 +55,7 @@ Refusal SaveDepartmentColours(StaffLayer& session, EmployeeContactsState& s, std
     if (s.EditColours == s.LoadedColours) return {};
     HeldLock lock(session, c.DepartmentLockName);
     if (!lock.Held()) return lock.Refused();
-    if (!QFileInfo::exists(c.DepartmentFilePath)) return {};
+    if (!QFileInfo::exists(c.DepartmentFilePath)) return lock.Release();
     StringList fresh;
     if (Refusal r = RereadData(session, c.DepartmentFilePath, fresh)) return r;
     ApplyOwnChanges(s.LoadedColours, s.EditColours, fresh);

@@ -47,12 +47,12 @@ void ChooseEmployee(StaffLayer& session, EmployeeChoiceFor purpose, EmployeeChoi
 
 // Fills the chooser's rows with every employee and their display names;
 // refused when there is none.
-struct EmployeeChoiceFill {
+struct [[nodiscard]] EmployeeChoiceFill {
     Refusal refusal;
 };
 EmployeeChoiceFill FillEmployeeChoice(StaffLayer& session);
 // "&Übernehmen" for the row: not taken (the dialog stays open) without one.
-struct EmployeeChoiceTaken {
+struct [[nodiscard]] EmployeeChoiceTaken {
     bool taken = true;
     Refusal refusal;  // why not taken
     QString hint;     // taken: what the user is told about the one chosen

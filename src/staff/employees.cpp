@@ -9,7 +9,6 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/presence.h"
 #include "staff/staffsession.h"
 
@@ -87,10 +86,9 @@ QString RefusedCharacterText(QChar c) {
 Refusal TakeLockPair(StaffLayer& session, const QString& first, const QString& second) {
     if (Refusal r = TakeLock(session, first)) return r;
     Refusal r = TakeLock(session, second);
-    // The second's refusal is the one the user must hear; the first given back stays in the log.
-    if (r)
-        if (const Refusal kept = ReleaseLock(session, first))
-            qWarning("%s", qUtf8Printable(RefusalText(kept)));
+    // The second's refusal is the one the caller hands on; a first that cannot
+    // be given back waits for the main window.
+    if (r) session.refusalsMet.Add(ReleaseLock(session, first));
     return r;
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/listedit.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/refusal.h"
 #include "core/stringlist.h"
 

@@ -2,7 +2,6 @@
 
 #include "core/employeelists.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
@@ -158,14 +157,6 @@ Refusal ChooseFilterMembers(StaffLayer& session) {
                         QStringLiteral("Dem zusätzlichen Filter   %1   ist kein Mitarbeiter zugeordnet !"));
 }
 
-void SelectDepartmentMembers(StaffLayer& session) {
-    session.refusalsMet.Add(ChooseDepartmentMembers(session));
-}
-
-void SelectFilterMembers(StaffLayer& session) {
-    session.refusalsMet.Add(ChooseFilterMembers(session));
-}
-
 void ApplyEmployeeFilter(StaffLayer& session) {
     EmployeeFilterState& s = session.staff.employeeSelection;
     MainState& m = session.main;
@@ -190,7 +181,7 @@ void ApplyEmployeeFilter(StaffLayer& session) {
 void ShowAllEmployees(StaffLayer& session) {
     RebuildEmployeeSelection(session);
     session.staff.employeeSelection.departmentIndex = -1;
-    SelectDepartmentMembers(session);
+    session.refusalsMet.Add(ChooseDepartmentMembers(session));
     ApplyEmployeeFilter(session);
 }
 
@@ -199,10 +190,10 @@ QStringList EmployeeSelectionKeys(StaffLayer& session) {
 }
 
 namespace {
-void RestoreChoice(StaffLayer& session, int& index, int position, void (*change)(StaffLayer&)) {
+void RestoreChoice(StaffLayer& session, int& index, int position, Refusal (*choose)(StaffLayer&)) {
     RebuildEmployeeSelection(session);
     index = position;
-    change(session);
+    session.refusalsMet.Add(choose(session));
     const EmployeeFilterState& s = session.staff.employeeSelection;
     PollState& p = session.poll;
     const int selected = s.selectedKeys.Count();
@@ -212,10 +203,10 @@ void RestoreChoice(StaffLayer& session, int& index, int position, void (*change)
 }  // namespace
 
 void RestoreDepartment(StaffLayer& session, int index) {
-    RestoreChoice(session, session.staff.employeeSelection.departmentIndex, index, SelectDepartmentMembers);
+    RestoreChoice(session, session.staff.employeeSelection.departmentIndex, index, ChooseDepartmentMembers);
 }
 void RestoreFilter(StaffLayer& session, int index) {
-    RestoreChoice(session, session.staff.employeeSelection.filterIndex, index, SelectFilterMembers);
+    RestoreChoice(session, session.staff.employeeSelection.filterIndex, index, ChooseFilterMembers);
 }
 
 ChosenSelection EmployeeSelectionChoice::Chosen() {

@@ -37,10 +37,6 @@ void ClearEmployeeSelection(StaffLayer& session);
 // members. A choice that selects nobody is dropped and refused, naming it.
 [[nodiscard]] Refusal ChooseDepartmentMembers(StaffLayer& session);
 [[nodiscard]] Refusal ChooseFilterMembers(StaffLayer& session);
-// The two for the callers with nobody to hand the refusal to (a step of the
-// legend, the poll's restore): the main window tells it.
-void SelectDepartmentMembers(StaffLayer& session);
-void SelectFilterMembers(StaffLayer& session);
 // Shows the selection in the planner view from page 1.
 void ApplyEmployeeFilter(StaffLayer& session);
 // The units that change employee data end with this: all employees again.

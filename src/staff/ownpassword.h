@@ -32,7 +32,7 @@ struct [[nodiscard]] OwnPasswordProofResult {
 OwnPasswordProofResult ProveCurrentPassword(StaffLayer& session, OwnPasswordState& s, const QString& typed);
 
 enum class OwnPasswordSave { Refused, Saved, NotWritten };
-struct OwnPasswordSaveResult {
+struct [[nodiscard]] OwnPasswordSaveResult {
     OwnPasswordSave status = OwnPasswordSave::Saved;
     bool focusConfirmation = false;
     bool clearBoth = false;

@@ -81,7 +81,7 @@ enum class OptionsSaveOutcome {
     WriteFailed,         // dvconfig.vld not written: the window stays open, no change marker
     Saved,
 };
-struct OptionsSaveResult {
+struct [[nodiscard]] OptionsSaveResult {
     OptionsSaveOutcome outcome = OptionsSaveOutcome::Invalid;
     QString checkMessage;  // a check's message for the window's error line
     OptionsField focus = OptionsField::None;

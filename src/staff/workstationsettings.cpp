@@ -7,7 +7,6 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/presence.h"
 #include "core/refresh.h"

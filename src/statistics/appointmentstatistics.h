@@ -70,7 +70,7 @@ void ChooseEmployees(StatisticsLayer& session, StatisticsChoice& choice, const Q
 
 // A computed table: the text lines and the list rows (the employees, an empty
 // row and the sum row).
-struct StatisticsTable {
+struct [[nodiscard]] StatisticsTable {
     QStringList text;
     QVector<QStringList> rows;
     std::vector<Refusal> unread;  // why a file counted as empty could not be read, in reading order

@@ -39,7 +39,7 @@ struct StatisticsExportInput {
 };
 
 enum class StatisticsExport { NotOpened, Cancelled, Saved, NotSaved };
-struct StatisticsExportResult {
+struct [[nodiscard]] StatisticsExportResult {
     StatisticsExport outcome = StatisticsExport::NotOpened;
     // The wrapper's messages of the steps that failed, in their order.
     std::vector<Refusal> refusals;

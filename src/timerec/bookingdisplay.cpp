@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include "core/messages.h"
 #include "core/texts.h"
 #include "platform/wholefile.h"
 #include "printing/employeemonthlist.h"

@@ -11,7 +11,6 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "platform/clock.h"
 #include "timerec/lockedwrite.h"

@@ -29,7 +29,7 @@ struct BreakRowCheck {
 [[nodiscard]] BreakRowCheck CheckBreakRow(int row, const BreakRow& input);
 
 enum class BreakSave { Saved, Refused, SaveFailed };
-struct BreakSaveResult {
+struct [[nodiscard]] BreakSaveResult {
     BreakSave outcome = BreakSave::Refused;
     QString error;    // the refusal's text
     Refusal refusal;  // the save's, or with Saved the change marker's

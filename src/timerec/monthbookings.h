@@ -11,7 +11,7 @@
 
 struct TimeRecordingLayer;
 
-struct MonthBookingsView {
+struct [[nodiscard]] MonthBookingsView {
     bool loaded = false;  // the booking file could be read
     Refusal unread;       // why it, or the target file of its limits, could not be read
     MonthAccount account;

@@ -1,7 +1,6 @@
 #include "timerec/targeteditor.h"
 
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "office/excel.h"
 #include "timerec/monthevaluation.h"
 #include "timerec/timerecordingsession.h"

@@ -1,7 +1,6 @@
 #include "timerec/targetfile.h"
 
 #include "core/filestore.h"
-#include "core/messages.h"
 #include "timerec/lockedwrite.h"
 
 TargetFields ReadTargetValue(const QString& value) {

@@ -27,7 +27,7 @@ enum class AbsenceFigureMode {
     SickOnly,          // sick days: only Ist
 };
 
-struct AbsenceOverviewInput {
+struct [[nodiscard]] AbsenceOverviewInput {
     AbsenceYearKind kind = AbsenceYearKind::Vacation;
     QString kindName;  // the kind's display name ("Urlaub", "Krank")
     int kindColour = 0;

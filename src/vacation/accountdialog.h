@@ -24,7 +24,7 @@ void StoreAccount(StringList& accounts, const QString& key, const AccountFigures
 // The planned days of key from the last count (0 without a line).
 double PlannedOf(const RemainingVacationState& state, const QString& key);
 
-struct AccountDialogStart {
+struct [[nodiscard]] AccountDialogStart {
     ListLoad employees = ListLoad::Missing;  // dvma3.vld
     ListLoad accounts = ListLoad::Missing;   // the year's account file
     StringList employeeLines;

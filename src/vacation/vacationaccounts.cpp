@@ -8,7 +8,6 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"

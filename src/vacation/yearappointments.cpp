@@ -12,7 +12,6 @@
 #include "core/extrafreedays.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
-#include "core/messages.h"
 #include "core/schoolholidays.h"
 #include "core/systemsettings.h"
 #include "core/textcut.h"

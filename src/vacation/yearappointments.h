@@ -147,7 +147,7 @@ struct YearAppointmentsInput {
 // Which overview the chart draws; the absence chart keeps its own school-holiday band.
 enum class YearChartKind { Appointments, Absences };
 
-struct YearAppointmentsOverview {
+struct [[nodiscard]] YearAppointmentsOverview {
     YearChartKind kind = YearChartKind::Appointments;
     QString chartTitle = QStringLiteral("Jahresübersicht Termine");
     YearTables tables;

@@ -55,7 +55,7 @@ enum class ManualLineResult { Written, NoLog, Locked, NotWritten };
 // Puts the line above the separator of the block that starts with the T0
 // line t0Line, under the log's lock and in the log as it is on disk now.
 // The line's index in the file on success.
-struct ManualLineOutcome {
+struct [[nodiscard]] ManualLineOutcome {
     ManualLineResult result = ManualLineResult::NotWritten;
     int line = -1;
     Refusal refusal;  // why the line was not written: no log, its lock, its read or write
@@ -74,7 +74,7 @@ struct ManualLineOutcome {
 // The entry as the intake's fields; actionText is "Neu" or "Löschen", whose
 // first letter is the action.
 [[nodiscard]] StringList ManualEntryFields(const LoggedEntry& entry, const QString& actionText);
-struct ManualApplyResult {
+struct [[nodiscard]] ManualApplyResult {
     ApplyOutcome applied;
     bool foundBefore = false, foundAfter = false;
     // Whether the application took effect and so earned its line in the log.

@@ -61,7 +61,7 @@ const QString kIntakeDayLockValue = QStringLiteral("online-termine");
 // ---- Storing ---------------------------------------------------------------------------
 
 // What other layers refuse while a run takes in an entry goes into the action
-// log as the intake's own refusals do; the web window shows the first once
+// log as the intake's own refusals do; the web window shows each once when
 // the action ended: a month lock left behind refuses every entry alike. True
 // when refused.
 bool RefusedIntoLog(WebPublishLayer& session, const Refusal& refusal) {
@@ -898,6 +898,7 @@ class IntakeMarker {
 
 ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run,
                               const IntakeMarker& marker) {
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     // Each entry moves the planner to its day, as a click on the row would.
     const MainViewKept userView(session);
     ImportCounts counts;
@@ -922,6 +923,7 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
             !file.Has(EntryField::Action))
             continue;
         const ApplyOutcome outcome = TakeInFile(session, name, file, run);
+        refusalsIntoLog.Log();
         if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
         if (outcome == ApplyOutcome::Stored) ++counts.stored;
         if (outcome == ApplyOutcome::Refused) ++counts.refused;
@@ -1047,6 +1049,7 @@ void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx) {
         Log(state, QString());
         return;
     }
+    const RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     ShowBusyCursor(true);
     Log(state, ClockLine(session, QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
     Log(state, QString());

@@ -93,7 +93,7 @@ struct ImportCounts {
 // Takes in every entry file of the local folder without its ".bkp" twin,
 // under the marker "~online-termine" (a dead run's marker is taken over);
 // nothing when another workstation holds it. Every refusal goes into the
-// action log; the first waits in state for the web window (refusalToShow).
+// action log; each waits once in state for the web window (refusalsToShow).
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run);
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete;

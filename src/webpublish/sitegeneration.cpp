@@ -181,9 +181,9 @@ void LogFailures(WebUploadState& state, int failures, const QStringList& failed 
                      LogColour::Red);
 }
 // The run's site: what its writers could not do goes into the run's log, and
-// the window shows the first when the run ended. Before anything is written,
-// the log names the keys whose pages take a file name of their own and those
-// the online entry does not offer.
+// the window shows each refusal once when the run ended. Before anything is
+// written, the log names the keys whose pages take a file name of their own and
+// those the online entry does not offer.
 SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site, WebUploadState& state) {
     SiteContext logging = site;
     logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
@@ -338,6 +338,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
                           const SiteContext& runSite) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const MainViewKept userView(session);
     LogHeader(state, QStringLiteral("Alle Dateien erstellen "), QStringLiteral("Erstellung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
@@ -352,6 +353,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
     const QList<int> months = PeriodMonths(site.period);
     for (const int ym : months) {
         Add(total, GenerateWebMonth(session, site, ym / 100, ym % 100));
+        refusalsIntoLog.Log();
         AppendWebLog(
             state, QString::asprintf("    WEB-Dateien für Monat %2.2i / %4.4i erstellt", ym % 100, ym / 100));
     }
@@ -373,6 +375,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
 
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
                                           const SiteContext& runSite) {
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const SiteContext site = LoggingSite(session, runSite, state);
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
@@ -392,6 +395,7 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
         Add(total, WriteNavigationAndEntryPages(session, site));
         run.navigationWritten = true;
     }
+    refusalsIntoLog.Log();
     LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
     run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
@@ -484,6 +488,7 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
 }
 
 ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& runSite) {
+    RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const SiteContext site = LoggingSite(session, runSite, state);
     ChangesRun run;
     StringList journal;
@@ -527,6 +532,7 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
             AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"),
                          LogColour::Red);
     }
+    refusalsIntoLog.Log();
     LogFailures(state, run.failures);
     AppendWebLog(state, QStringLiteral("  %1 Datei(en) neu erstellt infolge Terminänderungen ")
                             .arg(run.regeneratedFileCount));
@@ -538,6 +544,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
                            const SiteContext& site, const QString& button, bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
+    const RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     if (changes)

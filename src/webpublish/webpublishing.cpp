@@ -65,10 +65,12 @@ void LogEnd(WebUploadState& state, const QString& what) {
 
 void FinishUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
                   WebTransferKind kind, int& webBusy) {
-    (void)RecordFinishedUpload(session, state, uploadList, kind);
-    // The upload thread ends after its action: no window is there to show a
-    // refusal now, and a later action must not show it. The log holds it.
-    (void)TakeRefusalToShow(state);
+    {
+        const RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
+        (void)RecordFinishedUpload(session, state, uploadList, kind);
+    }
+    // The upload thread ends after the action that started it: what it
+    // refused waits in state until the web window sees the guard free.
     webBusy = 0;
 }
 
@@ -77,6 +79,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     WebBusyScope guard(ctx.webBusy);
     if (!guardHeld && !guard.Taken()) return UploadOutcome::Busy;
     WebUploadState& state = ctx.web.webUpload;
+    const RunRefusalsIntoLog refusalsIntoLog(ctx.session.refusalsMet, state);
     const WebSettingsState& settings = ctx.web.webSettings;
     StringList lines;
     const auto created = [&] {
@@ -358,8 +361,9 @@ SiteInformation RefreshSiteInformation(WebPublishLayer& session, const SiteConte
 UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     WebBusyScope guard(ctx.webBusy);
     if (!guard.Taken()) return UpdateRunOutcome::Busy;
-    const MainViewKept userView(ctx.session);
     WebUploadState& state = ctx.web.webUpload;
+    const RunRefusalsIntoLog refusalsIntoLog(ctx.session.refusalsMet, state);
+    const MainViewKept userView(ctx.session);
     const WebSettingsState& settings = ctx.web.webSettings;
     const WebFolderTeller intoLog = [&state](const QString& text) {
         LogRefusal(state, Refusal::Stated(text));

@@ -75,7 +75,7 @@ enum class RemoteDeletion { OutsidePeriod = 0, Everything = 1 };
 enum class RemoteDeletionOutcome { Busy, NotListed, Declined, NothingToDelete, NoConnection, Done };
 // "Einzelne Remote-Ordner löschen" / "Alle Remote-Ordner löschen": confirm
 // asks before anything is deleted; without a listing the message waits in
-// the web log's state for the window (refusalToShow).
+// the web log's state for the window (refusalsToShow).
 [[nodiscard]] RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode,
                                                         const WebQuestion& confirm);
 // The month folders of a listing to delete, as remote paths.

@@ -24,11 +24,27 @@ void LogRefusal(WebUploadState& state, const Refusal& refusal) {
 }
 
 void KeepRefusalToShow(WebUploadState& state, const Refusal& refusal) {
-    if (!state.refusalToShow) state.refusalToShow = refusal;
+    std::vector<Refusal>& kept = state.refusalsToShow;
+    const QString text = RefusalText(refusal);
+    const auto sameText = [&text](const Refusal& known) { return RefusalText(known) == text; };
+    if (refusal && std::none_of(kept.begin(), kept.end(), sameText)) kept.push_back(refusal);
 }
 
-Refusal TakeRefusalToShow(WebUploadState& state) {
-    return std::exchange(state.refusalToShow, Refusal());
+std::vector<Refusal> TakeRefusalsToShow(WebUploadState& state) {
+    return std::exchange(state.refusalsToShow, {});
+}
+
+RunRefusalsIntoLog::RunRefusalsIntoLog(RefusalsMet& met, WebUploadState& state)
+    : met_(met), state_(state), before_(met.Take()) {}
+
+RunRefusalsIntoLog::~RunRefusalsIntoLog() {
+    Log();
+    met_.Add(std::move(before_));
+}
+
+void RunRefusalsIntoLog::Log() {
+    for (const MetRefusal& met : met_.Take())
+        for (int i = 0; i < met.count; ++i) LogRefusal(state_, met.refusal);
 }
 
 QString WebLogCopyText(const WebUploadState& state) {

@@ -69,20 +69,40 @@ struct WebUploadState {
     PendingUpload pending;             // the upload running or last run
     QStringList remoteFolders;         // the last listing, "./rararidova/<name>" each
     bool remoteFoldersListed = false;  // a listing allows one deletion run
-    // A run meets the same refusal for many entries or pages: the first waits
-    // here for the web window to show it once the action ended.
-    Refusal refusalToShow;
+    // A run meets the same refusal for many entries or pages: each one waits
+    // here once for the web window to show it when the action ended.
+    std::vector<Refusal> refusalsToShow;
 };
 
 // Appends text to the log in colour; each "\n" starts a new line.
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour = LogColour::Black);
-// Writes a refusal into the log in red, as one line, and keeps the first of
-// the action for the window.
+// Writes a refusal into the log in red, as one line, and keeps it for the
+// window unless the action met it before.
 void LogRefusal(WebUploadState& state, const Refusal& refusal);
 // Keeps a refusal for the window without a log line (a button that cannot act).
 void KeepRefusalToShow(WebUploadState& state, const Refusal& refusal);
-// The refusal kept for the window, taken out; nothing when none was met.
-[[nodiscard]] Refusal TakeRefusalToShow(WebUploadState& state);
+// The refusals kept for the window, each once in the order met, taken out.
+[[nodiscard]] std::vector<Refusal> TakeRefusalsToShow(WebUploadState& state);
+
+// What a run's steps in other layers met and left in the session's
+// RefusalsMet (the event log of a stored entry, a month read on the way to a
+// page, a lock that could not be given back) goes into the run's log like
+// its own refusals, for its lifetime; what waited there before the run stays
+// for the main window.
+class RunRefusalsIntoLog {
+  public:
+    RunRefusalsIntoLog(RefusalsMet& met, WebUploadState& state);
+    ~RunRefusalsIntoLog();
+    RunRefusalsIntoLog(const RunRefusalsIntoLog&) = delete;
+    RunRefusalsIntoLog& operator=(const RunRefusalsIntoLog&) = delete;
+    // Writes what was met so far, a line for each time met.
+    void Log();
+
+  private:
+    RefusalsMet& met_;
+    WebUploadState& state_;
+    std::vector<MetRefusal> before_;
+};
 // A question of a web action, answered by the window: true for "Ja".
 using WebQuestion = std::function<bool(const QString& question)>;
 

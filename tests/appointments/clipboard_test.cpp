@@ -5,7 +5,6 @@
 #include "core/colours.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/viewwindows.h"
 #include "core/workstationstate.h"

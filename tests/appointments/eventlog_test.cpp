@@ -26,7 +26,7 @@ class EventLog : public AppointmentStore {
 
     QStringList KeptTexts() {
         QStringList texts;
-        for (const Refusal& r : session().refusalsMet.Take()) texts << RefusalText(r);
+        for (const MetRefusal& met : session().refusalsMet.Take()) texts << RefusalText(met.refusal);
         return texts;
     }
 };

@@ -203,7 +203,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     session().staff.passwords.purpose = PasswordPromptPurpose::RoleCheck;
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(Dialogs().noModalDialogOpen);
+        shown << d.objectName() + u':' + QString::number(NoModalDialogOpen());
         if (&d == &prompt)
             shown << prompt.AktPassLabel->text() << QString::number(prompt.StaticText1->isVisible())
                   << QString::number(prompt.InfoImage->isVisible())
@@ -213,7 +213,7 @@ TEST_F(CommandsTest, PasswordAndFilterOpenModallyWithTheTimerHeld) {
     mainWindow->CommandAction("MenuFilter")->trigger();
     EXPECT_EQ(shown, QStringList({prompt.objectName() + ":0", "Passwort eingeben", "0", "1", "0",
                                   filter.objectName() + ":0"}));
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
     EXPECT_TRUE(session().staff.passwords.adminAlternativeHintVisible);
     EXPECT_FALSE(session().staff.passwords.freeEntryInfoVisible);
 }
@@ -239,7 +239,7 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
     TAboutForm& about = *mainWindow->aboutForm();
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
-        shown << d.objectName() + u':' + QString::number(Dialogs().noModalDialogOpen) << about.Label1->text()
+        shown << d.objectName() + u':' + QString::number(NoModalDialogOpen()) << about.Label1->text()
               << about.VersionLabel->text();
     });
     mainWindow->CommandAction("MenuInfo")->trigger();
@@ -248,7 +248,7 @@ TEST_F(CommandsTest, InfoBoxNamesProgramBuildVersionAndBitness) {
               QStringList({"AboutForm:0", "Programm " + ApplicationTitle() + " " + session().about.buildText,
                            version + QString::asprintf(" %.2iBit", QT_POINTER_SIZE * 8)}));
     EXPECT_TRUE(session().about.buildText.startsWith("VMF "));
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
 }
 
 TEST(HelpTopic, ByViewMode) {

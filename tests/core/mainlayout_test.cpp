@@ -8,7 +8,7 @@
 #include "core/about.h"
 #include "core/changefiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/publicholidays.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -130,7 +130,7 @@ TEST_F(MainLayoutTest, ConstructionSetsDatesIdentityAndPlaces) {
               QDate(2024, 3, 12));
     EXPECT_EQ(session().user.userName, QStringLiteral("tester"));
     EXPECT_EQ(session().user.computerName, QStringLiteral("PC-TEST"));
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
     EXPECT_EQ(m.gridTop, 386.0);
     EXPECT_EQ(m.baseWidth, 852.0);
     EXPECT_EQ(m.rowsThatFit, 23);                         // (1040 - 386) / 25 - 3

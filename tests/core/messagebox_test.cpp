@@ -12,10 +12,10 @@
 #include "app/startup.h"
 #include "core/forms/listmessageform.h"
 #include "core/forms/messageboxform.h"
+#include "core/forms/messagewindow.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/messagebox.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "support/testenv.h"
 #include "support/testtime.h"
@@ -142,7 +142,7 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         int flagWhileShown = -1;
         ScopedModalHook hook([&](QDialog& d) {
             auto& box = dynamic_cast<TZeigeNachrichtForm&>(d);
-            flagWhileShown = Dialogs().noModalDialogOpen;
+            flagWhileShown = NoModalDialogOpen();
             EXPECT_EQ(box.JaBtn->isVisible(), c.kind != 0);
             if (c.kind != 0) EXPECT_EQ(box.JaBtn->text(), QString::fromLatin1(c.ja));
             EXPECT_EQ(box.NeinBtn->text(), QString::fromLatin1(c.nein));
@@ -159,7 +159,7 @@ TEST_F(MessageWindowsTest, AskUserAnswersByButtonOrFrame) {
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(static_cast<int>(Dialogs().lastAnswer), c.answer);
         EXPECT_EQ(flagWhileShown, 0);
-        EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+        EXPECT_EQ(NoModalDialogOpen(), 1);
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(MessageWindowsTest, BoxShowsCutTextWithItsCaptionAndSize) {
     EXPECT_EQ(mainWindow->zeigeNachrichtForm()->MessageText, text);
 }
 
-TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
+TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99AndWaitsForTheMainWindow) {
     int shown = 0, inner = -1;
     ScopedModalHook hook([&](QDialog& d) {
         ++shown;
@@ -193,6 +193,7 @@ TEST_F(MessageWindowsTest, SecondRequestWhileOpenGets99WithoutShowing) {
     EXPECT_EQ(inner, 99);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mainWindow->zeigeNachrichtForm()->MessageText, QStringLiteral("erste Frage"));
+    EXPECT_EQ(RefusalText(session().refusalsMet.TakeFirst()), QStringLiteral("zweite Meldung"));
 }
 
 TEST_F(MessageWindowsTest, RealModalLoopIsAnsweredToo) {
@@ -204,6 +205,28 @@ TEST_F(MessageWindowsTest, RealModalLoopIsAnsweredToo) {
         if (QWidget* w = QApplication::activeModalWidget()) w->close();
     });
     EXPECT_EQ(AskUser(QStringLiteral("Wirklich ?"), 20), 1);
+}
+
+// While the box shows, its own loop runs the program's idle moments: what
+// work no caller waits on meets then, and a message a window asks for then,
+// are shown after the box closed, each once, in the order met.
+TEST_F(MessageWindowsTest, WhatIsMetWhileTheBoxShowsIsShownAfterIt) {
+    const Refusal met = Refusal::Of(RefusalReason::LockHeld, QStringLiteral("~dvwebdb.vld"));
+    int second = -1;
+    MessageBoxAnswerer user([&](const QString& text) {
+        if (text != QLatin1String("erste Meldung")) return;
+        session().refusalsMet.Add(met);
+        second = ShowMessageDialog(QStringLiteral("zweite Meldung"));
+        session().refusalsMet.Add(met);
+        IdleFor(50);
+    });
+    (void)ShowMessageDialog(QStringLiteral("erste Meldung"));
+    EXPECT_EQ(second, 99);
+    ASSERT_TRUE(user.WaitForAnswered(3)) << user.Texts().join(u'|').toStdString();
+    EXPECT_EQ(user.Texts(), (QStringList{"erste Meldung", RefusalText(met), "zweite Meldung"}));
+    EXPECT_TRUE(session().refusalsMet.Empty());
+    IdleFor(50);
+    EXPECT_EQ(user.Texts().size(), 3);
 }
 
 TEST_F(MessageWindowsTest, NoticeOkAllowsOverwritingOnlyForTheOverwriteQuestion) {
@@ -343,7 +366,7 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     ScopedModalHook hook([&](QDialog& d) {
         if (&d == mainWindow->lBoxMessageForm()) {
             ShowMessageDialog(QStringLiteral("innen"));
-            innerFlagAfter = Dialogs().noModalDialogOpen;
+            innerFlagAfter = NoModalDialogOpen();
             d.close();
         } else {
             d.close();
@@ -351,5 +374,5 @@ TEST_F(MessageWindowsTest, NestedModalKeepsTheFlagClearedUntilTheOuterCloses) {
     });
     ShowModal(*mainWindow->lBoxMessageForm());
     EXPECT_EQ(innerFlagAfter, 0);
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
 }

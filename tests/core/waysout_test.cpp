@@ -266,7 +266,7 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     QStringList shown;
     ScopedModalHook hook([&](QDialog& d) {
         shown << d.objectName() + u':' + QString::number(session().dataFolderDialog.newFolderMode) + u':' +
-                     QString::number(Dialogs().noModalDialogOpen);
+                     QString::number(NoModalDialogOpen());
     });
     session().dataFolderDialog.newFolderMode = 1;
     mainWindow->MenuOpen->trigger();
@@ -274,7 +274,7 @@ TEST_F(MainWaysOutTest, MenuEntriesAndTheSecondImageToolbar) {
     EXPECT_EQ(shown, QStringList({"MaOpenForm:0:0", "SteuerForm:0:0"}));
     EXPECT_EQ(mainWindow->MenuOpen->text(), "Mitarbeiter-Liste &öffnen");
     EXPECT_EQ(mainWindow->MenuEinstell->text(), "&Einstellungen");
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
 
     auto* bar = mainWindow->findChild<QLabel*>("SchalterleisteG12_2Image");
     const auto clickAt = [bar](int x) {

@@ -15,11 +15,11 @@
 #include "core/datafolderchoice.h"
 #include "core/eventlogswitches.h"
 #include "core/filestore.h"
+#include "core/forms/messagewindow.h"
 #include "core/forms/modal.h"
 #include "core/forms/noticewindowform.h"
 #include "core/forms/storetelling.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -196,7 +196,7 @@ void DispatchLog::ShowDayDialog() {
     test_.log << QStringLiteral("dialog %1 %2 modal=%3 ctx=%4")
                      .arg(session_->appointments.dayEditGates.shownDayCaption,
                           session_->view.currentEmployeeKey)
-                     .arg(Dialogs().noModalDialogOpen)
+                     .arg(NoModalDialogOpen())
                      .arg(session_->planner.view.EdgeDayContext);
 }
 void DispatchLog::ShowMonthOverview() {

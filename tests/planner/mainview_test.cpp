@@ -10,7 +10,7 @@
 #include "app/wiring.h"
 #include "core/datafolderchoice.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/refresh.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -257,9 +257,9 @@ TEST_F(PlannerScreenshot, WhatThePaintingCouldNotReadIsToldAfterIt) {
     messages.Clear();
     mainWindow->PaintCurrentView();
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
-    for (int i = 0; i < 100 && messages.Texts().isEmpty(); ++i) QTest::qWait(20);
+    for (int i = 0; i < 100 && messages.Texts().isEmpty(); ++i) IdleFor(20);
     EXPECT_EQ(messages.Texts(), QStringList{DamagedFileNotice(QStringLiteral("dv202403.vld"))});
-    QTest::qWait(50);  // told once
+    IdleFor(50);  // told once
     EXPECT_EQ(messages.Texts().size(), 1);
     messages.Clear();
 }

@@ -11,7 +11,6 @@
 #include "appointments/daystore.h"
 #include "appointments/editorfixture.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "core/useridentity.h"

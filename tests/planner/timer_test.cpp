@@ -12,7 +12,7 @@
 #include "core/foldersettings.h"
 #include "core/mainlayout.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
@@ -165,7 +165,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     WriteDataFile(QStringLiteral("dvthinw.vld"), {"AB=12.03.2024 Besprechung"});
     WriteDataFile(QStringLiteral("dv202403.vld"), {"20240312AB=E11001130Kunde#"});
     session().workstation.reminderLeadTimeItem = 1;  // 15 minutes
-    Dialogs().noModalDialogOpen = 0;
+    auto dialog = std::make_unique<ModalDialogShown>();
     Clock::SetFixed(QDateTime(QDate(2024, 3, 12), QTime(10, 50, 0)));
     Tick(10);
     EXPECT_EQ(Paints(), 0);
@@ -175,7 +175,7 @@ TEST_F(MainTimer_, ModalDialogHoldsOnlyTheRefreshBack) {
     // Checked at ticks 1, 5 and 9: not dismissed, it comes back each time.
     EXPECT_EQ(reminderWindows, 3);
 
-    Dialogs().noModalDialogOpen = 1;
+    dialog.reset();
     Tick();
     EXPECT_EQ(Paints(), 1);
     EXPECT_EQ(session().appointments.dayStore.AppointmentHints.Count(), 1);

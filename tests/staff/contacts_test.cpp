@@ -1,5 +1,7 @@
 #include "staff/contacts.h"
 
+#include <QProcess>
+
 #include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/contactcaptions.h"
@@ -184,6 +186,25 @@ TEST_F(ContactTest, AMarkerThatCannotBeWrittenIsToldForEachSaveThatStaysSaved) {
     EXPECT_TRUE(Lines("dvconfig.vld").contains("mainfo1=Büro"));
     EXPECT_EQ(session().staff.contactCaptions.phoneCaption, "Büro");
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+// The colours' lock, taken for a department list that turned out to be gone,
+// cannot be given back: the save says so, as it does when the lock is held.
+TEST_F(ContactTest, AColourLockThatStaysIsToldBySaving) {
+    EmployeeContactsState& s = session().staff.contacts;
+    s.EditColours.SetValue("Lager", "65280");
+    QFile::remove(DataPath("dvabt.vld"));
+    QFile::remove(DataPath("dvmaabt.vld"));
+    // A folder that takes new files but lets none go (root sets it on ext4).
+    const QString folder = dataFolder.chopped(1);
+    if (QProcess::execute("chattr", {"+a", folder}) != 0) GTEST_SKIP() << "no append-only folder here";
+    const ContactsSaveResult saved = SaveContacts(session());
+    QProcess::execute("chattr", {"-a", folder});
+    QFile::remove(DataPath("~dvabt.vld"));
+    EXPECT_EQ(saved.outcome, ContactsSaveOutcome::Saved);
+    ASSERT_EQ(saved.refusals.size(), 1u);
+    EXPECT_EQ(RefusalText(saved.refusals[0]), DataPath("~dvabt.vld") + "\n\nkonnte nicht gelöscht werden !");
+    EXPECT_TRUE(session().refusalsMet.Empty());
 }
 
 TEST_F(ContactTest, ColoursAndCaptionsAreWrittenOverAFreshRead) {

@@ -149,7 +149,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         ScopedModalHook hook([&](QDialog& d) {
             ++shown;
             EXPECT_EQ(&d, mainWindow->zeigeBotschaftForm());
-            EXPECT_EQ(Dialogs().noModalDialogOpen, 0);
+            EXPECT_EQ(NoModalDialogOpen(), 0);
         });
         session().folderSettings.cloudMode = true;
         mainWindow->RefreshChangedFiles();
@@ -162,7 +162,7 @@ TEST_F(StaffFormsTest, SynchronisationImageExplainsOnlyWhileInactive) {
         QTest::mouseClick(mainWindow->SyncroImage, Qt::LeftButton);
     }
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
     mainWindow.reset();
 }
 

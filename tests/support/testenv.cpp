@@ -1,7 +1,12 @@
 #include "support/testenv.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "app/mainform.h"
 #include "app/startup.h"
@@ -11,13 +16,14 @@
 #include "appointments/timerangepicker.h"
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
-#include "core/forms/refusalview.h"
-#include "core/messages.h"
+#include "core/forms/messageboxform.h"
+#include "core/forms/messagewindow.h"
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
+#include "planner/forms/pollandtell.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"
@@ -25,6 +31,7 @@
 #include "staff/contacts.h"
 #include "staff/employeechoice.h"
 #include "staff/passwords.h"
+#include "support/testtime.h"
 #include "webpublish/webpublishing.h"
 
 MessageRecorder::MessageRecorder() {
@@ -78,7 +85,7 @@ void VelorinTest::StartOver() {
         ResetSession();
     }
     // What the fresh session does not hold: the desktop's dialogs.
-    Dialogs().noModalDialogOpen = true;
+    ResetModalDialogMark();
     Dialogs().lastAnswer = DialogAnswer::None;
     Session& session = *session_;
     session.user.userName = QStringLiteral("tester");
@@ -89,9 +96,14 @@ void VelorinTest::StartOver() {
     session.dataFolder.path = dataFolder;
 }
 
+QStringList RefusalTextsToShow(WebUploadState& state) {
+    QStringList texts;
+    for (const Refusal& refusal : TakeRefusalsToShow(state)) texts << RefusalText(refusal);
+    return texts;
+}
+
 void VelorinTest::PollAsTheMainWindow() {
-    ShowRefusals(PollChangedFiles(session()));
-    ShowRefusals(session().refusalsMet.Take());
+    PollAndTell(session());
 }
 
 void VelorinTest::ResetSession() {
@@ -159,6 +171,44 @@ std::map<QString, QByteArray> FolderFiles(const QString& folder) {
         files[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     return files;
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::function<void(const QString&)> beforeAnswer)
+    : beforeAnswer_(std::move(beforeAnswer)) {
+    auto* timer = new QTimer;
+    timer_.reset(timer);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<TZeigeNachrichtForm*>(QApplication::activeModalWidget());
+        // Once per showing, also while beforeAnswer lets the loop run.
+        if (!box || !box->isVisible() || answering_) return;
+        answering_ = true;
+        if (beforeAnswer_) beforeAnswer_(box->MessageText);
+        texts_ << box->MessageText;
+        box->NeinBtn->click();
+        answering_ = false;
+    });
+    timer->start();
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() = default;
+
+bool MessageBoxAnswerer::WaitForAnswered(int count) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (texts_.size() >= count) loop.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(TestWait(5000), &loop, &QEventLoop::quit);
+    loop.exec();
+    return texts_.size() >= count;
+}
+
+void IdleFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void ProgramWindowsTest::SetUp() {

@@ -8,12 +8,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "core/messages.h"
+#include "core/forms/messagewindow.h"
 #include "session/session.h"
 
 struct RecordedMessage {
@@ -50,6 +51,9 @@ QByteArray Utf8FileBytes(const QStringList& lines);
 QByteArray Utf16FileBytes(const QStringList& lines, bool littleEndian);
 // The file store's notice for a file it cannot take as text.
 QString DamagedFileNotice(const QString& name);
+
+// The texts a web action kept for the web window to show, taken out.
+QStringList RefusalTextsToShow(WebUploadState& state);
 
 // Every file of a folder (hidden ones too, no subfolders) by name, with its bytes.
 std::map<QString, QByteArray> FolderFiles(const QString& folder);
@@ -102,4 +106,29 @@ class ProgramWindowsTest : public VelorinTest {
     void SetUp() override;
     void TearDown() override;
     std::unique_ptr<TMainForm> mainWindow;  // with every window it owns
+};
+
+// Runs a blocking event loop for ms, as the program's own loop waits for
+// events, so that the main window's idle moments come as they do there
+// (QTest::qWait only processes what is pending and never idles).
+void IdleFor(int ms);
+
+// Answers the program's real message box in its own modal loop, as a user
+// would: notes its text and presses its right button ("OK", "Nein" or
+// "Abbrechen"). beforeAnswer runs first, while the box still shows.
+class MessageBoxAnswerer {
+  public:
+    explicit MessageBoxAnswerer(std::function<void(const QString& text)> beforeAnswer = {});
+    ~MessageBoxAnswerer();
+    MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
+    MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
+    // Runs the event loop until count boxes were answered or the wait ended.
+    bool WaitForAnswered(int count);
+    const QStringList& Texts() const { return texts_; }
+
+  private:
+    std::function<void(const QString&)> beforeAnswer_;
+    QStringList texts_;
+    bool answering_ = false;
+    std::unique_ptr<QObject> timer_;
 };

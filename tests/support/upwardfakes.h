@@ -9,7 +9,7 @@
 #include "core/busycursor.h"
 #include "core/coresession.h"
 #include "core/folderpicker.h"
-#include "core/messages.h"
+#include "core/forms/messagewindow.h"
 #include "core/refresh.h"
 #include "core/viewwindows.h"
 #include "office/preparedmail.h"

@@ -7,8 +7,8 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/forms/messagewindow.h"
 #include "core/forms/storetelling.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "support/testenv.h"
@@ -189,7 +189,7 @@ TEST_F(VacationAccounts, SummaryInTheNoticeWindow) {
     EXPECT_EQ(seen.Title, "    Urlaub 2024");
     EXPECT_FALSE(session().noticeLook.AccountLook);  // back for the other notices
     EXPECT_EQ(session().vacation.accounts.shownEmployeeKeys, QStringList{"MAYER"});
-    EXPECT_EQ(Dialogs().noModalDialogOpen, 1);
+    EXPECT_EQ(NoModalDialogOpen(), 1);
 }
 
 // The six figures from the account line and the counted days; mode 2's labels.

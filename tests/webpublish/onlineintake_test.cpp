@@ -426,8 +426,10 @@ TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     EXPECT_EQ(counts.found, 2);
     EXPECT_EQ(counts.stored, 0);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join('\n').toStdString();
-    EXPECT_TRUE(
-        RefusalText(TakeRefusalToShow(web())).startsWith("Fehler bei Termindatei sperren (exists ~datei)"));
+    // Both entries met it: the window shows it once.
+    const QStringList shown = RefusalTextsToShow(web());
+    ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].startsWith("Fehler bei Termindatei sperren (exists ~datei)"));
     EXPECT_EQ(LogTexts().filter("Fehler bei Termindatei sperren (exists ~datei) Informieren Sie").size(), 2);
     EXPECT_EQ(Import().stored, 2);
 }
@@ -621,7 +623,7 @@ TEST_F(OnlineFetch, SftpWithAChangedServerKeyLogsTheRefusal) {
                                 .arg(peer.port());
     EXPECT_TRUE(messages.Shown().empty());
     EXPECT_TRUE(LogTexts().contains("  " + changed.simplified())) << LogTexts().join('\n').toStdString();
-    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())), changed);
+    EXPECT_EQ(RefusalTextsToShow(web()), QStringList{changed});
     EXPECT_TRUE(QFile::exists(sftpHome + kName));
 }
 
@@ -1014,12 +1016,12 @@ TEST_F(OnlineIntake, ABlockTheDayLogDoesNotTakeGoesToTheWebLog) {
     EXPECT_TRUE(log.contains("  Datei webprotokoll_20240312.vld konnte nicht gespeichert werden"));
     EXPECT_TRUE(log.join('\n').contains("31.04.2024 Termin-Datum ist fehlerhaft"));
     EXPECT_FALSE(log.join('\n').contains(lockName));
-    EXPECT_FALSE(TakeRefusalToShow(web()).Refused());
+    EXPECT_TRUE(RefusalTextsToShow(web()).isEmpty());
 
     const int code = ExitCodeInReadOnlyFolder(tempRoot.path(), dataFolder, [&] {
         (void)ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run);
         const QString refused = "Sperrdatei kann nicht angelegt werden ! ( " + lockName + " )";
-        return RefusalText(TakeRefusalToShow(web())) == refused && LogTexts().contains("  " + refused) &&
+        return RefusalTextsToShow(web()) == QStringList{refused} && LogTexts().contains("  " + refused) &&
                        messages.Texts().isEmpty()
                    ? 0
                    : 1;

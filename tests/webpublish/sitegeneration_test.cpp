@@ -154,8 +154,8 @@ TEST_F(SiteGeneration, TheFullRunRendersEveryViewOfEveryMonthAndKeepsWhatIsNotAM
     EXPECT_EQ(web().log.back().text, "  Keine WEB-Datenbankdatei gefunden ! Daei-Erstellung nicht möglich");
     EXPECT_EQ(web().log.back().colour, LogColour::Red);
     EXPECT_TRUE(told.Texts().isEmpty()) << "the window tells it after the run";
-    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
-              "Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]");
+    EXPECT_EQ(RefusalTextsToShow(web()),
+              QStringList{"Zugriffsfehler\n\nDatei dvwebdb.vld konnte nicht gelesen werden [Err15a]"});
     EXPECT_EQ(session().webPublish.webBusy, 0);
 }
 

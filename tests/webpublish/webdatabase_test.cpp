@@ -151,8 +151,10 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
     EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
     EXPECT_TRUE(LogTexts().contains("  Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"));
-    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
-              "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
+    EXPECT_EQ(
+        RefusalTextsToShow(web()),
+        QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal."});
     EXPECT_EQ(web().log.back().text, u' ' + QString(50, u'='));
     // Nothing was uploaded: no duration.
     EXPECT_FALSE(LogTexts().join('|').contains("Upload-Dauer"));
@@ -201,9 +203,10 @@ TEST_F(WebDatabaseTest, ResetAsksAndHonoursTheGuard) {
         return answer;
     };
     EXPECT_EQ(ResetWebDatabase(session(), web(), busy, confirm), WebDbReset::NothingToReset);
-    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
-              "Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht "
-              "erforderlich.");
+    EXPECT_EQ(
+        RefusalTextsToShow(web()),
+        QStringList{"Es sind keine Eintragungen in der WEB-Datenbank vorhanden !\n\nZurücksetzen ist nicht "
+                    "erforderlich."});
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_FALSE(QFile::exists(session().catalogue.WebDataFilePath));
 

@@ -232,8 +232,8 @@ TEST_F(WebPublishingTest, RemoteFoldersOutsideThePeriodOrAllAreDeletedAfterAList
 
     EXPECT_EQ(DeleteRemoteFolders(ctx, RemoteDeletion::OutsidePeriod, confirm),
               RemoteDeletionOutcome::NotListed);
-    EXPECT_EQ(RefusalText(TakeRefusalToShow(web())),
-              "Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server");
+    EXPECT_EQ(RefusalTextsToShow(web()),
+              QStringList{"Ermitteln Sie zuerst die vorhandenen Remote-Ordner auf dem WEB-Server"});
     EXPECT_TRUE(asked.isEmpty());
     ListRemoteFoldersButton(ctx);
     EXPECT_EQ(web().remoteFolders.size(), 5);

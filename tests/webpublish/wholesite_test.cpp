@@ -24,6 +24,7 @@
 #include "core/forms/messageboxtalk.h"
 #include "core/forms/storetelling.h"
 #include "core/opening.h"
+#include "core/refresh.h"
 #include "planner/navigation.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
@@ -98,6 +99,35 @@ class WholeSite : public ProgramWindowsTest {
         ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy,
                                     WebSiteOf(session().webPublish.webSettings, fixedNow.date())),
                   SiteRun::Done);
+    }
+    TWebAnsichtForm& Form() { return *mainWindow->webAnsichtForm(); }
+    // What the user was told by the message box and the log's red lines.
+    struct Told {
+        QStringList boxes;
+        QStringList redLines;
+    };
+    // Presses button in the shown web window with lock left behind, a user
+    // answering each message box, until the action and its uploads ended and
+    // the main window had its idle moments. Nothing is left for it to tell.
+    Told PressWithLockLeft(QPushButton* button, const QString& lock) {
+        WriteDataFile(lock, {});
+        Form().show();
+        web().log.clear();
+        Told told;
+        {
+            const MessageBoxAnswerer user;
+            button->click();
+            EXPECT_TRUE(session().webPublish.uploads.WaitAll(TestWait(30000)));
+            IdleFor(500);  // the window follows the upload's thread every 250 ms
+            told.boxes = user.Texts();
+        }
+        QFile::remove(DataPath(lock));
+        Form().hide();
+        EXPECT_EQ(session().webPublish.webBusy, 0);
+        EXPECT_TRUE(session().refusalsMet.Empty());
+        for (const WebLogLine& line : web().log)
+            if (line.colour == LogColour::Red) told.redLines << line.text;
+        return told;
     }
     QStringList Pages() const {
         QStringList out;
@@ -307,6 +337,66 @@ TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     press(form.RemoteOrdnerErmittelnBtn);
     press(form.AlleRemOrdnerLoeschenBtn);
     EXPECT_FALSE(QFileInfo::exists(remote + "dir_2024_03"));
+}
+
+// "Alle Dateien erstellen" over a month that cannot be read, with the web
+// database's lock left behind: the log names both in red, the window tells
+// each once when the run ended, and nothing is left for the main window.
+TEST_F(WholeSite, AGenerationLogsWhatItMetAndTheWindowTellsEachOnce) {
+    QFile damaged(DataPath("dv202403.vld"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write("\xEF\xBB\xBF=\xFF\xFE#") > 0);
+    damaged.close();
+    ForgetPolledFiles(session());
+    const Told told = PressWithLockLeft(Form().AllesErstellenBtn, QStringLiteral("~dvwebdb.vld"));
+    const QString lockText = QStringLiteral("Datei ist momentan gesperrt ! ( ~dvwebdb.vld )");
+    EXPECT_EQ(told.boxes, (QStringList{DamagedFileNotice("dv202403.vld"), lockText}));
+    EXPECT_EQ(told.redLines.filter("Datei dv202403.vld ist beschädigt und kann nicht gelesen werden.").size(),
+              1);
+    EXPECT_EQ(told.redLines.count("  " + lockText), 1);
+}
+
+// An FTP upload ends on its own thread, after the action that started it: a
+// web database that cannot be saved then is told by the web window once the
+// upload ended, as the SFTP upload's is at the end of its action.
+TEST_F(WholeSite, AnFtpUploadTellsTheWebDatabaseItCouldNotSaveWhenItEnds) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    UseFtpServer(ftp, server);
+    Press(Form().AllesErstellenBtn);
+    Press(Form().RemoteVerbindungTestenBtn);
+    const Told told = PressWithLockLeft(Form().AllesUploadBtn, QStringLiteral("~dvwebdb.vld"));
+    EXPECT_EQ(told.boxes, QStringList{"Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"});
+    EXPECT_TRUE(told.redLines.contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
+}
+
+// "Termine downloaden" with the event log's lock left behind: every entry
+// taken in meets it. Each is stored all the same, the log names the lock for
+// each, and the window tells it once.
+TEST_F(WholeSite, AnIntakeLogsALeftEventLogLockForEachEntryAndTheWindowTellsItOnce) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    UseFtpServer(ftp, server);
+    WriteDataFile("dvmawebid.vld", {"Meier=1234"});
+    session().webPublish.webSettings.intakeEmployeeKey = QStringLiteral("Meier");
+    session().eventLogSwitches.CBoxTermProto = true;
+    QDir().mkpath(dataFolder + "online-termine");
+    for (const char* start : {"09", "11", "13"}) {
+        QFile entry(dataFolder + "online-termine/otermin_20240312_1015" + start + "_Meier.vld");
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(Utf8FileBytes({"VelWebTerminErfassung=Online", "VelWebTerminAktion=N  Neu",
+                                   "VelWebTerminOnlineCode=1234", "VelWebTerminMitarbeiter=Meier",
+                                   "VelWebTerminDatum=2024-03-15", "VelWebTerminTerminart=E  Extern",
+                                   QStringLiteral("VelWebTerminUzVonStd=") + start, "VelWebTerminUzVonMin=00",
+                                   QStringLiteral("VelWebTerminUzBisStd=") + start, "VelWebTerminUzBisMin=30",
+                                   "VelWebTerminBeschreibung=Besuch"}));
+    }
+    const Told told = PressWithLockLeft(Form().OnlineTermineDownladenBtn, QStringLiteral("~dvtproto.vld"));
+    const QString lockText = QStringLiteral("Datei ist momentan gesperrt ! ( ~dvtproto.vld )");
+    EXPECT_EQ(told.boxes, QStringList{lockText});
+    EXPECT_GE(told.redLines.count("  " + lockText), 3) << told.redLines.join('\n').toStdString();
+    EXPECT_EQ(QString::fromUtf8(ReadRaw("dv202403.vld")).count("20240315Meier"), 1);
+    EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), 3)
+        << "each entry was taken in";
 }
 
 namespace {

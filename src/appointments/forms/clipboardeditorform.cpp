@@ -25,7 +25,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"

@@ -26,7 +26,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "core/workstationstate.h"
 #include "session/session.h"
 #include "staff/forms/employeechoiceform.h"

@@ -11,7 +11,6 @@
 #include "core/datafolderchoice.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "session/session.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "core/forms/messageboxtalk.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "session/session.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/onscreen.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "session/session.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 
 namespace {
 QString SelectedItemText(const QListWidget* list) {

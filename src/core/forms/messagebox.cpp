@@ -16,10 +16,8 @@ int ShowNotYetAvailable() {
 }
 
 void ShowNotice(const QString& text) {
-    DesktopDialogs& d = Dialogs();
-    d.noModalDialogOpen = false;
-    d.messageWindow->ShowNotice(text);
-    d.noModalDialogOpen = true;
+    const ModalDialogShown shown;
+    Dialogs().messageWindow->ShowNotice(text);
 }
 
 int LastDialogResult() {

@@ -3,7 +3,7 @@
 // refused and the window that started it tells it here.
 #include <QString>
 
-#include "core/messages.h"
+#include "core/forms/messagewindow.h"
 
 // A notice with one "OK" button; returns the answer left in Dialogs().lastAnswer.
 int ShowMessageDialog(const QString& text);

@@ -44,6 +44,9 @@ TZeigeNachrichtForm::TZeigeNachrichtForm(Session& session, QWidget* parent)
 
 int TZeigeNachrichtForm::Ask(const QString& text, int kind) {
     if (isVisible()) {
+        // A message asked for inside this box's own loop waits until the box
+        // is free; a question is left unanswered, so its caller keeps still.
+        if (kind == 0) session_.refusalsMet.Add(Refusal::Stated(text));
         Dialogs().lastAnswer = DialogAnswer::None;
         return static_cast<int>(DialogAnswer::None);
     }

@@ -16,6 +16,8 @@ class TZeigeNachrichtForm : public QDialog {
 
     // Shows text with the button kind (0, 10, 20) and returns the answer: 1 yes
     // or OK, 0 no or cancel, 99 closed through the frame or already showing.
+    // A message while the box already shows waits in the session's
+    // RefusalsMet for the main window to show it.
     int Ask(const QString& text, int kind);
 
     QString MessageText;

@@ -2,7 +2,6 @@
 
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 
 UserTalk MessageBoxTalk() {
     return {[](const QString& question) { return AskUser(question, 10) == 1; },

@@ -37,9 +37,7 @@ void StayAbove(QDialog& dialog, QWidget* opener) {
 
 int ShowModal(QDialog& dialog) {
     DesktopDialogs& m = Dialogs();
-    // A dialog opened from another keeps the flag at 0 until the outer one closes.
-    const bool before = m.noModalDialogOpen;
-    m.noModalDialogOpen = false;
+    const ModalDialogShown shown;
     // A dialog placed by the program stays on the screen; Qt keeps the others
     // there. Before its native window exists, so that its size is measured as
     // the program set it.
@@ -64,6 +62,5 @@ int ShowModal(QDialog& dialog) {
         opener->raise();
         opener->activateWindow();
     }
-    m.noModalDialogOpen = before;
     return result;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The one way windows are shown modally. While a dialog shows,
-// Dialogs().noModalDialogOpen is false, so the timer leaves its periodic work.
+// NoModalDialogOpen() is false, so the timer leaves its periodic work.
 // Tests set a hook that fills in and closes the dialog instead of blocking.
-#include "core/messages.h"
+#include "core/forms/messagewindow.h"
 
 // Shows dialog modally and returns its result (QDialog::Accepted, Rejected or
 // the value given to done()).

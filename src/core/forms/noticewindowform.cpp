@@ -111,6 +111,11 @@ void TZeigeBotschaftForm::ApplyLook(const NoticeLook& look) {
 }
 
 void TZeigeBotschaftForm::ShowText(const QString& text) {
+    // Asked for inside this window's own loop: it waits until the window is free.
+    if (isVisible()) {
+        session_.refusalsMet.Add(Refusal::Stated(text, ShownAs::Notice));
+        return;
+    }
     ApplyLook(session_.noticeLook);
     BotschaftLabel->setText(text);
     ShowModal(*this);

@@ -10,3 +10,9 @@
 int ShowRefusal(const Refusal& refusal);
 // Shows each refusal in the order met.
 void ShowRefusals(const std::vector<Refusal>& refusals);
+
+// True while no modal dialog shows, so that a message box may open now.
+[[nodiscard]] bool RefusalsCanBeToldNow();
+// Shows what waits in met, each refusal once, while no modal dialog shows;
+// what cannot be shown now stays there for the next time.
+void TellRefusalsMet(RefusalsMet& met);

@@ -6,18 +6,18 @@
 #include "core/forms/refusalview.h"
 
 namespace {
+// The old telling forms' answer: 1 when nothing was refused, else 0 after its message.
+int TellRefusal(const Refusal& refusal) {
+    (void)ShowRefusal(refusal);
+    return refusal ? 0 : 1;
+}
+
 Reread RereadOf(const Refusal& refusal) {
     if (!refusal) return Reread::Read;
     TellRefusal(refusal);
     return refusal.reason == RefusalReason::Incomplete ? Reread::NotWhole : Reread::Failed;
 }
 }  // namespace
-
-int TellRefusal(const Refusal& refusal) {
-    if (!refusal) return 1;
-    (void)ShowRefusal(refusal);
-    return 0;
-}
 
 int LoadDataFile(CoreSession& session, const QString& path, StringList& list) {
     return TellRefusal(LoadData(session, path, list));

@@ -12,9 +12,6 @@
 
 struct CoreSession;
 
-// Tells refusal; 1 when there was none, else 0 after the message.
-int TellRefusal(const Refusal& refusal);
-
 // LoadData, SaveList and SaveData, telling the refusal: 1, or 0 after its message.
 int LoadDataFile(CoreSession& session, const QString& path, StringList& list);
 int SaveListToFile(const QString& path, const StringList& lines);

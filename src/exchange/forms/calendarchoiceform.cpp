@@ -10,7 +10,6 @@
 
 #include "core/busycursor.h"
 #include "core/forms/messagebox.h"
-#include "core/messages.h"
 #include "exchange/caldavstore.h"
 #include "exchange/calendarchoice.h"
 #include "recurring/forms/runwidgets.h"

@@ -28,7 +28,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "exchange/forms/calendarchoiceform.h"
 #include "exchange/forms/verdictdisplay.h"

@@ -26,7 +26,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "exchange/forms/verdictdisplay.h"

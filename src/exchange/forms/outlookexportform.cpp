@@ -20,7 +20,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/shownmonth.h"
 #include "core/texts.h"
 #include "core/viewdate.h"

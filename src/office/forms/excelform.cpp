@@ -4,7 +4,6 @@
 
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "office/excel.h"
 #include "session/session.h"
 

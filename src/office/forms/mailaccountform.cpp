@@ -13,7 +13,6 @@
 #include "core/busycursor.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/officesession.h"
 #include "session/session.h"

@@ -12,7 +12,6 @@
 
 #include "core/busycursor.h"
 #include "core/forms/messagebox.h"
-#include "core/messages.h"
 #include "office/mailtext.h"
 #include "office/officesession.h"
 #include "session/session.h"

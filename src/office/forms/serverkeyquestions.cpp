@@ -2,7 +2,6 @@
 
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 
 SftpServerKeyQuestions AskingServerKeyQuestions() {
     return {[](const QString& question) { return AskUser(question, 20) == 1; },

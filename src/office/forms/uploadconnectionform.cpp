@@ -15,7 +15,6 @@
 #include "core/catalogue.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/forms/serverkeyquestions.h"
 #include "office/officesession.h"

@@ -29,7 +29,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/storetelling.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"

@@ -18,7 +18,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/texts.h"
 #include "core/viewdate.h"
 #include "planner/navigation.h"

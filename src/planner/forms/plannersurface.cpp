@@ -4,8 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "appointments/eventlog.h"
-#include "core/forms/refusalview.h"
 #include "planner/viewcanvas.h"
 #include "session/session.h"
 
@@ -55,14 +53,4 @@ void TPlannerSurface::paintEvent(QPaintEvent* event) {
     backend_.Flush();
     QPainter p(this);
     p.drawImage(event->rect(), image_, event->rect());
-    // After this paint, never inside it; refusals kept while they are told wait for the next paint.
-    if (!tellingQueued_ && !session_.refusalsMet.Empty()) {
-        tellingQueued_ = true;
-        QMetaObject::invokeMethod(this, &TPlannerSurface::TellKeptRefusals, Qt::QueuedConnection);
-    }
-}
-
-void TPlannerSurface::TellKeptRefusals() {
-    ShowRefusals(session_.refusalsMet.Take());
-    tellingQueued_ = false;
 }

@@ -9,8 +9,8 @@ struct Session;
 // The backing image of the main window's client area. Every painter of the
 // planner draws into it through the view canvas; Qt's paint events only copy
 // it. It lies below the window's controls and lets the mouse through to the
-// client area. What the painters and the event log kept (KeepRefusal) it
-// tells once the painting is done, in the order met.
+// client area. What the painters met waits in the session's RefusalsMet for
+// the main window.
 class TPlannerSurface : public QWidget {
     Q_OBJECT
   public:
@@ -29,10 +29,7 @@ class TPlannerSurface : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void TellKeptRefusals();
-
     Session& session_;  // whose view canvas draws here
-    bool tellingQueued_ = false;
     QImage image_;
     PainterBackend backend_;
 };

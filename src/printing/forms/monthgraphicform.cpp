@@ -11,7 +11,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/onscreen.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"

@@ -21,7 +21,6 @@
 #include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"

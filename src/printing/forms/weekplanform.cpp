@@ -19,7 +19,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/listedit.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewwindows.h"
 #include "printing/weekplaneditor.h"

@@ -15,7 +15,6 @@
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "recurring/appointmentdeletion.h"
 #include "recurring/forms/runwidgets.h"

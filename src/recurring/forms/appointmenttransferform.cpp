@@ -15,7 +15,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "recurring/appointmenttransfer.h"
 #include "recurring/forms/runwidgets.h"
 #include "session/session.h"

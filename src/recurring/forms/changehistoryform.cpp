@@ -21,7 +21,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/storetelling.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "platform/clock.h"
 #include "recurring/changehistoryviewer.h"
 #include "recurring/forms/founddayform.h"

@@ -20,7 +20,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/tileimages.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"

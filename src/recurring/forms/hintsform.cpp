@@ -18,7 +18,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/storetelling.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "core/viewwindows.h"
 #include "core/workstationstate.h"
 #include "platform/clock.h"

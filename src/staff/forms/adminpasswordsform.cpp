@@ -17,7 +17,6 @@
 #include "core/forms/standardicons.h"
 #include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"

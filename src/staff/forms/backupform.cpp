@@ -21,7 +21,6 @@
 #include "core/forms/messageboxtalk.h"
 #include "core/forms/refusalview.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"

@@ -12,7 +12,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/forms/departmentcoloursform.h"

@@ -8,7 +8,6 @@
 
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/staffwidgets.h"

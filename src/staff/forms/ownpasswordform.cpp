@@ -13,7 +13,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "session/session.h"
 #include "staff/employeechoice.h"
 #include "staff/forms/employeechoiceform.h"

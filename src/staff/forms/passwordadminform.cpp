@@ -17,7 +17,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "platform/clock.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"

@@ -15,7 +15,6 @@
 #include "core/forms/onscreen.h"
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/passwords.h"

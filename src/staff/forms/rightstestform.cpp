@@ -11,7 +11,6 @@
 #include "core/catalogue.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/style.h"
-#include "core/messages.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "platform/registry.h"

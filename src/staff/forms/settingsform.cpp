@@ -36,7 +36,6 @@
 #include "core/help.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/viewwindows.h"
 #include "core/workstation.h"
 #include "core/workstationstate.h"

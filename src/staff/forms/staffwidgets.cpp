@@ -16,7 +16,7 @@
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/help.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "staff/passwords.h"
 
 QPushButton* PlainButton(const QString& text, QWidget* parent) {

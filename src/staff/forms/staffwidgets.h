@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "core/refusal.h"
 
 struct CoreSession;

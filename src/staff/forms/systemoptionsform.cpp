@@ -24,7 +24,6 @@
 #include "core/forms/standardicons.h"
 #include "core/forms/style.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/forms/hourpickerwindow.h"

@@ -26,7 +26,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/viewdate.h"
 #include "office/officesession.h"

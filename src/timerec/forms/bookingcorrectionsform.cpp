@@ -16,7 +16,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"

@@ -19,7 +19,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/standardicons.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"

@@ -20,7 +20,6 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/storetelling.h"
 #include "core/lockfiles.h"
-#include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/targethours.h"
 #include "core/viewdate.h"

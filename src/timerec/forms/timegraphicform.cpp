@@ -15,7 +15,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"

@@ -8,7 +8,7 @@
 #include "appointments/forms/hourpickerform.h"
 #include "appointments/forms/timerangepickerform.h"
 #include "core/forms/modal.h"
-#include "core/messages.h"
+#include "core/modaldialog.h"
 #include "planner/hover.h"
 #include "session/session.h"
 #include "staff/adminpages.h"
@@ -49,9 +49,10 @@ TimeRecordingWindows CreateTimeRecordingWindows(Session& session, QWidget* paren
 
     windows.SetCommandHandler(QStringLiteral("SeiteSText"), [page, &session] {
         page->SeiteEdit->clear();
-        Dialogs().noModalDialogOpen = 0;
-        ShowModal(*page);
-        Dialogs().noModalDialogOpen = 1;
+        {
+            const ModalDialogShown shown;
+            ShowModal(*page);
+        }
     });
     return {menu, card};
 }

@@ -5,7 +5,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/textcut.h"
 #include "session/session.h"
 #include "vacation/absenceoverview.h"

@@ -15,7 +15,6 @@
 #include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "session/session.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "session/session.h"

@@ -3,7 +3,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "staff/employees.h"

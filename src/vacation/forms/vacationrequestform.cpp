@@ -23,7 +23,6 @@
 #include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/mainlayout.h"
-#include "core/messages.h"
 #include "core/workstationstate.h"
 #include "office/forms/mailform.h"
 #include "office/officesession.h"

@@ -21,7 +21,6 @@
 #include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "office/excel.h"
 #include "platform/clock.h"

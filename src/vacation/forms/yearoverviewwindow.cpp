@@ -21,7 +21,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/onscreen.h"
-#include "core/messages.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "core/workstationstate.h"

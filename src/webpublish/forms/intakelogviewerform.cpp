@@ -22,7 +22,6 @@
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"

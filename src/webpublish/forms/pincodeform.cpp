@@ -12,7 +12,6 @@
 
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 #include "webpublish/sitegeneration.h"

@@ -15,7 +15,6 @@
 #include "core/foldersettings.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
-#include "core/messages.h"
 #include "office/forms/passwordeye.h"
 #include "office/officesession.h"
 #include "platform/clock.h"

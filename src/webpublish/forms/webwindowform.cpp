@@ -1,5 +1,6 @@
 #include "webpublish/forms/webwindowform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -24,7 +25,6 @@
 #include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/mainstate.h"
-#include "core/messages.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "office/forms/passwordeye.h"
@@ -581,7 +581,14 @@ void TWebAnsichtForm::RunWebAction(const std::function<void(WebPublishContext& c
     ctx.serverKeys = AskingServerKeyQuestions();
     action(ctx);
     ShowLog();
-    if (const Refusal refusal = TakeRefusalToShow(session_.webPublish.webUpload)) (void)ShowRefusal(refusal);
+    TellRunRefusals();
+}
+
+void TWebAnsichtForm::TellRunRefusals() {
+    std::vector<Refusal> refusals = TakeRefusalsToShow(session_.webPublish.webUpload);
+    // Closed while an upload ran on: the main window tells it.
+    if (!isVisible()) return session_.refusalsMet.Add(std::move(refusals));
+    ShowRefusals(refusals);
 }
 
 bool TWebAnsichtForm::LocalFolderReady() {
@@ -750,6 +757,13 @@ void TWebAnsichtForm::HidePassword() {
 
 void TWebAnsichtForm::FollowLog() {
     if (isVisible() && session_.webPublish.webUpload.log.size() != shownLogLines_) ShowLog();
+    // An upload's thread ends after the action that started it: what it
+    // refused is told once its recording freed the web guard, and not from
+    // beneath a question another action asks.
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (session_.webPublish.webBusy == 0 && !session_.webPublish.webUpload.refusalsToShow.empty() &&
+        (!modal || modal == this))
+        TellRunRefusals();
 }
 
 void TWebAnsichtForm::ShowLog() {

@@ -130,6 +130,8 @@ class TWebAnsichtForm : public QDialog {
     void ShowLog();
     // Shows the log again when an upload on its own thread added lines since.
     void FollowLog();
+    // Shows what the last web action refused, each once.
+    void TellRunRefusals();
 
   protected:
     void showEvent(QShowEvent* event) override;

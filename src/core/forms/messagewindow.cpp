@@ -1,4 +1,4 @@
-#include "core/messages.h"
+#include "core/forms/messagewindow.h"
 
 #include <cstdio>
 
@@ -15,5 +15,3 @@ int IdleMessageWindow::Ask(const QString& text, int) {
 void IdleMessageWindow::ShowNotice(const QString& text) {
     std::fprintf(stderr, "VELORIN: %s\n", text.toLocal8Bit().constData());
 }
-
-const char* const kNotYetAvailable = "Diese Funktion ist noch nicht verfügbar.";

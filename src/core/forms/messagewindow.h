@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/modaldialog.h"
 #include "core/upwardcalls.h"
 
 class QDialog;
@@ -32,23 +33,14 @@ using MessageWindowSlot = UpwardSlot<MessageWindow, IdleMessageWindow>;
 // Called with a dialog ShowModal shows, in place of the modal loop (tests).
 using ModalHook = std::function<void(QDialog&)>;
 
-// The answer the message box leaves; the values are the answers AskUser gives.
-enum class DialogAnswer { No = 0, Yes = 1, None = 99 };
-
 // The desktop's dialogs: a process-wide service like the clock, not state of a
-// data folder. There is one screen whatever folder is open, so whether a modal
-// dialog shows and what the message box answered last belong here, beside the
-// window that shows them.
+// data folder. There is one screen whatever folder is open, so the window that
+// shows messages and what the message box answered last belong here.
 struct DesktopDialogs {
     MessageWindowSlot messageWindow{"Dialogs().messageWindow"};
     ModalHook modalHook;
-    // False while a modal dialog shows, so the timer leaves its periodic work.
-    bool noModalDialogOpen = true;
     DialogAnswer lastAnswer = DialogAnswer::None;  // answer left by the message box
 };
 
 // The program's one dialog service.
 DesktopDialogs& Dialogs();
-
-// For an action whose window comes with a later part of the program.
-extern const char* const kNotYetAvailable;
