@@ -295,8 +295,11 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
                   cut ? IncompleteFileNotice(QLatin1String(name)) : DamagedFileNotice(QLatin1String(name)));
         EXPECT_EQ(messages.Texts(), QStringList());
         EXPECT_EQ(FolderFiles(dataFolder), before);
-        messages.Clear();
-        EXPECT_TRUE(RereadMonthIfChanged(session(), false));
+        // A look at the month takes no file found cut and tells nothing: the
+        // month stays as held until the file is whole. A damaged one is refused.
+        const StringList held = session().shownMonth.monthEntries;
+        EXPECT_EQ(RereadMonthIfChanged(session(), false).Refused(), !cut);
+        EXPECT_EQ(session().shownMonth.monthEntries, held);
     }
 }
 
