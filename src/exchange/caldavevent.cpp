@@ -7,6 +7,7 @@
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendarstamps.h"
+#include "exchange/icalendarwriter.h"
 
 namespace {
 
@@ -179,38 +180,61 @@ RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start) {
     return PatternOfRule(stores, QStringLiteral("vev00001_RRULE_"), start, PcZone());
 }
 
+QDateTime LocalWallTime(const QDate& date, const QTime& time) {
+    const QDateTime local(date, time);
+    if (local.isValid()) return local;
+    const int before = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, before);
+}
+
 QString EventText(const CalendarItem& item, const QDateTime& now) {
-    QString out = QStringLiteral(
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VELORIN//Kalender//DE\r\nBEGIN:VEVENT\r\n");
-    out += Folded(QStringLiteral("UID:") + item.uid);
-    out += QStringLiteral("DTSTAMP:") + Utc(now) + QStringLiteral("\r\n");
-    out += QStringLiteral("CREATED:") + Utc(item.CreationTime.isValid() ? item.CreationTime : now) +
-           QStringLiteral("\r\n");
-    out += QStringLiteral("LAST-MODIFIED:") + Utc(now) + QStringLiteral("\r\n");
+    QString zone, event;
+    event += Folded(QStringLiteral("UID:") + item.uid);
+    event += QStringLiteral("DTSTAMP:") + Utc(now) + QStringLiteral("\r\n");
+    event += QStringLiteral("CREATED:") + Utc(item.CreationTime.isValid() ? item.CreationTime : now) +
+             QStringLiteral("\r\n");
+    event += QStringLiteral("LAST-MODIFIED:") + Utc(now) + QStringLiteral("\r\n");
     if (item.AllDayEvent) {
         const QDate end =
             item.End.date() > item.Start.date() ? item.End.date() : item.Start.date().addDays(1);
-        out += QStringLiteral("DTSTART;VALUE=DATE:") +
-               item.Start.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("\r\n");
-        out += QStringLiteral("DTEND;VALUE=DATE:") + end.toString(QStringLiteral("yyyyMMdd")) +
-               QStringLiteral("\r\n");
+        event += QStringLiteral("DTSTART;VALUE=DATE:") +
+                 item.Start.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("\r\n");
+        event += QStringLiteral("DTEND;VALUE=DATE:") + end.toString(QStringLiteral("yyyyMMdd")) +
+                 QStringLiteral("\r\n");
+    } else if (item.IsRecurring) {
+        // The rule repeats the wall time: in UTC every occurrence across a
+        // change of summer time would move by an hour, and near midnight by a day.
+        const QTimeZone pc = QTimeZone::systemTimeZone();
+        const QDateTime start = item.Start.timeSpec() == Qt::UTC ? item.Start.toLocalTime() : item.Start;
+        const Stamp wall{start.date().year(), start.date().month(),  start.date().day(),
+                         start.time().hour(), start.time().minute(), 0};
+        const qint64 minutes = item.Duration > 0 ? item.Duration : item.Start.secsTo(item.End) / 60;
+        const QString tzid = ZoneId(pc);
+        for (const QString& line : ZoneBlock(pc, wall.year)) zone += Folded(line);
+        event +=
+            Folded(QStringLiteral("DTSTART;TZID=") + tzid + u':' + FormatStamp(wall, StampForm::DateTime));
+        event += Folded(QStringLiteral("DTEND;TZID=") + tzid + u':' +
+                        FormatStamp(AddMinutesToStamp(wall, minutes), StampForm::DateTime));
+        QStringList exceptions;
+        for (const QDate& d : item.exceptionDays)
+            exceptions << FormatStamp(Stamp{d.year(), d.month(), d.day(), wall.hour, wall.minute, 0},
+                                      StampForm::DateTime);
+        if (!exceptions.isEmpty())
+            event += Folded(QStringLiteral("EXDATE;TZID=") + tzid + u':' + exceptions.join(u','));
     } else {
-        QDateTime end = item.End;
-        if (item.IsRecurring && item.Duration > 0)
-            end = QDateTime(item.Start.date(), item.Start.time()).addSecs(item.Duration * 60LL);
-        out += QStringLiteral("DTSTART:") + Utc(item.Start) + QStringLiteral("\r\n");
-        out += QStringLiteral("DTEND:") + Utc(end) + QStringLiteral("\r\n");
+        event += QStringLiteral("DTSTART:") + Utc(item.Start) + QStringLiteral("\r\n");
+        event += QStringLiteral("DTEND:") + Utc(item.End) + QStringLiteral("\r\n");
     }
-    out += Folded(QStringLiteral("SUMMARY:") + Escaped(item.Subject));
-    if (!item.Location.isEmpty()) out += Folded(QStringLiteral("LOCATION:") + Escaped(item.Location));
-    if (!item.Body.isEmpty()) out += Folded(QStringLiteral("DESCRIPTION:") + Escaped(item.Body));
-    if (!item.Categories.isEmpty()) out += Folded(QStringLiteral("CATEGORIES:") + Escaped(item.Categories));
+    event += Folded(QStringLiteral("SUMMARY:") + Escaped(item.Subject));
+    if (!item.Location.isEmpty()) event += Folded(QStringLiteral("LOCATION:") + Escaped(item.Location));
+    if (!item.Body.isEmpty()) event += Folded(QStringLiteral("DESCRIPTION:") + Escaped(item.Body));
+    if (!item.Categories.isEmpty()) event += Folded(QStringLiteral("CATEGORIES:") + Escaped(item.Categories));
     if (item.IsRecurring) {
         const QString rule = RRuleOfPattern(item.pattern, item.Start.date());
-        if (!rule.isEmpty()) out += QStringLiteral("RRULE:") + rule + QStringLiteral("\r\n");
+        if (!rule.isEmpty()) event += QStringLiteral("RRULE:") + rule + QStringLiteral("\r\n");
     }
-    out += QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
-    return out;
+    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VELORIN//Kalender//DE\r\n") + zone +
+           QStringLiteral("BEGIN:VEVENT\r\n") + event + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
 bool ReadEvent(const QString& text, CalendarItem& item) {
@@ -240,6 +264,13 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
         item.End = minutes < 0 ? item.Start : item.Start.addSecs(minutes * 60);
     } else {
         item.End = dateOnly ? item.Start.addDays(1) : item.Start;
+    }
+    const qint64 kept = SeriesKeptStartMinutes(stores, e, pc);
+    if (kept >= 0) {
+        const Stamp wall = StampOfMinutes(kept);
+        const qint64 length = item.Start.secsTo(item.End);
+        item.Start = LocalWallTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute));
+        item.End = item.Start.addSecs(length);
     }
     item.CreationTime = LocalTime(stores, e + QStringLiteral("CREATED"), pc);
     item.LastModificationTime = LocalTime(stores, e + QStringLiteral("LAST-MODIFIED"), pc);

@@ -44,6 +44,7 @@ struct CalendarItem {
     QDateTime CreationTime, LastModificationTime;
     bool IsRecurring = false;
     RecurrencePattern pattern;
+    QVector<QDate> exceptionDays;  // days a recurring item leaves out
     // What the store keeps to find the item again.
     QString uid, href, etag;
 

@@ -9,22 +9,21 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "exchange/caldavevent.h"
 #include "exchange/exchangesession.h"
 #include "exchange/outlookexport.h"
+#include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
+#include "recurring/recurringstore.h"
 
 namespace {
 
 const QString kHidden = QStringLiteral("ausgeblendet");
 
-// A local time; one in the hour skipped in spring is moved forward by the gap,
-// as calendars read it (Qt leaves such a time invalid).
+// A local time of the day; 24:00 is the next day's midnight.
 QDateTime At(const QDate& date, int hour, int minute) {
     if (hour == 24) return QDateTime(date.addDays(1), QTime(0, minute));
-    const QDateTime local(date, QTime(hour, minute));
-    if (local.isValid()) return local;
-    const int offsetBefore = QDateTime(date.addDays(-1), QTime(hour, minute)).offsetFromUtc();
-    return QDateTime(date, QTime(hour, minute), QTimeZone::utc()).addSecs(-offsetBefore).toLocalTime();
+    return LocalWallTime(date, QTime(hour, minute));
 }
 
 // The Body of an item: the marker, or the imported item's own text with its marker turned.
@@ -222,7 +221,7 @@ ExchangeCounts ExportOneTimeDays(ExchangeLayer& session, CalendarFolder& folder,
                           descriptions.Value(dayKeys[i] + from + to + QStringLiteral("---") + kind));
             item.Start = At(d, from.left(2).toInt(), from.mid(2).toInt());
             item.End = At(d, to.left(2).toInt(), to.mid(2).toInt());
-            // A start moved out of the skipped hour takes its end along.
+            // A start in the skipped hour takes its end along when calendars move it.
             if (!QDateTime(d, QTime(from.left(2).toInt(), from.mid(2).toInt())).isValid())
                 item.End = item.Start.addSecs(60LL * (to.left(2).toInt() * 60 + to.mid(2).toInt() -
                                                       from.left(2).toInt() * 60 - from.mid(2).toInt()));
@@ -242,15 +241,18 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
         folder, [](const CalendarItem& item) { return item.Body.startsWith(QLatin1String("vAW")); }, counts);
     if (counts.result != StoreResult::Done) return counts;
     const QVector<RecurringSlot> slotList = ParseRecurringEntries(recurringList.Value(in.employeeKey));
+    const QVector<QVector<int>> exceptionDays = ExceptionDaysOf(recurringList, in.employeeKey);
     counts.slotCount = slotList.size();
-    int done = 0;
-    for (const RecurringSlot& slot : slotList) {
-        if (progress) progress(done++, counts.slotCount);
+    for (int index = 0; index < slotList.size(); ++index) {
+        const RecurringSlot& slot = slotList[index];
+        if (progress) progress(index, counts.slotCount);
         const QChar rule = slot.RuleLetter.isEmpty() ? QChar() : slot.RuleLetter[0];
         const int p1 = slot.RuleParams.mid(0, 1).toInt(), p2 = slot.RuleParams.mid(1, 1).toInt();
         // Even or odd weeks have no item pattern: a plain item would stand for the whole period.
         const bool writable = rule == u'T' || rule == u'J' || (rule == u'W' && p2 == 0 && p1 >= 1 && p1 <= 7);
-        if (!writable) {
+        // The series starts on its rule's first day: a calendar counts the start as one of its days.
+        const QDate first = FirstDayOfRule(slot.RuleText);
+        if (!writable || !first.isValid()) {
             ++counts.notWritten;
             continue;
         }
@@ -259,14 +261,15 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
                                     slot.RuleParams + slot.TypeLetter;
         CalendarItem item = ItemTexts(QStringLiteral("vAW"), in, slot.TypeLetter, slot.Description,
                                       recurringList.Value(extendedKey));
-        const QDate start = QDate::fromString(slot.StartDate, QStringLiteral("dd.MM.yyyy"));
         const QDate end = QDate::fromString(slot.EndDate, QStringLiteral("dd.MM.yyyy"));
-        item.Start = At(start, slot.FromHour.toInt(), slot.FromMinute.toInt());
-        item.End = At(end, slot.ToHour.toInt(), slot.ToMinute.toInt());
+        item.Start = At(first, slot.FromHour.toInt(), slot.FromMinute.toInt());
+        item.End = At(first, slot.ToHour.toInt(), slot.ToMinute.toInt());
         item.Duration = (slot.ToHour.toInt() * 60 + slot.ToMinute.toInt()) -
                         (slot.FromHour.toInt() * 60 + slot.FromMinute.toInt());
+        for (const int ymd : exceptionDays.value(index))
+            if (ymd > 0) item.exceptionDays << QDate(ymd / 10000, ymd / 100 % 100, ymd % 100);
         RecurrencePattern& p = item.GetRecurrencePattern();
-        p.PatternStartDate = start;
+        p.PatternStartDate = first;
         p.PatternEndDate = end;
         p.Interval = 1;
         if (rule == u'J') {
@@ -282,6 +285,6 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
         }
         if (!Write(folder, item, counts)) return counts;
     }
-    if (progress) progress(done, counts.slotCount);
+    if (progress) progress(counts.slotCount, counts.slotCount);
     return counts;
 }

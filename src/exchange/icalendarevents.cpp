@@ -285,6 +285,21 @@ qint64 SkippedStartLength(const IcsStores& stores, QStringView prefix, ZoneOf zo
     return StampMinutes(ParseStamp(end)) - wall;
 }
 
+template <class ZoneOf>
+qint64 SeriesKeptStart(const IcsStores& stores, QStringView prefix, const IcsZone& pc, ZoneOf zoneOf) {
+    const IcsProperties& p = stores.properties;
+    const QString key = prefix.toString();
+    if (!p.Has(key + QStringLiteral("RRULE_FREQ"))) return -1;
+    const QString start = p.Value(key + QStringLiteral("DTSTART")).trimmed();
+    const QString tzid = p.Value(key + QStringLiteral("DTSTART_TZID"));
+    if (tzid.isEmpty() || start.size() < 15 || start[8] != u'T' || start.endsWith(u'Z')) return -1;
+    const IcsZone& zone = zoneOf(tzid);
+    const qint64 wall = StampMinutes(ParseStamp(start));
+    if (zone.UtcToLocal(zone.LocalToUtc(wall)) == wall) return -1;
+    // A zone skips a wall time on one day only: the next day's holds the series' time.
+    return pc.UtcToLocal(zone.LocalToUtc(wall + 1440)) - 1440;
+}
+
 // a < b as the texts case-folded (CaseFolded) compare; ASCII, nearly all of
 // a listing, folded unit by unit without a copy.
 bool FoldedLess(const QString& a, const QString& b) {
@@ -314,6 +329,14 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
 qint64 SkippedStartWallMinutes(const IcsStores& stores, const QString& eventPrefix) {
     IcsZone zone;
     return SkippedStartLength(stores, eventPrefix, [&](const QString& tzid) -> const IcsZone& {
+        zone = ZoneOfTzid(stores, tzid);
+        return zone;
+    });
+}
+
+qint64 SeriesKeptStartMinutes(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc) {
+    IcsZone zone;
+    return SeriesKeptStart(stores, eventPrefix, pc, [&](const QString& tzid) -> const IcsZone& {
         zone = ZoneOfTzid(stores, tzid);
         return zone;
     });
@@ -363,6 +386,10 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         }
         // Start and end.
         QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
+        const qint64 kept = SeriesKeptStart(
+            stores, QStringView(keyBuffer).left(prefixLength), pc,
+            [&memo, &stores](const QString& tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
+        if (kept >= 0) start = FormatStamp(StampOfMinutes(kept), StampForm::Display);
         const auto startPlus = [&start](qint64 minutes) {
             return FormatStamp(
                 AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) + u'T' +

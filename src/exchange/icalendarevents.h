@@ -39,6 +39,12 @@ IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);
 // end moves along; else -1. eventPrefix as "vev00001_".
 qint64 SkippedStartWallMinutes(const IcsStores& stores, const QString& eventPrefix);
 
+// A series whose DTSTART lies in a time its zone skipped moves only that
+// first occurrence; the others keep the wall time. That time in pc's local
+// time on DTSTART's day (StampMinutes), so that the series keeps its hours;
+// -1 for any other event. eventPrefix as "vev00001_".
+qint64 SeriesKeptStartMinutes(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc);
+
 // Minutes of a DURATION value; -1 when unusable (no "P", overflow).
 qint64 DurationMinutes(const QString& value);
 

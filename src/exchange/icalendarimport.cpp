@@ -19,6 +19,7 @@
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarwriter.h"
 #include "planner/navigation.h"
+#include "recurring/recurrencematch.h"
 #include "recurring/recurringstore.h"
 #include "staff/passwords.h"
 
@@ -213,8 +214,8 @@ bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFr
     const bool free = lastDayFree && (entry.startsWith(u"W10") || entry.startsWith(u"J00"));
     auto comparable = [free](QString e) {
         if (e.size() < 19) return e;
-        const QString first = FirstDayOfRule(e.left(19));
-        if (!first.isEmpty()) e.replace(3, 8, first);
+        const QDate first = FirstDayOfRule(e.left(19));
+        if (first.isValid()) e.replace(3, 8, first.toString(QStringLiteral("ddMMyyyy")));
         return free ? e.replace(11, 8, QString(8, u'x')) : e;
     };
     const QString wanted = comparable(entry);

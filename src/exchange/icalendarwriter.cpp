@@ -173,27 +173,34 @@ QString RuleParts(const QString& rule) {
     return QString();
 }
 
+// The first day of a slot's series; invalid when the export cannot write it:
+// a rule the calendar cannot express, or one without a day in its period
+// (DTSTART counts as an occurrence, so it must be one of the rule's).
+QDate SeriesStart(const Slot& slot) {
+    return slot.rule.size() == 19 && !RuleParts(slot.rule).isEmpty() ? FirstDayOfRule(slot.rule) : QDate();
+}
+
 Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
     return Stamp{ddmmyyyy.mid(4, 4).toInt(), ddmmyyyy.mid(2, 2).toInt(), ddmmyyyy.left(2).toInt(),
                  hhmm.left(2).toInt(),       hhmm.mid(2, 2).toInt(),     0};
 }
 
-// False when the rule falls on no day of its period: nothing is written.
-bool AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
-                       const QString& extended, const QString& exceptionField, const IcsWriterContext& ctx,
-                       QStringList& uids) {
-    // DTSTART counts as an occurrence, so it must be one of the rule's.
-    const QString first = FirstDayOfRule(slot.rule);
-    if (first.isEmpty()) return false;
+// The event of a slot whose rule falls on first, the first day of its period it names.
+void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
+                       const QDate& first, const QString& extended, const QString& exceptionField,
+                       const IcsWriterContext& ctx, QStringList& uids) {
     const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(session, slot.kind);
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
     const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
     AddStamps(out, UtcStampOf(ctx.now));
+    // Wall times of the zone: a start in the hour skipped in spring moves
+    // only that one occurrence, as every reader of the rule moves it.
+    const QString firstDay = first.toString(QStringLiteral("ddMMyyyy"));
     out << QStringLiteral("DTSTART;TZID=%1:%2")
-               .arg(tzid, FormatStamp(RuleDay(first, slot.from), StampForm::DateTime))
+               .arg(tzid, FormatStamp(RuleDay(firstDay, slot.from), StampForm::DateTime))
         << QStringLiteral("DTEND;TZID=%1:%2")
-               .arg(tzid, FormatStamp(RuleDay(first, slot.to), StampForm::DateTime));
+               .arg(tzid, FormatStamp(RuleDay(firstDay, slot.to), StampForm::DateTime));
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
     out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UtcOfLocal(until, ctx.zone));
     QStringList exdates;
@@ -210,7 +217,6 @@ bool AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
         t.description, t.pd, uids);
     out << QStringLiteral("UID:") + EscapedText(uid) << QStringLiteral("TRANSP:TRANSPARENT")
         << QStringLiteral("END:VEVENT");
-    return true;
 }
 
 QList<Slot> SlotsOf(const QString& value) {
@@ -232,16 +238,6 @@ QString RecurringExtKey(const QString& key, const Slot& s) {
 }
 
 }  // namespace
-
-QString FirstDayOfRule(const QString& rule) {
-    const RecurrenceRule r = ParseRecurrenceRule(rule);
-    if (r.startYmd == 0) return QString();
-    const QDate last(r.endYmd / 10000, r.endYmd / 100 % 100, r.endYmd % 100);
-    for (QDate d(r.startYmd / 10000, r.startYmd / 100 % 100, r.startYmd % 100); d.isValid() && d <= last;
-         d = d.addDays(1))
-        if (RuleFallsOn(r, DescribeRecurrenceDay(d))) return d.toString(QStringLiteral("ddMMyyyy"));
-    return QString();
-}
 
 IcsWriterContext CurrentIcsContext() {
     return {QTimeZone::systemTimeZone(), Clock::Now()};
@@ -302,37 +298,115 @@ QString ZoneId(const QTimeZone& zone) {
     return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
 }
 
-QStringList ZoneBlock(const QTimeZone& zone, int year) {
+namespace {
+
+// One kind of change of a zone that repeats each year alike: the same offsets,
+// month and wall time, on a day that one BYDAY form names in every year of it.
+struct ZoneRun {
+    int before = 0, after = 0;
+    bool daylight = false;
+    int month = 0;
+    QTime time;
+    QStringList forms;        // the DayForms every year of the run fits
+    QDate firstDay, lastDay;  // the wall dates of the first and last change
+    int lastYear = 0, count = 0;
+};
+
+// The yearly rule parts (after BYMONTH) that name a day of change: its last
+// or n-th weekday of the month, or the weekday within a week of days ("the
+// first Sunday on or after the 2nd").
+QStringList DayForms(const QDate& d) {
+    static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+    const QString day = QLatin1String(kDays[d.dayOfWeek() - 1]);
+    QStringList forms;
+    if (d.day() + 7 > d.daysInMonth()) forms << QStringLiteral("BYDAY=-1") + day;
+    if (d.day() <= 28) forms << QStringLiteral("BYDAY=%1").arg((d.day() - 1) / 7 + 1) + day;
+    for (int first = std::max(1, d.day() - 6); first <= d.day() && first + 6 <= 28; ++first) {
+        QStringList days;
+        for (int i = 0; i < 7; ++i) days << QString::number(first + i);
+        forms << QStringLiteral("BYMONTHDAY=") + days.join(u',') + QStringLiteral(";BYDAY=") + day;
+    }
+    return forms;
+}
+
+}  // namespace
+
+QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
     QStringList out{QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:") + ZoneId(zone)};
-    const QDateTime from(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
-    const QDateTime to(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+    fromYear = std::clamp(fromYear, 1900, 2200);
+    // Far enough to see which rules still hold.
+    const int endYear = std::max(fromYear, 2030) + 10;
+    const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to(QDate(endYear, 1, 1), QTime(0, 0), QTimeZone::utc());
+    // The offset of the first occurrence's year from its first day on, so that
+    // no time of the file lies before every onset.
+    // Summer time there counts from standard time, as its readers take the
+    // difference for the summer's share.
+    const int initial = zone.offsetFromUtc(from);
+    const bool initialDaylight = zone.isDaylightTime(from);
+    const QString initialPart = initialDaylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+    out << QStringLiteral("BEGIN:") + initialPart
+        << QStringLiteral("DTSTART:") + from.date().toString(QStringLiteral("yyyyMMdd'T000000'"))
+        << QStringLiteral("TZOFFSETFROM:") +
+               OffsetText(initialDaylight ? zone.standardTimeOffset(from) : initial)
+        << QStringLiteral("TZOFFSETTO:") + OffsetText(initial) << QStringLiteral("END:") + initialPart;
+    std::vector<ZoneRun> runs;
     const QTimeZone::OffsetDataList changes =
         zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
-    if (changes.size() < 2 || !zone.hasDaylightTime()) {
-        const int offset = zone.standardTimeOffset(from);
-        out << QStringLiteral("BEGIN:STANDARD") << QStringLiteral("DTSTART:19700101T000000")
-            << QStringLiteral("TZOFFSETFROM:") + OffsetText(offset)
-            << QStringLiteral("TZOFFSETTO:") + OffsetText(offset) << QStringLiteral("END:STANDARD")
-            << QStringLiteral("END:VTIMEZONE");
-        return out;
-    }
-    static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
-    for (const QTimeZone::OffsetData& c : changes.mid(0, 2)) {
-        const bool daylight = c.daylightTimeOffset != 0;
+    for (const QTimeZone::OffsetData& c : changes) {
         const int before = zone.offsetFromUtc(c.atUtc.addSecs(-1));
+        // Where the database's list ends it may name a change of nothing.
+        if (before == c.offsetFromUtc) continue;
         // The wall time at which the change happens, in the time before it.
         const QDateTime wall = c.atUtc.toOffsetFromUtc(before);
         const QDate d = wall.date();
-        const int week = d.day() + 7 > d.daysInMonth() ? -1 : (d.day() - 1) / 7 + 1;
-        const QString part = daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
+        const QStringList forms = DayForms(d);
+        const bool daylight = c.daylightTimeOffset != 0;
+        bool continued = false;
+        for (ZoneRun& r : runs) {
+            if (r.before != before || r.after != c.offsetFromUtc || r.daylight != daylight ||
+                r.month != d.month() || r.time != wall.time() || r.lastYear != d.year() - 1)
+                continue;
+            QStringList common;
+            for (const QString& f : r.forms)
+                if (forms.contains(f)) common << f;
+            if (common.isEmpty()) continue;
+            r.forms = common;
+            r.lastDay = d;
+            r.lastYear = d.year();
+            ++r.count;
+            continued = true;
+            break;
+        }
+        if (!continued)
+            runs.push_back(
+                {before, c.offsetFromUtc, daylight, d.month(), wall.time(), forms, d, d, d.year(), 1});
+    }
+    // The system's zone database lists its changes up to 2037 and goes on by
+    // the rules of that year: those stay open. A zone that stopped changing
+    // earlier ends every rule.
+    int lastChangeYear = 0;
+    for (const ZoneRun& r : runs) lastChangeYear = std::max(lastChangeYear, r.lastYear);
+    const bool stillChanging = lastChangeYear >= std::min(endYear - 1, 2037);
+    for (const ZoneRun& r : runs) {
+        const QString part = r.daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
         out << QStringLiteral("BEGIN:") + part
-            << QStringLiteral("DTSTART:") + wall.toString(QStringLiteral("yyyyMMdd'T'HHmmss"))
-            << QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;BYDAY=%2%3")
-                   .arg(d.month())
-                   .arg(week)
-                   .arg(QLatin1String(kDays[d.dayOfWeek() - 1]))
-            << QStringLiteral("TZOFFSETFROM:") + OffsetText(before)
-            << QStringLiteral("TZOFFSETTO:") + OffsetText(c.offsetFromUtc) << QStringLiteral("END:") + part;
+            << QStringLiteral("DTSTART:") + r.firstDay.toString(QStringLiteral("yyyyMMdd'T'")) +
+                   r.time.toString(QStringLiteral("HHmmss"));
+        if (r.count > 1) {
+            QString rule =
+                QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;%2").arg(QString::number(r.month), r.forms[0]);
+            // A rule that ended: any instant after its last onset and before the
+            // next would-be one ends it. The end of the day after the last in
+            // UTC lies after it also for readers that take UNTIL as a wall time.
+            if (!stillChanging || r.lastYear < lastChangeYear)
+                rule += QStringLiteral(";UNTIL=") +
+                        r.lastDay.addDays(1).toString(QStringLiteral("yyyyMMdd")) +
+                        QStringLiteral("T235959Z");
+            out << rule;
+        }
+        out << QStringLiteral("TZOFFSETFROM:") + OffsetText(r.before)
+            << QStringLiteral("TZOFFSETTO:") + OffsetText(r.after) << QStringLiteral("END:") + part;
     }
     out << QStringLiteral("END:VTIMEZONE");
     return out;
@@ -378,26 +452,25 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key
     ex.slotCount = int(slotList.size());
     w.RecurringExceptionsEmployee.clear();
     LoadRecurringExceptions(session, key);
-    QStringList uids;
+    QStringList uids, events;
+    int firstYear = 0;
     for (int i = 0; i < slotList.size(); ++i) {
         const Slot& s = slotList[i];
-        if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
+        const QDate first = SeriesStart(s);
+        if (!first.isValid()) {
             ++ex.skipped;
             continue;
         }
-        if (ex.lines.isEmpty()) ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
+        if (firstYear == 0 || first.year() < firstYear) firstYear = first.year();
         const QString exceptions =
             i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
-        if (AddRecurringEvent(session, ex.lines, key, s, w.RecurringList.Value(RecurringExtKey(key, s)),
-                              exceptions, ctx, uids))
-            ++ex.events;
-        else
-            ++ex.skipped;
+        AddRecurringEvent(session, events, key, s, first, w.RecurringList.Value(RecurringExtKey(key, s)),
+                          exceptions, ctx, uids);
+        ++ex.events;
     }
     if (ex.events > 0)
-        ex.lines << QStringLiteral("END:VCALENDAR");
-    else
-        ex.lines.clear();
+        ex.lines =
+            Header() + ZoneBlock(ctx.zone, firstYear) + events + QStringList{QStringLiteral("END:VCALENDAR")};
     return ex;
 }
 
@@ -416,7 +489,8 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
     if (r.recurring) {
         const Slot s{item.mid(8, 3) + item.mid(13, 10).remove(u'.') + item.mid(23, 10).remove(u'.'), item[11],
                      item.left(4), item.mid(4, 4), description};
-        if (s.rule.size() != 19 || RuleParts(s.rule).isEmpty()) {
+        const QDate first = SeriesStart(s);
+        if (!first.isValid()) {
             r.refusal = Refusal::Stated(
                 QStringLiteral("Wdk.Termin ist nicht iCal-kompatibel, ics-Export nicht möglich"));
             r.outcome = SingleIcsExport::NotCompatible;
@@ -428,12 +502,11 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
         const int slot = item.mid(12, 1).toInt();
         const QString exceptions =
             slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
-        ex.lines = Header() + ZoneBlock(ctx.zone, ctx.now.date().year());
+        ex.lines = Header() + ZoneBlock(ctx.zone, first.year());
         QStringList uids;
-        // The item was picked on one of its days, so the rule has one.
-        (void)AddRecurringEvent(session, ex.lines, key, s,
-                                w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)),
-                                exceptions, ctx, uids);
+        AddRecurringEvent(session, ex.lines, key, s, first,
+                          w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)), exceptions,
+                          ctx, uids);
     } else {
         const DayItem d{item[11], item.left(4), item.mid(4, 4), description};
         StringList descriptions;

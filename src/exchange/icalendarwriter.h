@@ -29,8 +29,10 @@ QString EscapedText(const QString& text);
 // The whole calendar as the file holds it.
 QByteArray IcsFileBytes(const QStringList& lines);
 
-// The VTIMEZONE of the zone around the year, TZID its IANA id.
-QStringList ZoneBlock(const QTimeZone& zone, int year);
+// The VTIMEZONE of the zone, TZID its IANA id: its offset from 1 January of
+// fromYear (the year of the file's first occurrence) and every change from
+// then on, each rule with its own years, the last ones without end.
+QStringList ZoneBlock(const QTimeZone& zone, int fromYear);
 QString ZoneId(const QTimeZone& zone);
 
 struct [[nodiscard]] IcsExport {
@@ -46,10 +48,6 @@ IcsExport ExportOneTimeDays(ExchangeLayer& session, const QStringList& dayKeys, 
 // All recurring appointments of the employee.
 IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& employeeKey,
                                       const IcsWriterContext& ctx);
-
-// The first day of a recurring rule's period (19 characters) on which it
-// falls, as DDMMYYYY: the export's DTSTART. Empty when it falls on none.
-QString FirstDayOfRule(const QString& rule);
 
 enum class SingleIcsExport { Written, PrivateRefused, NotCompatible };
 struct [[nodiscard]] SingleIcsResult {

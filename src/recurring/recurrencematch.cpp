@@ -110,6 +110,16 @@ bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd) {
     return false;
 }
 
+QDate FirstDayOfRule(QStringView text) {
+    const RecurrenceRule r = ParseRecurrenceRule(text);
+    if (r.startYmd == 0) return {};
+    const QDate last(r.endYmd / 10000, r.endYmd / 100 % 100, r.endYmd % 100);
+    for (QDate d(r.startYmd / 10000, r.startYmd / 100 % 100, r.startYmd % 100); d.isValid() && d <= last;
+         d = d.addDays(1))
+        if (RuleFallsOn(r, DescribeRecurrenceDay(d))) return d;
+    return {};
+}
+
 bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
                       const RecurrenceDay& day) {
     return RuleFallsOn(rule, day) && !IsExceptionDay(exceptionDays, day.ymd);

@@ -59,6 +59,11 @@ inline bool RuleFallsOn(const RecurrenceRule& r, const RecurrenceDay& d) {
            ((d.bits & r.requiredBits) == r.requiredBits) & ((r.monthDay < 0) | (r.monthDay == d.monthDay));
 }
 bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd);
+// The first day of the rule's period on which its rhythm falls, exception
+// days aside: where the rule dialog moves a period's start and where the
+// calendar exports begin a series (a series' start counts as one of its
+// days). Invalid when the rule falls on no day of its period.
+QDate FirstDayOfRule(QStringView rule);
 // The whole test: period, rhythm, exception days.
 bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
                       const RecurrenceDay& day);

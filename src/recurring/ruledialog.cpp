@@ -1,6 +1,7 @@
 #include "recurring/ruledialog.h"
 
 #include "core/stringlist.h"
+#include "recurring/recurrencematch.h"
 #include "recurring/recurringstore.h"
 
 namespace {
@@ -11,23 +12,6 @@ QString Dotted(const QString& ddmmyyyy) {
 
 int Param(const QString& rule, int i) {
     return rule.size() > i ? rule[i].unicode() - u'0' : -1;
-}
-
-// The nth (1..4, 5 the last) weekday of a month.
-QDate NthWeekdayOfMonth(int year, int month, int weekday, int nth) {
-    QDate first(year, month, 1);
-    QDate day = first.addDays((weekday - first.dayOfWeek() + 7) % 7);
-    QDate chosen = day;
-    for (int i = 1; i < nth; ++i) {
-        const QDate next = day.addDays(7 * i);
-        if (next.month() != month) break;  // "last": the fourth when there is no fifth
-        chosen = next;
-    }
-    return chosen;
-}
-
-QDate DateOf(const QString& dotted) {
-    return QDate(dotted.mid(6, 4).toInt(), dotted.mid(3, 2).toInt(), dotted.left(2).toInt());
 }
 
 int DayNumber(const QString& dotted) {
@@ -93,15 +77,6 @@ QString RuleSummary(const QString& rule) {
     return line[0];
 }
 
-QDate FirstOccurrence(const QDate& start, Rhythm rhythm, int weekday, int nth) {
-    if (rhythm == Rhythm::Weekly) return start.addDays((weekday - start.dayOfWeek() + 7) % 7);
-    if (rhythm != Rhythm::Monthly) return start;
-    const QDate inMonth = NthWeekdayOfMonth(start.year(), start.month(), weekday, nth);
-    if (inMonth >= start) return inMonth;
-    const QDate next = QDate(start.year(), start.month(), 1).addMonths(1);
-    return NthWeekdayOfMonth(next.year(), next.month(), weekday, nth);
-}
-
 ConfirmedRule ConfirmRuleChoices(const RuleChoices& c) {
     ConfirmedRule r;
     const QString period = c.start + u'-' + c.end;
@@ -163,13 +138,13 @@ ConfirmedRule ConfirmRuleChoices(const RuleChoices& c) {
             break;
     }
 
-    const QDate start = FirstOccurrence(DateOf(c.start), c.rhythm, p1, p2);
-    // A start moved past the end would store a rule that never occurs.
-    if (!start.isValid() || start > DateOf(end)) return {endBeforeStart};
-
-    r.rule = QString(letter) + QString::number(p1) + QString::number(p2) +
-             QString::asprintf("%02i%02i%04i", start.day(), start.month(), start.year()) + end.left(2) +
-             end.mid(3, 2) + end.mid(6, 4);
+    const QString asChosen = QString(letter) + QString::number(p1) + QString::number(p2) +
+                             QString(c.start).remove(u'.') + QString(end).remove(u'.');
+    // The period starts on the rule's first day; a rule that falls on no day
+    // of it would never occur.
+    const QDate start = FirstDayOfRule(asChosen);
+    if (!start.isValid()) return {endBeforeStart};
+    r.rule = asChosen.left(3) + start.toString(QStringLiteral("ddMMyyyy")) + asChosen.mid(11);
     r.buttonCaption = c.rhythm == Rhythm::EvenWeeks  ? QStringLiteral("G")
                       : c.rhythm == Rhythm::OddWeeks ? QStringLiteral("U")
                                                      : QString(letter);

@@ -3,7 +3,8 @@
 // choices it shows for a row's rule, which boxes a rhythm offers, and
 // "&Übernehmen", which checks the choices and turns them into the row's
 // 19-character rule (letter, two parameters, first and last day DDMMYYYY)
-// with its start moved to the first occurrence, and the packed exception days.
+// with its start moved to the rule's first day (FirstDayOfRule), and the
+// packed exception days.
 #include <QDate>
 #include <QString>
 #include <array>
@@ -40,7 +41,3 @@ struct ConfirmedRule {
     QString buttonCaption;   // the letter, "G" for even and "U" for odd weeks
 };
 [[nodiscard]] ConfirmedRule ConfirmRuleChoices(const RuleChoices& choices);
-
-// The first day from start on which a weekly (every week) or monthly rule
-// occurs; other rhythms keep start. weekday 1 Monday … 7 Sunday, nth 1..5 (5 last).
-QDate FirstOccurrence(const QDate& start, Rhythm rhythm, int weekday, int nth);

@@ -103,17 +103,20 @@ TEST_F(DirectExchange, RecurringSlotsGoInWithTheirPatternMonthlyAndEvenWeeksAreC
     EXPECT_EQ(c.slotCount, 5);
     const QVector<CalendarItem> items = Items();
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0].Subject, "Früh");  // all begin on 01.03.
+    // Each begins on its rule's first day: the Sundays on 03.03., the others on Friday 01.03.
+    EXPECT_EQ(items[0].Subject, "Früh");
+    EXPECT_EQ(items[0].Start, QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
     EXPECT_EQ(items[0].pattern.DayOfWeekMask, 62);
     EXPECT_EQ(items[0].pattern.PatternEndDate, QDate(2024, 12, 31));
     EXPECT_EQ(items[0].Duration, 120);
     EXPECT_EQ(items[0].Body, "vAW ");
-    EXPECT_EQ(items[1].Subject, "Sonntag");
-    EXPECT_EQ(items[1].pattern.DayOfWeekMask, 1);
-    EXPECT_EQ(items[2].Subject, "Jahr");
-    EXPECT_EQ(items[2].Categories, "Schulung");
-    EXPECT_EQ(items[2].pattern.RecurrenceType, 5);
-    EXPECT_EQ(items[2].pattern.Interval, 12);
+    EXPECT_EQ(items[1].Subject, "Jahr");
+    EXPECT_EQ(items[1].Categories, "Schulung");
+    EXPECT_EQ(items[1].pattern.RecurrenceType, 5);
+    EXPECT_EQ(items[1].pattern.Interval, 12);
+    EXPECT_EQ(items[2].Subject, "Sonntag");
+    EXPECT_EQ(items[2].Start, QDateTime(QDate(2024, 3, 3), QTime(9, 0)));
+    EXPECT_EQ(items[2].pattern.DayOfWeekMask, 1);
 }
 
 TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {

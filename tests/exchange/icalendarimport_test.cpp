@@ -403,24 +403,36 @@ TEST(IcsWriter, FoldingKeepsUtf8SequencesWholeAndZonesTheirRules) {
     EXPECT_EQ(QString::fromUtf8(folded).remove(QStringLiteral("\r\n ")), line);
     EXPECT_EQ(EscapedText(QStringLiteral("a\\b;c,d\ne")), QStringLiteral("a\\\\b\\;c\\,d\\ne"));
 
+    // From the year of the first occurrence on, with each rule of the zone for its own years.
     struct Case {
         const char* zone;
+        int fromYear;
         QStringList expected;
     };
     const Case cases[] = {
         {"Europe/Berlin",
-         {"TZID:Europe/Berlin", "DTSTART:20240331T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
-          "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200", "DTSTART:20241027T030000",
+         2020,
+         {"TZID:Europe/Berlin", "DTSTART:20200101T000000", "DTSTART:20200329T020000",
+          "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200",
+          "DTSTART:20201025T030000", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
+        // Until 1995 summer time ended in September.
+        {"Europe/Berlin",
+         1990,
+         {"DTSTART:19900325T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "DTSTART:19900930T030000",
+          "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=-1SU;UNTIL=19950925T235959Z", "DTSTART:19961027T030000",
           "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
+        // Until 2006 from the first Sunday of April to the last of October.
         {"America/New_York",
-         {"DTSTART:20240310T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETTO:-0400",
-          "DTSTART:20241103T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "TZOFFSETTO:-0500"}},
-        {"Asia/Kolkata", {"TZID:Asia/Kolkata", "TZOFFSETFROM:+0530", "TZOFFSETTO:+0530"}},
-        {"UTC", {"BEGIN:STANDARD", "TZOFFSETTO:+0000"}},
+         2005,
+         {"DTSTART:20050403T020000", "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060403T235959Z",
+          "DTSTART:20070311T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETTO:-0400",
+          "DTSTART:20071104T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "TZOFFSETTO:-0500"}},
+        {"Asia/Kolkata", 2024, {"TZID:Asia/Kolkata", "TZOFFSETFROM:+0530", "TZOFFSETTO:+0530"}},
+        {"UTC", 2024, {"BEGIN:STANDARD", "DTSTART:20240101T000000", "TZOFFSETTO:+0000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
-        const QStringList block = ZoneBlock(QTimeZone(c.zone), 2024);
+        const QStringList block = ZoneBlock(QTimeZone(c.zone), c.fromYear);
         for (const QString& e : c.expected)
             EXPECT_TRUE(block.contains(e)) << e.toStdString() << "\n" << block.join(u'\n').toStdString();
         EXPECT_EQ(block.contains(QStringLiteral("BEGIN:DAYLIGHT")),
@@ -622,7 +634,7 @@ TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
     }
 }
 
-TEST_F(IcsExportToServer, AnAppointmentInTheSkippedHourComesBackAsTheExportMovedIt) {
+TEST_F(IcsExportToServer, ASeriesFromTheSkippedHourKeepsItsHoursAndASingleEventMoves) {
     // Sundays 02:30 to 03:30 from 31.03.2024, the day Berlin skips 02:00 to 03:00.
     WriteDataFile(QStringLiteral("dvwtermin.vld"), {"AB=W703103202430062024E02300330Nachtzug#"});
     ASSERT_FALSE(RereadRecurringList(session()));
@@ -630,15 +642,30 @@ TEST_F(IcsExportToServer, AnAppointmentInTheSkippedHourComesBackAsTheExportMoved
     ASSERT_EQ(ex.events, 1);
     // python3-icalendar reads the first occurrence as 01:30 UTC, 03:30 on the clock.
     EXPECT_EQ(PeerEvents(ex.lines).value(0).section(u'|', 2, 2), QStringLiteral("20240331T0130"));
+    // Only that one moves: the series comes back at 02:30, as it was planned.
     const QByteArray bytes = IcsFileBytes(ex.lines);
     IcsImportRequest r = Request(bytes, 0, QStringLiteral("CD"));
     EXPECT_EQ(r.detail.startDate + u' ' + r.detail.startTime + u'-' + r.detail.endTime,
-              QStringLiteral("31.03.2024 03:30-04:30"));
+              QStringLiteral("31.03.2024 02:30-03:30"));
     EXPECT_TRUE(JudgeIcsEvent(r.detail, true).Importable())
         << JudgeIcsEvent(r.detail, true).error.toStdString();
     EXPECT_EQ(ImportIcsEvent(session(), r, IcsImportMode::Store).outcome, IcsImportOutcome::Stored);
-    EXPECT_TRUE(
-        Lines(QStringLiteral("dvwtermin.vld")).Value(QStringLiteral("CD")).contains(u"03300430Nachtzug"));
+    EXPECT_TRUE(Lines(QStringLiteral("dvwtermin.vld"))
+                    .Value(QStringLiteral("CD"))
+                    .contains(u"W703103202430062024E02300330Nachtzug"));
+    // Written in a zone only the file describes, London's 01:30 skipped the same night is 02:30 here.
+    const QString london = QStringLiteral(
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Inselzeit\r\nBEGIN:DAYLIGHT\r\n"
+        "DTSTART:19960331T010000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0000\r\n"
+        "TZOFFSETTO:+0100\r\nEND:DAYLIGHT\r\nBEGIN:STANDARD\r\nDTSTART:19961027T020000\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:"
+        "STANDARD\r\n"
+        "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:l1\r\nDTSTART;TZID=Inselzeit:20240331T013000\r\n"
+        "DTEND;TZID=Inselzeit:20240331T023000\r\nRRULE:FREQ=WEEKLY;BYDAY=SU;UNTIL=20240630T000000Z\r\n"
+        "SUMMARY:Fähre\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const IcsImportRequest ferry = Request(london.toUtf8(), 0, QStringLiteral("CD"));
+    EXPECT_EQ(ferry.detail.startDate + u' ' + ferry.detail.startTime + u'-' + ferry.detail.endTime,
+              QStringLiteral("31.03.2024 02:30-03:30"));
 
     // A one-time event another program wrote, in Berlin and in a zone only its file describes.
     for (const QString tzid : {QStringLiteral("Europe/Berlin"), QStringLiteral("Mitteleuropa")}) {

@@ -82,8 +82,9 @@ TEST_F(RecurringEditorTest, RuleDialogTakesChoicesAndRefusesWithItsTexts) {
     const QString endBeforeStart = QStringLiteral("Zeitraum-Feld : Zeitraumende muss >= Zeitraumanfang sein");
     const Case cases[] = {
         {Rhythm::Weekly, 0, -1, "15.03.2024", "31.12.2024", "W101803202431122024", "W"},
-        {Rhythm::EvenWeeks, 0, -1, "15.03.2024", "31.12.2024", "W111503202431122024", "G"},
-        {Rhythm::OddWeeks, 0, -1, "15.03.2024", "31.12.2024", "W121503202431122024", "U"},
+        // Every rule starts on its first day: the Monday of the first even or odd week.
+        {Rhythm::EvenWeeks, 0, -1, "15.03.2024", "31.12.2024", "W111803202431122024", "G"},
+        {Rhythm::OddWeeks, 0, -1, "15.03.2024", "31.12.2024", "W122503202431122024", "U"},
         {Rhythm::Monthly, 0, 0, "20.05.2024", "31.12.2024", "M110306202431122024", "M"},
         {Rhythm::Monthly, 4, 4, "20.05.2024", "31.12.2024", "M553105202431122024", "M"},
         {Rhythm::Monthly, 1, 1, "10.12.2024", "31.12.2024", "M221012202431122024", "M"},
