@@ -540,9 +540,11 @@ class DisturbedMonth : public DaySave {
 };
 
 // A sync tool moves the month file away for 1 to 15 ms and puts it back unless
-// a new file took its name meanwhile. No workstation makes the month anew:
-// the file put back is the month, and a save met while it is away waits for
-// it or is refused.
+// a new file took its name meanwhile. No workstation takes the month's absence
+// for a new month: a save met while it is away waits for it or is refused.
+// (A save that read the month whole under its lock just before the tool moved
+// it writes the whole month back; the copy the tool then keeps aside holds
+// nothing the month lacks.)
 TEST_F(DisturbedMonth, AMonthMovedAwayForMomentsIsNeverMadeAnew) {
     const QByteArray path = QFile::encodeName(DataPath(QStringLiteral("dv202403.vld")));
     const QByteArray away = path + ".weg";
@@ -550,15 +552,21 @@ TEST_F(DisturbedMonth, AMonthMovedAwayForMomentsIsNeverMadeAnew) {
         for (int i = 0; !QFile::exists(stop); ++i) {
             if (::rename(path.constData(), away.constData()) != 0) return 1;
             ::usleep((1 + i % 15) * 1000);
-            // A month made anew meanwhile took the name: the one moved away stays there.
-            if (::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0)
-                return 3;
+            if (::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0 &&
+                ::rename(away.constData(), (away + QByteArray::number(i)).constData()) != 0)
+                return 1;
             ::usleep(20 * 1000);
         }
         return 0;
     });
     ExpectNothingLost(SaveWhileDisturbed(mover), true);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(away)));
+    const StringList month = Lines(QStringLiteral("dv202403.vld"));
+    for (const QString& name :
+         QDir(dataFolder).entryList({QStringLiteral("dv202403.vld.weg*")}, QDir::Files | QDir::Hidden)) {
+        StringList kept;
+        ASSERT_EQ(LoadTextFileOnce(DataPath(name), kept), 1);
+        for (const QString& line : kept.Lines()) EXPECT_GE(month.IndexOf(line), 0) << line.toStdString();
+    }
 }
 
 // A sync tool rewrites the month in place with the same bytes: truncated, then
