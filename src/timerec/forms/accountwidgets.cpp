@@ -88,6 +88,8 @@ QGridLayout* BuildAccountSums(QWidget* parent, const AccountSumsCaptions& captio
     s.balanceCaption = new QLabel(QString::fromUtf8(captions.balance), parent);
     s.balanceCaption->setObjectName(QStringLiteral("StaticText16"));
     auto add = [&](QWidget* caption, QLabel*& value, const char* name) {
+        // Room above the line box: a capital's umlaut ("Übertrag") rises above the font's ascent.
+        caption->setMinimumHeight(caption->fontMetrics().height() + 4);
         value = AccountValueLabel(name, parent);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sums->addWidget(caption, row, 0);
