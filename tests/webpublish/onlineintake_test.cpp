@@ -148,16 +148,20 @@ TEST_F(OnlineIntake, StoreInsertsDeletesAndReplacesOnOneDay) {
         EXPECT_EQ(StoreOneTimeAppointment(session(), c.mode, log), c.result);
         EXPECT_EQ(DayValue(), QString::fromUtf8(c.after));
     }
-    // A full day refuses an insert but still loses an entry.
+    // A full day refuses a new entry, still takes the texts of one it holds,
+    // and still loses an entry.
     Month({QStringLiteral("20240315AB=") + ten});
-    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E12001230X");
+    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E20002030X");
     QStringList log;
     EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Insert, log), StoreResult::NotDone);
     EXPECT_EQ(
         log, QStringList{QString(16, u' ') + ": Es können max.10 einmalige Termine am Tag verwaltet werden"});
+    session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E12001230X");
+    EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Insert, log), StoreResult::Updated);
     session().appointments.clipboard.AppointmentClipboardEntry = QStringLiteral("E09000930T2");
     EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Delete, log), StoreResult::Stored);
-    EXPECT_EQ(DayValue(), tenAfterDelete);
+    EXPECT_EQ(DayValue(),
+              QString(tenAfterDelete).replace(QStringLiteral("E12001230T5#"), QStringLiteral("E12001230X#")));
     // Each change left its record with the web's code.
     const QStringList history = Lines("gv202403.vld").Lines();
     EXPECT_TRUE(
