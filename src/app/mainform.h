@@ -240,7 +240,8 @@ class TMainForm : public QMainWindow,
     // Once after the first show: into the notification area when wanted.
     void ApplicationIdle();
     // What background work met (the poll's merges, a read on the way to
-    // painting), shown once the event loop is free again.
+    // painting), shown once the event loop is free again and no modal dialog
+    // shows; what cannot be shown then waits for the next idle moment.
     void ShowRefusalsMet();
     void InTrayLegenSBtnClick();
     // The data-folder dialog for choosing an existing folder.
