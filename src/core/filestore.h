@@ -35,11 +35,11 @@ struct FileStoreState {
 // a whole container, is not taken: 0 after the damaged-file notice, the list
 // as it was, so no writer can store it back.
 [[nodiscard]] Refusal LoadData(CoreSession& session, const QString& path, StringList& list);
-// Reads and decodes paths one after another on a thread of their own. The
-// next LoadData of such a path takes those lines, after waiting for them,
-// when the file is still the one read (same file, size and times) and its
-// text needed nothing of the session (a valid plain text); otherwise that load
-// reads the file as ever. For the large month files of a start, read while
+// Reads and decodes each of paths on a thread of its own. The next LoadData
+// of such a path takes those lines, after waiting for them, when the file is
+// still the one read (same file, size and times) and its text needed nothing
+// of the session (a valid plain text); otherwise that load reads the file as
+// ever. For the large month files of a start, read while
 // the windows are made; a later call forgets what an earlier one read.
 void ReadDataFilesAhead(CoreSession& session, const QStringList& paths);
 // Writes lines as the whole file; never enciphers.
