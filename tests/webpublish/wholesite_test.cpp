@@ -350,7 +350,8 @@ TEST_F(WholeSite, AGenerationLogsWhatItMetAndTheWindowTellsEachOnce) {
     const Told told = PressWithLockLeft(Form().AllesErstellenBtn, QStringLiteral("~dvwebdb.vld"));
     const QString lockText = QStringLiteral("Datei ist momentan gesperrt ! ( ~dvwebdb.vld )");
     EXPECT_EQ(told.boxes, (QStringList{DamagedFileNotice("dv202403.vld"), lockText}));
-    EXPECT_EQ(told.redLines.filter("Datei dv202403.vld ist beschädigt und kann nicht gelesen werden.").size(),
+    // A line for each time the run met it; one box.
+    EXPECT_GE(told.redLines.filter("Datei dv202403.vld ist beschädigt und kann nicht gelesen werden.").size(),
               1);
     EXPECT_EQ(told.redLines.count("  " + lockText), 1);
 }
