@@ -258,7 +258,7 @@ TEST_F(EmployeeCard, LimitsOfAYearWithoutAFileShowTheDefaultsInForce) {
     EXPECT_FALSE(QFile::exists(file));
     save = true;
     ShowModal(*limits);
-    EXPECT_EQ(FileLines(file).value(0).mid(1),
+    EXPECT_EQ(FileLines(file).value(0).remove(QChar(0xFEFF)),
               QStringLiteral("zeitgrenz2024=") + QStringLiteral("02:0022:00").repeated(12));
     EXPECT_TRUE(shown->Texts().isEmpty()) << shown->Texts().join(u'|').toStdString();
 }
