@@ -12,6 +12,7 @@
 #include "appointments/daystore.h"
 #include "appointmentstest.h"
 #include "core/catalogue.h"
+#include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/forms/storetelling.h"
 #include "core/refresh.h"
@@ -141,6 +142,9 @@ TEST_F(DaySave, TheCallerDecidesHowTheDayLineIsReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each case meets its month for the first time: the file written here
+        // is no later form of the month the case before stored.
+        ForgetWholeFile(session(), DataPath(QStringLiteral("dv202403.vld")));
         WriteDataFile(QStringLiteral("dv202403.vld"),
                       c.dayHasLine ? QStringList{old, other} : QStringList{other});
         DayChange change;
