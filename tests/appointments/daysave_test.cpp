@@ -658,7 +658,8 @@ TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
     ASSERT_EQ(lastRefusals.size(), 2u);
     EXPECT_EQ(RefusalText(lastRefusals[0]), "Datei ist momentan gesperrt ! ( ~gv202403.vld )");
-    EXPECT_EQ(RefusalText(lastRefusals[1]), "Datei ist momentan gesperrt ! ( ~dvthinw.vld )");
+    EXPECT_EQ(RefusalText(lastRefusals[1]),
+              "Datei ist momentan gesperrt ! ( ~dvthinw.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));

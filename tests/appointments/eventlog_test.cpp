@@ -90,7 +90,10 @@ TEST_F(EventLog, AHeldOrUnreadableLogDropsTheEventAndKeepsTheFile) {
     WriteEventLog(session(), QStringLiteral("weg"));
     // An event is written from within other operations: what failed waits for the main window.
     EXPECT_EQ(messages.Texts(), QStringList());
-    EXPECT_EQ(KeptTexts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvtproto.vld )"});
+    EXPECT_EQ(
+        KeptTexts(),
+        QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvtproto.vld )\n\nBitte versuchen Sie es gleich noch einmal."});
     EXPECT_EQ(ReadRaw(QStringLiteral("dvtproto.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvtproto.vld"))));
 

@@ -49,8 +49,11 @@ TEST_F(HintsTest, ALockHeldElsewhereChangesNothing) {
     EXPECT_TRUE(r.gone.isEmpty());
     QStringList told;
     for (const Refusal& refused : r.refusals) told << RefusalText(refused);
-    EXPECT_EQ(told, (QStringList{"Datei ist momentan gesperrt ! ( ~dvthinw.vld )",
-                                 "Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"}));
+    EXPECT_EQ(
+        told,
+        (QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvthinw.vld )\n\nBitte versuchen Sie es gleich noch einmal.",
+            "Datei mit Termin-Hinweisen kann im Moment nicht bearbeitet werden !"}));
     EXPECT_TRUE(messages.Texts().isEmpty());
     EXPECT_EQ(ReadRaw(QStringLiteral("dvthinw.vld")), before);
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));

@@ -103,7 +103,10 @@ TEST_F(LockFileTest, TakeHoldAndGiveBack) {
     EXPECT_EQ(ReadRaw("~dvconfig.vld"), QByteArray());
     EXPECT_TRUE(Exists("~dvconfig.vld"));
     EXPECT_FALSE(AcquireLockFile(session(), QStringLiteral("~dvconfig.vld")));
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte versuchen Sie es gleich noch einmal."});
     {
         // A guard that did not get the lock leaves the holder's lock alone.
         LockFileGuard guard(session(), QStringLiteral("~dvconfig.vld"));
@@ -166,7 +169,9 @@ TEST_F(LockFileTest, TwoProcessesNeverBothHoldTheSameLock) {
     for (int fd : {ready[0], ready[1], go[0], go[1], result[0], result[1]}) ::close(fd);
     EXPECT_EQ(ownOverlaps, 0);
     for (const QString& text : messages.Texts())
-        EXPECT_EQ(text, "Datei ist momentan gesperrt ! ( ~dvconfig.vld )");
+        EXPECT_EQ(
+            text,
+            "Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(childOverlaps, 0);
     EXPECT_FALSE(Exists("~dvconfig.vld"));
 }

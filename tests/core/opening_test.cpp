@@ -174,7 +174,10 @@ TEST_F(OpeningTest, VersionIsNotRecordedWhileTheSettingsAreLocked) {
     WriteDataFile("~dvconfig.vld", {});
     session().main.firstShowDone = 1;
     ASSERT_EQ(OpenDataFolder(session(), MessageBoxTalk()), 1);
-    EXPECT_EQ(messages.Texts(), QStringList{"Datei ist momentan gesperrt ! ( ~dvconfig.vld )"});
+    EXPECT_EQ(
+        messages.Texts(),
+        QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvconfig.vld )\n\nBitte versuchen Sie es gleich noch einmal."});
     EXPECT_EQ(ReadRaw("dvconfig.vld"), Utf8FileBytes({"dbversion=13081", "version_akt=01.01.20"}));
 }
 

@@ -141,7 +141,8 @@ TEST_F(TimeAdministration, AFullDayOrAHeldLockLeavesTheFileAsItWas) {
     for (const Written<CorrectionResult>& w : {added, corrected}) {
         EXPECT_EQ(w.result, CorrectionResult::Failed);
         EXPECT_EQ(RefusalText(w.refusal),
-                  QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !"));
+                  QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen Arbeitsplatz "
+                                 "gespeichert. Bitte versuchen Sie es gleich noch einmal."));
     }
     EXPECT_TRUE(messages.Texts().isEmpty());
 }

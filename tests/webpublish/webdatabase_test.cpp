@@ -150,7 +150,8 @@ TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhi
     EXPECT_FALSE(RecordFinishedUpload(session(), web(), list.mid(0, 4), WebTransferKind::Sftp));
     EXPECT_EQ(ReadRaw("dvwebdb.vld"), before);
     EXPECT_TRUE(LogTexts().contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
-    EXPECT_TRUE(LogTexts().contains("  Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"));
+    EXPECT_TRUE(LogTexts().contains(
+        "  Datei ist momentan gesperrt ! ( ~dvwebdb.vld ) Bitte versuchen Sie es gleich noch einmal."));
     EXPECT_EQ(
         RefusalTextsToShow(web()),
         QStringList{

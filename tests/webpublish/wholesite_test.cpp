@@ -348,12 +348,13 @@ TEST_F(WholeSite, AGenerationLogsWhatItMetAndTheWindowTellsEachOnce) {
     damaged.close();
     ForgetPolledFiles(session());
     const Told told = PressWithLockLeft(Form().AllesErstellenBtn, QStringLiteral("~dvwebdb.vld"));
-    const QString lockText = QStringLiteral("Datei ist momentan gesperrt ! ( ~dvwebdb.vld )");
+    const QString lockText = QStringLiteral(
+        "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(told.boxes, (QStringList{DamagedFileNotice("dv202403.vld"), lockText}));
     // A line for each time the run met it; one box.
     EXPECT_GE(told.redLines.filter("Datei dv202403.vld ist beschädigt und kann nicht gelesen werden.").size(),
               1);
-    EXPECT_EQ(told.redLines.count("  " + lockText), 1);
+    EXPECT_EQ(told.redLines.count("  " + lockText.simplified()), 1);
 }
 
 // An FTP upload ends on its own thread, after the action that started it: a
@@ -363,10 +364,13 @@ TEST_F(WholeSite, AnFtpUploadTellsTheWebDatabaseItCouldNotSaveWhenItEnds) {
     QTemporaryDir server;
     PeerProcess ftp;
     UseFtpServer(ftp, server);
-    Press(Form().AllesErstellenBtn);
-    Press(Form().RemoteVerbindungTestenBtn);
+    Press(session(), Form().AllesErstellenBtn);
+    Press(session(), Form().RemoteVerbindungTestenBtn);
     const Told told = PressWithLockLeft(Form().AllesUploadBtn, QStringLiteral("~dvwebdb.vld"));
-    EXPECT_EQ(told.boxes, QStringList{"Datei ist momentan gesperrt ! ( ~dvwebdb.vld )"});
+    EXPECT_EQ(
+        told.boxes,
+        QStringList{
+            "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal."});
     EXPECT_TRUE(told.redLines.contains("  WEB-Datenbank konnte nicht gespeichert werden !"));
 }
 
@@ -392,9 +396,10 @@ TEST_F(WholeSite, AnIntakeLogsALeftEventLogLockForEachEntryAndTheWindowTellsItOn
                                    "VelWebTerminBeschreibung=Besuch"}));
     }
     const Told told = PressWithLockLeft(Form().OnlineTermineDownladenBtn, QStringLiteral("~dvtproto.vld"));
-    const QString lockText = QStringLiteral("Datei ist momentan gesperrt ! ( ~dvtproto.vld )");
+    const QString lockText = QStringLiteral(
+        "Datei ist momentan gesperrt ! ( ~dvtproto.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(told.boxes, QStringList{lockText});
-    EXPECT_GE(told.redLines.count("  " + lockText), 3) << told.redLines.join('\n').toStdString();
+    EXPECT_GE(told.redLines.count("  " + lockText.simplified()), 3) << told.redLines.join('\n').toStdString();
     EXPECT_EQ(QString::fromUtf8(ReadRaw("dv202403.vld")).count("20240315Meier"), 1);
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), 3)
         << "each entry was taken in";
