@@ -203,10 +203,10 @@ def ask_server(server, collection, planned, extra, zone):
     return wrong
 
 
-def compare_zones(path, specs):
+def compare_zones(path, zone_years):
     written = tz.tzical(path)
-    for spec in specs:
-        name, first = spec.rsplit(":", 1)
+    for zone_year in zone_years:
+        name, first = zone_year.rsplit(":", 1)
         database, read = ZoneInfo(name), written.get(name)
         instants = []
         # The block starts on 1 January in the zone's own time.
