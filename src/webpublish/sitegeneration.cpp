@@ -180,11 +180,11 @@ void LogFailures(WebUploadState& state, int failures, const QStringList& failed 
         AppendWebLog(state, QStringLiteral("  %1 WEB-Datei(en) konnten nicht erstellt werden").arg(failures),
                      LogColour::Red);
 }
-// The run's site: what its writers could not do goes into the run's log, and
-// the window shows each refusal once when the run ended. Before anything is
-// written, the log names the keys whose pages take a file name of their own and
-// those the online entry does not offer.
+}  // namespace
+
 SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site, WebUploadState& state) {
+    // Given its log already: the update run names the keys once for both of its regenerations.
+    if (site.tell) return site;
     SiteContext logging = site;
     logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
     // Named over the whole list, so that a filter never hands one key's name to another.
@@ -194,7 +194,6 @@ SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site, WebUp
     (void)LogKeysNotOffered(state, shown);
     return logging;
 }
-}  // namespace
 
 SiteContext WebSiteOf(const WebSettingsState& settings, const QDate& today) {
     SiteContext site;

@@ -48,6 +48,13 @@ enum class SiteRun { Done, Busy, NoWebDatabase, NotPrepared };
 [[nodiscard]] SiteRun RegenerateForChangesButton(WebPublishLayer& session, WebUploadState& state,
                                                  int& webBusy, const SiteContext& site);
 
+// The run's site: what its writers could not do goes into the run's log, and
+// the window shows each refusal once when the run ended. Before anything is
+// written, the log names the keys whose pages take a file name of their own and
+// those the online entry does not offer. A site that has its log is kept.
+[[nodiscard]] SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site,
+                                      WebUploadState& state);
+
 // The runs themselves (the update run calls them under its own guard).
 struct PeriodChangeRun {
     int newMonths = 0;

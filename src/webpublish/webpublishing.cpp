@@ -377,7 +377,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
         ctx.web.uploadOwners->DownloadOnlineEntries(ctx);
         Clock::Wait(1000);
     }
-    const SiteContext site = CurrentSite(ctx);
+    const SiteContext site = LoggingSite(ctx.session, CurrentSite(ctx), state);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);
     (void)RegenerateForPeriodChange(ctx.session, state, site);

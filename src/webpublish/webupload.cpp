@@ -68,6 +68,8 @@ QString UploadProgress::FileHandled(bool uploaded) {
     ++handled_;
     if (uploaded) ++uploaded_;
     if (handled_ % step_ != 0 && handled_ != total_) return {};
+    if (uploaded_ == shown_) return {};
+    shown_ = uploaded_;
     return QStringLiteral("  %1 von %2 Dateien hochgeladen")
         .arg(QString::number(uploaded_), QString::number(total_));
 }

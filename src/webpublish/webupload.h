@@ -153,11 +153,12 @@ class UploadProgress {
   public:
     // The files to send are the "dat=" lines of uploadList.
     explicit UploadProgress(const QStringList& uploadList);
-    // One file was handled (uploaded or not): the log line now due, else empty.
+    // One file was handled (uploaded or not): the log line now due, else
+    // empty. A count the log already shows is not written again.
     [[nodiscard]] QString FileHandled(bool uploaded);
 
   private:
-    int total_ = 0, handled_ = 0, uploaded_ = 0, step_ = 1;
+    int total_ = 0, handled_ = 0, uploaded_ = 0, step_ = 1, shown_ = -1;
 };
 
 // The upload job list's named lines ("ftpserver=" ...); found tells a missing

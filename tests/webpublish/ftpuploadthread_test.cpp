@@ -80,16 +80,16 @@ TEST_F(FtpUploadThreadTest, UploadsInOrderLogsOnTheWindowThreadAndEndsWithFinish
         Header("planer") + QStringList{"dir=/rararidova/dir01", "dat=/rararidova/dir01/a.htm",
                                        "dat=/rararidova/dir01/fehlt.htm", "dat=/rararidova/index.html"};
     Run(list);
-    EXPECT_EQ(Texts(),
-              QStringList(
-                  {"",
-                   "  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
-                   "und ist aktueller Ordner",
-                   "  Remote-Ordner /rararidova/dir01 wurde erstellt", "  Dateien werden hochgeladen ...", "",
-                   // The missing file goes up in nobody's count.
-                   "  1 von 3 Dateien hochgeladen", "  1 von 3 Dateien hochgeladen",
-                   "  2 von 3 Dateien hochgeladen", "  WEB-Dateien für Navigation werden hochgeladen ...", "",
-                   "  FTP-Verbindung geschlossen", ""}));
+    EXPECT_EQ(
+        Texts(),
+        QStringList(
+            {"",
+             "  Verbindung zum FTP-Server besteht, WEB-Startordner 'velorinweb' wurde erstellt "
+             "und ist aktueller Ordner",
+             "  Remote-Ordner /rararidova/dir01 wurde erstellt", "  Dateien werden hochgeladen ...", "",
+             // The missing file goes up in nobody's count.
+             "  1 von 3 Dateien hochgeladen", "  2 von 3 Dateien hochgeladen",
+             "  WEB-Dateien für Navigation werden hochgeladen ...", "", "  FTP-Verbindung geschlossen", ""}));
     EXPECT_EQ(session().webPublish.webUpload.log[1].colour, LogColour::Green);
     EXPECT_EQ(FileBytes(OnServer("/rararidova/dir01/a.htm")), "<p>Termine Mai</p>");
     EXPECT_EQ(FileBytes(OnServer("/rararidova/index.html")), QByteArray(70000, 'x'));

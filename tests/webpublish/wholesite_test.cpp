@@ -265,6 +265,17 @@ TEST_F(CollidingKeysSite, GetPagesOfTheirOwnAndTheLogSaysSoFirst) {
     EXPECT_TRUE(receiver.contains("'Mueller' => ['Mueller_2', "));
 }
 
+// The update run regenerates twice; its log names the pair once.
+TEST_F(CollidingKeysSite, AreNamedOnceByTheUpdateRun) {
+    GenerateTheWholeSite();
+    web().log.clear();
+    WebPublishContext ctx = WebPublishContextOf(session());
+    ASSERT_EQ(RunWebUpdate(ctx, true), UpdateRunOutcome::LocalOnly);
+    int named = 0;
+    for (const WebLogLine& line : web().log) named += line.text.contains("ergeben denselben Dateinamen");
+    EXPECT_EQ(named, 1);
+}
+
 TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     QTemporaryDir server;
     PeerProcess ftp;
