@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include "app/mainform.h"
@@ -106,11 +108,19 @@ class WholeSite : public ProgramWindowsTest {
         QStringList boxes;
         QStringList redLines;
     };
-    // Presses button in the shown web window with lock left behind, a user
+    // Presses button in the shown web window while another workstation holds lock, a user
     // answering each message box, until the action and its uploads ended and
     // the main window had its idle moments. Nothing is left for it to tell.
-    Told PressWithLockLeft(QPushButton* button, const QString& lock) {
+    Told PressWhileLockHeld(QPushButton* button, const QString& lock) {
         WriteDataFile(lock, {});
+        // Its holder is alive: the lock stays young however slowly the run goes,
+        // also while the window thread waits for the upload's.
+        std::jthread holder([this, lock](const std::stop_token& stop) {
+            while (!stop.stop_requested()) {
+                SetModified(lock, QDateTime::currentDateTime());
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            }
+        });
         Form().show();
         web().log.clear();
         Told told;
@@ -121,6 +131,8 @@ class WholeSite : public ProgramWindowsTest {
             IdleFor(500);  // the window follows the upload's thread every 250 ms
             told.boxes = user.Texts();
         }
+        holder.request_stop();
+        holder.join();
         QFile::remove(DataPath(lock));
         Form().hide();
         EXPECT_EQ(session().webPublish.webBusy, 0);
@@ -358,7 +370,7 @@ TEST_F(WholeSite, AGenerationLogsWhatItMetAndTheWindowTellsEachOnce) {
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly) && damaged.write("\xEF\xBB\xBF=\xFF\xFE#") > 0);
     damaged.close();
     ForgetPolledFiles(session());
-    const Told told = PressWithLockLeft(Form().AllesErstellenBtn, QStringLiteral("~dvwebdb.vld"));
+    const Told told = PressWhileLockHeld(Form().AllesErstellenBtn, QStringLiteral("~dvwebdb.vld"));
     const QString lockText = QStringLiteral(
         "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(told.boxes, (QStringList{DamagedFileNotice("dv202403.vld"), lockText}));
@@ -377,7 +389,7 @@ TEST_F(WholeSite, AnFtpUploadTellsTheWebDatabaseItCouldNotSaveWhenItEnds) {
     UseFtpServer(ftp, server);
     Press(session(), Form().AllesErstellenBtn);
     Press(session(), Form().RemoteVerbindungTestenBtn);
-    const Told told = PressWithLockLeft(Form().AllesUploadBtn, QStringLiteral("~dvwebdb.vld"));
+    const Told told = PressWhileLockHeld(Form().AllesUploadBtn, QStringLiteral("~dvwebdb.vld"));
     EXPECT_EQ(
         told.boxes,
         QStringList{
@@ -406,7 +418,7 @@ TEST_F(WholeSite, AnIntakeLogsALeftEventLogLockForEachEntryAndTheWindowTellsItOn
                                    QStringLiteral("VelWebTerminUzBisStd=") + start, "VelWebTerminUzBisMin=30",
                                    "VelWebTerminBeschreibung=Besuch"}));
     }
-    const Told told = PressWithLockLeft(Form().OnlineTermineDownladenBtn, QStringLiteral("~dvtproto.vld"));
+    const Told told = PressWhileLockHeld(Form().OnlineTermineDownladenBtn, QStringLiteral("~dvtproto.vld"));
     const QString lockText = QStringLiteral(
         "Datei ist momentan gesperrt ! ( ~dvtproto.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(told.boxes, QStringList{lockText});
