@@ -3,11 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 
 #include "app/mainform.h"
@@ -53,6 +56,23 @@ QStringList CutCaptions(QWidget* window) {
         int needed = QFontMetrics(b->font()).horizontalAdvance(text) + 4;
         if (qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b)) needed += 18;
         if (needed > b->width()) cut << name(b) + QStringLiteral(": ") + b->text().simplified();
+    }
+    // A choice box shows its choice beside the arrow: the longest must fit there.
+    for (const QComboBox* c : window->findChildren<QComboBox*>()) {
+        if (!c->isVisible() || c->width() <= 0 || c->count() == 0) continue;
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        option.editable = c->isEditable();
+        const int room =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width();
+        const QFontMetrics metrics(c->font());
+        for (int i = 0; i < c->count(); ++i) {
+            const QString text = c->itemText(i).trimmed();
+            if (metrics.horizontalAdvance(text) > room) {
+                cut << name(c) + QStringLiteral(": ") + text;
+                break;
+            }
+        }
     }
     return cut;
 }

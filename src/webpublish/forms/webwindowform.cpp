@@ -142,6 +142,8 @@ QWidget* TWebAnsichtForm::BuildSettingsPage() {
     for (int i = 0; i <= 2; ++i) CBoxVormonat->addItem(QString::number(i));
     CBoxFolmonat = Named(new QComboBox(page), "CBoxFolmonat");
     for (int i = 0; i <= 12; ++i) CBoxFolmonat->addItem(QString::number(i));
+    // Never narrower than their widest number, however the row is laid out.
+    for (QComboBox* months : {CBoxVormonat, CBoxFolmonat}) months->setMinimumContentsLength(2);
     Label3 = NamedLabel(QStringLiteral("Vormonate"), "Label3", page);
     Label4 = NamedLabel(QStringLiteral("Folgemonate"), "Label4", page);
     MonatNameLabel = NamedLabel(QString(), "MonatNameLabel", page);
