@@ -810,11 +810,12 @@ const QString kIntakeMarkerName = QStringLiteral("~online-termine");
 // another workstation's save is young.
 void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state, const ShareClock& clock) {
     const QDir folder(session.dataFolder.path);
-    const QStringList names = folder.entryList(
-        {QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
-         QStringLiteral("~dv[0-9]*.vld"), QStringLiteral("~gv[0-9]*.vld"), QStringLiteral("~zureride.vld"),
-         QStringLiteral("~dvthinw.vld"), QStringLiteral("~dvtproto.vld")},
-        QDir::Files | QDir::Hidden, QDir::Name);
+    const DataFolderCatalogue& cat = session.catalogue;
+    const QStringList names =
+        folder.entryList({QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
+                          QStringLiteral("~dv[0-9]*.vld"), QStringLiteral("~gv[0-9]*.vld"),
+                          cat.LatestChangesLockName, cat.HintLockName, cat.AppointmentLogLockName},
+                         QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
         if (IsStaleLockFile(folder.filePath(name), clock) && QFile::remove(folder.filePath(name)))
             Log(state, QStringLiteral("  Die Sperrdatei '") + name +

@@ -17,9 +17,9 @@
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "recurring/recurringslots.h"
+#include "staff/employeekeys.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
-#include "webpublish/webwindow.h"
 #include "website/activesite.h"
 #include "website/picturequeue.h"
 #include "website/updatestamp.h"
@@ -182,16 +182,44 @@ void LogFailures(WebUploadState& state, int failures, const QStringList& failed 
 }
 }  // namespace
 
+int LogWebNameCollisions(WebUploadState& log, const SiteEmployeeNames& names,
+                         const QStringList& shownEmployees) {
+    int count = 0;
+    for (const SiteEmployeeNames::Renamed& r : names.RenamedKeys()) {
+        if (!shownEmployees.contains(r.first) && !shownEmployees.contains(r.later)) continue;
+        AppendWebLog(log,
+                     QStringLiteral("  Mitarbeiter '%1' und '%2' ergeben denselben Dateinamen '%3' - die "
+                                    "Seiten von '%2' erhalten den Dateinamen '%4'")
+                         .arg(r.first, r.later, r.name, r.laterName),
+                     LogColour::Red);
+        ++count;
+    }
+    return count;
+}
+
+void LogKeysNotOffered(WebUploadState& log, const QStringList& shownEmployees) {
+    for (const QString& key : shownEmployees) {
+        const QString why = UnstorableEmployeeKey(key);
+        if (why.isEmpty()) continue;
+        AppendWebLog(log,
+                     QStringLiteral("  Mitarbeiter '%1' wird für online erfasste Termine nicht angeboten: %2")
+                         .arg(key, why),
+                     LogColour::Red);
+    }
+}
+
+SiteEmployeeNames EmployeePageNames(WebPublishLayer& session) {
+    // Named over the whole list, so that a filter never hands one key's name to another.
+    return SiteEmployeeNames(session.employeeLists.allEmployees.Lines());
+}
+
 SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site, WebUploadState& state) {
-    // Given its log already: the update run names the keys once for both of its regenerations.
-    if (site.tell) return site;
     SiteContext logging = site;
     logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
-    // Named over the whole list, so that a filter never hands one key's name to another.
-    logging.names = SiteEmployeeNames(session.employeeLists.allEmployees.Lines());
+    logging.names = EmployeePageNames(session);
     const QStringList shown = session.employeeLists.shownEmployees.Lines();
     (void)LogWebNameCollisions(state, logging.names, shown);
-    (void)LogKeysNotOffered(state, shown);
+    LogKeysNotOffered(state, shown);
     return logging;
 }
 
@@ -373,9 +401,8 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
 }
 
 PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadState& state,
-                                          const SiteContext& runSite) {
+                                          const SiteContext& site) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
-    const SiteContext site = LoggingSite(session, runSite, state);
     PeriodChangeRun run;
     for (const QFileInfo& info : MonthFolders(site.root)) {
         if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
@@ -486,9 +513,8 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
     run.failures += late.failures;
 }
 
-ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& runSite) {
+ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& site) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
-    const SiteContext site = LoggingSite(session, runSite, state);
     ChangesRun run;
     StringList journal;
     const JournalRead read = ReadChangeJournal(session, journal);
@@ -540,12 +566,13 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
 
 namespace {
 SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int& webBusy,
-                           const SiteContext& site, const QString& button, bool changes) {
+                           const SiteContext& runSite, const QString& button, bool changes) {
     const WebBusyScope guard(webBusy);
     if (!guard.Taken()) return SiteRun::Busy;
     const RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
+    const SiteContext site = LoggingSite(session, runSite, state);
     if (changes)
         (void)RegenerateForChanges(session, state, site);
     else if (!RegenerateForPeriodChange(session, state, site).stamped)

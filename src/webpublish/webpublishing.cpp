@@ -37,7 +37,9 @@ void PublishingUploadSteps::DownloadOnlineEntries(WebPublishContext& ctx) {
 }
 
 SiteContext CurrentSite(const WebPublishContext& ctx) {
-    return WebSiteOf(ctx.web.webSettings, Clock::Today());
+    SiteContext site = WebSiteOf(ctx.web.webSettings, Clock::Today());
+    site.names = EmployeePageNames(ctx.session);
+    return site;
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "core/folderpicker.h"
-#include "staff/employeekeys.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
@@ -114,35 +113,6 @@ void ApplyColourChoice(DesignChoice& c, WebSettingsState& s) {
     s.buttonColour = c.button;
     s.changed = true;
     c.unsaved = false;
-}
-
-int LogWebNameCollisions(WebUploadState& log, const SiteEmployeeNames& names,
-                         const QStringList& shownEmployees) {
-    int count = 0;
-    for (const SiteEmployeeNames::Renamed& r : names.RenamedKeys()) {
-        if (!shownEmployees.contains(r.first) && !shownEmployees.contains(r.later)) continue;
-        AppendWebLog(log,
-                     QStringLiteral("  Mitarbeiter '%1' und '%2' ergeben denselben Dateinamen '%3' - die "
-                                    "Seiten von '%2' erhalten den Dateinamen '%4'")
-                         .arg(r.first, r.later, r.name, r.laterName),
-                     LogColour::Red);
-        ++count;
-    }
-    return count;
-}
-
-int LogKeysNotOffered(WebUploadState& log, const QStringList& shownEmployees) {
-    int count = 0;
-    for (const QString& key : shownEmployees) {
-        const QString why = UnstorableEmployeeKey(key);
-        if (why.isEmpty()) continue;
-        AppendWebLog(log,
-                     QStringLiteral("  Mitarbeiter '%1' wird für online erfasste Termine nicht angeboten: %2")
-                         .arg(key, why),
-                     LogColour::Red);
-        ++count;
-    }
-    return count;
 }
 
 bool IsUpdateWorkstation(const WebSettingsState& s, const QString& workstationText) {

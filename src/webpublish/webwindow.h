@@ -50,14 +50,6 @@ void UndoColourChoice(DesignChoice& choice, const WebSettingsState& settings);
 // settings are marked for the next save.
 void ApplyColourChoice(DesignChoice& choice, WebSettingsState& settings);
 
-// Each pair of keys with one file-name form of which one is shown: a red log
-// line names both and the later one's own file name. Returns how many.
-int LogWebNameCollisions(WebUploadState& log, const SiteEmployeeNames& names,
-                         const QStringList& shownEmployees);
-// Each shown key that the online entry does not offer, as the intake could
-// not store it: a red log line with the reason. Returns how many.
-int LogKeysNotOffered(WebUploadState& log, const QStringList& shownEmployees);
-
 // The "X" of the update workstation and the automatic update's label.
 [[nodiscard]] bool IsUpdateWorkstation(const WebSettingsState& settings, const QString& workstationText);
 // "auto web %i" / "auto web* %i"; empty when the label is hidden.

@@ -5,6 +5,7 @@
 
 #include "core/coresession.h"
 #include "website/onlineentry.h"
+#include "website/sitelayout.h"
 
 namespace {
 const QString kMasked = QStringLiteral("ausgeblendet");
@@ -160,8 +161,7 @@ QString Label(int n, const QString& text) {
 }  // namespace
 
 QString ChoicePagePath(const QString& webName, int year, int month) {
-    return QString::asprintf("dir_%4.4i_%2.2i/", year, month) +
-           QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) + webName + QStringLiteral("_kt.html");
+    return MonthFolderName(year, month) + u'/' + EmployeeMonthFile(year, month, webName, "_kt.html");
 }
 
 QStringList ChoicePageLines(const ChoicePageInput& in) {

@@ -183,8 +183,7 @@ struct EmployeePicture {
 bool FilesNeedNoNotice(const SiteContext& site, const EmployeeMonthInputs& in) {
     const QString folder = MonthFolderName(in.year, in.month);
     const QString folderPath = PathInsideSite(site.root, folder);
-    const QString page = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                         site.names.Of(in.key) + QStringLiteral(".html");
+    const QString page = EmployeeMonthFile(in.year, in.month, site.names.Of(in.key), ".html");
     return !folderPath.isEmpty() && QDir().mkpath(folderPath) &&
            !PathInsideSite(site.root, folder + u'/' + page).isEmpty();
 }
@@ -193,8 +192,7 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
                                         int employeeGroup, const EmployeePicture& picture) {
     SiteWriteResult result;
     const QString folder = MonthFolderName(in.year, in.month);
-    const QString file = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) +
-                         site.names.Of(in.key) + QStringLiteral(".jpg");
+    const QString file = EmployeeMonthFile(in.year, in.month, site.names.Of(in.key), ".jpg");
     const QString folderPath = PathInsideSite(site.root, folder);
     if (folderPath.isEmpty() || !QDir().mkpath(folderPath)) {
         TellSite(site,

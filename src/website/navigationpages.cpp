@@ -296,8 +296,7 @@ SiteWriteResult WriteEmployeeGroupPages(const SiteContext& ctx, int year, int mo
         const QString key = shown[index];
         const int named = longNames.IndexOfName(key);
         const QString label = HtmlEscape(named >= 0 ? longNames.ValueFromIndex(named) : key);
-        const QString target = folder + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
-                               ctx.names.Of(key) + QStringLiteral(".html");
+        const QString target = folder + EmployeeMonthFile(year, month, ctx.names.Of(key), ".html");
         const QString cell = site.Exists(target) ? Link(target, label) : label;
         if (!rightColumn) {
             leftCell = cell;

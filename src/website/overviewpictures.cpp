@@ -52,8 +52,8 @@ QStringList BuildSvgLinkMap(OverviewKind kind, int year, int month, const QSize&
                       .arg(HtmlPath(pictureName), QString::number(size.width()),
                            QString::number(size.height()), QLatin1String(kTitles[int(kind)])));
     for (int row = 0; row < rowsPerPage && (page - 1) * rowsPerPage + row < shown.size(); ++row) {
-        const QString target = QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) +
-                               names.Of(shown[(page - 1) * rowsPerPage + row]) + QStringLiteral(".html");
+        const QString target =
+            EmployeeMonthFile(year, month, names.Of(shown[(page - 1) * rowsPerPage + row]), ".html");
         map << QStringLiteral(
                    "  <a href=\"%1\"><rect x=\"%2\" y=\"%3\" opacity=\"0\" width=\"%4\" "
                    "height=\"%5\"></rect></a>")

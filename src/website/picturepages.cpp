@@ -38,8 +38,7 @@ std::optional<QString> EmployeeMonthTarget(const WebPeriod& p, int year, int mon
                                            Step step) {
     if (!MonthStepAllowed(p, year, month, step)) return std::nullopt;
     StepMonth(year, month, step);
-    return OtherFolder(year, month) + QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) + webName +
-           QStringLiteral(".html");
+    return OtherFolder(year, month) + EmployeeMonthFile(year, month, webName, ".html");
 }
 
 std::optional<QString> MonthOverviewTarget(const WebPeriod& p, int year, int month, int page, Step step) {
@@ -106,8 +105,7 @@ enum class PictureKind { EmployeeMonth, MonthOverview, WeekOverview, DayOverview
 QString PageFile(PictureKind kind, const PicturePageInputs& in, int page, const QString& webName) {
     switch (kind) {
         case PictureKind::EmployeeMonth:
-            return QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + webName +
-                   QStringLiteral(".html");
+            return EmployeeMonthFile(in.year, in.month, webName, ".html");
         case PictureKind::MonthOverview:
             return QString::asprintf("x%4.4i_%2.2i__monatue_am%i.html", in.year, in.month, page);
         case PictureKind::WeekOverview:
@@ -204,8 +202,7 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
     if (choice) {
         // The choice cells open cells of their own beside the navigation cell.
         l << QStringLiteral("  </td>");
-        const QString kt = QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + webName +
-                           QStringLiteral("_kt.html");
+        const QString kt = EmployeeMonthFile(in.year, in.month, webName, "_kt.html");
         l << QStringLiteral(
                  "  <td align=\"right\" valign=\"middle\" bgcolor=\"#ffffff\" width=\"60\"><small>") +
                  Link(kt,
@@ -225,8 +222,7 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
       << QStringLiteral("  <tbody>") << QStringLiteral("  <tr>")
       << QStringLiteral("  <td valign=\"middle\" bgcolor=\"#ffffff\">");
     if (employee) {
-        const QString picture =
-            QString::asprintf("x%4.4i_%2.2i_monatue_", in.year, in.month) + webName + QStringLiteral(".jpg");
+        const QString picture = EmployeeMonthFile(in.year, in.month, webName, ".jpg");
         l << QStringLiteral("  <img src=\"%1\" width=\"%2\" height=\"%3\" alt=\"\">")
                  .arg(HtmlPath(picture), QString::number(in.width), QString::number(in.height));
     } else {

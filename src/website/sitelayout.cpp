@@ -130,6 +130,10 @@ QString MonthFolderName(int year, int month) {
     return QString::asprintf("dir_%4.4i_%2.2i", year, month);
 }
 
+QString EmployeeMonthFile(int year, int month, const QString& webName, const char* ending) {
+    return QString::asprintf("x%4.4i_%2.2i_monatue_", year, month) + webName + QLatin1String(ending);
+}
+
 QString PathInsideSite(const QString& root, const QString& relative) {
     const QString base = QFileInfo(root).canonicalFilePath();
     if (base.isEmpty() || relative.isEmpty()) return {};

@@ -52,6 +52,9 @@ void StepMonth(int& year, int& month, int delta);
 
 // "dir_%4.4i_%2.2i"
 [[nodiscard]] QString MonthFolderName(int year, int month);
+// An employee's month file in its month folder: "x%4.4i_%2.2i_monatue_" + webName + ending
+// (".html", ".jpg", "_kt.html").
+[[nodiscard]] QString EmployeeMonthFile(int year, int month, const QString& webName, const char* ending);
 
 // A run that makes the site afresh moves the former month folders and root
 // pages aside into these hidden folders of the root (the upload skips names

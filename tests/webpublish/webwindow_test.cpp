@@ -19,6 +19,7 @@
 #include "support/testenv.h"
 #include "support/upwardfakes.h"
 #include "webpublish/forms/webwindowform.h"
+#include "webpublish/sitegeneration.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "website/navbuttons.h"

@@ -277,6 +277,14 @@ TEST_F(CollidingKeysSite, GetPagesOfTheirOwnAndTheLogSaysSoFirst) {
     EXPECT_TRUE(receiver.contains("'Mueller' => ['Mueller_2', "));
 }
 
+// The test page of the online entry sends each key to its own pages.
+TEST_F(CollidingKeysSite, TheEntryTestPageSendsEachKeyToItsOwnPages) {
+    Form().Button3->click();
+    const QString receiver = Text("termin_senden.php");
+    EXPECT_TRUE(receiver.contains("'Müller' => ['Mueller', ")) << receiver.left(600).toStdString();
+    EXPECT_TRUE(receiver.contains("'Mueller' => ['Mueller_2', "));
+}
+
 // The update run regenerates twice; its log names the pair once.
 TEST_F(CollidingKeysSite, AreNamedOnceByTheUpdateRun) {
     GenerateTheWholeSite();
