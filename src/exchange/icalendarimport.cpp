@@ -92,6 +92,9 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
     IcsImportResult r;
     r.outcome = outcome;
     r.errorText = error;
+    // What a lock or a file refused is no word on the event: the user may
+    // try again once the other workstation is done.
+    if (outcome == IcsImportOutcome::Refused) r.buttonEnabled.reset();
     return r;
 }
 
