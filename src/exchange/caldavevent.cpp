@@ -180,13 +180,6 @@ RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start) {
     return PatternOfRule(stores, QStringLiteral("vev00001_RRULE_"), start, PcZone());
 }
 
-QDateTime LocalWallTime(const QDate& date, const QTime& time) {
-    const QDateTime local(date, time);
-    if (local.isValid()) return local;
-    const int before = QDateTime(date.addDays(-1), time).offsetFromUtc();
-    return QDateTime(date, time, Qt::OffsetFromUTC, before);
-}
-
 QString EventText(const CalendarItem& item, const QDateTime& now) {
     QString zone, event;
     event += Folded(QStringLiteral("UID:") + item.uid);
