@@ -180,13 +180,6 @@ RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start) {
     return PatternOfRule(stores, QStringLiteral("vev00001_RRULE_"), start, PcZone());
 }
 
-QDateTime LocalWallTime(const QDate& date, const QTime& time) {
-    const QDateTime local(date, time);
-    if (local.isValid()) return local;
-    const int before = QDateTime(date.addDays(-1), time).offsetFromUtc();
-    return QDateTime(date, time, Qt::OffsetFromUTC, before);
-}
-
 QString EventText(const CalendarItem& item, const QDateTime& now) {
     QString zone, event;
     event += Folded(QStringLiteral("UID:") + item.uid);
@@ -209,18 +202,13 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
         const Stamp wall{start.date().year(), start.date().month(),  start.date().day(),
                          start.time().hour(), start.time().minute(), 0};
         const qint64 minutes = item.Duration > 0 ? item.Duration : item.Start.secsTo(item.End) / 60;
-        const QString tzid = ZoneId(pc);
         for (const QString& line : ZoneBlock(pc, wall.year)) zone += Folded(line);
-        event +=
-            Folded(QStringLiteral("DTSTART;TZID=") + tzid + u':' + FormatStamp(wall, StampForm::DateTime));
-        event += Folded(QStringLiteral("DTEND;TZID=") + tzid + u':' +
-                        FormatStamp(AddMinutesToStamp(wall, minutes), StampForm::DateTime));
-        QStringList exceptions;
-        for (const QDate& d : item.exceptionDays)
-            exceptions << FormatStamp(Stamp{d.year(), d.month(), d.day(), wall.hour, wall.minute, 0},
-                                      StampForm::DateTime);
-        if (!exceptions.isEmpty())
-            event += Folded(QStringLiteral("EXDATE;TZID=") + tzid + u':' + exceptions.join(u','));
+        QList<Stamp> exceptionDays;
+        for (const QDate& d : item.exceptionDays) exceptionDays << Stamp{d.year(), d.month(), d.day()};
+        const SeriesWallLines lines =
+            SeriesWallTimes(ZoneId(pc), wall, AddMinutesToStamp(wall, minutes), exceptionDays);
+        event += Folded(lines.start) + Folded(lines.end);
+        if (!lines.exceptions.isEmpty()) event += Folded(lines.exceptions);
     } else {
         event += QStringLiteral("DTSTART:") + Utc(item.Start) + QStringLiteral("\r\n");
         event += QStringLiteral("DTEND:") + Utc(item.End) + QStringLiteral("\r\n");
@@ -255,19 +243,19 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
     bool dateOnly = false;
     item.Start = LocalTime(stores, e + QStringLiteral("DTSTART"), pc, &dateOnly);
     item.AllDayEvent = dateOnly;
+    item.IsRecurring = p.Has(e + QStringLiteral("RRULE_FREQ"));
+    const SkippedStartTimes skipped = SkippedStartWallTimes(stores, e, pc, item.IsRecurring);
     if (p.Has(e + QStringLiteral("DTEND"))) {
         item.End = LocalTime(stores, e + QStringLiteral("DTEND"), pc);
-        const qint64 wallLength = SkippedStartWallMinutes(stores, e);
-        if (wallLength >= 0) item.End = item.Start.addSecs(wallLength * 60);
+        if (skipped.wallLength >= 0) item.End = item.Start.addSecs(skipped.wallLength * 60);
     } else if (p.Has(e + QStringLiteral("DURATION"))) {
         const qint64 minutes = DurationMinutes(p.Value(e + QStringLiteral("DURATION")));
         item.End = minutes < 0 ? item.Start : item.Start.addSecs(minutes * 60);
     } else {
         item.End = dateOnly ? item.Start.addDays(1) : item.Start;
     }
-    const qint64 kept = SeriesKeptStartMinutes(stores, e, pc);
-    if (kept >= 0) {
-        const Stamp wall = StampOfMinutes(kept);
+    if (skipped.keptStart >= 0) {
+        const Stamp wall = StampOfMinutes(skipped.keptStart);
         const qint64 length = item.Start.secsTo(item.End);
         item.Start = LocalWallTime(QDate(wall.year, wall.month, wall.day), QTime(wall.hour, wall.minute));
         item.End = item.Start.addSecs(length);
@@ -276,7 +264,6 @@ bool ReadEvent(const QString& text, CalendarItem& item) {
     item.LastModificationTime = LocalTime(stores, e + QStringLiteral("LAST-MODIFIED"), pc);
     if (!item.LastModificationTime.isValid()) item.LastModificationTime = item.CreationTime;
     item.Duration = int(item.Start.secsTo(item.End) / 60);
-    item.IsRecurring = p.Has(e + QStringLiteral("RRULE_FREQ"));
     if (item.IsRecurring)
         item.pattern = PatternOfRule(stores, e + QStringLiteral("RRULE_"), item.Start.date(), pc);
     return true;

@@ -11,11 +11,6 @@
 // (the rule runs on wall times), any other in UTC.
 QString EventText(const CalendarItem& item, const QDateTime& now);
 
-// This computer's local time of a day's wall time. One in the hour skipped
-// in spring keeps its wall time, in the offset before the change, so that it
-// lies where calendars move it (Qt leaves such a local time invalid).
-QDateTime LocalWallTime(const QDate& date, const QTime& time);
-
 // The item of the first VEVENT in text; false when there is none.
 bool ReadEvent(const QString& text, CalendarItem& item);
 

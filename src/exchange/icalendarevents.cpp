@@ -3,6 +3,7 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "exchange/icalendaryearlyrule.h"
 
@@ -266,38 +267,54 @@ QString LocalTimeOf(const IcsStores& stores, QStringView key, QStringView rawVal
     return FormatStamp(StampOfMinutes(local, s.second), StampForm::Display);
 }
 
-// The wall-clock minutes from DTSTART to DTEND when the start lies in a time
-// its zone skipped and so moves forward, as the export moves such an end
-// with its start; -1 otherwise. Both must name the same zone.
-template <class ZoneOf>
-qint64 SkippedStartLength(const IcsStores& stores, QStringView prefix, ZoneOf zoneOf) {
-    const IcsProperties& p = stores.properties;
-    const QString key = prefix.toString();
-    const QString start = p.Value(key + QStringLiteral("DTSTART")).trimmed(),
-                  end = p.Value(key + QStringLiteral("DTEND")).trimmed();
-    const QString tzid = p.Value(key + QStringLiteral("DTSTART_TZID"));
-    if (tzid.isEmpty() || tzid != p.Value(key + QStringLiteral("DTEND_TZID")) || start.size() < 15 ||
-        end.size() < 15 || start[8] != u'T' || end[8] != u'T' || start.endsWith(u'Z') || end.endsWith(u'Z'))
-        return -1;
-    const IcsZone& zone = zoneOf(tzid);
-    const qint64 wall = StampMinutes(ParseStamp(start));
-    if (zone.UtcToLocal(zone.LocalToUtc(wall)) == wall) return -1;
-    return StampMinutes(ParseStamp(end)) - wall;
+// An event's DTSTART that lies in a time its zone skipped, and so moves
+// forward: its wall-clock minutes, its TZID and its zone. The zone stays
+// valid only until the next zone lookup.
+struct SkippedStart {
+    qint64 wall = 0;
+    QStringView tzid;
+    const IcsZone* zone = nullptr;
+};
+
+// The value of the event's property name, seen in place; empty when there is
+// none. key holds the event's prefix in its first prefixLength units.
+QStringView EventValue(const IcsProperties& p, QString& key, qsizetype prefixLength, QStringView name) {
+    key.truncate(prefixLength);
+    key += name;
+    QStringView value;
+    p.Find(key, value);
+    return value;
+}
+
+// A date with a time of a zone: neither a DATE nor a UTC time.
+bool IsZonedStamp(QStringView value) {
+    return value.size() >= 15 && value[8] == u'T' && !value.endsWith(u'Z');
 }
 
 template <class ZoneOf>
-qint64 SeriesKeptStart(const IcsStores& stores, QStringView prefix, const IcsZone& pc, ZoneOf zoneOf) {
-    const IcsProperties& p = stores.properties;
-    const QString key = prefix.toString();
-    if (!p.Has(key + QStringLiteral("RRULE_FREQ"))) return -1;
-    const QString start = p.Value(key + QStringLiteral("DTSTART")).trimmed();
-    const QString tzid = p.Value(key + QStringLiteral("DTSTART_TZID"));
-    if (tzid.isEmpty() || start.size() < 15 || start[8] != u'T' || start.endsWith(u'Z')) return -1;
+std::optional<SkippedStart> SkippedStartOf(const IcsProperties& p, QString& key, qsizetype prefixLength,
+                                           ZoneOf zoneOf) {
+    const QStringView start = EventValue(p, key, prefixLength, u"DTSTART").trimmed();
+    const QStringView tzid = EventValue(p, key, prefixLength, u"DTSTART_TZID");
+    if (tzid.isEmpty() || !IsZonedStamp(start)) return std::nullopt;
     const IcsZone& zone = zoneOf(tzid);
     const qint64 wall = StampMinutes(ParseStamp(start));
-    if (zone.UtcToLocal(zone.LocalToUtc(wall)) == wall) return -1;
-    // A zone skips a wall time on one day only: the next day's holds the series' time.
-    return pc.UtcToLocal(zone.LocalToUtc(wall + 1440)) - 1440;
+    if (zone.UtcToLocal(zone.LocalToUtc(wall)) == wall) return std::nullopt;
+    return SkippedStart{wall, tzid, &zone};
+}
+
+// The wall-clock minutes from a skipped DTSTART to DTEND, as the export moves
+// such an end with its start; -1 unless both name the same zone.
+qint64 SkippedStartLength(const IcsProperties& p, QString& key, qsizetype prefixLength,
+                          const SkippedStart& skipped) {
+    const QStringView end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
+    if (EventValue(p, key, prefixLength, u"DTEND_TZID") != skipped.tzid || !IsZonedStamp(end)) return -1;
+    return StampMinutes(ParseStamp(end)) - skipped.wall;
+}
+
+// A zone skips a wall time on one day only: the next day's holds the series' time.
+qint64 SeriesKeptStart(const SkippedStart& skipped, const IcsZone& pc) {
+    return pc.UtcToLocal(skipped.zone->LocalToUtc(skipped.wall + 1440)) - 1440;
 }
 
 // a < b as the texts case-folded (CaseFolded) compare; ASCII, nearly all of
@@ -326,20 +343,19 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
     return LocalTimeOf(stores, key, rawValue, pc, &memo);
 }
 
-qint64 SkippedStartWallMinutes(const IcsStores& stores, const QString& eventPrefix) {
+SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& eventPrefix,
+                                        const IcsZone& pc, bool repeating) {
+    const IcsProperties& p = stores.properties;
+    QString key = eventPrefix;
     IcsZone zone;
-    return SkippedStartLength(stores, eventPrefix, [&](const QString& tzid) -> const IcsZone& {
-        zone = ZoneOfTzid(stores, tzid);
-        return zone;
-    });
-}
-
-qint64 SeriesKeptStartMinutes(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc) {
-    IcsZone zone;
-    return SeriesKeptStart(stores, eventPrefix, pc, [&](const QString& tzid) -> const IcsZone& {
-        zone = ZoneOfTzid(stores, tzid);
-        return zone;
-    });
+    const std::optional<SkippedStart> skipped =
+        SkippedStartOf(p, key, eventPrefix.size(), [&](QStringView tzid) -> const IcsZone& {
+            zone = ZoneOfTzid(stores, tzid.toString());
+            return zone;
+        });
+    if (!skipped) return {};
+    return {SkippedStartLength(p, key, eventPrefix.size(), *skipped),
+            repeating ? SeriesKeptStart(*skipped, pc) : -1};
 }
 
 IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
@@ -384,12 +400,15 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         } else {
             sortKey = QStringLiteral("?");
         }
+        QStringView freqValue;
+        const bool repeating = p.Find(key(u"RRULE_FREQ"), freqValue);
         // Start and end.
         QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
-        const qint64 kept = SeriesKeptStart(
-            stores, QStringView(keyBuffer).left(prefixLength), pc,
-            [&memo, &stores](const QString& tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
-        if (kept >= 0) start = FormatStamp(StampOfMinutes(kept), StampForm::Display);
+        const std::optional<SkippedStart> skipped = SkippedStartOf(
+            p, keyBuffer, prefixLength,
+            [&memo, &stores](QStringView tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
+        if (skipped && repeating)
+            start = FormatStamp(StampOfMinutes(SeriesKeptStart(*skipped, pc)), StampForm::Display);
         const auto startPlus = [&start](qint64 minutes) {
             return FormatStamp(
                 AddMinutesToStamp(ParseStamp(start.mid(6, 4) + start.mid(3, 2) + start.left(2) + u'T' +
@@ -400,9 +419,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         QString end;
         if (p.Find(key(u"DTEND"), found)) {
             end = local();
-            const qint64 wallLength = SkippedStartLength(
-                stores, QStringView(keyBuffer).left(prefixLength),
-                [&memo, &stores](const QString& tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
+            const qint64 wallLength = skipped ? SkippedStartLength(p, keyBuffer, prefixLength, *skipped) : -1;
             if (wallLength >= 0 && start.size() >= 19) end = startPlus(wallLength);
         } else if (!p.Find(key(u"DURATION"), found)) {
             end = QStringLiteral("???*3");
@@ -420,8 +437,8 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
                                  multi = QStringLiteral("-");
         QString freqCode = QStringLiteral(" "), interval = QStringLiteral(" "), weekday = QStringLiteral(" "),
                 position = QStringLiteral(" "), firstDay, lastDay;
-        if (p.Find(key(u"RRULE_FREQ"), found)) {
-            const QString freq = found.toString();
+        if (repeating) {
+            const QString freq = freqValue.toString();
             kind = QStringLiteral("s");
             for (int i = 0; i < 14; ++i)
                 if (p.Has(key(QLatin1String(kRuleParts[i])))) flags[i] = u'1';

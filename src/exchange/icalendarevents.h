@@ -35,15 +35,19 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
 IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);
 
 // When the event's DTSTART lies in a time its zone skipped (it then moves
-// forward), the wall-clock minutes to a DTEND of the same zone, so that the
-// end moves along; else -1. eventPrefix as "vev00001_".
-qint64 SkippedStartWallMinutes(const IcsStores& stores, const QString& eventPrefix);
-
-// A series whose DTSTART lies in a time its zone skipped moves only that
-// first occurrence; the others keep the wall time. That time in pc's local
-// time on DTSTART's day (StampMinutes), so that the series keeps its hours;
-// -1 for any other event. eventPrefix as "vev00001_".
-qint64 SeriesKeptStartMinutes(const IcsStores& stores, const QString& eventPrefix, const IcsZone& pc);
+// forward), what keeps its wall times; each -1 where nothing does.
+struct SkippedStartTimes {
+    // The wall-clock minutes to a DTEND of the same zone, so that the end
+    // moves along.
+    qint64 wallLength = -1;
+    // A series moves only that first occurrence; the others keep the wall
+    // time. That time in pc's local time on DTSTART's day (StampMinutes), so
+    // that the series keeps its hours; only for a repeating event.
+    qint64 keptStart = -1;
+};
+// eventPrefix as "vev00001_".
+SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& eventPrefix,
+                                        const IcsZone& pc, bool repeating);
 
 // Minutes of a DURATION value; -1 when unusable (no "P", overflow).
 qint64 DurationMinutes(const QString& value);

@@ -92,6 +92,9 @@ IcsImportResult Failed(IcsImportOutcome outcome, const QString& error = QString(
     IcsImportResult r;
     r.outcome = outcome;
     r.errorText = error;
+    // What a lock or a file refused is no word on the event: the user may
+    // try again once the other workstation is done.
+    if (outcome == IcsImportOutcome::Refused) r.buttonEnabled.reset();
     return r;
 }
 
@@ -214,8 +217,7 @@ bool HoldsEntry(const QStringList& entries, const QString& entry, bool lastDayFr
     const bool free = lastDayFree && (entry.startsWith(u"W10") || entry.startsWith(u"J00"));
     auto comparable = [free](QString e) {
         if (e.size() < 19) return e;
-        const QDate first = FirstDayOfRule(e.left(19));
-        if (first.isValid()) e.replace(3, 8, first.toString(QStringLiteral("ddMMyyyy")));
+        if (const QString moved = RuleFromFirstDay(e); !moved.isEmpty()) e = moved;
         return free ? e.replace(11, 8, QString(8, u'x')) : e;
     };
     const QString wanted = comparable(entry);

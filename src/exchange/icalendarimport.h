@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "core/refusal.h"
@@ -39,8 +40,10 @@ struct [[nodiscard]] IcsImportResult {
     QString errorText;    // for ErrLabel; empty: ErrLabel emptied
     QString verdictText;  // for KompatibelSText; empty: keep it
     QColor verdictColour;
-    bool buttonEnabled = true;  // a refused store or probe leaves the button as it was
-    int year = 0, month = 0;    // the month a one-time store moved the main window to
+    // Whether Importieren may be pressed; empty after a refused store or
+    // probe, which leaves the button as it was.
+    std::optional<bool> buttonEnabled = true;
+    int year = 0, month = 0;  // the month a one-time store moved the main window to
     // Told in this order before the result is shown: what the right, the day
     // lock, the month's read and the save refused, a day or list full.
     std::vector<Refusal> refusals;

@@ -382,3 +382,10 @@ IcsZone ZoneOfName(const QString& rawId) {
     }
     return IcsZone::EuropeanRule(60, 120);
 }
+
+QDateTime LocalWallTime(const QDate& date, const QTime& time) {
+    const QDateTime local(date, time);
+    if (local.isValid()) return local;
+    const int before = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, Qt::OffsetFromUTC, before);
+}

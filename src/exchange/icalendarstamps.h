@@ -6,6 +6,7 @@
 // Every routine is a pure function of its arguments (the system zone aside,
 // which the caller passes as a QTimeZone), so the recurring-rule dialog may
 // use them as well.
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QTimeZone>
@@ -114,6 +115,11 @@ class IcsZone {
 
 // The IANA id of this computer's zone, or "(UTC+hh:00) BS-Timezone".
 QString PcTimeZoneName(const QTimeZone& system);
+
+// This computer's local time of a day's wall time. One in the hour skipped
+// in spring keeps its wall time, in the offset before the change, so that it
+// lies where calendars move it (Qt leaves such a local time invalid).
+QDateTime LocalWallTime(const QDate& date, const QTime& time);
 
 // Whether the system's zone database holds a zone of this id, its links
 // (US/Eastern) included.

@@ -185,6 +185,10 @@ Stamp RuleDay(const QString& ddmmyyyy, const QString& hhmm) {
                  hhmm.left(2).toInt(),       hhmm.mid(2, 2).toInt(),     0};
 }
 
+Stamp RuleDay(const QDate& day, const QString& hhmm) {
+    return Stamp{day.year(), day.month(), day.day(), hhmm.left(2).toInt(), hhmm.mid(2, 2).toInt(), 0};
+}
+
 // The event of a slot whose rule falls on first, the first day of its period it names.
 void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
                        const QDate& first, const QString& extended, const QString& exceptionField,
@@ -194,21 +198,17 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
     const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
     AddStamps(out, UtcStampOf(ctx.now));
+    QList<Stamp> exceptionDays;
+    for (int i = 0; i + 8 <= exceptionField.size() && i < 48; i += 8)
+        exceptionDays << RuleDay(exceptionField.mid(i, 8), slot.from);
     // Wall times of the zone: a start in the hour skipped in spring moves
     // only that one occurrence, as every reader of the rule moves it.
-    const QString firstDay = first.toString(QStringLiteral("ddMMyyyy"));
-    out << QStringLiteral("DTSTART;TZID=%1:%2")
-               .arg(tzid, FormatStamp(RuleDay(firstDay, slot.from), StampForm::DateTime))
-        << QStringLiteral("DTEND;TZID=%1:%2")
-               .arg(tzid, FormatStamp(RuleDay(firstDay, slot.to), StampForm::DateTime));
+    const SeriesWallLines wall =
+        SeriesWallTimes(tzid, RuleDay(first, slot.from), RuleDay(first, slot.to), exceptionDays);
+    out << wall.start << wall.end;
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
     out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UtcOfLocal(until, ctx.zone));
-    QStringList exdates;
-    for (int i = 0; i + 8 <= exceptionField.size() && i < 48; i += 8) {
-        const QString d = exceptionField.mid(i, 8);
-        exdates << FormatStamp(RuleDay(d, slot.from), StampForm::DateTime);
-    }
-    if (!exdates.isEmpty()) out << QStringLiteral("EXDATE;TZID=%1:%2").arg(tzid, exdates.join(u','));
+    if (!wall.exceptions.isEmpty()) out << wall.exceptions;
     // The UID keeps the period's first day, as every earlier export named it.
     const QString s = FormatStamp(RuleDay(slot.rule.mid(3, 8), slot.from), StampForm::DateTime),
                   e = FormatStamp(RuleDay(slot.rule.mid(3, 8), slot.to), StampForm::DateTime);
@@ -298,6 +298,19 @@ QString ZoneId(const QTimeZone& zone) {
     return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
 }
 
+SeriesWallLines SeriesWallTimes(const QString& tzid, const Stamp& start, const Stamp& end,
+                                const QList<Stamp>& exceptionDays) {
+    const QString zone = QStringLiteral(";TZID=") + tzid + u':';
+    SeriesWallLines lines{QStringLiteral("DTSTART") + zone + FormatStamp(start, StampForm::DateTime),
+                          QStringLiteral("DTEND") + zone + FormatStamp(end, StampForm::DateTime), QString()};
+    QStringList exdates;
+    for (const Stamp& d : exceptionDays)
+        exdates << FormatStamp(Stamp{d.year, d.month, d.day, start.hour, start.minute, 0},
+                               StampForm::DateTime);
+    if (!exdates.isEmpty()) lines.exceptions = QStringLiteral("EXDATE") + zone + exdates.join(u',');
+    return lines;
+}
+
 namespace {
 
 // One kind of change of a zone that repeats each year alike: the same offsets,
@@ -308,8 +321,7 @@ struct ZoneRun {
     int month = 0;
     QTime time;
     QStringList forms;        // the DayForms every year of the run fits
-    QDate firstDay, lastDay;  // the wall dates of the first and last change
-    int lastYear = 0, count = 0;
+    QDate firstDay, lastDay;  // the wall dates of the first and last change; one day for one change
 };
 
 // The yearly rule parts (after BYMONTH) that name a day of change: its last
@@ -365,7 +377,7 @@ QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
         bool continued = false;
         for (ZoneRun& r : runs) {
             if (r.before != before || r.after != c.offsetFromUtc || r.daylight != daylight ||
-                r.month != d.month() || r.time != wall.time() || r.lastYear != d.year() - 1)
+                r.month != d.month() || r.time != wall.time() || r.lastDay.year() != d.year() - 1)
                 continue;
             QStringList common;
             for (const QString& f : r.forms)
@@ -373,33 +385,30 @@ QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
             if (common.isEmpty()) continue;
             r.forms = common;
             r.lastDay = d;
-            r.lastYear = d.year();
-            ++r.count;
             continued = true;
             break;
         }
         if (!continued)
-            runs.push_back(
-                {before, c.offsetFromUtc, daylight, d.month(), wall.time(), forms, d, d, d.year(), 1});
+            runs.push_back({before, c.offsetFromUtc, daylight, d.month(), wall.time(), forms, d, d});
     }
     // The system's zone database lists its changes up to 2037 and goes on by
     // the rules of that year: those stay open. A zone that stopped changing
     // earlier ends every rule.
     int lastChangeYear = 0;
-    for (const ZoneRun& r : runs) lastChangeYear = std::max(lastChangeYear, r.lastYear);
+    for (const ZoneRun& r : runs) lastChangeYear = std::max(lastChangeYear, r.lastDay.year());
     const bool stillChanging = lastChangeYear >= std::min(endYear - 1, 2037);
     for (const ZoneRun& r : runs) {
         const QString part = r.daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
         out << QStringLiteral("BEGIN:") + part
             << QStringLiteral("DTSTART:") + r.firstDay.toString(QStringLiteral("yyyyMMdd'T'")) +
                    r.time.toString(QStringLiteral("HHmmss"));
-        if (r.count > 1) {
+        if (r.lastDay != r.firstDay) {
             QString rule =
                 QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;%2").arg(QString::number(r.month), r.forms[0]);
             // A rule that ended: any instant after its last onset and before the
             // next would-be one ends it. The end of the day after the last in
             // UTC lies after it also for readers that take UNTIL as a wall time.
-            if (!stillChanging || r.lastYear < lastChangeYear)
+            if (!stillChanging || r.lastDay.year() < lastChangeYear)
                 rule += QStringLiteral(";UNTIL=") +
                         r.lastDay.addDays(1).toString(QStringLiteral("yyyyMMdd")) +
                         QStringLiteral("T235959Z");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/refusal.h"
+#include "exchange/icalendarstamps.h"
 
 struct ExchangeLayer;
 
@@ -34,6 +35,15 @@ QByteArray IcsFileBytes(const QStringList& lines);
 // then on, each rule with its own years, the last ones without end.
 QStringList ZoneBlock(const QTimeZone& zone, int fromYear);
 QString ZoneId(const QTimeZone& zone);
+
+// A series in the wall times of the zone tzid: the DTSTART and DTEND lines of
+// its first occurrence, and one EXDATE line at the start's time on each
+// exception day (of which only the date counts), empty without one.
+struct SeriesWallLines {
+    QString start, end, exceptions;
+};
+SeriesWallLines SeriesWallTimes(const QString& tzid, const Stamp& start, const Stamp& end,
+                                const QList<Stamp>& exceptionDays);
 
 struct [[nodiscard]] IcsExport {
     QStringList lines;  // unfolded content lines

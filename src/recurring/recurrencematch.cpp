@@ -120,6 +120,13 @@ QDate FirstDayOfRule(QStringView text) {
     return {};
 }
 
+QString RuleFromFirstDay(const QString& rule) {
+    const QDate first = FirstDayOfRule(rule);
+    if (!first.isValid()) return {};
+    QString moved = rule;
+    return moved.replace(3, 8, first.toString(QStringLiteral("ddMMyyyy")));
+}
+
 bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
                       const RecurrenceDay& day) {
     return RuleFallsOn(rule, day) && !IsExceptionDay(exceptionDays, day.ymd);

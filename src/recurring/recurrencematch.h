@@ -64,6 +64,9 @@ bool IsExceptionDay(const QVector<int>& exceptionDays, int ymd);
 // calendar exports begin a series (a series' start counts as one of its
 // days). Invalid when the rule falls on no day of its period.
 QDate FirstDayOfRule(QStringView rule);
+// The rule, and what follows its 19 characters, with its period's start moved
+// to FirstDayOfRule; empty when the rule falls on no day of its period.
+QString RuleFromFirstDay(const QString& rule);
 // The whole test: period, rhythm, exception days.
 bool RecurringFallsOn(const RecurrenceRule& rule, const QVector<int>& exceptionDays,
                       const RecurrenceDay& day);

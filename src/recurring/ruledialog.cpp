@@ -142,9 +142,8 @@ ConfirmedRule ConfirmRuleChoices(const RuleChoices& c) {
                              QString(c.start).remove(u'.') + QString(end).remove(u'.');
     // The period starts on the rule's first day; a rule that falls on no day
     // of it would never occur.
-    const QDate start = FirstDayOfRule(asChosen);
-    if (!start.isValid()) return {endBeforeStart};
-    r.rule = asChosen.left(3) + start.toString(QStringLiteral("ddMMyyyy")) + asChosen.mid(11);
+    r.rule = RuleFromFirstDay(asChosen);
+    if (r.rule.isEmpty()) return {endBeforeStart};
     r.buttonCaption = c.rhythm == Rhythm::EvenWeeks  ? QStringLiteral("G")
                       : c.rhythm == Rhythm::OddWeeks ? QStringLiteral("U")
                                                      : QString(letter);

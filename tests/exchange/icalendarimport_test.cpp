@@ -167,7 +167,7 @@ TEST_F(IcsImport, ARefusedVerdictStaysRefusedWhateverKindIsChosen) {
     for (const QByteArray& bytes : {offGrid, multiDay, noTimes, twoDays}) {
         const IcsImportResult r = ImportIcsEvent(session(), Request(bytes, 0), IcsImportMode::Store);
         EXPECT_EQ(r.outcome, IcsImportOutcome::Incompatible);
-        EXPECT_FALSE(r.buttonEnabled);
+        EXPECT_EQ(r.buttonEnabled, false);
     }
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("dv202403.vld"))));
     EXPECT_EQ(Recurring(), QStringList());

@@ -48,9 +48,7 @@ void ShowImportOutcome(QLabel* errLabel, QLabel* verdictLine, QPushButton* impor
         verdictLine->setText(r.verdictText);
         SetFontColour(verdictLine, r.verdictColour);
     }
-    // What a lock or a file refused is no word on the event: the user may
-    // try again once the other workstation is done.
-    if (r.outcome != IcsImportOutcome::Refused) importButton->setEnabled(r.buttonEnabled && importable);
+    if (r.buttonEnabled) importButton->setEnabled(*r.buttonEnabled && importable);
 }
 
 void ShowKindColour(Session& session, QLabel* swatch, int kindIndex) {

@@ -264,7 +264,12 @@ void TMaTerminForm::showEvent(QShowEvent* event) {
 
 void TMaTerminForm::BuildAndTell() {
     if (tellingBuild_) return;
+    const QStringList& items = session_.appointments.dayEditGates.dayItems;
+    const QStringList listed = items;
     const Refusal notReread = RebuildDayList(session_);
+    // A painting under way may cover only the part a closed box or a button
+    // left; a list built anew is shown whole, beside its buttons.
+    if (items != listed) update();
     tellingBuild_ = true;
     ShowRefusal(notReread);
     tellingBuild_ = false;
@@ -360,13 +365,9 @@ void TMaTerminForm::ExportPdfBtnClick() {
 }
 
 void TMaTerminForm::paintEvent(QPaintEvent*) {
-    const DayEditGatesState& d = session_.appointments.dayEditGates;
-    const QStringList listed = d.dayItems;
     BuildAndTell();
     ShowState();
-    // This painting may cover only the part a closed box or a button left;
-    // a list built anew meanwhile is shown whole, beside its buttons.
-    if (d.dayItems != listed) update();
+    const DayEditGatesState& d = session_.appointments.dayEditGates;
     QPainter p(this);
     // The list's columns were laid out for a narrower face than ours.
     QFont font = p.font();
