@@ -9,6 +9,7 @@
 #include "core/changehistory.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/lockfiles.h"
 #include "core/noticewindow.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -62,9 +63,8 @@ int PasswordKindOf(const AppointmentsLayer& session, PasswordPromptMode mode) {
 
 const LockListTexts kDayLockTexts{
     QStringLiteral(
-        "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. "
-        "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
-        "wieder freigegeben werden."),
+        "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren System-Administrator. ") +
+        LockResetAdvice(),
     QStringLiteral("~TerminLockdatei kann nicht angelegt werden !"),
     QStringLiteral(
         "Die Terminsperren werden gerade an einem anderen Arbeitsplatz geändert. Bitte versuchen Sie "

@@ -49,10 +49,16 @@ struct MonthNames {
     QString fileName, filePath, descriptionPath, lockName, lockPath;
 };
 
-// forUpdate: the save's read under the month lock, which takes no file that
-// lost what this workstation saw of it (RereadData: Incomplete).
-Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, bool forUpdate) {
-    return forUpdate ? RereadData(session, path, lines) : LoadData(session, path, lines);
+// How the month is read: Changed when its time differs from the one seen, and
+// then only whole; Always even when the time looks unchanged (two saves within
+// one second leave the same time text), ForUpdate always and as the save under
+// the lock.
+enum class MonthReload { Changed, Always, ForUpdate };
+
+// Changed and ForUpdate take no file that lost what this workstation saw of it
+// (RereadData: Incomplete).
+Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, MonthReload how) {
+    return how == MonthReload::Always ? LoadData(session, path, lines) : RereadData(session, path, lines);
 }
 
 Refusal Refuse(AppointmentsLayer& session, const QString& text) {
@@ -71,14 +77,16 @@ Refusal MonthFileVanished(AppointmentsLayer& session, const MonthNames& month) {
 // (moved away by a sync tool) is not taken for an empty month: a poll keeps
 // the lists, a save is refused.
 Refusal ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
-                       bool forUpdate) {
+                       MonthReload how) {
     StringList entries, descriptions;
-    const Refusal read = ReadMonthFile(session, month.filePath, entries, forUpdate);
-    if (!QFile::exists(month.filePath)) return forUpdate ? MonthFileVanished(session, month) : Refusal{};
+    const Refusal read = ReadMonthFile(session, month.filePath, entries, how);
+    if (!QFile::exists(month.filePath))
+        return how == MonthReload::ForUpdate ? MonthFileVanished(session, month) : Refusal{};
     if (read) return read;
     // Descriptions read here with text and missing now are waited for like the month.
-    if (QFile::exists(month.descriptionPath) || (forUpdate && SeenWithText(session, month.descriptionPath)))
-        if (Refusal r = ReadMonthFile(session, month.descriptionPath, descriptions, forUpdate)) return r;
+    if (QFile::exists(month.descriptionPath) ||
+        (how != MonthReload::Always && SeenWithText(session, month.descriptionPath)))
+        if (Refusal r = ReadMonthFile(session, month.descriptionPath, descriptions, how)) return r;
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
     const bool changed = !(entries == session.shownMonth.monthEntries) ||
@@ -100,17 +108,11 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
                                   &session.shownMonth.monthDescriptions, month.year, month.month);
 }
 
-// How the month is read: Changed when its time differs from the one seen, and
-// then only whole; Always even when the time looks unchanged (two saves within
-// one second leave the same time text), ForUpdate always and as the save under
-// the lock.
-enum class MonthReload { Changed, Always, ForUpdate };
-
 Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how) {
     // The save's read under the lock found the file a moment ago: missing now,
     // it is looked for again, never taken for a new month.
     if (how == MonthReload::ForUpdate)
-        return ReadMonthFiles(session, month, FileTimeText(month.filePath), true);
+        return ReadMonthFiles(session, month, FileTimeText(month.filePath), how);
     if (!QFile::exists(month.filePath)) {
         MergeShownMonthChangeFiles(session, month);
         return {};
@@ -123,7 +125,12 @@ Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool wa
         return {};
     }
     if (waitForLock) WaitWhileLocked(month.lockPath);
-    return ReadMonthFiles(session, month, timeText, how != MonthReload::Always);
+    Refusal r = ReadMonthFiles(session, month, timeText, how);
+    // A file found cut is being replaced (a sync tool): a look at the month
+    // tells nothing, the month stays as it was last found whole, and its time
+    // unseen, so the next look reads it.
+    if (how == MonthReload::Changed && r.reason == RefusalReason::Incomplete) return {};
+    return r;
 }
 
 // The month lock of a save: created exclusively, deleted on every way out.
@@ -164,12 +171,9 @@ class MonthLock {
 QString HeldMonthLockText(const QString& lockPath) {
     return HeldLockText(
         lockPath,
-        QStringLiteral(
-            "Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
-            "System-Administrator.\n\n"
-            "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen "
-            "wieder "
-            "freigegeben werden."),
+        QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
+                       "System-Administrator.\n\n") +
+            LockResetAdvice(),
         QStringLiteral(
             "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es "
             "gleich noch einmal."));
@@ -475,12 +479,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
 }
 
 Refusal RereadMonthIfChanged(AppointmentsLayer& session, bool waitForLock) {
-    Refusal r = ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed);
-    // A file found cut is being replaced (a sync tool): no refusal, the month
-    // stays as it was last found whole, and its time unseen, so the next look
-    // reads it.
-    if (r.reason == RefusalReason::Incomplete) return {};
-    return r;
+    return ReloadMonth(session, MonthNames(session), waitForLock, MonthReload::Changed);
 }
 
 Refusal RereadMonth(AppointmentsLayer& session, bool waitForLock) {

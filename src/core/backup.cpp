@@ -243,7 +243,9 @@ BackupRun MakeBackup(CoreSession& session, const BackupProgress& progress) {
             CopyIfNewer(session.dataFolder.path, slot, candidates[i], run);
             if (progress) progress(i + 1, total);
         }
-        const QString summary = BackupSummary(Clock::Now(), run.copied, run.lookedAt, run.slot);
+        // The settings window's age ticks on from this run, not from the last check.
+        b.lastBackupTime = Clock::Now();
+        const QString summary = BackupSummary(b.lastBackupTime, run.copied, run.lookedAt, run.slot);
         b.lastBackupText = summary;
         b.log.SetValue(QStringLiteral("lasta"), summary);
         b.log.SetValue(QStringLiteral("lastb"), WithoutSlash(base));

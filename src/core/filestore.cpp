@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -699,22 +700,21 @@ bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) 
     return true;
 }
 
-constexpr int kWholeLooks = 5, kWholeWaitMs = 200;
+// Whether a read lost what this workstation saw of the file whole: it is cut,
+// or a month much shorter.
+bool LostWhatWasSeen(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
+    return CutOf(now, seen) != Cut::None || Shrunk(now, seen, kind);
+}
 
-// Reads bytes again, a few times with short waits, while they lost what this
-// workstation saw of the file; false when they stay so. A missing file is no
-// cut: its writers handle it as ever.
-bool WaitForWholeFile(CoreSession& session, const QString& path, QByteArray& bytes) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    const DataFileKind kind = DataFileKindOf(path);
-    for (int i = 1;; ++i) {
-        if (bytes.isEmpty() && !QFileInfo::exists(path)) return true;
-        const WholeFileForm now = FormOf(bytes);
-        if (CutOf(now, seen) == Cut::None && !Shrunk(now, seen, kind)) return true;
-        if (i == kWholeLooks) return false;
+// Calls readWhole, which reads the file and says whether it is whole, again a
+// few times with short waits while it is not; false when it stays so.
+bool LookAgainWhileNotWhole(const std::function<bool()>& readWhole) {
+    constexpr int kWholeLooks = 5, kWholeWaitMs = 200;
+    for (int look = 1; !readWhole(); ++look) {
+        if (look == kWholeLooks) return false;
         Clock::Wait(kWholeWaitMs);
-        if (!ReadWhole(path, bytes)) bytes.clear();
     }
+    return true;
 }
 
 // One read of a data file, taken by what its kind may hold.
@@ -742,7 +742,7 @@ bool TakenWhole(CoreSession& session, const QString& path, DataFileKind kind, co
     const WholeFileForm* seen = SeenForm(session, path);
     if (r.missing) return kind != DataFileKind::Month || !seen || !seen->content;
     const WholeFileForm now = FormOf(r.bytes);
-    if (CutOf(now, seen) != Cut::None || Shrunk(now, seen, kind)) return false;
+    if (LostWhatWasSeen(now, seen, kind)) return false;
     return r.taken != Taken::Lines || !LostItsEnd(session, path, seen, now, r.lines.Lines());
 }
 
@@ -754,12 +754,12 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         // A damaged text may be a copy still being written: it is read again too.
-        DataRead r = ReadAndTake(session, path, kind);
-        for (int look = 1; forUpdate && r.read && !TakenWhole(session, path, kind, r); ++look) {
-            if (look == kWholeLooks) return Refusal::Of(RefusalReason::Incomplete, path);
-            Clock::Wait(kWholeWaitMs);
-            r = ReadAndTake(session, path, kind);
-        }
+        DataRead r;
+        if (!LookAgainWhileNotWhole([&] {
+                r = ReadAndTake(session, path, kind);
+                return !forUpdate || !r.read || TakenWhole(session, path, kind, r);
+            }))
+            return Refusal::Of(RefusalReason::Incomplete, path);
         read = r.read;
         if (r.taken == Taken::Lines) {
             if (forUpdate)
@@ -810,7 +810,17 @@ Refusal RereadData(CoreSession& session, const QString& path, StringList& list) 
 Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return Refusal::Of(RefusalReason::ReadFailed, path);
-    if (!WaitForWholeFile(session, path, bytes)) return Refusal::Of(RefusalReason::Incomplete, path);
+    const WholeFileForm* seen = SeenForm(session, path);
+    const DataFileKind kind = DataFileKindOf(path);
+    bool again = false;
+    if (!LookAgainWhileNotWhole([&] {
+            // A read again that fails finds nothing; a missing file is no cut:
+            // its writers handle it as ever.
+            if (std::exchange(again, true) && !ReadWhole(path, bytes)) bytes.clear();
+            return (bytes.isEmpty() && !QFileInfo::exists(path)) ||
+                   !LostWhatWasSeen(FormOf(bytes), seen, kind);
+        }))
+        return Refusal::Of(RefusalReason::Incomplete, path);
     if (!DecodeText(bytes, list)) return Refusal::Of(RefusalReason::Damaged, path);
     RememberWhole(session, path, FormOf(bytes), list.Lines());
     return {};

@@ -94,12 +94,6 @@ const std::vector<QRegularExpression>& LockPatterns() {
     return patterns;
 }
 
-// Deletes one file; the refusal names it when it stays.
-Refusal RemoveFile(const QString& path) {
-    if (QFile::remove(path) || !QFileInfo::exists(path)) return {};
-    return Refusal::Of(RefusalReason::NotDeleted, path);
-}
-
 // Empties a non-empty appointment lock list; true when it was emptied.
 bool EmptyLockList(CoreSession& session, const QString& path, std::vector<Refusal>& refusals) {
     if (!QFileInfo::exists(path)) return false;
@@ -239,16 +233,16 @@ Refusal TakeLock(CoreSession& session, const QString& lockName) {
     return LockRefusalIn(session.dataFolder.path, lockName, taken);
 }
 
-Refusal LockRefusal(const QString& lockName, MarkerFile taken) {
-    if (taken == MarkerFile::Held) return Refusal::Of(RefusalReason::LockHeld, lockName);
+Refusal LockRefusalIn(const QString& folder, const QString& lockName, MarkerFile taken) {
+    if (taken == MarkerFile::Held)
+        return Refusal::Of(RefusalReason::LockHeld, lockName, HeldLockAdvice(folder + lockName));
     if (taken == MarkerFile::Failed) return Refusal::Of(RefusalReason::LockNotCreated, lockName);
     return {};
 }
 
-Refusal LockRefusalIn(const QString& folder, const QString& lockName, MarkerFile taken) {
-    if (taken == MarkerFile::Held)
-        return Refusal::Of(RefusalReason::LockHeld, lockName, HeldLockAdvice(folder + lockName));
-    return LockRefusal(lockName, taken);
+Refusal RemoveFile(const QString& path) {
+    if (QFile::remove(path) || !QFileInfo::exists(path)) return {};
+    return Refusal::Of(RefusalReason::NotDeleted, path);
 }
 
 Refusal ReleaseLock(CoreSession& session, const QString& lockName) {

@@ -69,10 +69,11 @@ MarkerFile CreateMarkerFile(const QString& path);
 [[nodiscard]] Refusal TakeLock(CoreSession& session, const QString& lockName);
 // "~dvbackup.vld": a backup that finds it held skips its run without a word.
 extern const QString kBackupLockName;
-// The refusal for a lock that was not taken; nothing for Created.
-[[nodiscard]] Refusal LockRefusal(const QString& lockName, MarkerFile taken);
-// The same for a lock in folder (ends with "/"), a held one with its advice (HeldLockAdvice).
+// The refusal for a lock in folder (ends with "/") that was not taken, a held
+// one with its advice (HeldLockAdvice); nothing for Created.
 [[nodiscard]] Refusal LockRefusalIn(const QString& folder, const QString& lockName, MarkerFile taken);
+// Deletes one file: NotDeleted, naming it, when it stays.
+[[nodiscard]] Refusal RemoveFile(const QString& path);
 // Deletes the lock file if it exists: NotDeleted when it stays.
 [[nodiscard]] Refusal ReleaseLock(CoreSession& session, const QString& lockName);
 // "Dateisperren aufheben": removes every lock of the data folder and empties

@@ -6,6 +6,7 @@
 
 #include "core/coresession.h"
 #include "core/filestore.h"
+#include "core/lockfiles.h"
 #include "core/stringlist.h"
 #include "recurring/monthfilescan.h"
 
@@ -97,9 +98,9 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
 // Deletes a file of the month; one that stays is told like a file that could
 // not be saved: a refusal for the window and a line in the protocol.
 bool RemoveMonthFile(FolderRun& run, const QString& folder, const QString& name) {
-    const QString path = folder + name;
-    if (QFile::remove(path) || !QFileInfo::exists(path)) return true;
-    run.result.refusals.push_back(Refusal::Of(RefusalReason::NotDeleted, QDir::toNativeSeparators(path)));
+    Refusal stays = RemoveFile(QDir::toNativeSeparators(folder + name));
+    if (!stays) return true;
+    run.result.refusals.push_back(std::move(stays));
     run.result.protocol << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(name);
     return false;
 }

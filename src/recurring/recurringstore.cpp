@@ -13,6 +13,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/lockfiles.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
 #include "recurring/daydialoglist.h"
@@ -233,9 +234,8 @@ RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QS
     if (Refusal r = TakeMarker(
             cat.RecurringLockFilePath, 2, true,
             QStringLiteral("Fehler bei Termindatei sperren (exists ~datei)\n\nInformieren Sie Ihren "
-                           "System-Administrator.\n\nDie gesperrte Datei kann mit Schalter "
-                           "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
-                           "werden."),
+                           "System-Administrator.\n\n") +
+                LockResetAdvice(),
             QStringLiteral("~dvwtermin.vld kann nicht angelegt werden !"),
             QStringLiteral(
                 "Die wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz gespeichert. "
@@ -306,9 +306,8 @@ LockListTexts RecurringLockTexts(bool release) {
                 QStringLiteral("Fehler bei Wdh.Termin freigeben (exists ~datei) !")};
     return {
         QStringLiteral("Fehler bei Sperren von lockwterm.vld (exists ~datei) \n\nInformieren Sie "
-                       "Ihren System-Administrator. Die gesperrte Datei kann mit Schalter "
-                       "'Dateisperren aufheben' bei den System-Einstellungen wieder freigegeben "
-                       "werden."),
+                       "Ihren System-Administrator. ") +
+            LockResetAdvice(),
         QStringLiteral("~lockwterm.vld kann nicht angelegt werden !"),
         QStringLiteral("Die Sperren der wiederkehrenden Termine werden gerade an einem anderen Arbeitsplatz "
                        "geändert. Bitte versuchen Sie es gleich noch einmal.")};

@@ -39,18 +39,16 @@ QString FaultMessage(int field, Fault fault) {
     return QString();
 }
 
-// Cancels line i or makes it valid again, or deletes it; the first value
-// character it was given, none when deleted or empty.
-std::optional<QChar> ChangeLine(StringList& lines, int i, BookingCorrection kind) {
+// Cancels line i or makes it valid again, or deletes it.
+void ChangeLine(StringList& lines, int i, BookingCorrection kind) {
     if (kind == BookingCorrection::DeleteManual) {
         lines.Delete(i);
-        return std::nullopt;
+        return;
     }
     QString value = lines.ValueFromIndex(i);
-    if (value.isEmpty()) return std::nullopt;
+    if (value.isEmpty()) return;
     value[0] = value[0] == u'S' ? u'0' : u'S';
     lines[i] = lines.Name(i) + u'=' + value;
-    return value[0];
 }
 
 }  // namespace
@@ -120,18 +118,13 @@ Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& fo
             if (i < 0) return;
             found = true;
             const std::optional<QString> go = JoinedGoOf(lines.Lines(), key, nextLines.Lines());
-            const std::optional<QChar> state = ChangeLine(lines, i, kind);
+            ChangeLine(lines, i, kind);
             if (!go) return;
+            // Both halves of a joined shift stand in the same state: the go changes as the come did.
             StringList& goFile = lines.IndexOfName(*go) >= 0 ? lines : nextLines;
             const int g = goFile.IndexOfName(*go);
             if (g < 0) return;
-            if (kind == BookingCorrection::DeleteManual) {
-                goFile.Delete(g);
-            } else if (state) {
-                QString value = goFile.ValueFromIndex(g);
-                value[0] = *state;
-                goFile[g] = goFile.Name(g) + u'=' + value;
-            }
+            ChangeLine(goFile, g, kind);
             nextChanged = &goFile == &nextLines;
         },
         list);

@@ -192,7 +192,8 @@ class IntakeLog {
           lockPath_(session.dataFolder.path + lockName_),
           taken_(TakeMarkerFile(lockPath_, 10, 300, false)) {
         if (taken_ == MarkerFile::Failed)
-            LogRefusal(session.webPublish.webUpload, LockRefusal(lockName_, taken_));
+            LogRefusal(session.webPublish.webUpload,
+                       LockRefusalIn(session.dataFolder.path, lockName_, taken_));
     }
     ~IntakeLog() {
         if (Held()) DeleteMarkerFile(lockPath_);

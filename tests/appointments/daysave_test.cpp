@@ -388,6 +388,37 @@ TEST_F(DaySave, AMonthFileEmptiedForAMomentIsReadAgain) {
     EXPECT_EQ(messages.Texts(), QStringList());
 }
 
+// A sync tool cuts the month and then moves it away while the month is looked
+// at: the look tells nothing, logs nothing and keeps the month as held; a save
+// meanwhile is refused, never made on a new month.
+TEST_F(DaySave, AMonthMovedAwayDuringALookIsKeptAndRefusedOnlyToASave) {
+    Clock::SetInstantWaits(false);
+    const QString path = DataPath(QStringLiteral("dv202403.vld"));
+    WriteDataFile(QStringLiteral("dv202403.vld"), OthersDays());
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const StringList held = session().shownMonth.monthEntries;
+    session().eventLogSwitches.CBoxTermProto = true;
+    OverwriteInOtherProcess(path, FirstLines(ReadRaw(QStringLiteral("dv202403.vld")), 10));
+    session().poll.monthFileSeenTime.clear();
+    const pid_t mover = RunInChild([&] {
+        ::usleep(300 * 1000);
+        return QFile::rename(path, path + QStringLiteral(".weg")) ? 0 : 1;
+    });
+
+    EXPECT_FALSE(RereadMonthIfChanged(session(), false));
+    EXPECT_EQ(ExitCodeOf(mover), 0);
+    ASSERT_FALSE(QFile::exists(path));
+    EXPECT_EQ(session().shownMonth.monthEntries, held);
+    EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))), QStringList());
+
+    Clock::SetInstantWaits(true);
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(RefusalText(lastRefusal), QStringLiteral("Datei dv202403.vld : Zugriffsfehler 2"));
+    EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
+              QStringList{QStringLiteral("Datei dv202403.vld : Zugriffsfehler 2")});
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 // A foreign writer rewrites the month in place again and again while this
 // workstation saves: every save either stores beside all the month's lines or
 // is refused; none writes back the half file it met.

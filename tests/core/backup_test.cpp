@@ -163,6 +163,18 @@ TEST_F(BackupTest, StatusLinesByAgeOfTheLastBackup) {
     }
 }
 
+// The settings window's timer ages the line from the backup just made, not
+// from the one the last check found.
+TEST_F(BackupTest, TheAgeAfterABackupCountsFromThatBackup) {
+    EXPECT_TRUE(CheckBackup(session(), BackupCheck::StatusOnly).refusals.empty());
+    (void)RunAt(0);
+    Clock::SetFixed(fixedNow.addSecs(45 * 60));
+    RefreshBackupAge(session());
+    EXPECT_EQ(
+        session().backup.statusText,
+        QStringLiteral("Die letzte von VELORIN durchgeführte Datensicherung erfolgte vor ~ 45 Minute(n) !"));
+}
+
 TEST_F(BackupTest, TimerBacksUpOnlyWhenDue) {
     session().backup.intervalItem = 0;  // 1 hour
     ASSERT_TRUE(CheckBackup(session(), BackupCheck::RunWhenDue).run.has_value());

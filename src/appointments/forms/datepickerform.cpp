@@ -130,6 +130,9 @@ DatePickOutcome TAuswTagForm::Pick(const DatePickerTargets& targets, QChar code,
     setCursor(Qt::ArrowCursor);
     targets.SetWaiting(code, false);
     targets_ = nullptr;
+    // Written once the picker has gone: what the field's window does next
+    // (a refusal box among it) never stands under the picker.
+    if (outcome_ != DatePickOutcome::Cancelled) (void)targets.Write(code, pickedText_);
     return outcome_;
 }
 
@@ -219,13 +222,13 @@ void TAuswTagForm::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const int day = PickerDayAt(page_, at.x(), at.y());
     if (day == 0 || !targets_) return;
-    (void)targets_->Write(code_, PickedDateText(QDate(shown_.year, shown_.month, day)));
+    pickedText_ = PickedDateText(QDate(shown_.year, shown_.month, day));
     outcome_ = DatePickOutcome::Picked;
     accept();
 }
 
 void TAuswTagForm::DelSBtnClick() {
-    if (targets_) (void)targets_->Write(code_, QString());
+    pickedText_.clear();
     outcome_ = DatePickOutcome::Emptied;
     accept();
 }

@@ -64,5 +64,7 @@ class TAuswTagForm : public QDialog, public DatePicker {
     std::optional<QDate> marked_;
     YearHolidays holidays_;
     PickerPage page_;
+    // While open: how it was closed, and the text a day or "X" leaves for the field.
     DatePickOutcome outcome_ = DatePickOutcome::Cancelled;
+    QString pickedText_;
 };

@@ -62,26 +62,13 @@ bool DatePickerTargets::Write(QChar code, const QString& text) const {
     if (it == targets_.end() || !it->second.field) return false;
     it->second.field->setText(text);
     SetFace(it->second.field, Qt::white);
-    if (!it->second.afterWrite) return true;
-    // Written by the open picker: what follows (a refusal box among it) waits
-    // until the picker has gone.
-    if (opening_ == code)
-        writtenFilled_ = !text.isEmpty();
-    else
-        it->second.afterWrite(!text.isEmpty());
+    if (it->second.afterWrite) it->second.afterWrite(!text.isEmpty());
     return true;
 }
 
 bool DatePickerTargets::OpenPicker(QChar code, QLineEdit* field) const {
     if (!picker_.HasOwner()) return false;
-    opening_ = code;
-    writtenFilled_.reset();
     picker_->PickDate(*this, code, field);
-    opening_.reset();
-    const auto it = targets_.find(code);
-    if (const std::optional<bool> filled = std::exchange(writtenFilled_, std::nullopt);
-        filled && it != targets_.end() && it->second.afterWrite)
-        it->second.afterWrite(*filled);
     return true;
 }
 

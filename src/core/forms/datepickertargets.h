@@ -9,7 +9,6 @@
 #include <QString>
 #include <functional>
 #include <map>
-#include <optional>
 
 #include "core/viewwindows.h"
 
@@ -35,9 +34,10 @@ class DatePickerTargets {
     DatePickerPlace Place(QChar code) const;
     // The field's text, handed to the picker as the day to open on.
     QString InitialDate(QChar code) const;
-    // Writes the text (empty for "X") into the field of code and makes it white;
-    // false, and nothing written, for an unknown code. The field's afterWrite
-    // runs at once, or once the picker closed when the picker wrote it.
+    // Writes the text (empty for "X") into the field of code and makes it white,
+    // then runs the field's afterWrite; false, and nothing written, for an
+    // unknown code. The picker writes only once it has closed, so that what
+    // follows (a refusal box among it) never stands under it.
     bool Write(QChar code, const QString& text) const;
     // The field is grey while the picker is open for it, white again after.
     void SetWaiting(QChar code, bool waiting) const;
@@ -52,9 +52,6 @@ class DatePickerTargets {
         DatePickerPlace place = DatePickerPlace::BelowField;
     };
     std::map<QChar, Target> targets_;
-    // While the picker is open for a code: whether it wrote a day (true) or emptied the field.
-    mutable std::optional<QChar> opening_;
-    mutable std::optional<bool> writtenFilled_;
 };
 
 // The code the extra-free-days window fills: its picker keeps to the shown year.

@@ -69,10 +69,6 @@ bool AcquireLockFile(CoreSession& session, const QString& lockName) {
     return !refusal;
 }
 
-void ShowLockRefusal(const QString& lockName, MarkerFile taken) {
-    TellRefusal(LockRefusal(lockName, taken));
-}
-
 void ReleaseLockFile(CoreSession& session, const QString& lockName) {
     const QString path = session.dataFolder.path + lockName;
     if (QFileInfo::exists(path)) TellRefusal(ReleaseLock(session, lockName));

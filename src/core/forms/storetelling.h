@@ -30,7 +30,6 @@ void ShowWriteFailure(const QString& path, const QString& code);
 
 // TakeLock, telling the refusal but the backup lock's: true when taken.
 [[nodiscard]] bool AcquireLockFile(CoreSession& session, const QString& lockName);
-void ShowLockRefusal(const QString& lockName, MarkerFile taken);
 // ReleaseLock, telling the refusal.
 void ReleaseLockFile(CoreSession& session, const QString& lockName);
 
