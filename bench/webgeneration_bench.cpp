@@ -53,7 +53,7 @@ class Firm {
     Firm(Session& session, int employees, int monthsBefore, int monthsAfter) : session_(session) {
         const QString data = dir_.path() + QStringLiteral("/daten/");
         QDir().mkpath(data);
-        session = Session{};
+        session = Session();  // not Session{}: the canvas has an explicit constructor
         session.user.userName = QStringLiteral("bench");
         session.user.computerName = QStringLiteral("PC-BENCH");
         session.view.todayYear = session.view.shownYear = 2024;

@@ -285,10 +285,10 @@ TEST_F(EditorSave, HintsNameWhoEnteredTheAppointment) {
     chooser.Answer(session(), [this] {
         EXPECT_EQ(session().staff.employeeChoice.purpose, EmployeeChoiceFor::EnteringPerson);
         EXPECT_EQ(session().staff.employeeChoice.Caption, QStringLiteral(" Termin eingetragen von "));
-        TakeEmployeeChoice(session(), 1);
+        EXPECT_TRUE(TakeEmployeeChoice(session(), 1).taken);
     });
     session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("CD")};
-    FillEmployeeChoice(session());
+    ASSERT_FALSE(FillEmployeeChoice(session()).refusal);
     messages.Clear();
     ASSERT_TRUE(Save());
     EXPECT_EQ(session().appointments.dayStore.enteredByName, QStringLiteral("CD"));

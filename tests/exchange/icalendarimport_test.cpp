@@ -124,7 +124,11 @@ TEST_F(IcsImport, AFullDayOrADamagedMonthComesBackAsItsRefusal) {
 
     QFile damaged(DataPath(QStringLiteral("dv202403.vld")));
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write("\xEF\xBB\xBF20240315AB=E\xFF\xFE#\r\n");
+    // The BOM, then the day's line with two bytes that are no UTF-8 (the BOM
+    // stands apart so that its escape does not swallow the date's digits).
+    damaged.write(
+        "\xEF\xBB\xBF"
+        "20240315AB=E\xFF\xFE#\r\n");
     damaged.close();
     const IcsImportResult probed = ImportIcsEvent(session(), Request(kTeam, 0), IcsImportMode::Probe);
     EXPECT_EQ(probed.outcome, IcsImportOutcome::Refused);

@@ -78,7 +78,9 @@ void VelorinTest::SetUp() {
 void VelorinTest::StartOver() {
     // In place once there is one, so what a test holds of it stays valid.
     if (session_) {
-        *session_ = Session{};
+        // Value-initialised: Session{} would copy-initialise the canvas from
+        // {}, which its explicit constructor does not allow.
+        *session_ = Session();
         if (!units_) units_ = std::make_unique<UnitImplementers>(*session_);
         units_->Connect();
     } else {

@@ -164,7 +164,7 @@ TEST_F(FtpUploadThreadTest, AWayOutCancelsAThrottledUploadWithinTheBound) {
 
     QElapsedTimer closing;
     closing.start();
-    SaveSettingsOnClose(session(), 0, 0, QStringLiteral("Windows"));
+    EXPECT_TRUE(SaveSettingsOnClose(session(), 0, 0, QStringLiteral("Windows")).empty());
     EXPECT_LT(closing.elapsed(), TestWait(10000));
     EXPECT_EQ(web.uploads.Running(), 0);
     ASSERT_EQ(finished.size(), 1u);
