@@ -1,25 +1,33 @@
 """Headless Chromium driven through the DevTools protocol, for page tests.
 
-Usage: cdp_browser.py STEPS.json
-STEPS is a list of steps, run in order on one page:
+Usage: cdp_browser.py [STEPS.json]
+With a file, runs its steps and ends. Without, one browser serves one list of
+steps per line read from stdin, answering each with one line, until stdin
+ends: a test pays the browser's start once, however many pages it walks.
+Each list of steps runs in a fresh browser context (no cookie, cache or
+storage of an earlier list), in order on one page:
   {"goto": URL}                    load URL and wait until it is complete
   {"eval": JS}                     evaluate JS, its value is the step's result
   {"submit": JS, "wait": TEXT}     evaluate JS (which sends a form), then wait
                                    for a complete page whose address holds TEXT
   {"screenshot": PATH}             save a PNG of the page
-Prints one JSON object: {"results": [...], "dialogs": [...]}; a dialog the
-page opens is recorded and dismissed. Only 127.0.0.1 is ever contacted.
+The answer is one JSON object: {"results": [...], "dialogs": [...]}, or
+{"error": TEXT} when the list could not be run; a dialog the page opens is
+recorded and dismissed. Only 127.0.0.1 is ever contacted.
 """
 import base64, json, os, shutil, subprocess, sys, tempfile, time, urllib.request
 import websocket
 from testtime import wait_seconds
 
 
-class Page:
+class Connection:
     def __init__(self, url):
         self.ws = websocket.create_connection(url, timeout=wait_seconds(30), suppress_origin=True)
         self.next_id = 0
         self.dialogs = []
+
+    def close(self):
+        self.ws.close()
 
     def call(self, method, **params):
         self.next_id += 1
@@ -50,68 +58,138 @@ class Page:
                 state = None
             if state and state[0] == "complete" and text in state[1]:
                 return True
-            time.sleep(0.05)
+            time.sleep(0.02)
         return False
 
 
-def main():
-    steps = json.load(open(sys.argv[1], encoding="utf-8"))
-    profile = tempfile.mkdtemp(prefix="cdp-")
-    browser = subprocess.Popen(
-        ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-         "--disable-background-networking", "--disable-extensions", "--disable-sync",
-         "--no-default-browser-check", "--window-size=420,1100",
-         "--disable-component-update", "--disable-default-apps", "--disable-domain-reliability",
-         "--disable-client-side-phishing-detection", "--no-pings", "--disable-breakpad",
-         # Anything but loopback goes to a closed local port and fails there.
-         "--proxy-server=127.0.0.1:9",
-         "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
-         "--user-data-dir=" + profile, "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        port_file = os.path.join(profile, "DevToolsActivePort")
+def run_steps(page, steps):
+    results = []
+    for step in steps:
+        if "goto" in step:
+            page.call("Page.navigate", url=step["goto"])
+            results.append(page.wait_complete(step["goto"].split("#")[0]))
+        elif "submit" in step:
+            page.evaluate("window.__before = 1")
+            page.evaluate(step["submit"])
+            deadline = time.time() + wait_seconds(20)
+            while time.time() < deadline:
+                try:
+                    if page.evaluate("window.__before") is None:
+                        break
+                except RuntimeError:
+                    pass
+                time.sleep(0.02)
+            results.append(page.wait_complete(step.get("wait", "")))
+        elif "eval" in step:
+            results.append(page.evaluate(step["eval"]))
+        elif "screenshot" in step:
+            shot = page.call("Page.captureScreenshot", format="png")
+            with open(step["screenshot"], "wb") as f:
+                f.write(base64.b64decode(shot["data"]))
+            results.append(True)
+    return results
+
+
+class Page:
+    def __init__(self, context):
+        self.context = context
+        self.target = None
+        self.connection = None
+
+
+class Browser:
+    def __init__(self):
+        self.spare = None
+        self.used = None
+        self.profile = tempfile.mkdtemp(prefix="cdp-")
+        self.process = subprocess.Popen(
+            ["chromium", "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--disable-background-networking", "--disable-extensions", "--disable-sync",
+             "--no-default-browser-check", "--window-size=420,1100",
+             "--disable-component-update", "--disable-default-apps", "--disable-domain-reliability",
+             "--disable-client-side-phishing-detection", "--no-pings", "--disable-breakpad",
+             # Anything but loopback goes to a closed local port and fails there.
+             "--proxy-server=127.0.0.1:9",
+             "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
+             "--user-data-dir=" + self.profile, "about:blank"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + wait_seconds(30)
         while not (os.path.exists(port_file) and open(port_file).read().strip()):
-            if time.time() > deadline:
+            if time.time() > deadline or self.process.poll() is not None:
                 raise RuntimeError("chromium did not start")
-            time.sleep(0.05)
-        port = open(port_file).read().split()[0]
-        targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port))
-        page = Page([t for t in targets if t["type"] == "page"][0]["webSocketDebuggerUrl"])
-        page.call("Page.enable")
-        page.call("Runtime.enable")
-        results = []
-        for step in steps:
-            if "goto" in step:
-                page.call("Page.navigate", url=step["goto"])
-                results.append(page.wait_complete(step["goto"].split("#")[0]))
-            elif "submit" in step:
-                page.evaluate("window.__before = 1")
-                page.evaluate(step["submit"])
-                deadline = time.time() + wait_seconds(20)
-                while time.time() < deadline:
-                    try:
-                        if page.evaluate("window.__before") is None:
-                            break
-                    except RuntimeError:
-                        pass
-                    time.sleep(0.05)
-                results.append(page.wait_complete(step.get("wait", "")))
-            elif "eval" in step:
-                results.append(page.evaluate(step["eval"]))
-            elif "screenshot" in step:
-                shot = page.call("Page.captureScreenshot", format="png")
-                with open(step["screenshot"], "wb") as f:
-                    f.write(base64.b64decode(shot["data"]))
-                results.append(True)
-        print(json.dumps({"results": results, "dialogs": page.dialogs}))
-    finally:
-        browser.terminate()
+            time.sleep(0.02)
+        self.port = open(port_file).read().split()[0]
+        version = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/version" % self.port))
+        self.control = Connection(version["webSocketDebuggerUrl"])
+
+    def fresh_page(self):
+        """A page in a browser context of its own, ready for steps."""
+        page = Page(self.control.call("Target.createBrowserContext")["browserContextId"])
         try:
-            browser.wait(wait_seconds(10))
+            page.target = self.control.call("Target.createTarget", url="about:blank", width=420, height=1100,
+                                            browserContextId=page.context)["targetId"]
+            page.connection = Connection("ws://127.0.0.1:%s/devtools/page/%s" % (self.port, page.target))
+            page.connection.call("Page.enable")
+            page.connection.call("Runtime.enable")
+        except Exception:
+            self.close(page)
+            raise
+        return page
+
+    def close(self, page):
+        if page.connection:
+            page.connection.close()
+        if page.target:
+            self.control.call("Target.closeTarget", targetId=page.target)
+        self.control.call("Target.disposeBrowserContext", browserContextId=page.context)
+
+    def run(self, steps):
+        """Runs steps on the spare page, or a new one; the page is closed after."""
+        page, self.spare = self.spare or self.fresh_page(), None
+        self.used = page
+        results = run_steps(page.connection, steps)
+        return {"results": results, "dialogs": page.connection.dialogs}
+
+    def tidy_up(self):
+        """Closes the page used last and readies the next one while the test
+        looks at the answer: a page takes a second or two to come up."""
+        used, self.used = self.used, None
+        try:
+            if used:
+                self.close(used)
+            if not self.spare:
+                self.spare = self.fresh_page()
+        except Exception:  # the next list makes its page itself, or says why it cannot
+            self.spare = None
+
+    def end(self):
+        self.process.terminate()
+        try:
+            self.process.wait(wait_seconds(10))
         except subprocess.TimeoutExpired:
-            browser.kill()
-        shutil.rmtree(profile, ignore_errors=True)
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def main():
+    browser = Browser()
+    try:
+        if len(sys.argv) > 1:
+            print(json.dumps(browser.run(json.load(open(sys.argv[1], encoding="utf-8")))))
+            return
+        browser.tidy_up()
+        for line in sys.stdin:
+            if not line.strip():
+                continue
+            try:
+                answer = browser.run(json.loads(line))
+            except Exception as e:  # the list failed; the browser serves the next one
+                answer = {"error": "%s: %s" % (type(e).__name__, e)}
+            print(json.dumps(answer), flush=True)
+            browser.tidy_up()
+    finally:
+        browser.end()
 
 
 if __name__ == "__main__":
