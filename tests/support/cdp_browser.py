@@ -113,15 +113,19 @@ class Browser:
              "--remote-debugging-address=127.0.0.1", "--remote-debugging-port=0",
              "--user-data-dir=" + self.profile, "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
-        deadline = time.time() + wait_seconds(30)
-        while not (os.path.exists(port_file) and open(port_file).read().strip()):
-            if time.time() > deadline or self.process.poll() is not None:
-                raise RuntimeError("chromium did not start")
-            time.sleep(0.02)
-        self.port = open(port_file).read().split()[0]
-        version = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/version" % self.port))
-        self.control = Connection(version["webSocketDebuggerUrl"])
+        try:
+            port_file = os.path.join(self.profile, "DevToolsActivePort")
+            deadline = time.time() + wait_seconds(30)
+            while not (os.path.exists(port_file) and open(port_file).read().strip()):
+                if time.time() > deadline or self.process.poll() is not None:
+                    raise RuntimeError("chromium did not start")
+                time.sleep(0.02)
+            self.port = open(port_file).read().split()[0]
+            version = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/version" % self.port))
+            self.control = Connection(version["webSocketDebuggerUrl"])
+        except Exception:
+            self.end()
+            raise
 
     def fresh_page(self):
         """A page in a browser context of its own, ready for steps."""
