@@ -55,12 +55,14 @@ class MouseFilter : public QObject {
     Handler handler_;
 };
 
-QPixmap ToolbarPicture(const QStyle* style, const QSize& size, const QList<QStyle::StandardPixmap>& icons) {
+// A bar's image: the buttons' pictures side by side, centred in its height.
+QPixmap ToolbarPicture(const QSize& size, const QList<QImage>& pictures) {
     QPixmap picture(size);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
-    for (int b = 0; b < icons.size(); ++b)
-        p.drawPixmap(6 + b * 35, (size.height() - 24) / 2, style->standardIcon(icons[b]).pixmap(24, 24));
+    for (int b = 1; b <= pictures.size(); ++b)
+        p.drawImage(ImageToolbarButtonLeft(b), (size.height() - kImageToolbarButtonSize) / 2,
+                    pictures[b - 1]);
     return picture;
 }
 
@@ -122,17 +124,18 @@ void TMainForm::SetUpCommands() {
     MenuClose = commandActions_.value(QStringLiteral("MenuClose"));
     MenuEinstell = commandActions_.value(QStringLiteral("MenuEinstell"));
 
-    const QList<QStyle::StandardPixmap> firstIcons = {
-        QStyle::SP_FileDialogListView, QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
-        QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogToParent};
-    const QList<QStyle::StandardPixmap> secondIcons = {QStyle::SP_FileDialogDetailedView,
-                                                       QStyle::SP_DirOpenIcon, QStyle::SP_FileDialogInfoView,
-                                                       QStyle::SP_DialogCloseButton};
+    QList<QImage> firstPictures;
+    for (int b = 1; b <= kFirstToolbarButtons; ++b)
+        firstPictures << FirstToolbarPicture(ToolbarCommand(1, b));
+    QList<QImage> secondPictures;
+    for (QStyle::StandardPixmap icon : {QStyle::SP_FileDialogDetailedView, QStyle::SP_DirOpenIcon,
+                                        QStyle::SP_FileDialogInfoView, QStyle::SP_DialogCloseButton})
+        secondPictures << style()->standardIcon(icon).pixmap(kImageToolbarButtonSize).toImage();
     for (int bar = 1; bar <= 2; ++bar) {
         auto* image = findChild<QLabel*>(bar == 1 ? QStringLiteral("SchalterleisteG12_1Image")
                                                   : QStringLiteral("SchalterleisteG12_2Image"));
         if (!image) continue;
-        image->setPixmap(ToolbarPicture(style(), image->size(), bar == 1 ? firstIcons : secondIcons));
+        image->setPixmap(ToolbarPicture(image->size(), bar == 1 ? firstPictures : secondPictures));
         image->setMouseTracking(true);
         image->installEventFilter(new MouseFilter(
             [this, bar](QEvent::Type type, QMouseEvent& e) {

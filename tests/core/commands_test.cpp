@@ -174,6 +174,28 @@ TEST_F(CommandsTest, ImageToolbarsByPositionIncludingTheGaps) {
     EXPECT_EQ(ran, QStringList{"MenuWoche"});
 }
 
+// Each picture of the first bar is the one drawn for the command its click
+// runs, and no two of its commands share a picture.
+TEST_F(CommandsTest, FirstToolbarShowsThePictureOfEachButtonsCommand) {
+    const QImage bar = Control<QLabel>("SchalterleisteG12_1Image")
+                           ->pixmap()
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QList<QImage> seen;
+    for (int b = 1; b <= kFirstToolbarButtons; ++b) {
+        SCOPED_TRACE(b);
+        const QImage own =
+            FirstToolbarPicture(ToolbarCommand(1, b)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(own.size(), QSize(kImageToolbarButtonSize, kImageToolbarButtonSize));
+        EXPECT_EQ(bar.copy(ImageToolbarButtonLeft(b), (bar.height() - kImageToolbarButtonSize) / 2,
+                           kImageToolbarButtonSize, kImageToolbarButtonSize),
+                  own);
+        for (const QImage& other : seen) EXPECT_NE(own, other);
+        seen << own;
+    }
+    EXPECT_TRUE(FirstToolbarPicture(QStringLiteral("MenuClose")).isNull());
+}
+
 TEST_F(CommandsTest, ClipboardCaptionByButtonAndContent) {
     RecordCommands({"ZwiAblageSBtn", "PickClipboardTime"});
     mainWindow->ZwAblSText->setText(kEmptyClipboardCaption);

@@ -9,15 +9,26 @@
 #include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTextDocument>
 
 #include "app/mainform.h"
+#include "app/startup.h"
 #include "core/forms/modal.h"
+#include "core/forms/style.h"
 #include "support/testenv.h"
 
 namespace {
+
+// The style both window styles build on, without any style sheet.
+const QStyle& BaseStyle() {
+    static const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return *fusion;
+}
 
 // The controls of window whose caption is cut by their size, with the
 // installed fonts: "window/control: text".
@@ -63,11 +74,18 @@ QStringList CutCaptions(QWidget* window) {
         QStyleOptionComboBox option;
         option.initFrom(c);
         option.editable = c->isEditable();
-        const int room =
-            c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c).width();
+        // A style sheet that draws only the frame leaves the choice to the
+        // program's style, which writes it into its own field: the text must
+        // fit both fields, less the pixel the label keeps free at each side.
+        QRect field =
+            c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        field &= BaseStyle().subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+        const int room = field.width() - 2;
         const QFontMetrics metrics(c->font());
         for (int i = 0; i < c->count(); ++i) {
-            const QString text = c->itemText(i).trimmed();
+            // A blank before the choice takes room; one after it does not.
+            QString text = c->itemText(i);
+            text.remove(QRegularExpression(QStringLiteral("\\s+$")));
             if (metrics.horizontalAdvance(text) > room) {
                 cut << name(c) + QStringLiteral(": ") + text;
                 break;
@@ -77,21 +95,68 @@ QStringList CutCaptions(QWidget* window) {
     return cut;
 }
 
-class TextFit : public ProgramWindowsTest {};
+// The captions of window cut on any of its pages: every page of each tab
+// and page stack is shown in turn, and each stack is given back its page.
+QStringList CutCaptionsOnEveryPage(QWidget* window) {
+    QStringList cut = CutCaptions(window);
+    const auto look = [&cut, window] {
+        if (window->layout()) window->layout()->activate();
+        QCoreApplication::processEvents();
+        for (const QString& c : CutCaptions(window))
+            if (!cut.contains(c)) cut << c;
+    };
+    for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+        const int shown = stack->currentIndex();
+        for (int i = 0; i < stack->count(); ++i) {
+            stack->setCurrentIndex(i);
+            look();
+        }
+        stack->setCurrentIndex(shown);
+    }
+    // A tab widget keeps its pages in a stack of its own, met above; its tab
+    // bar shows one page's caption per tab, checked here.
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString text = tabs->tabText(i).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            const QRect room = tabs->tabBar()->tabRect(i);
+            if (tabs->isVisible() &&
+                QFontMetrics(tabs->tabBar()->font()).horizontalAdvance(text.trimmed()) > room.width())
+                cut << window->objectName() + QStringLiteral("/tab: ") + text.simplified();
+        }
+    }
+    return cut;
+}
+
+class TextFit : public VelorinTest {
+  protected:
+    void TearDown() override {
+        TrySetStyle(kStyleWindows);
+        VelorinTest::TearDown();
+    }
+};
 
 }  // namespace
 
-// Every window the program owns shows its captions whole when it opens.
-TEST_F(TextFit, EveryWindowShowsItsCaptionsWhole) {
-    QStringList cut;
+// Every window the program owns, started in either style, shows its captions
+// whole on every page when it opens.
+TEST_F(TextFit, EveryWindowShowsItsCaptionsWholeInBothStyles) {
     const ScopedModalHook hook([](QDialog& shown) { shown.reject(); });
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == mainWindow.get() || !window->isWindow() || window->objectName().isEmpty()) continue;
-        window->show();
-        if (window->layout()) window->layout()->activate();
-        QCoreApplication::processEvents();
-        cut << CutCaptions(window);
-        window->hide();
+    for (const QString& style : {kStyleWindows, kStyleGrey}) {
+        ASSERT_TRUE(TrySetStyle(style));
+        std::unique_ptr<TMainForm> mainWindow = CreateForms(session());
+        QStringList cut;
+        int windows = 0;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == mainWindow.get() || !window->isWindow() || window->objectName().isEmpty()) continue;
+            ++windows;
+            window->show();
+            if (window->layout()) window->layout()->activate();
+            QCoreApplication::processEvents();
+            cut << CutCaptionsOnEveryPage(window);
+            window->hide();
+        }
+        DestroyForms(std::move(mainWindow));
+        EXPECT_GT(windows, 40) << style.toStdString();
+        EXPECT_TRUE(cut.isEmpty()) << style.toStdString() << ":\n" << cut.join(u'\n').toStdString();
     }
-    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }

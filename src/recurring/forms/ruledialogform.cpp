@@ -103,7 +103,7 @@ TExtWdhTerminForm::TExtWdhTerminForm(Session& session, QWidget* parent)
                 {QStringLiteral(" jeden 1."), QStringLiteral(" jeden 2."), QStringLiteral(" jeden 3."),
                  QStringLiteral(" jeden 4."), QStringLiteral(" jeden letzten")},
                 nth);
-    Jeden_CBox->setGeometry(10, 22, 104, 24);
+    Jeden_CBox->setGeometry(8, 22, 109, 24);
     auto* hint = new QLabel(QStringLiteral("z.B. am 2. Montag im Monat"), nth);
     QFont small = hint->font();
     small.setPointSizeF(small.pointSizeF() * 0.8);
