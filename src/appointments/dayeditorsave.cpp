@@ -210,7 +210,7 @@ QString RowChangeCode(const OneTimeRow& loaded, const EditorRow& saved, bool ext
                              loaded.description != saved.description, extendedChanged);
 }
 
-EditedDaySave SaveEditedDay(AppointmentsLayer& session) {
+EditedDaySave SaveEditedDay(AppointmentsLayer& session, const UserTalk* talk) {
     EditedDaySave result;
     auto tell = [&result](Refusal r) {
         if (r) result.refusals.push_back(std::move(r));
@@ -302,7 +302,7 @@ EditedDaySave SaveEditedDay(AppointmentsLayer& session) {
         if (sr.item) value += FormatDayItem(sr.stored);
     change.newLine = change.key + u'=' + value;
 
-    DaySaveOutcome save = StoreDay(session, change);
+    DaySaveOutcome save = StoreDay(session, change, talk);
     for (Refusal& r : save.refusals) tell(r);
     result.linesAtRisk = std::move(save.linesAtRisk);
     if (!save.Stored()) return result;

@@ -12,6 +12,7 @@
 #include "core/stringlist.h"
 
 struct AppointmentsLayer;
+struct UserTalk;
 
 struct OneTimeRow;
 
@@ -93,5 +94,6 @@ struct [[nodiscard]] EditedDaySave {
     std::vector<Refusal> refusals;
     StringList linesAtRisk;
 };
-// Stored: the planner repainted; the editor closes.
-EditedDaySave SaveEditedDay(AppointmentsLayer& session);
+// Stored: the planner repainted; the editor closes. talk asks whether to keep
+// the month as held here when it lost lines without a record (StoreDay).
+EditedDaySave SaveEditedDay(AppointmentsLayer& session, const UserTalk* talk = nullptr);

@@ -24,6 +24,7 @@
 #include "core/shownmonth.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
+#include "core/usertalk.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "office/mailsending.h"
@@ -56,9 +57,19 @@ struct MonthNames {
 enum class MonthReload { Changed, Always, ForUpdate };
 
 // Changed and ForUpdate take no file that lost what this workstation saw of it
-// (RereadData: Incomplete).
-Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, MonthReload how) {
-    return how == MonthReload::Always ? LoadData(session, path, lines) : RereadData(session, path, lines);
+// (Incomplete); ForUpdate takes the month file only as it is there, and with
+// held Kept puts back the lines it lost without a record.
+Refusal ReadMonthFile(AppointmentsLayer& session, const QString& path, StringList& lines, MonthReload how,
+                      HeldLines held, bool isMonthFile) {
+    switch (how) {
+        case MonthReload::Always:
+            return LoadData(session, path, lines);
+        case MonthReload::Changed:
+            return RereadData(session, path, lines);
+        case MonthReload::ForUpdate:
+            break;
+    }
+    return RereadToSave(session, path, lines, held, isMonthFile);
 }
 
 Refusal Refuse(AppointmentsLayer& session, const QString& text) {
@@ -77,16 +88,17 @@ Refusal MonthFileVanished(AppointmentsLayer& session, const MonthNames& month) {
 // (moved away by a sync tool) is not taken for an empty month: a poll keeps
 // the lists, a save is refused.
 Refusal ReadMonthFiles(AppointmentsLayer& session, const MonthNames& month, const QString& timeText,
-                       MonthReload how) {
+                       MonthReload how, HeldLines held = HeldLines::Refused) {
     StringList entries, descriptions;
-    const Refusal read = ReadMonthFile(session, month.filePath, entries, how);
+    const Refusal read = ReadMonthFile(session, month.filePath, entries, how, held, true);
     if (!QFile::exists(month.filePath))
         return how == MonthReload::ForUpdate ? MonthFileVanished(session, month) : Refusal{};
     if (read) return read;
     // Descriptions read here with text and missing now are waited for like the month.
     if (QFile::exists(month.descriptionPath) ||
         (how != MonthReload::Always && SeenWithText(session, month.descriptionPath)))
-        if (Refusal r = ReadMonthFile(session, month.descriptionPath, descriptions, how)) return r;
+        if (Refusal r = ReadMonthFile(session, month.descriptionPath, descriptions, how, held, false))
+            return r;
     if (session.folderSettings.cloudMode)
         MergeMonthChangeFilesInto(session, entries, &descriptions, month.year, month.month);
     const bool changed = !(entries == session.shownMonth.monthEntries) ||
@@ -108,11 +120,12 @@ void MergeShownMonthChangeFiles(AppointmentsLayer& session, const MonthNames& mo
                                   &session.shownMonth.monthDescriptions, month.year, month.month);
 }
 
-Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how) {
+Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool waitForLock, MonthReload how,
+                    HeldLines held = HeldLines::Refused) {
     // The save's read under the lock found the file a moment ago: missing now,
     // it is looked for again, never taken for a new month.
     if (how == MonthReload::ForUpdate)
-        return ReadMonthFiles(session, month, FileTimeText(month.filePath), how);
+        return ReadMonthFiles(session, month, FileTimeText(month.filePath), how, held);
     if (!QFile::exists(month.filePath)) {
         MergeShownMonthChangeFiles(session, month);
         return {};
@@ -181,9 +194,11 @@ QString HeldMonthLockText(const QString& lockPath) {
 
 namespace {
 
-// Looks for path again for a second, a few times; true once it is there.
+// Looks for path again over about a second, often: a sync tool that moves
+// the file away puts it back within moments, again and again. True once it
+// is there.
 bool ReappearsSoon(const QString& path) {
-    constexpr int kLooks = 4, kWaitMs = 250;
+    constexpr int kLooks = 20, kWaitMs = 50;
     for (int i = 0; i < kLooks; ++i) {
         Clock::Wait(kWaitMs);
         if (QFile::exists(path)) return true;
@@ -202,10 +217,10 @@ bool JournalNamesMonth(AppointmentsLayer& session, const MonthNames& month) {
 }
 
 // The month file is missing: it vanished (a sync tool moves it away for a
-// moment), or a new month begins. A month this workstation holds lines of,
-// read or wrote with text, or that the change journal names, existed: it is
-// looked for again and never made anew over what it held. Nothing when the
-// file exists afterwards.
+// moment), or a new month begins. It is looked for again in any case, and
+// only a save makes it anew. A month this workstation holds lines of, read or
+// wrote with text, or that the change journal names, existed: it is never
+// made anew over what it held. Nothing when the file exists afterwards.
 Refusal EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
     if (QFile::exists(month.filePath)) return {};
     if (!session.shownMonth.monthEntries.IsEmpty() || SeenWithText(session, month.filePath) ||
@@ -217,8 +232,8 @@ Refusal EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
         if (ReappearsSoon(month.filePath)) return {};
         return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
     }
-    Clock::Wait(500);
-    if (QFile::exists(month.filePath)) return {};
+    // A month met for the first time while a sync tool has it away looks new.
+    if (ReappearsSoon(month.filePath)) return {};
     if (CreateMarkerFile(month.filePath) == MarkerFile::Failed)
         return Refusal::Stated(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
     // Whatever this workstation saw of an earlier file of that name is gone with it.
@@ -369,7 +384,11 @@ bool WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, co
 
 }  // namespace
 
-DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
+QString KeepHeldMonthQuestion() {
+    return QStringLiteral("\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?");
+}
+
+DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, const UserTalk* talk) {
     const MonthNames month(session);
     // What was refused along the way (a description file not created) comes first.
     DaySaveOutcome save;
@@ -420,11 +439,26 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change) {
     // Under the lock the month is read again, so that the other workstations'
     // days survive; an unreadable month, or one found emptied or cut, is never
     // written over. Cloud mode writes change files, not the month.
-    if (Refusal r =
-            ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate)) {
-        // The lines held, which writing would have lost, go to the caller to keep.
-        if (r.reason == RefusalReason::Incomplete) save.linesAtRisk = session.shownMonth.monthEntries;
-        return refused(DaySaveResult::ReloadFailed, r);
+    Refusal reread = ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate);
+    if (const int lost = LinesLostWithoutRecord(reread); lost > 0 && talk && talk->confirm) {
+        // Only the user knows whether the share is still being filled or the
+        // lines are gone for good: he may keep the month as held here.
+        const bool keep = talk->confirm(RefusalText(reread) + KeepHeldMonthQuestion());
+        LogEvent(session,
+                 QStringLiteral("%1 -%2 Zeilen: %3")
+                     .arg(month.fileName, QString::number(lost),
+                          keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
+        if (!keep) return refused(DaySaveResult::ReloadFailed, {});
+        reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, HeldLines::Kept);
+    }
+    if (reread) {
+        // What this workstation last read whole, which writing would have
+        // lost, goes to the caller to keep.
+        if (reread.reason == RefusalReason::Incomplete) {
+            const QStringList held = LastWholeLines(session, month.filePath);
+            save.linesAtRisk = held.isEmpty() ? session.shownMonth.monthEntries : StringList(held);
+        }
+        return refused(DaySaveResult::ReloadFailed, reread);
     }
 
     const StringList entriesBefore = session.shownMonth.monthEntries,

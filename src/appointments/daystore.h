@@ -14,6 +14,7 @@
 #include "core/stringlist.h"
 
 struct AppointmentsLayer;
+struct UserTalk;
 
 // Who writes an employee-day, deciding how its line is replaced and whether
 // taking the day lock opens the one-time editor.
@@ -84,8 +85,16 @@ struct [[nodiscard]] DaySaveOutcome {
 
 // Stores the change into the shown month under the month lock, with its
 // extended descriptions, change records and hints. Nothing of a change that
-// was not stored is kept for a later save.
-DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change);
+// was not stored is kept for a later save. A month that lost lines at its end
+// without a record of their deletion is refused; with a talk that can ask,
+// the user is asked (KeepHeldMonthQuestion after the refusal's text) whether
+// to keep the month as this workstation holds it: "Ja" stores it with those
+// lines put back, "Nein" stores nothing and tells nothing more. Either answer
+// goes into the event log.
+DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, const UserTalk* talk = nullptr);
+// What the user is asked after the text of a month refused for lines lost
+// without a record.
+QString KeepHeldMonthQuestion();
 
 // Re-reads the shown month's files when the month file's time differs from
 // session.poll.monthFileSeenTime; waitForLock waits up to two seconds for another

@@ -8,30 +8,10 @@
 
 namespace {
 const QString kSeparator = QStringLiteral("$§");
-constexpr int kTimesLength = 8;
 }  // namespace
 
 QString DayKey(int year, int month, int day, const QString& employeeKey) {
     return QString::asprintf("%4i%2.2i%2.2i", year, month, day) + employeeKey;
-}
-
-QVector<DayItem> SplitDayValue(const QString& value) {
-    QVector<DayItem> items;
-    qsizetype pos = 0;
-    while (pos < value.size()) {
-        // Kind and times sit at fixed places; the description runs to the next "#".
-        const qsizetype descStart = pos + 1 + kTimesLength;
-        const qsizetype end = value.indexOf(u'#', std::min(descStart, value.size()));
-        if (end < 0) break;
-        DayItem item;
-        item.kind = value[pos];
-        item.from = value.mid(pos + 1, 4);
-        item.to = value.mid(pos + 5, 4);
-        item.description = value.mid(descStart, end - descStart);
-        items.append(item);
-        pos = end + 1;
-    }
-    return items;
 }
 
 QString FormatDayItem(const DayItem& item) {
@@ -55,10 +35,6 @@ QChar KindLetterOfItem(int item) {
 int OneTimeKindItem(QChar letter) {
     const int kind = KindNumberOfLetter(letter);
     return kind >= 1 && kind <= kKindsInUse ? kind - 1 : -1;
-}
-
-bool IsAllDayItem(const DayItem& item) {
-    return item.from == kAllDayFrom && item.to == kAllDayTo;
 }
 
 QString DescriptionKey(const QString& dayKey, const DayItem& item) {

@@ -9,20 +9,14 @@
 #include <QString>
 #include <QVector>
 
+#include "core/dayitems.h"
+
 constexpr int MaxItemsPerDay = 10;
 constexpr int MaxDescriptionLength = 60;
 constexpr int MaxPlaceLength = 60;
 constexpr int MaxDetailLength = 180;
 
 struct AppointmentsLayer;
-
-struct DayItem {
-    QChar kind;
-    QString from;  // HHMM
-    QString to;    // HHMM
-    QString description;
-    bool operator==(const DayItem&) const = default;
-};
 
 // "%4i%2.2i%2.2i%s".
 QString DayKey(int year, int month, int day, const QString& employeeKey);
@@ -31,15 +25,9 @@ inline QString DayKeyEmployee(const QString& dayKey) {
     return dayKey.mid(8);
 }
 
-// Splits a day value into its items; text after the last "#" is no item.
-QVector<DayItem> SplitDayValue(const QString& value);
 QString FormatDayItem(const DayItem& item);
 QString JoinDayValue(const QVector<DayItem>& items);
 
-// The whole working day: an absence kind stored as 01:15-01:30.
-inline const QString kAllDayFrom = QStringLiteral("0115");
-inline const QString kAllDayTo = QStringLiteral("0130");
-bool IsAllDayItem(const DayItem& item);
 bool IsAbsenceKind(QChar kind);  // G, U, K
 
 // Items of the kind lists: item i is kind i + 1. The letter of an item, "?"

@@ -5,6 +5,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/dayitems.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/textcut.h"
@@ -62,6 +63,69 @@ QString ChangedRecordCode(bool kind, bool times, bool description, bool extended
     return code;
 }
 
+QString RecordTimeText(const QString& fromHHMM, const QString& toHHMM) {
+    if (fromHHMM == kAllDayFrom && toHHMM == kAllDayTo) return QStringLiteral("ganztags");
+    return fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' + toHHMM.mid(2, 2);
+}
+
+namespace {
+
+// A description key ends with the item's stored times, "---" and its kind.
+constexpr int kDescriptionKeyTail = 12;
+
+// The employee and date fields of the records of a day key's employee-day.
+struct RecordedDay {
+    QString employee;  // as a record holds it: cut to 10 characters
+    QString date;      // DD.MM.YY
+};
+
+bool RecordedDayOf(const QString& dayKey, RecordedDay& day) {
+    const QDate date = QDate::fromString(dayKey.left(8), QStringLiteral("yyyyMMdd"));
+    if (dayKey.size() <= 8 || !date.isValid()) return false;
+    day.employee = CutEmployeeKey(dayKey.mid(8));
+    day.date = QString::asprintf("%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
+    return true;
+}
+
+}  // namespace
+
+bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine) {
+    const QString name = line.left(line.indexOf(u'='));
+    // The times of the items the line held that no record has deleted yet.
+    QStringList present;
+    QString dayKey = name;
+    if (descriptionLine) {
+        if (name.size() < kDescriptionKeyTail) return false;
+        dayKey = name.chopped(kDescriptionKeyTail);
+        present << RecordTimeText(name.right(kDescriptionKeyTail).left(4), name.right(8).left(4));
+    } else {
+        for (const DayItem& item : SplitDayValue(line.mid(name.size() + 1)))
+            present << RecordTimeText(item.from, item.to);
+    }
+    RecordedDay day;
+    if (present.isEmpty() || !RecordedDayOf(dayKey, day)) return false;
+    const QString item = descriptionLine ? present.first() : QString();
+    // Items whose times no record holds: the new values of a change.
+    int unknown = 0;
+    for (const QString& record : records) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
+        const QString& code = f[0];
+        const QString& times = f[8];
+        if (descriptionLine && times != item) continue;
+        if (code == kRecordDeleted) {
+            if (!present.removeOne(times) && unknown > 0) --unknown;
+        } else if (code == kRecordNew) {
+            present << times;
+        } else if (code.startsWith(u'3')) {
+            present.removeOne(times);
+            ++unknown;
+        }
+    }
+    return present.isEmpty() && unknown == 0;
+}
+
 void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
                            const QString& kindName, const QString& fromHHMM, const QString& toHHMM,
                            const QString& description) {
@@ -69,10 +133,7 @@ void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, con
     g.ChangeEmployeeDate =
         employeeKey + QString::asprintf("#%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
     g.ChangeKindText = kindName;
-    g.ChangeTimeText =
-        fromHHMM == QStringLiteral("0115") && toHHMM == QStringLiteral("0130")
-            ? QStringLiteral("ganztags")
-            : fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' + toHHMM.mid(2, 2);
+    g.ChangeTimeText = RecordTimeText(fromHHMM, toHHMM);
     g.ChangeDescription = description;
 }
 

@@ -67,6 +67,18 @@ inline const QString kRecordNew = QStringLiteral("200000");
 // extended description, mark; "300000" is no change.
 QString ChangedRecordCode(bool kind, bool times, bool description, bool extended, bool mark = false);
 
+// The time field of a change record: "HH:MM-HH:MM" of the stored times, or
+// "ganztags" for an all-day item (stored as 01:15-01:30).
+QString RecordTimeText(const QString& fromHHMM, const QString& toHHMM);
+
+// Whether change records (in the order written) tell that what a month file's
+// line held was deleted: for a day line ("<day key>=<items>") every item of the
+// day, for an extended description's line ("<day key>HHMMHHMM---<kind>=...")
+// its appointment. Items are told apart by their employee-day and times. A
+// change or a new item that no later record deletes leaves the day with items:
+// a line gone without such records was lost, not deleted.
+bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine);
+
 // Fills ChangeEmployeeDate ("<key>#DD.MM.YY"), ChangeKindText, ChangeTimeText
 // ("HH:MM-HH:MM", "ganztags" for an all-day item) and ChangeDescription.
 void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,

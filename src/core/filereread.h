@@ -3,15 +3,22 @@
 // back whole. A file found empty, cut inside a line or between the CR and LF
 // of its last line, or missing its byte-order mark (an enciphered one: its
 // trailer, which ends its one line), or a month much shorter than this
-// workstation last read or wrote it, or one that ends early (its last line is
-// one read here before, and the lines that followed it then are gone), or a
-// month read here with text that is missing now, may be a copy still being
-// replaced or moved by a sync tool or over a network share: taking it would
-// write its loss back as the truth. It is read again a few times with short
-// waits; when it stays so, nothing is taken, the notice names the file, and
-// the writer writes nothing. Another missing file reads as an empty list, as
-// ever. A month that ends early and stays the same for a while is taken: the
-// last days were emptied elsewhere.
+// workstation last read or wrote it, or a month read here with text that is
+// missing now, may be a copy still being replaced or moved by a sync tool or
+// over a network share: taking it would write its loss back as the truth. It
+// is read again a few times with short waits; when it stays so, nothing is
+// taken, the notice names the file, and the writer writes nothing. Another
+// missing file reads as an empty list, as ever.
+//
+// A month that ends early (its last line is one read here before, and the
+// lines that followed it then are gone) looks the same whether a copy was cut
+// at a line end or another workstation emptied the month's last days. It is
+// taken when the change records written since this workstation's last whole
+// read tell the deletion of every line it lost (the change journal, where
+// the folder keeps no history of those months, that their days changed);
+// lines lost without such a record are never written over, however long the
+// shorter month stays: only the user may choose to keep this workstation's
+// month.
 #include <QString>
 
 #include "core/listedit.h"
@@ -29,6 +36,28 @@ enum class Reread { Read, NotWhole, Failed };
 [[nodiscard]] Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list);
 // LoadList's read with that check: Incomplete when not whole.
 [[nodiscard]] Outcome<ListLoad> RereadList(CoreSession& session, const QString& path, StringList& list);
+
+// A look at a month (the main window's poll): one read, no waits. A file
+// that lost what this workstation saw of it (cut, emptied, ending early with
+// lines lost without a record, or missing after it was seen with text) is not
+// taken: Incomplete, and the list stays as it was, the month as last read
+// whole. A month never seen reads as LoadData reads it.
+[[nodiscard]] Refusal LookAtData(CoreSession& session, const QString& path, StringList& list);
+
+// The day save's re-read of its month's files under the month lock:
+// RereadData's check; mustExist: a file missing at the read is never taken
+// for an empty one (the save found it before it took the lock). Kept: the
+// lines lost at its end without a record of their deletion are no reason to
+// refuse; they are put back after the lines read (the user chose to keep
+// this workstation's month).
+enum class HeldLines { Refused, Kept };
+[[nodiscard]] Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list,
+                                   HeldLines held, bool mustExist);
+// How many lines a month refused as Incomplete lost at its end without a
+// record of their deletion; 0 for a month cut, emptied or missing.
+[[nodiscard]] int LinesLostWithoutRecord(const Refusal& refusal);
+// The lines of this workstation's last whole read or write of a month.
+[[nodiscard]] QStringList LastWholeLines(CoreSession& session, const QString& path);
 
 // Whether this workstation read or wrote path whole with text in it: missing
 // now, it was moved away or lost, never new.

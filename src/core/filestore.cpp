@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QByteArrayView>
+#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/filereread.h"
 #include "core/foldersettings.h"
@@ -52,12 +54,17 @@ Encoding EncodingOf(QByteArrayView bytes, QByteArrayView& body) {
     return Encoding::Utf8;
 }
 
-// A missing file reads as an empty one.
-bool ReadWhole(const QString& path, QByteArray& bytes) {
+// A missing file reads as an empty one; missing says whether it was missing
+// when it was to be read (a file back a moment later was still not read).
+bool ReadWhole(const QString& path, QByteArray& bytes, bool* missing = nullptr) {
     bytes.clear();
-    if (!QFileInfo::exists(path)) return true;
+    if (missing) *missing = false;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(path)) return false;
+        if (missing) *missing = true;
+        return true;
+    }
     bytes = f.readAll();
     return f.error() == QFileDevice::NoError;
 }
@@ -465,6 +472,14 @@ bool EndsWithLineBreak(QByteArrayView body, Encoding encoding) {
     return false;
 }
 
+// How long the change history (of the month of the day it was taken) and the
+// change journal were when a workstation read or wrote a month whole: what
+// was added to them after that tells what others changed since.
+struct ChangesMark {
+    int year = 0, month = 0;
+    qint64 historySize = 0, journalSize = 0;
+};
+
 // The form a file had when this workstation last read or wrote it whole: what
 // a later re-read under the file's lock is measured against.
 struct WholeFileForm {
@@ -475,6 +490,7 @@ struct WholeFileForm {
     // A month's lines (shared with the list that holds them): a month that
     // ends early, short of lines read here before, is told by them.
     QStringList lines;
+    ChangesMark changes;  // a month's: taken just before it was read or written
 };
 
 WholeFileForm FormOf(QByteArrayView bytes) {
@@ -514,18 +530,21 @@ bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind ki
     return kind == DataFileKind::Month && seen && seen->size >= kLeastSize && now.size < seen->size / 2;
 }
 
-// A month that ends early: its last line is one this workstation saw, and
-// every line that followed it then is gone. A copy cut at a line end looks
-// so; a day saved elsewhere is appended at the end, and a day emptied
-// elsewhere leaves the lines after it.
-bool EndsEarly(const QStringList& seen, const QStringList& now) {
-    if (seen.isEmpty() || now.isEmpty() || now.last() == seen.last()) return false;
+// The lines a month lost at its end: its last line is one this workstation
+// saw, and every line that followed it then is gone. A copy cut at a line end
+// looks so, and so does a month whose last days were emptied elsewhere; a day
+// saved elsewhere is appended at the end, and one emptied in the middle
+// leaves the lines after it; one that holds no line lost them all. Empty when
+// it ends as seen.
+QStringList LostAtItsEnd(const QStringList& seen, const QStringList& now) {
+    if (now.isEmpty()) return seen;
+    if (seen.isEmpty() || now.last() == seen.last()) return {};
     const qsizetype at = seen.lastIndexOf(now.last());
-    if (at < 0) return false;
+    if (at < 0) return {};
     const QSet<QString> kept(now.cbegin(), now.cend());
     for (qsizetype i = at + 1; i < seen.size(); ++i)
-        if (kept.contains(seen[i])) return false;
-    return true;
+        if (kept.contains(seen[i])) return {};
+    return seen.mid(at + 1);
 }
 
 // Which file a path named when it was read: another file renamed over it, or
@@ -607,26 +626,12 @@ void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
     session.fileStore.readAhead = std::move(ahead);
 }
 
-// A month's form that ended early, first met at since: taken as whole only
-// once it stayed so (another workstation emptied the last days of the month).
-struct EarlyEnd {
-    qint64 size = 0;
-    qsizetype lineCount = 0;
-    QString lastLine;
-    QDateTime since;
-};
-
 // Kept by the window thread only.
 struct WholeFileForms {
     QHash<QString, WholeFileForm> byPath;
-    QHash<QString, EarlyEnd> earlyEnds;
 };
 
 namespace {
-
-// A copy being written or moved by a sync tool is whole again within moments;
-// one that ends early and stays so that long is the month as it now is.
-constexpr int kEarlyEndSettledSeconds = 20;
 
 WholeFileForms& Forms(CoreSession& session) {
     if (!session.fileStore.wholeFiles) session.fileStore.wholeFiles = std::make_shared<WholeFileForms>();
@@ -642,42 +647,128 @@ const WholeFileForm* SeenForm(CoreSession& session, const QString& path) {
     return it == WholeFiles(session).cend() ? nullptr : &*it;
 }
 
-// The form taken as this workstation's whole read or write of path.
-void RememberWhole(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines) {
-    if (DataFileKindOf(path) == DataFileKind::Month) form.lines = lines;
-    Forms(session).earlyEnds.remove(path);
+// The change history and journal as they are now, for a month about to be
+// read or written whole; nothing for other files.
+ChangesMark MarkChanges(CoreSession& session, const QString& path) {
+    if (DataFileKindOf(path) != DataFileKind::Month) return {};
+    ChangesMark mark{session.view.todayYear, session.view.todayMonth};
+    mark.historySize = QFileInfo(HistoryFilePath(session, mark.year, mark.month)).size();
+    if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
+        mark.journalSize = QFileInfo(journal).size();
+    return mark;
+}
+
+// The form taken as this workstation's whole read or write of path, with the
+// mark of the changes taken before it.
+void RememberWhole(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines,
+                   const ChangesMark& mark) {
+    if (DataFileKindOf(path) == DataFileKind::Month) {
+        form.lines = lines;
+        form.changes = mark;
+    }
     WholeFiles(session).insert(path, std::move(form));
 }
 
-// Whether a month that ends early (form now, lines) has stayed the same
-// since it was first met so; the first meeting starts the count.
-bool SettledEarlyEnd(CoreSession& session, const QString& path, const WholeFileForm& now,
-                     const QStringList& lines) {
-    const QDateTime at = Clock::Now();
-    EarlyEnd& met = Forms(session).earlyEnds[path];
-    if (met.size != now.size || met.lineCount != lines.size() || met.lastLine != lines.last() ||
-        !met.since.isValid()) {
-        met = {now.size, lines.size(), lines.last(), at};
-        return false;
+// The lines path holds beyond what it held when it was from bytes long: a
+// change history or journal grows by lines added at its end (an enciphered
+// history is one line whose trailer moves on). All its lines when it was
+// rewritten otherwise meanwhile; none when it is missing or cannot be read.
+QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from) {
+    QByteArray bytes;
+    bool missing = false;
+    if (!ReadWhole(path, bytes, &missing) || missing) return {};
+    const DataFileKind kind = DataFileKindOf(path);
+    StringList now, then;
+    Refusal ignored;
+    if (TakeText(session, bytes, kind, now, ignored) != Taken::Lines) return {};
+    if (from <= 0 || from > bytes.size()) return now.Lines();
+    QByteArray before = bytes.first(from);
+    QByteArrayView body, cipher;
+    if (ContainerNumberOf(body, EncodingOf(bytes, body), kind, cipher) >= 0) {
+        // The same trailer and line break ended the shorter container.
+        const qsizetype tail = bytes.size() - (cipher.data() - bytes.constData()) - cipher.size();
+        if (from - tail < bytes.size() - body.size()) return now.Lines();
+        before = bytes.first(from - tail) + bytes.last(tail);
     }
-    return met.since.secsTo(at) >= kEarlyEndSettledSeconds;
+    const QStringList& all = now.Lines();
+    if (TakeText(session, before, kind, then, ignored) != Taken::Lines || then.Count() > all.size() ||
+        !std::equal(then.Lines().cbegin(), then.Lines().cend(), all.cbegin()))
+        return all;
+    return all.mid(then.Count());
 }
 
-// Whether a read of a month's lines lost lines at its end that this
-// workstation saw before (not yet settled so).
-bool LostItsEnd(CoreSession& session, const QString& path, const WholeFileForm* seen,
-                const WholeFileForm& now, const QStringList& lines) {
-    return seen && DataFileKindOf(path) == DataFileKind::Month && EndsEarly(seen->lines, lines) &&
-           !SettledEarlyEnd(session, path, now, lines);
+// What others recorded of their changes since the mark: the change records
+// of the histories from the mark's month to today's, or, where the folder
+// keeps no history of those months, the names the change journal gained.
+struct ChangesSince {
+    QStringList records;
+    QSet<QString> journalled;  // day keys, lower case
+};
+
+ChangesSince ChangesSinceMark(CoreSession& session, const ChangesMark& mark) {
+    ChangesSince since;
+    if (mark.year == 0) return since;  // no month read whole: nothing to measure by
+    bool historyKept = false;
+    constexpr int kMostMonths = 13;
+    QDate month(mark.year, mark.month, 1);
+    const QDate today(session.view.todayYear, session.view.todayMonth, 1);
+    for (int i = 0; i < kMostMonths && month.isValid() && month <= today; ++i, month = month.addMonths(1)) {
+        const QString path = HistoryFilePath(session, month.year(), month.month());
+        if (!QFileInfo::exists(path)) continue;
+        historyKept = true;
+        const bool marked = month.year() == mark.year && month.month() == mark.month;
+        since.records += LinesAddedSince(session, path, marked ? mark.historySize : 0);
+    }
+    const QString& journal = session.catalogue.LatestChangesFilePath;
+    if (historyKept || journal.isEmpty()) return since;
+    for (const QString& line : LinesAddedSince(session, journal, mark.journalSize))
+        since.journalled.insert(line.left(line.indexOf(u'=')).toLower());
+    return since;
+}
+
+// Of the lines a month lost at its end (lost), those with nothing recorded of
+// their deletion since the mark: a lost line's day that still has a line was
+// changed, and the records since may tell its deletion (the journal, where no
+// history is kept: that its day changed).
+QStringList Unrecorded(CoreSession& session, const QString& path, const ChangesMark& mark,
+                       const QStringList& lines, QStringList lost) {
+    const bool descriptions = QFileInfo(path).fileName().startsWith(QLatin1String("de"), Qt::CaseInsensitive);
+    const auto name = [](const QString& line) { return line.left(line.indexOf(u'=')).toLower(); };
+    QSet<QString> names;
+    for (const QString& line : lines) names.insert(name(line));
+    const ChangesSince since = ChangesSinceMark(session, mark);
+    constexpr qsizetype kDescriptionKeyTail = 12;  // the item's times, "---" and its kind
+    lost.removeIf([&](const QString& line) {
+        const QString key = name(line);
+        const QString day = descriptions ? key.chopped(std::min(kDescriptionKeyTail, key.size())) : key;
+        return names.contains(key) || since.journalled.contains(day) ||
+               RecordsTellDeletion(since.records, line, descriptions);
+    });
+    return lost;
+}
+
+// When a month read here before (seen) lost lines at its end in a read of
+// lines: those of them with nothing recorded of their deletion; nothing when
+// it ends as seen.
+std::optional<QStringList> LossAtItsEnd(CoreSession& session, const QString& path, const WholeFileForm* seen,
+                                        const QStringList& lines) {
+    if (!seen || DataFileKindOf(path) != DataFileKind::Month) return std::nullopt;
+    QStringList lost = LostAtItsEnd(seen->lines, lines);
+    if (lost.isEmpty()) return std::nullopt;
+    return Unrecorded(session, path, seen->changes, lines, std::move(lost));
 }
 
 // A plain read remembers the form it found unless that lost what was seen
-// whole before; it may be shorter (another workstation deleted lines).
+// whole before; it may be shorter (another workstation deleted lines and
+// recorded it).
 void RememberRead(CoreSession& session, const QString& path, const WholeFileForm& form,
-                  const QStringList& lines) {
+                  const QStringList& lines, const ChangesMark& mark) {
     const WholeFileForm* seen = SeenForm(session, path);
-    if (seen && (CutOf(form, seen) != Cut::None || LostItsEnd(session, path, seen, form, lines))) return;
-    RememberWhole(session, path, form, lines);
+    if (seen && CutOf(form, seen) != Cut::None) return;
+    if (const auto unrecorded = LossAtItsEnd(session, path, seen, lines);
+        unrecorded && !unrecorded->isEmpty())
+        return;
+    RememberWhole(session, path, form, lines, mark);
 }
 
 // The lines read ahead for path, when they are still those of its file.
@@ -694,8 +785,10 @@ bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) 
         ahead->reads.erase(it);
     }
     std::optional<ReadAhead> read = pending.get();
+    // The file is as it was read: nothing recorded since changed it.
+    const ChangesMark mark = MarkChanges(session, path);
     if (!read || IdentityOfPath(path) != read->file) return false;
-    RememberRead(session, path, read->form, read->lines.Lines());
+    RememberRead(session, path, read->form, read->lines.Lines(), mark);
     list = std::move(read->lines);
     return true;
 }
@@ -720,7 +813,7 @@ bool LookAgainWhileNotWhole(const std::function<bool()>& readWhole) {
 // One read of a data file, taken by what its kind may hold.
 struct DataRead {
     bool read = false;     // read, or missing (which reads as empty)
-    bool missing = false;  // no file of that name
+    bool missing = false;  // no file of that name when it was read
     QByteArray bytes;
     Taken taken = Taken::Damaged;
     StringList lines;
@@ -729,43 +822,77 @@ struct DataRead {
 
 DataRead ReadAndTake(CoreSession& session, const QString& path, DataFileKind kind) {
     DataRead r;
-    r.read = ReadWhole(path, r.bytes);
-    r.missing = r.read && r.bytes.isEmpty() && !QFileInfo::exists(path);
+    r.read = ReadWhole(path, r.bytes, &r.missing);
     if (r.read) r.taken = TakeText(session, r.bytes, kind, r.lines, r.refusal);
     return r;
 }
 
-// Whether a writer may take the read: it lost nothing of what this
-// workstation saw of the file whole. A month seen with text that is missing
-// now was moved away or is being replaced; another missing file is new.
-bool TakenWhole(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r) {
+// Whether a read lost nothing of what this workstation saw of the file
+// whole; unrecorded: the lines a month lost at its end with no record of
+// their deletion (then only those: its form is whole).
+struct Judgement {
+    bool whole = true;
+    QStringList unrecorded;
+};
+
+// A month seen with text that is missing now was moved away or is being
+// replaced, and one a save found before it took the lock (mustExist) is so
+// whether seen or not; another missing file is new.
+Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r,
+                bool mustExist) {
     const WholeFileForm* seen = SeenForm(session, path);
-    if (r.missing) return kind != DataFileKind::Month || !seen || !seen->content;
+    if (r.missing) return {!mustExist && (kind != DataFileKind::Month || !seen || !seen->content), {}};
     const WholeFileForm now = FormOf(r.bytes);
-    if (LostWhatWasSeen(now, seen, kind)) return false;
-    return r.taken != Taken::Lines || !LostItsEnd(session, path, seen, now, r.lines.Lines());
+    if (CutOf(now, seen) != Cut::None) return {false, {}};
+    if (r.taken == Taken::Lines)
+        if (auto unrecorded = LossAtItsEnd(session, path, seen, r.lines.Lines()))
+            return {unrecorded->isEmpty(), std::move(*unrecorded)};
+    return {!Shrunk(now, seen, kind), {}};
 }
 
-// forUpdate: a writer's read under the file's lock (RereadData), which reads
-// a file that lost what this workstation saw of it again a few times with
-// short waits and takes nothing when it stays so.
-Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, bool forUpdate) {
+// How a data file is read.
+enum class ReadFor {
+    Reading,      // as it is (LoadData); remembered as whole only when it lost nothing seen
+    Looking,      // a look at a month: one read, nothing taken that lost what was seen
+    Update,       // a writer's re-read under the lock: read again while it lost what was seen
+    KeepingHeld,  // as Update, with the lines lost without a record put back
+};
+
+Refusal NotWhole(const QString& path, const Judgement& judged) {
+    return Refusal::Of(RefusalReason::Incomplete, path,
+                       judged.unrecorded.isEmpty() ? QString() : QString::number(judged.unrecorded.size()));
+}
+
+// Looking takes a file that lost what this workstation saw of it never and
+// tells nothing (the caller keeps what it holds); the writers' reads look at
+// it again a few times with short waits and take nothing when it stays so.
+Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, ReadFor how,
+                     bool mustExist = false) {
     const DataFileKind kind = DataFileKindOf(path);
+    const bool checked = how != ReadFor::Reading;
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
+        const ChangesMark mark = MarkChanges(session, path);
         // A damaged text may be a copy still being written: it is read again too.
         DataRead r;
-        if (!LookAgainWhileNotWhole([&] {
-                r = ReadAndTake(session, path, kind);
-                return !forUpdate || !r.read || TakenWhole(session, path, kind, r);
-            }))
-            return Refusal::Of(RefusalReason::Incomplete, path);
+        Judgement judged;
+        const auto readWhole = [&] {
+            r = ReadAndTake(session, path, kind);
+            if (!checked || !r.read) return true;
+            judged = Judge(session, path, kind, r, mustExist);
+            return judged.whole || (how == ReadFor::KeepingHeld && !judged.unrecorded.isEmpty());
+        };
+        if (!(how == ReadFor::Looking ? readWhole() : LookAgainWhileNotWhole(readWhole)))
+            return NotWhole(path, judged);
         read = r.read;
         if (r.taken == Taken::Lines) {
-            if (forUpdate)
-                RememberWhole(session, path, FormOf(r.bytes), r.lines.Lines());
+            // Kept lines make no form of the file: the save's write is remembered.
+            if (how == ReadFor::KeepingHeld)
+                r.lines.Lines() += judged.unrecorded;
+            else if (checked)
+                RememberWhole(session, path, FormOf(r.bytes), r.lines.Lines(), mark);
             else
-                RememberRead(session, path, FormOf(r.bytes), r.lines.Lines());
+                RememberRead(session, path, FormOf(r.bytes), r.lines.Lines(), mark);
             list = std::move(r.lines);
             return {};
         }
@@ -786,8 +913,9 @@ bool DecodeText(const QByteArray& bytes, StringList& list) {
 
 Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
                          const QString& code, const QStringList& lines) {
+    const ChangesMark mark = MarkChanges(session, path);
     if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
-    RememberWhole(session, path, FormOf(bytes), lines);
+    RememberWhole(session, path, FormOf(bytes), lines, mark);
     return {};
 }
 
@@ -800,11 +928,31 @@ bool SeenWithText(CoreSession& session, const QString& path) {
 
 Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
     if (TakeReadAhead(session, path, list)) return {};
-    return ReadDataFile(session, path, list, false);
+    return ReadDataFile(session, path, list, ReadFor::Reading);
 }
 
 Refusal RereadData(CoreSession& session, const QString& path, StringList& list) {
-    return ReadDataFile(session, path, list, true);
+    return ReadDataFile(session, path, list, ReadFor::Update);
+}
+
+Refusal LookAtData(CoreSession& session, const QString& path, StringList& list) {
+    if (TakeReadAhead(session, path, list)) return {};
+    return ReadDataFile(session, path, list, ReadFor::Looking);
+}
+
+Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list, HeldLines held,
+                     bool mustExist) {
+    return ReadDataFile(session, path, list, held == HeldLines::Kept ? ReadFor::KeepingHeld : ReadFor::Update,
+                        mustExist);
+}
+
+QStringList LastWholeLines(CoreSession& session, const QString& path) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    return seen ? seen->lines : QStringList();
+}
+
+int LinesLostWithoutRecord(const Refusal& refusal) {
+    return refusal.reason == RefusalReason::Incomplete ? refusal.detail.toInt() : 0;
 }
 
 Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {
@@ -822,7 +970,7 @@ Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& li
         }))
         return Refusal::Of(RefusalReason::Incomplete, path);
     if (!DecodeText(bytes, list)) return Refusal::Of(RefusalReason::Damaged, path);
-    RememberWhole(session, path, FormOf(bytes), list.Lines());
+    RememberWhole(session, path, FormOf(bytes), list.Lines(), {});
     return {};
 }
 
@@ -832,7 +980,6 @@ Refusal SaveList(const QString& path, const StringList& lines) {
 
 void ForgetWholeFile(CoreSession& session, const QString& path) {
     WholeFiles(session).remove(path);
-    Forms(session).earlyEnds.remove(path);
 }
 
 Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines) {

@@ -9,6 +9,7 @@
 #include "core/changemerge.h"
 #include "core/coresession.h"
 #include "core/employeelists.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
@@ -205,6 +206,33 @@ void LoadShownNeighbourMonths(CoreSession& session, bool monthChecked) {
     }
 }
 
+// Reads the shown month's files into its lists; false when a file was found
+// cut, emptied or gone after this workstation read it whole (a sync tool
+// replacing it): its list then holds it as last read whole, nothing is told,
+// and the next look reads it again. A month that cannot be read shows no
+// days, never those of the month before.
+bool LookAtShownMonth(CoreSession& session, const QString& path, bool otherMonth,
+                      std::vector<Refusal>& refusals) {
+    ShownMonthState& shown = session.shownMonth;
+    StringList entries = otherMonth ? StringList() : shown.monthEntries, descriptions;
+    bool whole = true;
+    const auto look = [&](const QString& file, StringList& list) {
+        if (!QFileInfo::exists(file) && !SeenWithText(session, file)) return;
+        Refusal r = LookAtData(session, file, list);
+        if (r.reason == RefusalReason::Incomplete) {
+            list = StringList(LastWholeLines(session, file));
+            whole = false;
+        } else if (r) {
+            refusals.push_back(std::move(r));
+        }
+    };
+    look(path, entries);
+    look(session.poll.MonthDescriptionFilePath, descriptions);
+    shown.monthEntries = std::move(entries);
+    shown.monthDescriptions = std::move(descriptions);
+    return whole;
+}
+
 void CheckShownMonth(CoreSession& session, std::vector<Refusal>& refusals) {
     PollState& p = session.poll;
     DataFolderCatalogue& c = session.catalogue;
@@ -230,27 +258,21 @@ void CheckShownMonth(CoreSession& session, std::vector<Refusal>& refusals) {
     p.MonthFileTimeText = FileTimeText(path);
     if (!p.MonthFileTimeText.isEmpty() || QFileInfo::exists(path)) {
         if (!p.MonthFileTimeText.isEmpty() && p.MonthFileTimeText != session.poll.monthFileSeenTime) {
-            session.poll.monthFileSeenTime = p.MonthFileTimeText;
             p.MonthLockFileName = MonthLockName(session.view.shownYear, session.view.shownMonth);
             p.MonthLockFilePath = DataFilePath(session, p.MonthLockFileName);
             WaitWhileLocked(p.MonthLockFilePath);
-            // A month that cannot be read shows no days, never those of the month before.
-            if (QFileInfo::exists(path)) {
-                if (Refusal r = LoadData(session, path, session.shownMonth.monthEntries)) {
-                    refusals.push_back(std::move(r));
-                    if (otherMonth) session.shownMonth.monthEntries.Clear();
-                }
+            if (LookAtShownMonth(session, path, otherMonth, refusals)) {
+                session.poll.monthFileSeenTime = p.MonthFileTimeText;
+                WriteEventLogLine(session, QStringLiteral("main einlesen %1").arg(p.MonthFileName));
             }
-            session.shownMonth.monthDescriptions.Clear();
-            if (QFileInfo::exists(p.MonthDescriptionFilePath))
-                if (Refusal r =
-                        LoadData(session, p.MonthDescriptionFilePath, session.shownMonth.monthDescriptions))
-                    refusals.push_back(std::move(r));
-            WriteEventLogLine(session, QStringLiteral("main einlesen %1").arg(p.MonthFileName));
         }
     } else {
-        session.shownMonth.monthEntries.Clear();
-        session.shownMonth.monthDescriptions.Clear();
+        // A month read here with text and gone now is away for a moment: it
+        // stays as last read whole. Only a save makes a month anew.
+        const bool seen = SeenWithText(session, path);
+        session.shownMonth.monthEntries = StringList(seen ? LastWholeLines(session, path) : QStringList());
+        session.shownMonth.monthDescriptions =
+            StringList(seen ? LastWholeLines(session, p.MonthDescriptionFilePath) : QStringList());
         session.poll.monthFileSeenTime = QStringLiteral("0");
     }
 

@@ -36,6 +36,16 @@ QString RefusalText(const Refusal& refusal) {
                        "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
                 .arg(ShortName(refusal.path));
         case RefusalReason::Incomplete:
+            if (const int lost = refusal.detail.toInt(); lost > 0)
+                return QStringLiteral(
+                           "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie "
+                           "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends "
+                           "vermerkt. Sie wird nicht überschrieben.\n\n"
+                           "Warten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die Datei "
+                           "aus "
+                           "der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
+                    .arg(ShortName(refusal.path),
+                         lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
             return QStringLiteral(
                        "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
                        "Bitte versuchen Sie es gleich noch einmal.")

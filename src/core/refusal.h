@@ -11,7 +11,8 @@ enum class RefusalReason : unsigned char {
     None,
     ReadFailed,                // path could not be read
     Damaged,                   // path is no text this program can take
-    Incomplete,                // path was found cut or empty under its lock
+    Incomplete,                // path was found cut or empty under its lock; detail: the
+                               // lines a month lost at its end without a record, if any
     WriteFailed,               // path could not be written; detail: the error code
     CodeNumberTooLarge,        // an enciphered file cannot be read with this code number
     CodeNumberTooLargeToSave,  // nothing can be enciphered with this code number

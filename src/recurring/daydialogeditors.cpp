@@ -39,13 +39,15 @@ void CopyTimesAndDescription(To& to, const From& from) {
 }
 
 // The month's files read with the whole-file check of the day save: a file
-// that a sync tool is replacing may be found cut or empty for a moment.
+// that a sync tool is replacing may be found cut or empty for a moment. One
+// that lost lines without a record opens all the same: its save asks whether
+// to keep the month as held here.
 Refusal MonthFoundWhole(RecurringLayer& session) {
     const int year = session.view.shownYear, month = session.view.shownMonth;
     for (const QString& path :
          {MonthFilePath(session, year, month), DescriptionFilePath(session, year, month)}) {
         StringList lines;
-        if (Refusal r = RereadData(session, path, lines)) return r;
+        if (Refusal r = RereadData(session, path, lines); r && LinesLostWithoutRecord(r) == 0) return r;
     }
     return {};
 }

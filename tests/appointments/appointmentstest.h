@@ -19,6 +19,7 @@
 #include "core/forms/storetelling.h"
 #include "core/refresh.h"
 #include "core/useridentity.h"
+#include "core/usertalk.h"
 #include "support/childprocess.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
@@ -47,14 +48,15 @@ class AppointmentStore : public VelorinTest {
 
     // Saves one employee-day as the editor does, with the descriptions,
     // records and hints gathered in pending; lastSave says what became of it.
-    int Save(const QString& dayKey, const QString& value, DayWriter writer = DayWriter::Editor) {
+    int Save(const QString& dayKey, const QString& value, DayWriter writer = DayWriter::Editor,
+             const UserTalk* talk = nullptr) {
         // Each save carries its own change: what was pending goes with this one.
         DayChange change = std::exchange(pending, DayChange{});
         change.key = dayKey;
         change.newLine = value.isEmpty() ? QString() : dayKey + u'=' + value;
         change.itemCount = static_cast<int>(value.count(u'#'));
         change.writer = writer;
-        DaySaveOutcome save = StoreDay(session(), change);
+        DaySaveOutcome save = StoreDay(session(), change, talk);
         lastSave = save.result;
         lastRefusals = save.refusals;
         lastRefusal = save.refusals.empty() ? Refusal{} : save.refusals.back();

@@ -9,9 +9,12 @@
 #include <functional>
 #include <vector>
 
+#include "appointments/dayeditorsave.h"
 #include "appointments/daystore.h"
+#include "appointments/monthfile.h"
 #include "appointmentstest.h"
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/forms/storetelling.h"
@@ -35,6 +38,17 @@ QString IncompleteFileNotice(const QString& name) {
                "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\nBitte versuchen Sie es "
                "gleich noch einmal.")
         .arg(name);
+}
+
+// A month this workstation read whole found shorter by lost lines, with
+// nothing recorded of their deletion.
+QString ShorterMonthNotice(const QString& name, int lost) {
+    return QStringLiteral(
+               "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie zuletzt "
+               "vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends vermerkt. Sie wird nicht "
+               "überschrieben.\n\nWarten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die "
+               "Datei aus der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
+        .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
 }
 
 // A month of 300 lines of other employees' days.
@@ -313,26 +327,32 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
     const QString name = QStringLiteral("dv202403.vld");
     const QStringList days = OthersDays();
+    // atALineEnd: the copy ends after a whole line, short of lines read here,
+    // and is told by how many.
     const struct {
         const char* what;
         bool enciphered;
         std::function<QByteArray(const QByteArray&)> disturb;
+        bool atALineEnd = false;
     } cases[] = {
         {"emptied", false, [](const QByteArray&) { return QByteArray(); }},
         {"cut inside a line", false,
          [](const QByteArray& b) { return b.left(b.indexOf("\r\n", b.size() / 2) - 5); }},
         {"cut off at its cipher trailer", true, [](const QByteArray& b) { return b.chopped(9); }},
         {"without its byte-order mark", false, [](const QByteArray& b) { return b.mid(3); }},
-        {"a third of its lines, each whole", false, [](const QByteArray& b) { return FirstLines(b, 100); }},
-        {"cut at a line end, 90 % kept", false, [](const QByteArray& b) { return CutAtLineEnd(b, 0.9); }},
-        {"cut at a line end, 60 % kept", false, [](const QByteArray& b) { return CutAtLineEnd(b, 0.6); }},
+        {"a third of its lines, each whole", false, [](const QByteArray& b) { return FirstLines(b, 100); },
+         true},
+        {"cut at a line end, 90 % kept", false, [](const QByteArray& b) { return CutAtLineEnd(b, 0.9); },
+         true},
+        {"cut at a line end, 60 % kept", false, [](const QByteArray& b) { return CutAtLineEnd(b, 0.6); },
+         true},
         {"cut between the CR and the LF of a line", false,
          [](const QByteArray& b) { return CutAtLineEnd(b, 0.6, false); }},
         {"cut at 40 %", false, [](const QByteArray& b) { return b.left(b.size() * 4 / 10); }},
-        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }},
+        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }, true},
         {"cut inside its byte-order mark", false, [](const QByteArray& b) { return b.left(2); }},
         {"a block of zeros", false, [](const QByteArray& b) { return QByteArray(b.size(), '\0'); }},
-        {"the last line lost", false, [](const QByteArray& b) { return FirstLines(b, 299); }},
+        {"the last line lost", false, [](const QByteArray& b) { return FirstLines(b, 299); }, true},
     };
     session().eventLogSwitches.CBoxTermProto = true;
     for (const auto& c : cases) {
@@ -345,7 +365,8 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
         ASSERT_FALSE(RereadMonth(session(), false));
         ASSERT_EQ(session().shownMonth.monthEntries.Lines(), days);
         const QByteArray whole = ReadRaw(name);
-        OverwriteInOtherProcess(DataPath(name), c.disturb(whole));
+        const QByteArray disturbed = c.disturb(whole);
+        OverwriteInOtherProcess(DataPath(name), disturbed);
         const auto before = FolderFiles(dataFolder);
         messages.Clear();
         pending.changeRecords = QStringList{QStringLiteral("200000#x#")};
@@ -353,7 +374,9 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
-        EXPECT_EQ(RefusalText(lastRefusal), IncompleteFileNotice(name));
+        EXPECT_EQ(RefusalText(lastRefusal),
+                  c.atALineEnd ? ShorterMonthNotice(name, int(days.size() - disturbed.count("\r\n")))
+                               : IncompleteFileNotice(name));
         EXPECT_EQ(lastLinesAtRisk.Lines(), days);
         EXPECT_EQ(FolderFiles(dataFolder), before);  // no month, lock, history, hint or event written
         EXPECT_EQ(session().shownMonth.monthEntries.Lines(), days);
@@ -461,8 +484,8 @@ TEST_F(DaySave, AForeignWriterRewritingTheMonthNeverCostsItsLines) {
 
 // What other workstations' saves leave is no cut: a day emptied, added or
 // changed elsewhere is taken, and the save stores beside it. The month's last
-// day emptied elsewhere looks like a copy cut at a line end: the save is
-// refused until the month stayed so for a while.
+// day gone without a record of its deletion looks like a copy cut at a line
+// end: the save is refused however long the month stays so.
 TEST_F(DaySave, OtherWorkstationsChangesAreTakenAsTheMonth) {
     const QString name = QStringLiteral("dv202403.vld");
     const QStringList days = OthersDays();
@@ -486,12 +509,190 @@ TEST_F(DaySave, OtherWorkstationsChangesAreTakenAsTheMonth) {
         ASSERT_FALSE(RereadMonth(session(), false));
         OverwriteInOtherProcess(DataPath(name), Utf8FileBytes(c.month));
         if (!c.takenAtOnce) {
-            EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
-            EXPECT_EQ(RefusalText(lastRefusal), IncompleteFileNotice(name));
-            Clock::Advance(20 * 1000);
+            for (int look = 0; look < 2; ++look) {
+                EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+                EXPECT_EQ(RefusalText(lastRefusal), ShorterMonthNotice(name, 1));
+                Clock::Advance(60 * 1000);
+            }
+            EXPECT_EQ(Lines(name).Lines(), c.month);
+            continue;
         }
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
         EXPECT_EQ(Lines(name).Lines(), c.month + QStringList{mine});
+    }
+}
+
+namespace {
+
+// The key of a month line.
+QString KeyOf(const QString& line) {
+    return line.left(line.indexOf(u'='));
+}
+
+// The records the one-time editor writes when it empties the day of line.
+QStringList DeletionRecords(AppointmentsLayer& session, const QString& line) {
+    QStringList records;
+    for (const DayItem& item : SplitDayValue(line.mid(line.indexOf(u'=') + 1)))
+        records << DayChangeRecord(session, KeyOf(line), kRecordDeleted, QStringLiteral("FE"),
+                                   KindNameOfLetterInUse(session.folderSettings, item.kind), item.from,
+                                   item.to, item.description);
+    return records;
+}
+
+// A talk whose every question is answered with answer; what was asked is kept.
+struct ScriptedTalk {
+    explicit ScriptedTalk(bool answer)
+        : talk{[this, answer](const QString& question) {
+                   asked << question;
+                   return answer;
+               },
+               [this](const Refusal& refusal) { told << RefusalText(refusal); }} {}
+    QStringList asked, told;
+    UserTalk talk;
+};
+
+}  // namespace
+
+// Another workstation, a process of its own, empties the month's last days one
+// after the other, recording each deletion as every writer does. This
+// workstation, which read the month before, stores its day at once beside
+// what is left, asks nothing and tells nothing.
+TEST_F(DaySave, TheMonthsLastDaysEmptiedElsewhereAreTakenAtOnce) {
+    Clock::SetInstantWaits(false);
+    const QString name = QStringLiteral("dv202403.vld");
+    const QStringList days = OthersDays();
+    const QString mine = kDay + QStringLiteral("=E08000900neu#");
+    for (const int emptied : {1, 2}) {
+        SCOPED_TRACE(emptied);
+        WriteDataFile(name, days);
+        WriteDataFile(QStringLiteral("de202403.vld"), {});
+        ASSERT_FALSE(RereadMonth(session(), false));
+        const pid_t other = RunInChild([&] {
+            for (int i = 1; i <= emptied; ++i) {
+                const QString line = days[days.size() - i];
+                pending.changeRecords = DeletionRecords(session(), line);
+                if (Save(KeyOf(line), QString()) != 1) return 1;
+                ::usleep(200 * 1000);
+            }
+            return 0;
+        });
+        ASSERT_EQ(ExitCodeOf(other), 0);
+        ScriptedTalk talk(false);
+        messages.Clear();
+
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &talk.talk), 1);
+        EXPECT_EQ(Lines(name).Lines(), days.mid(0, days.size() - emptied) + QStringList{mine});
+        EXPECT_EQ(talk.asked, QStringList());
+        EXPECT_TRUE(lastRefusals.empty());
+        EXPECT_EQ(messages.Texts(), QStringList());
+    }
+}
+
+// A copy of the month cut at a line end, with nothing recorded of the lines it
+// lost, is never taken: not at once, not after it came and went and came again
+// with a while between, not however long it stays. The user asked may keep
+// the month as this workstation holds it: "Nein" stores nothing and tells
+// nothing more, "Ja" stores the month with every line; both go into the log.
+TEST_F(DaySave, AMonthCutAtALineEndIsNeverTakenUnlessTheUserKeepsTheHeldMonth) {
+    Clock::SetInstantWaits(false);
+    const QString name = QStringLiteral("dv202403.vld");
+    const QStringList days = OthersDays();
+    WriteDataFile(name, days);
+    WriteDataFile(QStringLiteral("de202403.vld"), {});
+    ASSERT_FALSE(RereadMonth(session(), false));
+    session().eventLogSwitches.CBoxTermProto = true;
+    const QByteArray whole = ReadRaw(name);
+    const QByteArray cut = CutAtLineEnd(whole, 0.9);
+    const int lost = int(days.size() - cut.count("\r\n"));
+    const QString notice = ShorterMonthNotice(name, lost);
+
+    // Met at once; whole again for a while, unread here; the same cut again;
+    // and a minute later.
+    OverwriteInOtherProcess(DataPath(name), cut);
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(RefusalText(lastRefusal), notice);
+    OverwriteInOtherProcess(DataPath(name), whole);
+    ::usleep(300 * 1000);
+    Clock::Advance(24 * 1000);
+    OverwriteInOtherProcess(DataPath(name), cut);
+    for (int look = 0; look < 2; ++look) {
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
+        EXPECT_EQ(RefusalText(lastRefusal), notice);
+        EXPECT_EQ(lastLinesAtRisk.Lines(), days);
+        EXPECT_EQ(ReadRaw(name), cut);
+        Clock::Advance(60 * 1000);
+    }
+    EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))), QStringList());
+
+    ScriptedTalk no(false);
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &no.talk), 0);
+    EXPECT_EQ(no.asked, QStringList{notice + KeepHeldMonthQuestion()});
+    EXPECT_TRUE(lastRefusals.empty());
+    EXPECT_EQ(ReadRaw(name), cut);
+
+    ScriptedTalk yes(true);
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &yes.talk), 1);
+    EXPECT_EQ(yes.asked, QStringList{notice + KeepHeldMonthQuestion()});
+    EXPECT_EQ(Lines(name).Lines(), days + QStringList{kDay + QStringLiteral("=E08000900neu#")});
+    const QString counted = name + QStringLiteral(" -%1 Zeilen: ").arg(lost);
+    EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))).mid(0, 2),
+              (QStringList{counted + QStringLiteral("nicht behalten"),
+                           counted + QStringLiteral("Monat behalten")}));
+}
+
+// The main window's poll while the month is emptied, cut or moved away keeps
+// the month as last read whole and tells nothing; the save refused meanwhile
+// hands over those lines, and the safety copy of an emptied month holds them.
+TEST_F(DaySave, ThePollKeepsTheMonthWholeAndTheSafetyCopyHoldsIt) {
+    const QString name = QStringLiteral("dv202403.vld");
+    const QString path = DataPath(name);
+    const QStringList days = OthersDays();
+    WriteDataFile(QStringLiteral("dvma3.vld"), {QStringLiteral("AB")});
+    session().dataFolder.employeeFilePath = DataPath(QStringLiteral("dvma3.vld"));
+    const QString copy = tempRoot.path() + QStringLiteral("/Documents/dv202403_20240312_1030.vld");
+    const struct {
+        const char* what;
+        std::function<void()> disturb;
+        bool copied;  // the file is left so short that the safety copy is made
+    } cases[] = {
+        {"emptied", [&] { OverwriteInOtherProcess(path, {}); }, true},
+        {"cut to its byte-order mark", [&] { OverwriteInOtherProcess(path, "\xEF\xBB\xBF"); }, true},
+        {"cut at a line end", [&] { OverwriteInOtherProcess(path, CutAtLineEnd(ReadRaw(name), 0.6)); },
+         false},
+        {"moved away",
+         [&] {
+             const pid_t mover =
+                 RunInChild([&] { return QFile::rename(path, path + QStringLiteral(".weg")) ? 0 : 1; });
+             ASSERT_EQ(ExitCodeOf(mover), 0);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path + QStringLiteral(".weg"));
+        QFile::remove(copy);
+        WriteDataFile(name, days);
+        ForgetPolledFiles(session());
+        PollAsTheMainWindow();
+        ASSERT_EQ(session().shownMonth.monthEntries.Lines(), days);
+        c.disturb();
+        messages.Clear();
+        ForgetPolledFiles(session());
+        PollAsTheMainWindow();
+        EXPECT_EQ(session().shownMonth.monthEntries.Lines(), days);
+        EXPECT_EQ(messages.Texts(), QStringList());
+
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+        EXPECT_EQ(session().shownMonth.monthEntries.Lines(), days);
+        if (lastSave == DaySaveResult::ReloadFailed) EXPECT_EQ(lastLinesAtRisk.Lines(), days);
+        (void)KeepTruncatedMonthCopy(session(), lastLinesAtRisk);
+        EXPECT_EQ(QFile::exists(copy), c.copied);
+        if (c.copied) {
+            StringList kept;
+            ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
+            EXPECT_EQ(kept.Lines(), days);
+        }
     }
 }
 
@@ -522,13 +723,23 @@ class DisturbedMonth : public DaySave {
         stop = tempRoot.path() + QStringLiteral("/stop");
     }
 
-    // Runs the two workstations beside the disturbing process until both are done.
-    QStringList SaveWhileDisturbed(pid_t disturber) {
-        auto station = [this](int n) {
+    // Runs the two workstations beside the disturbing process until both are
+    // done. fresh: each save is a workstation's first meeting with the month
+    // (nothing of it seen or held, the journal and description file gone).
+    QStringList SaveWhileDisturbed(pid_t disturber, bool fresh = false) {
+        auto station = [this, fresh](int n) {
             QFile out(tempRoot.path() + QString::asprintf("/station%i.txt", n));
             if (!out.open(QIODevice::WriteOnly)) return 1;
             for (int i = 0; i < kSaves; ++i) {
-                (void)RereadMonthIfChanged(session(), false);
+                if (fresh) {
+                    for (const char* name : {"dv202403.vld", "de202403.vld"})
+                        ForgetWholeFile(session(), DataPath(QLatin1String(name)));
+                    session().shownMonth = {};
+                    QFile::remove(session().catalogue.LatestChangesFilePath);
+                    QFile::remove(DataPath(QStringLiteral("de202403.vld")));
+                } else {
+                    (void)RereadMonthIfChanged(session(), false);
+                }
                 const QString key = QString::asprintf("202403%.2iS%i%.3i", i % 28 + 1, n, i);
                 const bool stored = Save(key, QStringLiteral("E08000900neu#")) == 1;
                 out.write(stored ? "+" + key.toUtf8() + "\n"
@@ -571,6 +782,26 @@ class DisturbedMonth : public DaySave {
         EXPECT_GT(stored, kSaves);
     }
 
+    // A sync tool moves the month file away for 1 to 15 ms and puts it back
+    // unless a new file took its name meanwhile (then it keeps its copy
+    // aside), leaving it there presentMs(i) ms each time, until the stop file.
+    pid_t MoveAwayAgainAndAgain(int (*presentMs)(int)) {
+        const QByteArray path = QFile::encodeName(DataPath(QStringLiteral("dv202403.vld")));
+        const QByteArray away = path + ".weg";
+        return RunInChild([=, this] {
+            for (int i = 0; !QFile::exists(stop); ++i) {
+                if (::rename(path.constData(), away.constData()) != 0) return 1;
+                ::usleep((1 + i % 15) * 1000);
+                if (::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) !=
+                        0 &&
+                    ::rename(away.constData(), (away + QByteArray::number(i)).constData()) != 0)
+                    return 1;
+                ::usleep(presentMs(i) * 1000);
+            }
+            return 0;
+        });
+    }
+
     QString stop;
 };
 
@@ -581,19 +812,7 @@ class DisturbedMonth : public DaySave {
 // it writes the whole month back; the copy the tool then keeps aside holds
 // nothing the month lacks.)
 TEST_F(DisturbedMonth, AMonthMovedAwayForMomentsIsNeverMadeAnew) {
-    const QByteArray path = QFile::encodeName(DataPath(QStringLiteral("dv202403.vld")));
-    const QByteArray away = path + ".weg";
-    const pid_t mover = RunInChild([&] {
-        for (int i = 0; !QFile::exists(stop); ++i) {
-            if (::rename(path.constData(), away.constData()) != 0) return 1;
-            ::usleep((1 + i % 15) * 1000);
-            if (::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) != 0 &&
-                ::rename(away.constData(), (away + QByteArray::number(i)).constData()) != 0)
-                return 1;
-            ::usleep(20 * 1000);
-        }
-        return 0;
-    });
+    const pid_t mover = MoveAwayAgainAndAgain([](int) { return 20; });
     ExpectNothingLost(SaveWhileDisturbed(mover), true);
     const StringList month = Lines(QStringLiteral("dv202403.vld"));
     for (const QString& name :
@@ -602,6 +821,45 @@ TEST_F(DisturbedMonth, AMonthMovedAwayForMomentsIsNeverMadeAnew) {
         ASSERT_EQ(LoadTextFileOnce(DataPath(name), kept), 1);
         for (const QString& line : kept.Lines()) EXPECT_GE(month.IndexOf(line), 0) << line.toStdString();
     }
+}
+
+// A sync tool moves the month file away for 1 to 15 ms again and again while
+// workstations that never met the month (none of its lines held, the journal
+// naming none of its days) save into it for the first time: none takes the
+// month's absence for a new month, and every line stays.
+TEST_F(DisturbedMonth, AMonthMovedAwayIsNeverMadeAnewByAWorkstationMeetingItFirst) {
+    const pid_t mover = MoveAwayAgainAndAgain([](int i) { return 2 + i * 7 % 28; });
+    ExpectNothingLost(SaveWhileDisturbed(mover, true), true);
+}
+
+// A sync tool replaces the month again and again with a copy cut at a line end
+// for a few milliseconds, then puts the whole month back. No save writes over
+// the cut copy however often it comes and goes.
+TEST_F(DisturbedMonth, AMonthCutAgainAndAgainNeverLosesALine) {
+    const QString path = DataPath(QStringLiteral("dv202403.vld"));
+    const pid_t cutter = RunInChild([&] {
+        const auto replace = [&](const QByteArray& bytes) {
+            QFile f(path + QStringLiteral(".neu"));
+            return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush() &&
+                   ::rename(QFile::encodeName(f.fileName()).constData(),
+                            QFile::encodeName(path).constData()) == 0;
+        };
+        for (int i = 0; !QFile::exists(stop); ++i) {
+            QFile f(path);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            const QByteArray whole = f.readAll();
+            f.close();
+            const QByteArray cut = CutAtLineEnd(whole, 0.9);
+            if (!replace(cut)) return 1;
+            ::usleep((2 + i % 20) * 1000);
+            // Put back only over its own copy: a save meanwhile wrote the month whole.
+            QFile now(path);
+            if (now.open(QIODevice::ReadOnly) && now.readAll() == cut && !replace(whole)) return 1;
+            ::usleep((10 + i * 7 % 30) * 1000);
+        }
+        return 0;
+    });
+    ExpectNothingLost(SaveWhileDisturbed(cutter), false);
 }
 
 // A sync tool rewrites the month in place with the same bytes: truncated, then

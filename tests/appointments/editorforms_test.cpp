@@ -243,3 +243,40 @@ TEST_F(EditorForms, AMonthFileCutWhileEditingIsToldAndItsLinesAreKept) {
     ASSERT_EQ(LoadDataFile(session(), copy, kept), 1);
     EXPECT_EQ(kept.Lines(), QStringList{"20240315AB=E08000900bleibt#"});
 }
+
+// While the editor was open the month on the share lost its last lines, with
+// nothing recorded of their deletion: the save tells what is wrong and asks
+// whether to keep the month as this workstation holds it. "Ja" stores it with
+// every line and closes the editor.
+TEST_F(EditorForms, AMonthShorterThanReadAsksWhetherToKeepTheHeldMonth) {
+    const QString mine = QStringLiteral("20240315AB=E08000900bleibt#");
+    const QStringList others{QStringLiteral("20240301CD=E08000900eins#"),
+                             QStringLiteral("20240302CD=E08000900zwei#"),
+                             QStringLiteral("20240303CD=E08000900drei#")};
+    WriteDataFile(QStringLiteral("dv202403.vld"), QStringList{mine} + others);
+    session().poll.monthFileSeenTime.clear();
+    BuildDayList(session());
+    bool closed = false;
+    const ScopedModalHook hook([&](QDialog& d) {
+        if (&d != mainWindow->termNeuForm()) return;
+        WriteDataFile(QStringLiteral("dv202403.vld"), {mine, others[0]});
+        messages.Clear();
+        messages.Answer(1);
+        QTest::mouseClick(mainWindow->termNeuForm()->SaveBtn, Qt::LeftButton);
+        EXPECT_EQ(
+            messages.Texts(),
+            QStringList{QStringLiteral(
+                "Die Datei dv202403.vld im Datenordner ist um 2 Zeilen kürzer, als dieser Arbeitsplatz sie "
+                "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends vermerkt. Sie "
+                "wird nicht überschrieben.\n\nWarten Sie, bis der Datenordner wieder vollständig ist, "
+                "stellen Sie die Datei aus der Datensicherung wieder her oder behalten Sie den Monat dieses "
+                "Arbeitsplatzes.\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?")});
+        closed = !mainWindow->termNeuForm()->isVisible();
+        if (!closed) QTest::mouseClick(mainWindow->termNeuForm()->CancelBtn, Qt::LeftButton);
+    });
+    ShowRefusal(StartOneTimeEdit(session()));
+    EXPECT_TRUE(closed);
+    StringList month;
+    ASSERT_EQ(LoadDataFile(session(), DataPath(QStringLiteral("dv202403.vld")), month), 1);
+    EXPECT_EQ(month.Lines(), others + QStringList{mine});
+}

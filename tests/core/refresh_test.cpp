@@ -185,8 +185,21 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     EXPECT_EQ(events, (QStringList{"main einlesen dv202403.vld", "main einlesen dv202403.vld",
                                    "main einlesen dv202404.vld"}));
 
-    QFile::remove(DataPath("dv202404.vld"));
+    // A month read whole and gone now is away for a moment (a sync tool moves
+    // it): it stays as last read, and is read again when it is back.
+    QFile::rename(DataPath("dv202404.vld"), DataPath("dv202404.weg"));
     Step(5);
+    PollAsTheMainWindow();
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240401AB=U01150130#"});
+    EXPECT_EQ(session().poll.monthFileSeenTime, "0");
+    Write("dv202404.vld", {"20240402AB=U01150130#"}, -20);
+    Step(5);
+    PollAsTheMainWindow();
+    EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240402AB=U01150130#"});
+
+    // A month never read here that is missing shows no days.
+    session().view.shownMonth = 5;
+    Step(1);
     PollAsTheMainWindow();
     EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
     EXPECT_EQ(session().poll.monthFileSeenTime, "0");

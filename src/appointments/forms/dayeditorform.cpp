@@ -23,6 +23,7 @@
 #include "appointments/forms/timerangepickerform.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/messageboxtalk.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
@@ -262,7 +263,8 @@ void TTermNeuForm::TextClicked(int row) {
 }
 
 void TTermNeuForm::SaveBtnClick() {
-    const EditedDaySave save = SaveEditedDay(session_);
+    const UserTalk talk = MessageBoxTalk();
+    const EditedDaySave save = SaveEditedDay(session_, &talk);
     for (const Refusal& r : save.refusals) ShowRefusal(r);
     // The lines a save refused to write over a month file found cut are kept
     // first; the administrator is told where, the text also on the clipboard.

@@ -1,0 +1,30 @@
+#include "core/dayitems.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kTimesLength = 8;
+}  // namespace
+
+QVector<DayItem> SplitDayValue(const QString& value) {
+    QVector<DayItem> items;
+    qsizetype pos = 0;
+    while (pos < value.size()) {
+        // Kind and times sit at fixed places; the description runs to the next "#".
+        const qsizetype descStart = pos + 1 + kTimesLength;
+        const qsizetype end = value.indexOf(u'#', std::min(descStart, value.size()));
+        if (end < 0) break;
+        DayItem item;
+        item.kind = value[pos];
+        item.from = value.mid(pos + 1, 4);
+        item.to = value.mid(pos + 5, 4);
+        item.description = value.mid(descStart, end - descStart);
+        items.append(item);
+        pos = end + 1;
+    }
+    return items;
+}
+
+bool IsAllDayItem(const DayItem& item) {
+    return item.from == kAllDayFrom && item.to == kAllDayTo;
+}
