@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTime>
 #include <algorithm>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changehistory.h"
+#include "core/changejournal.h"
 #include "core/employeelists.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
@@ -388,6 +390,14 @@ bool IsInChangeHistory(WebPublishLayer& session, const QString& record) {
     return false;
 }
 
+// A run stopped after the month's save may have left the day out of the
+// change journal, and no other line tells that: an entry found as it was sent
+// (or a deletion found done) lists its day again. A day already listed is
+// left as it is; one a held lock keeps out waits for the end of the run.
+void ListDayForTheSite(WebPublishLayer& session, const QString& dayKey) {
+    (void)RefusedIntoLog(session, RecordChangedDay(session, dayKey).refusal);
+}
+
 }  // namespace
 
 StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QStringList& log) {
@@ -417,7 +427,10 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
         return stored.kind == item.kind && stored.from == item.from && stored.to == item.to;
     });
     const bool found = same != items.end();
-    if (!insert && !found) return StoreResult::Unchanged;
+    if (!insert && !found) {
+        ListDayForTheSite(session, dayKey);
+        return StoreResult::Unchanged;
+    }
     // Only a new entry makes a day fuller: the same one, left by a run stopped
     // after its save, must still be found on a day it filled.
     if (insert && !found && items.size() >= MaxItemsPerDay) {
@@ -446,6 +459,7 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
             if (!IsInChangeHistory(session, record) &&
                 !RefusedIntoLog(session, AppendRecords(session, {record})))
                 log << kLead + QStringLiteral("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen");
+            ListDayForTheSite(session, dayKey);
             return StoreResult::Unchanged;
         }
         *same = item;
@@ -801,6 +815,11 @@ ApplyOutcome TakeInFile(WebPublishLayer& session, const QString& name, const Onl
 
 namespace {
 
+std::function<void()>& DeadMarkerRemovalHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 // A running intake renews its marker's time at every file, so the lock table's
 // stale rule for it finds only the marker of an intake that ended without
 // giving it back.
@@ -861,8 +880,8 @@ class IntakeMarker {
         QDateTime deadSince;
         if (taken == MarkerFile::Held && IsStaleLockFile(path_, *clock)) {
             deadSince = QFileInfo(path_).lastModified().toLocalTime();
-            QFile::remove(path_);
-            taken = CreateMarkerFile(path_);
+            taken = TakeOverDeadMarker(*clock);
+            if (taken != MarkerFile::Created) deadSince = QDateTime();
         }
         if (taken != MarkerFile::Created) {
             Log(state, QString());
@@ -894,9 +913,57 @@ class IntakeMarker {
     }
 
   private:
+    // The dead marker is moved to a name of this run's own in one step, so of
+    // two workstations that found it dead only one has it; the other finds it
+    // gone and takes the marker only when nobody made a new one meanwhile.
+    // The moved file is judged again: a live intake's new marker, moved in
+    // that moment, goes back. Its removal may take long (a share that answers
+    // late); the marker is this run's before.
+    MarkerFile TakeOverDeadMarker(const ShareClock& clock) const {
+        const QString moved = path_ + u'-' + QString::number(QRandomGenerator::system()->generate64(), 16) +
+                              QStringLiteral(".vld");
+        if (!QFile::rename(path_, moved)) return CreateMarkerFile(path_);
+        const LockFileKind* kind = LockFileKindOf(kIntakeMarkerName);
+        if (LockFileAgeSeconds(moved, clock) <= kind->staleAfterSeconds) {
+            if (!QFile::rename(moved, path_)) QFile::remove(moved);
+            return MarkerFile::Held;
+        }
+        const MarkerFile taken = CreateMarkerFile(path_);
+        if (DeadMarkerRemovalHook()) DeadMarkerRemovalHook()();
+        QFile::remove(moved);
+        return taken;
+    }
+
     QString path_;
     bool held_ = false;
 };
+
+// A day whose journal line a held lock kept out is tried again when the walk
+// ends, with a longer wait; one still left out is told with its day, so that
+// nobody waits unknowing for a page the site's changes run cannot know of.
+// The names stay with this workstation for its next journal write.
+void RecordDaysLeftOut(WebPublishLayer& session, WebUploadState& state) {
+    constexpr int kTries = 12, kWaitMs = 250;
+    const Outcome<JournalWrite> written = RecordUnrecordedNames(session, kTries, kWaitMs);
+    LogRefusal(state, written.refusal);
+    const QStringList& left = session.changeJournal.unrecorded;
+    if (left.isEmpty()) return;
+    if (written.value == JournalWrite::LockHeld)
+        LogRefusal(state, LockRefusalIn(session.dataFolder.path, session.catalogue.LatestChangesLockName,
+                                        MarkerFile::Held));
+    for (const QString& name : left) {
+        const QDate day = QDate::fromString(name.left(8), QStringLiteral("yyyyMMdd"));
+        Log(state,
+            name.startsWith(QLatin1String("wdk_"))
+                ? QStringLiteral(
+                      "  Wiederholtermine von '%1' konnten nicht in Datei zureride.vld eingetragen "
+                      "werden")
+                      .arg(name.mid(4))
+                : QStringLiteral("  Tag %1 von '%2' konnte nicht in Datei zureride.vld eingetragen werden")
+                      .arg(day.toString(QStringLiteral("dd.MM.yyyy")), name.mid(8)),
+            LogColour::Red);
+    }
+}
 
 ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run,
                               const IntakeMarker& marker) {
@@ -933,6 +1000,7 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
             Log(state, QStringLiteral("  Datei '") + name + QStringLiteral("' konnte nicht umbenannt werden"),
                 LogColour::Red);
     }
+    RecordDaysLeftOut(session, state);
     Log(state, QString());
     if (counts.found == 0) {
         Log(state, QStringLiteral("  Es wurden keine online erfassten Termine im lokalen Ordner gefunden"));
@@ -947,6 +1015,10 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
 }
 
 }  // namespace
+
+void SetDeadMarkerRemovalHook(std::function<void()> hook) {
+    DeadMarkerRemovalHook() = std::move(hook);
+}
 
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run) {
     const IntakeMarker marker(session, state);

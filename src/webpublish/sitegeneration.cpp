@@ -516,16 +516,19 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
 ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& site) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     ChangesRun run;
-    StringList journal;
-    const JournalRead read = ReadChangeJournal(session, journal);
+    // The names are taken when the run starts: a day saved while it draws is
+    // listed anew and waits for the next run.
+    TakenJournal taken;
+    const JournalRead read = TakeChangeJournal(session, taken);
+    LogRefusal(state, taken.refusal);
     if (read == JournalRead::Failed)
         AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gelesen werden"),
                      LogColour::Red);
     if (read == JournalRead::Read) {
-        QStringList handled, days;
+        const StringList& journal = taken.lines;
+        QStringList days;
         for (int i = journal.Count() - 1; i >= 0; --i) {
             const QString name = journal.Name(i);
-            handled << name;
             if (name.startsWith(QLatin1String("wdk_"))) {
                 const QString key = CutEmployeeKey(name.mid(4));
                 for (const QString& day : ExpandRecurringChange(session, site.period, key))
@@ -536,12 +539,15 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
         for (int i = 0; i < journal.Count(); ++i)
             if (!journal.Name(i).startsWith(QLatin1String("wdk_"))) lines << journal.Name(i);
         lines += days;
+        // A day whose pages were not all made is listed again for the next run.
+        QStringList unfinished;
         for (const QString& name : lines) {
             const int y = name.left(4).toInt(), m = name.mid(4, 2).toInt(), d = name.mid(6, 2).toInt();
             const QDate date(y, m, d);
             if (!date.isValid()) continue;
             const QString key = CutEmployeeKey(name.mid(8));
             const int ym = y * 100 + m;
+            const int failuresBefore = run.failures;
             if (InPeriod(site.period, ym)) MarkPagesForRegeneration(session, run, site, 0, date, key, y, m);
             const int before = PreviousMonth(ym);
             if (before != ym && InPeriod(site.period, before))
@@ -549,13 +555,18 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
             const int after = NextMonth(ym);
             if (d > 21 && after != ym && InPeriod(site.period, after))
                 MarkPagesForRegeneration(session, run, site, 1, date, key, after / 100, after % 100);
+            if (run.failures > failuresBefore) unfinished << name;
         }
-        // Lines written meanwhile by others stay for the next run.
-        const Outcome<bool> removed = RemoveNames(session, handled);
-        LogRefusal(state, removed.refusal);
-        if (!removed.value)
+        if (!taken.mark.isEmpty()) {
+            const Outcome<bool> given = GiveBackChangeJournal(session, taken.mark, unfinished);
+            LogRefusal(state, given.refusal);
+            if (!given.value)
+                AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"),
+                             LogColour::Red);
+        } else if (!journal.IsEmpty()) {
             AppendWebLog(state, QStringLiteral("  Datei zureride.vld konnte nicht gespeichert werden"),
                          LogColour::Red);
+        }
     }
     refusalsIntoLog.Log();
     LogFailures(state, run.failures);

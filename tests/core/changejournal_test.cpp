@@ -22,6 +22,11 @@ class ChangeJournal : public VelorinTest {
         EXPECT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, l), 1);
         return l.Lines();
     }
+    static QStringList Names(const StringList& lines) {
+        QStringList out;
+        for (int i = 0; i < lines.Count(); ++i) out << lines.Name(i);
+        return out;
+    }
 };
 }  // namespace
 
@@ -32,11 +37,17 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     EXPECT_EQ(Lines(), (QStringList{"20240515Meier=1", "wdk_Meier=1"}));
     EXPECT_FALSE(QFile::exists(DataPath("~zureride.vld")));
 
-    StringList read;
-    ASSERT_EQ(ReadChangeJournal(session(), read), JournalRead::Read);
-    // Another workstation adds a day while the run works.
+    TakenJournal taken;
+    ASSERT_EQ(TakeChangeJournal(session(), taken), JournalRead::Read);
+    EXPECT_EQ(Names(taken.lines), (QStringList{"20240515Meier", "wdk_Meier"}));
+    // Another workstation adds a day while the run works, and saves a taken one again.
     EXPECT_EQ(RecordChangedDay(session(), "20240516Huber").value, JournalWrite::Written);
-    ASSERT_TRUE(RemoveNames(session(), {read.Name(0), read.Name(1)}).value);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier").value, JournalWrite::Written);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier").value, JournalWrite::AlreadyListed);
+    ASSERT_TRUE(GiveBackChangeJournal(session(), taken.mark, {}).value);
+    EXPECT_EQ(Lines(), (QStringList{"20240515Meier=1", "20240516Huber=1"}));
+    ASSERT_EQ(TakeChangeJournal(session(), taken), JournalRead::Read);
+    ASSERT_TRUE(GiveBackChangeJournal(session(), taken.mark, {"20240515Meier"}).value);
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
     // A held lock writes nothing, says so, and keeps the save waiting less than a second.
@@ -46,7 +57,7 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     const QDateTime start = Clock::Now();
     EXPECT_EQ(RecordChangedDay(session(), "20240517Huber").value, JournalWrite::LockHeld);
     EXPECT_LT(start.msecsTo(Clock::Now()), 1000);
-    EXPECT_FALSE(RemoveNames(session(), {"20240516Huber"}).value);
+    EXPECT_FALSE(GiveBackChangeJournal(session(), taken.mark, {}).value);
     QFile::remove(DataPath("~zureride.vld"));
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
     // The day not written goes in with the next change.
@@ -60,9 +71,10 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
 }
 
 TEST_F(ChangeJournal, AMissingJournalReadsAsMissing) {
-    StringList read{"alt=1"};
-    EXPECT_EQ(ReadChangeJournal(session(), read), JournalRead::Missing);
-    EXPECT_EQ(read.Lines(), QStringList{"alt=1"});
+    TakenJournal taken;
+    EXPECT_EQ(TakeChangeJournal(session(), taken), JournalRead::Missing);
+    EXPECT_TRUE(taken.lines.IsEmpty());
+    EXPECT_FALSE(QFile::exists(session().catalogue.LatestChangesFilePath));
 }
 
 // A day this workstation could not record reaches its next changes run even
@@ -71,10 +83,42 @@ TEST_F(ChangeJournal, ADayNotRecordedReachesTheNextRunOfThisWorkstation) {
     WriteDataFile("zureride.vld", {"20240516Meier=1"});
     WriteDataFile("~zureride.vld", {});
     EXPECT_EQ(RecordChangedDay(session(), "20240517Huber").value, JournalWrite::LockHeld);
-    StringList read;
-    EXPECT_EQ(ReadChangeJournal(session(), read), JournalRead::Failed);  // still held: kept
+    TakenJournal taken;
+    EXPECT_EQ(TakeChangeJournal(session(), taken), JournalRead::Failed);  // still held: kept
     QFile::remove(DataPath("~zureride.vld"));
-    ASSERT_EQ(ReadChangeJournal(session(), read), JournalRead::Read);
-    EXPECT_EQ(read.Lines(), (QStringList{"20240516Meier=1", "20240517Huber=1"}));
+    ASSERT_EQ(TakeChangeJournal(session(), taken), JournalRead::Read);
+    EXPECT_EQ(Names(taken.lines), (QStringList{"20240516Meier", "20240517Huber"}));
     EXPECT_TRUE(session().changeJournal.unrecorded.isEmpty());
+}
+
+// A run that was killed after it took the names gave none back: the next run
+// takes them again, and the dead run's mark removes nothing any more. Names
+// whose pages were not made are listed again by the run's give-back.
+TEST_F(ChangeJournal, ARunThatDiesLosesNoNameAndUnfinishedOnesAreListedAgain) {
+    WriteDataFile("zureride.vld", {"20240516Meier=1", "wdk_Huber=1"});
+    TakenJournal dead, next;
+    ASSERT_EQ(TakeChangeJournal(session(), dead), JournalRead::Read);
+    ASSERT_FALSE(dead.mark.isEmpty());
+    EXPECT_TRUE(Lines().filter("=1").isEmpty()) << Lines().join(' ').toStdString();
+    ASSERT_EQ(TakeChangeJournal(session(), next), JournalRead::Read);
+    EXPECT_NE(next.mark, dead.mark);
+    EXPECT_EQ(Names(next.lines), (QStringList{"20240516Meier", "wdk_Huber"}));
+    ASSERT_TRUE(GiveBackChangeJournal(session(), dead.mark, {}).value);
+    EXPECT_EQ(Lines().size(), 2);
+    ASSERT_TRUE(GiveBackChangeJournal(session(), next.mark, {"20240516Meier", "20240520Huber"}).value);
+    EXPECT_EQ(Lines(), (QStringList{"20240516Meier=1", "20240520Huber=1"}));
+
+    // The names a held lock kept out go in with a longer wait, once it is given back.
+    WriteDataFile("~zureride.vld", {});
+    EXPECT_EQ(RecordChangedDay(session(), "20240521Huber").value, JournalWrite::LockHeld);
+    EXPECT_EQ(RecordUnrecordedNames(session(), 3, 10).value, JournalWrite::LockHeld);
+    QFile::remove(DataPath("~zureride.vld"));
+    EXPECT_EQ(RecordUnrecordedNames(session(), 3, 10).value, JournalWrite::Written);
+    EXPECT_EQ(Lines(), (QStringList{"20240516Meier=1", "20240520Huber=1", "20240521Huber=1"}));
+    EXPECT_TRUE(session().changeJournal.unrecorded.isEmpty());
+
+    // An empty journal is taken without a mark and written by nobody.
+    WriteDataFile("zureride.vld", {});
+    ASSERT_EQ(TakeChangeJournal(session(), next), JournalRead::Read);
+    EXPECT_TRUE(next.lines.IsEmpty());
 }

@@ -10,9 +10,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <csignal>
+#include <thread>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/editorfixture.h"
+#include "core/changejournal.h"
 #include "core/employeelists.h"
 #include "core/lockfiles.h"
 #include "office/forms/serverkeyquestions.h"
@@ -393,6 +395,104 @@ TEST_F(OnlineIntake, ADeadIntakesJournalAndHintLocksAreTakenOver) {
         << Lines("dvthinw.vld").Lines().join('\n').toStdString();
 }
 
+// Another writer holds the change journal's young lock while entries are
+// stored: a lock given back before the run ends (by a second thread on the
+// real clock, once the entries are in the plan) takes the days at the end of
+// the run; one that stays is told with each day, and the days wait with
+// this workstation for its next journal write.
+TEST_F(OnlineIntake, DaysAJournalLockKeptOutAreWrittenAtTheEndOrTold) {
+    for (const bool givenBack : {true, false}) {
+        SCOPED_TRACE(givenBack);
+        Month({});
+        WriteDataFile(QStringLiteral("zureride.vld"), {});
+        web().log.clear();
+        session().changeJournal.unrecorded.clear();
+        QDir(dataFolder + "online-termine").removeRecursively();
+        QFile::remove(DataPath(kLog));
+        Pending(kName, Entry());
+        Pending(QString(kName).replace("101500", "101600"), Entry({{"VelWebTerminDatum", "2024-03-16"}}));
+        WriteDataFile(QStringLiteral("~zureride.vld"), {});
+        Clock::SetInstantWaits(!givenBack);
+        std::thread other;
+        if (givenBack)
+            other = std::thread([this] {
+                for (int i = 0; i < 1000 && ReadRaw(kLog).count("in Datenbank eingetragen") < 2; ++i)
+                    usleep(10000);
+                QFile::remove(DataPath("~zureride.vld"));
+            });
+        EXPECT_EQ(Import().stored, 2);
+        if (other.joinable()) other.join();
+        Clock::SetInstantWaits(true);
+        const QStringList told = LogTexts().filter("zureride.vld eingetragen");
+        const StringList journal = Lines("zureride.vld");
+        if (givenBack) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            EXPECT_GE(journal.IndexOfName("20240315AB"), 0);
+            EXPECT_GE(journal.IndexOfName("20240316AB"), 0);
+        } else {
+            EXPECT_EQ(told, QStringList({"  Tag 15.03.2024 von 'AB' konnte nicht in Datei zureride.vld "
+                                         "eingetragen werden",
+                                         "  Tag 16.03.2024 von 'AB' konnte nicht in Datei zureride.vld "
+                                         "eingetragen werden"}))
+                << LogTexts().join('\n').toStdString();
+            EXPECT_TRUE(journal.IsEmpty());
+            QFile::remove(DataPath("~zureride.vld"));
+            EXPECT_EQ(RecordChangedDay(session(), "20240320CD").value, JournalWrite::Written);
+            EXPECT_EQ(Lines("zureride.vld").Lines(),
+                      QStringList({"20240315AB=1", "20240316AB=1", "20240320CD=1"}));
+        }
+    }
+}
+
+// Two workstations find one dead intake's marker while its removal answers
+// late (2 s, as a share that answers late): exactly one takes it over and
+// takes the entries in; the other says another workstation does, as for a
+// live intake. Two real processes, the second a moment after the first.
+TEST_F(OnlineIntake, OfTwoWorkstationsThatFindADeadMarkerOneTakesItOver) {
+    Month({});
+    Clock::SetInstantWaits(false);
+    SetDeadMarkerRemovalHook([] { usleep(2000000); });
+    QString expected;
+    for (const int lagMs : {0, 150}) {
+        SCOPED_TRACE(lagMs);
+        const int hour = lagMs == 0 ? 8 : 9;
+        Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", hour)),
+                Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", hour)},
+                       {"VelWebTerminUzBisStd", QString::asprintf("%.2i", hour + 1)}}));
+        expected += QString::asprintf("E%.2i00%.2i00Besuch#", hour, hour + 1);
+        WriteDataFile(QStringLiteral("~online-termine"), {});
+        AgeLocks(31 * 60);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        // 1: took the marker over and took the entry in; 2: left it to the other.
+        const auto taker = [&](int waitMs) {
+            return RunInChild([&, waitMs] {
+                char c = 0;
+                if (read(go[0], &c, 1) != 1) return 9;
+                usleep(waitMs * 1000);
+                const ImportCounts counts = Import();
+                const QStringList log = LogTexts();
+                if (!log.filter("Die Sperre eines abgebrochenen Abrufs").isEmpty())
+                    return counts.stored == 1 ? 1 : 3;
+                return log.contains(
+                           "  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen") &&
+                               counts.found == 0
+                           ? 2
+                           : 4;
+            });
+        };
+        const pid_t first = taker(0), second = taker(lagMs);
+        ASSERT_EQ(write(go[1], "GG", 2), 2);
+        QList<int> codes{ExitCodeOf(first), ExitCodeOf(second)};
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, QList<int>({1, 2}));
+        for (int fd : go) close(fd);
+        EXPECT_EQ(DayValue(), expected);
+        EXPECT_EQ(Outcomes().filter("# Termin wurde in Datenbank eingetragen").size(), expected.count(u'#'));
+    }
+    SetDeadMarkerRemovalHook({});
+}
+
 // A workstation whose clock runs half an hour fast (a second process on the
 // program's clock seam) never takes a live intake's marker: its age is told
 // by the folder's clock. Nor does one that runs slow.
@@ -740,7 +840,9 @@ class KilledIntake : public OnlineIntake {
         KillInsideTheFirstSave({}, 4);
     }
     // The day holds stored before the run; files entries wait, from 08:00 on.
-    void KillInsideTheFirstSave(const QString& stored, int fileCount) {
+    // journalHeld: another writer holds the change journal's lock meanwhile,
+    // so the day's journal line is not written before the kill either.
+    void KillInsideTheFirstSave(const QString& stored, int fileCount, bool journalHeld = false) {
         files = fileCount;
         Month(stored.isEmpty() ? QStringList() : QStringList{"20240315AB=" + stored});
         for (int i = 0; i < files; ++i) {
@@ -756,14 +858,16 @@ class KilledIntake : public OnlineIntake {
         expected += stored;
         Clock::SetInstantWaits(false);
         WriteDataFile(QStringLiteral("~gv202403.vld"), {});
+        if (journalHeld) WriteDataFile(QStringLiteral("~zureride.vld"), {});
         const pid_t child = RunInChild([&] {
             (void)Import();
             return 0;
         });
         // Killed once it waits for the history's lock: the month saved, its
         // own locks of that moment all taken.
-        const QStringList waiting{"~dv202403.vld", "~gv202403.vld", "~online-termine",
-                                  "~webprotokoll_20240312.vld"};
+        QStringList waiting{"~dv202403.vld", "~gv202403.vld", "~online-termine",
+                            "~webprotokoll_20240312.vld"};
+        if (journalHeld) waiting << "~zureride.vld";
         const auto locks = [&] { return QDir(dataFolder).entryList({"~*"}, QDir::Files | QDir::Hidden); };
         bool saved = false;
         for (int i = 0; i < TestWait(12000) / 20 &&
@@ -774,6 +878,7 @@ class KilledIntake : public OnlineIntake {
         EXPECT_EQ(ExitCodeOf(child), -1);
         EXPECT_TRUE(saved) << locks().join(' ').toStdString();
         QFile::remove(DataPath("~gv202403.vld"));
+        QFile::remove(DataPath("~zureride.vld"));
         Clock::SetInstantWaits(true);
         EXPECT_EQ(locks(), QStringList({"~dv202403.vld", "~online-termine", "~webprotokoll_20240312.vld"}));
         EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
@@ -801,6 +906,8 @@ class KilledIntake : public OnlineIntake {
         EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), files);
         EXPECT_TRUE(QDir(dataFolder + "online-termine").entryList({"otermin_*.vld"}, QDir::Files).isEmpty());
         EXPECT_TRUE(Lines("lockterm.vld").IsEmpty());
+        // The changes run of the site learns of the day.
+        EXPECT_GE(Lines("zureride.vld").IndexOfName("20240315AB"), 0);
         // A further run finds nothing to do and writes no line twice.
         EXPECT_EQ(Import().found, 0);
         EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
@@ -820,7 +927,26 @@ class KilledIntakeOnAFullDay : public KilledIntake {
     }
 };
 
+// The same, killed after the month's save and before the day's journal line:
+// nothing on disk lists the day for the site's changes run.
+class KilledBeforeTheJournalLine : public KilledIntake {
+  protected:
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        KillInsideTheFirstSave({}, 1, true);
+    }
+};
+
 }  // namespace
+
+// The next run finds the entry stored, and writes the day's journal line with
+// the missing history line.
+TEST_F(KilledBeforeTheJournalLine, TheNextRunListsTheDayForTheSite) {
+    EXPECT_FALSE(ReadRaw("zureride.vld").contains("20240315AB"));
+    EXPECT_GT(ClearAllLocks(session()).count, 0);
+    (void)Import();
+    ExpectEveryEntryOnceWithItsLines();
+}
 
 // "Dateisperren aufheben" clears every lock the dead run left; the next run
 // applies the waiting entries and writes the missing history line.

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "app/mainform.h"
+#include "appointments/daystore.h"
 #include "core/catalogue.h"
 #include "core/datafolderchoice.h"
 #include "core/employeelists.h"
@@ -22,6 +23,7 @@
 #include "planner/plannerstate.h"
 #include "recurring/recurringstore.h"
 #include "session/session.h"
+#include "support/childprocess.h"
 #include "support/testenv.h"
 #include "support/upwardfakes.h"
 #include "webpublish/webpublishsession.h"
@@ -307,4 +309,75 @@ TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     run = RegenerateForPeriodChange(session(), web(), Site());
     EXPECT_TRUE(run.deleted);
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2024_11"));
+}
+
+// Another workstation saves a day while the changes run draws it (a second
+// process saving through the day store): the run leaves that day listed and
+// the next run draws it. A run killed while it draws, and a day whose picture
+// failed, leave their days for the next run too.
+TEST_F(SiteGeneration, ADaySavedMeanwhileKilledOrFailedIsDrawnByTheNextChangesRun) {
+    start = 202405;
+    end = 202405;
+    const auto draw = pictures.overview;
+    const auto journal = [this] {
+        StringList lines;
+        EXPECT_EQ(LoadDataFile(session(), session().catalogue.LatestChangesFilePath, lines), 1);
+        return lines.Lines();
+    };
+    const auto drawsDay = [&](const QString& day) {
+        rendered.clear();
+        (void)RegenerateForChanges(session(), web(), Site());
+        return rendered.contains("d_" + day + "_p1");
+    };
+
+    Journal({"20240515Meier"});
+    bool saved = false;
+    pictures.overview = [&](const SiteContext& site, int page) {
+        if (!std::exchange(saved, true)) {
+            const pid_t other = RunInChild([&] {
+                ShowMonthAt(session(), 2024, 5);
+                DayChange change;
+                change.key = "20240515Meier";
+                change.newLine = "20240515Meier=E09001000Neu#";
+                change.itemCount = 1;
+                return int(StoreDay(session(), change).result);
+            });
+            EXPECT_EQ(ExitCodeOf(other), int(DaySaveResult::Stored));
+        }
+        return draw(site, page);
+    };
+    EXPECT_TRUE(drawsDay("20240515"));
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(journal(), QStringList{"20240515Meier=1"});
+    pictures.overview = draw;
+    EXPECT_TRUE(drawsDay("20240515"));
+    EXPECT_TRUE(journal().isEmpty());
+
+    Journal({"20240516Meier"});
+    const QString drawing = dataFolder + "zeichnet";
+    const pid_t killed = RunInChild([&] {
+        pictures.overview = [&](const SiteContext&, int) {
+            QFile(drawing).open(QIODevice::WriteOnly);
+            for (;;) pause();
+            return true;
+        };
+        (void)RegenerateForChanges(session(), web(), Site());
+        return 0;
+    });
+    for (int i = 0; i < 1000 && !QFile::exists(drawing); ++i) usleep(10000);
+    EXPECT_TRUE(QFile::exists(drawing));
+    kill(killed, SIGKILL);
+    EXPECT_EQ(ExitCodeOf(killed), -1);
+    EXPECT_TRUE(drawsDay("20240516"));
+    EXPECT_TRUE(journal().isEmpty());
+
+    Journal({"20240517Meier"});
+    pictures.overview = [&](const SiteContext& site, int page) {
+        return session().view.viewMode != ViewMode::Day && draw(site, page);
+    };
+    (void)drawsDay("20240517");
+    EXPECT_EQ(journal(), QStringList{"20240517Meier=1"});
+    pictures.overview = draw;
+    EXPECT_TRUE(drawsDay("20240517"));
+    EXPECT_TRUE(journal().isEmpty());
 }
