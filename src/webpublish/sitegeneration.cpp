@@ -342,7 +342,7 @@ bool StampLocalUpdate(WebPublishLayer& session, WebUploadState& state, const Sit
         saved.result != WebDbSave::Saved) {
         LogRefusal(state, saved.refusal);
         // A file that is there, only held or unreadable, is not missing: its refusal says what.
-        if (!QFileInfo::exists(session.catalogue.WebDataFilePath))
+        if (!QFileInfo(session.catalogue.WebDataFilePath).isFile())
             AppendWebLog(state, failureText, LogColour::Red);
         return false;
     }

@@ -91,7 +91,7 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     };
     if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded && !created()) {
         // A file that is there, only held or unreadable, is not missing: its refusal says what.
-        if (!QFileInfo::exists(ctx.session.catalogue.WebDataFilePath))
+        if (!QFileInfo(ctx.session.catalogue.WebDataFilePath).isFile())
             Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"),
                 LogColour::Red);
         return UploadOutcome::NoWebDatabase;
