@@ -255,10 +255,15 @@ struct AppliedChange {
 
 // Replaces the day's line as its writer says; true when the list changed.
 // No line with an empty day value is ever added.
+int IndexOfKey(const StringList& lines, const QString& key, const DayChange& change) {
+    return change.exactKeys ? lines.IndexOfExactName(key) : lines.IndexOfName(key);
+}
+
 bool ApplyDayLine(StringList& entries, const DayChange& change, AppliedChange& applied) {
-    applied.before = entries.Value(change.key);
+    if (const int i = IndexOfKey(entries, change.key, change); i >= 0)
+        applied.before = entries.ValueFromIndex(i);
     bool removed = false;
-    for (int i; (i = entries.IndexOfName(change.key)) >= 0;) {
+    for (int i; (i = IndexOfKey(entries, change.key, change)) >= 0;) {
         entries.Delete(i);
         removed = true;
     }
@@ -275,7 +280,7 @@ bool ApplyDayLine(StringList& entries, const DayChange& change, AppliedChange& a
 // Removes and adds this save's extended descriptions; true when either list held lines.
 bool ApplyDescriptions(StringList& descriptions, const DayChange& change, AppliedChange& applied) {
     for (const QString& key : change.removedDescriptionKeys) {
-        for (int i; (i = descriptions.IndexOfName(key)) >= 0;) {
+        for (int i; (i = IndexOfKey(descriptions, key, change)) >= 0;) {
             applied.removedDescriptions << descriptions[i];
             descriptions.Delete(i);
         }

@@ -35,6 +35,10 @@ struct DayChange {
     QStringList addedDescriptions;       // "<description key>=<place>$§<detail>" lines to add
     QStringList changeRecords;           // lines for the change history
     QStringList hintLines;               // lines for dvthinw.vld
+    // The day's and the descriptions' lines are found by their keys with
+    // letter case counted: the online intake stores for a key that may differ
+    // from another employee's only in case, and must not take that one's lines.
+    bool exactKeys = false;
 };
 
 // What became of a day save.

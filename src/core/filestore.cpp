@@ -194,8 +194,17 @@ bool HasLoneSurrogate(QStringView text) {
     return false;
 }
 
+// One line as written. QString::fromUtf8 drops a U+FEFF at the start of what
+// it decodes, here of every line: a key written with one would be read without
+// it from a list, while day lines (which begin with the date) keep it. Only the
+// file's own byte-order mark is no text.
+QString Utf8LineAsWritten(QByteArrayView line) {
+    if (!line.startsWith(QByteArrayView(kBom, 3))) return QString::fromUtf8(line);
+    return QChar(0xFEFF) + Utf8LineAsWritten(line.sliced(3));
+}
+
 void DecodeUtf8LinesHere(QByteArrayView body, StringList& lines) {
-    SplitLines(body, lines, [](QByteArrayView line) { return QString::fromUtf8(line); });
+    SplitLines(body, lines, Utf8LineAsWritten);
 }
 
 // A part of a large text, checked, into a short-lived list given room for

@@ -127,6 +127,14 @@ int StringList::IndexOfName(const QString& name) const {
     return -1;
 }
 
+int StringList::IndexOfExactName(const QString& name) const {
+    for (int i = 0; i < lines_.size(); ++i) {
+        const QString& line = lines_[i];
+        if (line.size() > name.size() && line[name.size()] == u'=' && line.startsWith(name)) return i;
+    }
+    return -1;
+}
+
 QString StringList::Name(int index) const {
     const QString& line = lines_[index];
     const int eq = line.indexOf(u'=');

@@ -47,6 +47,8 @@ class StringList {
     int IndexOf(const QString& text) const;
     // Index of the first line whose name (text before the first "=") equals name ignoring case.
     int IndexOfName(const QString& name) const;
+    // The same with letter case counted, for names that may differ only in case.
+    int IndexOfExactName(const QString& name) const;
     QString Name(int index) const;
     QString ValueFromIndex(int index) const;
     // Value of the first line named name; empty when there is none.

@@ -16,3 +16,17 @@ QString UnstorableEmployeeKey(const QString& key) {
     if (CutEmployeeKey(key) != key) return QStringLiteral("Der Name darf max. 10 Zeichen lang sein!");
     return QString();
 }
+
+EmployeeKeyRule::EmployeeKeyRule(const QStringList& keys) {
+    for (const QString& key : keys)
+        if (const QString folded = key.toCaseFolded(); !firstOfFolded_.contains(folded))
+            firstOfFolded_.insert(folded, key);
+}
+
+QString EmployeeKeyRule::Unstorable(const QString& key) const {
+    if (QString why = UnstorableEmployeeKey(key); !why.isEmpty()) return why;
+    const auto first = firstOfFolded_.constFind(key.toCaseFolded());
+    if (first == firstOfFolded_.constEnd() || first.value() == key) return QString();
+    return QStringLiteral("Der Name unterscheidet sich von '%1' nur durch Groß-/Kleinschreibung!")
+        .arg(first.value());
+}

@@ -320,11 +320,12 @@ QString PinFailure(const WebPublishLayer& session, const EntryTexts& e, bool& no
     StringList pins;
     if (!LoadTextFileOnce(session.catalogue.WebPinFilePath, pins))
         return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
-    if (pins.IndexOfName(e.employee) < 0)
-        return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
+    // The employee's own line, never one of a key equal but for letter case.
+    const int line = pins.IndexOfExactName(e.employee);
+    if (line < 0) return QStringLiteral("Keine Online-ID für Abgleich in Datenbank vorhanden");
     // The receiver checked the PIN against the same list's hashes and kept only the mark.
     if (e.pin == kCheckedPin) return QString();
-    if (pins.Value(e.employee) != e.pin)
+    if (pins.ValueFromIndex(line) != e.pin)
         return QStringLiteral("Keine übereinstimmende Online-ID des Mitarbeiters");
     return QString();
 }
@@ -419,7 +420,8 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     if (RefusedIntoLog(session, RereadMonth(session, true))) return StoreResult::TryAgain;
 
     const StringList& month = session.shownMonth.monthEntries;
-    const int at = month.IndexOfName(dayKey);
+    // Found by the exact key: a key equal to another's but for letter case never takes its day.
+    const int at = month.IndexOfExactName(dayKey);
     QVector<DayItem> items = at >= 0 ? SplitDayValue(month.ValueFromIndex(at)) : QVector<DayItem>();
     const bool insert = mode == StoreMode::Insert;
     const DayItem item{kind, entry.mid(1, 4), entry.mid(5, 4), entry.mid(9).left(MaxDescriptionLength)};
@@ -442,9 +444,10 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     DayChange change;
     change.key = dayKey;
     change.writer = DayWriter::Paste;
+    change.exactKeys = true;
     StoreResult result = StoreResult::Stored;
     if (insert && found) {
-        const int monthDescription = session.shownMonth.monthDescriptions.IndexOfName(descriptionKey);
+        const int monthDescription = session.shownMonth.monthDescriptions.IndexOfExactName(descriptionKey);
         const QString storedExtended =
             monthDescription >= 0 ? session.shownMonth.monthDescriptions.ValueFromIndex(monthDescription)
                                   : QString();
@@ -570,8 +573,10 @@ QString EntryEmployee(const QString& sent, const QStringList& keys) {
 
 QString FirstFailedCheck(const EntryTexts& e, const QStringList& allEmployees, bool fiveMinuteGrid) {
     if (!allEmployees.contains(e.employee)) return QStringLiteral("Mitarbeiter nicht gefunden");
-    // A key of a hand-edited list that no file keeps whole would lose the entry.
-    if (const QString why = UnstorableEmployeeKey(e.employee); !why.isEmpty())
+    // A key of a hand-edited list that no file keeps whole, or that shares its
+    // lines with an earlier key equal but for letter case, would lose the
+    // entry or take another's.
+    if (const QString why = EmployeeKeyRule(allEmployees).Unstorable(e.employee); !why.isEmpty())
         return QStringLiteral("Mitarbeiter : ") + why;
     const auto given = [&](int i) { return !e.times[i].isEmpty(); };
     const auto value = [&](int i) { return given(i) ? e.numbers[i] : 999; };

@@ -197,9 +197,9 @@ int LogWebNameCollisions(WebUploadState& log, const SiteEmployeeNames& names,
     return count;
 }
 
-void LogKeysNotOffered(WebUploadState& log, const QStringList& shownEmployees) {
+void LogKeysNotOffered(WebUploadState& log, const EmployeeKeyRule& rule, const QStringList& shownEmployees) {
     for (const QString& key : shownEmployees) {
-        const QString why = UnstorableEmployeeKey(key);
+        const QString why = rule.Unstorable(key);
         if (why.isEmpty()) continue;
         AppendWebLog(log,
                      QStringLiteral("  Mitarbeiter '%1' wird für online erfasste Termine nicht angeboten: %2")
@@ -208,18 +208,20 @@ void LogKeysNotOffered(WebUploadState& log, const QStringList& shownEmployees) {
     }
 }
 
-SiteEmployeeNames EmployeePageNames(WebPublishLayer& session) {
-    // Named over the whole list, so that a filter never hands one key's name to another.
-    return SiteEmployeeNames(session.employeeLists.allEmployees.Lines());
+void NameSiteEmployees(WebPublishLayer& session, SiteContext& site) {
+    // Over the whole list, so that a filter never hands one key's name to another.
+    const QStringList& keys = session.employeeLists.allEmployees.Lines();
+    site.names = SiteEmployeeNames(keys);
+    site.keyRule = EmployeeKeyRule(keys);
 }
 
 SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site, WebUploadState& state) {
     SiteContext logging = site;
     logging.tell = [&state](const Refusal& refusal) { LogRefusal(state, refusal); };
-    logging.names = EmployeePageNames(session);
+    NameSiteEmployees(session, logging);
     const QStringList shown = session.employeeLists.shownEmployees.Lines();
     (void)LogWebNameCollisions(state, logging.names, shown);
-    LogKeysNotOffered(state, shown);
+    LogKeysNotOffered(state, logging.keyRule, shown);
     return logging;
 }
 
@@ -339,7 +341,9 @@ bool StampLocalUpdate(WebPublishLayer& session, WebUploadState& state, const Sit
             SaveWebDbEntries(session, {{QStringLiteral("lastupdatelocal"), WebStampText()}}, true);
         saved.result != WebDbSave::Saved) {
         LogRefusal(state, saved.refusal);
-        AppendWebLog(state, failureText, LogColour::Red);
+        // A file that is there, only held or unreadable, is not missing: its refusal says what.
+        if (!QFileInfo(session.catalogue.WebDataFilePath).isFile())
+            AppendWebLog(state, failureText, LogColour::Red);
         return false;
     }
     const QDateTime now = Clock::Now();

@@ -48,15 +48,16 @@ enum class SiteRun { Done, Busy, NoWebDatabase, NotPrepared };
 [[nodiscard]] SiteRun RegenerateForChangesButton(WebPublishLayer& session, WebUploadState& state,
                                                  int& webBusy, const SiteContext& site);
 
-// The file names of the employees' pages, given over the whole employee list.
-[[nodiscard]] SiteEmployeeNames EmployeePageNames(WebPublishLayer& session);
+// The file names of the employees' pages and the keys the online entry takes,
+// both judged over the whole employee list, into site.
+void NameSiteEmployees(WebPublishLayer& session, SiteContext& site);
 // Each pair of keys with one file-name form of which one is shown: a red log
 // line names both and the later one's own file name. Returns how many.
 int LogWebNameCollisions(WebUploadState& log, const SiteEmployeeNames& names,
                          const QStringList& shownEmployees);
 // Each shown key that the online entry does not offer, as the intake could
 // not store it: a red log line with the reason.
-void LogKeysNotOffered(WebUploadState& log, const QStringList& shownEmployees);
+void LogKeysNotOffered(WebUploadState& log, const EmployeeKeyRule& rule, const QStringList& shownEmployees);
 // A run's site: what its writers could not do goes into the run's log, and
 // the window shows each refusal once when the run ended. Before anything is
 // written, the log names the keys whose pages take a file name of their own and

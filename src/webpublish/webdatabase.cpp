@@ -30,18 +30,19 @@ QString WebLogRule() {
 }
 
 WebDatabase::WebDatabase(const StringList& lines) : lines_(lines) {
-    for (int i = 0; i < lines_.Count(); ++i) index_.insert(lines_.Name(i).toLower(), i);
+    for (int i = 0; i < lines_.Count(); ++i)
+        if (const QString name = lines_.Name(i); !index_.contains(name)) index_.insert(name, i);
 }
 
 QString WebDatabase::Value(const QString& name) const {
-    const auto it = index_.constFind(name.toLower());
+    const auto it = index_.constFind(name);
     return it == index_.cend() ? QString() : lines_.ValueFromIndex(*it);
 }
 
 void WebDatabase::Set(const QString& name, const QString& value) {
-    const auto it = index_.constFind(name.toLower());
+    const auto it = index_.constFind(name);
     if (it == index_.cend()) {
-        index_.insert(name.toLower(), lines_.Count());
+        index_.insert(name, lines_.Count());
         lines_.Add(name + u'=' + value);
     } else {
         lines_[*it] = lines_.Name(*it) + u'=' + value;

@@ -17,11 +17,15 @@
 [[nodiscard]] QString WebLogRule();
 
 // The web database as one collection reads it: lines with a lookup by name.
+// Names are matched exactly: a server that tells letter case apart holds
+// "a.jpg" and "A.jpg" as two files, and each must be recorded as sent by
+// itself. A record of an older run that named a file in another case is then
+// not found, and that file is sent once more.
 class WebDatabase {
   public:
     WebDatabase() = default;
     explicit WebDatabase(const StringList& lines);
-    [[nodiscard]] bool Has(const QString& name) const { return index_.contains(name.toLower()); }
+    [[nodiscard]] bool Has(const QString& name) const { return index_.contains(name); }
     [[nodiscard]] QString Value(const QString& name) const;
     // Sets the value, appending "name=value" when the line is missing.
     void Set(const QString& name, const QString& value);
@@ -29,7 +33,7 @@ class WebDatabase {
 
   private:
     StringList lines_;
-    QHash<QString, int> index_;  // lower-case name -> line
+    QHash<QString, int> index_;  // name -> its first line
 };
 
 // Walks one local folder (never following a symbolic link, skipping names

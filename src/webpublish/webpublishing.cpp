@@ -38,7 +38,7 @@ void PublishingUploadSteps::DownloadOnlineEntries(WebPublishContext& ctx) {
 
 SiteContext CurrentSite(const WebPublishContext& ctx) {
     SiteContext site = WebSiteOf(ctx.web.webSettings, Clock::Today());
-    site.names = EmployeePageNames(ctx.session);
+    NameSiteEmployees(ctx.session, site);
     return site;
 }
 
@@ -90,8 +90,10 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
         return saved.result == WebDbSave::Saved;
     };
     if (LoadWebDatabase(ctx.session, lines) != WebDbLoad::Loaded && !created()) {
-        Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"),
-            LogColour::Red);
+        // A file that is there, only held or unreadable, is not missing: its refusal says what.
+        if (!QFileInfo(ctx.session.catalogue.WebDataFilePath).isFile())
+            Log(state, QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Upload nicht möglich"),
+                LogColour::Red);
         return UploadOutcome::NoWebDatabase;
     }
     if (mode == UploadMode::AllFiles) lines.Clear();

@@ -107,6 +107,7 @@ QString Stamp(const QDateTime& now) {
 void BeginWebLogBlock(WebUploadState& state, const QString& buttonLine, const QString& action,
                       const QDateTime& now) {
     TrimWebLog(state);
+    state.blockRefusals.clear();
     state.log.push_back({});
     state.log.push_back({buttonLine, LogColour::Black, true});
     state.log.push_back({});

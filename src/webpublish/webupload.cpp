@@ -8,18 +8,38 @@
 #include "core/filestore.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
+#include "webpublish/webdatabase.h"
 #include "webpublish/webprotection.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
 
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour) {
-    for (const QString& line : text.split(u'\n')) state.log.push_back({line, colour});
+    for (const QString& line : text.split(u'\n')) {
+        // A block begins with the line that names its button and ends with the rule.
+        if (line == WebLogRule() || line.startsWith(QLatin1String("  > Schalter '")))
+            state.blockRefusals.clear();
+        state.log.push_back({line, colour});
+    }
 }
 
-void LogRefusal(WebUploadState& state, const Refusal& refusal) {
-    if (!refusal) return;
-    AppendWebLog(state, QStringLiteral("  ") + RefusalText(refusal).simplified(), LogColour::Red);
+void LogRefusal(WebUploadState& state, const Refusal& refusal, int times) {
+    if (!refusal || times < 1) return;
+    const QString text = QStringLiteral("  ") + RefusalText(refusal).simplified();
+    const auto counted = [&text](int count) {
+        return count > 1 ? text + QStringLiteral(" (%1×)").arg(count) : text;
+    };
+    const auto met = state.blockRefusals.find(text);
+    // The line may have gone with a trimmed or emptied log: then it is written anew.
+    if (met != state.blockRefusals.end() && met->line < state.log.size() &&
+        state.log[met->line].text.startsWith(text)) {
+        met->count += times;
+        state.log[met->line].text = counted(met->count);
+        ++state.logEdits;
+    } else {
+        AppendWebLog(state, counted(times), LogColour::Red);
+        state.blockRefusals.insert(text, {state.log.size() - 1, times});
+    }
     KeepRefusalToShow(state, refusal);
 }
 
@@ -43,8 +63,7 @@ RunRefusalsIntoLog::~RunRefusalsIntoLog() {
 }
 
 void RunRefusalsIntoLog::Log() {
-    for (const MetRefusal& met : met_.Take())
-        for (int i = 0; i < met.count; ++i) LogRefusal(state_, met.refusal);
+    for (const MetRefusal& met : met_.Take()) LogRefusal(state_, met.refusal, met.count);
 }
 
 QString WebLogCopyText(const WebUploadState& state) {

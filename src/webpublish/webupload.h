@@ -3,6 +3,7 @@
 // action log, the upload job list, the failure list of the last run, the
 // counters of deletions and online entries, and the steps the window owns.
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -72,13 +73,22 @@ struct WebUploadState {
     // A run meets the same refusal for many entries or pages: each one waits
     // here once for the web window to show it when the action ended.
     std::vector<Refusal> refusalsToShow;
+    // The refusal lines of the block being written, by their text: the line
+    // and how often the block met it, so that it says so in that one line.
+    struct MetLine {
+        size_t line = 0;
+        int count = 0;
+    };
+    QHash<QString, MetLine> blockRefusals;
+    int logEdits = 0;  // lines changed in place, for the window to show them anew
 };
 
 // Appends text to the log in colour; each "\n" starts a new line.
 void AppendWebLog(WebUploadState& state, const QString& text, LogColour colour = LogColour::Black);
 // Writes a refusal into the log in red, as one line, and keeps it for the
-// window unless the action met it before.
-void LogRefusal(WebUploadState& state, const Refusal& refusal);
+// window unless the action met it before. Met times in all, or again in the
+// same block, it stays one line that says how often: "… (5×)".
+void LogRefusal(WebUploadState& state, const Refusal& refusal, int times = 1);
 // Keeps a refusal for the window without a log line (a button that cannot act).
 void KeepRefusalToShow(WebUploadState& state, const Refusal& refusal);
 // The refusals kept for the window, each once in the order met, taken out.
@@ -95,7 +105,7 @@ class RunRefusalsIntoLog {
     ~RunRefusalsIntoLog();
     RunRefusalsIntoLog(const RunRefusalsIntoLog&) = delete;
     RunRefusalsIntoLog& operator=(const RunRefusalsIntoLog&) = delete;
-    // Writes what was met so far, a line for each time met.
+    // Writes what was met so far, each refusal in its one line with how often.
     void Log();
 
   private:

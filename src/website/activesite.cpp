@@ -69,7 +69,7 @@ OnlineEntrySiteInput OnlineEntryInputOf(WebsiteLayer& session, const SiteContext
     // Only keys the intake can store are offered; the run logs the others.
     QStringList offered;
     for (const QString& key : session.employeeLists.shownEmployees.Lines())
-        if (UnstorableEmployeeKey(key).isEmpty()) offered << key;
+        if (site.keyRule.Unstorable(key).isEmpty()) offered << key;
     in.employees = OnlineEntryEmployees(offered, session.staff.contacts.ContactLines,
                                         [&site](const QString& key) { return site.names.Of(key); });
     in.kindNames = KindNames(session).mid(0, kKindsInUse);

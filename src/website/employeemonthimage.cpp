@@ -220,7 +220,7 @@ SiteWriteResult WriteEmployeeMonthFiles(const SiteContext& site, const EmployeeM
     choice.colours = site.colours;
     const QString choicePage = ChoicePagePath(choice.webName, in.year, in.month);
     // A key the online entry does not take is offered no change or deletion.
-    if (UnstorableEmployeeKey(in.key).isEmpty()) {
+    if (site.keyRule.Unstorable(in.key).isEmpty()) {
         if (WriteAppointmentChoicePages(choice) == ChoicePageResult::Written)
             result.written << choicePage;
         else

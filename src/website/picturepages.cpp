@@ -198,7 +198,7 @@ SiteWriteResult WritePicturePage(const SiteContext& ctx, const PicturePageInputs
         }
     }
     // A key the online entry does not take gets no choice of its appointments.
-    const bool choice = employee && in.width > 600 && UnstorableEmployeeKey(in.employeeKey).isEmpty();
+    const bool choice = employee && in.width > 600 && ctx.keyRule.Unstorable(in.employeeKey).isEmpty();
     if (choice) {
         // The choice cells open cells of their own beside the navigation cell.
         l << QStringLiteral("  </td>");

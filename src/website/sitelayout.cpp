@@ -178,15 +178,19 @@ void DeleteLocalFolderTree(const QString& folder) {
 }
 
 SiteEmployeeNames::SiteEmployeeNames(const QStringList& keys) {
+    // Names are compared with letter case ignored: a server that ignores it
+    // (and the web database of an older run) holds "Joerg" and "JOERG" as one file.
+    const auto folded = [](const QString& name) { return name.toCaseFolded(); };
     const QString kt = QStringLiteral("_kt");
     QSet<QString> own;  // every key's own form, kept free for that key
-    for (const QString& key : keys) own.insert(EmployeeWebName(key));
+    for (const QString& key : keys) own.insert(folded(EmployeeWebName(key)));
     QHash<QString, QString> holder;  // a name given -> its key
     // The key whose files a name would meet: the same name, or one whose
     // choice page ("<name>_kt") it is or has.
     const auto holderOf = [&](const QString& name) -> std::optional<QString> {
-        QStringList met{name, name + kt};
-        if (name.endsWith(kt)) met << name.chopped(kt.size());
+        const QString f = folded(name);
+        QStringList met{f, f + kt};
+        if (f.endsWith(kt)) met << f.chopped(kt.size());
         for (const QString& other : met)
             if (const auto it = holder.constFind(other); it != holder.constEnd()) return it.value();
         return std::nullopt;
@@ -198,11 +202,11 @@ SiteEmployeeNames::SiteEmployeeNames(const QStringList& keys) {
         if (const std::optional<QString> first = holderOf(form)) {
             for (int n = 2;; ++n) {
                 name = form + u'_' + QString::number(n);
-                if (!holderOf(name) && !own.contains(name) && !own.contains(name + kt)) break;
+                if (!holderOf(name) && !own.contains(folded(name)) && !own.contains(folded(name) + kt)) break;
             }
             renamed_.append({*first, key, form, name});
         }
-        holder.insert(name, key);
+        holder.insert(folded(name), key);
         names_.insert(key, name);
     }
 }

@@ -76,8 +76,9 @@ inline const QString kFormerPagesFolder = QStringLiteral(".vorher_seiten");
 void DeleteLocalFolderTree(const QString& folder);
 
 // The file names of one run's employees. Keys whose file-name forms coincide
-// ("Müller" and "Mueller", two long keys alike in their first ten characters)
-// would overwrite each other's pages: the first in the employee list keeps
+// ("Müller" and "Mueller", two long keys alike in their first ten characters,
+// "Jörg" and "JOERG" on a server that ignores letter case) would overwrite
+// each other's pages: the first in the employee list keeps
 // the form, so that the links made before still lead to it, and each later
 // one gets the form with "_2", "_3", … (the first number that no key's own
 // form, and no page of another, takes).
@@ -89,7 +90,7 @@ class SiteEmployeeNames {
     [[nodiscard]] QString Of(const QString& key) const;
     struct Renamed {
         QString first, later;  // the keys, in list order
-        QString name;          // the form both would have
+        QString name;          // the later one's form, which meets the first one's files
         QString laterName;     // the later one's name
     };
     [[nodiscard]] const QList<Renamed>& RenamedKeys() const { return renamed_; }

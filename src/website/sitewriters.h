@@ -12,6 +12,7 @@
 #include "core/refusal.h"
 #include "core/stringlist.h"
 #include "core/upwardcalls.h"
+#include "staff/employeekeys.h"
 #include "website/sitelayout.h"
 #include "website/webcolours.h"
 
@@ -32,6 +33,8 @@ struct SiteContext {
     std::function<void(const Refusal&)> tell;
     // The file names of the employees' pages in this run.
     SiteEmployeeNames names;
+    // Which keys the online entry takes: the others get no entry, change or deletion pages.
+    EmployeeKeyRule keyRule;
 };
 
 // Hands refusal to the run's tell, where there is one.

@@ -6,6 +6,7 @@
 #include "core/refresh.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
+#include "staff/employeekeys.h"
 #include "staff/employeeselection.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
@@ -80,6 +81,29 @@ TEST_F(EmployeeListTest, NewKeyRules) {
         {"Schneider\U0001F600X", "Der Name darf max. 10 Zeichen lang sein!"},
     };
     for (const auto& c : cases) EXPECT_EQ(CheckNewEmployeeKey(c.key, keys), c.error) << c.key.toStdString();
+}
+
+// Over a hand-edited list the one key rule also refuses a key equal, when
+// letter case is ignored, to one before it; the first keeps its lines.
+TEST(EmployeeKeyRuleTest, RefusesALaterKeyEqualButForLetterCase) {
+    const EmployeeKeyRule rule(
+        {"Meier", "MEIER", "Jörg", "JÖRG", "Joerg", "Straße", "STRASSE", "A=B", "meier"});
+    const QString caseOnly = "Der Name unterscheidet sich von '%1' nur durch Groß-/Kleinschreibung!";
+    const std::pair<QString, QString> cases[] = {
+        {"Meier", ""},
+        {"MEIER", caseOnly.arg("Meier")},
+        {"meier", caseOnly.arg("Meier")},
+        {"Jörg", ""},
+        {"JÖRG", caseOnly.arg("Jörg")},
+        {"Joerg", ""},  // spelt otherwise, not only cased otherwise
+        {"Straße", ""},
+        {"STRASSE", ""},  // the files, like the list editor, tell "ß" from "SS"
+        {"A=B", "Das Zeichen '=' darf nicht verwendet werden!"},
+        {"Nicht in der Liste", "Der Name darf max. 10 Zeichen lang sein!"},
+        {"Neu", ""},
+    };
+    for (const auto& [key, why] : cases) EXPECT_EQ(rule.Unstorable(key), why) << key.toStdString();
+    EXPECT_EQ(EmployeeKeyRule().Unstorable("MEIER"), "");  // no list: the key alone
 }
 
 TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {

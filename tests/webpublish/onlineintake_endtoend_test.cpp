@@ -461,8 +461,9 @@ TEST_F(BlankKeysEndToEnd, AreOfferedConfirmedAndTakenIn) {
 // Keys of a hand-edited list that no day line or name=value file keeps whole:
 // eleven characters, an "=". The run says in red why it offers neither; the
 // entry and chooser pages list neither, no page offers their appointments for
-// change, and the receiver stores no entry posted for one of them, nor for a
-// key behind an invisible U+FEFF, which the list is read without.
+// change, and the receiver stores no entry posted for one of them. A key
+// behind an invisible U+FEFF is read with it, as its day lines keep it, and is
+// refused alike.
 namespace {
 const QStringList kUnstorableKeys{"Wolfgang-Am", "A=B", QString(QChar(0xFEFF)) + "Lea"};
 using UnstorableKeysEndToEnd = ExtraKeysEndToEnd<&kUnstorableKeys>;
@@ -472,11 +473,10 @@ TEST_F(UnstorableKeysEndToEnd, AreNeitherOfferedNorReceived) {
     MessageRecorder answers;
     Press(session(), window->AllesErstellenBtn);
     const QStringList reasons{"Der Name darf max. 10 Zeichen lang sein!",
-                              "Das Zeichen '=' darf nicht verwendet werden!"};
+                              "Das Zeichen '=' darf nicht verwendet werden!",
+                              "Das unsichtbare Zeichen U+FEFF darf nicht verwendet werden!"};
     const QString root = LocalWebRoot(session().webPublish.webSettings);
-    // The list is read with the U+FEFF dropped: that employee stands there as
-    // "Lea", is offered so, and the sent key with it is a key of nobody.
-    EXPECT_TRUE(session().employeeLists.allEmployees.Lines().contains("Lea"));
+    EXPECT_TRUE(session().employeeLists.allEmployees.Lines().contains(kUnstorableKeys[2]));
     for (int i = 0; i < reasons.size(); ++i) {
         const QString& key = kUnstorableKeys[i];
         const QString line =
@@ -505,7 +505,7 @@ TEST_F(UnstorableKeysEndToEnd, AreNeitherOfferedNorReceived) {
                                  .toArray();
     ASSERT_EQ(lists.size(), 4);
     for (const int i : {1, 3})
-        EXPECT_EQ(lists[i].toArray(), QJsonArray({"Meier", "Schulz", "Lea"}))
+        EXPECT_EQ(lists[i].toArray(), QJsonArray({"Meier", "Schulz"}))
             << QJsonDocument(lists).toJson().toStdString();
 
     // A form sent with one of them all the same, as a hand-made page would.

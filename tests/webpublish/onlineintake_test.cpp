@@ -245,8 +245,9 @@ TEST_F(OnlineIntake, ChecksRefuseInTheirOrder) {
         {{{"VelWebTerminErwBeschreibung", "Ort#1"}}, ""},
         {{{"VelWebTerminMitarbeiter", "XY"}}, "Mitarbeiter nicht gefunden"},
         {{{"VelWebTerminMitarbeiter", "EF"}}, "Keine Online-ID für Abgleich in Datenbank vorhanden"},
+        // A PIN is an employee's by the exact key.
         {{{"VelWebTerminOnlineCode", "1234"}, {"VelWebTerminMitarbeiter", "ab"}},
-         "Mitarbeiter nicht gefunden"},
+         "Keine Online-ID für Abgleich in Datenbank vorhanden"},
         {{{"VelWebTerminMitarbeiter", "CD"}, {"VelWebTerminOnlineCode", "5678"}},
          ""},  // filtered out, still stored
         {{{"VelWebTerminOnlineCode", "1234  "}}, ""},
@@ -517,7 +518,7 @@ TEST_F(OnlineIntake, AWorkstationWithAWrongClockLeavesALiveIntakeAlone) {
 }
 
 // A month lock left behind refuses every entry of the month: one refusal kept
-// for the window to show, every refusal in the action log, and the entries wait.
+// for the window to show, one line in the action log with how often, and the entries wait.
 TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     Month({});
     Pending(kName, Entry());
@@ -534,7 +535,11 @@ TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     const QStringList shown = RefusalTextsToShow(web());
     ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
     EXPECT_TRUE(shown[0].startsWith("Fehler bei Termindatei sperren (exists ~datei)"));
-    EXPECT_EQ(LogTexts().filter("Fehler bei Termindatei sperren (exists ~datei) Informieren Sie").size(), 2);
+    // Both in one line that says how often.
+    const QStringList lines =
+        LogTexts().filter("Fehler bei Termindatei sperren (exists ~datei) Informieren Sie");
+    ASSERT_EQ(lines.size(), 1) << LogTexts().join('\n').toStdString();
+    EXPECT_TRUE(lines[0].endsWith(" (2×)")) << lines[0].toStdString();
     EXPECT_EQ(Import().stored, 2);
 }
 
@@ -586,6 +591,57 @@ TEST_F(OnlineIntake, KeysWithBlanksAtAnEndAreFoundAsTheyStand) {
                  {"Ute", "Ute"}, {"Ute ", "Ute "}, {"XY ", "XY"},    {"ab", "ab"}};
     for (const auto& c : cases)
         EXPECT_EQ(EntryEmployee(c.sent, keys), c.key) << '"' << c.sent.toStdString() << '"';
+}
+
+// Keys of a hand-edited list equal but for letter case: the later one is
+// refused with the reason, and an entry of the first changes only that
+// employee's own day line (found by the exact key) and is checked against its
+// own PIN, whatever line of the other comes first.
+TEST_F(OnlineIntake, KeysEqualButForLetterCaseKeepTheirOwnDays) {
+    WriteDataFile(QStringLiteral("dvma3.vld"), {"AB", "ab"});
+    session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), QStringLiteral("ab")};
+    WriteDataFile(QStringLiteral("dvmawebid.vld"), {"ab=9999", "AB=1234"});
+    Month({"20240315ab=E09001000Alt#", "20240315AB=E11001200Eigen#"});
+    Pending(kName, Entry({{"VelWebTerminBeschreibung", "Neu"}}));
+    Pending(QString(kName).replace("101500", "101600"),
+            Entry({{"VelWebTerminMitarbeiter", "ab"}, {"VelWebTerminOnlineCode", "9999"}}));
+    const ImportCounts counts = Import();
+    EXPECT_EQ(counts.found, 2);
+    EXPECT_EQ(counts.stored, 1);
+    EXPECT_EQ(Lines("dv202403.vld").Lines(),
+              (QStringList{"20240315ab=E09001000Alt#", "20240315AB=E09001000Neu#E11001200Eigen#"}));
+    EXPECT_EQ(
+        Lines(kLog)
+            .Lines()
+            .filter("Mitarbeiter : Der Name unterscheidet sich von 'AB' nur durch Groß-/Kleinschreibung!")
+            .size(),
+        1)
+        << Lines(kLog).Lines().join('\n').toStdString();
+}
+
+// A key written with a leading U+FEFF is read with it from the employee list,
+// as the day lines written with it keep it: one reading of the key
+// everywhere, so a save of the list never renames it. The intake refuses it
+// as the one key rule does, and the same key without it is nobody's.
+TEST_F(OnlineIntake, AKeyWithALeadingFeffIsReadWithItAndRefused) {
+    const QString feff = QChar(0xFEFF) + QStringLiteral("z");
+    // First in the list too, right after the file's own byte-order mark.
+    WriteDataFile(QStringLiteral("dvma3.vld"), {feff, "AB", feff + "y"});
+    StringList list;
+    ASSERT_EQ(LoadTextFileOnce(DataPath("dvma3.vld"), list), 1);
+    EXPECT_EQ(list.Lines(), (QStringList{feff, "AB", feff + "y"}));
+    session().employeeLists.allEmployees = list;
+    Month({"20240314" + feff + "=E09001000Alt#"});
+    EXPECT_EQ(Lines("dv202403.vld").Value("20240314" + feff), "E09001000Alt#");
+    WriteDataFile(QStringLiteral("dvmawebid.vld"), {feff + "=1234", "z=1234"});
+    Pending(kName, Entry({{"VelWebTerminMitarbeiter", feff}}));
+    Pending(QString(kName).replace("101500", "101600"), Entry({{"VelWebTerminMitarbeiter", "z"}}));
+    EXPECT_EQ(Import().stored, 0);
+    const QString log = Lines(kLog).Lines().join('\n');
+    EXPECT_TRUE(log.contains("Mitarbeiter : Das unsichtbare Zeichen U+FEFF darf nicht verwendet werden!"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("Mitarbeiter nicht gefunden")) << log.toStdString();
+    EXPECT_EQ(Lines("dv202403.vld").Lines(), QStringList{"20240314" + feff + "=E09001000Alt#"});
 }
 
 // A key that a hand-edited list holds but no day line or PIN line keeps

@@ -107,6 +107,51 @@ TEST_F(WebDatabaseTest, CollectionSendsWhatIsNewOrNewerOnly) {
     }
 }
 
+// Two files equal but for letter case are two files on a server that tells
+// case apart: each is recorded and sent by itself. A record an older run wrote
+// in another case is not taken for the file: it is sent once more.
+TEST_F(WebDatabaseTest, FilesEqualButForLetterCaseAreEachSentAndRecorded) {
+    Write("dir_2024_03/x_Anna_kt.html", "a", t1);
+    Write("dir_2024_03/x_ANNA_KT.html", "b", t1);
+    const QString folders[] = {"/rararidova/dir_2024_03=2 Remote-Ordner war vorhanden",
+                               "/rararidova/dir_bilder=2 Remote-Ordner war vorhanden"};
+    const struct {
+        const char* name;
+        QStringList db;
+        QStringList sent;
+    } cases[] = {
+        {"nothing recorded: both sent",
+         {},
+         {"dat=/rararidova/dir_2024_03/x_ANNA_KT.html", "dat=/rararidova/dir_2024_03/x_Anna_kt.html"}},
+        {"one recorded: the other sent",
+         {"x_Anna_kt.html=2024_03_01__08_00_02"},
+         {"dat=/rararidova/dir_2024_03/x_ANNA_KT.html"}},
+        {"both recorded: neither sent",
+         {"x_Anna_kt.html=2024_03_01__08_00_02", "x_ANNA_KT.html=2024_03_01__08_00_02"},
+         {}},
+        {"an older run's record in lower case: both sent once more",
+         {"x_anna_kt.html=2024_03_01__08_00_02"},
+         {"dat=/rararidova/dir_2024_03/x_ANNA_KT.html", "dat=/rararidova/dir_2024_03/x_Anna_kt.html"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Collected got = Collect(QStringList{folders[0], folders[1]} + c.db);
+        EXPECT_EQ(got.lines, c.sent);
+        // Each sent file has its own entry, by its own name.
+        for (const QString& line : c.sent)
+            EXPECT_TRUE(got.entries.contains({line.section(u'/', -1), "2024_03_01__08_00_02"}))
+                << line.toStdString();
+    }
+    // Recorded into the file, the pair keeps two lines and the next collection sends nothing.
+    WriteDataFile("dvwebdb.vld", {"x_anna_kt.html=2024_03_01__08_00_02"});
+    const Collected first = Collect({folders[0], folders[1], "x_anna_kt.html=2024_03_01__08_00_02"});
+    ASSERT_EQ(SaveWebDbEntries(session(), first.entries, false).result, WebDbSave::Saved);
+    const QStringList saved = DbLines();
+    EXPECT_TRUE(saved.contains("x_Anna_kt.html=2024_03_01__08_00_02"));
+    EXPECT_TRUE(saved.contains("x_ANNA_KT.html=2024_03_01__08_00_02"));
+    EXPECT_TRUE(Collect(saved).lines.isEmpty());
+}
+
 TEST_F(WebDatabaseTest, RecordingTakesBackFailuresAndKeepsWhatOthersSavedMeanwhile) {
     WriteDataFile("dvwebdb.vld", {"lastupdatelocal=01.03.2024  08:00:00", "alt.jpg=2024_01_01__00_00_00"});
     PendingUpload& run = web().pending;

@@ -7,11 +7,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -111,12 +113,14 @@ class WholeSite : public ProgramWindowsTest {
     // Presses button in the shown web window while another workstation holds lock, a user
     // answering each message box, until the action and its uploads ended and
     // the main window had its idle moments. Nothing is left for it to tell.
-    Told PressWhileLockHeld(QPushButton* button, const QString& lock) {
+    Told PressWhileLockHeld(QPushButton* button, const QString& lock, bool young = true) {
         WriteDataFile(lock, {});
         // Its holder is alive: the lock stays young however slowly the run goes,
-        // also while the window thread waits for the upload's.
-        std::jthread holder([this, lock](const std::stop_token& stop) {
-            while (!stop.stop_requested()) {
+        // also while the window thread waits for the upload's. A lock left by a
+        // holder gone an hour ago stays old.
+        if (!young) SetModified(lock, QDateTime::currentDateTime().addSecs(-3600));
+        std::jthread holder([this, lock, young](const std::stop_token& stop) {
+            while (young && !stop.stop_requested()) {
                 SetModified(lock, QDateTime::currentDateTime());
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
             }
@@ -296,6 +300,123 @@ TEST_F(CollidingKeysSite, AreNamedOnceByTheUpdateRun) {
     EXPECT_EQ(named, 1);
 }
 
+namespace {
+// Keys whose pages would differ only in letter case: "Jörg" and "JOERG" by
+// their month pages, "Anna" and "ANNA_KT" by Anna's choice page.
+class CaseOnlyKeysSite : public WholeSite {
+  protected:
+    QStringList Employees() const override { return {"Jörg", "JOERG", "Anna", "ANNA_KT"}; }
+    void WriteFolderData() override {
+        WriteDataFile("dv202403.vld",
+                      {"20240305Jörg=I08000930Termin von Jörg#", "20240305JOERG=I10001100Termin von JOERG#"});
+    }
+};
+// The files below folder that the upload sends, by their path there: not
+// hidden ones, nor the one the server keeps for itself.
+QMap<QString, QByteArray> SiteFilesBelow(const QString& folder) {
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next().mid(folder.size() + 1);
+        if (path.startsWith(u'.') || path.contains("/.") || path == "termin_sperren.php") continue;
+        QFile file(it.filePath());
+        if (file.open(QIODevice::ReadOnly)) out.insert(path, file.readAll());
+    }
+    return out;
+}
+}  // namespace
+
+// "Alle Dateien uploaden" to a server that tells letter case apart: no two
+// files of the site are one when case is ignored, each pair is named in red
+// once, and every file goes up; the next upload finds nothing to send.
+TEST_F(CaseOnlyKeysSite, EveryFileGoesUpAndNoNamesMeetWhenCaseIsIgnored) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    UseFtpServer(ftp, server);
+    Press(session(), Form().AllesErstellenBtn);
+    QStringList named;
+    for (const WebLogLine& line : web().log)
+        if (line.text.contains("ergeben denselben Dateinamen")) named << line.text;
+    EXPECT_EQ(named, (QStringList{
+                         "  Mitarbeiter 'Jörg' und 'JOERG' ergeben denselben Dateinamen 'JOERG' - die Seiten "
+                         "von 'JOERG' erhalten den Dateinamen 'JOERG_2'",
+                         "  Mitarbeiter 'Anna' und 'ANNA_KT' ergeben denselben Dateinamen 'ANNA_KT' - die "
+                         "Seiten von 'ANNA_KT' erhalten den Dateinamen 'ANNA_KT_2'"}));
+    const QMap<QString, QByteArray> local = SiteFilesBelow(root);
+    QMap<QString, QString> folded;
+    for (const QString& path : local.keys()) {
+        const QString name = path.section(u'/', -1).toCaseFolded();
+        EXPECT_FALSE(folded.contains(name)) << path.toStdString() << " / " << folded[name].toStdString();
+        folded.insert(name, path);
+    }
+    EXPECT_TRUE(Text("dir_2024_03/x2024_03_monatue_JOERG_2_kt.html").contains("Termin von JOERG"));
+
+    Press(session(), Form().RemoteVerbindungTestenBtn);
+    Press(session(), Form().AllesUploadBtn);
+    const QMap<QString, QByteArray> sent = SiteFilesBelow(server.path() + "/rararidova");
+    for (auto it = local.begin(); it != local.end(); ++it)
+        EXPECT_EQ(sent.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_GE(sent.size(), local.size());
+    Press(session(), Form().NeuUploadBtn);
+    bool nothing = false;
+    for (const WebLogLine& line : web().log)
+        nothing = nothing || line.text == "  kein Upload , da keine Änderungen vorhanden sind";
+    EXPECT_TRUE(nothing);
+}
+
+// The tab "Infos zu WEB-Seite" counts the site each time it is entered: after
+// a generation and an upload it shows the site's size, folders and files, the
+// time a complete upload takes at the speed given, and when the site was last
+// made and sent. "Infos  aktualiseren" is offered again by a change of the speed.
+TEST_F(WholeSite, TheInfoTabShowsTheSiteEachTimeItIsEntered) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    UseFtpServer(ftp, server);
+    session().webPublish.webSettings.uploadSpeed = QStringLiteral("1024");
+    Press(session(), Form().AllesErstellenBtn);
+    Press(session(), Form().RemoteVerbindungTestenBtn);
+    Press(session(), Form().AllesUploadBtn);
+    // The site as a file manager counts it: hidden names aside.
+    const auto count = [this] {
+        int folders = 0, files = 0;
+        double bytes = 0;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            if (info.filePath().mid(root.size()).contains("/.")) continue;
+            if (info.isDir()) ++folders;
+            if (info.isFile()) ++files, bytes += double(info.size());
+        }
+        return std::tuple{folders, files, bytes};
+    };
+    TWebAnsichtForm& form = Form();
+    form.show();
+    const auto [folders, files, bytes] = count();
+    ASSERT_GT(files, 30);
+    form.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(form.Label33->text(), QString::asprintf("%i  ", folders));
+    EXPECT_EQ(form.Label34->text(), QString::asprintf("%i  ", files));
+    EXPECT_EQ(form.Label25->text(), QString::asprintf("%.3f  ", bytes / 1048576));
+    EXPECT_EQ(form.Label31->text(), QString::asprintf("%.2f  ", bytes * 8 / 1024 / 60 / 1024));
+    EXPECT_EQ(form.Label48->text(), "12.03.2024  10:30:00");
+    EXPECT_EQ(form.Label49->text(), "12.03.2024  10:30:00");
+    EXPECT_EQ(form.Label36->text(), "03/2024");
+    EXPECT_FALSE(form.InfoAktBtn->isEnabled());
+
+    form.GeschwUploadEdit->setText(QStringLiteral("2048"));
+    ASSERT_TRUE(form.InfoAktBtn->isEnabled());
+    form.InfoAktBtn->click();
+    EXPECT_EQ(form.Label31->text(), QString::asprintf("%.2f  ", bytes * 8 / 1024 / 60 / 2048));
+    EXPECT_FALSE(form.InfoAktBtn->isEnabled());
+
+    // Entered again, the tab counts what the site holds now.
+    ASSERT_TRUE(QFile::remove(root + "/index.html"));
+    form.PageControl1->setCurrentIndex(0);
+    form.PageControl1->setCurrentIndex(2);
+    EXPECT_EQ(form.Label34->text(), QString::asprintf("%i  ", files - 1));
+    form.hide();
+}
+
 TEST_F(WholeSite, TheWindowsButtonsRunTheirOperationsAgainstAnFtpServer) {
     QTemporaryDir server;
     PeerProcess ftp;
@@ -382,10 +503,33 @@ TEST_F(WholeSite, AGenerationLogsWhatItMetAndTheWindowTellsEachOnce) {
     const QString lockText = QStringLiteral(
         "Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(told.boxes, (QStringList{DamagedFileNotice("dv202403.vld"), lockText}));
-    // A line for each time the run met it; one box.
-    EXPECT_GE(told.redLines.filter("Datei dv202403.vld ist beschädigt und kann nicht gelesen werden.").size(),
-              1);
+    // The run met the damaged month many times: one line says how often; one box.
+    const QStringList damagedLines =
+        told.redLines.filter("Datei dv202403.vld ist beschädigt und kann nicht gelesen werden.");
+    ASSERT_EQ(damagedLines.size(), 1) << told.redLines.join('\n').toStdString();
+    EXPECT_TRUE(QRegularExpression(" \\(\\d+×\\)$").match(damagedLines[0]).hasMatch())
+        << damagedLines[0].toStdString();
     EXPECT_EQ(told.redLines.count("  " + lockText.simplified()), 1);
+}
+
+// The web database's lock held, by a live holder or left behind: the run that
+// stamps the database names the lock with the advice for its age, and does not
+// say that the file, which is there, is missing.
+TEST_F(WholeSite, AHeldWebDatabaseLockIsToldAsTheLockNotAsAMissingFile) {
+    const QString held = QStringLiteral("Datei ist momentan gesperrt ! ( ~dvwebdb.vld )\n\n");
+    const std::pair<bool, QString> cases[] = {
+        {true, held + "Bitte versuchen Sie es gleich noch einmal."},
+        {false, held + "Die gesperrte Datei kann mit Schalter 'Dateisperren aufheben' bei den "
+                       "System-Einstellungen wieder freigegeben werden."},
+    };
+    WriteDataFile("dvwebdb.vld", {"lastupdatelocal=01.03.2024  08:00:00"});
+    for (const auto& [young, text] : cases) {
+        SCOPED_TRACE(young ? "young" : "old");
+        const Told told = PressWhileLockHeld(Form().AllesErstellenBtn, QStringLiteral("~dvwebdb.vld"), young);
+        EXPECT_EQ(told.boxes, QStringList{text});
+        EXPECT_EQ(told.redLines, QStringList{"  " + text.simplified()});
+        EXPECT_EQ(ReadRaw("dvwebdb.vld"), Utf8FileBytes({"lastupdatelocal=01.03.2024  08:00:00"}));
+    }
 }
 
 // An FTP upload ends on its own thread, after the action that started it: a
@@ -406,8 +550,8 @@ TEST_F(WholeSite, AnFtpUploadTellsTheWebDatabaseItCouldNotSaveWhenItEnds) {
 }
 
 // "Termine downloaden" with the event log's lock left behind: every entry
-// taken in meets it. Each is stored all the same, the log names the lock for
-// each, and the window tells it once.
+// taken in meets it. Each is stored all the same, the log names the lock in
+// one line with how often, and the window tells it once.
 TEST_F(WholeSite, AnIntakeLogsALeftEventLogLockForEachEntryAndTheWindowTellsItOnce) {
     QTemporaryDir server;
     PeerProcess ftp;
@@ -430,7 +574,14 @@ TEST_F(WholeSite, AnIntakeLogsALeftEventLogLockForEachEntryAndTheWindowTellsItOn
     const QString lockText = QStringLiteral(
         "Datei ist momentan gesperrt ! ( ~dvtproto.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
     EXPECT_EQ(told.boxes, QStringList{lockText});
-    EXPECT_GE(told.redLines.count("  " + lockText.simplified()), 3) << told.redLines.join('\n').toStdString();
+    // One line for the lock, with how often the entries met it.
+    const QStringList lockLines = told.redLines.filter(lockText.simplified());
+    ASSERT_EQ(lockLines.size(), 1) << told.redLines.join('\n').toStdString();
+    const QRegularExpressionMatch times =
+        QRegularExpression("^  " + QRegularExpression::escape(lockText.simplified()) + " \\((\\d+)×\\)$")
+            .match(lockLines[0]);
+    ASSERT_TRUE(times.hasMatch()) << lockLines[0].toStdString();
+    EXPECT_GE(times.captured(1).toInt(), 3);
     EXPECT_EQ(QString::fromUtf8(ReadRaw("dv202403.vld")).count("20240315Meier"), 1);
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList({"*.bkp"}, QDir::Files).size(), 3)
         << "each entry was taken in";

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "support/testenv.h"
 #include "webpublish/websettings.h"
@@ -107,6 +108,12 @@ TEST(WebNames, KeysWithOneFormGetNamesOfTheirOwn) {
         {{"Anna", "Anna_kt"}, {"Anna", "Anna_kt_2"}},
         {{"Anna_kt", "Anna"}, {"Anna_kt", "Anna_2"}},
         {{"Anna", "Bert"}, {"Anna", "Bert"}},
+        // Equal but for letter case: one file on a server that ignores case.
+        {{"Jörg", "JOERG"}, {"Joerg", "JOERG_2"}},
+        {{"meier", "Meier"}, {"meier", "Meier_2"}},
+        {{"Anna", "ANNA_KT"}, {"Anna", "ANNA_KT_2"}},
+        {{"ANNA_KT", "anna"}, {"ANNA_KT", "anna_2"}},
+        {{"Meier", "MEIER", "meier_2"}, {"Meier", "MEIER_3", "meier_2"}},
     };
     for (const auto& c : cases) {
         const SiteEmployeeNames names(c.keys);
@@ -115,6 +122,17 @@ TEST(WebNames, KeysWithOneFormGetNamesOfTheirOwn) {
         EXPECT_EQ(got, c.names) << c.keys.join(' ').toStdString();
         EXPECT_EQ(names.RenamedKeys().size(), c.names == QStringList({"Anna", "Bert"}) ? 0 : 1);
     }
+    // Over a list of many such keys, no two files of the employees' pages
+    // (the month page and its choice page) are one when case is ignored.
+    const QStringList many{"Jörg",   "JOERG",   "joerg",     "Joerg_2", "Anna",  "ANNA_KT", "anna_kt_2",
+                           "Müller", "MUELLER", "Mueller_2", "Weiß",    "WEISZ", "weisz_kt"};
+    const SiteEmployeeNames manyNames(many);
+    QSet<QString> files;
+    for (const QString& key : many)
+        for (const QString& file : {manyNames.Of(key), manyNames.Of(key) + "_kt"}) {
+            EXPECT_FALSE(files.contains(file.toCaseFolded())) << file.toStdString();
+            files.insert(file.toCaseFolded());
+        }
     const SiteEmployeeNames names({"Müller", "Mueller"});
     ASSERT_EQ(names.RenamedKeys().size(), 1);
     EXPECT_EQ(names.RenamedKeys()[0].first, "Müller");

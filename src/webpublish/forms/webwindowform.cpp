@@ -603,7 +603,20 @@ bool TWebAnsichtForm::LocalFolderReady() {
 void TWebAnsichtForm::GroesseWEBDateienSBtnClick() {
     WebPublishContext ctx = WebPublishContextOf(session_);
     const SiteInformation info = RefreshSiteInformation(session_, CurrentSite(ctx), GeschwUploadEdit->text());
-    for (const QString& message : info.messages) (void)ShowMessageDialog(message);
+    const bool noSpeed = info.speedAssumed && GeschwUploadEdit->text().isEmpty();
+    for (const QString& message : info.messages) {
+        // The empty speed field shows "???" in dark red while its message is read.
+        const bool speedMessage = noSpeed && message == info.messages.last();
+        if (speedMessage) {
+            GeschwUploadEdit->setStyleSheet(QStringLiteral("color: #B90000;"));
+            GeschwUploadEdit->setText(QStringLiteral("???"));
+        }
+        (void)ShowMessageDialog(message);
+        if (speedMessage) {
+            GeschwUploadEdit->setStyleSheet(QString());
+            GeschwUploadEdit->clear();
+        }
+    }
     Label25->setText(info.megabytes);
     Label33->setText(info.folders);
     Label34->setText(info.files);
@@ -643,6 +656,7 @@ void TWebAnsichtForm::CBoxVormonatChange() {
     s.uploadSpeed = GeschwUploadEdit->text();
     Label3->setText(s.CBoxVormonat == 1 ? QStringLiteral("Vormonat") : QStringLiteral("Vormonate"));
     Label4->setText(s.CBoxFolmonat == 1 ? QStringLiteral("Folgemonat") : QStringLiteral("Folgemonate"));
+    InfoAktBtn->setEnabled(true);
     MarkChanged();
 }
 
@@ -721,6 +735,8 @@ void TWebAnsichtForm::PageControl1Change(int index) {
         const QDate today = Clock::Today();
         Label36->setText(
             WebPeriodText(ComputeWebPeriod(today.year(), today.month(), s.CBoxVormonat, s.CBoxFolmonat)));
+        // What the tab shows is counted anew each time it is entered.
+        GroesseWEBDateienSBtnClick();
     }
     if (index != 3 && lastTab_ == 3 && DesignUnsaved()) return;
     lastTab_ = index;
@@ -758,7 +774,8 @@ void TWebAnsichtForm::HidePassword() {
 }
 
 void TWebAnsichtForm::FollowLog() {
-    if (isVisible() && session_.webPublish.webUpload.log.size() != shownLogLines_) ShowLog();
+    const WebUploadState& web = session_.webPublish.webUpload;
+    if (isVisible() && (web.log.size() != shownLogLines_ || web.logEdits != shownLogEdits_)) ShowLog();
     // An upload's thread ends after the action that started it: what it
     // refused is told once its recording freed the web guard, and not from
     // beneath a question another action asks.
@@ -770,6 +787,7 @@ void TWebAnsichtForm::FollowLog() {
 
 void TWebAnsichtForm::ShowLog() {
     shownLogLines_ = session_.webPublish.webUpload.log.size();
+    shownLogEdits_ = session_.webPublish.webUpload.logEdits;
     ProtokollREdit->clear();
     QString html;
     for (const WebLogLine& line : session_.webPublish.webUpload.log) {

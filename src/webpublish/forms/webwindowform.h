@@ -177,6 +177,7 @@ class TWebAnsichtForm : public QDialog {
     DesignChoice design_;
     bool showing_ = false;           // the controls are being filled: no change marks
     std::size_t shownLogLines_ = 0;  // log lines in the view, to follow an upload thread
+    int shownLogEdits_ = 0;          // and the lines changed in place that it shows
     bool passwordTyped_ = false;     // a password was typed in this showing
     int lastTab_ = 0;
 };
