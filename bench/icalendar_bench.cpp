@@ -7,6 +7,7 @@
 
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
+#include "exchange/icalendarwriter.h"
 
 namespace {
 
@@ -86,5 +87,52 @@ void ReadOnly(benchmark::State& state) {
     }
 }
 BENCHMARK(ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Zones with a long history of changes: every file and every calendar item
+// written carries its block, and every item the listing reads is read with it.
+const char* const kZones[] = {"Europe/Berlin", "Europe/London", "Africa/Casablanca", "Pacific/Apia",
+                              "Australia/Lord_Howe"};
+
+QStringList BlockOf(const char* zone) {
+    return ZoneBlock(QTimeZone(zone));
+}
+
+void WriteZoneBlocks(benchmark::State& state) {
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const char* zone : kZones) bytes += IcsFileBytes(BlockOf(zone)).size();
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(WriteZoneBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One calendar item as a server holds it: the block and one weekly series in
+// its zone, read and listed as the item listing does for each item.
+void ReadItemsWithZoneBlocks(benchmark::State& state) {
+    std::vector<QByteArray> items;
+    for (const char* zone : kZones) {
+        QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")};
+        lines << BlockOf(zone)
+              << QStringList{QStringLiteral("BEGIN:VEVENT"),
+                             QStringLiteral("UID:bench"),
+                             QStringLiteral("DTSTART;TZID=%1:20240303T023000").arg(QLatin1String(zone)),
+                             QStringLiteral("DTEND;TZID=%1:20240303T033000").arg(QLatin1String(zone)),
+                             QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=SU;UNTIL=20301231T225959Z"),
+                             QStringLiteral("SUMMARY:Nachtzug"),
+                             QStringLiteral("END:VEVENT"),
+                             QStringLiteral("END:VCALENDAR")};
+        items.push_back(IcsFileBytes(lines));
+    }
+    const IcsZone pc = IcsZone::OfQt(QTimeZone("Europe/Berlin"));
+    for (auto _ : state)
+        for (const QByteArray& bytes : items) {
+            IcsStores stores;
+            if (ReadIcsBytes(bytes, QString(), stores) != IcsReadStatus::Read) state.SkipWithError("read");
+            IcsEventList list = ListIcsEvents(stores, pc);
+            benchmark::DoNotOptimize(list);
+        }
+}
+BENCHMARK(ReadItemsWithZoneBlocks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 BENCHMARK_MAIN();

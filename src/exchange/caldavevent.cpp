@@ -202,7 +202,7 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
         const Stamp wall{start.date().year(), start.date().month(),  start.date().day(),
                          start.time().hour(), start.time().minute(), 0};
         const qint64 minutes = item.Duration > 0 ? item.Duration : item.Start.secsTo(item.End) / 60;
-        for (const QString& line : ZoneBlock(pc, wall.year)) zone += Folded(line);
+        for (const QString& line : ZoneBlock(pc)) zone += Folded(line);
         QList<Stamp> exceptionDays;
         for (const QDate& d : item.exceptionDays) exceptionDays << Stamp{d.year(), d.month(), d.day()};
         const SeriesWallLines lines =

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUuid>
 #include <QXmlStreamReader>
@@ -94,6 +95,27 @@ size_t CollectHeader(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+// "HTTP 400: Bad Request": the status and the answer's text without markup,
+// on one line and short enough for a protocol line.
+QString ShortAnswer(const CalDavStore::Reply& reply) {
+    QString text = QString::fromUtf8(reply.body.left(4000));
+    static const QRegularExpression markup(QStringLiteral("<[^>]*>")), space(QStringLiteral("\\s+"));
+    text.replace(markup, QStringLiteral(" ")).replace(space, QStringLiteral(" "));
+    text = text.trimmed();
+    if (text.size() > 100) text = text.left(99) + QChar(0x2026);
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control) c = u' ';
+    const QString status = QStringLiteral("HTTP ") + QString::number(reply.status);
+    return text.isEmpty() ? status : status + QStringLiteral(": ") + text;
+}
+
+// A PUT the server answers with a client error that names the item, not the
+// access: its data or its identity was refused, and other items may be taken.
+bool RefusesTheItem(long status, const QByteArray& body) {
+    if (status == 403) return body.contains("error") && body.contains("xmlns");  // a CalDAV precondition
+    return status >= 400 && status < 500 && status != 401 && status != 404 && status != 412;
+}
+
 bool SameHref(const QString& a, const QString& b) {
     auto norm = [](QString s) {
         s = QUrl::fromPercentEncoding(s.toUtf8());
@@ -156,12 +178,15 @@ class CalDavFolder : public CalendarFolder {
         const CalDavStore::Reply reply =
             store_.Request("PUT", href, EventText(item, now).toUtf8(),
                            {"Content-Type: text/calendar; charset=utf-8", "If-None-Match: *"});
+        if (reply.result == StoreResult::Refused) refusalAnswer_ = ShortAnswer(reply);
         if (reply.result != StoreResult::Done) return reply.result;
         item.href = href;
         item.etag = reply.etag;
         item.LastModificationTime = now;
         return StoreResult::Done;
     }
+
+    QString RefusalAnswer() const override { return refusalAnswer_; }
 
     StoreResult Delete(const CalendarItem& item) override {
         if (item.href.isEmpty()) return StoreResult::Failed;
@@ -176,6 +201,7 @@ class CalDavFolder : public CalendarFolder {
     CalDavStore& store_;
     QString name_, path_, href_;
     bool calendar_;
+    QString refusalAnswer_;
 };
 
 CalendarServerSettings LoadCalendarServerSettings() {
@@ -211,6 +237,8 @@ QString StoreResultText(StoreResult result) {
             return QStringLiteral("Kein Kalender auf dem Kalender-Server gefunden !");
         case StoreResult::Changed:
             return QStringLiteral("Der Termin wurde inzwischen auf dem Kalender-Server geändert !");
+        case StoreResult::Refused:
+            return QStringLiteral("Der Kalender-Server hat den Termin abgelehnt !");
         case StoreResult::Failed:
             return QStringLiteral("Der Kalender-Server hat die Anfrage abgelehnt !");
     }
@@ -285,7 +313,9 @@ CalDavStore::Reply CalDavStore::Request(const QByteArray& method, const QString&
             reply.result = StoreResult::NoConnection;
             return reply;
     }
-    if (reply.status == 401 || reply.status == 403)
+    if (method == "PUT" && RefusesTheItem(reply.status, reply.body))
+        reply.result = StoreResult::Refused;
+    else if (reply.status == 401 || reply.status == 403)
         reply.result = StoreResult::LoginRefused;
     else if (reply.status == 412)
         reply.result = StoreResult::Changed;

@@ -17,6 +17,7 @@ enum class StoreResult {
     CertificateRefused,  // the server's certificate was not trusted
     NoCalendar,          // the folder is not (or no longer) a calendar
     Changed,             // the item was changed by someone else meanwhile
+    Refused,             // the server refused this one item (its content); others may still be taken
     Failed,              // any other refusal or fault
 };
 
@@ -72,6 +73,8 @@ class CalendarFolder {
     [[nodiscard]] virtual StoreResult Items(QVector<CalendarItem>& items) = 0;
     // A new item's Add and Save: stores it under a fresh identity; item gets its href and etag.
     [[nodiscard]] virtual StoreResult Save(CalendarItem& item) = 0;
+    // The server's answer to the last Save it refused (Refused), shortened for one line.
+    virtual QString RefusalAnswer() const = 0;
     // Deletes the item as it was read; Changed when it was changed since.
     [[nodiscard]] virtual StoreResult Delete(const CalendarItem& item) = 0;
 };

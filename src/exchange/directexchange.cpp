@@ -71,8 +71,25 @@ void DeleteItems(CalendarFolder& folder, const std::function<bool(const Calendar
     }
 }
 
+// "DD.MM.YYYY HH:MM-HH:MM subject"; a series names its period first.
+QString SlotText(const CalendarItem& item) {
+    QString when = item.Start.toString(QStringLiteral("dd.MM.yyyy"));
+    if (item.IsRecurring && item.pattern.PatternEndDate.isValid())
+        when += u'-' + item.pattern.PatternEndDate.toString(QStringLiteral("dd.MM.yyyy"));
+    const int minutes = item.IsRecurring ? item.Duration : int(item.Start.secsTo(item.End) / 60);
+    const QString from = item.Start.toString(QStringLiteral("HH:mm"));
+    const QString to = item.Start.time().addSecs(minutes * 60).toString(QStringLiteral("HH:mm"));
+    return when + u' ' + (item.AllDayEvent ? QStringLiteral("ganztags") : from + u'-' + to) + u' ' +
+           item.Subject;
+}
+
+// False when the run must end; an item the server refused is listed and the run goes on.
 bool Write(CalendarFolder& folder, CalendarItem& item, ExchangeCounts& counts) {
     const StoreResult r = folder.Save(item);
+    if (r == StoreResult::Refused) {
+        counts.refused.push_back({SlotText(item), folder.RefusalAnswer()});
+        return true;
+    }
     if (r != StoreResult::Done) {
         counts.result = r;
         return false;

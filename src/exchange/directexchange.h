@@ -6,6 +6,7 @@
 // its earlier items, then writes anew, so a day never holds two copies.
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <functional>
 
 #include "core/refusal.h"
@@ -42,11 +43,18 @@ struct [[nodiscard]] ChangeLogPruning {
 [[nodiscard]] ChangeLogPruning PruneChangeLog(ExchangeLayer& session, const QString& employeeKey,
                                               const QStringList& transferred);
 
+// An item the server refused: which appointment, and what the server answered.
+struct RefusedItem {
+    QString slot;  // "DD.MM.YYYY HH:MM-HH:MM subject", a series "DD.MM.YYYY-DD.MM.YYYY HH:MM-HH:MM subject"
+    QString answer;
+};
+
 struct [[nodiscard]] ExchangeCounts {
     int deleted = 0, written = 0;
     int notWritten = 0, slotCount = 0;       // recurring export: slots without an item pattern
     StoreResult result = StoreResult::Done;  // the first failure that ended the run
     Refusal refusal;                         // a month file that could not be read
+    QVector<RefusedItem> refused;            // items the server refused; the run went on without them
 };
 
 struct ExportInput {
@@ -60,7 +68,8 @@ using ExportProgress = std::function<void(int done, int total)>;
 
 // The one-time export of the days named by the table lines (day key "YYYYMMDD<key>=…";
 // recurring lines are skipped): the days' "vAE" items are deleted, then one item
-// per appointment of the day is written.
+// per appointment of the day is written. An item the server refuses is
+// listed and the export goes on; any other failure ends it.
 [[nodiscard]] ExchangeCounts ExportOneTimeDays(ExchangeLayer& session, CalendarFolder& folder,
                                                const ExportInput& in, const QStringList& tableLines,
                                                const ExportProgress& progress = {});
@@ -68,7 +77,7 @@ using ExportProgress = std::function<void(int done, int total)>;
 // The recurring export: every "vAW" item of the folder is deleted, then the
 // employee's daily (T), weekly (W, every week) and yearly (J) slots are
 // written with their pattern; monthly slots and those of even or odd weeks
-// are counted as not written.
+// are counted as not written. A refused item is listed as in the one-time export.
 [[nodiscard]] ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in,
                                              const StringList& recurringList,
                                              const ExportProgress& progress = {});

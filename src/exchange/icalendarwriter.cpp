@@ -29,10 +29,13 @@ QString UtcStampOf(const QDateTime& t) {
     return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmm'00Z'"));
 }
 
-// A local wall time of the zone as UTC "YYYYMMDDTHHMMSSZ".
-QString UtcOfLocal(const Stamp& local, const QTimeZone& zone) {
-    const qint64 utc = IcsZone::OfQt(zone).LocalToUtc(StampMinutes(local));
-    return FormatStamp(StampOfMinutes(utc), StampForm::DateTime) + u'Z';
+// The end of the series' last day as UTC "YYYYMMDDTHHMMSSZ", the second
+// before the next day begins: a last start in an hour the zone skips lies
+// before it whether a reader moves it forward or reads it in the offset after
+// the change, which the slot's end time on that day does not always.
+QString UntilOfLastDay(const Stamp& lastDay, const QTimeZone& zone) {
+    const qint64 nextDay = IcsZone::OfQt(zone).LocalToUtc(StampMinutes(AddDaysToStamp(lastDay, 1)));
+    return FormatStamp(StampOfMinutes(nextDay - 1, 59), StampForm::DateTime) + u'Z';
 }
 
 QString OffsetText(int seconds) {
@@ -196,7 +199,7 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
     const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(session, slot.kind);
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
-    const Stamp until = RuleDay(slot.rule.mid(11, 8), slot.to);
+    const Stamp lastDay = RuleDay(slot.rule.mid(11, 8), QStringLiteral("0000"));
     AddStamps(out, UtcStampOf(ctx.now));
     QList<Stamp> exceptionDays;
     for (int i = 0; i + 8 <= exceptionField.size() && i < 48; i += 8)
@@ -207,7 +210,7 @@ void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& 
         SeriesWallTimes(tzid, RuleDay(first, slot.from), RuleDay(first, slot.to), exceptionDays);
     out << wall.start << wall.end;
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
-    out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UtcOfLocal(until, ctx.zone));
+    out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UntilOfLastDay(lastDay, ctx.zone));
     if (!wall.exceptions.isEmpty()) out << wall.exceptions;
     // The UID keeps the period's first day, as every earlier export named it.
     const QString s = FormatStamp(RuleDay(slot.rule.mid(3, 8), slot.from), StampForm::DateTime),
@@ -343,19 +346,20 @@ QStringList DayForms(const QDate& d) {
 
 }  // namespace
 
-QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
+QStringList ZoneBlock(const QTimeZone& zone) {
     QStringList out{QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:") + ZoneId(zone)};
-    fromYear = std::clamp(fromYear, 1900, 2200);
+    // The same years for every export: servers and clients keep the first
+    // definition of a TZID they meet and read every later object with it.
     // Far enough to see which rules still hold.
-    const int endYear = std::max(fromYear, 2030) + 10;
+    const int fromYear = 1970, endYear = 2040;
     const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), QTimeZone::utc());
     const QDateTime to(QDate(endYear, 1, 1), QTime(0, 0), QTimeZone::utc());
-    // The offset of the first occurrence's year from its first day on, so that
-    // no time of the file lies before every onset.
+    // The offset of 1970 from its first day on, so that no time of a file
+    // lies before every onset.
     // Summer time there counts from standard time, as its readers take the
     // difference for the summer's share.
     const int initial = zone.offsetFromUtc(from);
-    const bool initialDaylight = zone.isDaylightTime(from);
+    const bool initialDaylight = zone.daylightTimeOffset(from) > 0;
     const QString initialPart = initialDaylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
     out << QStringLiteral("BEGIN:") + initialPart
         << QStringLiteral("DTSTART:") + from.date().toString(QStringLiteral("yyyyMMdd'T000000'"))
@@ -366,14 +370,26 @@ QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
     const QTimeZone::OffsetDataList changes =
         zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
     for (const QTimeZone::OffsetData& c : changes) {
-        const int before = zone.offsetFromUtc(c.atUtc.addSecs(-1));
+        const int actualBefore = zone.offsetFromUtc(c.atUtc.addSecs(-1));
         // Where the database's list ends it may name a change of nothing.
-        if (before == c.offsetFromUtc) continue;
-        // The wall time at which the change happens, in the time before it.
+        if (actualBefore == c.offsetFromUtc) continue;
+        // Readers take a DAYLIGHT block's two offsets' difference for the
+        // summer's share, and misread one below 0: summer time below standard
+        // time (Casablanca in Ramadan) is written as most readers know the
+        // zone, the lower offset standard and the way back summer time.
+        const bool backFromBelow =
+            c.daylightTimeOffset == 0 && zone.daylightTimeOffset(c.atUtc.addSecs(-1)) < 0;
+        const bool daylight = c.daylightTimeOffset > 0 || backFromBelow;
+        // They refuse a share of a day: Apia leapt over 30.12.2011 in summer
+        // time. That onset is written from the new standard offset, which names
+        // the same instant.
+        const int before = daylight && std::abs(c.offsetFromUtc - actualBefore) >= 24 * 3600
+                               ? c.offsetFromUtc - c.daylightTimeOffset
+                               : actualBefore;
+        // The wall time at which the change happens, in the offset written before it.
         const QDateTime wall = c.atUtc.toOffsetFromUtc(before);
         const QDate d = wall.date();
         const QStringList forms = DayForms(d);
-        const bool daylight = c.daylightTimeOffset != 0;
         bool continued = false;
         for (ZoneRun& r : runs) {
             if (r.before != before || r.after != c.offsetFromUtc || r.daylight != daylight ||
@@ -396,7 +412,7 @@ QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
     // earlier ends every rule.
     int lastChangeYear = 0;
     for (const ZoneRun& r : runs) lastChangeYear = std::max(lastChangeYear, r.lastDay.year());
-    const bool stillChanging = lastChangeYear >= std::min(endYear - 1, 2037);
+    const bool stillChanging = lastChangeYear >= 2037;
     for (const ZoneRun& r : runs) {
         const QString part = r.daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
         out << QStringLiteral("BEGIN:") + part
@@ -462,7 +478,6 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key
     w.RecurringExceptionsEmployee.clear();
     LoadRecurringExceptions(session, key);
     QStringList uids, events;
-    int firstYear = 0;
     for (int i = 0; i < slotList.size(); ++i) {
         const Slot& s = slotList[i];
         const QDate first = SeriesStart(s);
@@ -470,7 +485,6 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key
             ++ex.skipped;
             continue;
         }
-        if (firstYear == 0 || first.year() < firstYear) firstYear = first.year();
         const QString exceptions =
             i < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[i] : QString();
         AddRecurringEvent(session, events, key, s, first, w.RecurringList.Value(RecurringExtKey(key, s)),
@@ -478,8 +492,7 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key
         ++ex.events;
     }
     if (ex.events > 0)
-        ex.lines =
-            Header() + ZoneBlock(ctx.zone, firstYear) + events + QStringList{QStringLiteral("END:VCALENDAR")};
+        ex.lines = Header() + ZoneBlock(ctx.zone) + events + QStringList{QStringLiteral("END:VCALENDAR")};
     return ex;
 }
 
@@ -511,7 +524,7 @@ SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& ite
         const int slot = item.mid(12, 1).toInt();
         const QString exceptions =
             slot < w.RecurringExceptionDays.size() ? w.RecurringExceptionDays[slot] : QString();
-        ex.lines = Header() + ZoneBlock(ctx.zone, first.year());
+        ex.lines = Header() + ZoneBlock(ctx.zone);
         QStringList uids;
         AddRecurringEvent(session, ex.lines, key, s, first,
                           w.RecurringList.Value(key + QStringLiteral("_erw") + item.left(12)), exceptions,

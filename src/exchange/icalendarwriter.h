@@ -30,10 +30,10 @@ QString EscapedText(const QString& text);
 // The whole calendar as the file holds it.
 QByteArray IcsFileBytes(const QStringList& lines);
 
-// The VTIMEZONE of the zone, TZID its IANA id: its offset from 1 January of
-// fromYear (the year of the file's first occurrence) and every change from
-// then on, each rule with its own years, the last ones without end.
-QStringList ZoneBlock(const QTimeZone& zone, int fromYear);
+// The VTIMEZONE of the zone, TZID its IANA id: its offset from 1 January
+// 1970 and every change from then on, each rule with its own years, the last
+// ones without end. The same lines in every export of the zone.
+QStringList ZoneBlock(const QTimeZone& zone);
 QString ZoneId(const QTimeZone& zone);
 
 // A series in the wall times of the zone tzid: the DTSTART and DTEND lines of

@@ -20,11 +20,16 @@ class CalDavTestOn : public Base {
         ASSERT_TRUE(MakeTestCertificates(certs->path()));
         serverFolder = std::make_unique<QTemporaryDir>();
         radicale = std::make_unique<PeerProcess>();
+        StartRadicale(*radicale, serverFolder->path());
+    }
+    // A Radicale of its own over folder with the calendars "Arbeit" and
+    // "Privat", started with the options (e.g. "--refuse=<text>") first.
+    static void StartRadicale(PeerProcess& server, const QString& folder, const QStringList& options = {}) {
         const QString c = certs->path() + u'/';
-        ASSERT_TRUE(radicale->StartScript(
-            "caldav_server.py", {serverFolder->path(), c + "server.pem", c + "server.key", "anna", kPassword,
-                                 "Arbeit", "Privat"}))
-            << radicale->error().toStdString();
+        ASSERT_TRUE(server.StartScript(
+            "caldav_server.py", options + QStringList{folder, c + "server.pem", c + "server.key", "anna",
+                                                      kPassword, "Arbeit", "Privat"}))
+            << server.error().toStdString();
     }
     static void TearDownTestSuite() {
         radicale.reset();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "core/catalogue.h"
 #include "exchange/caldavfixture.h"
 #include "exchange/calendarchoice.h"
@@ -117,6 +119,45 @@ TEST_F(DirectExchange, RecurringSlotsGoInWithTheirPatternMonthlyAndEvenWeeksAreC
     EXPECT_EQ(items[2].Subject, "Sonntag");
     EXPECT_EQ(items[2].Start, QDateTime(QDate(2024, 3, 3), QTime(9, 0)));
     EXPECT_EQ(items[2].pattern.DayOfWeekMask, 1);
+}
+
+TEST_F(DirectExchange, AnItemTheServerRefusesIsToldWithItsSlotAndTheRestIsWritten) {
+    // A server with a rule of its own refuses what holds "ABLEHNEN" with 400.
+    QTemporaryDir folder;
+    PeerProcess strict;
+    StartRadicale(strict, folder.path(), {"--refuse=ABLEHNEN"});
+    CalDavStore server(Settings(kPassword, strict.port()));
+    ASSERT_EQ(server.Connect(), StoreResult::Done);
+    CalendarFolder* arbeit = Calendar(server, "Arbeit");
+    ASSERT_NE(arbeit, nullptr);
+    const ExportInput in{"ANNA", true, kKinds};
+    WriteDataFile("dv202403.vld", {"20240305ANNA=E08000900Vorher#E10001100ABLEHNEN bitte#E12001300Nachher#",
+                                   "20240306ANNA=U01150130ABLEHNEN ganz#E08000900Zweiter Tag#"});
+    const StringList recurring{
+        "ANNA=W700103202431122024E09001000Sonntag#W200103202431122024E09301000ABLEHNEN Dienstag#"
+        "J000103202431122024S12001300Jahr#"};
+
+    const ExchangeCounts days =
+        ExportOneTimeDays(session(), *arbeit, in, {"20240305ANNA=x", "20240306ANNA=x"});
+    const ExchangeCounts series = ExportRecurring(*arbeit, in, recurring);
+    for (const ExchangeCounts& c : {days, series}) EXPECT_EQ(c.result, StoreResult::Done);
+    EXPECT_EQ(days.written, 3);
+    EXPECT_EQ(series.written, 2);
+    const auto told = [](const ExchangeCounts& c) {
+        QStringList out;
+        for (const RefusedItem& r : c.refused) out << r.slot + u'|' + r.answer;
+        return out;
+    };
+    EXPECT_EQ(told(days), (QStringList{"05.03.2024 10:00-11:00 ABLEHNEN bitte|HTTP 400: Bad Request",
+                                       "06.03.2024 ganztags ABLEHNEN ganz|HTTP 400: Bad Request"}));
+    EXPECT_EQ(told(series),
+              QStringList{"05.03.2024-31.12.2024 09:30-10:00 ABLEHNEN Dienstag|HTTP 400: Bad Request"});
+    QVector<CalendarItem> items;
+    ASSERT_EQ(arbeit->Items(items), StoreResult::Done);
+    QStringList subjects;
+    for (const CalendarItem& item : items) subjects << item.Subject;
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{"Jahr", "Nachher", "Sonntag", "Vorher", "Zweiter Tag"}));
 }
 
 TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {

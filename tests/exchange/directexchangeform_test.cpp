@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -41,11 +42,13 @@ class DirectExchangeForm : public CalDavTest {
         CalDavTest::TearDown();
     }
     // Connects in the chooser and takes the calendar of that path over (or cancels).
-    void Choose(TOlDirectForm& form, const QString& path, bool take, const QString& password = kPassword) {
+    void Choose(TOlDirectForm& form, const QString& path, bool take, const QString& password = kPassword,
+                int port = 0) {
         const ScopedModalHook hook([&](QDialog& shown) {
             auto* chooser = qobject_cast<TOlAuswKalForm*>(&shown);
             if (!chooser) return;
-            chooser->ServerEdit->setText(QStringLiteral("https://127.0.0.1:%1/").arg(radicale->port()));
+            chooser->ServerEdit->setText(
+                QStringLiteral("https://127.0.0.1:%1/").arg(port ? port : radicale->port()));
             chooser->UserEdit->setText("anna");
             chooser->PasswordEdit->setText(password);
             chooser->VerbindenBtn->click();
@@ -130,6 +133,35 @@ TEST_F(DirectExchangeForm, TheMonthsDaysAreExportedAndTheRecurringCountSaysWhatW
     for (const CalendarItem& item : items)
         EXPECT_EQ(session().exchange.direct.calendarFolder->Delete(item), StoreResult::Done);
     EXPECT_EQ(messages.Texts(), QStringList{"Kein Kalender ausgewählt !"});
+}
+
+TEST_F(DirectExchangeForm, ItemsTheServerRefusesAreCountedAndListedWithTheServersAnswer) {
+    QTemporaryDir folder;
+    PeerProcess strict;
+    StartRadicale(strict, folder.path(), {"--refuse=ABLEHNEN"});
+    TOlDirectForm form(session(), &links);
+    MessageRecorder messages;
+    Choose(form, "anna@127.0.0.1\\Arbeit", true, kPassword, strict.port());
+    WriteDataFile("dv202403.vld", {"20240305anna=E08000900Vorher#E10001100ABLEHNEN bitte#E12001300Nachher#"});
+    session().exchange.direct.transferTable = QStringList{"20240305anna=20240312_10h30"};
+    form.EinmalUebertragBtn->click();
+    EXPECT_EQ(form.StaticText4->text(), "   2 Termin(e) eingetragen ");
+    EXPECT_EQ(form.ErrLabel->text(), "   1 Termin(e) abgelehnt ");
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Der Kalender-Server hat 1 Termin(e) abgelehnt :\n\n"
+                          "05.03.2024 10:00-11:00 ABLEHNEN bitte\n      HTTP 400: Bad Request"});
+
+    // The recurring export counts its own refusals beside the slots it cannot write.
+    session().recurring.store.RecurringList = StringList{
+        "anna=M120103202431122024E11001200Monat#W700103202431122024E09001000ABLEHNEN Sonntag#"
+        "J000103202431122024E12001300Jahr#"};
+    form.BtnWdkAktivBtn->click();
+    form.WdkUebertragBtn->click();
+    EXPECT_EQ(form.StaticText9->text(), "   1  Wdk.Termin(e) eingetragen ");
+    EXPECT_EQ(form.ErrLabel->text(),
+              "1 von 3 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )\n"
+              "   1  Wdk.Termin(e) abgelehnt ");
+    EXPECT_EQ(messages.Texts().size(), 2);
 }
 
 TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail) {

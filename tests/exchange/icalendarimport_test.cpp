@@ -333,9 +333,9 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
         } else {
             EXPECT_TRUE(
                 out.contains("Montags|Raum 1|Zeile eins/Zeile zwei|2024-04-01T08:00:00+02:00|"
-                             "FREQ=WEEKLY;UNTIL=20240630T070000Z;INTERVAL=1;BYDAY=MO"))
+                             "FREQ=WEEKLY;UNTIL=20240630T215959Z;INTERVAL=1;BYDAY=MO"))
                 << out.toStdString();
-            EXPECT_TRUE(out.contains("FREQ=MONTHLY;UNTIL=20251231T090000Z;INTERVAL=1;BYDAY=SU;BYSETPOS=-1"))
+            EXPECT_TRUE(out.contains("FREQ=MONTHLY;UNTIL=20251231T225959Z;INTERVAL=1;BYDAY=SU;BYSETPOS=-1"))
                 << out.toStdString();
         }
     }
@@ -407,38 +407,42 @@ TEST(IcsWriter, FoldingKeepsUtf8SequencesWholeAndZonesTheirRules) {
     EXPECT_EQ(QString::fromUtf8(folded).remove(QStringLiteral("\r\n ")), line);
     EXPECT_EQ(EscapedText(QStringLiteral("a\\b;c,d\ne")), QStringLiteral("a\\\\b\\;c\\,d\\ne"));
 
-    // From the year of the first occurrence on, with each rule of the zone for its own years.
+    // From 1970 on, whatever the years of the export, with each rule of the
+    // zone for its own years.
     struct Case {
         const char* zone;
-        int fromYear;
         QStringList expected;
     };
     const Case cases[] = {
         {"Europe/Berlin",
-         2020,
-         {"TZID:Europe/Berlin", "DTSTART:20200101T000000", "DTSTART:20200329T020000",
-          "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200",
-          "DTSTART:20201025T030000", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
-        // Until 1995 summer time ended in September.
-        {"Europe/Berlin",
-         1990,
-         {"DTSTART:19900325T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU", "DTSTART:19900930T030000",
-          "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=-1SU;UNTIL=19950925T235959Z", "DTSTART:19961027T030000",
-          "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
+         {"TZID:Europe/Berlin", "BEGIN:STANDARD", "DTSTART:19700101T000000", "TZOFFSETFROM:+0100",
+          "TZOFFSETTO:+0100", "DTSTART:19810329T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
+          "TZOFFSETFROM:+0100", "TZOFFSETTO:+0200",
+          // Until 1995 summer time ended in September.
+          "DTSTART:19800928T030000", "RRULE:FREQ=YEARLY;BYMONTH=9;BYDAY=-1SU;UNTIL=19950925T235959Z",
+          "DTSTART:19961027T030000", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"}},
         // Until 2006 from the first Sunday of April to the last of October.
         {"America/New_York",
-         2005,
-         {"DTSTART:20050403T020000", "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060403T235959Z",
-          "DTSTART:20070311T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETTO:-0400",
-          "DTSTART:20071104T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU", "TZOFFSETTO:-0500"}},
-        {"Asia/Kolkata", 2024, {"TZID:Asia/Kolkata", "TZOFFSETFROM:+0530", "TZOFFSETTO:+0530"}},
-        {"UTC", 2024, {"BEGIN:STANDARD", "DTSTART:20240101T000000", "TZOFFSETTO:+0000"}},
+         {"DTSTART:19870405T020000", "RRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU;UNTIL=20060403T235959Z",
+          "DTSTART:20070311T020000", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETFROM:-0500",
+          "TZOFFSETTO:-0400", "DTSTART:20071104T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU",
+          "TZOFFSETFROM:-0400", "TZOFFSETTO:-0500"}},
+        // A day skipped in summer time: readers refuse a summer's share of
+        // 24 hours, so its onset, 30.12.2011 10:00 UTC, is written from +13.
+        {"Pacific/Apia", {"BEGIN:DAYLIGHT\nDTSTART:20111230T230000\nTZOFFSETFROM:+1300\nTZOFFSETTO:+1400"}},
+        // Summer time below standard time is written the other way round.
+        {"Africa/Casablanca",
+         {"BEGIN:STANDARD\nDTSTART:20240310T030000\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0000",
+          "BEGIN:DAYLIGHT\nDTSTART:20240414T020000\nTZOFFSETFROM:+0000\nTZOFFSETTO:+0100"}},
+        {"Asia/Kolkata", {"TZID:Asia/Kolkata", "TZOFFSETFROM:+0530", "TZOFFSETTO:+0530"}},
+        {"UTC", {"BEGIN:STANDARD", "DTSTART:19700101T000000", "TZOFFSETFROM:+0000", "TZOFFSETTO:+0000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
-        const QStringList block = ZoneBlock(QTimeZone(c.zone), c.fromYear);
+        const QStringList block = ZoneBlock(QTimeZone(c.zone));
         for (const QString& e : c.expected)
-            EXPECT_TRUE(block.contains(e)) << e.toStdString() << "\n" << block.join(u'\n').toStdString();
+            EXPECT_TRUE(block.join(u'\n').contains(e)) << e.toStdString() << "\n"
+                                                       << block.join(u'\n').toStdString();
         EXPECT_EQ(block.contains(QStringLiteral("BEGIN:DAYLIGHT")),
                   QString(c.zone).contains(u'/') && QString(c.zone) != "Asia/Kolkata");
     }

@@ -10,6 +10,7 @@
 
 #include "appointments/editorfixture.h"
 #include "core/foldersettings.h"
+#include "exchange/caldavevent.h"
 #include "exchange/caldavfixture.h"
 #include "exchange/directexchange.h"
 #include "exchange/icalendarevents.h"
@@ -87,16 +88,22 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
     // The plan of the kinds an export writes (of one employee, or of all with
     // an empty key), as the program lists their days.
     QString WritePlan(const QString& name, bool direct, const QString& employee) {
+        QList<RuleKind> kinds;
+        for (const RuleKind& k : kKinds)
+            if ((direct ? k.inDirect : k.inFile) &&
+                (employee.isEmpty() || employee == QLatin1String(k.employee)))
+                kinds << k;
+        return WritePlanOf(name, kinds);
+    }
+    QString WritePlanOf(const QString& name, const QList<RuleKind>& kinds) {
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const RuleKind& k : kKinds) {
-            if (!(direct ? k.inDirect : k.inFile)) continue;
-            if (!employee.isEmpty() && employee != QLatin1String(k.employee)) continue;
+        for (const RuleKind& k : kinds) {
             const QString slot = QString::fromUtf8(k.slot);
             const RecurrenceRule rule = ParseRecurrenceRule(slot.left(19));
             const QVector<int> exceptions = ParseExceptionDays(QString::fromUtf8(k.exceptions));
-            for (QDate d(2020, 1, 1); d <= QDate(2036, 12, 31); d = d.addDays(1))
+            for (QDate d(2010, 1, 1); d <= QDate(2036, 12, 31); d = d.addDays(1))
                 if (RecurringFallsOn(rule, exceptions, d))
                     f.write(QStringLiteral("occ|%1|%2|%3|%4\n")
                                 .arg(Summary(k), d.toString(QStringLiteral("yyyyMMdd")), slot.mid(20, 4),
@@ -108,17 +115,29 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
         return path;
     }
 
-    // What the outside readers make of the jobs: one line per job and summary.
-    QStringList Check(const QStringList& jobs) {
+    // What the outside readers make of the jobs: one line per job and summary;
+    // the server of port, the suite's with 0.
+    QStringList Check(const QStringList& jobs, const QString& zone = QStringLiteral("Europe/Berlin"),
+                      int port = 0) {
         return SeriesCheck(
-            QStringList{QStringLiteral("Europe/Berlin")} + jobs +
-                QStringList{QStringLiteral("--server"), Settings().address, QStringLiteral("anna"), kPassword,
-                            certs->path() + QStringLiteral("/ca.pem")},
+            QStringList{zone} + jobs +
+                QStringList{QStringLiteral("--server"), Settings(kPassword, port).address,
+                            QStringLiteral("anna"), kPassword, certs->path() + QStringLiteral("/ca.pem")},
             900000);
     }
 
-    long Put(const QString& href, const QByteArray& body) {
-        CalDavStore store(Settings());
+    // The single-appointment export of a kind's slot, as the day dialog saves it.
+    SingleIcsResult ExportSlot(const RuleKind& k, int slot, const IcsWriterContext& context) {
+        const QString s = QString::fromUtf8(k.slot);
+        const auto dotted = [&](int at) { return DottedDate(QStringView(s).mid(at, 8)); };
+        const QString item =
+            s.mid(20, 8) + s.left(3) + s[19] + QString::number(slot) + dotted(3) + dotted(11) + s.mid(28);
+        return ExportAppointmentItem(session(), item, QStringLiteral("20240315"), QLatin1String(k.employee),
+                                     context);
+    }
+
+    long Put(const QString& href, const QByteArray& body, int port = 0) {
+        CalDavStore store(Settings(kPassword, port));
         return store.Request("PUT", href, body, {QByteArray("Content-Type: text/calendar; charset=utf-8")})
             .status;
     }
@@ -128,16 +147,22 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
 };
 
 // Every reader saw every planned summary, each exactly as planned.
-void ExpectAsPlanned(const QStringList& lines, const QStringList& summaries, const QString& job,
-                     bool server) {
+// serverCopy false: the server's copy of the items is not read by dateutil
+// (the server rewrote their zone), only its time-range answers count.
+void ExpectAsPlanned(const QStringList& lines, const QStringList& summaries, const QString& job, bool server,
+                     bool serverCopy = true) {
     QStringList seen;
     for (const QString& line : lines) {
         const QStringList f = line.split(u'|');
         ASSERT_EQ(f.size(), 6) << line.toStdString();
         if (f[1] != job) continue;
+        if (server && !serverCopy && f[0] == u"dateutil") {
+            seen << f[0] + u' ' + f[2];
+            continue;
+        }
         seen << f[0] + u' ' + f[2];
-        EXPECT_EQ(f[5], QString()) << f[0].toStdString() << " " << job.toStdString() << " "
-                                   << f[2].toStdString();
+        EXPECT_EQ(f[5].toStdString(), "")
+            << f[0].toStdString() << " " << job.toStdString() << " " << f[2].toStdString();
     }
     QStringList readers{QStringLiteral("dateutil")};
     if (server) readers << QStringLiteral("radicale");
@@ -165,13 +190,8 @@ TEST_F(RecurringCalendars, EveryRuleKindKeepsItsDaysAndHoursInEveryExport) {
             if (k.inDirect) directOf[key] << Summary(k);
             fileEvents += k.inFile;
             // Each appointment alone, as the day dialog saves it.
-            const QString s = QString::fromUtf8(k.slot);
-            const auto dotted = [&](int at) { return DottedDate(QStringView(s).mid(at, 8)); };
-            const QString item =
-                s.mid(20, 8) + s.left(3) + s[19] + QString::number(slot) + dotted(3) + dotted(11) + s.mid(28);
-            const SingleIcsResult one =
-                ExportAppointmentItem(session(), item, QStringLiteral("20240315"), key, ctx);
-            ASSERT_EQ(one.outcome == SingleIcsExport::Written, k.inFile) << item.toStdString();
+            const SingleIcsResult one = ExportSlot(k, slot, ctx);
+            ASSERT_EQ(one.outcome == SingleIcsExport::Written, k.inFile) << k.slot;
             // Each in a calendar of its own, as a calendar program adds a file it is sent.
             if (k.inFile) {
                 const QString collection = QStringLiteral("/anna/einzeln-%1%2/").arg(key).arg(slot);
@@ -261,18 +281,25 @@ TEST_F(RecurringCalendars, EveryRuleKindKeepsItsDaysAndHoursInEveryExport) {
     EXPECT_EQ(listed, planned);
 }
 
-TEST(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsetsFromTheFirstYearOn) {
-    // Zones whose rules changed within the years, south of the equator, and one
-    // that gave up summer time.
+TEST(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsetsFrom1970On) {
+    // Zones whose rules changed within the years, south of the equator, one
+    // that gave up summer time, one whose summer is half an hour, one with
+    // summer time below standard time, and one that skipped a whole day.
+    // dateutil's way from UTC to wall time assumes a fixed standard offset
+    // around a change, so it misreads the hours of a change of standard time
+    // (London 1971, Casablanca 1985, and the hours after Apia leapt over 30.12.2011): those years are
+    // compared from their wall times in the other tests only.
     const struct {
         const char* zone;
         int fromYear;
-    } zones[] = {{"Europe/Berlin", 1990},    {"America/New_York", 2005},  {"Australia/Sydney", 2006},
-                 {"America/Santiago", 2015}, {"America/Sao_Paulo", 2012}, {"Asia/Kolkata", 2020}};
+    } zones[] = {{"Europe/Berlin", 1970},       {"America/New_York", 1970},  {"Australia/Sydney", 1970},
+                 {"America/Santiago", 1970},    {"America/Sao_Paulo", 1970}, {"Asia/Kolkata", 1970},
+                 {"Australia/Lord_Howe", 1970}, {"Africa/Casablanca", 1986}, {"Pacific/Apia", 2012},
+                 {"Europe/London", 1972}};
     QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")};
     QStringList specs;
     for (const auto& z : zones) {
-        lines << ZoneBlock(QTimeZone(z.zone), z.fromYear);
+        lines << ZoneBlock(QTimeZone(z.zone));
         specs << QStringLiteral("%1:%2").arg(QLatin1String(z.zone)).arg(z.fromYear);
     }
     lines << QStringLiteral("END:VCALENDAR");
@@ -283,6 +310,146 @@ TEST(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsetsFromTheFirstYearOn) {
     ASSERT_EQ(out.size(), int(std::size(zones)));
     for (const QString& line : out) {
         EXPECT_GT(line.section(u'|', 1, 1).toInt(), 0) << line.toStdString();
-        EXPECT_EQ(line.section(u'|', 2), QString()) << line.toStdString();
+        EXPECT_EQ(line.section(u'|', 2).toStdString(), "");
+    }
+}
+
+namespace {
+
+// The VTIMEZONE lines of an export.
+QStringList ZoneLines(const QStringList& lines) {
+    const qsizetype from = lines.indexOf(QStringLiteral("BEGIN:VTIMEZONE"));
+    const qsizetype to = lines.indexOf(QStringLiteral("END:VTIMEZONE"));
+    return from < 0 || to < from ? QStringList() : lines.mid(from, to - from + 1);
+}
+
+}  // namespace
+
+// A server that keeps the first definition of a zone name it meets for every
+// later object (as Radicale does for its whole life) reads each series right
+// only when every export defines the zone alike, whatever the series' years.
+TEST_F(RecurringCalendars, SeriesOfDifferentYearsShareOneZoneDefinitionInOneServer) {
+    QTemporaryDir folder;
+    PeerProcess fresh;
+    StartRadicale(fresh, folder.path());
+    // The later series first: before, its definition began in its own year
+    // and the earlier series was read with it. Radicale hands Apia's items
+    // back with a definition of its own making that loses changes, so there
+    // only its answers to time ranges count.
+    const struct {
+        const char* zone;
+        QList<RuleKind> kinds;
+    } zones[] = {
+        {"Europe/London",
+         {{"EF", "W700501202431122030E10001100London 2024", "", true, false},
+          {"EF", "W700501202031122030E10001100London 2020", "", true, false},
+          {"EF", "W600501202031122030E23302350London Samstag", "", true, false}}},
+        {"Europe/Berlin",
+         {{"EF", "W700501202431122030E00150045Berlin 2024", "", true, false},
+          {"EF", "W700501202031122030E00150045Berlin 2020", "", true, false},
+          {"EF", "W300101202031122030E23302355Berlin Mittwoch", "", true, false}}},
+        {"Pacific/Apia",
+         {{"EF", "W700501202431122030E10001100Apia 2024", "", true, false},
+          {"EF", "W700501201031122030E10001100Apia 2010", "", true, false},
+          // Begins on the day the zone skipped: servers must take it.
+          {"EF", "J003012201131122030E09001000Apia Jahrestag", "", true, false}}},
+    };
+    int collection = 0;
+    for (const auto& z : zones) {
+        SCOPED_TRACE(z.zone);
+        const IcsWriterContext here{QTimeZone(z.zone), ctx.now};
+        QStringList jobs, files, block;
+        const QString plan = WritePlanOf(QString::fromLatin1(z.zone).replace(u'/', u'-'), z.kinds);
+        for (const RuleKind& k : z.kinds) {
+            const SingleIcsResult one = ExportSlot(k, 0, here);
+            ASSERT_EQ(one.outcome, SingleIcsExport::Written);
+            // One definition, byte for byte, in every export of the zone.
+            if (block.isEmpty()) block = ZoneLines(one.calendar.lines);
+            EXPECT_EQ(ZoneLines(one.calendar.lines), block);
+            const QString href = QStringLiteral("/anna/zone-%1/").arg(++collection);
+            ASSERT_EQ(Put(href, IcsFileBytes(one.calendar.lines), fresh.port()), 201) << k.slot;
+            if (QString::fromUtf8(k.slot).startsWith(u'J')) continue;  // its first day has no one reading
+            jobs << "server=" + href + u'=' + plan + u'=' + Summary(k);
+            const QString file = dir.filePath(QStringLiteral("zone-%1.ics").arg(collection));
+            ASSERT_TRUE(SaveIcsFile(file, one.calendar.lines));
+            files << "file=" + file + u'=' + plan + u'=' + Summary(k);
+        }
+        ASSERT_FALSE(block.isEmpty());
+        const QStringList lines = Check(jobs + files, QString::fromLatin1(z.zone), fresh.port());
+        const bool apia = QLatin1String(z.zone) == QLatin1String("Pacific/Apia");
+        for (const QString& job : jobs)
+            ExpectAsPlanned(lines, {job.section(u'=', 3)}, job.section(u'=', 1, 1), true, !apia);
+        for (const QString& job : files)
+            ExpectAsPlanned(lines, {job.section(u'=', 3)}, job.section(u'=', 1, 1), false);
+    }
+
+    // The direct exchange's items carry the same definition: written into the
+    // same server after the files, the workstation's series keep their days.
+    CalDavStore store(Settings(kPassword, fresh.port()));
+    ASSERT_EQ(store.Connect(), StoreResult::Done);
+    CalendarFolder* calendar = Calendar(store, QStringLiteral("Arbeit"));
+    ASSERT_NE(calendar, nullptr);
+    const QList<RuleKind> direct{{"GH", "W700501202031122030E00150045Direkt 2020", "", false, true},
+                                 {"GH", "W700501202431122030E23302355Direkt 2024", "", false, true}};
+    StringList recurring{QStringLiteral("GH=") + QString::fromUtf8(direct[1].slot) + u'#' +
+                         QString::fromUtf8(direct[0].slot) + u'#'};
+    const ExchangeCounts written =
+        ExportRecurring(*calendar, {"GH", true, StringList{QStringLiteral("Termin")}}, recurring);
+    ASSERT_EQ(written.written, 2);
+    QVector<CalendarItem> items;
+    ASSERT_EQ(calendar->Items(items), StoreResult::Done);
+    for (const CalendarItem& item : items)
+        EXPECT_EQ(
+            ZoneLines(EventText(item, ctx.now).remove(QStringLiteral("\r\n ")).split(QStringLiteral("\r\n"))),
+            ZoneBlock(QTimeZone::systemTimeZone()));
+    const QStringList lines =
+        Check({"server=" + calendar->EntryID() + u'=' + WritePlanOf(QStringLiteral("direkt"), direct)},
+              QStringLiteral("Europe/Berlin"), fresh.port());
+    ExpectAsPlanned(lines, {Summary(direct[0]), Summary(direct[1])}, calendar->EntryID(), true);
+}
+
+// UNTIL ends the series' last day: a last start in the hour the zone skips
+// lies before it however a reader places that start (moved forward as RFC
+// 5545 says, or read with the offset after the change as dateutil does).
+TEST_F(RecurringCalendars, ASeriesWhoseLastStartLiesInTheSkippedHourKeepsIt) {
+    const struct {
+        const char* zone;
+        RuleKind kind;
+    } cases[] = {
+        {"Europe/Berlin", {"GH", "W700101202431032024E02300300Bis in die Luecke", "", true, false}},
+        {"Europe/Berlin", {"GH", "W700101202431032024E02000215Luecke kurz", "", true, false}},
+        {"Africa/Casablanca", {"GH", "W700101202414042024E02300300Casablanca Luecke", "", true, false}},
+        {"Africa/Casablanca", {"GH", "T010101202414042024E02450400Casablanca taeglich", "", true, false}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString slot = QString::fromUtf8(c.kind.slot);
+        SCOPED_TRACE(slot.toStdString());
+        const QTimeZone zone(c.zone);
+        const SingleIcsResult one = ExportSlot(c.kind, 0, {zone, ctx.now});
+        ASSERT_EQ(one.outcome, SingleIcsExport::Written);
+        const QString rule = one.calendar.lines.filter(QStringLiteral("RRULE:")).last();  // the event's
+        const QDateTime until = QDateTime::fromString(rule.section(QStringLiteral("UNTIL="), 1).left(15),
+                                                      QStringLiteral("yyyyMMdd'T'HHmmss"))
+                                    .toTimeZone(QTimeZone::utc());
+        // The last start's two readings: the wall time in the offsets before and after the gap.
+        const QDate last = QDate::fromString(slot.mid(11, 8), QStringLiteral("ddMMyyyy"));
+        const QTime start(slot.mid(20, 2).toInt(), slot.mid(22, 2).toInt());
+        const QDateTime wall(last, start, QTimeZone::utc());
+        const int before = zone.offsetFromUtc(QDateTime(last.addDays(-1), start, zone));
+        const int after = zone.offsetFromUtc(QDateTime(last.addDays(1), start, zone));
+        EXPECT_GE(until, wall.addSecs(-std::min(before, after))) << rule.toStdString();
+        EXPECT_LT(until, QDateTime(last.addDays(1), QTime(0, 0), zone)) << rule.toStdString();
+
+        // dateutil and Radicale see every planned day, the last one too.
+        const QString href = QStringLiteral("/anna/luecke-%1/").arg(++n);
+        ASSERT_EQ(Put(href, IcsFileBytes(one.calendar.lines)), 201);
+        const QString plan = WritePlanOf(QStringLiteral("luecke-%1").arg(n), {c.kind});
+        const QString file = dir.filePath(QStringLiteral("luecke-%1.ics").arg(n));
+        ASSERT_TRUE(SaveIcsFile(file, one.calendar.lines));
+        const QStringList lines = Check({"file=" + file + u'=' + plan, "server=" + href + u'=' + plan},
+                                        QString::fromLatin1(c.zone));
+        ExpectAsPlanned(lines, {Summary(c.kind)}, file, false);
+        ExpectAsPlanned(lines, {Summary(c.kind)}, href, true);
     }
 }

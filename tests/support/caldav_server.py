@@ -1,14 +1,22 @@
 #!/usr/bin/python3
 # Debian's Radicale on 127.0.0.1 at a free port, with TLS and an htpasswd user.
-# Arguments: folder certificate key user password calendar-name...
+# Arguments: [--refuse=<text>] folder certificate key user password calendar-name...
 # Each calendar name becomes a calendar collection of the user. Prints the
 # port once the server answers, then serves until it is ended.
+# With --refuse the server refuses (400, as for an item it cannot read) every
+# item whose text holds <text>, as a server with rules of its own on content.
 import json, os, socket, sys, threading, time
 
 from radicale import config, server
 
-folder, cert, key, user, password = sys.argv[1:6]
-calendars = sys.argv[6:]
+refuse = [a[len("--refuse="):] for a in sys.argv[1:] if a.startswith("--refuse=")]
+arguments = [a for a in sys.argv[1:] if not a.startswith("--refuse=")]
+folder, cert, key, user, password = arguments[0:5]
+calendars = arguments[5:]
+storage = ""
+if refuse:
+    os.environ["CALDAV_REFUSE"] = refuse[0]
+    storage = "type = caldav_refusing\n"
 with socket.socket() as s:
     s.bind(("127.0.0.1", 0))
     port = s.getsockname()[1]
@@ -22,8 +30,8 @@ for i, name in enumerate(calendars):
 with open(os.path.join(folder, "config"), "w") as f:
     f.write("[server]\nhosts = 127.0.0.1:%d\nssl = True\ncertificate = %s\nkey = %s\n"
             "[auth]\ntype = htpasswd\nhtpasswd_filename = %s\nhtpasswd_encryption = plain\ndelay = 0\n"
-            "[storage]\nfilesystem_folder = %s\n[rights]\ntype = owner_only\n[logging]\nlevel = error\n"
-            % (port, cert, key, os.path.join(folder, "users"), os.path.join(folder, "collections")))
+            "[storage]\n%sfilesystem_folder = %s\n[rights]\ntype = owner_only\n[logging]\nlevel = error\n"
+            % (port, cert, key, os.path.join(folder, "users"), storage, os.path.join(folder, "collections")))
 configuration = config.load([(os.path.join(folder, "config"), False)])
 threading.Thread(target=server.serve, args=(configuration,), daemon=True).start()
 for _ in range(200):

@@ -54,6 +54,17 @@ QString CountsText(const ExchangeCounts& c, const QString& deleted, const QStrin
            written.arg(c.written).trimmed();
 }
 
+// Each refused appointment with the server's answer below it; a long list is cut.
+QString RefusedItemsText(const ExchangeCounts& c) {
+    constexpr int kShown = 12;
+    QString text = QStringLiteral("Der Kalender-Server hat %1 Termin(e) abgelehnt :\n").arg(c.refused.size());
+    for (int i = 0; i < c.refused.size() && i < kShown; ++i)
+        text += u'\n' + c.refused[i].slot + QStringLiteral("\n      ") + c.refused[i].answer;
+    if (c.refused.size() > kShown)
+        text += QStringLiteral("\n\n... und %1 weitere").arg(c.refused.size() - kShown);
+    return text;
+}
+
 }  // namespace
 
 TOlDirectForm::TOlDirectForm(Session& session, DirectExchangeLinks* windows, QWidget* parent)
@@ -609,9 +620,11 @@ void TOlDirectForm::DelTabelleBtnClick() {
 
 ExchangeCounts TOlDirectForm::RunExport(
     QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
+    const QString& refused,
     const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run) {
     deletedLabel->clear();
     writtenLabel->clear();
+    ErrLabel->clear();  // it may count the refusals of the run before
     DirectExchangeState& d = session_.exchange.direct;
     if (!d.calendarFolder) {
         ShowMessageDialog(QStringLiteral("Kein Kalender ausgewählt !"));
@@ -631,6 +644,10 @@ ExchangeCounts TOlDirectForm::RunExport(
     if (c.refusal) (void)ShowRefusal(c.refusal);
     deletedLabel->setText(deleted.arg(c.deleted));
     writtenLabel->setText(written.arg(c.written));
+    if (!c.refused.isEmpty()) {
+        ErrLabel->setText(refused.arg(c.refused.size()));
+        ShowMessageDialog(RefusedItemsText(c));
+    }
     if (c.result != StoreResult::Done)
         ShowMessageDialog(CountsText(c, deleted, written));
     else
@@ -639,25 +656,30 @@ ExchangeCounts TOlDirectForm::RunExport(
 }
 
 void TOlDirectForm::EinmalUebertragBtnClick() {
-    (void)RunExport(StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
-                    QStringLiteral("   %1 Termin(e) eingetragen "),
-                    [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
-                        return ExportOneTimeDays(session_, folder, in, session_.exchange.direct.transferTable,
-                                                 progress);
-                    });
+    (void)RunExport(
+        StaticText3, StaticText4, QStringLiteral("   %1 Termin(e) bereinigt "),
+        QStringLiteral("   %1 Termin(e) eingetragen "), QStringLiteral("   %1 Termin(e) abgelehnt "),
+        [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
+            return ExportOneTimeDays(session_, folder, in, session_.exchange.direct.transferTable, progress);
+        });
 }
 
 void TOlDirectForm::WdkUebertragBtnClick() {
     const ExchangeCounts c =
         RunExport(StaticText8, StaticText9, QStringLiteral("   %1  Wdk.Termin(e) bereinigt "),
                   QStringLiteral("   %1  Wdk.Termin(e) eingetragen "),
+                  QStringLiteral("   %1  Wdk.Termin(e) abgelehnt "),
                   [this](CalendarFolder& folder, const ExportInput& in, const ExportProgress& progress) {
                       return ExportRecurring(folder, in, session_.recurring.store.RecurringList, progress);
                   });
-    if (c.result == StoreResult::Done && c.notWritten > 0)
+    if (c.result == StoreResult::Done && c.notWritten > 0) {
+        // Beside the count of refused items, when there are any.
+        const QString refused = ErrLabel->text();
         ErrLabel->setText(
             QStringLiteral(
                 "%1 von %2 VELORIN-Wdk.Terminen konnte(n) nicht übertragen werden ! ( keine Kompatibilität )")
                 .arg(c.notWritten)
-                .arg(c.slotCount));
+                .arg(c.slotCount) +
+            (refused.isEmpty() ? QString() : u'\n' + refused));
+    }
 }

@@ -100,9 +100,11 @@ class TOlDirectForm : public QDialog {
     void ShowTable();
     bool EditRightGranted();
     void AddDay(const QDate& date);
-    // The checks, counts and messages both exports share.
+    // The checks, counts and messages both exports share; refused counts the
+    // items the server refused in ErrLabel, a message lists them.
     ExchangeCounts RunExport(
         QLabel* deletedLabel, QLabel* writtenLabel, const QString& deleted, const QString& written,
+        const QString& refused,
         const std::function<ExchangeCounts(CalendarFolder&, const ExportInput&, const ExportProgress&)>& run);
 
     DirectExchangeLinks* windows_;
