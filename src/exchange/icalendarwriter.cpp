@@ -373,7 +373,12 @@ QStringList ZoneBlock(const QTimeZone& zone, int fromYear) {
         const QDateTime wall = c.atUtc.toOffsetFromUtc(before);
         const QDate d = wall.date();
         const QStringList forms = DayForms(d);
-        const bool daylight = c.daylightTimeOffset != 0;
+        // Summer time below standard time (Casablanca's Ramadan) is written the
+        // usual way round, the larger offset as DAYLIGHT: readers that move a
+        // skipped wall time forward by the summer's share (dateutil) take a
+        // negative share for the skipped hour as a time that exists.
+        const bool daylight = c.daylightTimeOffset > 0 ||
+                              (c.daylightTimeOffset == 0 && zone.daylightTimeOffset(c.atUtc.addSecs(-1)) < 0);
         bool continued = false;
         for (ZoneRun& r : runs) {
             if (r.before != before || r.after != c.offsetFromUtc || r.daylight != daylight ||
