@@ -197,10 +197,13 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
     } else if (item.IsRecurring) {
         // The rule repeats the wall time: in UTC every occurrence across a
         // change of summer time would move by an hour, and near midnight by a day.
+        // Start is the wall time in this computer's zone as it stands, whatever
+        // offset it carries: an offset of 0 (London's winter) is no UTC time
+        // to convert, and a start in the skipped hour keeps its wall time.
         const QTimeZone pc = QTimeZone::systemTimeZone();
-        const QDateTime start = item.Start.timeSpec() == Qt::UTC ? item.Start.toLocalTime() : item.Start;
-        const Stamp wall{start.date().year(), start.date().month(),  start.date().day(),
-                         start.time().hour(), start.time().minute(), 0};
+        const QDate day = item.Start.date();
+        const QTime time = item.Start.time();
+        const Stamp wall{day.year(), day.month(), day.day(), time.hour(), time.minute(), 0};
         const qint64 minutes = item.Duration > 0 ? item.Duration : item.Start.secsTo(item.End) / 60;
         for (const QString& line : ZoneBlock(pc)) zone += Folded(line);
         QList<Stamp> exceptionDays;

@@ -267,9 +267,10 @@ QString LocalTimeOf(const IcsStores& stores, QStringView key, QStringView rawVal
     return FormatStamp(StampOfMinutes(local, s.second), StampForm::Display);
 }
 
-// An event's DTSTART that lies in a time its zone skipped, and so moves
-// forward: its wall-clock minutes, its TZID and its zone. The zone stays
-// valid only until the next zone lookup.
+// An event whose DTSTART lies in a time its zone skipped, and so moves
+// forward, or a series whose DTEND does so on its first day: DTSTART's
+// wall-clock minutes, its TZID and its zone. The zone stays valid only until
+// the next zone lookup.
 struct SkippedStart {
     qint64 wall = 0;
     QStringView tzid;
@@ -291,15 +292,25 @@ bool IsZonedStamp(QStringView value) {
     return value.size() >= 15 && value[8] == u'T' && !value.endsWith(u'Z');
 }
 
+// A series' end in the skipped hour is read with the offset before the
+// change, an hour later on the clock; on every other day the series ends at
+// DTEND's wall time, and that is the length RFC 5545 gives them all. A single
+// event keeps its real end.
 template <class ZoneOf>
 std::optional<SkippedStart> SkippedStartOf(const IcsProperties& p, QString& key, qsizetype prefixLength,
-                                           ZoneOf zoneOf) {
+                                           bool repeating, ZoneOf zoneOf) {
     const QStringView start = EventValue(p, key, prefixLength, u"DTSTART").trimmed();
     const QStringView tzid = EventValue(p, key, prefixLength, u"DTSTART_TZID");
     if (tzid.isEmpty() || !IsZonedStamp(start)) return std::nullopt;
     const IcsZone& zone = zoneOf(tzid);
+    const auto skipped = [&zone](qint64 wall) { return zone.UtcToLocal(zone.LocalToUtc(wall)) != wall; };
     const qint64 wall = StampMinutes(ParseStamp(start));
-    if (zone.UtcToLocal(zone.LocalToUtc(wall)) == wall) return std::nullopt;
+    if (skipped(wall)) return SkippedStart{wall, tzid, &zone};
+    if (!repeating) return std::nullopt;
+    const QStringView end = EventValue(p, key, prefixLength, u"DTEND").trimmed();
+    if (EventValue(p, key, prefixLength, u"DTEND_TZID") != tzid || !IsZonedStamp(end) ||
+        !skipped(StampMinutes(ParseStamp(end))))
+        return std::nullopt;
     return SkippedStart{wall, tzid, &zone};
 }
 
@@ -349,7 +360,7 @@ SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& 
     QString key = eventPrefix;
     IcsZone zone;
     const std::optional<SkippedStart> skipped =
-        SkippedStartOf(p, key, eventPrefix.size(), [&](QStringView tzid) -> const IcsZone& {
+        SkippedStartOf(p, key, eventPrefix.size(), repeating, [&](QStringView tzid) -> const IcsZone& {
             zone = ZoneOfTzid(stores, tzid.toString());
             return zone;
         });
@@ -405,7 +416,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         // Start and end.
         QString start = p.Find(key(u"DTSTART"), found) ? local() : QStringLiteral("????");
         const std::optional<SkippedStart> skipped = SkippedStartOf(
-            p, keyBuffer, prefixLength,
+            p, keyBuffer, prefixLength, repeating,
             [&memo, &stores](QStringView tzid) -> const IcsZone& { return memo.Of(stores, tzid); });
         if (skipped && repeating)
             start = FormatStamp(StampOfMinutes(SeriesKeptStart(*skipped, pc)), StampForm::Display);

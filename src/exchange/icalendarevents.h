@@ -35,14 +35,16 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
 IcsZone ZoneOfTzid(const IcsStores& stores, const QString& tzid);
 
 // When the event's DTSTART lies in a time its zone skipped (it then moves
-// forward), what keeps its wall times; each -1 where nothing does.
+// forward), or a series' DTEND does on its first day (it would end an hour
+// late on the clock), what keeps its wall times; each -1 where nothing does.
 struct SkippedStartTimes {
     // The wall-clock minutes to a DTEND of the same zone, so that the end
-    // moves along.
+    // moves along with a moved start, and a series ends at DTEND's wall time.
     qint64 wallLength = -1;
     // A series moves only that first occurrence; the others keep the wall
-    // time. That time in pc's local time on DTSTART's day (StampMinutes), so
-    // that the series keeps its hours; only for a repeating event.
+    // times. The start in pc's local time on DTSTART's day (StampMinutes),
+    // taken from a day the zone skips nothing, so that the series keeps its
+    // hours; only for a repeating event.
     qint64 keptStart = -1;
 };
 // eventPrefix as "vev00001_".

@@ -385,7 +385,10 @@ IcsZone ZoneOfName(const QString& rawId) {
 
 QDateTime LocalWallTime(const QDate& date, const QTime& time) {
     const QDateTime local(date, time);
-    if (local.isValid()) return local;
-    const int before = QDateTime(date.addDays(-1), time).offsetFromUtc();
-    return QDateTime(date, time, Qt::OffsetFromUTC, before);
+    const int offset =
+        local.isValid() ? local.offsetFromUtc() : QDateTime(date.addDays(-1), time).offsetFromUtc();
+    // A zone object even for an offset of 0: Qt turns an offset-from-UTC time
+    // of 0 into a UTC time, which its readers would then take for an instant
+    // to convert (London's and Casablanca's winter time).
+    return QDateTime(date, time, QTimeZone(offset));
 }

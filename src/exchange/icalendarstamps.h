@@ -116,9 +116,12 @@ class IcsZone {
 // The IANA id of this computer's zone, or "(UTC+hh:00) BS-Timezone".
 QString PcTimeZoneName(const QTimeZone& system);
 
-// This computer's local time of a day's wall time. One in the hour skipped
-// in spring keeps its wall time, in the offset before the change, so that it
-// lies where calendars move it (Qt leaves such a local time invalid).
+// This computer's local time of a day's wall time, at the offset then in
+// force, fixed: adding to it moves along that day's wall clock, so that a
+// series' end is its start plus its length on the days the zone skips
+// nothing. One in the hour skipped in spring keeps its wall time, in the
+// offset before the change, so that it lies where calendars move it (Qt
+// leaves such a local time invalid).
 QDateTime LocalWallTime(const QDate& date, const QTime& time);
 
 // Whether the system's zone database holds a zone of this id, its links

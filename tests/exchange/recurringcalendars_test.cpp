@@ -7,6 +7,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <ctime>
+#include <span>
 
 #include "appointments/editorfixture.h"
 #include "core/foldersettings.h"
@@ -87,9 +89,10 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
 
     // The plan of the kinds an export writes (of one employee, or of all with
     // an empty key), as the program lists their days.
-    QString WritePlan(const QString& name, bool direct, const QString& employee) {
+    QString WritePlan(const QString& name, bool direct, const QString& employee,
+                      std::span<const RuleKind> from = kKinds) {
         QList<RuleKind> kinds;
-        for (const RuleKind& k : kKinds)
+        for (const RuleKind& k : from)
             if ((direct ? k.inDirect : k.inFile) &&
                 (employee.isEmpty() || employee == QLatin1String(k.employee)))
                 kinds << k;
@@ -103,7 +106,11 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
             const QString slot = QString::fromUtf8(k.slot);
             const RecurrenceRule rule = ParseRecurrenceRule(slot.left(19));
             const QVector<int> exceptions = ParseExceptionDays(QString::fromUtf8(k.exceptions));
-            for (QDate d(2010, 1, 1); d <= QDate(2036, 12, 31); d = d.addDays(1))
+            // The rule's own period: RecurringFallsOn names no day outside it.
+            const auto day = [&](int at) {
+                return QDate::fromString(slot.mid(at, 8), QStringLiteral("ddMMyyyy"));
+            };
+            for (QDate d = day(3); d <= day(11); d = d.addDays(1))
                 if (RecurringFallsOn(rule, exceptions, d))
                     f.write(QStringLiteral("occ|%1|%2|%3|%4\n")
                                 .arg(Summary(k), d.toString(QStringLiteral("yyyyMMdd")), slot.mid(20, 4),
@@ -451,5 +458,182 @@ TEST_F(RecurringCalendars, ASeriesWhoseLastStartLiesInTheSkippedHourKeepsIt) {
                                         QString::fromLatin1(c.zone));
         ExpectAsPlanned(lines, {Summary(c.kind)}, file, false);
         ExpectAsPlanned(lines, {Summary(c.kind)}, href, true);
+    }
+}
+
+namespace {
+
+// This computer's zone while the object lives; the test programs' Berlin after.
+class WorkstationZone {
+  public:
+    explicit WorkstationZone(const char* id) { Set(id); }
+    ~WorkstationZone() { Set("Europe/Berlin"); }
+    WorkstationZone(const WorkstationZone&) = delete;
+    WorkstationZone& operator=(const WorkstationZone&) = delete;
+
+  private:
+    static void Set(const char* id) {
+        qputenv("TZ", id);
+        tzset();
+    }
+};
+
+// Sunday series on the day their zone skips an hour: Berlin and New York
+// 02:00-03:00 (31.03.2024, 10.03.2024), London 01:00-02:00 (31.03.2024),
+// Moscow 02:00-03:00 in its last year of summer time (28.03.2010), Apia
+// 03:00-04:00 (30.09.2012), Casablanca 02:00-03:00 at the end of Ramadan
+// (14.04.2024). London and Casablanca run at offset 0 before the gap.
+// In the first ten the first occurrence ends in the gap, in the last four it
+// starts there. Each series goes to an employee and a calendar of its own: Radicale reads
+// a time the zone skipped an hour early instead of moving it forward (a
+// start, or the end it adds to the first start), and would meet that
+// occurrence in another series' minutes; its own day and start it answers
+// right.
+struct ZoneSeries {
+    const char* zone;
+    const char* slot;  // rule (19), kind, from, to, summary
+};
+const ZoneSeries kGapSeries[] = {
+    {"Europe/Berlin", "W703103202430062024E01300200Berlin bis 2"},
+    {"Europe/Berlin", "W703103202430062024E01450230Berlin bis 2.30"},
+    {"America/New_York", "W701003202430062024E01300200New York bis 2"},
+    {"America/New_York", "W701003202430062024E01450230New York bis 2.30"},
+    {"Europe/London", "W703103202430062024E00300100London bis 1"},
+    {"Europe/London", "W703103202430062024E00450130London bis 1.30"},
+    {"Europe/Moscow", "W702803201030062010E01300200Moskau bis 2"},
+    {"Europe/Moscow", "W702803201030062010E01450230Moskau bis 2.30"},
+    {"Pacific/Apia", "W703009201231122012E02300300Apia bis 3"},
+    {"Pacific/Apia", "W703009201231122012E02450330Apia bis 3.30"},
+    {"Europe/Berlin", "W703103202430062024E02300330Berlin ab 2.30"},
+    {"Europe/London", "W703103202430062024E01300200London ab 1.30"},
+    {"Africa/Casablanca", "W701404202430062024E02300300Casablanca ab 2.30"},
+    {"Africa/Casablanca", "W701404202430062024E02150330Casablanca ab 2.15"},
+};
+
+class SkippedHourSeries : public RecurringCalendars {
+  protected:
+    void SetUp() override {
+        RecurringCalendars::SetUp();
+        session().staff.passwords.enteredPassword = kNoPasswordMarker;
+        session().staff.passwords.passwordLines =
+            StringList{QStringLiteral("EF=mivo"), QStringLiteral("GH=mivo")};
+    }
+
+    // The employee's stored series without their last days (the file's
+    // import ends a series by 2030, the server's UNTIL is read back as a day
+    // of its own zone): rule head, first day, kind, hours, summary.
+    QStringList StoredSeries(const QString& employee) {
+        EXPECT_FALSE(RereadRecurringList(session()));
+        QStringList out;
+        for (const QString& entry :
+             session().recurring.store.RecurringList.Value(employee).split(u'#', Qt::SkipEmptyParts))
+            out << entry.left(11) + entry.mid(19);
+        out.sort();
+        return out;
+    }
+
+    IcsImportOutcome Import(IcsImportRequest r, const QString& employee) {
+        r.kindIndex = 0;
+        r.employeeKey = employee;
+        r.fiveMinuteGrid = true;
+        return ImportIcsEvent(session(), r, IcsImportMode::Store).outcome;
+    }
+};
+
+}  // namespace
+
+TEST_F(SkippedHourSeries, KeepTheirWallTimesThroughFileAndServerInEveryZone) {
+    // Employees Z1, Z2 … and their calendars "Lücke 1", "Lücke 2" …
+    static const char* const kEmployees[] = {"Z1", "Z2", "Z3"};
+    CalDavStore store(Settings());
+    for (int i = 1; i <= int(std::size(kEmployees)); ++i) {
+        const QByteArray body =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?><c:mkcalendar xmlns:d=\"DAV:\" "
+            "xmlns:c=\"urn:ietf:params:xml:ns:caldav\"><d:set><d:prop><d:displayname>"
+            "L\xc3\xbc"
+            "cke " +
+            QByteArray::number(i) + "</d:displayname></d:prop></d:set></c:mkcalendar>";
+        ASSERT_EQ(store.Request("MKCALENDAR", QStringLiteral("/anna/luecke%1/").arg(i), body, {}).status,
+                  201);
+    }
+    ASSERT_EQ(store.Connect(), StoreResult::Done);
+    QStringList zones;
+    for (const ZoneSeries& z : kGapSeries)
+        if (!zones.contains(QLatin1String(z.zone))) zones << QLatin1String(z.zone);
+    for (const QString& zone : zones) {
+        SCOPED_TRACE(zone.toStdString());
+        const WorkstationZone here(zone.toUtf8().constData());
+        ASSERT_EQ(QTimeZone::systemTimeZone().id(), zone.toUtf8());
+        std::vector<RuleKind> kinds;
+        QStringList lines, planned;
+        for (const ZoneSeries& z : kGapSeries) {
+            if (zone != QLatin1String(z.zone)) continue;
+            const char* employee = kEmployees[kinds.size()];
+            kinds.push_back({employee, z.slot, "", true, true});
+            const QString slot = QString::fromUtf8(z.slot);
+            lines << QLatin1String(employee) + u'=' + slot + u'#';
+            planned << slot.left(3) + FirstDayOfRule(slot.left(19)).toString(QStringLiteral("ddMMyyyy")) +
+                           slot.mid(19);
+        }
+        planned.sort();
+        WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
+        ASSERT_FALSE(RereadRecurringList(session()));
+
+        // Each series' file and server calendar mean the plan, for dateutil and Radicale.
+        const IcsWriterContext local{QTimeZone(zone.toUtf8()), fixedNow};
+        QStringList jobs, files;
+        QList<CalendarFolder*> calendars;
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            const QString key = QLatin1String(kinds[i].employee);
+            const IcsExport file = ExportRecurringAppointments(session(), key, local);
+            ASSERT_EQ(file.events, 1);
+            files << dir.filePath(key + QStringLiteral(".ics"));
+            ASSERT_TRUE(SaveIcsFile(files.last(), file.lines));
+            calendars << Calendar(store, QStringLiteral("Lücke %1").arg(i + 1));
+            ASSERT_NE(calendars.last(), nullptr);
+            const ExchangeCounts direct =
+                ExportRecurring(*calendars.last(), {key, true, StringList{QStringLiteral("Termin")}},
+                                session().recurring.store.RecurringList);
+            ASSERT_EQ(direct.result, StoreResult::Done);
+            ASSERT_EQ(direct.written, 1);
+            const QString plan = WritePlan(key + QStringLiteral(".plan"), false, key, kinds);
+            jobs << "file=" + files.last() + u'=' + plan
+                 << "server=" + calendars.last()->EntryID() + u'=' + plan;
+        }
+        const QStringList seen = Check(jobs, zone);
+        for (size_t i = 0; i < kinds.size(); ++i) {
+            ExpectAsPlanned(seen, {Summary(kinds[i])}, files[int(i)], false);
+            ExpectAsPlanned(seen, {Summary(kinds[i])}, calendars[int(i)]->EntryID(), true);
+        }
+
+        // Read back through the file's import (into EF) and the server's
+        // listing (into GH), each series is stored as it was planned.
+        const IcsZone pc = IcsZone::OfQt(QTimeZone::systemTimeZone());
+        for (const QString& path : files) {
+            IcsStores read;
+            ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
+            for (const QString& record : ListIcsEvents(read, pc).records) {
+                IcsImportRequest r;
+                r.detail = DetailOfRecord(record);
+                r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
+                EXPECT_EQ(Import(r, QStringLiteral("EF")), IcsImportOutcome::Stored)
+                    << r.detail.summary.toStdString();
+            }
+        }
+        EXPECT_EQ(StoredSeries(QStringLiteral("EF")).join(u'\n').toStdString(),
+                  planned.join(u'\n').toStdString());
+        for (CalendarFolder* calendar : calendars) {
+            QVector<CalendarItem> items;
+            ASSERT_EQ(calendar->Items(items), StoreResult::Done);
+            for (const CalendarItem& item : items) {
+                IcsImportRequest r;
+                r.style = ListedItemImportStyle();
+                r.detail = DetailOfItemLine(ItemLine(item), item.pattern.Instance);
+                EXPECT_EQ(Import(r, QStringLiteral("GH")), IcsImportOutcome::Stored)
+                    << item.Subject.toStdString();
+            }
+        }
+        EXPECT_EQ(StoredSeries(QStringLiteral("GH")).join(u'\n').toStdString(),
+                  planned.join(u'\n').toStdString());
     }
 }
