@@ -384,7 +384,11 @@ TEST_F(HostileKeysEndToEnd, SurviveTheSiteTheLinksAndAChangeAndADelete) {
     QDirIterator all(remote, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (all.hasNext()) {
         const QString file = all.next();
-        EXPECT_FALSE(FileBytes(file).contains("4711")) << file.toStdString();
+        // Salts and hashes are long hex runs that hold any four digits now and
+        // then: the PIN must not stand outside them.
+        QString text = QString::fromLatin1(FileBytes(file));
+        text.remove(QRegularExpression("[0-9a-f]{32,}"));
+        EXPECT_FALSE(text.contains("4711")) << file.toStdString();
     }
 
     Press(session(), window->OnlineTermineDownladenBtn);
