@@ -47,7 +47,8 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     ASSERT_TRUE(GiveBackChangeJournal(session(), taken.mark, {}).value);
     EXPECT_EQ(Lines(), (QStringList{"20240515Meier=1", "20240516Huber=1"}));
     ASSERT_EQ(TakeChangeJournal(session(), taken), JournalRead::Read);
-    ASSERT_TRUE(GiveBackChangeJournal(session(), taken.mark, {"20240515Meier"}).value);
+    // Huber's pages were not made: listed again.
+    ASSERT_TRUE(GiveBackChangeJournal(session(), taken.mark, {"20240516Huber"}).value);
     EXPECT_EQ(Lines(), QStringList{"20240516Huber=1"});
 
     // A held lock writes nothing, says so, and keeps the save waiting less than a second.

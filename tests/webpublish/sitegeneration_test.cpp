@@ -331,6 +331,7 @@ TEST_F(SiteGeneration, ADaySavedMeanwhileKilledOrFailedIsDrawnByTheNextChangesRu
     };
 
     Journal({"20240515Meier"});
+    WriteDataFile("dv202405.vld", {});
     bool saved = false;
     pictures.overview = [&](const SiteContext& site, int page) {
         if (!std::exchange(saved, true)) {
