@@ -543,11 +543,9 @@ bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind ki
 // saw, and every line that followed it then is gone. A copy cut at a line end
 // looks so, and so does a month whose last days were emptied elsewhere; a day
 // saved elsewhere is appended at the end, and one emptied in the middle
-// leaves the lines after it; one that holds no line lost them all. Empty when
-// it ends as seen.
+// leaves the lines after it. Empty when it ends as seen.
 QStringList LostAtItsEnd(const QStringList& seen, const QStringList& now) {
-    if (now.isEmpty()) return seen;
-    if (seen.isEmpty() || now.last() == seen.last()) return {};
+    if (seen.isEmpty() || now.isEmpty() || now.last() == seen.last()) return {};
     const qsizetype at = seen.lastIndexOf(now.last());
     if (at < 0) return {};
     const QSet<QString> kept(now.cbegin(), now.cend());
@@ -878,7 +876,8 @@ Refusal NotWhole(const QString& path, const Judgement& judged) {
 Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, ReadFor how,
                      bool mustExist = false) {
     const DataFileKind kind = DataFileKindOf(path);
-    const bool checked = how != ReadFor::Reading;
+    // A look at a file never read here whole has nothing to keep: it reads it as it is.
+    const bool checked = how != ReadFor::Reading && (how != ReadFor::Looking || SeenForm(session, path));
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         const ChangesMark mark = MarkChanges(session, path);
@@ -887,7 +886,8 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
         Judgement judged;
         const auto readWhole = [&] {
             r = ReadAndTake(session, path, kind);
-            if (!checked || !r.read) return true;
+            // A look tells a text it cannot take as ever; what it keeps quiet is a loss.
+            if (!checked || !r.read || (how == ReadFor::Looking && r.taken != Taken::Lines)) return true;
             judged = Judge(session, path, kind, r, mustExist);
             return judged.whole || (how == ReadFor::KeepingHeld && !judged.unrecorded.isEmpty());
         };

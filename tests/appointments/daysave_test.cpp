@@ -349,7 +349,7 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
         {"cut between the CR and the LF of a line", false,
          [](const QByteArray& b) { return CutAtLineEnd(b, 0.6, false); }},
         {"cut at 40 %", false, [](const QByteArray& b) { return b.left(b.size() * 4 / 10); }},
-        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }, true},
+        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }},
         {"cut inside its byte-order mark", false, [](const QByteArray& b) { return b.left(2); }},
         {"a block of zeros", false, [](const QByteArray& b) { return QByteArray(b.size(), '\0'); }},
         {"the last line lost", false, [](const QByteArray& b) { return FirstLines(b, 299); }, true},
