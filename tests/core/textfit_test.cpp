@@ -9,18 +9,34 @@
 #include <QLayout>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <functional>
 
 #include "app/mainform.h"
 #include "app/startup.h"
+#include "core/catalogue.h"
+#include "core/employeelists.h"
+#include "core/forms/helpwindow.h"
+#include "core/forms/messageboxform.h"
 #include "core/forms/modal.h"
+#include "core/forms/noticewindowform.h"
 #include "core/forms/style.h"
+#include "core/refusal.h"
+#include "exchange/forms/calendarchoiceform.h"
+#include "exchange/forms/directexchangeform.h"
+#include "recurring/forms/alldescriptionsform.h"
+#include "recurring/forms/appointmentdeletionform.h"
+#include "staff/forms/employeechoiceform.h"
 #include "support/testenv.h"
+#include "timerec/forms/accountwidgets.h"
+#include "vacation/forms/approverform.h"
+#include "vacation/forms/vacationtableform.h"
 
 namespace {
 
@@ -127,6 +143,14 @@ QStringList CutCaptionsOnEveryPage(QWidget* window) {
     return cut;
 }
 
+// The program's one window of class T.
+template <class T>
+T* OwnedWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<T*>(window)) return found;
+    return nullptr;
+}
+
 class TextFit : public VelorinTest {
   protected:
     void TearDown() override {
@@ -158,5 +182,98 @@ TEST_F(TextFit, EveryWindowShowsItsCaptionsWholeInBothStyles) {
         DestroyForms(std::move(mainWindow));
         EXPECT_GT(windows, 40) << style.toStdString();
         EXPECT_TRUE(cut.isEmpty()) << style.toStdString() << ":\n" << cut.join(u'\n').toStdString();
+    }
+}
+
+// The windows the program makes only when they open (and the message box and
+// notice window with the texts they are given then) show their captions whole
+// in both styles: each is opened the way the program opens it where a window
+// link does so, else made as its opener makes it.
+TEST_F(TextFit, EveryWindowMadeWhenItOpensShowsItsCaptionsWholeInBothStyles) {
+    QStringList cut;
+    QSet<QString> checked;
+    // A window and the dialogs it made for itself, each once per style.
+    std::function<void(QWidget&)> check = [&](QWidget& window) {
+        if (window.layout()) window.layout()->activate();
+        QCoreApplication::processEvents();
+        checked << QString::fromLatin1(window.metaObject()->className());
+        for (const QString& c : CutCaptionsOnEveryPage(&window))
+            cut << QString::fromLatin1(window.metaObject()->className()) + u' ' + c;
+        for (QDialog* own : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+            if (own->isVisible()) continue;
+            own->show();
+            check(*own);
+            own->hide();
+        }
+    };
+    const ScopedModalHook hook([&check](QDialog& shown) {
+        check(shown);
+        shown.reject();
+    });
+    // The windows that list employees show a long name too.
+    BuildCatalogue(session());
+    session().employeeLists.allEmployees = StringList{"MAYER", "KOCH", "LAGER"};
+    session().employeeLists.longNames = StringList{"LAGER=Lagerverwaltung Nord und Süd"};
+    const QString longText =
+        RefusalText(Refusal::Of(RefusalReason::Incomplete, dataFolder + "dv202403.vld", "30"));
+    for (const QString& style : {kStyleWindows, kStyleGrey}) {
+        SCOPED_TRACE(style.toStdString());
+        ASSERT_TRUE(TrySetStyle(style));
+        cut.clear();
+        checked.clear();
+        std::unique_ptr<TMainForm> mainWindow = CreateForms(session());
+        TMainForm* w = mainWindow.get();
+        TMaWahlForm* employeeChoice = OwnedWindow<TMaWahlForm>();
+        ASSERT_NE(employeeChoice, nullptr);
+
+        w->ShowOutlookExport(w);
+        w->ShowVacationRequest(w);
+        w->ShowVacationAccounts(w);
+        w->ShowAppointmentExport();
+        w->ShowEventLog();
+        w->ShowAppointmentChangeHistory();
+        (void)w->TransferAppointments(QStringLiteral("AB"),
+                                      StringList{QStringLiteral("AB"), QStringLiteral("CD")}, w);
+        {
+            TTermDatDelForm deletion(session(), employeeChoice, w);
+            ShowModal(deletion);
+            TUrlTabelleForm table(session(), w);
+            ShowModal(table);
+            TUrlGenehmForm approvers(session(), w);
+            (void)approvers.ShowModalLocked();
+            TUrlGenMaForm approverChoice(session(), w);
+            ShowModal(approverChoice);
+            TAllErwBesForm descriptions(session(), w);
+            ShowModal(descriptions);
+            TOlAuswKalForm calendars(session(), w);
+            ShowModal(calendars);
+        }
+        for (QWidget* window :
+             std::initializer_list<QWidget*>{new TOlDirectForm(session(), nullptr, w), new THelpWindow(w)}) {
+            window->show();
+            check(*window);
+            delete window;
+        }
+
+        auto* box = OwnedWindow<TZeigeNachrichtForm>();
+        ASSERT_NE(box, nullptr);
+        for (const QString& text : {QStringLiteral("Keine Daten vorhanden !"), longText})
+            for (int kind : {0, 10, 20}) (void)box->Ask(text, kind);
+        auto* notice = OwnedWindow<TZeigeBotschaftForm>();
+        ASSERT_NE(notice, nullptr);
+        notice->ShowNoSyncNotice();
+        notice->ShowChooseEmployeeNotice();
+        notice->ShowNoSyncReasons();
+        notice->ShowText(longText);
+        ShowLeftAlignedNotice(w, longText);
+        DestroyForms(std::move(mainWindow));
+
+        for (const char* name :
+             {"TExpOutlookForm", "TUrlAntragForm", "TRestUrlForm", "TTermAusForm", "TTermProtoForm",
+              "TGelTerminForm", "TTermDatKopForm", "TTermDatDelForm", "TUrlTabelleForm", "TUrlUebertragForm",
+              "TUrlGenehmForm", "TUrlGenMaForm", "TAllErwBesForm", "TOlAuswKalForm", "TOlDirectForm",
+              "THelpWindow", "TZeigeNachrichtForm", "TZeigeBotschaftForm", "QDialog"})
+            EXPECT_TRUE(checked.contains(QLatin1String(name))) << name;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
     }
 }

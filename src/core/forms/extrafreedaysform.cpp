@@ -23,6 +23,7 @@ TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
       DatumEdit(new QLineEdit(this)),
       KommentarEdit(new QLineEdit(this)),
       StaticText5(new QLabel(this)) {
+    setObjectName(QStringLiteral("ZFeiertageForm"));
     setWindowTitle(QStringLiteral("  Weitere freie Tage vorgeben"));
     QFont big = StaticText3->font();
     big.setPointSize(22);

@@ -17,6 +17,7 @@
 
 TFeiertagForm::TFeiertagForm(Session& session, PublicHolidaysLinks* windows, QWidget* parent)
     : LockedDialog(session, parent), session_(session), windows_(windows) {
+    setObjectName(QStringLiteral("FeiertagForm"));
     setWindowTitle(QStringLiteral("  Feiertage und freie Tage"));
     static const char16_t* const rows[][2] = {
         {u"Heilige Drei Könige", u"in  BaWü, Bay, SachsAnh"},

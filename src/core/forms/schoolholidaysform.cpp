@@ -27,6 +27,7 @@ TFerienForm::TFerienForm(Session& session, QWidget* parent)
       VonDatumEdit(new QLineEdit(this)),
       BisDatumEdit(new QLineEdit(this)),
       KommentarEdit(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("FerienForm"));
     setWindowTitle(QStringLiteral("  Ferien eintragen"));
     DatePickerFields.Register(u'p', VonDatumEdit);
     DatePickerFields.Register(u'q', BisDatumEdit);
