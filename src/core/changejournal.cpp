@@ -99,6 +99,12 @@ Outcome<JournalWrite> RecordChangedDay(CoreSession& session, const QString& dayK
     return RecordName(session, dayKey);
 }
 
+Outcome<JournalWrite> RecordChangedDays(CoreSession& session, const QStringList& dayKeys) {
+    if (session.folderSettings.cloudMode) return JournalWrite::CloudMode;
+    for (const QString& key : dayKeys) KeepUnrecorded(session, key);
+    return RecordUnrecordedNames(session, kQuietLockTests, kQuietLockWaitMs);
+}
+
 Outcome<JournalWrite> RecordChangedRecurring(CoreSession& session, const QString& employeeKey) {
     return RecordName(session, QStringLiteral("wdk_") + employeeKey);
 }

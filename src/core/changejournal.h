@@ -37,6 +37,8 @@ enum class JournalWrite { Written, AlreadyListed, CloudMode, LockHeld, Failed };
 [[nodiscard]] Outcome<JournalWrite> RecordName(CoreSession& session, const QString& name);
 // An employee-day by its day key "YYYYMMDD<employee key>".
 [[nodiscard]] Outcome<JournalWrite> RecordChangedDay(CoreSession& session, const QString& dayKey);
+// Many employee-days at once, under one hold of the lock.
+[[nodiscard]] Outcome<JournalWrite> RecordChangedDays(CoreSession& session, const QStringList& dayKeys);
 // The recurring appointments of an employee.
 [[nodiscard]] Outcome<JournalWrite> RecordChangedRecurring(CoreSession& session, const QString& employeeKey);
 

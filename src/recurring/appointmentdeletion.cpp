@@ -4,10 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/changehistory.h"
+#include "core/changejournal.h"
 #include "core/coresession.h"
+#include "core/dayitems.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
+#include "core/textcut.h"
 #include "recurring/monthfilescan.h"
 
 namespace {
@@ -33,6 +38,29 @@ struct FolderRun {
     const DeletionRequest& request;
     DeletionResult& result;
 };
+
+// Day lines removed from the data folder's month are recorded as every writer
+// records its deletions: otherwise the other workstations, which saw the
+// month with them, take it for a copy cut short and keep their lines, and
+// the web site keeps showing the days.
+void RecordRemovedDays(FolderRun& run, const QStringList& removed) {
+    CoreSession& session = run.session;
+    QStringList records, dayKeys;
+    for (const QString& line : removed) {
+        const QString dayKey = line.left(line.indexOf(u'='));
+        const QDate date = QDate::fromString(dayKey.left(8), QStringLiteral("yyyyMMdd"));
+        dayKeys << dayKey;
+        for (const DayItem& item : SplitDayValue(line.mid(dayKey.size() + 1))) {
+            SetChangeRecordFields(session, CutEmployeeKey(dayKey.mid(8)), date,
+                                  KindNameOfLetterInUse(session.folderSettings, item.kind), item.from,
+                                  item.to, item.description);
+            records << FormatChangeRecord(session, kRecordDeleted, QStringLiteral("TL"));
+        }
+    }
+    if (Refusal notRecorded = AppendRecords(session, records)) run.result.refusals.push_back(notRecorded);
+    if (Refusal notListed = RecordChangedDays(session, dayKeys).refusal)
+        run.result.refusals.push_back(notListed);
+}
 
 // Removes the employee's lines of one month (both files read before either is
 // written). Returns the day lines removed and saved.
@@ -64,12 +92,13 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         return;
     }
     const QString& key = run.request.employeeKey;
-    int removed = 0;
+    QStringList removedLines;
     for (int i = days.Count() - 1; i >= 0; --i)
         if (DayLineEmployee(days[i]) == key) {
+            removedLines.prepend(days[i]);
             days.Delete(i);
-            ++removed;
         }
+    const int removed = int(removedLines.size());
     if (removed == 0) {
         log << QStringLiteral("Keine Termine in %1 gefunden").arg(MonthYear(e.Month(), e.Year()));
     } else if (Refusal notSaved = SaveData(run.session, dvPath, days)) {
@@ -77,6 +106,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName);
         return;
     } else {
+        if (folder == run.dataFolder) RecordRemovedDays(run, removedLines);
         run.result.dayLinesDeleted += removed;
         log << QStringLiteral("Alle Termine von %1 in %2 gelöscht")
                    .arg(run.request.shownName.left(20), MonthYear(e.Month(), e.Year()));

@@ -164,6 +164,7 @@ QStringList ChangeHistoryText(const QString& monthCaption, const QString& search
          << QString() << QStringLiteral("SE = mit Fkt. Schnelleingabe")
          << QStringLiteral("KT = mit Fkt. Kranktermin")
          << QStringLiteral("TA = mit Fkt. 'Termin kopieren/ausschneiden/einfügen'")
+         << QStringLiteral("TL = mit Fkt. 'Termine löschen'")
          << QStringLiteral("FE = im Formular 'Einmalige Termine'")
          << QStringLiteral("FW = im Formular 'Wdk.Termine'")
          << QStringLiteral("IC = mit Fkt. 'ics-Datei importieren' eingelesen ( iCal )") << QString()

@@ -21,6 +21,7 @@
 #include "core/refresh.h"
 #include "core/shownmonth.h"
 #include "platform/clock.h"
+#include "recurring/appointmentdeletion.h"
 
 namespace {
 
@@ -586,6 +587,44 @@ TEST_F(DaySave, TheMonthsLastDaysEmptiedElsewhereAreTakenAtOnce) {
         EXPECT_TRUE(lastRefusals.empty());
         EXPECT_EQ(messages.Texts(), QStringList());
     }
+}
+
+// "Termine löschen" for one employee, run by another workstation in a process
+// of its own, takes his days from the middle and the end of a month this
+// workstation read before: this workstation stores its day at once beside
+// what is left, asks nothing, and the web site's journal lists his days.
+TEST_F(DaySave, AnEmployeesAppointmentsDeletedElsewhereStayDeleted) {
+    Clock::SetInstantWaits(false);
+    const QString name = QStringLiteral("dv202403.vld");
+    QStringList month = OthersDays();
+    const QStringList his = {QStringLiteral("20240310ZZ=E08000900Kunde#U01150130#"),
+                             QStringLiteral("20240320ZZ=E10001100Termin#"),
+                             QStringLiteral("20240321ZZ=K01150130#")};
+    month.insert(100, his[0]);
+    WriteDataFile(name, month + his.mid(1));
+    WriteDataFile(QStringLiteral("de202403.vld"), {QStringLiteral("20240321ZZ01150130---K=Arzt$§")});
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const pid_t other = RunInChild([&] {
+        DeletionRequest r;
+        r.fromYear = r.toYear = 2024;
+        r.fromMonth = r.toMonth = 3;
+        r.employeeKey = r.shownName = QStringLiteral("ZZ");
+        const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
+        return result.dayLinesDeleted == 3 && result.refusals.empty() ? 0 : 1;
+    });
+    ASSERT_EQ(ExitCodeOf(other), 0);
+    ScriptedTalk talk(false);
+    messages.Clear();
+
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &talk.talk), 1);
+    month.removeAt(100);
+    EXPECT_EQ(Lines(name).Lines(), month + QStringList{kDay + QStringLiteral("=E08000900neu#")});
+    EXPECT_EQ(talk.asked, QStringList());
+    EXPECT_EQ(messages.Texts(), QStringList());
+    const QStringList journal =
+        Lines(QFileInfo(session().catalogue.LatestChangesFilePath).fileName()).Lines();
+    for (const QString& line : his)
+        EXPECT_TRUE(journal.contains(KeyOf(line) + QStringLiteral("=1"))) << line.toStdString();
 }
 
 // A copy of the month cut at a line end, with nothing recorded of the lines it
