@@ -42,9 +42,11 @@ struct FolderRun {
 // Day lines removed from the data folder's month are recorded as every writer
 // records its deletions: otherwise the other workstations, which saw the
 // month with them, take it for a copy cut short and keep their lines, and
-// the web site keeps showing the days.
+// the web site keeps showing the days. Cloud mode keeps no shared records,
+// as a day save there writes none.
 void RecordRemovedDays(FolderRun& run, const QStringList& removed) {
     CoreSession& session = run.session;
+    if (session.folderSettings.cloudMode) return;
     QStringList records, dayKeys;
     for (const QString& line : removed) {
         const QString dayKey = line.left(line.indexOf(u'='));
@@ -57,7 +59,8 @@ void RecordRemovedDays(FolderRun& run, const QStringList& removed) {
             records << FormatChangeRecord(session, kRecordDeleted, QStringLiteral("TL"));
         }
     }
-    if (Refusal notRecorded = AppendRecords(session, records)) run.result.refusals.push_back(notRecorded);
+    if (!records.isEmpty())
+        if (Refusal notRecorded = AppendRecords(session, records)) run.result.refusals.push_back(notRecorded);
     if (Refusal notListed = RecordChangedDays(session, dayKeys).refusal)
         run.result.refusals.push_back(notListed);
 }
