@@ -8,6 +8,7 @@
 #include "core/dayitems.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -147,6 +148,20 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
            QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode + u'#' +
            g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
            g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
+}
+
+QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLine,
+                                     const QString& sourceCode) {
+    const QString dayKey = dayLine.left(dayLine.indexOf(u'='));
+    const QDate date = QDate::fromString(dayKey.left(8), QStringLiteral("yyyyMMdd"));
+    QStringList records;
+    for (const DayItem& item : SplitDayValue(dayLine.mid(dayKey.size() + 1))) {
+        SetChangeRecordFields(session, CutEmployeeKey(dayKey.mid(8)), date,
+                              KindNameOfLetterInUse(session.folderSettings, item.kind), item.from, item.to,
+                              item.description);
+        records << FormatChangeRecord(session, kRecordDeleted, sourceCode);
+    }
+    return records;
 }
 
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode) {

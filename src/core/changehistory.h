@@ -88,6 +88,9 @@ void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, con
 // Windows user, password kind, source code (FE, FW, SE, KT, TA, IC, OD, WE),
 // employee and date, kind (16), time (14), description (60).
 QString FormatChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
+// The records that delete every item of a month file's day line
+// ("<day key>=<items>"), as a writer that removes the line records them.
+QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLine, const QString& sourceCode);
 // Adds FormatChangeRecord(code, sourceCode) to PendingChangeLines.
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
 

@@ -7,12 +7,9 @@
 #include "core/changehistory.h"
 #include "core/changejournal.h"
 #include "core/coresession.h"
-#include "core/dayitems.h"
 #include "core/filestore.h"
-#include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
-#include "core/textcut.h"
 #include "recurring/monthfilescan.h"
 
 namespace {
@@ -49,15 +46,8 @@ void RecordRemovedDays(FolderRun& run, const QStringList& removed) {
     if (session.folderSettings.cloudMode) return;
     QStringList records, dayKeys;
     for (const QString& line : removed) {
-        const QString dayKey = line.left(line.indexOf(u'='));
-        const QDate date = QDate::fromString(dayKey.left(8), QStringLiteral("yyyyMMdd"));
-        dayKeys << dayKey;
-        for (const DayItem& item : SplitDayValue(line.mid(dayKey.size() + 1))) {
-            SetChangeRecordFields(session, CutEmployeeKey(dayKey.mid(8)), date,
-                                  KindNameOfLetterInUse(session.folderSettings, item.kind), item.from,
-                                  item.to, item.description);
-            records << FormatChangeRecord(session, kRecordDeleted, QStringLiteral("TL"));
-        }
+        dayKeys << line.left(line.indexOf(u'='));
+        records += DeletionRecordsOfDayLine(session, line, QStringLiteral("TL"));
     }
     if (!records.isEmpty())
         if (Refusal notRecorded = AppendRecords(session, records)) run.result.refusals.push_back(notRecorded);

@@ -530,16 +530,6 @@ QString KeyOf(const QString& line) {
     return line.left(line.indexOf(u'='));
 }
 
-// The records the one-time editor writes when it empties the day of line.
-QStringList DeletionRecords(AppointmentsLayer& session, const QString& line) {
-    QStringList records;
-    for (const DayItem& item : SplitDayValue(line.mid(line.indexOf(u'=') + 1)))
-        records << DayChangeRecord(session, KeyOf(line), kRecordDeleted, QStringLiteral("FE"),
-                                   KindNameOfLetterInUse(session.folderSettings, item.kind), item.from,
-                                   item.to, item.description);
-    return records;
-}
-
 // A talk whose every question is answered with answer; what was asked is kept.
 struct ScriptedTalk {
     explicit ScriptedTalk(bool answer)
@@ -571,7 +561,7 @@ TEST_F(DaySave, TheMonthsLastDaysEmptiedElsewhereAreTakenAtOnce) {
         const pid_t other = RunInChild([&] {
             for (int i = 1; i <= emptied; ++i) {
                 const QString line = days[days.size() - i];
-                pending.changeRecords = DeletionRecords(session(), line);
+                pending.changeRecords = DeletionRecordsOfDayLine(session(), line, QStringLiteral("FE"));
                 if (Save(KeyOf(line), QString()) != 1) return 1;
                 ::usleep(200 * 1000);
             }
