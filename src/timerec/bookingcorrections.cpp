@@ -95,27 +95,32 @@ Written<CorrectionResult> AddManualBooking(CoreSession& session, const QString& 
 Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& folder, int year, int month,
                                          const QString& key, BookingCorrection kind, StringList& list) {
     // A joined night shift is one booking to the user: its go changes with its
-    // come. On the month's last day the go may stand in the next month's file,
-    // whose lock is taken first, so that neither half changes without the other
-    // being re-read under its lock.
-    const QDate day(year, month, QStringView(key).mid(6, 2).toInt());
+    // come. Only the come that may open a shift on the month's last day can
+    // have its go in the next month's file: for it alone that file's lock is
+    // taken, inside this month's lock, and the file re-read, so that neither
+    // half changes without the other; no other booking waits for that file.
     const QDate next = QDate(year, month, 1).addMonths(1);
     const QString nextPath = folder + BookingFileName(next.year(), next.month());
     std::optional<OwnedLockFile> nextLock;
     StringList nextLines;
-    if (day.isValid() && day.day() == day.daysInMonth() && QFile::exists(nextPath)) {
-        nextLock.emplace(folder + BookingLockName(next.year(), next.month()));
-        if (const std::optional<Written<BookingWrite>> refused = TakeBookingLock(*nextLock))
-            return {CorrectionResult::Failed, refused->refusal};
-        if (Refusal refused = RereadData(session, nextPath, nextLines))
-            return {CorrectionResult::Failed, refused};
-    }
+    Refusal nextRefused;
     bool found = false, nextChanged = false;
     const Written<BookingWrite> w = WriteBookingFile(
         session, folder, year, month, BookingChangeKind::CancelOrDelete,
         [&](StringList& lines) {
             const int i = lines.IndexOfName(key);
             if (i < 0) return;
+            const Booking b = ParseBookingLine(lines[i]);
+            if (QDate(b.year, b.month, b.day).addDays(1) == next && MayOpenANightShift(lines, key) &&
+                QFile::exists(nextPath)) {
+                nextLock.emplace(folder + BookingLockName(next.year(), next.month()));
+                if (const std::optional<Written<BookingWrite>> refused = TakeBookingLock(*nextLock)) {
+                    nextRefused = refused->refusal;
+                    return;
+                }
+                nextRefused = RereadData(session, nextPath, nextLines);
+                if (nextRefused) return;
+            }
             found = true;
             const std::optional<QString> go = JoinedGoOf(lines.Lines(), key, nextLines.Lines());
             ChangeLine(lines, i, kind);
@@ -128,6 +133,7 @@ Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& fo
             nextChanged = &goFile == &nextLines;
         },
         list);
+    if (nextRefused) return {CorrectionResult::Failed, nextRefused};
     if (!(w == BookingWrite::Saved)) return {CorrectionResult::Failed, w.refusal};
     Refusal refusal = w.refusal;
     if (nextChanged)

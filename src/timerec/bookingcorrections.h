@@ -39,7 +39,9 @@ enum class BookingCorrection { ToggleCancel, DeleteManual };
 // Cancels a booking (its first value character 'S') or makes a cancelled one
 // valid again ('0'), or deletes it; key is the booking line's name. A key that
 // is no longer in the file changes nothing. The go of a night shift joined to
-// that line (in this month's file or the next one's) takes the same change.
+// that line (in this month's file or the next one's) takes the same change;
+// the next month's file is locked and read only for a come that may open
+// such a shift on the month's last day.
 [[nodiscard]] Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& folder, int year,
                                                        int month, const QString& key, BookingCorrection kind,
                                                        StringList& list);

@@ -165,6 +165,19 @@ std::optional<QString> JoinedGoOf(const QStringList& lines, const QString& comeK
     return std::nullopt;
 }
 
+bool MayOpenANightShift(const StringList& lines, const QString& key) {
+    const int i = lines.IndexOfName(key);
+    if (i < 0) return false;
+    const Booking come = ParseBookingLine(lines[i]);
+    if (!IsOpenCome(come)) return false;
+    const QStringList& all = lines.Lines();
+    return std::none_of(all.cbegin(), all.cend(), [&come](const QString& line) {
+        const Booking b = ParseBookingLine(line);
+        return b.valid && b.employee == come.employee && b.year == come.year && b.month == come.month &&
+               b.day == come.day && b.number > come.number;
+    });
+}
+
 Refusal LoadBookingList(CoreSession& session, const QString& folder, int year, int month, bool cloudMode,
                         StringList& list) {
     StringList lines;

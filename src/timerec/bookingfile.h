@@ -48,6 +48,11 @@ void JoinNightShifts(StringList& list, const QStringList& context = {});
 [[nodiscard]] std::optional<QString> JoinedGoOf(const QStringList& lines, const QString& comeKey,
                                                 const QStringList& nextMonth);
 
+// Whether the line named key of lines is an open come and its day's last
+// booking: the come of a night shift whose go, once stamped, stands on the
+// next day. No other booking can be joined to a go there.
+[[nodiscard]] bool MayOpenANightShift(const StringList& lines, const QString& key);
+
 // Loads the month's file of folder into list (a missing file is no bookings);
 // in cloud mode the change files of kind 8 are merged into the list (never
 // into the file). Night shifts are joined, also across the month's ends.

@@ -448,3 +448,119 @@ TEST_F(TimeAdministration, AJoinedNightShiftChangesAsOneBooking) {
     }
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
+
+// A booking on a month's last day is corrected in its own month's file. The
+// next month's file is locked and read only for an open come that is its
+// day's last: the come of a night shift whose go may stand on the 1st. Such a
+// correction is refused while that file is damaged, cut or locked; every other
+// booking is corrected whatever the next file's state, and so is every
+// booking of another day.
+TEST_F(TimeAdministration, OnlyANightShiftsComeOnTheLastDayWaitsForTheNextMonthsFile) {
+    enum Next { Damaged, Cut, Locked, Missing, Fine };
+    enum Action { Cancel, ValidAgain, Delete };
+    struct Kind {
+        const char* name;
+        QStringList values;  // of the day's bookings 01, 02, …; 01 is corrected
+        bool opensShift;
+    };
+    const Kind kinds[] = {
+        {"complete", {QStringLiteral("012000022330030210")}, false},
+        {"manual", {QStringLiteral("0K20000K2330030210")}, false},
+        {"open come before another booking",
+         {QStringLiteral("012200029999030000"), QStringLiteral("0K23000K2330030030")},
+         false},
+        {"open come, the day's last", {QStringLiteral("012200029999030000")}, true},
+    };
+    const char* nextNames[] = {"damaged", "cut", "locked", "missing", "fine"};
+    const char* actionNames[] = {"cancel", "valid again", "delete"};
+    auto key = [this](const QDate& d, int number) {
+        return BookingKey(d.year(), d.month(), d.day(), number, anna);
+    };
+    auto file = [](const QDate& d) { return BookingFileName(d.year(), d.month()); };
+    // The day after: a lone go at 06:00, then a manual booking.
+    auto goDayLines = [&](const QDate& d, QChar state) {
+        return QStringList{key(d, 0) + QStringLiteral("=2"),
+                           key(d, 1) + u'=' + state + QStringLiteral("19999020600030000"),
+                           key(d, 2) + QStringLiteral("=0K09000K1000030060")};
+    };
+
+    auto row = [&](const QDate& day, const Kind& kind, Next next, Action action) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString() + ", " + kind.name + ", next file " +
+                     nextNames[next] + ", " + actionNames[action]);
+        const QDate goDay = day.addDays(1), nextFirst = QDate(day.year(), day.month(), 1).addMonths(1);
+        const QString own = file(day), nextFile = file(nextFirst);
+        for (const QString& name : {own, nextFile, u'~' + own, u'~' + nextFile})
+            QFile::remove(DataPath(name));
+        // A shift is cancelled whole or not at all.
+        const QChar state = action == ValidAgain ? u'S' : u'0';
+        QStringList ownLines{key(day, 0) + u'=' + QString::number(kind.values.size())};
+        for (int n = 0; n < kind.values.size(); ++n)
+            ownLines << key(day, n + 1) + u'=' + (n == 0 ? state + kind.values[n].mid(1) : kind.values[n]);
+        if (goDay.month() == day.month()) ownLines += goDayLines(goDay, state);
+        const QStringList nextLines = goDayLines(nextFirst, state);
+        WriteDataFile(own, ownLines);
+        if (next == Fine || next == Locked) WriteDataFile(nextFile, nextLines);
+        if (next == Locked) WriteDataFile(u'~' + nextFile, {});
+        if (next == Damaged || next == Cut) {
+            QFile f(DataPath(nextFile));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(next == Damaged ? QByteArray("\xEF\xBB\xBF\xFF\xFE broken\r\n")
+                                    : Utf8FileBytes(nextLines).chopped(6));  // inside the last line
+        }
+        const QByteArray ownBefore = ReadRaw(own), nextBefore = ReadRaw(nextFile);
+
+        const bool goInNext = goDay == nextFirst;
+        const bool refused =
+            kind.opensShift && goInNext && (next == Damaged || next == Cut || next == Locked);
+        const bool joined = kind.opensShift && (!goInNext || next == Fine);
+        auto corrected = [action](QStringList lines, const QString& k) {
+            for (int i = 0; i < lines.size(); ++i) {
+                if (!lines[i].startsWith(k + u'=')) continue;
+                if (action == Delete)
+                    lines.removeAt(i);
+                else
+                    lines[i][k.size() + 1] = action == Cancel ? u'S' : u'0';
+                break;
+            }
+            return lines;
+        };
+        QStringList ownAfter = corrected(ownLines, key(day, 1));
+        if (joined && !goInNext) ownAfter = corrected(ownAfter, key(goDay, 1));
+
+        StringList list;
+        const Written<CorrectionResult> w = CorrectBooking(
+            session(), dataFolder, day.year(), day.month(), key(day, 1),
+            action == Delete ? BookingCorrection::DeleteManual : BookingCorrection::ToggleCancel, list);
+        EXPECT_EQ(w.result, refused ? CorrectionResult::Failed : CorrectionResult::Saved);
+        const QString told = RefusalText(w.refusal);
+        if (!refused)
+            EXPECT_EQ(told, QString());
+        else if (next == Damaged)
+            EXPECT_EQ(told, DamagedFileNotice(nextFile));
+        else if (next == Cut)
+            EXPECT_EQ(told,
+                      QStringLiteral("Datei %1 ist unvollständig oder leer und wird nicht überschrieben."
+                                     "\n\nBitte versuchen Sie es gleich noch einmal.")
+                          .arg(nextFile));
+        else
+            EXPECT_EQ(told, QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen "
+                                           "Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
+                                           "einmal."));
+        if (refused)
+            EXPECT_EQ(ReadRaw(own), ownBefore);
+        else
+            EXPECT_EQ(Lines(own).Lines(), ownAfter);
+        if (joined && goInNext && !refused)
+            EXPECT_EQ(Lines(nextFile).Lines(), corrected(nextLines, key(nextFirst, 1)));
+        else
+            EXPECT_EQ(ReadRaw(nextFile), nextBefore);
+        EXPECT_EQ(QFile::exists(DataPath(nextFile)), next != Missing);
+        EXPECT_FALSE(QFile::exists(DataPath(u'~' + own)));
+        EXPECT_EQ(QFile::exists(DataPath(u'~' + nextFile)), next == Locked);
+    };
+    for (const QDate day : {QDate(2026, 1, 30), QDate(2026, 1, 31), QDate(2026, 12, 31)})
+        for (const Kind& kind : kinds)
+            for (const Next next : {Damaged, Cut, Locked, Missing, Fine})
+                for (const Action action : {Cancel, ValidAgain, Delete}) row(day, kind, next, action);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
