@@ -172,8 +172,11 @@ bool IsStaleLockFile(const QString& path) {
 }
 
 bool IsStaleLockFile(const QString& path, const ShareClock& clock) {
-    const LockFileKind* kind = LockFileKindOf(QFileInfo(path).fileName());
-    const QDateTime written = ModifiedAt(QFile::encodeName(path));
+    return IsStaleLockTime(QFileInfo(path).fileName(), ModifiedAt(QFile::encodeName(path)), clock);
+}
+
+bool IsStaleLockTime(const QString& lockName, const QDateTime& written, const ShareClock& clock) {
+    const LockFileKind* kind = LockFileKindOf(lockName);
     if (!kind || kind->aging == LockAging::Never || !written.isValid()) return false;
     const QDateTime& now = clock.Now();
     const qint64 age = AgeOnShare(written, now);

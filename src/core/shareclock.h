@@ -19,3 +19,5 @@ class ShareClock {
 // LockFileAgeSeconds and IsStaleLockFile on that reading.
 qint64 LockFileAgeSeconds(const QString& path, const ShareClock& clock);
 bool IsStaleLockFile(const QString& path, const ShareClock& clock);
+// The same for a lock named lockName last written at written.
+bool IsStaleLockTime(const QString& lockName, const QDateTime& written, const ShareClock& clock);

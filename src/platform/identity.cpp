@@ -4,6 +4,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <QFile>
+#include <QStringList>
 #include <QSysInfo>
 #include <vector>
 
@@ -16,9 +18,54 @@ QString& computerOverride() {
     static QString s;
     return s;
 }
+// State and start time (clock ticks since boot) of a process of this
+// machine; false when it does not exist.
+bool ReadProcessStat(qint64 pid, char& state, QByteArray& start) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray line = f.readAll();
+    // The command name in parentheses may hold blanks and parentheses.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0) return false;
+    const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+    if (fields.size() < 20) return false;
+    state = fields[0].isEmpty() ? '?' : fields[0][0];
+    start = fields[19];
+    return true;
+}
+
+// Machine, host name and boot: a machine id alone is shared by cloned machines.
+QStringList ThisBoot() {
+    return {QString::fromLatin1(QSysInfo::machineUniqueId()), QSysInfo::machineHostName(),
+            QString::fromLatin1(QSysInfo::bootUniqueId())};
+}
 }  // namespace
 
 namespace Identity {
+QString ProcessStamp() {
+    const qint64 pid = ::getpid();
+    char state = 0;
+    QByteArray start;
+    if (!ReadProcessStat(pid, state, start)) start.clear();
+    return (ThisBoot() << QString::number(pid) << QString::fromLatin1(start)).join(u'/');
+}
+
+ProcessState StateOfProcess(const QString& stamp) {
+    const QStringList fields = stamp.split(u'/');
+    const QStringList here = ThisBoot();
+    if (fields.size() != 5 || here.contains(QString()) || fields.mid(0, 2) != here.mid(0, 2))
+        return ProcessState::Unknown;
+    if (fields[2] != here[2]) return ProcessState::Gone;
+    bool number = false;
+    const qint64 pid = fields[3].toLongLong(&number);
+    if (!number || pid <= 0 || fields[4].isEmpty()) return ProcessState::Unknown;
+    char state = 0;
+    QByteArray start;
+    if (!ReadProcessStat(pid, state, start) || state == 'Z' || state == 'X' || start != fields[4].toLatin1())
+        return ProcessState::Gone;
+    return ProcessState::Running;
+}
+
 void SetUserNameOverride(const QString& name) {
     userOverride() = name;
 }

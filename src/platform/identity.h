@@ -11,6 +11,15 @@ int UserPrivilege();
 // The operating system's name and version ("debian 12"); empty when unknown.
 QString OperatingSystemName();
 
+// This process, named so that another one can tell later whether it still
+// runs: machine, host name, boot, process id and start.
+QString ProcessStamp();
+enum class ProcessState { Running, Gone, Unknown };
+// Gone once the stamped process ended on this machine (a zombie has ended,
+// a reused process id started later, a reboot ends every one); Unknown for
+// another machine's process or a stamp that cannot be read.
+ProcessState StateOfProcess(const QString& stamp);
+
 void SetUserNameOverride(const QString& name);  // empty: the real one
 void SetComputerNameOverride(const QString& name);
 }  // namespace Identity

@@ -3,11 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QTime>
 #include <algorithm>
 #include <memory>
-#include <optional>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
@@ -39,6 +37,7 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "staff/employeekeys.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/sftpweb.h"
 #include "webpublish/sitegeneration.h"
 #include "webpublish/webftp.h"
@@ -820,11 +819,6 @@ ApplyOutcome TakeInFile(WebPublishLayer& session, const QString& name, const Onl
 
 namespace {
 
-std::function<void()>& DeadMarkerRemovalHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
 // A running intake renews its marker's time at every file, so the lock table's
 // stale rule for it finds only the marker of an intake that ended without
 // giving it back.
@@ -877,17 +871,8 @@ void ReleaseDeadIntakeDayLocks(WebPublishLayer& session, WebUploadState& state) 
 class IntakeMarker {
   public:
     IntakeMarker(WebPublishLayer& session, WebUploadState& state)
-        : path_(session.dataFolder.path + kIntakeMarkerName) {
-        MarkerFile taken = TakeMarkerFile(path_, 10, 500, false);
-        // Read only when a marker is found, and then once for every lock of the takeover.
-        std::optional<ShareClock> clock;
-        if (taken == MarkerFile::Held) clock.emplace(session.dataFolder.path);
-        QDateTime deadSince;
-        if (taken == MarkerFile::Held && IsStaleLockFile(path_, *clock)) {
-            deadSince = QFileInfo(path_).lastModified().toLocalTime();
-            taken = TakeOverDeadMarker(*clock);
-            if (taken != MarkerFile::Created) deadSince = QDateTime();
-        }
+        : marker_(session.dataFolder.path + kIntakeMarkerName) {
+        const MarkerFile taken = marker_.Take(10, 500);
         if (taken != MarkerFile::Created) {
             Log(state, QString());
             Log(state,
@@ -899,47 +884,20 @@ class IntakeMarker {
             return;
         }
         held_ = true;
+        const QDateTime& deadSince = marker_.StoppedRunSince();
         if (deadSince.isValid()) {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
-                           deadSince.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
+                           deadSince.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                            QStringLiteral(" wurde übernommen"));
-            ReleaseDeadIntakeLocks(session, state, *clock);
+            ReleaseDeadIntakeLocks(session, state, ShareClock(session.dataFolder.path));
             ReleaseDeadIntakeDayLocks(session, state);
         }
     }
-    ~IntakeMarker() {
-        if (held_) DeleteMarkerFile(path_);
-    }
-    IntakeMarker(const IntakeMarker&) = delete;
-    IntakeMarker& operator=(const IntakeMarker&) = delete;
     [[nodiscard]] bool Held() const { return held_; }
-    void Renew() const {
-        if (held_) RenewLockFileTime(path_);
-    }
+    void Renew() const { marker_.Renew(); }
 
   private:
-    // The dead marker is moved to a name of this run's own in one step, so of
-    // two workstations that found it dead only one has it; the other finds it
-    // gone and takes the marker only when nobody made a new one meanwhile.
-    // The moved file is judged again: a live intake's new marker, moved in
-    // that moment, goes back. Its removal may take long (a share that answers
-    // late); the marker is this run's before.
-    MarkerFile TakeOverDeadMarker(const ShareClock& clock) const {
-        const QString moved = path_ + u'-' + QString::number(QRandomGenerator::system()->generate64(), 16) +
-                              QStringLiteral(".vld");
-        if (!QFile::rename(path_, moved)) return CreateMarkerFile(path_);
-        const LockFileKind* kind = LockFileKindOf(kIntakeMarkerName);
-        if (LockFileAgeSeconds(moved, clock) <= kind->staleAfterSeconds) {
-            if (!QFile::rename(moved, path_)) QFile::remove(moved);
-            return MarkerFile::Held;
-        }
-        const MarkerFile taken = CreateMarkerFile(path_);
-        if (DeadMarkerRemovalHook()) DeadMarkerRemovalHook()();
-        QFile::remove(moved);
-        return taken;
-    }
-
-    QString path_;
+    IntakeMarkerFile marker_;
     bool held_ = false;
 };
 
@@ -1020,10 +978,6 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
 }
 
 }  // namespace
-
-void SetDeadMarkerRemovalHook(std::function<void()> hook) {
-    DeadMarkerRemovalHook() = std::move(hook);
-}
 
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run) {
     const IntakeMarker marker(session, state);

@@ -95,9 +95,6 @@ struct ImportCounts {
 // nothing when another workstation holds it. Every refusal goes into the
 // action log; each waits once in state for the web window (refusalsToShow).
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run);
-// Runs before the removal of a dead intake's marker: tests make it late, as a
-// share that answers late does. Nothing runs in the program.
-void SetDeadMarkerRemovalHook(std::function<void()> hook);
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete;
 // eachFile runs before each. false when the folder could not be entered.

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <thread>
@@ -19,10 +21,12 @@
 #include "core/lockfiles.h"
 #include "office/forms/serverkeyquestions.h"
 #include "platform/clock.h"
+#include "platform/identity.h"
 #include "support/childprocess.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
 #include "webpublish/intakelog.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
 
@@ -452,7 +456,9 @@ TEST_F(OnlineIntake, DaysAJournalLockKeptOutAreWrittenAtTheEndOrTold) {
 TEST_F(OnlineIntake, OfTwoWorkstationsThatFindADeadMarkerOneTakesItOver) {
     Month({});
     Clock::SetInstantWaits(false);
-    SetDeadMarkerRemovalHook([] { usleep(2000000); });
+    SetMarkerStepHook([](MarkerStep step) {
+        if (step == MarkerStep::Removal) usleep(2000000);
+    });
     QString expected;
     for (const int lagMs : {0, 150}) {
         SCOPED_TRACE(lagMs);
@@ -491,7 +497,174 @@ TEST_F(OnlineIntake, OfTwoWorkstationsThatFindADeadMarkerOneTakesItOver) {
         EXPECT_EQ(DayValue(), expected);
         EXPECT_EQ(Outcomes().filter("# Termin wurde in Datenbank eingetragen").size(), expected.count(u'#'));
     }
-    SetDeadMarkerRemovalHook({});
+    SetMarkerStepHook({});
+}
+
+// A share that answers one workstation's renames 2 s late: it moves the dead
+// marker only after a second one took it over, and so moves the second's
+// live marker (whose removal of the dead one is as late). With three, the
+// third starts while that marker is away. Each entry is taken in once, by
+// one walk, and no marker stays that nobody holds: the next intake runs at once.
+TEST_F(OnlineIntake, ATakeoverAnsweredLateLeavesNoMarkerThatNobodyHolds) {
+    Clock::SetInstantWaits(false);
+    constexpr int kFiles = 5;
+    const QString marker = DataPath("~online-termine");
+    const auto liveMarkerAway = [&] {
+        if (QFile::exists(marker)) return false;
+        const QDir folder(dataFolder);
+        for (const QString& name : folder.entryList({"~online-termine-*.vld"}, QDir::Files | QDir::Hidden))
+            if (QFileInfo(folder.filePath(name)).size() > 0) return true;
+        return false;
+    };
+    for (const int workstations : {2, 3}) {
+        SCOPED_TRACE(workstations);
+        Month({});
+        QFile::remove(DataPath(kLog));
+        QDir(dataFolder + "online-termine").removeRecursively();
+        QString expected;
+        for (int i = 0; i < kFiles; ++i) {
+            Pending(QString(kName).replace("101500", QString::asprintf("1015%.2i", i)),
+                    Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", 8 + i)},
+                           {"VelWebTerminUzBisStd", QString::asprintf("%.2i", 9 + i)},
+                           {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}}));
+            expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
+        }
+        WriteDataFile(QStringLiteral("~online-termine"), {});
+        AgeLocks(31 * 60);
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        // Its exit code: the entries it stored, 100 more when a file stayed unmarked.
+        const auto workstation = [&](int lagMs, const std::function<void(MarkerStep)>& late) {
+            return RunInChild([&, lagMs, late] {
+                char c = 0;
+                if (read(go[0], &c, 1) != 1) return 99;
+                SetMarkerStepHook(late);
+                usleep(lagMs * 1000);
+                const int stored = Import().stored;
+                return stored + (LogTexts().filter("konnte nicht umbenannt werden").isEmpty() ? 0 : 100);
+            });
+        };
+        QList<pid_t> pids{workstation(0,
+                                      [](MarkerStep step) {
+                                          if (step != MarkerStep::Removal) usleep(2000000);
+                                      }),
+                          workstation(150, [](MarkerStep step) {
+                              if (step == MarkerStep::Removal) usleep(2000000);
+                          })};
+        ASSERT_EQ(write(go[1], "GG", 2), 2);
+        if (workstations == 3) {
+            bool away = false;
+            for (int i = 0; i < TestWait(15000) / 5 && !(away = liveMarkerAway()); ++i) usleep(5000);
+            EXPECT_TRUE(away);
+            pids << workstation(0, {});
+            ASSERT_EQ(write(go[1], "G", 1), 1);
+        }
+        int stored = 0;
+        for (const pid_t pid : pids) {
+            const int code = ExitCodeOf(pid);
+            EXPECT_LT(code, 100);
+            stored += code % 100;
+        }
+        for (int fd : go) close(fd);
+        EXPECT_EQ(stored, kFiles);
+        EXPECT_EQ(DayValue(), expected);
+        const QStringList outcomes = Outcomes();
+        EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles)
+            << outcomes.join('\n').toStdString();
+        EXPECT_EQ(QDir(dataFolder).entryList({"~online-termine*"}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        web().log.clear();
+        EXPECT_EQ(Import().found, 0);
+        EXPECT_TRUE(LogTexts().filter("Arbeitsplatz").isEmpty()) << LogTexts().join('\n').toStdString();
+    }
+}
+
+// The run that holds the marker is known from it. While its process runs,
+// the next intake leaves the young marker alone; once the process is gone
+// (killed, not yet reaped), the next takes it over at once, as an aborted
+// run's. A marker that a late move put back after its run had ended is
+// taken over at once too, and is no aborted run's.
+TEST_F(OnlineIntake, AMarkerWhoseRunIsGoneIsTakenOverAtOnce) {
+    if (QSysInfo::machineUniqueId().isEmpty()) GTEST_SKIP() << "a machine without a machine id";
+    Month({});
+    const QString marker = DataPath("~online-termine"), aside = marker + "-5eed.vld";
+    int toChild[2], toParent[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(toParent), 0);
+    // Holds the marker as an intake does, from the moment it says so until told to end.
+    const auto holder = [&] {
+        const pid_t pid = RunInChild([&] {
+            IntakeMarkerFile held(marker);
+            char c = 'T';
+            if (held.Take(1, 0) != MarkerFile::Created || write(toParent[1], &c, 1) != 1) return 1;
+            return read(toChild[0], &c, 1) == 1 ? 0 : 2;
+        });
+        char c = 0;
+        EXPECT_EQ(read(toParent[0], &c, 1), 1);
+        return pid;
+    };
+    const auto takenIn = [&](const char* start) {
+        Pending(QString(kName).replace("101500", start),
+                Entry({{"VelWebTerminUzVonStd", QString(start).left(2)}}));
+        web().log.clear();
+        return Import().stored;
+    };
+    const pid_t killed = holder();
+    EXPECT_EQ(takenIn("080000"), 0);
+    EXPECT_TRUE(
+        LogTexts().contains("  Online-Termine werden gerade an einem anderen Arbeitsplatz übernommen"));
+    kill(killed, SIGKILL);
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, killed, &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(takenIn("070000"), 2);
+    EXPECT_EQ(LogTexts().filter("Die Sperre eines abgebrochenen Abrufs").size(), 1)
+        << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(ExitCodeOf(killed), -1);
+
+    const pid_t ended = holder();
+    ASSERT_TRUE(QFile::rename(marker, aside));
+    ASSERT_EQ(write(toChild[1], "E", 1), 1);
+    EXPECT_EQ(ExitCodeOf(ended), 0);
+    EXPECT_FALSE(QFile::exists(marker));
+    ASSERT_TRUE(QFile::rename(aside, marker));
+    EXPECT_EQ(takenIn("060000"), 1);
+    EXPECT_TRUE(LogTexts().filter("Sperre eines abgebrochenen Abrufs").isEmpty())
+        << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(DayValue(), "E06001000Besuch#E07001000Besuch#E08001000Besuch#");
+    for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+// A stamp tells a run gone only on the machine that runs it: a later boot
+// ended every process of the earlier one, and a process id now held by a
+// process started later is not the stamped one's; another machine's
+// process is not known here.
+TEST(ProcessStamp, TellsARunGoneOnlyOnItsOwnMachine) {
+    if (QSysInfo::machineUniqueId().isEmpty()) GTEST_SKIP() << "a machine without a machine id";
+    using Identity::ProcessState;
+    const QStringList own = Identity::ProcessStamp().split(u'/');
+    ASSERT_EQ(own.size(), 5);
+    const pid_t ended = RunInChild([] { return 0; });
+    ASSERT_EQ(ExitCodeOf(ended), 0);
+    const auto with = [&](int field, const QString& value) {
+        QStringList s = own;
+        s[field] = value;
+        return s.join(u'/');
+    };
+    const struct {
+        QString stamp;
+        ProcessState state;
+    } cases[] = {
+        {own.join(u'/'), ProcessState::Running},
+        {with(3, QString::number(ended)), ProcessState::Gone},
+        {with(4, own[4] + u'7'), ProcessState::Gone},
+        {with(2, "0b0b0b0b-1111-2222-3333-444444444444"), ProcessState::Gone},
+        {with(0, "0123456789abcdef0123456789abcdef"), ProcessState::Unknown},
+        {with(1, "anderer-rechner"), ProcessState::Unknown},
+        {with(3, "x"), ProcessState::Unknown},
+        {QString(), ProcessState::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Identity::StateOfProcess(c.stamp), c.state) << c.stamp.toStdString();
 }
 
 // A workstation whose clock runs half an hour fast (a second process on the

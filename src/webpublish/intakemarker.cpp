@@ -1,0 +1,243 @@
+#include "webpublish/intakemarker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QRandomGenerator>
+#include <optional>
+
+#include "core/changehistory.h"
+#include "core/shareclock.h"
+#include "platform/clock.h"
+#include "platform/identity.h"
+
+namespace {
+
+std::function<void(MarkerStep)>& StepHook() {
+    static std::function<void(MarkerStep)> hook;
+    return hook;
+}
+
+void Step(MarkerStep step) {
+    if (StepHook()) StepHook()(step);
+}
+
+const QByteArray kStampKey = "prozess=";
+const QByteArray kEndedLine = "beendet=ja";
+// Each round lost was another workstation's step in between.
+constexpr int kTakeoverRounds = 5;
+// A live run's marker moved aside goes back; one made at its place meanwhile
+// is given a while to go.
+constexpr int kPutBackTries = 10, kPutBackWaitMs = 500;
+
+// A marker as read at one moment: which file, and what it held.
+struct MarkerSeen {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    QByteArray content;
+    bool operator==(const MarkerSeen&) const = default;
+    [[nodiscard]] bool IsFile(const struct stat& st) const {
+        return exists && st.st_dev == device && st.st_ino == inode;
+    }
+    [[nodiscard]] QDateTime Modified() const { return QDateTime::fromMSecsSinceEpoch(modifiedNs / 1000000); }
+};
+
+MarkerSeen Look(const QString& path) {
+    MarkerSeen seen;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return seen;
+    // Read again when its run renewed or ended it while it was read.
+    for (int i = 0; i < 3; ++i) {
+        struct stat before {
+        }, after{};
+        char buffer[4096];
+        if (::fstat(fd, &before) != 0) break;
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+        if (n < 0 || ::fstat(fd, &after) != 0) break;
+        seen = {true,
+                after.st_dev,
+                after.st_ino,
+                qint64(after.st_size),
+                qint64(after.st_mtim.tv_sec) * 1000000000 + after.st_mtim.tv_nsec,
+                QByteArray(buffer, n)};
+        if (before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+            before.st_mtim.tv_nsec == after.st_mtim.tv_nsec)
+            break;
+    }
+    ::close(fd);
+    return seen;
+}
+
+// The folder's clock, read once and only when an age is asked.
+class LazyClock {
+  public:
+    explicit LazyClock(QString folder) : folder_(std::move(folder)) {}
+    const ShareClock& operator*() {
+        if (!clock_) clock_.emplace(folder_);
+        return *clock_;
+    }
+
+  private:
+    QString folder_;
+    std::optional<ShareClock> clock_;
+};
+
+enum class Run { Working, Ended, Stopped };
+
+// A marker without its run's lines (an older version's) is judged by its age alone.
+Run RunOf(const MarkerSeen& seen, const QString& markerName, LazyClock& clock) {
+    const QList<QByteArray> lines = seen.content.split('\n');
+    if (lines.contains(kEndedLine)) return Run::Ended;
+    for (const QByteArray& line : lines)
+        if (line.startsWith(kStampKey) && Identity::StateOfProcess(QString::fromUtf8(
+                                              line.mid(kStampKey.size()))) == Identity::ProcessState::Gone)
+            return Run::Stopped;
+    return IsStaleLockTime(markerName, seen.Modified(), *clock) ? Run::Stopped : Run::Working;
+}
+
+// A dead marker under a name of this run's, to be deleted.
+struct MovedAside {
+    QString path;  // empty: nothing to delete
+    Run run = Run::Working;
+    QDateTime since;
+};
+
+// Moves the marker at path, seen dead as `seen` (its run: judged), to a name
+// of this run's in one step, so that of two workstations only one has it.
+// When the file moved is not the one seen (a live run took the dead one over
+// while the move was under way), it is judged itself and goes back unless
+// dead too: a live run keeps its marker, and a run that ended meanwhile wrote
+// its end into it first, so whoever finds it back takes it over.
+MovedAside MoveAside(const QString& path, const MarkerSeen& seen, Run judged, const QString& markerPath,
+                     LazyClock& clock) {
+    const QString aside = markerPath + u'-' + QString::number(QRandomGenerator::system()->generate64(), 16) +
+                          QStringLiteral(".vld");
+    Step(MarkerStep::Move);
+    if (!QFile::rename(path, aside)) return {};
+    const MarkerSeen moved = Look(aside);
+    if (!moved.exists) return {};
+    if (moved == seen) return {aside, judged, seen.Modified()};
+    const Run run = RunOf(moved, QFileInfo(markerPath).fileName(), clock);
+    if (run != Run::Working) return {aside, run, moved.Modified()};
+    for (int i = 0; i < kPutBackTries; ++i) {
+        Step(MarkerStep::PutBack);
+        if (QFile::rename(aside, path) || !QFile::exists(aside)) break;
+        Clock::Wait(kPutBackWaitMs);
+    }
+    // One that stays aside still holds its run's place (AnotherRunAside).
+    return {};
+}
+
+}  // namespace
+
+void SetMarkerStepHook(std::function<void(MarkerStep)> hook) {
+    StepHook() = std::move(hook);
+}
+
+MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
+    Release();
+    stoppedSince_ = QDateTime();
+    const QString name = QFileInfo(path_).fileName();
+    LazyClock clock(QFileInfo(path_).absolutePath());
+    MarkerFile taken = TakeMarkerFile(path_, tests, waitMs, false);
+    if (taken == MarkerFile::Created) WriteOwner();
+    // A stopped run's locks are released by whoever creates the marker after
+    // it, whichever workstation's move took the stopped one's marker away.
+    QDateTime stopped;
+    for (int round = 0; taken == MarkerFile::Held && round < kTakeoverRounds; ++round) {
+        const MarkerSeen seen = Look(path_);
+        MovedAside dead;
+        if (seen.exists) {
+            const Run run = RunOf(seen, name, clock);
+            if (run == Run::Working) break;
+            if (run == Run::Stopped) stopped = seen.Modified();
+            dead = MoveAside(path_, seen, run, path_, clock);
+            if (dead.run == Run::Stopped) stopped = dead.since;
+        }
+        taken = CreateMarkerFile(path_);
+        if (taken == MarkerFile::Created) WriteOwner();
+        // The marker is this run's before the dead one's removal, which a share may answer late.
+        if (!dead.path.isEmpty()) {
+            Step(MarkerStep::Removal);
+            QFile::remove(dead.path);
+        }
+    }
+    if (taken != MarkerFile::Created) return taken;
+    stoppedSince_ = stopped;
+    if (AnotherRunAside()) {
+        Release();
+        stoppedSince_ = QDateTime();
+        return MarkerFile::Held;
+    }
+    return MarkerFile::Created;
+}
+
+void IntakeMarkerFile::WriteOwner() {
+    // Opened after its creation: nobody takes a marker over that young and
+    // without a run's lines.
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    content_ = "kennung=" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n' +
+               kStampKey + Identity::ProcessStamp().toUtf8() + '\n';
+    // Not written (a full disk): an empty marker, judged by its age alone.
+    if (::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) != content_.size()) content_.clear();
+    ::fsync(fd_);
+}
+
+void IntakeMarkerFile::Renew() const {
+    if (fd_ < 0) return;
+    // Written again, so that the folder's file system stamps its own time;
+    // through the open file, wherever a takeover under way moved it.
+    if (content_.isEmpty()
+            ? ::ftruncate(fd_, 0) == 0
+            : ::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) == content_.size())
+        ::fsync(fd_);
+}
+
+void IntakeMarkerFile::Release() {
+    if (fd_ < 0) return;
+    // The end goes into the file before the marker is looked for: whoever
+    // puts it back after that finds it ended.
+    const QByteArray ended = kEndedLine + '\n';
+    if (::pwrite(fd_, ended.constData(), size_t(ended.size()), content_.size()) == ended.size()) ::fsync(fd_);
+    struct stat own {};
+    const MarkerSeen seen = Look(path_);
+    if (::fstat(fd_, &own) == 0 && seen.IsFile(own)) {
+        LazyClock clock(QFileInfo(path_).absolutePath());
+        const MovedAside moved = MoveAside(path_, seen, Run::Ended, path_, clock);
+        if (!moved.path.isEmpty()) QFile::remove(moved.path);
+    }
+    ::close(fd_);
+    fd_ = -1;
+    content_.clear();
+}
+
+// A live run's marker that a takeover under way moved aside still holds that
+// run's place: this run yields. Dead ones left aside are removed.
+bool IntakeMarkerFile::AnotherRunAside() {
+    const QFileInfo info(path_);
+    const QDir folder = info.absoluteDir();
+    LazyClock clock(folder.path());
+    struct stat own {};
+    if (::fstat(fd_, &own) != 0) return false;
+    const QStringList names =
+        folder.entryList({info.fileName() + QStringLiteral("-*.vld")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        const MarkerSeen seen = Look(path);
+        if (!seen.exists || seen.IsFile(own)) continue;
+        const Run run = RunOf(seen, info.fileName(), clock);
+        if (run == Run::Working) return true;
+        const MovedAside moved = MoveAside(path, seen, run, path_, clock);
+        if (!moved.path.isEmpty()) QFile::remove(moved.path);
+    }
+    return false;
+}
