@@ -539,6 +539,19 @@ class SkippedHourSeries : public RecurringCalendars {
         return out;
     }
 
+    // Every event of the file imported for the employee, on this computer's zone.
+    void ImportFile(const QString& path, const QString& employee) {
+        const IcsZone pc = IcsZone::OfQt(QTimeZone::systemTimeZone());
+        IcsStores read;
+        ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
+        for (const QString& record : ListIcsEvents(read, pc).records) {
+            IcsImportRequest r;
+            r.detail = DetailOfRecord(record);
+            r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
+            EXPECT_EQ(Import(r, employee), IcsImportOutcome::Stored) << r.detail.summary.toStdString();
+        }
+    }
+
     IcsImportOutcome Import(IcsImportRequest r, const QString& employee) {
         r.kindIndex = 0;
         r.employeeKey = employee;
@@ -615,18 +628,7 @@ TEST_F(SkippedHourSeries, KeepTheirWallTimesThroughFileAndServerInEveryZone) {
 
         // Read back through the file's import (into EF) and the server's
         // listing (into GH), each series is stored as it was planned.
-        const IcsZone pc = IcsZone::OfQt(QTimeZone::systemTimeZone());
-        for (const QString& path : files) {
-            IcsStores read;
-            ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
-            for (const QString& record : ListIcsEvents(read, pc).records) {
-                IcsImportRequest r;
-                r.detail = DetailOfRecord(record);
-                r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
-                EXPECT_EQ(Import(r, QStringLiteral("EF")), IcsImportOutcome::Stored)
-                    << r.detail.summary.toStdString();
-            }
-        }
+        for (const QString& path : files) ImportFile(path, QStringLiteral("EF"));
         EXPECT_EQ(StoredSeries(QStringLiteral("EF")).join(u'\n').toStdString(),
                   planned.join(u'\n').toStdString());
         for (CalendarFolder* calendar : calendars) {
@@ -721,18 +723,10 @@ TEST_F(SkippedHourSeries, AnExceptionOnTheDayApiaSkippedTakesNoOtherDay) {
         ExpectAsPlanned(seen, {job.section(u'=', 3)}, job.section(u'=', 1, 1), job.startsWith(u's'), false);
 
     // Read back from the files, each series has the plan's days.
-    const IcsZone pc = IcsZone::OfQt(apia);
     const auto import = [&](const QStringList& calendar, const QString& employee) {
         const QString path = dir.filePath(employee + QStringLiteral("-wieder.ics"));
         ASSERT_TRUE(SaveIcsFile(path, calendar));
-        IcsStores read;
-        ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
-        for (const QString& record : ListIcsEvents(read, pc).records) {
-            IcsImportRequest r;
-            r.detail = DetailOfRecord(record);
-            r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
-            EXPECT_EQ(Import(r, employee), IcsImportOutcome::Stored) << r.detail.summary.toStdString();
-        }
+        ImportFile(path, employee);
     };
     const auto copies = [&](const QString& employee) {
         EXPECT_FALSE(RereadRecurringList(session()));
