@@ -43,18 +43,18 @@ const RuleKind kKinds[] = {
     {"AB", "T010101202031122036E23002355Taeglich spaet", "", true, true},
     {"AB", "T000401202031122036E07300815Werktags", "", false, true},  // from a Saturday
     {"AB", "T020101202030062030E06000630Ohne Sonntag", "", false, true},
-    {"EF", "W301511202331122036E00150100Mittwoch Nacht", "08012020160720253112203615112023", true, true},
-    {"EF", "W110101202031122036E14001500Gerade Wochen", "", false, false},
-    {"GH", "M110101202031122036I09001000Erster Montag", "", true, false},
-    {"GH", "M440101202031122036I15001600Vierter Donnerstag", "", true, false},
-    {"GH", "M550101202031122036I16001700Letzter Freitag", "31012020", true, false},  // its first day left out
-    {"IJ", "J000101202031122036S00000045Neujahr", "", true, true},
-    {"IJ", "J002902202031122036S12001300Schalttag", "", true, true},
+    {"KL", "W301511202331122036E00150100Mittwoch Nacht", "08012020160720253112203615112023", true, true},
+    {"KL", "W110101202031122036E14001500Gerade Wochen", "", false, false},
+    {"MN", "M110101202031122036I09001000Erster Montag", "", true, false},
+    {"MN", "M440101202031122036I15001600Vierter Donnerstag", "", true, false},
+    {"MN", "M550101202031122036I16001700Letzter Freitag", "31012020", true, false},  // its first day left out
+    {"OP", "J000101202031122036S00000045Neujahr", "", true, true},
+    {"OP", "J002902202031122036S12001300Schalttag", "", true, true},
     {"CD", "W703103202431122036E02300330Nachtzug", "", true, true},
     {"CD", "W702410202431122036E02300330Doppelstunde", "", true, true},  // from a Thursday
     {"CD", "T020103202431052024E08000900Fruehling", "", false, true},
 };
-const char* const kKindEmployees[] = {"AB", "EF", "GH", "IJ", "CD"};
+const char* const kKindEmployees[] = {"AB", "KL", "MN", "OP", "CD"};
 
 QString Summary(const RuleKind& k) {
     return QString::fromUtf8(k.slot).mid(28);
