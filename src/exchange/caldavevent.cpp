@@ -209,7 +209,7 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
         QList<Stamp> exceptionDays;
         for (const QDate& d : item.exceptionDays) exceptionDays << Stamp{d.year(), d.month(), d.day()};
         const SeriesWallLines lines =
-            SeriesWallTimes(ZoneId(pc), wall, AddMinutesToStamp(wall, minutes), exceptionDays);
+            SeriesWallTimes(pc, wall, AddMinutesToStamp(wall, minutes), exceptionDays);
         event += Folded(lines.start) + Folded(lines.end);
         if (!lines.exceptions.isEmpty()) event += Folded(lines.exceptions);
     } else {

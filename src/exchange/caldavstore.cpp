@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <functional>
 
 #include "exchange/caldavevent.h"
@@ -90,18 +91,65 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
 }
 
 size_t CollectHeader(char* data, size_t size, size_t count, void* target) {
+    auto* reply = static_cast<CalDavStore::Reply*>(target);
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    if (line.toLower().startsWith("etag:")) *static_cast<QByteArray*>(target) = line.mid(5).trimmed();
+    const QByteArray lower = line.toLower();
+    if (lower.startsWith("etag:"))
+        reply->etag = line.mid(5).trimmed();
+    else if (lower.startsWith("retry-after:"))
+        reply->retryAfter = line.mid(12).trimmed();
     return size * count;
 }
 
+// The wait a server asks for with 429: Retry-After in seconds or as an HTTP
+// date. Without one a short wait; a long one is cut, as the user waits for it.
+int RetryWaitMs(const QByteArray& retryAfter) {
+    constexpr qint64 kUnnamed = 5, kLongest = 30;
+    bool seconds = false;
+    qint64 wait = retryAfter.toLongLong(&seconds);
+    if (!seconds) {
+        // An HTTP date ends in "GMT", which the RFC 2822 reading wants as an offset.
+        QString date = QString::fromLatin1(retryAfter);
+        if (date.endsWith(QLatin1String(" GMT"))) date = date.chopped(3) + QStringLiteral("+0000");
+        const QDateTime at = QDateTime::fromString(date, Qt::RFC2822Date);
+        wait = at.isValid() ? Clock::Now().secsTo(at) : kUnnamed;
+    }
+    return int(std::clamp<qint64>(wait, 0, kLongest) * 1000);
+}
+
+// The conditions a DAV error answer names (RFC 4918 16, RFC 4791 5.3.2:
+// valid-calendar-data, no-uid-conflict, …): the elements below its root.
+QStringList FailedConditions(const QByteArray& body) {
+    QStringList names;
+    QXmlStreamReader r(body);
+    int depth = 0;
+    while (!r.atEnd() && !r.hasError()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            ++depth;
+            if (depth == 1 &&
+                (r.name() != QLatin1String("error") || r.namespaceUri() != QLatin1String("DAV:")))
+                return {};
+            const QStringView ns = r.namespaceUri();
+            if (depth == 2 &&
+                (ns == QLatin1String("DAV:") || ns == QLatin1String("urn:ietf:params:xml:ns:caldav")))
+                names << r.name().toString();
+        } else if (r.isEndElement()) {
+            --depth;
+        }
+    }
+    return names;
+}
+
 // "HTTP 400: Bad Request": the status and the answer's text without markup,
-// on one line and short enough for a protocol line.
+// after the conditions it names, on one line and short enough for a protocol line.
 QString ShortAnswer(const CalDavStore::Reply& reply) {
+    const QStringList conditions = FailedConditions(reply.body.left(4000));
     QString text = QString::fromUtf8(reply.body.left(4000));
     static const QRegularExpression markup(QStringLiteral("<[^>]*>")), space(QStringLiteral("\\s+"));
     text.replace(markup, QStringLiteral(" ")).replace(space, QStringLiteral(" "));
     text = text.trimmed();
+    if (!conditions.isEmpty()) text = (conditions.join(QStringLiteral(", ")) + u' ' + text).trimmed();
     if (text.size() > 100) text = text.left(99) + QChar(0x2026);
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control) c = u' ';
@@ -113,7 +161,8 @@ QString ShortAnswer(const CalDavStore::Reply& reply) {
 // access: its data or its identity was refused, and other items may be taken.
 bool RefusesTheItem(long status, const QByteArray& body) {
     if (status == 403) return body.contains("error") && body.contains("xmlns");  // a CalDAV precondition
-    return status >= 400 && status < 500 && status != 401 && status != 404 && status != 412;
+    return status >= 400 && status < 500 && status != 401 && status != 404 && status != 405 &&
+           status != 412 && status != 429;
 }
 
 bool SameHref(const QString& a, const QString& b) {
@@ -239,6 +288,12 @@ QString StoreResultText(StoreResult result) {
             return QStringLiteral("Der Termin wurde inzwischen auf dem Kalender-Server geändert !");
         case StoreResult::Refused:
             return QStringLiteral("Der Kalender-Server hat den Termin abgelehnt !");
+        case StoreResult::NoItemsTaken:
+            return QStringLiteral(
+                "Der gewählte Kalender nimmt keine Termine an !\n(anderen Kalender wählen)");
+        case StoreResult::SlowDown:
+            return QStringLiteral(
+                "Der Kalender-Server ist zur Zeit überlastet !\n(Übertragung später wiederholen)");
         case StoreResult::Failed:
             return QStringLiteral("Der Kalender-Server hat die Anfrage abgelehnt !");
     }
@@ -254,6 +309,17 @@ QString CalDavStore::AccountName() const {
 
 CalDavStore::Reply CalDavStore::Request(const QByteArray& method, const QString& href, const QByteArray& body,
                                         const QList<QByteArray>& headers) {
+    Reply reply = Send(method, href, body, headers);
+    // A server that asks to slow down gets its wait and one more try.
+    if (reply.result == StoreResult::SlowDown) {
+        Clock::Wait(RetryWaitMs(reply.retryAfter));
+        reply = Send(method, href, body, headers);
+    }
+    return reply;
+}
+
+CalDavStore::Reply CalDavStore::Send(const QByteArray& method, const QString& href, const QByteArray& body,
+                                     const QList<QByteArray>& headers) {
     Reply reply;
     if (!IsCalendarServerAddress(settings_.address)) {
         reply.result = StoreResult::NoConnection;
@@ -289,7 +355,7 @@ CalDavStore::Reply CalDavStore::Request(const QByteArray& method, const QString&
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, CollectHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply.etag);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &reply);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, 60L);
     curl_slist* list = nullptr;
     QList<QByteArray> all = headers;
@@ -313,7 +379,11 @@ CalDavStore::Reply CalDavStore::Request(const QByteArray& method, const QString&
             reply.result = StoreResult::NoConnection;
             return reply;
     }
-    if (method == "PUT" && RefusesTheItem(reply.status, reply.body))
+    if (reply.status == 429)
+        reply.result = StoreResult::SlowDown;
+    else if (method == "PUT" && reply.status == 405)
+        reply.result = StoreResult::NoItemsTaken;
+    else if (method == "PUT" && RefusesTheItem(reply.status, reply.body))
         reply.result = StoreResult::Refused;
     else if (reply.status == 401 || reply.status == 403)
         reply.result = StoreResult::LoginRefused;

@@ -42,13 +42,16 @@ class CalDavStore : public CalendarStore {
     struct Reply {
         StoreResult result = StoreResult::Failed;
         long status = 0;
-        QByteArray body, etag;
+        QByteArray body, etag, retryAfter;
     };
     // One request to href (relative to the server address); the result says how it ended.
+    // Asked to slow down (429), it waits as the server says and tries once more.
     Reply Request(const QByteArray& method, const QString& href, const QByteArray& body,
                   const QList<QByteArray>& headers);
 
   private:
+    Reply Send(const QByteArray& method, const QString& href, const QByteArray& body,
+               const QList<QByteArray>& headers);
     StoreResult ReadChildren(CalDavFolder& parent, int level);
 
     CalendarServerSettings settings_;

@@ -18,6 +18,8 @@ enum class StoreResult {
     NoCalendar,          // the folder is not (or no longer) a calendar
     Changed,             // the item was changed by someone else meanwhile
     Refused,             // the server refused this one item (its content); others may still be taken
+    NoItemsTaken,        // the folder takes no items at all
+    SlowDown,            // the server asked to slow down, and again after its wait
     Failed,              // any other refusal or fault
 };
 

@@ -11,6 +11,7 @@
 #include "core/lockfiles.h"
 #include "exchange/exchangesession.h"
 #include "exchange/icalendarstamps.h"
+#include "exchange/icalendarwriter.h"
 #include "exchange/outlookexport.h"
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringslots.h"
@@ -283,7 +284,8 @@ ExchangeCounts ExportRecurring(CalendarFolder& folder, const ExportInput& in, co
         item.End = At(first, slot.ToHour.toInt(), slot.ToMinute.toInt());
         item.Duration = (slot.ToHour.toInt() * 60 + slot.ToMinute.toInt()) -
                         (slot.FromHour.toInt() * 60 + slot.FromMinute.toInt());
-        for (const int ymd : exceptionDays.value(index))
+        for (const int ymd :
+             ExceptionDaysToWrite(QTimeZone::systemTimeZone(), slot.RuleText, exceptionDays.value(index)))
             if (ymd > 0) item.exceptionDays << QDate(ymd / 10000, ymd / 100 % 100, ymd % 100);
         RecurrencePattern& p = item.GetRecurrencePattern();
         p.PatternStartDate = first;

@@ -354,6 +354,22 @@ QString StampToLocalTime(const IcsStores& stores, const QString& key, const QStr
     return LocalTimeOf(stores, key, rawValue, pc, &memo);
 }
 
+QString ExceptionToLocalTime(const IcsStores& stores, const QString& key, const QString& value,
+                             const IcsZone& pc) {
+    const QString stamp = value.trimmed();
+    const QString tzid = stores.properties.Value(key + QStringLiteral("_TZID"));
+    if (!tzid.isEmpty() && IsZonedStamp(stamp)) {
+        const IcsZone zone = ZoneOfTzid(stores, tzid);
+        const Stamp s = ParseStamp(stamp);
+        const qint64 wall = StampMinutes(s);
+        // Placed by the day before's offset, as the series' days before it stand.
+        if (zone.UtcToLocal(zone.LocalToUtc(wall)) != wall)
+            return FormatStamp(StampOfMinutes(pc.UtcToLocal(zone.LocalToUtc(wall - 1440)) + 1440, s.second),
+                               StampForm::Display);
+    }
+    return StampToLocalTime(stores, key, value, pc);
+}
+
 SkippedStartTimes SkippedStartWallTimes(const IcsStores& stores, const QString& eventPrefix,
                                         const IcsZone& pc, bool repeating) {
     const IcsProperties& p = stores.properties;

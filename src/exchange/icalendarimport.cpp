@@ -375,7 +375,7 @@ QStringList IcsExceptionDays(const IcsStores& stores, int eventNumber, const Ics
     const QString e = NumberedPrefix(u"vev", eventNumber);
     QStringList days;
     auto add = [&](const QString& key, const QString& value) {
-        const QString local = StampToLocalTime(stores, key, value, pc);
+        const QString local = ExceptionToLocalTime(stores, key, value, pc);
         const QString d = local.left(2) + local.mid(3, 2) + local.mid(6, 4);
         if (value.size() >= 8 && !days.contains(d) && days.size() < 6) days << d;
     };

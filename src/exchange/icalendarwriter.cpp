@@ -196,18 +196,18 @@ Stamp RuleDay(const QDate& day, const QString& hhmm) {
 void AddRecurringEvent(ExchangeLayer& session, QStringList& out, const QString& employeeKey, const Slot& slot,
                        const QDate& first, const QString& extended, const QString& exceptionField,
                        const IcsWriterContext& ctx, QStringList& uids) {
-    const QString tzid = ZoneId(ctx.zone);
     const QString kindName = KindNameOfLetter(session, slot.kind);
     const MaskedTexts t = Masked(session, employeeKey, slot.description, PlaceAndDetail(extended));
     const Stamp lastDay = RuleDay(slot.rule.mid(11, 8), QStringLiteral("0000"));
     AddStamps(out, UtcStampOf(ctx.now));
     QList<Stamp> exceptionDays;
-    for (int i = 0; i + 8 <= exceptionField.size() && i < 48; i += 8)
-        exceptionDays << RuleDay(exceptionField.mid(i, 8), slot.from);
+    for (const int ymd :
+         ExceptionDaysToWrite(ctx.zone, slot.rule, ParseExceptionDays(exceptionField.left(48))))
+        exceptionDays << Stamp{ymd / 10000, ymd / 100 % 100, ymd % 100, 0, 0, 0};
     // Wall times of the zone: a start in the hour skipped in spring moves
     // only that one occurrence, as every reader of the rule moves it.
     const SeriesWallLines wall =
-        SeriesWallTimes(tzid, RuleDay(first, slot.from), RuleDay(first, slot.to), exceptionDays);
+        SeriesWallTimes(ctx.zone, RuleDay(first, slot.from), RuleDay(first, slot.to), exceptionDays);
     out << wall.start << wall.end;
     AddTexts(out, IsAbsenceKind(slot.kind) ? QStringLiteral("???") : kindName, t.description, t.pd, true);
     out << QStringLiteral("RRULE:%1;UNTIL=%2").arg(RuleParts(slot.rule), UntilOfLastDay(lastDay, ctx.zone));
@@ -301,16 +301,16 @@ QString ZoneId(const QTimeZone& zone) {
     return id.isEmpty() ? QStringLiteral("UTC") : QString::fromUtf8(id);
 }
 
-SeriesWallLines SeriesWallTimes(const QString& tzid, const Stamp& start, const Stamp& end,
+SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, const Stamp& end,
                                 const QList<Stamp>& exceptionDays) {
-    const QString zone = QStringLiteral(";TZID=") + tzid + u':';
-    SeriesWallLines lines{QStringLiteral("DTSTART") + zone + FormatStamp(start, StampForm::DateTime),
-                          QStringLiteral("DTEND") + zone + FormatStamp(end, StampForm::DateTime), QString()};
+    const QString tzid = QStringLiteral(";TZID=") + ZoneId(zone) + u':';
+    SeriesWallLines lines{QStringLiteral("DTSTART") + tzid + FormatStamp(start, StampForm::DateTime),
+                          QStringLiteral("DTEND") + tzid + FormatStamp(end, StampForm::DateTime), QString()};
     QStringList exdates;
     for (const Stamp& d : exceptionDays)
         exdates << FormatStamp(Stamp{d.year, d.month, d.day, start.hour, start.minute, 0},
                                StampForm::DateTime);
-    if (!exdates.isEmpty()) lines.exceptions = QStringLiteral("EXDATE") + zone + exdates.join(u',');
+    if (!exdates.isEmpty()) lines.exceptions = QStringLiteral("EXDATE") + tzid + exdates.join(u',');
     return lines;
 }
 
@@ -346,12 +346,30 @@ QStringList DayForms(const QDate& d) {
 
 }  // namespace
 
+QVector<int> ExceptionDaysToWrite(const QTimeZone& zone, const QString& rule,
+                                  const QVector<int>& exceptionDays) {
+    const IcsZone rules = IcsZone::OfQt(zone);
+    const RecurrenceRule parsed = ParseRecurrenceRule(rule);
+    QVector<int> out;
+    for (const int ymd : exceptionDays) {
+        const Stamp day{ymd / 10000, ymd / 100 % 100, ymd % 100, 0, 0, 0};
+        const Stamp next = AddDaysToStamp(day, 1);
+        const bool skipped = rules.LocalToUtc(StampMinutes(next)) <= rules.LocalToUtc(StampMinutes(day));
+        if (skipped && RecurringFallsOn(parsed, exceptionDays, QDate(next.year, next.month, next.day)))
+            continue;
+        out << ymd;
+    }
+    return out;
+}
+
 QStringList ZoneBlock(const QTimeZone& zone) {
     QStringList out{QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:") + ZoneId(zone)};
     // The same years for every export: servers and clients keep the first
     // definition of a TZID they meet and read every later object with it.
-    // Far enough to see which rules still hold.
-    const int fromYear = 1970, endYear = 2040;
+    // Up to the last year a stored series can name: the changes the database
+    // lists one by one beyond (Casablanca's with Ramadan, to 2087) are each
+    // written; those that follow a rule merge into one.
+    const int fromYear = 1970, endYear = 10000;
     const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), QTimeZone::utc());
     const QDateTime to(QDate(endYear, 1, 1), QTime(0, 0), QTimeZone::utc());
     // The offset of 1970 from its first day on, so that no time of a file
@@ -407,9 +425,9 @@ QStringList ZoneBlock(const QTimeZone& zone) {
         if (!continued)
             runs.push_back({before, c.offsetFromUtc, daylight, d.month(), wall.time(), forms, d, d});
     }
-    // The system's zone database lists its changes up to 2037 and goes on by
-    // the rules of that year: those stay open. A zone that stopped changing
-    // earlier ends every rule.
+    // The system's zone database lists the changes that follow a rule up to
+    // 2037 and goes on by the rules of that year: those stay open. A zone
+    // that stopped changing earlier ends every rule.
     int lastChangeYear = 0;
     for (const ZoneRun& r : runs) lastChangeYear = std::max(lastChangeYear, r.lastDay.year());
     const bool stillChanging = lastChangeYear >= 2037;

@@ -36,14 +36,22 @@ QByteArray IcsFileBytes(const QStringList& lines);
 QStringList ZoneBlock(const QTimeZone& zone);
 QString ZoneId(const QTimeZone& zone);
 
-// A series in the wall times of the zone tzid: the DTSTART and DTEND lines of
-// its first occurrence, and one EXDATE line at the start's time on each
-// exception day (of which only the date counts), empty without one.
+// A series in the wall times of the zone: the DTSTART and DTEND lines of its
+// first occurrence, and one EXDATE line at the start's time on each exception
+// day (of which only the date counts), empty without one.
 struct SeriesWallLines {
     QString start, end, exceptions;
 };
-SeriesWallLines SeriesWallTimes(const QString& tzid, const Stamp& start, const Stamp& end,
+SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, const Stamp& end,
                                 const QList<Stamp>& exceptionDays);
+
+// The exception days (YYYYMMDD) of a series with the store's rule to write
+// in the zone. A day the zone leapt over holds no occurrence, and a time on
+// it names that time of the next day (RFC 5545 moves a skipped time forward):
+// left out where the series falls on the next day, which would lose its own;
+// kept elsewhere, for readers that move the skipped occurrence there too.
+QVector<int> ExceptionDaysToWrite(const QTimeZone& zone, const QString& rule,
+                                  const QVector<int>& exceptionDays);
 
 struct [[nodiscard]] IcsExport {
     QStringList lines;  // unfolded content lines

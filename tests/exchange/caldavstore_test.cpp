@@ -129,9 +129,9 @@ TEST_F(CalDav, RefusalsAreReportedWithoutThePassword) {
     CalDavStore plain({"http://127.0.0.1:1/", "anna", InvertWideChars(kPassword)});
     EXPECT_EQ(plain.Connect(), StoreResult::NoConnection);
     EXPECT_FALSE(IsCalendarServerAddress("https://anna:x@127.0.0.1/"));
-    for (StoreResult r :
-         {StoreResult::NoConnection, StoreResult::LoginRefused, StoreResult::CertificateRefused,
-          StoreResult::NoCalendar, StoreResult::Changed, StoreResult::Failed}) {
+    for (StoreResult r : {StoreResult::NoConnection, StoreResult::LoginRefused,
+                          StoreResult::CertificateRefused, StoreResult::NoCalendar, StoreResult::Changed,
+                          StoreResult::NoItemsTaken, StoreResult::SlowDown, StoreResult::Failed}) {
         EXPECT_FALSE(StoreResultText(r).isEmpty());
         EXPECT_FALSE(StoreResultText(r).contains(kPassword));
     }

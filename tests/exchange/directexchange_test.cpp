@@ -7,6 +7,7 @@
 #include "core/catalogue.h"
 #include "exchange/caldavfixture.h"
 #include "exchange/calendarchoice.h"
+#include "platform/clock.h"
 #include "support/qtprinters.h"
 
 namespace {
@@ -158,6 +159,60 @@ TEST_F(DirectExchange, AnItemTheServerRefusesIsToldWithItsSlotAndTheRestIsWritte
     for (const CalendarItem& item : items) subjects << item.Subject;
     subjects.sort();
     EXPECT_EQ(subjects, (QStringList{"Jahr", "Nachher", "Sonntag", "Vorher", "Zweiter Tag"}));
+}
+
+// Answers Radicale never gives, from a server that answers each item as its
+// summary says: a 429 is waited out as asked (a long wait cut short) and the
+// item tried again; a second 429 and a 405 end the run with their own
+// message; a 403 names the condition the item failed.
+TEST_F(DirectExchange, SlowingDownTakingNoItemsAndFailedConditionsAreToldApart) {
+    PeerProcess answering;
+    const QString c = certs->path() + u'/';
+    ASSERT_TRUE(answering.StartScript("caldav_answering.py", {c + "server.pem", c + "server.key"}))
+        << answering.error().toStdString();
+    CalDavStore server(Settings(kPassword, answering.port()));
+    CalendarFolder* arbeit = server.GetFolderFromID("/anna/arbeit/", server.AccountName());
+    ASSERT_NE(arbeit, nullptr);
+    const struct {
+        const char* summary;
+        StoreResult result;
+        int written;
+        qint64 waited;    // seconds
+        const char* log;  // the server's PUTs after "Vorher|201"
+        const char* refused;
+    } cases[] = {
+        // The fixed clock stands at 09:30:00 UTC; each wait moves it on.
+        {"Belegt Tue, 12 Mar 2024 09:30:20 GMT", StoreResult::Done, 3, 20,
+         "Belegt Tue, 12 Mar 2024 09:30:20 GMT|429 Belegt Tue, 12 Mar 2024 09:30:20 GMT|201 Nachher|201", ""},
+        {"Belegt 7", StoreResult::Done, 3, 7, "Belegt 7|429 Belegt 7|201 Nachher|201", ""},
+        {"Belegt 3600", StoreResult::Done, 3, 30, "Belegt 3600|429 Belegt 3600|201 Nachher|201", ""},
+        {"Ueberlastet", StoreResult::SlowDown, 1, 2, "Ueberlastet|429 Ueberlastet|429", ""},
+        {"Gesperrt", StoreResult::NoItemsTaken, 1, 0, "Gesperrt|405", ""},
+        {"Ungueltig", StoreResult::Done, 2, 0, "Ungueltig|403 Nachher|201",
+         "05.03.2024 10:00-11:00 Ungueltig|HTTP 403: valid-calendar-data"},
+        {"Doppelt", StoreResult::Done, 2, 0, "Doppelt|403 Nachher|201",
+         "05.03.2024 10:00-11:00 Doppelt|HTTP 403: no-uid-conflict /anna/arbeit/alt.ics"},
+    };
+    qsizetype logged = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.summary);
+        WriteDataFile("dv202403.vld",
+                      {QStringLiteral("20240305ANNA=E08000900Vorher#E10001100%1#E12001300Nachher#")
+                           .arg(QString::fromUtf8(k.summary))});
+        const QDateTime before = Clock::Now();
+        const ExchangeCounts counts =
+            ExportOneTimeDays(session(), *arbeit, {"ANNA", true, kKinds}, {"20240305ANNA=x"});
+        EXPECT_EQ(counts.result, k.result);
+        EXPECT_EQ(counts.written, k.written);
+        EXPECT_EQ(before.secsTo(Clock::Now()), k.waited);
+        QStringList refused;
+        for (const RefusedItem& r : counts.refused) refused << r.slot + u'|' + r.answer;
+        EXPECT_EQ(refused.join(u' '), QString::fromUtf8(k.refused));
+        const QStringList log =
+            QString::fromUtf8(server.Request("GET", "/log", {}, {}).body).split(u'\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(log.mid(logged).join(u' '), "Vorher|201 " + QString::fromUtf8(k.log));
+        logged = log.size();
+    }
 }
 
 TEST_F(DirectExchange, TheChangeLogIsReadAndPrunedUnderItsLock) {

@@ -21,7 +21,6 @@
 #include "recurring/recurringstore.h"
 #include "session/session.h"
 #include "staff/passwords.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -321,7 +320,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
                                  "e.decoded('DTSTART').isoformat() + '|' + "
                                  "(e.get('RRULE').to_ical().decode() if e.get('RRULE') else ''))\n"),
                   path});
-        ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
+        ASSERT_TRUE(py.waitForFinished(-1));
         const QString out = QString::fromUtf8(py.readAllStandardOutput());
         ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
         if (path == onePath) {
@@ -470,7 +469,7 @@ class IcsExportToServer : public CalDavTestOn<IcsImport> {
                  "        e.decoded('DTSTART').astimezone(utc).strftime('%Y%m%dT%H%M'),\n"
                  "        e.decoded('DTEND').astimezone(utc).strftime('%Y%m%dT%H%M')]))\n"),
              path});
-        EXPECT_TRUE(py.waitForFinished(TestWait(30000)));
+        EXPECT_TRUE(py.waitForFinished(-1));
         EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
         return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     }
@@ -591,7 +590,7 @@ TEST_F(IcsExportToServer, EveryRuleStartsOnItsFirstDayForDateutilAndTheServer) {
                   "        days.discard(d.dt.date())\n"
                   "    print(str(e.get('SUMMARY')) + '|' + ','.join(sorted(d.isoformat() for d in days)))\n"),
               path});
-    ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
+    ASSERT_TRUE(py.waitForFinished(-1));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     QMap<QString, QList<QDate>> peer;
     for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))

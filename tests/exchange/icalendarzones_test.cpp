@@ -8,7 +8,6 @@
 #include "exchange/icalendarevents.h"
 #include "exchange/icalendarreader.h"
 #include "exchange/icalendaryearlyrule.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ QMap<QString, QString> PeerUtcStarts(const QString& text) {
                   "    d = e.decoded('DTSTART').astimezone(datetime.timezone.utc)\n"
                   "    print(str(e.get('SUMMARY')) + '|' + d.strftime('%d.%m.%Y %H:%M'))\n"),
               path});
-    EXPECT_TRUE(py.waitForFinished(TestWait(30000)));
+    EXPECT_TRUE(py.waitForFinished(-1));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     QMap<QString, QString> out;
     for (const QString& line : QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
@@ -195,7 +194,7 @@ TEST(IcsZoneHistory, RulesOtherProgramsWriteGiveTheZoneDatabasesInstants) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              QStringList{SupportScript(QStringLiteral("zone_rules.py")), path} + zones);
-    ASSERT_TRUE(py.waitForFinished(TestWait(120000)));
+    ASSERT_TRUE(py.waitForFinished(-1));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     QStringList expected = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(expected.isEmpty());
@@ -251,7 +250,7 @@ TEST(IcsYearlyRule, ExpandsAsDateutilDoes) {
         script += QStringLiteral("show('%1', '%2')\n").arg(QLatin1String(r.start), QLatin1String(r.rule));
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script});
-    ASSERT_TRUE(py.waitForFinished(TestWait(30000)));
+    ASSERT_TRUE(py.waitForFinished(-1));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     const QStringList peer = QString::fromUtf8(py.readAllStandardOutput()).split(u'\n');
     int i = 0;

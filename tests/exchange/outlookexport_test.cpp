@@ -7,7 +7,6 @@
 
 #include "support/qtprinters.h"
 #include "support/testenv.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -151,7 +150,7 @@ TEST_F(OutlookExport, WorkbookHasDatesTimesAndTextNeverAFormula) {
               "print(ws['A3'].value, ws['C3'].value, ws['E3'].value, ws['F3'].value, ws['C3'].data_type)\n"
               "print(ws['A8'].value, ws['A8'].data_type, repr(ws['A9'].value), ws.max_row)\n",
               path});
-    ASSERT_TRUE(py.waitForFinished(TestWait(60000)));
+    ASSERT_TRUE(py.waitForFinished(-1));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n');
     EXPECT_EQ(out[0], "['Termine_03_2024']");

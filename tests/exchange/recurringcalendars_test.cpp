@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <ctime>
 #include <span>
 
@@ -23,8 +24,8 @@
 #include "exchange/itemlisting.h"
 #include "exchange/itemverdict.h"
 #include "recurring/recurrencematch.h"
+#include "recurring/recurringstore.h"
 #include "session/session.h"
-#include "support/testtime.h"
 
 namespace {
 
@@ -35,34 +36,37 @@ struct RuleKind {
     bool inFile, inDirect;   // which exports can express it
 };
 
-// One of each kind the store holds. 31.03.2024 02:00-03:00 does not exist in
-// Berlin, 27.10.2024 02:00-03:00 happens twice.
+// One of each kind the store holds, an employee for each kind of rule (and
+// one for the days around the changes of summer time). 31.03.2024 02:00-03:00
+// does not exist in Berlin, 27.10.2024 02:00-03:00 happens twice.
 const RuleKind kKinds[] = {
     {"AB", "T010101202031122036E23002355Taeglich spaet", "", true, true},
     {"AB", "T000401202031122036E07300815Werktags", "", false, true},  // from a Saturday
     {"AB", "T020101202030062030E06000630Ohne Sonntag", "", false, true},
-    {"AB", "W301511202331122036E00150100Mittwoch Nacht", "08012020160720253112203615112023", true, true},
-    {"AB", "W110101202031122036E14001500Gerade Wochen", "", false, false},
-    {"AB", "M110101202031122036I09001000Erster Montag", "", true, false},
-    {"AB", "M440101202031122036I15001600Vierter Donnerstag", "", true, false},
-    {"AB", "M550101202031122036I16001700Letzter Freitag", "31012020", true, false},  // its first day left out
-    {"AB", "J000101202031122036S00000045Neujahr", "", true, true},
-    {"AB", "J002902202031122036S12001300Schalttag", "", true, true},
+    {"KL", "W301511202331122036E00150100Mittwoch Nacht", "08012020160720253112203615112023", true, true},
+    {"KL", "W110101202031122036E14001500Gerade Wochen", "", false, false},
+    {"MN", "M110101202031122036I09001000Erster Montag", "", true, false},
+    {"MN", "M440101202031122036I15001600Vierter Donnerstag", "", true, false},
+    {"MN", "M550101202031122036I16001700Letzter Freitag", "31012020", true, false},  // its first day left out
+    {"OP", "J000101202031122036S00000045Neujahr", "", true, true},
+    {"OP", "J002902202031122036S12001300Schalttag", "", true, true},
     {"CD", "W703103202431122036E02300330Nachtzug", "", true, true},
     {"CD", "W702410202431122036E02300330Doppelstunde", "", true, true},  // from a Thursday
     {"CD", "T020103202431052024E08000900Fruehling", "", false, true},
 };
+const char* const kKindEmployees[] = {"AB", "KL", "MN", "OP", "CD"};
 
 QString Summary(const RuleKind& k) {
     return QString::fromUtf8(k.slot).mid(28);
 }
 
-// The lines the outside readers' script prints for the arguments.
-QStringList SeriesCheck(const QStringList& arguments, int waitMs) {
+// The lines the outside readers' script prints for the arguments, once it
+// has ended: its time depends on the machine's load, the test's limit bounds it.
+QStringList SeriesCheck(const QStringList& arguments) {
     QProcess py;
     py.start(QStringLiteral("/usr/bin/python3"),
              QStringList{SupportScript(QStringLiteral("series_check.py"))} + arguments);
-    EXPECT_TRUE(py.waitForFinished(TestWait(waitMs)));
+    EXPECT_TRUE(py.waitForFinished(-1));
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardError().constData();
     return QString::fromUtf8(py.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -72,15 +76,15 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
     void SetUp() override {
         CalDavTestOn<EditorTest>::SetUp();
         QStringList lines;
-        for (const QString employee : {QStringLiteral("AB"), QStringLiteral("CD")}) {
+        for (const char* employee : kKindEmployees) {
             QStringList entries, exceptions;
             for (const RuleKind& k : kKinds) {
-                if (employee != QLatin1String(k.employee)) continue;
+                if (QLatin1String(employee) != QLatin1String(k.employee)) continue;
                 entries << QString::fromUtf8(k.slot);
                 exceptions << QString::fromUtf8(k.exceptions);
             }
-            lines << employee + u'=' + entries.join(u'#') + u'#'
-                  << u'_' + employee + u'=' + exceptions.join(u'#') + u'#';
+            lines << QLatin1String(employee) + u'=' + entries.join(u'#') + u'#'
+                  << u'_' + QLatin1String(employee) + u'=' + exceptions.join(u'#') + u'#';
         }
         WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
         WriteDataFile(QStringLiteral("wlockterm.vld"), {});
@@ -126,11 +130,10 @@ class RecurringCalendars : public CalDavTestOn<EditorTest> {
     // the server of port, the suite's with 0.
     QStringList Check(const QStringList& jobs, const QString& zone = QStringLiteral("Europe/Berlin"),
                       int port = 0) {
-        return SeriesCheck(
-            QStringList{zone} + jobs +
-                QStringList{QStringLiteral("--server"), Settings(kPassword, port).address,
-                            QStringLiteral("anna"), kPassword, certs->path() + QStringLiteral("/ca.pem")},
-            900000);
+        return SeriesCheck(QStringList{zone} + jobs +
+                           QStringList{QStringLiteral("--server"), Settings(kPassword, port).address,
+                                       QStringLiteral("anna"), kPassword,
+                                       certs->path() + QStringLiteral("/ca.pem")});
     }
 
     // The single-appointment export of a kind's slot, as the day dialog saves it.
@@ -180,52 +183,51 @@ void ExpectAsPlanned(const QStringList& lines, const QStringList& summaries, con
 
 }  // namespace
 
-TEST_F(RecurringCalendars, EveryRuleKindKeepsItsDaysAndHoursInEveryExport) {
+// One employee's kinds of rule at a time, each part well within a test's limit.
+class EveryRuleKind : public RecurringCalendars, public testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryRuleKind, KeepsItsDaysAndHoursInEveryExport) {
+    const QString key = QLatin1String(GetParam());
     CalDavStore store(Settings());
     ASSERT_EQ(store.Connect(), StoreResult::Done);
-    const QStringList calendars{QStringLiteral("Arbeit"), QStringLiteral("Privat")};
-    QStringList jobs, inFile;
-    QMap<QString, QStringList> directOf;
-    QMap<QString, QString> fileOf, singles;
-    const QStringList employees{QStringLiteral("AB"), QStringLiteral("CD")};
-    for (int e = 0; e < employees.size(); ++e) {
-        const QString& key = employees[e];
-        int slot = 0, fileEvents = 0;
-        for (const RuleKind& k : kKinds) {
-            if (key != QLatin1String(k.employee)) continue;
-            if (k.inFile) inFile << Summary(k);
-            if (k.inDirect) directOf[key] << Summary(k);
-            fileEvents += k.inFile;
-            // Each appointment alone, as the day dialog saves it.
-            const SingleIcsResult one = ExportSlot(k, slot, ctx);
-            ASSERT_EQ(one.outcome == SingleIcsExport::Written, k.inFile) << k.slot;
-            // Each in a calendar of its own, as a calendar program adds a file it is sent.
-            if (k.inFile) {
-                const QString collection = QStringLiteral("/anna/einzeln-%1%2/").arg(key).arg(slot);
-                ASSERT_EQ(Put(collection, IcsFileBytes(one.calendar.lines)), 201);
-                singles.insert(collection, Summary(k));
-            }
-            ++slot;
+    QStringList jobs, inFile, direct;
+    QMap<QString, QString> singles;
+    int slot = 0, fileEvents = 0;
+    for (const RuleKind& k : kKinds) {
+        if (key != QLatin1String(k.employee)) continue;
+        if (k.inFile) inFile << Summary(k);
+        if (k.inDirect) direct << Summary(k);
+        fileEvents += k.inFile;
+        // Each appointment alone, as the day dialog saves it.
+        const SingleIcsResult one = ExportSlot(k, slot, ctx);
+        ASSERT_EQ(one.outcome == SingleIcsExport::Written, k.inFile) << k.slot;
+        // Each in a calendar of its own, as a calendar program adds a file it is sent.
+        if (k.inFile) {
+            const QString collection = QStringLiteral("/anna/einzeln-%1%2/").arg(key).arg(slot);
+            ASSERT_EQ(Put(collection, IcsFileBytes(one.calendar.lines)), 201);
+            singles.insert(collection, Summary(k));
         }
-        // The file of all recurring appointments.
-        const IcsExport all = ExportRecurringAppointments(session(), key, ctx);
-        ASSERT_EQ(all.events, fileEvents);
-        fileOf[key] = dir.filePath(key + QStringLiteral(".ics"));
-        ASSERT_TRUE(SaveIcsFile(fileOf[key], all.lines));
-        jobs << "file=" + fileOf[key] + u'=' + WritePlan(key + QStringLiteral(".datei"), false, key);
-
-        // Straight into a calendar of the server.
-        CalendarFolder* calendar = Calendar(store, calendars[e]);
-        ASSERT_NE(calendar, nullptr);
-        const ExchangeCounts direct =
-            ExportRecurring(*calendar, {key, true, StringList{QStringLiteral("Termin")}},
-                            session().recurring.store.RecurringList);
-        ASSERT_EQ(direct.result, StoreResult::Done);
-        ASSERT_EQ(direct.written, directOf[key].size());
-        jobs << "server=" + calendar->EntryID() + u'=' +
-                    WritePlan(key + QStringLiteral(".direkt"), true, key);
+        ++slot;
     }
-    const QString allPlan = WritePlan(QStringLiteral("einzeln"), false, QString());
+    // The file of all the employee's recurring appointments.
+    const IcsExport all = ExportRecurringAppointments(session(), key, ctx);
+    ASSERT_EQ(all.events, fileEvents);
+    const QString file = dir.filePath(key + QStringLiteral(".ics"));
+    if (fileEvents > 0) {
+        ASSERT_TRUE(SaveIcsFile(file, all.lines));
+        jobs << "file=" + file + u'=' + WritePlan(key + QStringLiteral(".datei"), false, key);
+    }
+
+    // Straight into a calendar of the server.
+    CalendarFolder* calendar = Calendar(store, QStringLiteral("Arbeit"));
+    ASSERT_NE(calendar, nullptr);
+    const ExchangeCounts exported =
+        ExportRecurring(*calendar, {key, true, StringList{QStringLiteral("Termin")}},
+                        session().recurring.store.RecurringList);
+    ASSERT_EQ(exported.result, StoreResult::Done);
+    ASSERT_EQ(exported.written, direct.size());
+    jobs << "server=" + calendar->EntryID() + u'=' + WritePlan(key + QStringLiteral(".direkt"), true, key);
+    const QString allPlan = WritePlan(QStringLiteral("einzeln"), false, key);
     for (auto it = singles.begin(); it != singles.end(); ++it)
         jobs << "server=" + it.key() + u'=' + allPlan + u'=' + it.value();
 
@@ -233,22 +235,17 @@ TEST_F(RecurringCalendars, EveryRuleKindKeepsItsDaysAndHoursInEveryExport) {
     ASSERT_EQ(singles.size(), inFile.size());
     for (auto it = singles.begin(); it != singles.end(); ++it)
         ExpectAsPlanned(lines, {it.value()}, it.key(), true);
-    for (int e = 0; e < employees.size(); ++e) {
-        QStringList own;
-        for (const RuleKind& k : kKinds)
-            if (k.inFile && employees[e] == QLatin1String(k.employee)) own << Summary(k);
-        ExpectAsPlanned(lines, own, fileOf[employees[e]], false);
-        ExpectAsPlanned(lines, directOf[employees[e]], Calendar(store, calendars[e])->EntryID(), true);
-    }
+    if (fileEvents > 0) ExpectAsPlanned(lines, inFile, file, false);
+    ExpectAsPlanned(lines, direct, calendar->EntryID(), true);
 
-    // Read back from the files, each series is the slot it came from, from
+    // Read back from the file, each series is the slot it came from, from
     // its rule's first day at its hours (the import ends a series by 2030 at
     // the latest, so the last day is not compared).
     const IcsZone berlin = IcsZone::OfQt(ctx.zone);
     QMap<QString, QString> imported, stored;
-    for (const QString& key : employees) {
+    if (fileEvents > 0) {
         IcsStores read;
-        ASSERT_EQ(ReadIcsFile(fileOf[key], read), IcsReadStatus::Read);
+        ASSERT_EQ(ReadIcsFile(file, read), IcsReadStatus::Read);
         for (const QString& record : ListIcsEvents(read, berlin).records) {
             IcsImportRequest r;
             r.detail = DetailOfRecord(record);
@@ -261,25 +258,23 @@ TEST_F(RecurringCalendars, EveryRuleKindKeepsItsDaysAndHoursInEveryExport) {
         }
     }
     for (const RuleKind& k : kKinds) {
-        if (!k.inFile) continue;
+        if (!k.inFile || key != QLatin1String(k.employee)) continue;
         const QString s = QString::fromUtf8(k.slot);
         stored.insert(
             Summary(k),
             s.left(3) + FirstDayOfRule(s.left(19)).toString(QStringLiteral("ddMMyyyy")) + s.mid(19));
     }
     EXPECT_EQ(imported, stored);
-    // And from the server's calendars: each item on its rule's first day, at the slot's hours.
+    // And from the server's calendar: each item on its rule's first day, at the slot's hours.
     QMap<QString, QString> listed, planned;
-    for (int e = 0; e < employees.size(); ++e) {
-        QVector<CalendarItem> items;
-        ASSERT_EQ(Calendar(store, calendars[e])->Items(items), StoreResult::Done);
-        for (const CalendarItem& item : items) {
-            const IcsEventDetail d = DetailOfItemLine(ItemLine(item), item.pattern.Instance);
-            listed.insert(item.Subject, d.startDate + u' ' + d.startTime + u'-' + d.endTime);
-        }
+    QVector<CalendarItem> items;
+    ASSERT_EQ(calendar->Items(items), StoreResult::Done);
+    for (const CalendarItem& item : items) {
+        const IcsEventDetail d = DetailOfItemLine(ItemLine(item), item.pattern.Instance);
+        listed.insert(item.Subject, d.startDate + u' ' + d.startTime + u'-' + d.endTime);
     }
     for (const RuleKind& k : kKinds) {
-        if (!k.inDirect) continue;
+        if (!k.inDirect || key != QLatin1String(k.employee)) continue;
         const QString s = QString::fromUtf8(k.slot);
         planned.insert(Summary(k), FirstDayOfRule(s.left(19)).toString(QStringLiteral("dd.MM.yyyy")) + u' ' +
                                        s.mid(20, 2) + u':' + s.mid(22, 2) + u'-' + s.mid(24, 2) + u':' +
@@ -288,38 +283,50 @@ TEST_F(RecurringCalendars, EveryRuleKindKeepsItsDaysAndHoursInEveryExport) {
     EXPECT_EQ(listed, planned);
 }
 
-TEST(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsetsFrom1970On) {
-    // Zones whose rules changed within the years, south of the equator, one
-    // that gave up summer time, one whose summer is half an hour, one with
-    // summer time below standard time, and one that skipped a whole day.
-    // dateutil's way from UTC to wall time assumes a fixed standard offset
-    // around a change, so it misreads the hours of a change of standard time
-    // (London 1971, Casablanca 1985, and the hours after Apia leapt over 30.12.2011): those years are
-    // compared from their wall times in the other tests only.
-    const struct {
-        const char* zone;
-        int fromYear;
-    } zones[] = {{"Europe/Berlin", 1970},       {"America/New_York", 1970},  {"Australia/Sydney", 1970},
-                 {"America/Santiago", 1970},    {"America/Sao_Paulo", 1970}, {"Asia/Kolkata", 1970},
-                 {"Australia/Lord_Howe", 1970}, {"Africa/Casablanca", 1986}, {"Pacific/Apia", 2012},
-                 {"Europe/London", 1972}};
-    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")};
-    QStringList specs;
-    for (const auto& z : zones) {
-        lines << ZoneBlock(QTimeZone(z.zone));
-        specs << QStringLiteral("%1:%2").arg(QLatin1String(z.zone)).arg(z.fromYear);
-    }
-    lines << QStringLiteral("END:VCALENDAR");
+INSTANTIATE_TEST_SUITE_P(Employees, EveryRuleKind, testing::ValuesIn(kKindEmployees));
+
+// Zones whose rules changed within the years, south of the equator, one that
+// gave up summer time, one whose summer is half an hour, one with summer time
+// below standard time, and one that skipped a whole day. dateutil's way from
+// UTC to wall time assumes a fixed standard offset around a change, so it
+// misreads the hours of a change of standard time (London 1971, Casablanca
+// 1985, and the hours after Apia leapt over 30.12.2011): those years are
+// compared from their wall times in the other tests only. Casablanca's
+// changes with Ramadan are listed one by one up to 2087, its years are
+// compared beyond.
+struct ZoneYears {
+    const char* zone;
+    int fromYear, toYear;
+};
+const ZoneYears kZoneYears[] = {{"Europe/Berlin", 1970, 2040},       {"America/New_York", 1970, 2040},
+                                {"Australia/Sydney", 1970, 2040},    {"America/Santiago", 1970, 2040},
+                                {"America/Sao_Paulo", 1970, 2040},   {"Asia/Kolkata", 1970, 2040},
+                                {"Australia/Lord_Howe", 1970, 2040}, {"Africa/Casablanca", 1986, 2090},
+                                {"Pacific/Apia", 2012, 2040},        {"Europe/London", 1972, 2040}};
+
+class IcsZoneBlock : public testing::TestWithParam<ZoneYears> {};
+
+TEST_P(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsets) {
+    const ZoneYears& z = GetParam();
+    const QStringList lines = QStringList{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")} +
+                              ZoneBlock(QTimeZone(z.zone)) + QStringList{QStringLiteral("END:VCALENDAR")};
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("zonen.ics"));
+    const QString path = dir.filePath(QStringLiteral("zone.ics"));
     ASSERT_TRUE(SaveIcsFile(path, lines));
-    const QStringList out = SeriesCheck(QStringList{QStringLiteral("zones"), path} + specs, 120000);
-    ASSERT_EQ(out.size(), int(std::size(zones)));
-    for (const QString& line : out) {
-        EXPECT_GT(line.section(u'|', 1, 1).toInt(), 0) << line.toStdString();
-        EXPECT_EQ(line.section(u'|', 2).toStdString(), "");
-    }
+    const QStringList out =
+        SeriesCheck({QStringLiteral("zones"), path,
+                     QStringLiteral("%1:%2:%3").arg(QLatin1String(z.zone)).arg(z.fromYear).arg(z.toYear)});
+    ASSERT_EQ(out.size(), 1);
+    EXPECT_GT(out[0].section(u'|', 1, 1).toInt(), 0) << out[0].toStdString();
+    EXPECT_EQ(out[0].section(u'|', 2).toStdString(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, IcsZoneBlock, testing::ValuesIn(kZoneYears),
+                         [](const testing::TestParamInfo<ZoneYears>& info) {
+                             std::string name = info.param.zone;
+                             std::replace(name.begin(), name.end(), '/', '_');
+                             return name;
+                         });
 
 namespace {
 
@@ -532,6 +539,19 @@ class SkippedHourSeries : public RecurringCalendars {
         return out;
     }
 
+    // Every event of the file imported for the employee, on this computer's zone.
+    void ImportFile(const QString& path, const QString& employee) {
+        const IcsZone pc = IcsZone::OfQt(QTimeZone::systemTimeZone());
+        IcsStores read;
+        ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
+        for (const QString& record : ListIcsEvents(read, pc).records) {
+            IcsImportRequest r;
+            r.detail = DetailOfRecord(record);
+            r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
+            EXPECT_EQ(Import(r, employee), IcsImportOutcome::Stored) << r.detail.summary.toStdString();
+        }
+    }
+
     IcsImportOutcome Import(IcsImportRequest r, const QString& employee) {
         r.kindIndex = 0;
         r.employeeKey = employee;
@@ -608,18 +628,7 @@ TEST_F(SkippedHourSeries, KeepTheirWallTimesThroughFileAndServerInEveryZone) {
 
         // Read back through the file's import (into EF) and the server's
         // listing (into GH), each series is stored as it was planned.
-        const IcsZone pc = IcsZone::OfQt(QTimeZone::systemTimeZone());
-        for (const QString& path : files) {
-            IcsStores read;
-            ASSERT_EQ(ReadIcsFile(path, read), IcsReadStatus::Read);
-            for (const QString& record : ListIcsEvents(read, pc).records) {
-                IcsImportRequest r;
-                r.detail = DetailOfRecord(record);
-                r.exceptionDays = IcsExceptionDays(read, r.detail.eventNumber, pc);
-                EXPECT_EQ(Import(r, QStringLiteral("EF")), IcsImportOutcome::Stored)
-                    << r.detail.summary.toStdString();
-            }
-        }
+        for (const QString& path : files) ImportFile(path, QStringLiteral("EF"));
         EXPECT_EQ(StoredSeries(QStringLiteral("EF")).join(u'\n').toStdString(),
                   planned.join(u'\n').toStdString());
         for (CalendarFolder* calendar : calendars) {
@@ -636,4 +645,112 @@ TEST_F(SkippedHourSeries, KeepTheirWallTimesThroughFileAndServerInEveryZone) {
         EXPECT_EQ(StoredSeries(QStringLiteral("GH")).join(u'\n').toStdString(),
                   planned.join(u'\n').toStdString());
     }
+}
+
+namespace {
+
+// The days of a stored series (its entry and exception field) that the zone has.
+QStringList DaysInZone(const QString& entry, const QVector<int>& exceptions, const QTimeZone& zone) {
+    const RecurrenceRule rule = ParseRecurrenceRule(entry.left(19));
+    const auto day = [&](int at) { return QDate::fromString(entry.mid(at, 8), QStringLiteral("ddMMyyyy")); };
+    // The zone has the day when some hour of UTC falls on it there.
+    const auto has = [&](const QDate& d) {
+        for (QDateTime t(d.addDays(-1), QTime(0, 0), QTimeZone::utc()); t.date() <= d.addDays(1);
+             t = t.addSecs(3600))
+            if (t.toTimeZone(zone).date() == d) return true;
+        return false;
+    };
+    QStringList days;
+    for (QDate d = day(3); d.isValid() && d <= day(11); d = d.addDays(1))
+        if (has(d) && RecurringFallsOn(rule, exceptions, d)) days << d.toString(QStringLiteral("yyyyMMdd"));
+    return days;
+}
+
+}  // namespace
+
+// Apia leapt from 29.12.2011 to 31.12.2011. An exception on the day it skipped
+// names no time of the zone: written at the series' hour it is read as that
+// hour of 31.12. (a skipped time moves forward by the gap) and takes that
+// day's occurrence. Every export keeps the days the zone has, and the import
+// keeps an exception on the day it was written for.
+TEST_F(SkippedHourSeries, AnExceptionOnTheDayApiaSkippedTakesNoOtherDay) {
+    const WorkstationZone here("Pacific/Apia");
+    const QTimeZone apia("Pacific/Apia");
+    ASSERT_EQ(QTimeZone::systemTimeZone().id(), apia.id());
+    const std::vector<RuleKind> kinds{
+        {"Z1", "W500212201127012012E12001300Apia freitags", "3012201113012012", true, true},
+        {"Z2", "T012612201105012012E09000930Apia taeglich", "30122011", true, true},
+    };
+    QStringList lines;
+    for (const RuleKind& k : kinds)
+        lines << QLatin1String(k.employee) + u'=' + QLatin1String(k.slot) + u'#'
+              << u'_' + QLatin1String(k.employee) + u'=' + QLatin1String(k.exceptions) + u'#';
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), lines);
+    ASSERT_FALSE(RereadRecurringList(session()));
+
+    CalDavStore store(Settings());
+    const IcsWriterContext local{apia, fixedNow};
+    QStringList jobs;
+    QMap<QString, QStringList> fileLines;
+    QStringList planned;  // summary: the plan's days the zone has
+    for (const RuleKind& k : kinds) {
+        const QString key = QLatin1String(k.employee);
+        const IcsExport file = ExportRecurringAppointments(session(), key, local);
+        ASSERT_EQ(file.events, 1);
+        fileLines[key] = file.lines;
+        const QString path = dir.filePath(key + QStringLiteral(".ics"));
+        ASSERT_TRUE(SaveIcsFile(path, file.lines));
+        const QString href = QStringLiteral("/anna/apia-%1/").arg(key);
+        ASSERT_EQ(store.Request("MKCALENDAR", href, {}, {}).status, 201);
+        CalendarFolder* calendar = store.GetFolderFromID(href, store.AccountName());
+        ASSERT_NE(calendar, nullptr);
+        const ExchangeCounts direct =
+            ExportRecurring(*calendar, {key, true, StringList{QStringLiteral("Termin")}},
+                            session().recurring.store.RecurringList);
+        ASSERT_EQ(direct.result, StoreResult::Done);
+        ASSERT_EQ(direct.written, 1);
+        const QString plan = WritePlan(key + QStringLiteral(".plan"), false, key, kinds);
+        jobs << "file=" + path + u'=' + plan + u'=' + Summary(k)
+             << "server=" + href + u'=' + plan + u'=' + Summary(k);
+        planned << Summary(k) + u':' +
+                       DaysInZone(QLatin1String(k.slot),
+                                  ParseExceptionDays(QString::fromLatin1(k.exceptions)), apia)
+                           .join(u' ');
+    }
+    // Radicale hands Apia's items back with a zone of its own making: its time-range answers count.
+    const QStringList seen = Check(jobs, QStringLiteral("Pacific/Apia"));
+    for (const QString& job : jobs)
+        ExpectAsPlanned(seen, {job.section(u'=', 3)}, job.section(u'=', 1, 1), job.startsWith(u's'), false);
+
+    // Read back from the files, each series has the plan's days.
+    const auto import = [&](const QStringList& calendar, const QString& employee) {
+        const QString path = dir.filePath(employee + QStringLiteral("-wieder.ics"));
+        ASSERT_TRUE(SaveIcsFile(path, calendar));
+        ImportFile(path, employee);
+    };
+    const auto copies = [&](const QString& employee) {
+        EXPECT_FALSE(RereadRecurringList(session()));
+        const StringList& list = session().recurring.store.RecurringList;
+        const QStringList entries = list.Value(employee).split(u'#', Qt::SkipEmptyParts);
+        const QVector<QVector<int>> exceptions = ExceptionDaysOf(list, employee);
+        QStringList out;
+        for (int i = 0; i < entries.size(); ++i)
+            out << entries[i].mid(28) + u':' + DaysInZone(entries[i], exceptions.value(i), apia).join(u' ');
+        out.sort();
+        return out.join(u'\n').toStdString();
+    };
+    for (const RuleKind& k : kinds) import(fileLines[QLatin1String(k.employee)], QStringLiteral("EF"));
+    planned.sort();
+    EXPECT_EQ(copies(QStringLiteral("EF")), planned.join(u'\n').toStdString());
+
+    // An exception another calendar wrote on the skipped day stays there.
+    QStringList written = fileLines[QStringLiteral("Z1")];
+    written.insert(written.indexOf(QStringLiteral("END:VEVENT")),
+                   QStringLiteral("EXDATE;TZID=Pacific/Apia:20111230T120000"));
+    import(written, QStringLiteral("GH"));
+    ASSERT_FALSE(RereadRecurringList(session()));
+    QVector<int> kept =
+        ExceptionDaysOf(session().recurring.store.RecurringList, QStringLiteral("GH")).value(0);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QVector<int>{20111230, 20120113}));
 }

@@ -4,10 +4,10 @@
 # queries on the days of the plan.
 #
 # usage: series_check.py <zone> <jobs>... [--server <base URL> <user> <password> <CA file>]
-#    or: series_check.py zones <calendar file> <zone>:<first year>...
+#    or: series_check.py zones <calendar file> <zone>:<first year>:<end year>...
 #        compares the offsets of each VTIMEZONE (TZID the zone's id), read by
 #        dateutil.tz.tzical, with the system's zone database from 1 January of
-#        the first year to 2040; stdout "<zone>|<instants>|<differences>".
+#        the first year to that of the end year; stdout "<zone>|<instants>|<differences>".
 #   job "file=<calendar file>=<plan file>": the events of one file
 #   job "server=<collection path>=<plan file>[=<summary>]": the events stored in
 #       the collection, read back for dateutil and asked for by time range; with
@@ -95,16 +95,24 @@ def expanded(text):
         starts = {start}
         if "RRULE" in e:
             starts |= set(rrule.rrulestr(e["RRULE"][0][1], dtstart=start).between(start, END, inc=True))
+        excluded = set()
         for params, value in e.get("EXDATE", []):
             z = zones.get(params["TZID"].strip('"')) if "TZID" in params else None
-            for v in value.split(","):
-                starts.discard(stamp(v, z))
+            excluded |= {instant(stamp(v, z)) for v in value.split(",")}
         occurrences = found.setdefault(summary, set())
         for s in starts:
-            if not tz.datetime_exists(s):
-                s = tz.resolve_imaginary(s)
-            occurrences.add((s.astimezone(UTC), minutes))
+            if instant(s) not in excluded:
+                occurrences.add((instant(s), minutes))
     return found
+
+
+def instant(s):
+    """A wall time the zone skipped moved forward by the gap (RFC 5545 3.3.5),
+    an exception's as an occurrence's: an exception on a day the zone leapt
+    over takes the next day's occurrence."""
+    if not tz.datetime_exists(s):
+        s = tz.resolve_imaginary(s)
+    return s.astimezone(UTC)
 
 
 def differences(planned, found):
@@ -206,12 +214,12 @@ def ask_server(server, collection, planned, extra, zone):
 def compare_zones(path, zone_years):
     written = tz.tzical(path)
     for zone_year in zone_years:
-        name, first = zone_year.rsplit(":", 1)
+        name, first, end = zone_year.rsplit(":", 2)
         database, read = ZoneInfo(name), written.get(name)
         instants = []
         # The block starts on 1 January in the zone's own time.
         t = dt.datetime(int(first), 1, 2, tzinfo=UTC)
-        while t.year < 2040:
+        while t.year < int(end):
             n = t + dt.timedelta(days=1)
             instants.append(t)
             if t.astimezone(database).utcoffset() != n.astimezone(database).utcoffset():
