@@ -14,8 +14,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
-#include <QTabWidget>
+#include <QTabBar>
 #include <QTextDocument>
+#include <QToolButton>
 #include <functional>
 
 #include "app/mainform.h"
@@ -129,15 +130,21 @@ QStringList CutCaptionsOnEveryPage(QWidget* window) {
         }
         stack->setCurrentIndex(shown);
     }
-    // A tab widget keeps its pages in a stack of its own, met above; its tab
-    // bar shows one page's caption per tab, checked here.
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        for (int i = 0; i < tabs->count(); ++i) {
-            const QString text = tabs->tabText(i).remove(QRegularExpression(QStringLiteral("&(?!&)")));
-            const QRect room = tabs->tabBar()->tabRect(i);
-            if (tabs->isVisible() &&
-                QFontMetrics(tabs->tabBar()->font()).horizontalAdvance(text.trimmed()) > room.width())
-                cut << window->objectName() + QStringLiteral("/tab: ") + text.simplified();
+    // A tab widget keeps its pages in a stack of its own, met above. A tab
+    // bar shows each caption whole only where its tab lies in the bar clear
+    // of the arrows that a bar too narrow for its tabs scrolls them with.
+    for (const QTabBar* bar : window->findChildren<QTabBar*>()) {
+        if (!bar->isVisible()) continue;
+        QList<QRect> arrows;
+        for (const QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (arrow->isVisible()) arrows << arrow->geometry();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QString text = bar->tabText(i).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+            const QRect tab = bar->tabRect(i);
+            bool whole = bar->rect().contains(tab) &&
+                         QFontMetrics(bar->font()).horizontalAdvance(text.trimmed()) <= tab.width();
+            for (const QRect& arrow : arrows) whole = whole && !arrow.intersects(tab);
+            if (!whole) cut << window->objectName() + QStringLiteral("/tab: ") + text.simplified();
         }
     }
     return cut;
@@ -168,11 +175,12 @@ TEST_F(TextFit, EveryWindowShowsItsCaptionsWholeInBothStyles) {
     for (const QString& style : {kStyleWindows, kStyleGrey}) {
         ASSERT_TRUE(TrySetStyle(style));
         std::unique_ptr<TMainForm> mainWindow = CreateForms(session());
-        QStringList cut;
+        QStringList cut, tabbed;
         int windows = 0;
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window == mainWindow.get() || !window->isWindow() || window->objectName().isEmpty()) continue;
             ++windows;
+            if (!window->findChildren<QTabBar*>().isEmpty()) tabbed << window->objectName();
             window->show();
             if (window->layout()) window->layout()->activate();
             QCoreApplication::processEvents();
@@ -181,6 +189,8 @@ TEST_F(TextFit, EveryWindowShowsItsCaptionsWholeInBothStyles) {
         }
         DestroyForms(std::move(mainWindow));
         EXPECT_GT(windows, 40) << style.toStdString();
+        // The target hours of the time recording, a window with tabs, are met too.
+        EXPECT_TRUE(tabbed.contains(QStringLiteral("ZeitSollForm"))) << tabbed.join(u' ').toStdString();
         EXPECT_TRUE(cut.isEmpty()) << style.toStdString() << ":\n" << cut.join(u'\n').toStdString();
     }
 }

@@ -5,9 +5,10 @@
 # port once the server answers, then serves until it is ended.
 # With --refuse the server refuses (400, as for an item it cannot read) every
 # item whose text holds <text>, as a server with rules of its own on content.
-import json, os, socket, sys, threading, time
+import json, os, sys, threading, time
 
 from radicale import config, server
+from serve_ready import free_port, tell_port_when_ready
 
 refuse = [a[len("--refuse="):] for a in sys.argv[1:] if a.startswith("--refuse=")]
 arguments = [a for a in sys.argv[1:] if not a.startswith("--refuse=")]
@@ -17,9 +18,7 @@ storage = ""
 if refuse:
     os.environ["CALDAV_REFUSE"] = refuse[0]
     storage = "type = caldav_refusing\n"
-with socket.socket() as s:
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
+port = free_port()
 with open(os.path.join(folder, "users"), "w") as f:
     f.write("%s:%s\n" % (user, password))
 for i, name in enumerate(calendars):
@@ -33,13 +32,9 @@ with open(os.path.join(folder, "config"), "w") as f:
             "[storage]\n%sfilesystem_folder = %s\n[rights]\ntype = owner_only\n[logging]\nlevel = error\n"
             % (port, cert, key, os.path.join(folder, "users"), storage, os.path.join(folder, "collections")))
 configuration = config.load([(os.path.join(folder, "config"), False)])
-threading.Thread(target=server.serve, args=(configuration,), daemon=True).start()
-for _ in range(200):
-    try:
-        socket.create_connection(("127.0.0.1", port), 0.2).close()
-        break
-    except OSError:
-        time.sleep(0.05)
-print(port, flush=True)
+serving = threading.Thread(target=server.serve, args=(configuration,), daemon=True)
+serving.start()
+if not tell_port_when_ready(port, serving.is_alive):
+    sys.exit(1)
 while True:
     time.sleep(3600)

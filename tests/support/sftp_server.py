@@ -5,11 +5,12 @@ Usage: sftp_server.py FOLDER KEYTYPE [PORT [USER]]
   PORT 0 picks a free one. USER: a test user of its own, for tests that CTest
   runs beside others of the same key type (the login folder is per user).
 Makes the test user USER or "velorin" + KEYTYPE (password "Geheim9") with its login folder
-FOLDER/home when missing, prints the port on its first line and serves until
-killed. A second call with the same FOLDER reuses the host key; removing
+FOLDER/home when missing, prints the port on its first line once sshd answers
+there and serves until killed. A second call with the same FOLDER reuses the host key; removing
 FOLDER/hostkey-* first gives the server a new one.
 """
-import os, pwd, signal, socket, subprocess, sys, time
+import os, pwd, subprocess, sys
+from serve_ready import free_port, serve
 
 folder, keytype = sys.argv[1], sys.argv[2]
 # One user per key type, so that both servers can run at once.
@@ -31,24 +32,11 @@ if not os.path.exists(key):
 
 port = int(sys.argv[3]) if len(sys.argv) > 3 else 0
 if not port:
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
+    port = free_port()
 config = os.path.join(folder, "sshd_config")
 with open(config, "w") as f:
     f.write("ListenAddress 127.0.0.1\nPort %d\nHostKey %s\nPidFile none\nUsePAM no\n"
             "PasswordAuthentication yes\nKbdInteractiveAuthentication no\nPubkeyAuthentication no\n"
             "AllowUsers %s\nSubsystem sftp internal-sftp\nStrictModes no\n" % (port, key, user))
 os.makedirs("/run/sshd", exist_ok=True)
-sshd = subprocess.Popen(["/usr/sbin/sshd", "-D", "-e", "-f", config],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-signal.signal(signal.SIGTERM, lambda *a: (sshd.terminate(), sys.exit(0)))
-for _ in range(100):
-    try:
-        socket.create_connection(("127.0.0.1", port), 0.2).close()
-        break
-    except OSError:
-        time.sleep(0.05)
-print(port, flush=True)
-sshd.wait()
+serve(["/usr/sbin/sshd", "-D", "-e", "-f", config], port)

@@ -11,16 +11,10 @@ attempt appends a line to FOLDER/auth.log (never the password).
 import asyncio, os, socket, ssl, sys, time
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
+from serve_ready import free_port
+from testtime import wait_seconds
 
 USERS = {"planer@example.org": "Geheim!ß9"}
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def main():
@@ -56,7 +50,10 @@ def main():
             f.write("AUTH %s %s\n" % (mechanism, "ok" if ok else "refused"))
         return AuthResult(success=ok, handled=False, auth_data=None)
 
-    kwargs = dict(hostname="127.0.0.1", port=port, authenticator=authenticator, auth_required=True)
+    # The controller starts the server and waits until it answers, within
+    # a bound that a busy machine keeps.
+    kwargs = dict(hostname="127.0.0.1", port=port, authenticator=authenticator, auth_required=True,
+                  ready_timeout=wait_seconds(120))
     if mode == "tls":
         ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         ctx.load_cert_chain(sys.argv[3], sys.argv[4])

@@ -1,5 +1,6 @@
 #include "support/testservers.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
 #include "support/testtime.h"
@@ -20,17 +21,25 @@ PeerProcess::~PeerProcess() {
 }
 
 bool PeerProcess::Start(const QString& program, const QStringList& arguments) {
+    // A starter tells its port once its server answers, or ends with the reason
+    // on stderr; the bounds only keep a hung one from holding the test, and are
+    // wide enough for a machine busy with other work.
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(program, arguments);
-    if (!process_->waitForStarted(TestWait(5000))) {
+    if (!process_->waitForStarted(TestWait(30000))) {
         error_ = QStringLiteral("cannot start ") + program;
         return false;
     }
+    QDeadlineTimer deadline(TestWait(150000));
     QByteArray line;
     while (!line.contains('\n')) {
-        if (!process_->waitForReadyRead(TestWait(15000))) {
+        if (!process_->waitForReadyRead(int(deadline.remainingTime()))) {
             error_ = QString::fromUtf8(process_->readAllStandardError());
+            if (error_.isEmpty())
+                error_ = process_->state() == QProcess::NotRunning
+                             ? program + QStringLiteral(" ended")
+                             : program + QStringLiteral(" told no port");
             return false;
         }
         line += process_->readAllStandardOutput();

@@ -16,11 +16,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@
 #include "office/forms/mailform.h"
 #include "office/officesession.h"
 #include "staff/passwords.h"
+#include "support/screensize.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
@@ -169,6 +172,16 @@ class VacationRequestTest : public VelorinTest {
                                         "e_KOCH=koch@example.org", "e_BRAUN=a@x.de, b@y.de"});
         WriteDataFile("dvurlgenehm.vld", {"KOCH", "BRAUN"});
     }
+    // A complete request of LAGER for 4 to 8 March, to approver.
+    void Fill(TUrlAntragForm& form, const QString& approver) {
+        form.FormShow();
+        form.KindCBox[0]->setChecked(true);
+        form.KindCBoxClick(0);
+        form.VonLabel[0]->setText("04.03.2024");
+        form.BisLabel[0]->setText("08.03.2024");
+        form.TageEdit[0]->setText("5");
+        form.TakeApprover(approver);
+    }
 };
 
 // The counts still on the form count again at the next opening.
@@ -280,6 +293,36 @@ TEST(VacationRequestPreview, EmptyCheckSquaresKeepTheirOutlineWhenScaled) {
     }
 }
 
+// On a laptop's screen the preview opens wholly on the screen's free area,
+// wherever the request form stands.
+TEST_F(VacationRequestTest, ThePreviewLiesOnALaptopScreen) {
+    if (!OnScreenOfSize({1366, 768})) return;
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    TUrlAntragForm form(session(), nullptr);
+    Fill(form, "KOCH");
+    QRect preview;
+    const ScopedModalHook hook([&preview](QDialog& shown) {
+        if (!qobject_cast<QPrintPreviewDialog*>(&shown)) return;
+        QApplication::processEvents();
+        preview = shown.frameGeometry();
+    });
+    for (const QPoint& at : {free.topLeft(), free.center(), free.bottomRight()}) {
+        SCOPED_TRACE(QStringLiteral("form at %1, %2").arg(at.x()).arg(at.y()).toStdString());
+        form.move(at);
+        form.show();
+        QApplication::processEvents();
+        preview = {};
+        form.PreviewBtn->click();
+        ASSERT_TRUE(preview.isValid());
+        EXPECT_TRUE(free.contains(preview)) << QStringLiteral("preview at %1, %2, %3 x %4")
+                                                   .arg(preview.x())
+                                                   .arg(preview.y())
+                                                   .arg(preview.width())
+                                                   .arg(preview.height())
+                                                   .toStdString();
+    }
+}
+
 class VacationRequestMail : public VacationRequestTest {
   protected:
     static void SetUpTestSuite() {
@@ -314,15 +357,6 @@ class VacationRequestMail : public VacationRequestTest {
         QFile f(spool->path() + QString("/msg-%1.rcpt").arg(n));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed().split(u'\n')
                                            : QStringList();
-    }
-    void Fill(TUrlAntragForm& form, const QString& approver) {
-        form.FormShow();
-        form.KindCBox[0]->setChecked(true);
-        form.KindCBoxClick(0);
-        form.VonLabel[0]->setText("04.03.2024");
-        form.BisLabel[0]->setText("08.03.2024");
-        form.TageEdit[0]->setText("5");
-        form.TakeApprover(approver);
     }
     static inline std::unique_ptr<QTemporaryDir> spool;
     static inline std::unique_ptr<PeerProcess> smtp;

@@ -124,6 +124,8 @@ TZeitSollForm::TZeitSollForm(Session& session, QWidget* parent) : QDialog(parent
     box->addLayout(top);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // No scrolling tabs: the window is never narrower than its tabs' captions.
+    PageControl1->setUsesScrollButtons(false);
     box->addWidget(PageControl1, 1);
     auto page = [this](const char* name, const char* caption, QTableWidget*& grid, const char* gridName,
                        bool grey) {

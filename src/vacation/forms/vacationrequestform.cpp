@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -20,6 +21,7 @@
 #include "core/colours.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
+#include "core/forms/onscreen.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
 #include "core/mainlayout.h"
@@ -367,7 +369,15 @@ void TUrlAntragForm::ShowPreview(const VacationReportRecord& record, const QStri
         QPainter painter(p);
         DrawVacationRequestReport(painter, record);
     });
-    preview.resize(900, 900);
+    // Over the request form, and wholly on the free area of its screen: a
+    // smaller screen gets a shorter window, the page scrolls in it. The desktop
+    // frames the preview as it framed this form.
+    const QSize frame = frameGeometry().size() - size();
+    QRect wanted(QPoint(), QSize(900, 900) + frame);
+    wanted.moveCenter(frameGeometry().center());
+    const QRect kept = KeptInside(wanted, screen()->availableGeometry());
+    preview.resize(kept.size() - frame);
+    preview.move(kept.topLeft());
     ShowModal(preview);
 }
 

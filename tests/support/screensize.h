@@ -1,0 +1,9 @@
+#pragma once
+// Tests of windows on a screen of another size than the test program's own:
+// the test runs again in a child of the test program with such a screen.
+#include <QSize>
+
+// True where the primary screen has size: the test goes on. Elsewhere runs
+// the current test in a child of this test program whose one (offscreen)
+// screen has that size, makes the child's failures this test's and gives false.
+bool OnScreenOfSize(QSize size);
