@@ -17,7 +17,7 @@ const QString kListed = QStringLiteral("1");
 
 void KeepUnrecorded(CoreSession& session, const QString& name) {
     QStringList& unrecorded = session.changeJournal.unrecorded;
-    if (!unrecorded.contains(name, Qt::CaseInsensitive)) unrecorded << name;
+    if (!unrecorded.contains(name)) unrecorded << name;
 }
 
 // A run's mark: a value no writer lists a name with.
@@ -27,8 +27,10 @@ bool IsRunMark(const QString& value) {
 
 // Lists name ("1") unless it is listed; a name a run has taken is listed
 // anew, so that the run's give-back leaves it. True when lines changed.
+// Names are told apart by letter case, as employee keys are: a key's day is
+// never taken for listed by another spelling's line.
 bool List(StringList& lines, const QString& name) {
-    const int at = lines.IndexOfName(name);
+    const int at = lines.IndexOfExactName(name);
     if (at < 0) {
         lines.Add(name + u'=' + kListed);
         return true;
@@ -72,7 +74,7 @@ Outcome<JournalWrite> WriteUnrecorded(CoreSession& session, const QString& name,
     StringList lines;
     if (Refusal r = RereadTextOnce(session, cat.LatestChangesFilePath, lines))
         return JournalFailed(CutOnly(r));
-    const int at = name.isEmpty() ? -1 : lines.IndexOfName(name);
+    const int at = name.isEmpty() ? -1 : lines.IndexOfExactName(name);
     const bool listed = at >= 0 && !IsRunMark(lines.ValueFromIndex(at));
     bool changed = false;
     for (const QString& pending : session.changeJournal.unrecorded) changed |= List(lines, pending);

@@ -148,7 +148,11 @@ QString StringList::ValueFromIndex(int index) const {
 }
 
 QString StringList::Value(const QString& name) const {
-    const int i = IndexOfName(name);
+    return Value(name, NameMatch::IgnoringCase);
+}
+
+QString StringList::Value(const QString& name, NameMatch match) const {
+    const int i = IndexOfName(name, match);
     return i < 0 ? QString() : ValueFromIndex(i);
 }
 

@@ -12,6 +12,10 @@
 #include <QStringList>
 #include <memory>
 
+// How a lookup compares names: the data files' way, or with letter case
+// counted where two keys that differ only in case must not share lines.
+enum class NameMatch { IgnoringCase, Exact };
+
 class StringList {
   public:
     StringList() = default;
@@ -49,10 +53,14 @@ class StringList {
     int IndexOfName(const QString& name) const;
     // The same with letter case counted, for names that may differ only in case.
     int IndexOfExactName(const QString& name) const;
+    int IndexOfName(const QString& name, NameMatch match) const {
+        return match == NameMatch::Exact ? IndexOfExactName(name) : IndexOfName(name);
+    }
     QString Name(int index) const;
     QString ValueFromIndex(int index) const;
     // Value of the first line named name; empty when there is none.
     QString Value(const QString& name) const;
+    QString Value(const QString& name, NameMatch match) const;
     // Replaces the value of the first line named name or appends "name=value";
     // an empty value removes the line.
     void SetValue(const QString& name, const QString& value);

@@ -41,20 +41,20 @@ MonthListLine ParseMonthListLine(const QString& raw) {
 }
 
 QStringList BuildEmployeeMonthList(PrintingLayer& session, const QString& employee, int year, int month,
-                                   const StringList& monthEntries) {
+                                   const StringList& monthEntries, NameMatch match) {
     QStringList lines;
     const QDate first(year, month, 1);
     if (!first.isValid()) return lines;
 
     // Recurring appointments, day by day, in slot order.
-    LoadRecurringSlots(session, employee);
+    LoadRecurringSlots(session, employee, match);
     const QVector<RecurringSlot>& entries = session.recurring.loadedSlots.entries;
     for (int d = 1; d <= first.daysInMonth() && !entries.isEmpty(); ++d) {
         const QDate date(year, month, d);
         const RecurrenceDay day = DescribeRecurrenceDay(date);
         for (int i = 0; i < entries.size(); ++i) {
             const RecurringSlot& s = entries[i];
-            if (!SlotFallsOn(session, s, i, employee, day)) continue;
+            if (!SlotFallsOn(session, s, i, employee, day, match)) continue;
             lines << QString::asprintf("%02i.%02i. ", d, month) + WeekdayAbbreviation(date) +
                          QStringLiteral(" u") + s.FromHour + u':' + s.FromMinute + QStringLiteral(" - ") +
                          s.ToHour + u':' + s.ToMinute + u'W' + s.TypeLetter + u' ' + s.Description;

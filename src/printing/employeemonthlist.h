@@ -38,6 +38,8 @@ struct MonthListLine {
 
 // The lines of employee for year/month from the month's day entries and the
 // employee's recurring appointments (through the shared recurrence matcher);
-// week lines only when there is at least one appointment.
+// week lines only when there is at least one appointment. The recurring
+// lines are found as match says.
 [[nodiscard]] QStringList BuildEmployeeMonthList(PrintingLayer& session, const QString& employee, int year,
-                                                 int month, const StringList& monthEntries);
+                                                 int month, const StringList& monthEntries,
+                                                 NameMatch match = NameMatch::IgnoringCase);

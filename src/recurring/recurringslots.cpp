@@ -43,18 +43,18 @@ QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
     return entries;
 }
 
-void LoadRecurringSlots(RecurringLayer& session, const QString& employeeKey) {
+void LoadRecurringSlots(RecurringLayer& session, const QString& employeeKey, NameMatch match) {
     const StringList& list = session.recurring.store.RecurringList;
-    const int i = list.IndexOfName(employeeKey);
+    const int i = list.IndexOfName(employeeKey, match);
     session.recurring.loadedSlots.entries =
         i < 0 ? QVector<RecurringSlot>() : ParseRecurringEntries(list.ValueFromIndex(i));
     session.recurring.loadedSlots.count = static_cast<int>(session.recurring.loadedSlots.entries.size());
 }
 
 bool SlotFallsOn(RecurringLayer& session, const RecurringSlot& slot, int index, const QString& employeeKey,
-                 const RecurrenceDay& day) {
+                 const RecurrenceDay& day, NameMatch match) {
     if (!RuleFallsOn(slot.Rule, day)) return false;
-    LoadRecurringExceptions(session, employeeKey);
+    LoadRecurringExceptions(session, employeeKey, match);
     const auto& exceptions = session.recurring.store.RecurringExceptionDayNumbers;
     return index >= exceptions.size() || !IsExceptionDay(exceptions[index], day.ymd);
 }

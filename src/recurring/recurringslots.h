@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <QVector>
 
+#include "core/stringlist.h"
 #include "recurring/recurrencematch.h"
 
 struct RecurringLayer;
@@ -34,12 +35,13 @@ struct RecurringSlotState {
 };
 
 // Fills the slots from the employee's entry line in the recurring list.
-void LoadRecurringSlots(RecurringLayer& session, const QString& employeeKey);
+void LoadRecurringSlots(RecurringLayer& session, const QString& employeeKey,
+                        NameMatch match = NameMatch::IgnoringCase);
 
 // Whether entry number index of employeeKey's entries falls on the day:
-// period, rhythm and the entry's own exception days.
+// period, rhythm and the entry's own exception days, found as match says.
 bool SlotFallsOn(RecurringLayer& session, const RecurringSlot& slot, int index, const QString& employeeKey,
-                 const RecurrenceDay& day);
+                 const RecurrenceDay& day, NameMatch match = NameMatch::IgnoringCase);
 
 // Appends one item per loaded slot that falls on date, in the month and week
 // layout: from HHMM, to HHMM, rule letter and parameters, kind letter,

@@ -20,18 +20,21 @@
 #include "recurring/recurrencematch.h"
 #include "recurring/recurringsession.h"
 
-void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey) {
+void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey, NameMatch match) {
     RecurringAppointmentsState& w = session.recurring.store;
-    if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee) return;
+    if (!w.RecurringExceptionsEmployee.isEmpty() && employeeKey == w.RecurringExceptionsEmployee &&
+        match == w.RecurringExceptionsMatch)
+        return;
     w.RecurringExceptionsEmployee = employeeKey;
-    w.RecurringExceptionDays = ExceptionFieldsOf(w.RecurringList, employeeKey);
+    w.RecurringExceptionsMatch = match;
+    w.RecurringExceptionDays = ExceptionFieldsOf(w.RecurringList, employeeKey, match);
     w.RecurringExceptionDayNumbers.clear();
     for (const QString& field : w.RecurringExceptionDays)
         w.RecurringExceptionDayNumbers.append(ParseExceptionDays(field));
 }
 
-QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey) {
-    return SplitExceptionLine(recurringList.Value(QStringLiteral("_") + employeeKey));
+QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey, NameMatch match) {
+    return SplitExceptionLine(recurringList.Value(QStringLiteral("_") + employeeKey, match));
 }
 
 QStringList SplitExceptionLine(const QString& value) {

@@ -43,6 +43,7 @@ struct RecurringAppointmentsState {
     QStringList RecurringExceptionDays;
     QVector<QVector<int>> RecurringExceptionDayNumbers;
     QString RecurringExceptionsEmployee;
+    NameMatch RecurringExceptionsMatch = NameMatch::IgnoringCase;
 };
 
 // Reloads the list after dvwtermin.vld changed and clears the exception
@@ -51,10 +52,12 @@ struct RecurringAppointmentsState {
 [[nodiscard]] Refusal RereadRecurringList(RecurringLayer& session);
 
 // Makes the exception cache hold the employee's fields; a no-op when it does already.
-void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey);
+void LoadRecurringExceptions(RecurringLayer& session, const QString& employeeKey,
+                             NameMatch match = NameMatch::IgnoringCase);
 // The employee's exception fields (field i for entry i) and the same as days
 // (YYYYMMDD), read from a recurring list without the cache.
-QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey);
+QStringList ExceptionFieldsOf(const StringList& recurringList, const QString& employeeKey,
+                              NameMatch match = NameMatch::IgnoringCase);
 QVector<QVector<int>> ExceptionDaysOf(const StringList& recurringList, const QString& employeeKey);
 // The same from the value of an employee's exception line ("_" and the key).
 QStringList SplitExceptionLine(const QString& value);

@@ -15,9 +15,10 @@
 
 // The same rule over a whole employee list: a key is refused, beside the
 // reasons above, when it equals an earlier key of the list once letter case
-// is ignored. The data files find day lines and name=value lines ignoring
-// case, so two such keys would share each other's lines; the first one keeps
-// them. Without a list each key is judged by itself.
+// is ignored. A lookup that ignores case hands both keys the line that comes
+// first in a file, whichever key it was written for; the site and the online
+// entry therefore find an employee's lines by the exact key and offer only
+// the first of such keys. Without a list each key is judged by itself.
 class EmployeeKeyRule {
   public:
     EmployeeKeyRule() = default;

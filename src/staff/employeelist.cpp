@@ -186,6 +186,14 @@ QString CheckNewEmployeeKey(const QString& key, const StringList& keys) {
     return QString();
 }
 
+QString CheckRespelledEmployeeKey(const QString& key, const StringList& savedKeys) {
+    for (const QString& saved : savedKeys.Lines())
+        if (saved != key && saved.compare(key, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("Die Groß-/Kleinschreibung von  %1  kann nicht geändert werden !")
+                .arg(saved);
+    return QString();
+}
+
 Refusal TakeEmployeeListLocks(StaffLayer& session) {
     return TakeDialogLocks(session, session.folderSettings.cloudMode, session.staff.employeeList.LocksHeld,
                            session.catalogue.EmployeeLockName, session.catalogue.PasswordLockName);
@@ -225,6 +233,7 @@ std::vector<Refusal> LoadEmployeeListEditor(StaffLayer& session) {
 bool AddEmployeeToList(StaffLayer& session) {
     EmployeeListEditorState& s = session.staff.employeeList;
     s.errorText = CheckNewEmployeeKey(s.newKeyText, s.listKeys);
+    if (s.errorText.isEmpty()) s.errorText = CheckRespelledEmployeeKey(s.newKeyText, s.storedLines);
     if (!s.errorText.isEmpty()) return false;
     if (s.Selected < 0) {
         s.listKeys.Add(s.newKeyText);

@@ -27,6 +27,12 @@ struct EmployeeListEditorState {
 
 // Why key cannot be added to keys; empty when it can.
 QString CheckNewEmployeeKey(const QString& key, const StringList& keys);
+// Why key cannot be added while the saved list holds a key that differs from
+// it only in letter case (removed in the editor, not yet saved away): the
+// files keep that employee's lines, PIN and entries under the saved spelling,
+// where the site and the online entry, finding keys exactly, would not find
+// them for the respelt key. Empty when it can.
+QString CheckRespelledEmployeeKey(const QString& key, const StringList& savedKeys);
 
 // ~dvma3.vld and ~dvmapass.vld, held while the editor is open outside cloud
 // mode; refused when one of them is held elsewhere (the editor then stays shut).

@@ -50,14 +50,14 @@ QStringList NamesOf(const StringList& list) {
     return names;
 }
 
-void ApplyOwnChanges(const StringList& before, const StringList& after, StringList& target) {
+void ApplyOwnChanges(const StringList& before, const StringList& after, StringList& target, NameMatch match) {
     for (int i = 0; i < after.Count(); ++i) {
         if (!after[i].contains(u'=')) continue;
         const QString name = after.Name(i);
         const QString value = after.ValueFromIndex(i);
-        const int old = before.IndexOfName(name);
+        const int old = before.IndexOfName(name, match);
         if (old >= 0 && before.ValueFromIndex(old) == value) continue;
-        const int t = target.IndexOfName(name);
+        const int t = target.IndexOfName(name, match);
         if (t >= 0)
             target[t] = name + u'=' + value;
         else
@@ -66,8 +66,8 @@ void ApplyOwnChanges(const StringList& before, const StringList& after, StringLi
     for (int i = 0; i < before.Count(); ++i) {
         if (!before[i].contains(u'=')) continue;
         const QString name = before.Name(i);
-        if (after.IndexOfName(name) >= 0) continue;
-        const int t = target.IndexOfName(name);
+        if (after.IndexOfName(name, match) >= 0) continue;
+        const int t = target.IndexOfName(name, match);
         if (t >= 0) target.Delete(t);
     }
 }

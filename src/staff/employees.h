@@ -39,8 +39,10 @@ QStringList NamesOf(const StringList& list);
 
 // Applies to target what changed from before to after: lines added or changed
 // in after are set (appended when target lacks them), lines of before missing
-// from after are removed. Other lines of target stay as they are.
-void ApplyOwnChanges(const StringList& before, const StringList& after, StringList& target);
+// from after are removed. Other lines of target stay as they are. Names are
+// compared as match says.
+void ApplyOwnChanges(const StringList& before, const StringList& after, StringList& target,
+                     NameMatch match = NameMatch::IgnoringCase);
 
 // The first character of text that a name in a name=value or "#"-separated
 // line cannot hold ("=", "#" or a control character); a null QChar when none.

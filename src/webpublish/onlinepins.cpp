@@ -14,10 +14,10 @@
 #include "website/onlineentrysite.h"
 
 namespace {
+// By the exact key, as the site's table and the intake find it: a key that
+// differs from another only in case has its own PIN.
 int PinLine(const StringList& pins, const QString& key) {
-    for (int i = 0; i < pins.Count(); ++i)
-        if (pins.Name(i).compare(key, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    return pins.IndexOfExactName(key);
 }
 }  // namespace
 
@@ -82,7 +82,7 @@ PinSave SavePins(WebPublishLayer& session, PinEditor& editor, const QString& loc
         refused(std::move(refusal));
         return PinSave::Failed;
     }
-    ApplyOwnChanges(editor.loaded, editor.pins, current);
+    ApplyOwnChanges(editor.loaded, editor.pins, current, NameMatch::Exact);
     MarkedSave saved = SaveListMarkingChange(session, cat.WebPinFilePath, current);
     refused(std::move(saved.refusal));
     if (!saved.saved) return PinSave::Failed;

@@ -29,7 +29,7 @@ struct PinEditor {
 enum class PinEditorLoad { Loaded, NoEmployees, NoPinFile };
 // Reads the employees and the PIN file (creating it empty when missing).
 [[nodiscard]] PinEditorLoad LoadPinEditor(WebPublishLayer& session, PinEditor& editor);
-// Whether key has a PIN in the copy (letter case ignored).
+// Whether key has a PIN in the copy (letter case counted).
 [[nodiscard]] bool HasPin(const PinEditor& editor, const QString& key);
 // The field of the edited employee: untouched keeps the PIN, an empty typed
 // field deletes it, a typed one replaces it.

@@ -434,7 +434,7 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
 
 QStringList ExpandRecurringChange(WebPublishLayer& session, const WebPeriod& period,
                                   const QString& employeeKey) {
-    LoadRecurringSlots(session, employeeKey);
+    LoadRecurringSlots(session, employeeKey, NameMatch::Exact);
     const QVector<RecurringSlot> entries = session.recurring.loadedSlots.entries;
     QStringList out;
     QSet<QString> seen;
@@ -444,7 +444,7 @@ QStringList ExpandRecurringChange(WebPublishLayer& session, const WebPeriod& per
             const QDate date(ym / 100, ym % 100, d);
             const RecurrenceDay day = DescribeRecurrenceDay(date);
             for (int k = 0; k < entries.size(); ++k) {
-                if (!SlotFallsOn(session, entries[k], k, employeeKey, day)) continue;
+                if (!SlotFallsOn(session, entries[k], k, employeeKey, day, NameMatch::Exact)) continue;
                 const QString name = date.toString(QStringLiteral("yyyyMMdd")) + employeeKey;
                 if (!seen.contains(name)) {
                     seen.insert(name);
@@ -517,6 +517,18 @@ void MarkPagesForRegeneration(WebPublishLayer& session, ChangesRun& run, const S
     run.failures += late.failures;
 }
 
+namespace {
+// The list's key a journal name's key stands for: itself when the list holds
+// it, else the first key equal to it once letter case is ignored (the one the
+// site offers), so that a line left in another spelling still reaches a page.
+QString ListedKey(const StringList& keys, const QString& key) {
+    if (keys.Lines().contains(key)) return key;
+    for (const QString& listed : keys.Lines())
+        if (listed.compare(key, Qt::CaseInsensitive) == 0) return listed;
+    return key;
+}
+}  // namespace
+
 ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state, const SiteContext& site) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     ChangesRun run;
@@ -534,7 +546,8 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
         for (int i = journal.Count() - 1; i >= 0; --i) {
             const QString name = journal.Name(i);
             if (name.startsWith(QLatin1String("wdk_"))) {
-                const QString key = CutEmployeeKey(name.mid(4));
+                const QString key =
+                    ListedKey(session.employeeLists.allEmployees, CutEmployeeKey(name.mid(4)));
                 for (const QString& day : ExpandRecurringChange(session, site.period, key))
                     if (!days.contains(day)) days << day;
             }
@@ -549,7 +562,7 @@ ChangesRun RegenerateForChanges(WebPublishLayer& session, WebUploadState& state,
             const int y = name.left(4).toInt(), m = name.mid(4, 2).toInt(), d = name.mid(6, 2).toInt();
             const QDate date(y, m, d);
             if (!date.isValid()) continue;
-            const QString key = CutEmployeeKey(name.mid(8));
+            const QString key = ListedKey(session.employeeLists.allEmployees, CutEmployeeKey(name.mid(8)));
             const int ym = y * 100 + m;
             const int failuresBefore = run.failures;
             if (InPeriod(site.period, ym)) MarkPagesForRegeneration(session, run, site, 0, date, key, y, m);

@@ -36,7 +36,8 @@ EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& 
     const ViewState& v = session.view;
     EmployeeMonthInputs in;
     in.key = key;
-    const QString longName = session.employeeLists.longNames.Value(key);
+    // By the exact key: a twin that differs only in case lends no line.
+    const QString longName = session.employeeLists.longNames.Value(key, NameMatch::Exact);
     in.displayName = longName.isEmpty() ? key : longName;
     in.year = v.shownYear;
     in.month = v.shownMonth;
@@ -46,8 +47,8 @@ EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& 
     in.applicationTitle = ApplicationTitle();
     in.todayCaption = QString::asprintf("%2.2i.%2.2i.%4.4i", v.todayDay, v.todayMonth, v.todayYear);
     in.clockCaption = session.poll.clockCaption;
-    in.monthList =
-        BuildEmployeeMonthList(session, key, v.shownYear, v.shownMonth, session.shownMonth.monthEntries);
+    in.monthList = BuildEmployeeMonthList(session, key, v.shownYear, v.shownMonth,
+                                          session.shownMonth.monthEntries, NameMatch::Exact);
     for (int k = 0; k < 12; ++k) {
         const KindColours colours = KindColoursOf(session, kKindLetters[k]);
         in.kindColours[k] = colours.fill;

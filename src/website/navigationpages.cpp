@@ -294,7 +294,7 @@ SiteWriteResult WriteEmployeeGroupPages(const SiteContext& ctx, int year, int mo
         const int index = (group - 1) * perGroup + i;
         if (index >= shown.size()) break;
         const QString key = shown[index];
-        const int named = longNames.IndexOfName(key);
+        const int named = longNames.IndexOfName(key, NameMatch::Exact);
         const QString label = HtmlEscape(named >= 0 ? longNames.ValueFromIndex(named) : key);
         const QString target = folder + EmployeeMonthFile(year, month, ctx.names.Of(key), ".html");
         const QString cell = site.Exists(target) ? Link(target, label) : label;

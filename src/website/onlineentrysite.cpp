@@ -639,7 +639,8 @@ OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
 }
 
 QString EmployeeMailAddress(const StringList& contactLines, const QString& key) {
-    const int index = contactLines.IndexOfName(QStringLiteral("e_") + LeftCharacters(key, 20));
+    const int index =
+        contactLines.IndexOfName(QStringLiteral("e_") + LeftCharacters(key, 20), NameMatch::Exact);
     if (index < 0) return kNoMailAddress;
     const QString address = contactLines.ValueFromIndex(index).left(60);
     const QRegularExpression plain(

@@ -58,6 +58,6 @@ struct OnlineEntryWriteResult {
     const QStringList& shownEmployees, const StringList& contactLines,
     const std::function<QString(const QString&)>& webNameOf);
 
-// The mail address of key from the contact lines: the "e_" line (the key cut
-// to 20), cut to 60; kNoMailAddress unless it is one plain local@domain.
+// The mail address of key from the contact lines: the "e_" line of the exact
+// key (cut to 20), cut to 60; kNoMailAddress unless it is one plain local@domain.
 [[nodiscard]] QString EmployeeMailAddress(const StringList& contactLines, const QString& key);

@@ -71,6 +71,15 @@ TEST_F(ChangeJournal, NamesAreListedOnceAndOthersWrittenMeanwhileSurvive) {
     EXPECT_EQ(Lines(), (QStringList{"20240516Huber=1", "20240517Huber=1"}));
 }
 
+// Keys that differ only in letter case are two employees: one's day is never
+// taken for listed by the other's line.
+TEST_F(ChangeJournal, ANameInAnotherLetterCaseIsListedOfItsOwn) {
+    EXPECT_EQ(RecordChangedDay(session(), "20240515MEIER").value, JournalWrite::Written);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier").value, JournalWrite::Written);
+    EXPECT_EQ(RecordChangedDay(session(), "20240515Meier").value, JournalWrite::AlreadyListed);
+    EXPECT_EQ(Lines(), (QStringList{"20240515MEIER=1", "20240515Meier=1"}));
+}
+
 TEST_F(ChangeJournal, AMissingJournalReadsAsMissing) {
     TakenJournal taken;
     EXPECT_EQ(TakeChangeJournal(session(), taken), JournalRead::Missing);

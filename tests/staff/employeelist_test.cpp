@@ -106,6 +106,33 @@ TEST(EmployeeKeyRuleTest, RefusesALaterKeyEqualButForLetterCase) {
     EXPECT_EQ(EmployeeKeyRule().Unstorable("MEIER"), "");  // no list: the key alone
 }
 
+// A saved key respelt only in letter case would leave its lines, PIN and
+// entries under the old spelling: the editor refuses it until the old key is
+// saved away. The same spelling comes back as it was.
+TEST_F(EmployeeListTest, ASavedKeyIsNotRespeltInLetterCase) {
+    EmployeeListEditorState& s = session().staff.employeeList;
+    s.Selected = 1;
+    RemoveEmployeeFromList(session());
+    for (const char* respelt : {"BERT", "bert"}) {
+        s.newKeyText = respelt;
+        EXPECT_FALSE(AddEmployeeToList(session())) << respelt;
+        EXPECT_EQ(s.errorText, "Die Groß-/Kleinschreibung von  Bert  kann nicht geändert werden !");
+    }
+    EXPECT_EQ(s.listKeys.Lines(), QStringList{"Anna"});
+    Add("Bert");
+    EXPECT_EQ(Save(), EditorResult::Close);
+    EXPECT_EQ(Lines("dvma3.vld"), QStringList({"Anna", "Bert"}));
+
+    // Removed and saved, the old spelling is gone from the list: a new key may take its letters.
+    ASSERT_TRUE(LoadEmployeeListEditor(session()).empty());
+    s.Selected = 1;
+    RemoveEmployeeFromList(session());
+    EXPECT_EQ(Save(), EditorResult::Close);
+    ASSERT_TRUE(LoadEmployeeListEditor(session()).empty());
+    Add("BERT");
+    EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "BERT"}));
+}
+
 TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {
     EmployeeListEditorState& s = session().staff.employeeList;
     Add("Carl");

@@ -38,6 +38,7 @@
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webwindow.h"
+#include "website/activesite.h"
 #include "website/onlineentryphp.h"
 #include "website/pinhash.h"
 #include "website/sitelayout.h"
@@ -140,10 +141,11 @@ class OnlineIntakeEndToEnd : public ProgramWindowsTest {
     // The entry page filled for a visit from 9 to 10 on date, after pick has
     // chosen the employee in s, and sent; the results are the page's text
     // after the value of result.
-    QJsonArray SendEntry(const QString& pick, const QString& date, const QString& result) {
+    QJsonArray SendEntry(const QString& pick, const QString& date, const QString& result,
+                         const QString& pin = "4711") {
         const QString fill =
             "var f = document.forms[0], s = f.VelWebTerminMitarbeiter;" + pick +
-            "f.VelWebTerminOnlineCode.value = '4711'; f.VelWebTerminDatum.value = '" + date +
+            "f.VelWebTerminOnlineCode.value = '" + pin + "'; f.VelWebTerminDatum.value = '" + date +
             "'; f.VelWebTerminTerminart.selectedIndex = 1; f.VelWebTerminBeschreibung.value = 'Besuch';"
             "f.VelWebTerminUzVonStd.value = '9'; f.VelWebTerminUzVonMin.value = '00';"
             "f.VelWebTerminUzBisStd.value = '10'; f.VelWebTerminUzBisMin.value = '00';" +
@@ -525,4 +527,84 @@ TEST_F(UnstorableKeysEndToEnd, AreNeitherOfferedNorReceived) {
             << r[3].toString().toStdString();
     }
     EXPECT_TRUE(QDir(root).entryList({"otermin_*"}, QDir::Files).isEmpty());
+}
+
+// A hand-edited list whose twin MEIER (refused: it differs from Meier only in
+// case) stands above Meier in the long-name, recurring, contact and PIN files.
+// Meier's PIN set in the dialog is his own, his pages show his own long name
+// and recurring appointment, and his entry through the receiver is taken with
+// that PIN, copied to his address and stored under his key.
+namespace {
+class CaseTwinEndToEnd : public OnlineIntakeEndToEnd {
+  protected:
+    QStringList ExtraEmployees() const override { return {"MEIER"}; }
+    void WriteFolderData() override {
+        WriteDataFile("dvlbez.vld", {"MEIER=Max Gross", "Meier=Maria Meier"});
+        WriteDataFile("dvmatelef.vld", {"e_MEIER=gross@example.org", "e_Meier=maria@example.org"});
+        // Each twin skips another Monday of its weekly round.
+        WriteDataFile("dvwtermin.vld", {"MEIER=W100103202431032024E08001000Grossrunde#", "_MEIER=04032024#",
+                                        "Meier=W100103202431032024E08001000Mariarunde#", "_Meier=11032024#"});
+        WriteDataFile("dvmawebid.vld", {"MEIER=1111"});
+    }
+};
+}  // namespace
+
+TEST_F(CaseTwinEndToEnd, LendsNothingAndMeierEntersWithTheDialogsPin) {
+    MessageRecorder answers;
+    {
+        ScopedModalHook hook([&](QDialog& dialog) {
+            auto* pins = qobject_cast<TMaWebIDForm*>(&dialog);
+            ASSERT_NE(pins, nullptr);
+            const QList<QListWidgetItem*> meier =
+                pins->MaOnlineIDLBox->findItems("Meier", Qt::MatchExactly | Qt::MatchCaseSensitive);
+            ASSERT_EQ(meier.size(), 1);
+            QTest::mouseClick(pins->MaOnlineIDLBox->viewport(), Qt::LeftButton, {},
+                              pins->MaOnlineIDLBox->visualItemRect(meier[0]).center());
+            QTest::keyClicks(pins->MaOnlineIDEdit, "5678");
+            QTest::mouseClick(pins->SaveBtn, Qt::LeftButton);
+        });
+        window->VerwOnlineIdBtn->click();
+    }
+    StringList pins;
+    ASSERT_EQ(LoadDataFile(session(), session().catalogue.WebPinFilePath, pins), 1);
+    EXPECT_EQ(pins.Lines(), QStringList({"MEIER=1111", "Meier=5678"}));
+
+    Press(session(), window->AllesErstellenBtn);
+    const EmployeeMonthInputs drawn = EmployeeMonthInputsOf(session(), "Meier");
+    EXPECT_EQ(drawn.displayName, "Maria Meier");
+    const QString rounds = drawn.monthList.filter("runde").join('\n');
+    for (const char* day : {"04.03.", "18.03.", "25.03."}) EXPECT_TRUE(rounds.contains(day)) << day;
+    EXPECT_FALSE(rounds.contains("11.03."));
+    EXPECT_EQ(rounds.count("Mariarunde"), 3) << rounds.toStdString();
+    const QString root = LocalWebRoot(session().webPublish.webSettings);
+    const QByteArray choice =
+        FileBytes(root + "/dir_2024_03/x2024_03_monatue_" + EmployeeWebName("Meier") + "_kt.html");
+    EXPECT_TRUE(choice.contains("Maria Meier")) << choice.toStdString();
+    EXPECT_FALSE(choice.contains("Max Gross"));
+
+    ASSERT_TRUE(php.StartScript("php_server.py", {root, mails.path()})) << php.error().toStdString();
+    const QJsonArray r = SendEntry("s.value = 'Meier';", "2024-03-15", "s.value", "5678");
+    ASSERT_EQ(r.size(), 4);
+    EXPECT_EQ(r[1].toString(), "Meier");
+    const QString reply = r[3].toString();
+    EXPECT_TRUE(reply.contains("Der Termin wurde an die Datenbank gesendet.")) << reply.toStdString();
+    EXPECT_TRUE(reply.contains("(maria@example.org)")) << reply.toStdString();
+    const QStringList sentMails = QDir(mails.path()).entryList({"*.eml"}, QDir::Files);
+    ASSERT_EQ(sentMails.size(), 1);
+    const QByteArray mail = FileBytes(mails.path() + "/" + sentMails[0]);
+    EXPECT_TRUE(mail.contains("To: maria@example.org")) << mail.toStdString();
+
+    const QString inbox = dataFolder + "online-termine/";
+    ASSERT_TRUE(QDir().mkpath(inbox));
+    const QStringList sent = QDir(root).entryList({"otermin_*.vld"}, QDir::Files);
+    ASSERT_EQ(sent.size(), 1);
+    ASSERT_TRUE(QFile::rename(root + "/" + sent[0], inbox + sent[0]));
+    IntakeRun run;
+    const ImportCounts counts = ImportOnlineEntryFiles(session(), web(), run);
+    EXPECT_EQ(counts.stored, 1) << LogTexts().join('\n').toStdString();
+    StringList month;
+    ASSERT_EQ(LoadDataFile(session(), MonthFilePath(session(), 2024, 3), month), 1);
+    EXPECT_EQ(month.Lines().filter("20240315").size(), 1);
+    EXPECT_EQ(month.Value("20240315Meier").mid(1), "09001000Besuch#");
+    EXPECT_EQ(month.IndexOfExactName("20240315Meier"), month.IndexOfName("20240315Meier"));
 }

@@ -278,6 +278,22 @@ TEST_F(SiteGeneration, ARecurringChangeRendersEachMondayLessItsExceptionDay) {
     EXPECT_FALSE(rendered.contains("d_20240520_p1"));
 }
 
+// A journal name spelt otherwise than the list's key (a key respelt in an
+// earlier list) is drawn for the key it matches when letter case is ignored.
+TEST_F(SiteGeneration, AJournalNameInAnotherLetterCaseReachesTheKeysPage) {
+    WriteDataFile("dvwtermin.vld", {"Meier=W100105202431052024E08001000Team#"});
+    ASSERT_FALSE(RereadRecurringList(session()));
+    start = 202405;
+    end = 202405;
+    for (const char* name : {"20240515MEIER", "wdk_mEIER"}) {
+        rendered.clear();
+        Journal({name});
+        (void)RegenerateForChanges(session(), web(), Site());
+        EXPECT_EQ(Starting("e_"), QStringList{"e_202405_Meier_g1"}) << name;
+    }
+    EXPECT_EQ(Starting("d_").filter("_p1").size(), 4);  // Meier's Mondays of May
+}
+
 TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     start = 202411;
     end = 202412;

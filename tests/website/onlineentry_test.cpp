@@ -105,11 +105,14 @@ TEST(OnlinePinHash, AnUnchangedPinKeepsItsHashFromRunToRun) {
     EXPECT_EQ(changed.section('\n', 3, 3), first.section('\n', 3, 3));
 }
 
+// A key's address is its own: a line of a key that differs only in case, above it, lends none.
 TEST(OnlineEntryMail, OnlyOnePlainAddressIsUsed) {
-    const StringList contacts{"e_Meier=meier@example.org", "e_Kurz=",          "e_Two=a@b.de, c@d.de",
-                              "e_Semi=a@b.de;x",           "e_Blank=a b@c.de", "e_Name=Hans <h@x.de>"};
+    const StringList contacts{"e_MEIER=gross@example.org", "e_Meier=meier@example.org", "e_Kurz=",
+                              "e_Two=a@b.de, c@d.de",      "e_Semi=a@b.de;x",           "e_Blank=a b@c.de",
+                              "e_Name=Hans <h@x.de>"};
     EXPECT_EQ(EmployeeMailAddress(contacts, "Meier"), "meier@example.org");
-    for (const char* key : {"Kurz", "Two", "Semi", "Blank", "Name", "Fehlt"})
+    EXPECT_EQ(EmployeeMailAddress(contacts, "MEIER"), "gross@example.org");
+    for (const char* key : {"Kurz", "Two", "Semi", "Blank", "Name", "Fehlt", "meier"})
         EXPECT_EQ(EmployeeMailAddress(contacts, key), kNoMailAddress) << key;
     const auto employees =
         OnlineEntryEmployees({"Meier", "Two"}, contacts, [](const QString& k) { return k.toLower(); });
