@@ -27,8 +27,10 @@ QDate MonthOfFile(const QString& path) {
 bool AgreesWithSeen(CoreSession& session, const QString& path, const QStringList* lines) {
     MonthJudgeMemory::Seen& seen = Memory(session).histories[path];
     if (!lines) return !seen.existed;
-    if (lines->size() < seen.lines || (seen.lines > 0 && lines->first() != seen.first)) return false;
-    seen = {true, lines->size(), lines->isEmpty() ? QString() : lines->first()};
+    const qint64 bytes = QFileInfo(path).size();
+    if (bytes < seen.bytes || lines->size() < seen.lines || (seen.lines > 0 && lines->first() != seen.first))
+        return false;
+    seen = {true, bytes, lines->size(), lines->isEmpty() ? QString() : lines->first()};
     return true;
 }
 
@@ -66,7 +68,7 @@ bool RecordsOfMonths(CoreSession& session, QDate first, const QDate& last, const
         if (read == HistoryRead::Missing) continue;
         historyKept = true;
         const bool marked = mark && first.year() == mark->year && first.month() == mark->month;
-        if (read == HistoryRead::NotAsSeen || (marked && QFileInfo(path).size() < mark->historySize)) {
+        if (read == HistoryRead::NotAsSeen) {
             notAsSeen = path;
             return false;
         }
@@ -123,7 +125,11 @@ ChangesMark MarkChanges(CoreSession& session, const QString& path) {
     ChangesMark mark{session.view.todayYear, session.view.todayMonth};
     const QString history = HistoryFilePath(session, mark.year, mark.month);
     mark.historySize = QFileInfo(history).size();
-    if (mark.historySize > 0) Memory(session).histories[history].existed = true;
+    if (mark.historySize > 0) {
+        MonthJudgeMemory::Seen& seen = Memory(session).histories[history];
+        seen.existed = true;
+        seen.bytes = std::max(seen.bytes, mark.historySize);
+    }
     if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
         mark.journalSize = QFileInfo(journal).size();
     return mark;
@@ -238,5 +244,5 @@ Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath) {
 
 void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines) {
     MonthJudgeMemory::Seen& seen = Memory(session).histories[historyPath];
-    seen = {true, lines.size(), lines.isEmpty() ? QString() : lines.first()};
+    seen = {true, QFileInfo(historyPath).size(), lines.size(), lines.isEmpty() ? QString() : lines.first()};
 }

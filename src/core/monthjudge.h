@@ -111,6 +111,7 @@ QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringLi
 struct MonthJudgeMemory {
     struct Seen {
         bool existed = false;
+        qint64 bytes = 0;     // the longest it was seen
         qsizetype lines = 0;  // 0: not read whole yet
         QString first;
     };

@@ -2,9 +2,12 @@
 // whole before, plus what the change history records as added or changed
 // since, minus what it records as deleted; for a workstation that never read
 // the month, every record of it.
+#include "core/monthjudge.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <functional>
 #include <optional>
 
 #include "core/catalogue.h"
@@ -174,4 +177,42 @@ TEST_F(MonthJudge, AMonthLackingWhatItMustHoldIsNeverTaken) {
         }
         EXPECT_EQ(ReadRaw(name), c.month);  // a read never writes
     }
+}
+
+// A writer writes a month only over the file it read: one another program
+// changed or moved meanwhile is left as that program left it.
+TEST_F(MonthJudge, AMonthChangedOrMovedSinceItsReadIsNotWrittenOver) {
+    const QString name = QStringLiteral("dv202403.vld");
+    BuildCatalogue(session());
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+    } cases[] = {
+        {"changed",
+         [&] {
+             WriteRawFile(name, Bytes(Days({1, 2})));
+         }},
+        {"moved away", [&] { QFile::rename(DataPath(name), DataPath(name + QStringLiteral(".weg"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDataFile(name, Days({1, 2, 3}));
+        StringList lines;
+        ASSERT_FALSE(RereadData(session(), DataPath(name), lines));
+        c.meanwhile();
+        const QByteArray left = QFile::exists(DataPath(name)) ? ReadRaw(name) : QByteArray();
+        lines.Add(Day(4));
+
+        const Refusal r = SaveData(session(), DataPath(name), lines);
+        EXPECT_TRUE(IsChangedSinceRead(r)) << RefusalText(r).toStdString();
+        EXPECT_EQ(QFile::exists(DataPath(name)), !left.isEmpty());
+        if (!left.isEmpty()) EXPECT_EQ(ReadRaw(name), left);
+        // Read again, it is written.
+        WriteDataFile(name, Days({1, 2, 3}));
+        ASSERT_FALSE(RereadData(session(), DataPath(name), lines));
+        lines.Add(Day(4));
+        EXPECT_FALSE(SaveData(session(), DataPath(name), lines));
+        EXPECT_EQ(ReadRaw(name), Bytes(Days({1, 2, 3, 4})));
+    }
+    EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("*.~*")}, QDir::Files), QStringList());
 }
