@@ -503,8 +503,10 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         if (cloud) break;
         const Refusal r = SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
         if (!r) break;
-        if (!IsChangedSinceRead(r) || write == kWritesTried) return undo(r);
+        if (!IsChangedSinceRead(r)) return undo(r);
         session.shownMonth.monthEntries = entriesBefore;
+        // Another program kept changing it: the month could not be read whole.
+        if (write == kWritesTried) return refused(DaySaveResult::ReloadFailed, r);
     }
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);

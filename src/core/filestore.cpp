@@ -535,6 +535,8 @@ struct WholeFileForm {
     bool judged = false;
     // The file read or written, where known: a writer replaces only that one.
     std::optional<FileIdentity> file;
+    // Read by a writer under its lock: its write goes only over that file.
+    bool forWriting = false;
 };
 
 WholeFileForm FormOf(QByteArrayView bytes) {
@@ -853,10 +855,14 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
             // and only over the file read now.
             if (how == ReadFor::KeepingHeld) {
                 r.lines.Lines() += judged.unrecorded;
-                if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end())
+                if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
                     seen->file = r.file;
+                    seen->forWriting = true;
+                }
             } else if (checked) {
-                RememberWhole(session, path, FormOf(r.bytes, r.file), r.lines.Lines(), mark);
+                WholeFileForm form = FormOf(r.bytes, r.file);
+                form.forWriting = writing;
+                RememberWhole(session, path, std::move(form), r.lines.Lines(), mark);
             } else {
                 RememberRead(session, path, FormOf(r.bytes, r.file, false), r.lines.Lines(), mark);
             }
@@ -878,14 +884,14 @@ bool DecodeText(const QByteArray& bytes, StringList& list) {
     return DecodeLines(body, encoding, list);
 }
 
-// A month is written only over the file this workstation last read or wrote
-// of it: one changed or moved meanwhile is refused, for the writer to read again.
+// A month a writer read under its lock is written only over that file: one
+// changed or moved meanwhile is refused, for the writer to read again.
 Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
                          const QString& code, const QStringList& lines) {
     const ChangesMark mark = MarkChanges(session, path);
     const WholeFileForm* seen = SeenForm(session, path);
     const std::optional<FileIdentity> expected =
-        DataFileKindOf(path) == DataFileKind::Month && seen ? seen->file : std::nullopt;
+        DataFileKindOf(path) == DataFileKind::Month && seen && seen->forWriting ? seen->file : std::nullopt;
     if (!expected) {
         if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
     } else {

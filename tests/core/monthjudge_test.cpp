@@ -171,8 +171,7 @@ TEST_F(MonthJudge, AMonthLackingWhatItMustHoldIsNeverTaken) {
                           !c.daysNamed.isEmpty());
                 break;
             case Taken::HistoryRefused:
-                EXPECT_EQ(r.reason, RefusalReason::HistoryNotAsSeen);
-                EXPECT_TRUE(RefusalText(r).contains(kHistory));
+                EXPECT_EQ(r, HistoryNotAsSeen(DataPath(kHistory)));
                 break;
         }
         EXPECT_EQ(ReadRaw(name), c.month);  // a read never writes
