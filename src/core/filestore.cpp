@@ -772,6 +772,8 @@ Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, co
     const WholeFileForm now = FormOf(r.bytes);
     // A month written while it was read is no month yet.
     if (kind == DataFileKind::Month && !r.file) return {false};
+    // A text never read here whole that cannot be taken is told as damaged, not as cut.
+    if (!seen && r.taken != Taken::Lines) return {true};
     if (FormLost(path, now, seen)) return {false};
     const bool dayLines = IsDayLinesFile(path);
     if (r.taken != Taken::Lines) return {dayLines || !Shrunk(now, seen, kind)};
