@@ -579,6 +579,12 @@ TEST_F(DaySave, TheMonthsLastDaysEmptiedElsewhereAreTakenAtOnce) {
     const QString mine = kDay + QStringLiteral("=E08000900neu#");
     for (const int emptied : {1, 2}) {
         SCOPED_TRACE(emptied);
+        if (emptied > 1) {
+            // The month put back as a workstation does, recording what it changes.
+            QStringList records = DeletionRecordsOfDayLine(session(), mine, QStringLiteral("FE"));
+            for (int i = 1; i < emptied; ++i) records << NewRecordOf(days[days.size() - i]);
+            ASSERT_FALSE(AppendRecords(session(), records));
+        }
         WriteDataFile(name, days);
         WriteDataFile(QStringLiteral("de202403.vld"), {});
         ASSERT_FALSE(RereadMonth(session(), false));
