@@ -182,7 +182,6 @@ TEST_F(MonthJudge, AMonthLackingWhatItMustHoldIsNeverTaken) {
 // changed or moved meanwhile is left as that program left it.
 TEST_F(MonthJudge, AMonthChangedOrMovedSinceItsReadIsNotWrittenOver) {
     const QString name = QStringLiteral("dv202403.vld");
-    BuildCatalogue(session());
     const struct {
         const char* what;
         std::function<void()> meanwhile;
@@ -195,6 +194,10 @@ TEST_F(MonthJudge, AMonthChangedOrMovedSinceItsReadIsNotWrittenOver) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case begins on a folder this workstation never saw.
+        StartOver();
+        for (const QString& file : QDir(dataFolder).entryList(QDir::Files)) QFile::remove(DataPath(file));
+        BuildCatalogue(session());
         WriteDataFile(name, Days({1, 2, 3}));
         StringList lines;
         ASSERT_FALSE(RereadData(session(), DataPath(name), lines));
