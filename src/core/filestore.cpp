@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -537,6 +538,9 @@ struct WholeFileForm {
     std::optional<FileIdentity> file;
     // Read by a writer under its lock: its write goes only over that file.
     bool forWriting = false;
+    // A month a writer read: the digest of its bytes, which a rewrite in place
+    // with the same bytes keeps.
+    QByteArray digest;
 };
 
 WholeFileForm FormOf(QByteArrayView bytes) {
@@ -792,6 +796,21 @@ Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, co
     return {!Shrunk(now, seen, kind)};
 }
 
+QByteArray DigestOf(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Whether path is still the month read: the same file, or one rewritten in
+// place with the bytes read (a sync tool's copy back), read whole now.
+bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file, const QByteArray& digest) {
+    if (IdentityOfPath(path) == file) return true;
+    QByteArray now;
+    bool missing = false;
+    std::optional<FileIdentity> read;
+    return !digest.isEmpty() && ReadWhole(path, now, &missing, &read) && !missing && read &&
+           DigestOf(now) == digest;
+}
+
 // How a data file is read.
 enum class ReadFor {
     Reading,      // as it is (LoadData); remembered as whole only when it lost nothing seen
@@ -816,7 +835,7 @@ void WaitWhileWritten(CoreSession& session, const QString& path) {
     const WholeFileForm* seen = SeenForm(session, path);
     std::optional<FileIdentity> last = IdentityOfPath(path);
     if (!seen || !seen->file || last == seen->file) return;
-    constexpr int kApartMs = 5, kLongestMs = 1000;
+    constexpr int kApartMs = 2, kLongestMs = 1000;
     for (int waited = 0; waited < kLongestMs; waited += kApartMs) {
         Clock::Wait(kApartMs);
         const std::optional<FileIdentity> now = IdentityOfPath(path);
@@ -840,8 +859,11 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
         DataRead r;
         Judgement judged;
         ChangesMark mark;
+        bool looked = false;
         const auto readWhole = [&] {
-            if (writing && kind == DataFileKind::Month) WaitWhileWritten(session, path);
+            // Waited for once: the looks again have their own waits.
+            if (writing && kind == DataFileKind::Month && !std::exchange(looked, true))
+                WaitWhileWritten(session, path);
             mark = MarkChanges(session, path);
             r = ReadAndTake(session, path, kind);
             // A look tells a text it cannot take as ever; what it keeps quiet is a loss.
@@ -860,10 +882,12 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
                 if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
                     seen->file = r.file;
                     seen->forWriting = true;
+                    seen->digest = DigestOf(r.bytes);
                 }
             } else if (checked) {
                 WholeFileForm form = FormOf(r.bytes, r.file);
                 form.forWriting = writing;
+                if (writing && kind == DataFileKind::Month) form.digest = DigestOf(r.bytes);
                 RememberWhole(session, path, std::move(form), r.lines.Lines(), mark);
             } else {
                 RememberRead(session, path, FormOf(r.bytes, r.file, false), r.lines.Lines(), mark);
@@ -897,7 +921,8 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
     if (!expected) {
         if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
     } else {
-        const auto asRead = [&] { return IdentityOfPath(path) == expected; };
+        const QByteArray digest = seen->digest;
+        const auto asRead = [&] { return StillAsRead(path, expected, digest); };
         Replaced replaced = Replaced::Failed;
         for (int i = 0; i < kTries && replaced == Replaced::Failed; ++i) {
             if (i > 0) Clock::WaitOneSecond();
