@@ -766,6 +766,14 @@ struct Judgement {
     bool Keepable() const { return !unrecorded.isEmpty() && recordedDays.isEmpty() && history.isEmpty(); }
 };
 
+// Bytes F5 to FF are part of no character of a UTF-8 text or container.
+bool HoldsByteOfNoText(QByteArrayView bytes) {
+    QByteArrayView body;
+    return EncodingOf(bytes, body) == Encoding::Utf8 && std::any_of(body.begin(), body.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0xF5;
+           });
+}
+
 // A month seen with text that is missing now was moved away or is being
 // replaced, and one a save found before it took the lock (mustExist) is so
 // whether seen or not; another missing file is new.
@@ -776,8 +784,9 @@ Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, co
     const WholeFileForm now = FormOf(r.bytes);
     // A month written while it was read is no month yet.
     if (kind == DataFileKind::Month && !r.file) return {false};
-    // A text never read here whole that cannot be taken is told as damaged, not as cut.
-    if (!seen && r.taken != Taken::Lines) return {true};
+    // A text never read here whole holding a byte no text holds is damaged:
+    // no cut makes one.
+    if (!seen && r.taken == Taken::Damaged && HoldsByteOfNoText(r.bytes)) return {true};
     if (FormLost(path, now, seen)) return {false};
     const bool dayLines = IsDayLinesFile(path);
     if (r.taken != Taken::Lines) return {dayLines || !Shrunk(now, seen, kind)};
@@ -801,14 +810,21 @@ QByteArray DigestOf(QByteArrayView bytes) {
 }
 
 // Whether path is still the month read: the same file, or one rewritten in
-// place with the bytes read (a sync tool's copy back), read whole now.
+// place with the bytes read (a sync tool's copy back), read whole now. One
+// met in the middle of such a rewrite is looked at again for a few moments.
 bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file, const QByteArray& digest) {
     if (IdentityOfPath(path) == file) return true;
-    QByteArray now;
-    bool missing = false;
-    std::optional<FileIdentity> read;
-    return !digest.isEmpty() && ReadWhole(path, now, &missing, &read) && !missing && read &&
-           DigestOf(now) == digest;
+    if (digest.isEmpty()) return false;
+    constexpr int kLooks = 10, kApartMs = 1;
+    for (int look = 1;; ++look) {
+        QByteArray now;
+        bool missing = false;
+        std::optional<FileIdentity> read;
+        if (!ReadWhole(path, now, &missing, &read) || missing) return false;
+        if (read && DigestOf(now) == digest) return true;
+        if (look == kLooks) return false;
+        Clock::Wait(kApartMs);
+    }
 }
 
 // How a data file is read.
@@ -931,7 +947,18 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
         if (replaced == Replaced::Changed) return ChangedSinceRead(path);
         if (replaced == Replaced::Failed) return Refusal::Of(RefusalReason::WriteFailed, path, code);
     }
-    RememberWhole(session, path, FormOf(bytes, IdentityOfPath(path)), lines, mark);
+    // A month is remembered as the file written only while it holds the bytes
+    // written: another program may rewrite it in place at once, and a later
+    // state of it with the same times is no file judged here.
+    std::optional<FileIdentity> written;
+    if (DataFileKindOf(path) != DataFileKind::Month) {
+        written = IdentityOfPath(path);
+    } else {
+        QByteArray now;
+        bool missing = false;
+        if (!ReadWhole(path, now, &missing, &written) || missing || now != bytes) written.reset();
+    }
+    RememberWhole(session, path, FormOf(bytes, written), lines, mark);
     return {};
 }
 
