@@ -19,6 +19,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "core/monthjudge.h"
 #include "core/noticewindow.h"
 #include "core/refresh.h"
 #include "core/shownmonth.h"
@@ -77,9 +78,18 @@ Refusal Refuse(AppointmentsLayer& session, const QString& text) {
     return Refusal::Stated(text);
 }
 
-// The month file vanished under the workstation that holds or held its lines.
+// The month file vanished under the workstation that holds or held its lines
+// (a sync tool moved it away): logged as ever, told with what to do.
 Refusal MonthFileVanished(AppointmentsLayer& session, const MonthNames& month) {
-    return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName));
+    const QString logged = QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName);
+    LogEvent(session, logged);
+    return Refusal::Stated(
+        logged + QStringLiteral("\n\nDie Datei %1 ist zur Zeit nicht im Datenordner, und der Termin wurde "
+                                "nicht gespeichert. Ein Synchronisations- oder Kopierprogramm legt sie meist "
+                                "nach kurzer Zeit zurück.\n\nWarten Sie, bis sie wieder im Datenordner ist, "
+                                "oder stellen Sie sie aus der Datensicherung wieder her, und speichern Sie "
+                                "dann noch einmal.")
+                     .arg(month.fileName));
 }
 
 // Reads the month file and its descriptions into the shown month's lists,
@@ -442,30 +452,10 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         if (Refusal r = TakeChangeNumber(session)) return refused(DaySaveResult::ChangeNumberUnavailable, r);
 
     // Under the lock the month is read again, so that the other workstations'
-    // days survive; an unreadable month, or one found emptied or cut, is never
-    // written over. Cloud mode writes change files, not the month.
-    Refusal reread = ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate);
-    if (const int lost = LinesLostWithoutRecord(reread); lost > 0 && talk && talk->confirm) {
-        // Only the user knows whether the share is still being filled or the
-        // lines are gone for good: he may keep the month as held here.
-        const bool keep = talk->confirm(RefusalText(reread) + KeepHeldMonthQuestion());
-        LogEvent(session,
-                 QStringLiteral("%1 -%2 Zeilen: %3")
-                     .arg(month.fileName, QString::number(lost),
-                          keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
-        if (!keep) return refused(DaySaveResult::ReloadFailed, {});
-        reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, HeldLines::Kept);
-    }
-    if (reread) {
-        // What this workstation last read whole, which writing would have
-        // lost, goes to the caller to keep.
-        if (reread.reason == RefusalReason::Incomplete) {
-            const QStringList held = LastWholeLines(session, month.filePath);
-            save.linesAtRisk = held.isEmpty() ? session.shownMonth.monthEntries : StringList(held);
-        }
-        return refused(DaySaveResult::ReloadFailed, reread);
-    }
-
+    // days survive; an unreadable month, or one found lacking lines it must
+    // hold, is never written over. Cloud mode writes change files, not the
+    // month. A month another program changed between the read and the write
+    // is read again.
     const StringList entriesBefore = session.shownMonth.monthEntries,
                      descriptionsBefore = session.shownMonth.monthDescriptions;
     auto undo = [&](Refusal r) {
@@ -473,12 +463,51 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         session.shownMonth.monthDescriptions = descriptionsBefore;
         return refused(DaySaveResult::WriteFailed, std::move(r));
     };
+    HeldLines held = HeldLines::Refused;
     AppliedChange applied;
-    const bool dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
-    const int savedLineCount = session.shownMonth.monthEntries.Count();
-    if (!cloud)
-        if (Refusal r = SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries))
-            return undo(r);
+    bool dayChanged = false;
+    int savedLineCount = 0;
+    constexpr int kWritesTried = 3;
+    for (int write = 1;; ++write) {
+        Refusal reread =
+            ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
+        if (const int lost = LinesLostWithoutRecord(reread); lost > 0 && talk && talk->confirm) {
+            // Only the user knows whether the share is still being filled or the
+            // lines are gone for good: he may keep the month as held here.
+            const bool keep = talk->confirm(RefusalText(reread) + KeepHeldMonthQuestion());
+            LogEvent(session,
+                     QStringLiteral("%1 -%2 Zeilen: %3")
+                         .arg(month.fileName, QString::number(lost),
+                              keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
+            if (!keep) return refused(DaySaveResult::ReloadFailed, {});
+            held = HeldLines::Kept;
+            reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
+        }
+        // The records go into a history that must be there as it was seen:
+        // nothing is written before it is.
+        if (!reread && !cloud && !change.changeRecords.isEmpty())
+            reread = HistoryAsSeen(session,
+                                   HistoryFilePath(session, session.view.todayYear, session.view.todayMonth));
+        if (reread) {
+            // What this workstation last read whole, which writing would have
+            // lost, goes to the caller to keep.
+            if (reread.reason == RefusalReason::Incomplete) {
+                const QStringList lines = LastWholeLines(session, month.filePath);
+                save.linesAtRisk = lines.isEmpty() ? session.shownMonth.monthEntries : StringList(lines);
+            }
+            return refused(DaySaveResult::ReloadFailed, reread);
+        }
+        applied = {};
+        dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
+        savedLineCount = session.shownMonth.monthEntries.Count();
+        if (cloud) break;
+        const Refusal r = SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
+        if (!r) break;
+        if (!IsChangedSinceRead(r)) return undo(r);
+        session.shownMonth.monthEntries = entriesBefore;
+        // Another program kept changing it: the month could not be read whole.
+        if (write == kWritesTried) return refused(DaySaveResult::ReloadFailed, r);
+    }
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
     if (withDescriptions && ApplyDescriptions(session.shownMonth.monthDescriptions, change, applied) &&

@@ -1,6 +1,7 @@
 #include "core/changehistory.h"
 
 #include <QFile>
+#include <QHash>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
@@ -9,6 +10,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/monthjudge.h"
 #include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -80,41 +82,34 @@ struct RecordedDay {
     QString date;      // DD.MM.YY
 };
 
+// Read digit by digit: a month's every line is named so when it is judged.
 bool RecordedDayOf(const QString& dayKey, RecordedDay& day) {
-    const QDate date = QDate::fromString(dayKey.left(8), QStringLiteral("yyyyMMdd"));
-    if (dayKey.size() <= 8 || !date.isValid()) return false;
+    if (dayKey.size() <= 8) return false;
+    for (qsizetype i = 0; i < 8; ++i)
+        if (dayKey[i] < u'0' || dayKey[i] > u'9') return false;
+    const auto number = [&dayKey](qsizetype at, qsizetype length) {
+        int n = 0;
+        for (qsizetype i = at; i < at + length; ++i) n = n * 10 + dayKey[i].digitValue();
+        return n;
+    };
+    if (!QDate::isValid(number(0, 4), number(4, 2), number(6, 2))) return false;
     day.employee = CutEmployeeKey(dayKey.mid(8));
-    day.date = QString::asprintf("%2.2i.%2.2i.%2.2i", date.day(), date.month(), date.year() % 100);
+    day.date = dayKey.mid(6, 2) + u'.' + dayKey.mid(4, 2) + u'.' + dayKey.mid(2, 2);
     return true;
 }
 
-}  // namespace
+// The items of an employee-day as records leave them.
+struct RecordedItems {
+    QStringList present;  // times of the items known
+    int unknown = 0;      // new values of changes: times no record holds
 
-bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine) {
-    const QString name = line.left(line.indexOf(u'='));
-    // The times of the items the line held that no record has deleted yet.
-    QStringList present;
-    QString dayKey = name;
-    if (descriptionLine) {
-        if (name.size() < kDescriptionKeyTail) return false;
-        dayKey = name.chopped(kDescriptionKeyTail);
-        present << RecordTimeText(name.right(kDescriptionKeyTail).left(4), name.right(8).left(4));
-    } else {
-        for (const DayItem& item : SplitDayValue(line.mid(name.size() + 1)))
+    void AddLine(const QString& dayLine) {
+        const qsizetype eq = dayLine.indexOf(u'=');
+        for (const DayItem& item : SplitDayValue(dayLine.mid(eq + 1)))
             present << RecordTimeText(item.from, item.to);
     }
-    RecordedDay day;
-    if (present.isEmpty() || !RecordedDayOf(dayKey, day)) return false;
-    const QString item = descriptionLine ? present.first() : QString();
-    // Items whose times no record holds: the new values of a change.
-    int unknown = 0;
-    for (const QString& record : records) {
-        const QStringList f = record.split(u'#');
-        // code, time, user, password, source, employee, date, kind, times, description
-        if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
-        const QString& code = f[0];
-        const QString& times = f[8];
-        if (descriptionLine && times != item) continue;
+    // A change record holds the item as it was: its new value has times no record holds.
+    void Apply(const QString& code, const QString& times) {
         if (code == kRecordDeleted) {
             if (!present.removeOne(times) && unknown > 0) --unknown;
         } else if (code == kRecordNew) {
@@ -124,7 +119,60 @@ bool RecordsTellDeletion(const QStringList& records, const QString& line, bool d
             ++unknown;
         }
     }
-    return present.isEmpty() && unknown == 0;
+    bool Any() const { return !present.isEmpty() || unknown > 0; }
+};
+
+}  // namespace
+
+bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine) {
+    const QString name = line.left(line.indexOf(u'='));
+    // The items the line held that no record has deleted yet.
+    RecordedItems items;
+    QString dayKey = name;
+    if (descriptionLine) {
+        if (name.size() < kDescriptionKeyTail) return false;
+        dayKey = name.chopped(kDescriptionKeyTail);
+        items.present << RecordTimeText(name.right(kDescriptionKeyTail).left(4), name.right(8).left(4));
+    } else {
+        items.AddLine(line);
+    }
+    RecordedDay day;
+    if (items.present.isEmpty() || !RecordedDayOf(dayKey, day)) return false;
+    const QString item = descriptionLine ? items.present.first() : QString();
+    for (const QString& record : records) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
+        if (descriptionLine && f[8] != item) continue;
+        items.Apply(f[0], f[8]);
+    }
+    return !items.Any();
+}
+
+QString RecordedDayName(const QString& dayKey) {
+    RecordedDay day;
+    return RecordedDayOf(dayKey, day) ? day.employee + u'#' + day.date : QString();
+}
+
+QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
+                                    int month) {
+    QHash<QString, RecordedItems> days;
+    for (const QString& line : dayLines)
+        if (const QString name = RecordedDayName(line.left(line.indexOf(u'='))); !name.isEmpty())
+            days[name].AddLine(line);
+    // The date field closes with "#": a cheap look passes over other months' records.
+    const QString monthEnd = QString::asprintf(".%2.2i.%2.2i#", month, year % 100);
+    for (const QString& record : records) {
+        if (!record.contains(monthEnd)) continue;
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() < 9 || f[6].size() != 8 || !monthEnd.startsWith(QStringView(f[6]).mid(2))) continue;
+        days[f[5] + u'#' + f[6]].Apply(f[0], f[8]);
+    }
+    QSet<QString> left;
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        if (it->Any()) left.insert(it.key());
+    return left;
 }
 
 void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
@@ -181,7 +229,14 @@ Refusal AppendRecords(CoreSession& session, const QStringList& records) {
                 : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
     }
     const MarkerFileGuard guard(session.dataFolder.path + g.ChangeLogLockName);
+    // The history is the evidence of every deletion: one seen here is never made anew.
+    if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
     if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
+    if (g.WorkList.IsEmpty())
+        if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
     g.WorkList.Lines().append(records);
-    return SaveData(session, g.ChangeLogPath, g.WorkList);
+    const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
+    if (Refusal r = SaveData(session, g.ChangeLogPath, g.WorkList)) return r;
+    NoteHistory(session, g.ChangeLogPath, written);
+    return {};
 }

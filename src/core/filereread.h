@@ -10,15 +10,17 @@
 // taken, the notice names the file, and the writer writes nothing. Another
 // missing file reads as an empty list, as ever.
 //
-// A month that ends early (its last line is one read here before, and the
-// lines that followed it then are gone) looks the same whether a copy was cut
-// at a line end or another workstation emptied the month's last days. It is
-// taken when the change records written since this workstation's last whole
-// read tell the deletion of every line it lost (the change journal, where
-// the folder keeps no history of those months, that their days changed);
-// lines lost without such a record are never written over, however long the
-// shorter month stays: only the user may choose to keep this workstation's
-// month.
+// A month's day lines are judged by what the data folder records of them
+// (core/monthjudge.h): lines read here whole before and days the change
+// history leaves with items that the file lacks are never written over,
+// however long it stays so, an emptied file's too; only the user may choose to
+// keep this workstation's month where what it lacks are lines held here. A
+// month's extended descriptions that end early (the last line is one read
+// here before, and the lines that followed it then are gone) are taken when
+// the change records written since tell the deletion of every line lost. A
+// month is written only over the file its writer read: one changed or moved
+// meanwhile is refused, and one another program is still writing is waited
+// for, about a second at most.
 #include <QString>
 
 #include "core/listedit.h"
@@ -49,12 +51,13 @@ enum class Reread { Read, NotWhole, Failed };
 // for an empty one (the save found it before it took the lock). Kept: the
 // lines lost at its end without a record of their deletion are no reason to
 // refuse; they are put back after the lines read (the user chose to keep
-// this workstation's month).
+// this workstation's month). Days only the records tell of are never kept
+// so: a month lacking them stays refused.
 enum class HeldLines { Refused, Kept };
 [[nodiscard]] Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list,
                                    HeldLines held, bool mustExist);
-// How many lines a month refused as Incomplete lost at its end without a
-// record of their deletion; 0 for a month cut, emptied or missing.
+// How many lines held here a month refused as Incomplete lacks with nothing
+// recorded of their deletion; 0 for a month cut or missing.
 [[nodiscard]] int LinesLostWithoutRecord(const Refusal& refusal);
 // The lines of this workstation's last whole read or write of a month.
 [[nodiscard]] QStringList LastWholeLines(CoreSession& session, const QString& path);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QByteArrayView>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -24,9 +25,11 @@
 #include "core/coresession.h"
 #include "core/filereread.h"
 #include "core/foldersettings.h"
+#include "core/monthjudge.h"
 #include "core/refusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"
+#include "platform/guardedreplace.h"
 #include "platform/registry.h"
 #include "platform/wholefile.h"
 
@@ -54,18 +57,55 @@ Encoding EncodingOf(QByteArrayView bytes, QByteArrayView& body) {
     return Encoding::Utf8;
 }
 
+// Which file a path named when it was read: another file renamed over it, or
+// a write into it, gives another identity.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const FileIdentity& o) const {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
+               same(changed, o.changed);
+    }
+};
+
+FileIdentity IdentityOf(const struct stat& s) {
+    return {s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
+}
+
+std::optional<FileIdentity> IdentityOfFile(int handle) {
+    struct stat s {};
+    if (fstat(handle, &s) != 0) return std::nullopt;
+    return IdentityOf(s);
+}
+
+std::optional<FileIdentity> IdentityOfPath(const QString& path) {
+    struct stat s {};
+    if (stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
+    return IdentityOf(s);
+}
+
 // A missing file reads as an empty one; missing says whether it was missing
 // when it was to be read (a file back a moment later was still not read).
-bool ReadWhole(const QString& path, QByteArray& bytes, bool* missing = nullptr) {
+// file: the file read, unless it changed while it was read.
+bool ReadWhole(const QString& path, QByteArray& bytes, bool* missing = nullptr,
+               std::optional<FileIdentity>* file = nullptr) {
     bytes.clear();
     if (missing) *missing = false;
+    if (file) file->reset();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (QFileInfo::exists(path)) return false;
         if (missing) *missing = true;
         return true;
     }
+    const std::optional<FileIdentity> before = IdentityOfFile(f.handle());
     bytes = f.readAll();
+    if (file && before && IdentityOfFile(f.handle()) == before) *file = before;
     return f.error() == QFileDevice::NoError;
 }
 
@@ -481,14 +521,6 @@ bool EndsWithLineBreak(QByteArrayView body, Encoding encoding) {
     return false;
 }
 
-// How long the change history (of the month of the day it was taken) and the
-// change journal were when a workstation read or wrote a month whole: what
-// was added to them after that tells what others changed since.
-struct ChangesMark {
-    int year = 0, month = 0;
-    qint64 historySize = 0, journalSize = 0;
-};
-
 // The form a file had when this workstation last read or wrote it whole: what
 // a later re-read under the file's lock is measured against.
 struct WholeFileForm {
@@ -500,6 +532,15 @@ struct WholeFileForm {
     // ends early, short of lines read here before, is told by them.
     QStringList lines;
     ChangesMark changes;  // a month's: taken just before it was read or written
+    // A month's day lines were judged whole (not only read as met).
+    bool judged = false;
+    // The file read or written, where known: a writer replaces only that one.
+    std::optional<FileIdentity> file;
+    // Read by a writer under its lock: its write goes only over that file.
+    bool forWriting = false;
+    // A month a writer read: the digest of its bytes, which a rewrite in place
+    // with the same bytes keeps.
+    QByteArray digest;
 };
 
 WholeFileForm FormOf(QByteArrayView bytes) {
@@ -531,59 +572,12 @@ Cut CutOf(const WholeFileForm& now, const WholeFileForm* seen) {
     return Cut::None;
 }
 
-// Much shorter than seen: more than half of a month of some size gone at
-// once, which no day save does. Other lists shrink so by their own rules (a
+// Much shorter than seen: more than half of a month's descriptions of some
+// size gone at once, which no day save does. Other lists shrink so by their own rules (a
 // log trimmed, a journal or lock list emptied by another workstation).
 bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
     constexpr qint64 kLeastSize = 4096;
     return kind == DataFileKind::Month && seen && seen->size >= kLeastSize && now.size < seen->size / 2;
-}
-
-// The lines a month lost at its end: its last line is one this workstation
-// saw, and every line that followed it then is gone. A copy cut at a line end
-// looks so, and so does a month whose last days were emptied elsewhere; a day
-// saved elsewhere is appended at the end, and one emptied in the middle
-// leaves the lines after it. Empty when it ends as seen.
-QStringList LostAtItsEnd(const QStringList& seen, const QStringList& now) {
-    if (seen.isEmpty() || now.isEmpty() || now.last() == seen.last()) return {};
-    const qsizetype at = seen.lastIndexOf(now.last());
-    if (at < 0) return {};
-    const QSet<QString> kept(now.cbegin(), now.cend());
-    for (qsizetype i = at + 1; i < seen.size(); ++i)
-        if (kept.contains(seen[i])) return {};
-    return seen.mid(at + 1);
-}
-
-// Which file a path named when it was read: another file renamed over it, or
-// a write into it, gives another identity.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-    bool operator==(const FileIdentity& o) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
-               same(changed, o.changed);
-    }
-};
-
-FileIdentity IdentityOf(const struct stat& s) {
-    return {s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
-}
-
-std::optional<FileIdentity> IdentityOfFile(int handle) {
-    struct stat s {};
-    if (fstat(handle, &s) != 0) return std::nullopt;
-    return IdentityOf(s);
-}
-
-std::optional<FileIdentity> IdentityOfPath(const QString& path) {
-    struct stat s {};
-    if (stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
-    return IdentityOf(s);
 }
 
 struct ReadAhead {
@@ -636,6 +630,7 @@ void ReadDataFilesAhead(CoreSession& session, const QStringList& paths) {
 // Kept by the window thread only.
 struct WholeFileForms {
     QHash<QString, WholeFileForm> byPath;
+    std::shared_ptr<MonthJudgeMemory> judge;
 };
 
 namespace {
@@ -654,17 +649,6 @@ const WholeFileForm* SeenForm(CoreSession& session, const QString& path) {
     return it == WholeFiles(session).cend() ? nullptr : &*it;
 }
 
-// The change history and journal as they are now, for a month about to be
-// read or written whole; nothing for other files.
-ChangesMark MarkChanges(CoreSession& session, const QString& path) {
-    if (DataFileKindOf(path) != DataFileKind::Month) return {};
-    ChangesMark mark{session.view.todayYear, session.view.todayMonth};
-    mark.historySize = QFileInfo(HistoryFilePath(session, mark.year, mark.month)).size();
-    if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
-        mark.journalSize = QFileInfo(journal).size();
-    return mark;
-}
-
 // The form taken as this workstation's whole read or write of path, with the
 // mark of the changes taken before it.
 void RememberWhole(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines,
@@ -675,6 +659,310 @@ void RememberWhole(CoreSession& session, const QString& path, WholeFileForm form
     }
     WholeFiles(session).insert(path, std::move(form));
 }
+
+WholeFileForm FormOf(QByteArrayView bytes, const std::optional<FileIdentity>& file, bool judged = true) {
+    WholeFileForm form = FormOf(bytes);
+    form.file = file;
+    form.judged = judged;
+    return form;
+}
+
+// Whether a month emptied or cut lost what was seen: its day lines are judged
+// by what they must hold, its other files by their form.
+bool FormLost(const QString& path, const WholeFileForm& now, const WholeFileForm* seen) {
+    const Cut cut = CutOf(now, seen);
+    return cut != Cut::None && !(cut == Cut::Emptied && IsDayLinesFile(path));
+}
+
+// A plain read remembers the form it found unless that lost what was seen
+// whole before; it may be shorter (another workstation deleted lines and
+// recorded it). A month's day lines never judged here are remembered as met,
+// for the writers to judge by every record of the month.
+void RememberRead(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines,
+                  const ChangesMark& mark) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    if (seen && FormLost(path, form, seen)) return;
+    if (IsDayLinesFile(path)) {
+        form.judged = seen && seen->judged;
+        if (form.judged && !(seen->file && form.file == seen->file) &&
+            !JudgeMonth(session, path, seen->lines, &seen->changes, true, lines).Whole())
+            return;
+    } else if (seen && DataFileKindOf(path) == DataFileKind::Month) {
+        if (const auto unrecorded = DescriptionsLostAtItsEnd(session, seen->lines, seen->changes, lines);
+            unrecorded && !unrecorded->isEmpty())
+            return;
+    }
+    RememberWhole(session, path, std::move(form), lines, mark);
+}
+
+// The lines read ahead for path, when they are still those of its file.
+bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) {
+    DataFilesReadAhead* ahead = session.fileStore.readAhead.get();
+    if (!ahead) return false;
+    std::future<std::optional<ReadAhead>> pending;
+    {
+        const std::lock_guard lock(ahead->mutex);
+        const auto it = std::find_if(ahead->reads.begin(), ahead->reads.end(),
+                                     [&path](const auto& read) { return read.first == path; });
+        if (it == ahead->reads.end()) return false;
+        pending = std::move(it->second);
+        ahead->reads.erase(it);
+    }
+    std::optional<ReadAhead> read = pending.get();
+    // The file is as it was read: nothing recorded since changed it.
+    const ChangesMark mark = MarkChanges(session, path);
+    if (!read || IdentityOfPath(path) != read->file) return false;
+    read->form.file = read->file;
+    RememberRead(session, path, read->form, read->lines.Lines(), mark);
+    list = std::move(read->lines);
+    return true;
+}
+
+// Whether a read lost what this workstation saw of the file whole: it is cut,
+// or a month much shorter.
+bool LostWhatWasSeen(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
+    return CutOf(now, seen) != Cut::None || Shrunk(now, seen, kind);
+}
+
+// Calls readWhole, which reads the file and says whether it is whole, again a
+// few times with short waits while it is not; false when it stays so.
+bool LookAgainWhileNotWhole(const std::function<bool()>& readWhole) {
+    constexpr int kWholeLooks = 5, kWholeWaitMs = 200;
+    for (int look = 1; !readWhole(); ++look) {
+        if (look == kWholeLooks) return false;
+        Clock::Wait(kWholeWaitMs);
+    }
+    return true;
+}
+
+// One read of a data file, taken by what its kind may hold.
+struct DataRead {
+    bool read = false;                 // read, or missing (which reads as empty)
+    bool missing = false;              // no file of that name when it was read
+    std::optional<FileIdentity> file;  // none: it changed while it was read
+    QByteArray bytes;
+    Taken taken = Taken::Damaged;
+    StringList lines;
+    Refusal refusal;  // Refused: why
+};
+
+DataRead ReadAndTake(CoreSession& session, const QString& path, DataFileKind kind) {
+    DataRead r;
+    r.read = ReadWhole(path, r.bytes, &r.missing, &r.file);
+    if (r.read) r.taken = TakeText(session, r.bytes, kind, r.lines, r.refusal);
+    return r;
+}
+
+// Whether a read lost nothing of what this workstation saw of the file
+// whole, and for a month what it lacks of what it must hold: the lines held
+// here that can be put back, the days only the records tell, or the change
+// history that is not as seen.
+struct Judgement {
+    bool whole = true;
+    QStringList unrecorded;
+    QStringList recordedDays;
+    QString history;
+    // Only lines held here are lacking: keeping the held month makes it whole.
+    bool Keepable() const { return !unrecorded.isEmpty() && recordedDays.isEmpty() && history.isEmpty(); }
+};
+
+// Bytes F5 to FF are part of no character of a UTF-8 text or container.
+bool HoldsByteOfNoText(QByteArrayView bytes) {
+    QByteArrayView body;
+    return EncodingOf(bytes, body) == Encoding::Utf8 && std::any_of(body.begin(), body.end(), [](char c) {
+               return static_cast<unsigned char>(c) >= 0xF5;
+           });
+}
+
+// A month seen with text that is missing now was moved away or is being
+// replaced, and one a save found before it took the lock (mustExist) is so
+// whether seen or not; another missing file is new.
+Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r,
+                bool mustExist) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    if (r.missing) return {!mustExist && (kind != DataFileKind::Month || !seen || !seen->content)};
+    const WholeFileForm now = FormOf(r.bytes);
+    // A month written while it was read is no month yet.
+    if (kind == DataFileKind::Month && !r.file) return {false};
+    // A text never read here whole holding a byte no text holds is damaged:
+    // no cut makes one.
+    if (!seen && r.taken == Taken::Damaged && HoldsByteOfNoText(r.bytes)) return {true};
+    if (FormLost(path, now, seen)) return {false};
+    const bool dayLines = IsDayLinesFile(path);
+    if (r.taken != Taken::Lines) return {dayLines || !Shrunk(now, seen, kind)};
+    if (dayLines) {
+        // The file this workstation judged whole, unchanged since.
+        const bool judged = seen && seen->judged;
+        if (judged && seen->file && r.file == seen->file) return {true};
+        MonthVerdict verdict = JudgeMonth(session, path, seen ? seen->lines : QStringList(),
+                                          seen ? &seen->changes : nullptr, judged, r.lines.Lines());
+        return {verdict.Whole(), std::move(verdict.lostLines), std::move(verdict.recordedDays),
+                std::move(verdict.historyNotAsSeen)};
+    }
+    if (seen && kind == DataFileKind::Month)
+        if (auto unrecorded = DescriptionsLostAtItsEnd(session, seen->lines, seen->changes, r.lines.Lines()))
+            return {unrecorded->isEmpty(), std::move(*unrecorded)};
+    return {!Shrunk(now, seen, kind)};
+}
+
+QByteArray DigestOf(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// Whether path is still the month read: the same file, or one rewritten in
+// place with the bytes read (a sync tool's copy back), read whole now. One
+// met in the middle of such a rewrite is looked at again for a few moments.
+bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file, const QByteArray& digest) {
+    if (IdentityOfPath(path) == file) return true;
+    if (digest.isEmpty()) return false;
+    constexpr int kLooks = 10, kApartMs = 1;
+    for (int look = 1;; ++look) {
+        QByteArray now;
+        bool missing = false;
+        std::optional<FileIdentity> read;
+        if (!ReadWhole(path, now, &missing, &read) || missing) return false;
+        if (read && DigestOf(now) == digest) return true;
+        if (look == kLooks) return false;
+        Clock::Wait(kApartMs);
+    }
+}
+
+// How a data file is read.
+enum class ReadFor {
+    Reading,      // as it is (LoadData); remembered as whole only when it lost nothing seen
+    Looking,      // a look at a month: one read, nothing taken that lost what was seen
+    Update,       // a writer's re-read under the lock: read again while it lost what was seen
+    KeepingHeld,  // as Update, with the lines lost without a record put back
+};
+
+Refusal NotWhole(const QString& path, const Judgement& judged) {
+    if (!judged.history.isEmpty()) return HistoryNotAsSeen(judged.history);
+    if (judged.unrecorded.isEmpty() && judged.recordedDays.isEmpty())
+        return Refusal::Of(RefusalReason::Incomplete, path);
+    return Refusal::Of(
+        RefusalReason::Incomplete, path,
+        (QStringList{QString::number(judged.unrecorded.size())} + judged.recordedDays).join(u'\n'));
+}
+
+// A month another program changed since this workstation saw it may still be
+// being written: its size or times change between two looks moments apart.
+// Waited for until it holds still, about a second at most.
+void WaitWhileWritten(CoreSession& session, const QString& path) {
+    const WholeFileForm* seen = SeenForm(session, path);
+    std::optional<FileIdentity> last = IdentityOfPath(path);
+    if (!seen || !seen->file || last == seen->file) return;
+    constexpr int kApartMs = 2, kLongestMs = 1000;
+    for (int waited = 0; waited < kLongestMs; waited += kApartMs) {
+        Clock::Wait(kApartMs);
+        const std::optional<FileIdentity> now = IdentityOfPath(path);
+        if (now == last) return;
+        last = now;
+    }
+}
+
+// Looking takes a file that lost what this workstation saw of it never and
+// tells nothing (the caller keeps what it holds); the writers' reads look at
+// it again a few times with short waits and take nothing when it stays so.
+Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, ReadFor how,
+                     bool mustExist = false) {
+    const DataFileKind kind = DataFileKindOf(path);
+    // A look at a file never read here whole has nothing to keep: it reads it as it is.
+    const bool checked = how != ReadFor::Reading && (how != ReadFor::Looking || SeenForm(session, path));
+    const bool writing = how == ReadFor::Update || how == ReadFor::KeepingHeld;
+    bool read = false;
+    for (int i = 0; i < kTries; ++i) {
+        // A damaged text may be a copy still being written: it is read again too.
+        DataRead r;
+        Judgement judged;
+        ChangesMark mark;
+        bool looked = false;
+        const auto readWhole = [&] {
+            // Waited for once: the looks again have their own waits.
+            if (writing && kind == DataFileKind::Month && !std::exchange(looked, true))
+                WaitWhileWritten(session, path);
+            mark = MarkChanges(session, path);
+            r = ReadAndTake(session, path, kind);
+            // A look tells a text it cannot take as ever; what it keeps quiet is a loss.
+            if (!checked || !r.read || (how == ReadFor::Looking && r.taken != Taken::Lines)) return true;
+            judged = Judge(session, path, kind, r, mustExist);
+            return judged.whole || (how == ReadFor::KeepingHeld && judged.Keepable());
+        };
+        if (!(how == ReadFor::Looking ? readWhole() : LookAgainWhileNotWhole(readWhole)))
+            return NotWhole(path, judged);
+        read = r.read;
+        if (r.taken == Taken::Lines) {
+            // Kept lines make no form of the file: the save's write is remembered,
+            // and only over the file read now.
+            if (how == ReadFor::KeepingHeld) {
+                r.lines.Lines() += judged.unrecorded;
+                if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
+                    seen->file = r.file;
+                    seen->forWriting = true;
+                    seen->digest = DigestOf(r.bytes);
+                }
+            } else if (checked) {
+                WholeFileForm form = FormOf(r.bytes, r.file);
+                form.forWriting = writing;
+                if (writing && kind == DataFileKind::Month) form.digest = DigestOf(r.bytes);
+                RememberWhole(session, path, std::move(form), r.lines.Lines(), mark);
+            } else {
+                RememberRead(session, path, FormOf(r.bytes, r.file, false), r.lines.Lines(), mark);
+            }
+            list = std::move(r.lines);
+            return {};
+        }
+        if (r.taken == Taken::Refused) {
+            list = std::move(r.lines);
+            return r.refusal;
+        }
+        Clock::WaitOneSecond();
+    }
+    return Refusal::Of(read ? RefusalReason::Damaged : RefusalReason::ReadFailed, path);
+}
+
+bool DecodeText(const QByteArray& bytes, StringList& list) {
+    QByteArrayView body;
+    const Encoding encoding = EncodingOf(bytes, body);
+    return DecodeLines(body, encoding, list);
+}
+
+// A month a writer read under its lock is written only over that file: one
+// changed or moved meanwhile is refused, for the writer to read again.
+Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
+                         const QString& code, const QStringList& lines) {
+    const ChangesMark mark = MarkChanges(session, path);
+    const WholeFileForm* seen = SeenForm(session, path);
+    const std::optional<FileIdentity> expected =
+        DataFileKindOf(path) == DataFileKind::Month && seen && seen->forWriting ? seen->file : std::nullopt;
+    if (!expected) {
+        if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
+    } else {
+        const QByteArray digest = seen->digest;
+        const auto asRead = [&] { return StillAsRead(path, expected, digest); };
+        Replaced replaced = Replaced::Failed;
+        for (int i = 0; i < kTries && replaced == Replaced::Failed; ++i) {
+            if (i > 0) Clock::WaitOneSecond();
+            replaced = ReplaceWholeFileIf(path, bytes, asRead);
+        }
+        if (replaced == Replaced::Changed) return ChangedSinceRead(path);
+        if (replaced == Replaced::Failed) return Refusal::Of(RefusalReason::WriteFailed, path, code);
+    }
+    // A month is remembered as the file written only while it holds the bytes
+    // written: another program may rewrite it in place at once, and a later
+    // state of it with the same times is no file judged here.
+    std::optional<FileIdentity> written;
+    if (DataFileKindOf(path) != DataFileKind::Month) {
+        written = IdentityOfPath(path);
+    } else {
+        QByteArray now;
+        bool missing = false;
+        if (!ReadWhole(path, now, &missing, &written) || missing || now != bytes) written.reset();
+    }
+    RememberWhole(session, path, FormOf(bytes, written), lines, mark);
+    return {};
+}
+
+}  // namespace
 
 // The lines path holds beyond what it held when it was from bytes long: a
 // change history or journal grows by lines added at its end (an enciphered
@@ -704,231 +992,28 @@ QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 fr
     return all.mid(then.Count());
 }
 
-// What others recorded of their changes since the mark: the change records
-// of the histories from the mark's month to today's, or, where the folder
-// keeps no history of those months, the names the change journal gained.
-struct ChangesSince {
-    QStringList records;
-    QSet<QString> journalled;  // day keys, lower case
-};
-
-ChangesSince ChangesSinceMark(CoreSession& session, const ChangesMark& mark) {
-    ChangesSince since;
-    if (mark.year == 0) return since;  // no month read whole: nothing to measure by
-    bool historyKept = false;
-    constexpr int kMostMonths = 13;
-    QDate month(mark.year, mark.month, 1);
-    const QDate today(session.view.todayYear, session.view.todayMonth, 1);
-    for (int i = 0; i < kMostMonths && month.isValid() && month <= today; ++i, month = month.addMonths(1)) {
-        const QString path = HistoryFilePath(session, month.year(), month.month());
-        if (!QFileInfo::exists(path)) continue;
-        historyKept = true;
-        const bool marked = month.year() == mark.year && month.month() == mark.month;
-        since.records += LinesAddedSince(session, path, marked ? mark.historySize : 0);
-    }
-    const QString& journal = session.catalogue.LatestChangesFilePath;
-    if (historyKept || journal.isEmpty()) return since;
-    for (const QString& line : LinesAddedSince(session, journal, mark.journalSize))
-        since.journalled.insert(line.left(line.indexOf(u'=')).toLower());
-    return since;
+QByteArray FileStamp(const QString& path) {
+    const std::optional<FileIdentity> f = IdentityOfPath(path);
+    if (!f) return {};
+    return QByteArray::number(quint64(f->device)) + ':' + QByteArray::number(quint64(f->inode)) + ':' +
+           QByteArray::number(qint64(f->size)) + ':' + QByteArray::number(qint64(f->modified.tv_sec)) + '.' +
+           QByteArray::number(qint64(f->modified.tv_nsec)) + ':' +
+           QByteArray::number(qint64(f->changed.tv_sec)) + '.' +
+           QByteArray::number(qint64(f->changed.tv_nsec));
 }
 
-// Of the lines a month lost at its end (lost), those with nothing recorded of
-// their deletion since the mark: a lost line's day that still has a line was
-// changed, and the records since may tell its deletion (the journal, where no
-// history is kept: that its day changed).
-QStringList Unrecorded(CoreSession& session, const QString& path, const ChangesMark& mark,
-                       const QStringList& lines, QStringList lost) {
-    const bool descriptions = QFileInfo(path).fileName().startsWith(QLatin1String("de"), Qt::CaseInsensitive);
-    const auto name = [](const QString& line) { return line.left(line.indexOf(u'=')).toLower(); };
-    QSet<QString> names;
-    for (const QString& line : lines) names.insert(name(line));
-    const ChangesSince since = ChangesSinceMark(session, mark);
-    constexpr qsizetype kDescriptionKeyTail = 12;  // the item's times, "---" and its kind
-    lost.removeIf([&](const QString& line) {
-        const QString key = name(line);
-        const QString day = descriptions ? key.chopped(std::min(kDescriptionKeyTail, key.size())) : key;
-        return names.contains(key) || since.journalled.contains(day) ||
-               RecordsTellDeletion(since.records, line, descriptions);
-    });
-    return lost;
-}
-
-// When a month read here before (seen) lost lines at its end in a read of
-// lines: those of them with nothing recorded of their deletion; nothing when
-// it ends as seen.
-std::optional<QStringList> LossAtItsEnd(CoreSession& session, const QString& path, const WholeFileForm* seen,
-                                        const QStringList& lines) {
-    if (!seen || DataFileKindOf(path) != DataFileKind::Month) return std::nullopt;
-    QStringList lost = LostAtItsEnd(seen->lines, lines);
-    if (lost.isEmpty()) return std::nullopt;
-    return Unrecorded(session, path, seen->changes, lines, std::move(lost));
-}
-
-// A plain read remembers the form it found unless that lost what was seen
-// whole before; it may be shorter (another workstation deleted lines and
-// recorded it).
-void RememberRead(CoreSession& session, const QString& path, const WholeFileForm& form,
-                  const QStringList& lines, const ChangesMark& mark) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    if (seen && CutOf(form, seen) != Cut::None) return;
-    if (const auto unrecorded = LossAtItsEnd(session, path, seen, lines);
-        unrecorded && !unrecorded->isEmpty())
-        return;
-    RememberWhole(session, path, form, lines, mark);
-}
-
-// The lines read ahead for path, when they are still those of its file.
-bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) {
-    DataFilesReadAhead* ahead = session.fileStore.readAhead.get();
-    if (!ahead) return false;
-    std::future<std::optional<ReadAhead>> pending;
-    {
-        const std::lock_guard lock(ahead->mutex);
-        const auto it = std::find_if(ahead->reads.begin(), ahead->reads.end(),
-                                     [&path](const auto& read) { return read.first == path; });
-        if (it == ahead->reads.end()) return false;
-        pending = std::move(it->second);
-        ahead->reads.erase(it);
-    }
-    std::optional<ReadAhead> read = pending.get();
-    // The file is as it was read: nothing recorded since changed it.
-    const ChangesMark mark = MarkChanges(session, path);
-    if (!read || IdentityOfPath(path) != read->file) return false;
-    RememberRead(session, path, read->form, read->lines.Lines(), mark);
-    list = std::move(read->lines);
-    return true;
-}
-
-// Whether a read lost what this workstation saw of the file whole: it is cut,
-// or a month much shorter.
-bool LostWhatWasSeen(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
-    return CutOf(now, seen) != Cut::None || Shrunk(now, seen, kind);
-}
-
-// Calls readWhole, which reads the file and says whether it is whole, again a
-// few times with short waits while it is not; false when it stays so.
-bool LookAgainWhileNotWhole(const std::function<bool()>& readWhole) {
-    constexpr int kWholeLooks = 5, kWholeWaitMs = 200;
-    for (int look = 1; !readWhole(); ++look) {
-        if (look == kWholeLooks) return false;
-        Clock::Wait(kWholeWaitMs);
-    }
-    return true;
-}
-
-// One read of a data file, taken by what its kind may hold.
-struct DataRead {
-    bool read = false;     // read, or missing (which reads as empty)
-    bool missing = false;  // no file of that name when it was read
+bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing) {
     QByteArray bytes;
-    Taken taken = Taken::Damaged;
-    StringList lines;
-    Refusal refusal;  // Refused: why
-};
-
-DataRead ReadAndTake(CoreSession& session, const QString& path, DataFileKind kind) {
-    DataRead r;
-    r.read = ReadWhole(path, r.bytes, &r.missing);
-    if (r.read) r.taken = TakeText(session, r.bytes, kind, r.lines, r.refusal);
-    return r;
+    if (!ReadWhole(path, bytes, &missing) || missing) return false;
+    Refusal ignored;
+    return TakeText(session, bytes, DataFileKindOf(path), list, ignored) == Taken::Lines;
 }
 
-// Whether a read lost nothing of what this workstation saw of the file
-// whole; unrecorded: the lines a month lost at its end with no record of
-// their deletion (then only those: its form is whole).
-struct Judgement {
-    bool whole = true;
-    QStringList unrecorded;
-};
-
-// A month seen with text that is missing now was moved away or is being
-// replaced, and one a save found before it took the lock (mustExist) is so
-// whether seen or not; another missing file is new.
-Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r,
-                bool mustExist) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    if (r.missing) return {!mustExist && (kind != DataFileKind::Month || !seen || !seen->content), {}};
-    const WholeFileForm now = FormOf(r.bytes);
-    if (CutOf(now, seen) != Cut::None) return {false, {}};
-    if (r.taken == Taken::Lines)
-        if (auto unrecorded = LossAtItsEnd(session, path, seen, r.lines.Lines()))
-            return {unrecorded->isEmpty(), std::move(*unrecorded)};
-    return {!Shrunk(now, seen, kind), {}};
+MonthJudgeMemory& JudgeMemory(CoreSession& session) {
+    std::shared_ptr<MonthJudgeMemory>& memory = Forms(session).judge;
+    if (!memory) memory = std::make_shared<MonthJudgeMemory>();
+    return *memory;
 }
-
-// How a data file is read.
-enum class ReadFor {
-    Reading,      // as it is (LoadData); remembered as whole only when it lost nothing seen
-    Looking,      // a look at a month: one read, nothing taken that lost what was seen
-    Update,       // a writer's re-read under the lock: read again while it lost what was seen
-    KeepingHeld,  // as Update, with the lines lost without a record put back
-};
-
-Refusal NotWhole(const QString& path, const Judgement& judged) {
-    return Refusal::Of(RefusalReason::Incomplete, path,
-                       judged.unrecorded.isEmpty() ? QString() : QString::number(judged.unrecorded.size()));
-}
-
-// Looking takes a file that lost what this workstation saw of it never and
-// tells nothing (the caller keeps what it holds); the writers' reads look at
-// it again a few times with short waits and take nothing when it stays so.
-Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, ReadFor how,
-                     bool mustExist = false) {
-    const DataFileKind kind = DataFileKindOf(path);
-    // A look at a file never read here whole has nothing to keep: it reads it as it is.
-    const bool checked = how != ReadFor::Reading && (how != ReadFor::Looking || SeenForm(session, path));
-    bool read = false;
-    for (int i = 0; i < kTries; ++i) {
-        const ChangesMark mark = MarkChanges(session, path);
-        // A damaged text may be a copy still being written: it is read again too.
-        DataRead r;
-        Judgement judged;
-        const auto readWhole = [&] {
-            r = ReadAndTake(session, path, kind);
-            // A look tells a text it cannot take as ever; what it keeps quiet is a loss.
-            if (!checked || !r.read || (how == ReadFor::Looking && r.taken != Taken::Lines)) return true;
-            judged = Judge(session, path, kind, r, mustExist);
-            return judged.whole || (how == ReadFor::KeepingHeld && !judged.unrecorded.isEmpty());
-        };
-        if (!(how == ReadFor::Looking ? readWhole() : LookAgainWhileNotWhole(readWhole)))
-            return NotWhole(path, judged);
-        read = r.read;
-        if (r.taken == Taken::Lines) {
-            // Kept lines make no form of the file: the save's write is remembered.
-            if (how == ReadFor::KeepingHeld)
-                r.lines.Lines() += judged.unrecorded;
-            else if (checked)
-                RememberWhole(session, path, FormOf(r.bytes), r.lines.Lines(), mark);
-            else
-                RememberRead(session, path, FormOf(r.bytes), r.lines.Lines(), mark);
-            list = std::move(r.lines);
-            return {};
-        }
-        if (r.taken == Taken::Refused) {
-            list = std::move(r.lines);
-            return r.refusal;
-        }
-        Clock::WaitOneSecond();
-    }
-    return Refusal::Of(read ? RefusalReason::Damaged : RefusalReason::ReadFailed, path);
-}
-
-bool DecodeText(const QByteArray& bytes, StringList& list) {
-    QByteArrayView body;
-    const Encoding encoding = EncodingOf(bytes, body);
-    return DecodeLines(body, encoding, list);
-}
-
-Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
-                         const QString& code, const QStringList& lines) {
-    const ChangesMark mark = MarkChanges(session, path);
-    if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
-    RememberWhole(session, path, FormOf(bytes), lines, mark);
-    return {};
-}
-
-}  // namespace
 
 bool SeenWithText(CoreSession& session, const QString& path) {
     const WholeFileForm* seen = SeenForm(session, path);
@@ -961,7 +1046,7 @@ QStringList LastWholeLines(CoreSession& session, const QString& path) {
 }
 
 int LinesLostWithoutRecord(const Refusal& refusal) {
-    return refusal.reason == RefusalReason::Incomplete ? refusal.detail.toInt() : 0;
+    return refusal.reason == RefusalReason::Incomplete ? refusal.detail.section(u'\n', 0, 0).toInt() : 0;
 }
 
 Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {

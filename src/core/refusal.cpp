@@ -9,6 +9,44 @@ QString ShortName(const QString& path) {
     return QFileInfo(path).fileName().left(30);
 }
 
+// A month file found lacking lines: how many held here it lacks without a
+// record of their deletion, and the days only the records tell of.
+QString IncompleteText(const Refusal& refusal) {
+    const QStringList detail = refusal.detail.split(u'\n');
+    const int lost = detail.first().toInt();
+    const QStringList days = detail.mid(1);
+    const QString name = ShortName(refusal.path);
+    if (lost == 0 && days.isEmpty())
+        return QStringLiteral(
+                   "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
+                   "Bitte versuchen Sie es gleich noch einmal.")
+            .arg(name);
+    QString text;
+    if (lost > 0)
+        text = QStringLiteral(
+                   "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie "
+                   "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends "
+                   "vermerkt. Sie wird nicht überschrieben.\n\n"
+                   "Warten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die Datei aus "
+                   "der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
+                   .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
+    if (days.isEmpty()) return text;
+    constexpr int kDaysNamed = 5;
+    QString named = days.mid(0, kDaysNamed).join(QStringLiteral(", "));
+    if (days.size() > kDaysNamed) named += QStringLiteral(" und %1 weitere").arg(days.size() - kDaysNamed);
+    if (lost > 0)
+        return text + QStringLiteral(
+                          "\n\nAußerdem fehlen ihr Termine, die laut Änderungshistorie gespeichert und nicht "
+                          "wieder gelöscht wurden: %1.")
+                          .arg(named);
+    return QStringLiteral(
+               "In der Datei %1 im Datenordner fehlen Termine, die laut Änderungshistorie gespeichert und "
+               "nicht wieder gelöscht wurden: %2. Sie wird nicht überschrieben.\n\n"
+               "Warten Sie, bis der Datenordner wieder vollständig ist, oder stellen Sie die Datei aus der "
+               "Datensicherung wieder her.")
+        .arg(name, named);
+}
+
 }  // namespace
 
 Refusal Refusal::Of(RefusalReason reason, const QString& path, const QString& detail) {
@@ -36,20 +74,7 @@ QString RefusalText(const Refusal& refusal) {
                        "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
                 .arg(ShortName(refusal.path));
         case RefusalReason::Incomplete:
-            if (const int lost = refusal.detail.toInt(); lost > 0)
-                return QStringLiteral(
-                           "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie "
-                           "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends "
-                           "vermerkt. Sie wird nicht überschrieben.\n\n"
-                           "Warten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die Datei "
-                           "aus "
-                           "der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
-                    .arg(ShortName(refusal.path),
-                         lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
-            return QStringLiteral(
-                       "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
-                       "Bitte versuchen Sie es gleich noch einmal.")
-                .arg(ShortName(refusal.path));
+            return IncompleteText(refusal);
         case RefusalReason::WriteFailed:
             return QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
                 .arg(ShortName(refusal.path), refusal.detail);

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/guardedreplace.h"
+
 namespace {
 
 bool Fail(QString* error, const QString& what, int code) {
@@ -60,7 +62,8 @@ void RemoveStaleTemporaries(const QByteArray& target, const struct timespec& now
 
 enum class Access { AsBefore, OwnerOnly };
 
-bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error, Access access) {
+bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error, Access access,
+                const std::function<bool()>* stillAsRead = nullptr, bool* changed = nullptr) {
     // A link is followed, so the file it names is replaced and the link stays.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
@@ -90,6 +93,11 @@ bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QStrin
         ::unlink(temp.constData());
         return Fail(error, target, code);
     }
+    if (stillAsRead && !(*stillAsRead)()) {
+        ::unlink(temp.constData());
+        *changed = true;
+        return false;
+    }
     if (::rename(temp.constData(), targetName.constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
@@ -105,6 +113,14 @@ bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QStrin
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error) {
     return WriteWhole(path, bytes, sync, error, Access::AsBefore);
+}
+
+Replaced ReplaceWholeFileIf(const QString& path, QByteArrayView bytes,
+                            const std::function<bool()>& stillAsRead) {
+    bool changed = false;
+    if (WriteWhole(path, bytes, DiskSync::Sync, nullptr, Access::AsBefore, &stillAsRead, &changed))
+        return Replaced::Yes;
+    return changed ? Replaced::Changed : Replaced::Failed;
 }
 
 bool WriteOwnerOnlyFile(const QString& path, QByteArrayView bytes, QString* error) {

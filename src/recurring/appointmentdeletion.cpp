@@ -7,6 +7,7 @@
 #include "core/changehistory.h"
 #include "core/changejournal.h"
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
@@ -76,8 +77,14 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
     StringList days, descriptions;
     const bool haveDescriptions = QFileInfo::exists(dePath);
-    Refusal notRead = LoadData(run.session, dvPath, days);
-    if (!notRead && haveDescriptions) notRead = LoadData(run.session, dePath, descriptions);
+    // The data folder's month is read as every writer reads it: one lacking
+    // lines it must hold is not written back. A backup folder's is its own copy.
+    const auto read = [&](const QString& path, StringList& lines) {
+        return folder == run.dataFolder ? RereadData(run.session, path, lines)
+                                        : LoadData(run.session, path, lines);
+    };
+    Refusal notRead = read(dvPath, days);
+    if (!notRead && haveDescriptions) notRead = read(dePath, descriptions);
     if (notRead) {
         run.result.refusals.push_back(notRead);
         log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.")
@@ -139,7 +146,12 @@ void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntr
                    .arg(e.six);
         return;
     }
+    // The data folder's deleted days are recorded like any deletion: a month
+    // made anew under the name holds none of them.
+    StringList days;
+    if (folder == run.dataFolder) (void)LoadData(run.session, folder + dvName, days);
     if (!RemoveMonthFile(run, folder, dvName)) return;
+    if (!days.IsEmpty()) RecordRemovedDays(run, days.Lines());
     ++run.result.monthsDeleted;
     ++deletedHere;
     if (QFileInfo::exists(folder + deName)) (void)RemoveMonthFile(run, folder, deName);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/coresession.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/textcut.h"
 #include "platform/clock.h"
@@ -95,11 +96,12 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
         return true;
     }
     StringList days, descriptions;
-    if (Refusal r = LoadData(run.session, run.dataFolder + dvName, days)) return Abort(run, dvName, r);
+    // Read as every writer of a month reads it: one lacking lines it must hold is not written back.
+    if (Refusal r = RereadData(run.session, run.dataFolder + dvName, days)) return Abort(run, dvName, r);
     ++run.result.filesSearched;
     const bool haveDescriptions = QFileInfo::exists(run.dataFolder + deName);
     if (haveDescriptions) {
-        if (Refusal r = LoadData(run.session, run.dataFolder + deName, descriptions))
+        if (Refusal r = RereadData(run.session, run.dataFolder + deName, descriptions))
             return Abort(run, deName, r);
         ++run.result.filesSearched;
     }

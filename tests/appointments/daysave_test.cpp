@@ -52,6 +52,22 @@ QString ShorterMonthNotice(const QString& name, int lost) {
         .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
 }
 
+// A save meeting the month moved away by a sync tool.
+const QString kMonthAway = QStringLiteral(
+    "Datei dv202403.vld : Zugriffsfehler 2\n\nDie Datei dv202403.vld ist zur Zeit nicht im Datenordner, und "
+    "der "
+    "Termin wurde nicht gespeichert. Ein Synchronisations- oder Kopierprogramm legt sie meist nach kurzer "
+    "Zeit "
+    "zurück.\n\nWarten Sie, bis sie wieder im Datenordner ist, oder stellen Sie sie aus der Datensicherung "
+    "wieder her, und speichern Sie dann noch einmal.");
+
+// The record another workstation's save appended for a day line of
+// OthersDays(): its one item new.
+QString NewRecordOf(const QString& line) {
+    return QStringLiteral("200000#12.03. 10:00#kollege#9#FE#%1#%2.03.24#Termin#08:00-09:00#Besprechung#")
+        .arg(line.mid(8, line.indexOf(u'=') - 8), line.mid(6, 2));
+}
+
 // A month of 300 lines of other employees' days.
 QStringList OthersDays() {
     QStringList days;
@@ -328,15 +344,15 @@ TEST_F(DaySave, ADamagedMonthFileIsReportedAndNeverWrittenOver) {
 TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
     const QString name = QStringLiteral("dv202403.vld");
     const QStringList days = OthersDays();
-    // atALineEnd: the copy ends after a whole line, short of lines read here,
-    // and is told by how many.
+    // atALineEnd: the copy ends after a whole line (or holds none), short of
+    // lines read here, and is told by how many.
     const struct {
         const char* what;
         bool enciphered;
         std::function<QByteArray(const QByteArray&)> disturb;
         bool atALineEnd = false;
     } cases[] = {
-        {"emptied", false, [](const QByteArray&) { return QByteArray(); }},
+        {"emptied", false, [](const QByteArray&) { return QByteArray(); }, true},
         {"cut inside a line", false,
          [](const QByteArray& b) { return b.left(b.indexOf("\r\n", b.size() / 2) - 5); }},
         {"cut off at its cipher trailer", true, [](const QByteArray& b) { return b.chopped(9); }},
@@ -350,7 +366,7 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
         {"cut between the CR and the LF of a line", false,
          [](const QByteArray& b) { return CutAtLineEnd(b, 0.6, false); }},
         {"cut at 40 %", false, [](const QByteArray& b) { return b.left(b.size() * 4 / 10); }},
-        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }},
+        {"cut to its byte-order mark", false, [](const QByteArray& b) { return b.left(3); }, true},
         {"cut inside its byte-order mark", false, [](const QByteArray& b) { return b.left(2); }},
         {"a block of zeros", false, [](const QByteArray& b) { return QByteArray(b.size(), '\0'); }},
         {"the last line lost", false, [](const QByteArray& b) { return FirstLines(b, 299); }, true},
@@ -437,7 +453,7 @@ TEST_F(DaySave, AMonthMovedAwayDuringALookIsKeptAndRefusedOnlyToASave) {
 
     Clock::SetInstantWaits(true);
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
-    EXPECT_EQ(RefusalText(lastRefusal), QStringLiteral("Datei dv202403.vld : Zugriffsfehler 2"));
+    EXPECT_EQ(RefusalText(lastRefusal), kMonthAway);
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))),
               QStringList{QStringLiteral("Datei dv202403.vld : Zugriffsfehler 2")});
     EXPECT_FALSE(QFile::exists(path));
@@ -493,22 +509,30 @@ TEST_F(DaySave, OtherWorkstationsChangesAreTakenAsTheMonth) {
     const QString mine = kDay + QStringLiteral("=E08000900neu#");
     const QString theirs = QStringLiteral("20240302XY=U01150130#");
     const auto without = [&days](qsizetype i) { return days.mid(0, i) + days.mid(i + 1); };
+    // What a day emptied elsewhere leaves in the history.
+    const auto deleted = [&days](qsizetype i) {
+        return QStringList{NewRecordOf(days[i]).replace(0, 6, QStringLiteral("100000"))};
+    };
     const struct {
         const char* what;
-        QStringList month;  // as another workstation left it
+        QStringList month;    // as another workstation left it
+        QStringList records;  // what it recorded
         bool takenAtOnce;
     } cases[] = {
-        {"a day emptied", without(150), true},
-        {"a day added", days + QStringList{theirs}, true},
-        {"a day changed", without(10) + QStringList{theirs}, true},
-        {"the last day emptied", without(299), false},
+        {"a day emptied", without(150), deleted(150), true},
+        {"a day added", days + QStringList{theirs}, {}, true},
+        {"a day emptied and another added", without(10) + QStringList{theirs}, deleted(10), true},
+        {"the last day emptied", without(299), {}, false},
     };
+    QStringList history;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StringList written(days);
         ASSERT_EQ(SaveDataFile(session(), DataPath(name), written), 1);
         ASSERT_FALSE(RereadMonth(session(), false));
         OverwriteInOtherProcess(DataPath(name), Utf8FileBytes(c.month));
+        history += c.records;
+        if (!c.records.isEmpty()) WriteDataFile(QStringLiteral("gv202403.vld"), history);
         if (!c.takenAtOnce) {
             for (int look = 0; look < 2; ++look) {
                 EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
@@ -555,6 +579,12 @@ TEST_F(DaySave, TheMonthsLastDaysEmptiedElsewhereAreTakenAtOnce) {
     const QString mine = kDay + QStringLiteral("=E08000900neu#");
     for (const int emptied : {1, 2}) {
         SCOPED_TRACE(emptied);
+        if (emptied > 1) {
+            // The month put back as a workstation does, recording what it changes.
+            QStringList records = DeletionRecordsOfDayLine(session(), mine, QStringLiteral("FE"));
+            for (int i = 1; i < emptied; ++i) records << NewRecordOf(days[days.size() - i]);
+            ASSERT_FALSE(AppendRecords(session(), records));
+        }
         WriteDataFile(name, days);
         WriteDataFile(QStringLiteral("de202403.vld"), {});
         ASSERT_FALSE(RereadMonth(session(), false));
@@ -668,6 +698,99 @@ TEST_F(DaySave, AMonthCutAtALineEndIsNeverTakenUnlessTheUserKeepsTheHeldMonth) {
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))).mid(0, 2),
               (QStringList{counted + QStringLiteral("nicht behalten"),
                            counted + QStringLiteral("Monat behalten")}));
+}
+
+// A workstation that never read the month (just started, its first read
+// meeting the copy) finds it cut at a line end, or truncated in place to
+// nothing or to its byte-order mark: the change history tells the days
+// another workstation stored, and the save is refused naming them, however
+// often it is tried, until the month is whole again; then it is stored beside
+// every line.
+TEST_F(DaySave, AWorkstationThatNeverReadTheMonthNeverStoresIntoItCut) {
+    const QString name = QStringLiteral("dv202403.vld");
+    const QStringList days = OthersDays();
+    QStringList records;
+    for (const QString& line : days) records << NewRecordOf(line);
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> disturb;
+    } cases[] = {
+        {"cut at a line end", [](const QByteArray& b) { return CutAtLineEnd(b, 0.9); }},
+        {"truncated in place to nothing", [](const QByteArray&) { return QByteArray(); }},
+        {"truncated in place to its byte-order mark",
+         [](const QByteArray&) { return QByteArray("\xEF\xBB\xBF"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDataFile(name, days);
+        WriteDataFile(QStringLiteral("gv202403.vld"), records);
+        const QByteArray whole = ReadRaw(name);
+        const QByteArray disturbed = c.disturb(whole);
+        OverwriteInOtherProcess(DataPath(name), disturbed);
+        // This workstation starts anew.
+        StartOver();
+        BuildCatalogue(session());
+        session().user.userName = QStringLiteral("tester");
+        session().user.userPrivilege = 1;
+        ASSERT_FALSE(RereadMonth(session(), false));
+        const int lost = int(days.size() - disturbed.count("\r\n"));
+
+        for (int look = 0; look < 2; ++look) {
+            EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+            EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
+            const QString text = RefusalText(lastRefusal);
+            EXPECT_TRUE(
+                text.startsWith(QStringLiteral("In der Datei dv202403.vld im Datenordner fehlen Termine, "
+                                               "die laut Änderungshistorie gespeichert")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral(" und %1 weitere.").arg(lost - 5)))
+                << text.toStdString();
+            EXPECT_EQ(ReadRaw(name), disturbed);
+        }
+        OverwriteInOtherProcess(DataPath(name), whole);
+        EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+        EXPECT_EQ(Lines(name).Lines(), days + QStringList{kDay + QStringLiteral("=E08000900neu#")});
+    }
+}
+
+// The change history moved away by another process while a save with records
+// runs: a save that meets it away for a moment waits for it and appends to
+// it; one that meets it away for good is refused naming it, writes neither
+// the month nor a new history.
+TEST_F(DaySave, AChangeHistoryMovedAwayIsNeverMadeAnew) {
+    Clock::SetInstantWaits(false);
+    const QString name = QStringLiteral("dv202403.vld");
+    const QString history = DataPath(QStringLiteral("gv202403.vld"));
+    const QStringList days = OthersDays();
+    WriteDataFile(name, days);
+    const QStringList records{NewRecordOf(days[0]), NewRecordOf(days[1])};
+    WriteDataFile(QStringLiteral("gv202403.vld"), records);
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QString record =
+        QStringLiteral("200000#12.03. 10:30#tester#9#FE#AB#15.03.24#Einmalig#08:00-09:00#neu#");
+
+    const pid_t mover = RunInChild([&] {
+        if (!QFile::rename(history, history + QStringLiteral(".weg"))) return 1;
+        ::usleep(400 * 1000);
+        return QFile::rename(history + QStringLiteral(".weg"), history) ? 0 : 1;
+    });
+    for (int i = 0; i < 2000 && QFile::exists(history); ++i) ::usleep(1000);
+    pending.changeRecords = {record};
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
+    EXPECT_EQ(ExitCodeOf(mover), 0);
+    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), records + QStringList{record});
+
+    const QByteArray month = ReadRaw(name);
+    const pid_t taker =
+        RunInChild([&] { return QFile::rename(history, history + QStringLiteral(".weg")) ? 0 : 1; });
+    ASSERT_EQ(ExitCodeOf(taker), 0);
+    pending.changeRecords = {record};
+    EXPECT_EQ(Save(QStringLiteral("20240316AB"), QStringLiteral("E08000900neu#")), 0);
+    EXPECT_TRUE(
+        RefusalText(lastRefusal).startsWith(QStringLiteral("Die Änderungshistorie gv202403.vld fehlt")))
+        << RefusalText(lastRefusal).toStdString();
+    EXPECT_FALSE(QFile::exists(history));
+    EXPECT_EQ(ReadRaw(name), month);
 }
 
 // The main window's poll while the month is emptied, cut or moved away keeps

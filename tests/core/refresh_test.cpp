@@ -5,6 +5,7 @@
 #include "core/busycursor.h"
 #include "core/catalogue.h"
 #include "core/changefiles.h"
+#include "core/changehistory.h"
 #include "core/changemerge.h"
 #include "core/employeelists.h"
 #include "core/extrafreedays.h"
@@ -192,6 +193,9 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240401AB=U01150130#"});
     EXPECT_EQ(session().poll.monthFileSeenTime, "0");
+    // Put back with a day moved, as a workstation moves it: its deletion recorded.
+    ASSERT_FALSE(
+        AppendRecords(session(), DeletionRecordsOfDayLine(session(), "20240401AB=U01150130#", "FE")));
     Write("dv202404.vld", {"20240402AB=U01150130#"}, -20);
     Step(5);
     PollAsTheMainWindow();

@@ -110,8 +110,11 @@ class QuickEntry : public EditorTest {
         EditorTest::TearDown();
     }
 
-    // The month as the planner read it at its last poll.
+    // The month as the planner read it at its last poll, met anew: each case
+    // begins on a folder this workstation never read, without a history.
     void Month(const QStringList& lines) {
+        QFile::remove(HistoryFilePath(session(), 2024, 3));
+        session().fileStore.wholeFiles.reset();
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
         session().poll.monthFileSeenTime.clear();
         ASSERT_FALSE(RereadMonthIfChanged(session(), false));

@@ -15,16 +15,19 @@ using DayEditorOpening = EditorTest;
 
 }  // namespace
 
-// A sync tool replacing the month file leaves it cut or empty for a moment.
-// An editor opened on it would show the day empty, and its save would replace
-// the day: the day dialog's button refuses with the save's own text instead.
+// A sync tool replacing the month file leaves it cut inside a line for a
+// moment. An editor opened on it would show the day empty, and its save would
+// replace the day: the day dialog's button refuses with the save's own text
+// instead.
 TEST_F(DayEditorOpening, AMonthFileFoundCutKeepsTheOneTimeEditorClosed) {
     ScriptedEditor oneTime;
     oneTime.Answer(session().appointments.windows.editors.oneTime);
     LoadDay(QStringLiteral("E08000930Kunde#"));
     TMaTerminForm dialog(session(), nullptr);
+    const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
     QFile cut(DataPath(QStringLiteral("dv202403.vld")));
     ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cut.write(whole.left(whole.size() - 5));
     cut.close();
     SetModified(QStringLiteral("dv202403.vld"), fixedNow.addSecs(5));
 
@@ -43,12 +46,32 @@ TEST_F(DayEditorOpening, AMonthFileFoundCutKeepsTheOneTimeEditorClosed) {
     EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QStringLiteral("Kunde"));
 }
 
+// A month emptied from outside while this workstation shows it lost every
+// line it holds, as a copy cut at a line end loses its last ones: the editor
+// opens on the day as held here, and its save asks whether to keep the month.
+TEST_F(DayEditorOpening, AnEmptiedMonthOpensTheOneTimeEditorOnTheHeldDay) {
+    ScriptedEditor oneTime;
+    oneTime.Answer(session().appointments.windows.editors.oneTime);
+    LoadDay(QStringLiteral("E08000930Kunde#"));
+    TMaTerminForm dialog(session(), nullptr);
+    QFile emptied(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    emptied.close();
+    SetModified(QStringLiteral("dv202403.vld"), fixedNow.addSecs(5));
+
+    messages.Clear();
+    dialog.NeuTermBtn->click();
+    EXPECT_EQ(oneTime.shown, 1);
+    EXPECT_EQ(messages.Texts(), QStringList());
+    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QStringLiteral("Kunde"));
+}
+
 // The refusal leaves the dialog as it was: the day listed from the month as
 // last found whole, printing and the PDF offered. Once the file is whole
 // again, the list is built from it.
 TEST_F(DayEditorOpening, AMonthFileFoundCutLeavesTheListAndItsButtons) {
     const QByteArray whole = Utf8FileBytes({QStringLiteral("20240315AB=E08000930Kunde#")});
-    const QByteArray cuts[] = {QByteArray(), whole.left(whole.size() - 5)};
+    const QByteArray cuts[] = {whole.left(2), whole.left(whole.size() - 5)};
     int second = 0;
     for (const QByteArray& cutBytes : cuts) {
         LoadDay(QStringLiteral("E08000930Kunde#"));

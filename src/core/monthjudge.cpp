@@ -1,0 +1,248 @@
+#include "core/monthjudge.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+
+#include "core/catalogue.h"
+#include "core/changehistory.h"
+#include "core/coresession.h"
+#include "core/filereread.h"
+#include "platform/clock.h"
+
+namespace {
+
+MonthJudgeMemory& Memory(CoreSession& session) {
+    return JudgeMemory(session);
+}
+
+QDate MonthOfFile(const QString& path) {
+    return QDate::fromString(QFileInfo(path).fileName().mid(2, 6) + QStringLiteral("01"),
+                             QStringLiteral("yyyyMMdd"));
+}
+
+// Whether lines (or a missing history) are what was seen of the history, as
+// far as seen goes; what agrees becomes the new seen.
+bool AgreesWithSeen(CoreSession& session, const QString& path, const QStringList* lines) {
+    MonthJudgeMemory::Seen& seen = Memory(session).histories[path];
+    if (!lines) return !seen.existed;
+    const qint64 bytes = QFileInfo(path).size();
+    if (bytes < seen.bytes || lines->size() < seen.lines || (seen.lines > 0 && lines->first() != seen.first))
+        return false;
+    seen = {true, bytes, lines->size(), lines->isEmpty() ? QString() : lines->first()};
+    return true;
+}
+
+enum class HistoryRead { Read, Missing, NotAsSeen };
+
+// A history's records, read again only when its file changed.
+HistoryRead ReadHistory(CoreSession& session, const QString& path, QStringList& lines) {
+    MonthJudgeMemory::Read& read = Memory(session).reads[path];
+    const QByteArray stamp = FileStamp(path);
+    if (stamp.isEmpty() || stamp != read.stamp) {
+        bool missing = false;
+        StringList fresh;
+        if (!ReadDataOnce(session, path, fresh, missing)) {
+            Memory(session).reads.remove(path);
+            if (missing)
+                return AgreesWithSeen(session, path, nullptr) ? HistoryRead::Missing : HistoryRead::NotAsSeen;
+            return HistoryRead::NotAsSeen;  // unreadable or damaged: no evidence
+        }
+        read = {stamp, std::move(fresh.Lines())};
+    }
+    if (!AgreesWithSeen(session, path, &read.lines)) return HistoryRead::NotAsSeen;
+    lines = read.lines;
+    return HistoryRead::Read;
+}
+
+// Records of the months first..last that exist; false with the path of a
+// history not as seen.
+bool RecordsOfMonths(CoreSession& session, QDate first, const QDate& last, const ChangesMark* mark,
+                     QStringList& records, bool& historyKept, QString& notAsSeen) {
+    constexpr int kMostMonths = 40;
+    for (int i = 0; i < kMostMonths && first.isValid() && first <= last; ++i, first = first.addMonths(1)) {
+        const QString path = HistoryFilePath(session, first.year(), first.month());
+        QStringList lines;
+        const HistoryRead read = ReadHistory(session, path, lines);
+        if (read == HistoryRead::Missing) continue;
+        historyKept = true;
+        const bool marked = mark && first.year() == mark->year && first.month() == mark->month;
+        if (read == HistoryRead::NotAsSeen) {
+            notAsSeen = path;
+            return false;
+        }
+        records += marked ? LinesAddedSince(session, path, mark->historySize) : lines;
+    }
+    return true;
+}
+
+QString DayName(const QString& line) {
+    return RecordedDayName(line.left(line.indexOf(u'=')));
+}
+
+// "<employee> am DD.MM.YY" of a day's record name.
+QString ShownDay(const QString& name) {
+    const qsizetype hash = name.lastIndexOf(u'#');
+    return name.left(hash) + QStringLiteral(" am ") + name.mid(hash + 1);
+}
+
+}  // namespace
+
+Refusal HistoryNotAsSeen(const QString& historyPath) {
+    return Refusal::Stated(
+        QStringLiteral(
+            "Die Änderungshistorie %1 fehlt zur Zeit im Datenordner oder ist kürzer, als dieser "
+            "Arbeitsplatz sie zuletzt gelesen hat. Sie wird nicht neu angelegt, und es wird nichts "
+            "gespeichert, bis sie wieder vollständig im Datenordner ist.\n\n"
+            "Warten Sie einen Moment oder stellen Sie die Datei aus der Datensicherung wieder her.")
+            .arg(QFileInfo(historyPath).fileName()));
+}
+
+Refusal ChangedSinceRead(const QString& path) {
+    Refusal refusal = Refusal::Stated(
+        QStringLiteral("Die Datei %1 im Datenordner wurde während des Speicherns von einem anderen Programm "
+                       "geändert oder verschoben und wird nicht überschrieben.\n\n"
+                       "Bitte versuchen Sie es gleich noch einmal.")
+            .arg(QFileInfo(path).fileName()));
+    refusal.path = path;
+    return refusal;
+}
+
+bool IsChangedSinceRead(const Refusal& refusal) {
+    return refusal.reason == RefusalReason::Stated && !refusal.path.isEmpty() &&
+           refusal == ChangedSinceRead(refusal.path);
+}
+
+bool IsDayLinesFile(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.size() == 12 && name.startsWith(QLatin1String("dv"), Qt::CaseInsensitive) &&
+           DataFileKindOf(path) == DataFileKind::Month;
+}
+
+ChangesMark MarkChanges(CoreSession& session, const QString& path) {
+    if (DataFileKindOf(path) != DataFileKind::Month) return {};
+    ChangesMark mark{session.view.todayYear, session.view.todayMonth};
+    const QString history = HistoryFilePath(session, mark.year, mark.month);
+    mark.historySize = QFileInfo(history).size();
+    if (mark.historySize > 0) {
+        MonthJudgeMemory::Seen& seen = Memory(session).histories[history];
+        seen.existed = true;
+        seen.bytes = std::max(seen.bytes, mark.historySize);
+    }
+    if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
+        mark.journalSize = QFileInfo(journal).size();
+    return mark;
+}
+
+MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QStringList& held,
+                        const ChangesMark* mark, bool heldJudged, const QStringList& now) {
+    MonthVerdict verdict;
+    const QDate month = MonthOfFile(path);
+    const QDate today(session.view.todayYear, session.view.todayMonth, 1);
+    if (!month.isValid() || !today.isValid()) return verdict;
+    // A month's records are written in the months around it; a workstation
+    // that judged it whole needs only those written since.
+    const bool sinceMark = mark && heldJudged && mark->year > 0;
+    const QDate first = sinceMark ? QDate(mark->year, mark->month, 1) : month.addMonths(-12);
+    const QDate last = sinceMark ? today : std::min(today, month.addMonths(24));
+    QStringList records;
+    bool historyKept = false;
+    if (!RecordsOfMonths(session, first, last, sinceMark ? mark : nullptr, records, historyKept,
+                         verdict.historyNotAsSeen))
+        return verdict;
+    QStringList base = sinceMark ? held : QStringList();
+    QSet<QString> journalled;  // day keys, lower case
+    if (!historyKept) {
+        // Nothing recorded of the month: the lines read here are all there is
+        // to judge by, and the journal tells which of their days changed since.
+        if (!mark || mark->year == 0) return verdict;
+        base = held;
+        const QString& journal = session.catalogue.LatestChangesFilePath;
+        if (!journal.isEmpty())
+            for (const QString& line : LinesAddedSince(session, journal, mark->journalSize))
+                journalled.insert(line.left(line.indexOf(u'=')).toLower());
+    }
+    // Of the lines read here, only those whose day the file lacks can be lost.
+    const auto keyOf = [](const QString& line) { return QStringView(line).left(line.indexOf(u'=')); };
+    QSet<QStringView> kept;
+    kept.reserve(now.size());
+    for (const QString& line : now) kept.insert(keyOf(line));
+    QStringList gone;
+    for (const QString& line : base)
+        if (!kept.contains(keyOf(line))) gone << line;
+    QSet<QString> missing = RecordedDaysWithItems(gone, records, month.year(), month.month());
+    if (missing.isEmpty()) return verdict;
+    for (const QString& line : now) missing.remove(DayName(line));
+    if (missing.isEmpty()) return verdict;
+    for (const QString& line : held) {
+        if (kept.contains(keyOf(line)) || !missing.remove(DayName(line))) continue;
+        if (!journalled.contains(keyOf(line).toString().toLower())) verdict.lostLines << line;
+    }
+    QStringList days(missing.cbegin(), missing.cend());
+    days.sort();
+    for (const QString& name : days) verdict.recordedDays << ShownDay(name);
+    return verdict;
+}
+
+namespace {
+
+// The lines a file lost at its end: its last line is one this workstation
+// saw, and every line that followed it then is gone. Empty when it ends as seen.
+QStringList LostAtItsEnd(const QStringList& seen, const QStringList& now) {
+    if (seen.isEmpty() || now.isEmpty() || now.last() == seen.last()) return {};
+    const qsizetype at = seen.lastIndexOf(now.last());
+    if (at < 0) return {};
+    const QSet<QString> kept(now.cbegin(), now.cend());
+    for (qsizetype i = at + 1; i < seen.size(); ++i)
+        if (kept.contains(seen[i])) return {};
+    return seen.mid(at + 1);
+}
+
+}  // namespace
+
+std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const QStringList& seen,
+                                                    const ChangesMark& mark, const QStringList& now) {
+    QStringList lost = LostAtItsEnd(seen, now);
+    if (lost.isEmpty()) return std::nullopt;
+    QStringList records;
+    bool historyKept = false;
+    QString notAsSeen;
+    const QDate today(session.view.todayYear, session.view.todayMonth, 1);
+    // A history not as seen tells nothing: every line lost counts.
+    if (mark.year > 0 && !RecordsOfMonths(session, QDate(mark.year, mark.month, 1), today, &mark, records,
+                                          historyKept, notAsSeen))
+        return lost;
+    QSet<QString> journalled;
+    if (const QString& journal = session.catalogue.LatestChangesFilePath;
+        mark.year > 0 && !historyKept && !journal.isEmpty())
+        for (const QString& line : LinesAddedSince(session, journal, mark.journalSize))
+            journalled.insert(line.left(line.indexOf(u'=')).toLower());
+    constexpr qsizetype kDescriptionKeyTail = 12;  // the item's times, "---" and its kind
+    const auto name = [](const QString& line) { return line.left(line.indexOf(u'=')).toLower(); };
+    QSet<QString> names;
+    for (const QString& line : now) names.insert(name(line));
+    lost.removeIf([&](const QString& line) {
+        const QString key = name(line);
+        return names.contains(key) ||
+               journalled.contains(key.chopped(std::min(kDescriptionKeyTail, key.size()))) ||
+               RecordsTellDeletion(records, line, true);
+    });
+    return lost;
+}
+
+Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath) {
+    constexpr int kLooks = 6, kWaitMs = 200;
+    for (int look = 1;; ++look) {
+        QStringList lines;
+        if (ReadHistory(session, historyPath, lines) != HistoryRead::NotAsSeen) return {};
+        if (look == kLooks) break;
+        Clock::Wait(kWaitMs);
+    }
+    return HistoryNotAsSeen(historyPath);
+}
+
+void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines) {
+    MonthJudgeMemory::Seen& seen = Memory(session).histories[historyPath];
+    seen = {true, QFileInfo(historyPath).size(), lines.size(), lines.isEmpty() ? QString() : lines.first()};
+}

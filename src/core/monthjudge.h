@@ -1,0 +1,126 @@
+#pragma once
+// What a month file must hold, judged from what the data folder records of
+// it rather than from one workstation's memory: the day lines this
+// workstation last read whole, plus every item the change history records as
+// added or changed since, minus every item it records as deleted after. A
+// workstation that has not yet judged a month whole counts every record of
+// the month instead. A file that lacks an employee-day so left with items is
+// not the month: no writer stores into it. Where the folder keeps no history
+// of the months since the read, the change journal tells which days changed,
+// and only the lines read here count.
+//
+// The change history is the evidence: one this workstation saw that is
+// missing now, holds fewer records or begins otherwise is never taken, and
+// never made anew.
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/refusal.h"
+#include "core/stringlist.h"
+
+struct CoreSession;
+
+// How long the change history (of the month of the day it was taken) and the
+// change journal were when a workstation read or wrote a month whole: what
+// was added to them after that tells what others changed since.
+struct ChangesMark {
+    int year = 0, month = 0;
+    qint64 historySize = 0, journalSize = 0;
+};
+
+// The history and journal as they are now, for a month about to be read or
+// written whole; nothing for other files.
+ChangesMark MarkChanges(CoreSession& session, const QString& path);
+
+// Whether path is a month's file of day lines ("dvYYYYMM.vld").
+bool IsDayLinesFile(const QString& path);
+
+struct MonthVerdict {
+    // Lines this workstation holds of the month whose employee-days the
+    // records leave with items and the file lacks: what keeping the month
+    // held here puts back.
+    QStringList lostLines;
+    // The same days this workstation holds no line of, "<employee> am DD.MM.YY".
+    QStringList recordedDays;
+    // A change history missing, shorter or beginning otherwise than this
+    // workstation saw it: its path. Nothing else is judged then.
+    QString historyNotAsSeen;
+    bool Whole() const { return lostLines.isEmpty() && recordedDays.isEmpty() && historyNotAsSeen.isEmpty(); }
+};
+
+// Judges the day lines now read from path. held: the lines this workstation
+// last read of it, with the mark taken before that read (none: never read).
+// Judged whole (heldJudged), they and the records since are the month;
+// otherwise every record of the month is, and held gives the lines to put
+// back. Where the folder keeps no history of those months, held and what the
+// journal gained since the mark are all there is to judge by.
+MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QStringList& held,
+                        const ChangesMark* mark, bool heldJudged, const QStringList& now);
+
+// For a month's extended descriptions: of the lines read here whole (seen,
+// read after mark), those lost at the end of now (its last line is one seen
+// and every line after it then is gone) with nothing recorded of their
+// deletion; nothing when it ends as seen.
+std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const QStringList& seen,
+                                                    const ChangesMark& mark, const QStringList& now);
+
+// A writer's look at the change history it is about to append to: missing,
+// shorter or beginning otherwise than this workstation last saw it, it is
+// looked at again a few times over about a second; the refusal that names it
+// when it stays so. Nothing for a history this workstation never saw.
+[[nodiscard]] Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath);
+// The refusal that names a history not as this workstation saw it.
+[[nodiscard]] Refusal HistoryNotAsSeen(const QString& historyPath);
+// The history as this workstation read or wrote it whole.
+void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines);
+
+// The refusal of a write that met the file changed or gone since its read.
+[[nodiscard]] Refusal ChangedSinceRead(const QString& path);
+[[nodiscard]] bool IsChangedSinceRead(const Refusal& refusal);
+
+// Of the change records (core/changehistory.cpp): the name the records give
+// a day key's employee-day ("<employee>#DD.MM.YY", the employee cut as in a
+// record); empty for a text that is no day key.
+QString RecordedDayName(const QString& dayKey);
+// The employee-days of a month that its day lines ("<day key>=<items>", the
+// state the records start from) and the records written after them (in
+// order; those of other months are passed over) leave with items, by
+// RecordedDayName. An item counts from its new record, or from its day line,
+// until a record deletes it; a changed one (its record holds the old value)
+// counts on under times no record holds.
+QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
+                                    int month);
+
+// Of the file store (core/filestore.cpp): what names the version of a file
+// now there (device, inode, size, times), empty when it is missing.
+[[nodiscard]] QByteArray FileStamp(const QString& path);
+// One read of a data file deciphered as LoadData takes it, with nothing
+// checked or remembered; false when it is missing (missing set), cannot be
+// read or is no text it can take.
+[[nodiscard]] bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing);
+// The lines path holds beyond what it held when it was from bytes long: a
+// change history or journal grows by lines added at its end (an enciphered
+// history is one line whose trailer moves on). All its lines when it was
+// rewritten otherwise meanwhile; none when it is missing or cannot be read.
+[[nodiscard]] QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from);
+// What the judge keeps of a session's histories, held with the store's
+// memory of the files it read whole (JudgeMemory).
+struct MonthJudgeMemory {
+    struct Seen {
+        bool existed = false;
+        qint64 bytes = 0;     // the longest it was seen
+        qsizetype lines = 0;  // 0: not read whole yet
+        QString first;
+    };
+    QHash<QString, Seen> histories;
+    struct Read {
+        QByteArray stamp;
+        QStringList lines;
+    };
+    QHash<QString, Read> reads;
+};
+
+MonthJudgeMemory& JudgeMemory(CoreSession& session);

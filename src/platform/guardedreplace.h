@@ -1,0 +1,13 @@
+#pragma once
+// Replacing a whole file only while it is still the one the caller read: the
+// new bytes are written beside it as WriteWholeFile writes them, and the
+// rename over it happens only when stillAsRead() holds just before. A file
+// another program changed or moved meanwhile is left as it is.
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+enum class Replaced { Yes, Failed, Changed };
+
+[[nodiscard]] Replaced ReplaceWholeFileIf(const QString& path, QByteArrayView bytes,
+                                          const std::function<bool()>& stillAsRead);
