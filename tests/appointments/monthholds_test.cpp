@@ -141,8 +141,9 @@ class MonthHolds : public EditorTest {
     // entering lines by saves of its own, then doing what then does.
     void OthersEnteredAnew(
         const QStringList& lines, const std::function<bool()>& then = [] { return true; }) {
-        for (const QString& name : QDir(dataFolder).entryList({QStringLiteral("?v202403.vld")}))
+        for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(DataPath(name));
+        WriteDataFile(QStringLiteral("lockterm.vld"), {});
         AsAnotherWorkstation([&] { return EnterDays(lines) && then(); });
     }
 
@@ -227,8 +228,9 @@ class MonthHolds : public EditorTest {
             EXPECT_EQ(ReadRaw(kMonth), monthBefore);
         }
         const QStringList history = LinesNow(DataPath(kHistory));
-        EXPECT_EQ(history.mid(0, historyBefore.size()), historyBefore)
-            << "the history holds " << history.size() << " lines";
+        EXPECT_TRUE(history.mid(0, historyBefore.size()) == historyBefore)
+            << "the history holds " << history.size() << " lines, not first the " << historyBefore.size()
+            << " it held before the save";
         EXPECT_EQ(QDir(dataFolder).entryList({kHistory + QStringLiteral(".weg*")}, QDir::Files),
                   QStringList());
     }
@@ -282,25 +284,33 @@ TEST_F(MonthHolds, ADayChangedElsewhereAndCutOffIsNeverLost) {
     }
 }
 
-// Another workstation deletes a day and enters it again, and this one reads
-// the month with it. A sync tool then puts back an older copy of the history,
-// which records the deletion but not the entry, and cuts the day off the month.
+// Another workstation deletes a day and enters it again. A sync tool then
+// puts back an older copy of the history, one from before the deletion or one
+// that records the deletion but not the entry again, and cuts the day off the
+// month. This workstation read the month before the deletion, or with the
+// day entered again.
 TEST_F(MonthHolds, ADayDeletedAndEnteredAgainSurvivesAnOlderHistoryAndACut) {
-    OthersEnteredTheirDays();
     const QString again = OthersDays()[150];
-    AsAnotherWorkstation([&] { return DeleteDay(again); });
-    const QByteArray older = ReadRaw(kHistory);
-    AsAnotherWorkstation([&] { return EnterDay(again); });
-    ASSERT_EQ(LinesNow(DataPath(kMonth)).last(), again);
-    ASSERT_GT(ReadRaw(kHistory).size(), older.size());
-    ASSERT_FALSE(RereadMonth(session(), false));
-    OverwriteInOtherProcess(DataPath(kHistory), older);
-    const QByteArray cut = FirstLines(ReadRaw(kMonth), int(OthersDays().size()) - 1);
-    OverwriteInOtherProcess(DataPath(kMonth), cut);
-    const QStringList history = LinesNow(DataPath(kHistory));
+    for (const bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore ? "read before the deletion, history from before it"
+                                : "read with the day entered again, history with the deletion only");
+        OthersEnteredTheirDays();
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        if (readBefore) ASSERT_FALSE(RereadMonth(session(), false));
+        QByteArray older = ReadRaw(kHistory);
+        AsAnotherWorkstation([&] { return DeleteDay(again); });
+        if (!readBefore) older = ReadRaw(kHistory);
+        AsAnotherWorkstation([&] { return EnterDay(again); });
+        ASSERT_EQ(LinesNow(DataPath(kMonth)).last(), again);
+        if (!readBefore) ASSERT_FALSE(RereadMonth(session(), false));
+        OverwriteInOtherProcess(DataPath(kHistory), older);
+        const QByteArray cut = FirstLines(ReadRaw(kMonth), int(OthersDays().size()) - 1);
+        OverwriteInOtherProcess(DataPath(kMonth), cut);
+        const QStringList history = LinesNow(DataPath(kHistory));
 
-    const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
-    ExpectHeldOrRefused(save, OthersDays(), cut, history);
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        ExpectHeldOrRefused(save, OthersDays(), cut, history);
+    }
 }
 
 // A workstation that never read the month (just started) meets it cut at a
@@ -402,7 +412,7 @@ TEST_F(MonthHolds, AHistoryTakenAwayDuringASaveIsNeverMadeAnew) {
         ASSERT_FALSE(RereadMonth(session(), false));
         const QByteArray month = ReadRaw(kMonth);
         const QStringList history = LinesNow(DataPath(kHistory));
-        ASSERT_TRUE(history.last().startsWith(kRecordDeleted));
+        ASSERT_TRUE(!history.isEmpty() && history.last().startsWith(kRecordDeleted));
 
         const pid_t tool = TakeHistoryAway(away);
         const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
@@ -441,7 +451,7 @@ TEST_F(MonthHolds, AHistoryTakenAwayAgainAndAgainKeepsEveryRecord) {
     EXPECT_EQ(ExitCodeOf(tool), 0);
 
     const QStringList now = LinesNow(DataPath(kHistory));
-    EXPECT_EQ(now.mid(0, history.size()), history) << "the history holds " << now.size() << " lines";
+    EXPECT_TRUE(now.mid(0, history.size()) == history) << "the history holds " << now.size() << " lines";
     EXPECT_EQ(Missing(recorded, now), QStringList());
     EXPECT_EQ(QDir(dataFolder).entryList({kHistory + QStringLiteral(".weg*")}, QDir::Files), QStringList());
 }
