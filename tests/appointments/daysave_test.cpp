@@ -22,6 +22,7 @@
 #include "core/shownmonth.h"
 #include "platform/clock.h"
 #include "recurring/appointmentdeletion.h"
+#include "sharedmonth.h"
 
 namespace {
 
@@ -66,37 +67,6 @@ const QString kMonthAway = QStringLiteral(
 QString NewRecordOf(const QString& line) {
     return QStringLiteral("200000#12.03. 10:00#kollege#9#FE#%1#%2.03.24#Termin#08:00-09:00#Besprechung#")
         .arg(line.mid(8, line.indexOf(u'=') - 8), line.mid(6, 2));
-}
-
-// A month of 300 lines of other employees' days.
-QStringList OthersDays() {
-    QStringList days;
-    for (int i = 0; i < 300; ++i)
-        days << QString::asprintf("202403%.2iM%.3i=E08000900Besprechung mit dem Team#", i % 31 + 1, i);
-    return days;
-}
-
-// Another process writes bytes over the month file in place, as a sync tool
-// or a copy over a network share does, and is done when this returns.
-void OverwriteInOtherProcess(const QString& path, const QByteArray& bytes) {
-    const pid_t other = RunInChild([&] {
-        QFile f(path);
-        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() ? 0 : 1;
-    });
-    ASSERT_EQ(ExitCodeOf(other), 0);
-}
-
-// The file's bytes up to and including its nth line break.
-QByteArray FirstLines(const QByteArray& bytes, int n) {
-    qsizetype at = -1;
-    for (int i = 0; i < n; ++i) at = bytes.indexOf("\r\n", at + 1);
-    return bytes.left(at + 2);
-}
-
-// The file's bytes up to its last line break before fraction of its size;
-// withLf false keeps the CR of that break without its LF.
-QByteArray CutAtLineEnd(const QByteArray& bytes, double fraction, bool withLf = true) {
-    return bytes.left(bytes.lastIndexOf("\r\n", qsizetype(bytes.size() * fraction)) + (withLf ? 2 : 1));
 }
 
 // The event text of every line of the shared log (it starts at column 86).
@@ -549,11 +519,6 @@ TEST_F(DaySave, OtherWorkstationsChangesAreTakenAsTheMonth) {
 
 namespace {
 
-// The key of a month line.
-QString KeyOf(const QString& line) {
-    return line.left(line.indexOf(u'='));
-}
-
 // A talk whose every question is answered with answer; what was asked is kept.
 struct ScriptedTalk {
     explicit ScriptedTalk(bool answer)
@@ -847,18 +812,6 @@ TEST_F(DaySave, ThePollKeepsTheMonthWholeAndTheSafetyCopyHoldsIt) {
         }
     }
 }
-
-namespace {
-
-// What a workstation in another process reported of each save, one line each:
-// "+" and the day key when stored, "-" and the text the user read when not.
-QStringList Reported(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-}  // namespace
 
 // Two workstations poll and save days into a month that a third process
 // disturbs until the stop file appears; each returns its report's lines.

@@ -1,0 +1,530 @@
+// What a month file must hold when a workstation writes it: every line
+// another workstation stored and nobody recorded as deleted, whatever a sync
+// tool did to the month or its change history meanwhile and whether the
+// writer read the month before or not. Every other workstation is a process
+// of its own on the real clock; the tool's doings are plain file operations.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "appointments/dayeditorsave.h"
+#include "appointments/daystore.h"
+#include "core/changehistory.h"
+#include "core/dayitems.h"
+#include "core/filestore.h"
+#include "core/foldersettings.h"
+#include "core/forms/storetelling.h"
+#include "editorfixture.h"
+#include "planner/plannerstate.h"
+#include "planner/quickentry.h"
+#include "platform/clock.h"
+#include "recurring/appointmentdeletion.h"
+#include "sharedmonth.h"
+#include "staff/passwords.h"
+#include "support/testtime.h"
+
+namespace {
+
+const QString kMonth = QStringLiteral("dv202403.vld");
+const QString kHistory = QStringLiteral("gv202403.vld");
+const QString kMonthBusy = QStringLiteral(
+    "Der Monat wird gerade an einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
+    "einmal.");
+
+// The lines of a file as they are there now; none when it is missing or unreadable.
+QStringList LinesNow(const QString& path) {
+    StringList lines;
+    return LoadTextFileOnce(path, lines) == 1 ? lines.Lines() : QStringList();
+}
+
+// The lines of want that have lines lacks.
+QStringList Missing(const QStringList& want, const QStringList& lines) {
+    QStringList missing;
+    for (const QString& line : want)
+        if (!lines.contains(line)) missing << line;
+    return missing;
+}
+
+// How the workstation that saves last writes its day.
+enum class Writer { Editor, QuickEntry };
+
+const char* NameOf(Writer w) {
+    return w == Writer::Editor ? "the one-time editor's save" : "the quick entry";
+}
+
+// What became of a save: stored, or the texts the user read.
+struct SaveSeen {
+    bool stored = false;
+    QStringList texts;
+    QString line;  // the day line the save wrote when stored
+};
+
+// How a sync tool treats the month's change history around the last save.
+enum class HistoryAway { No, ForAMoment, ThroughTheSave };
+
+class MonthHolds : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        Clock::SetInstantWaits(false);
+        StartAsWorkstation(QStringLiteral("PC-B"));
+    }
+
+    // This process becomes a workstation that has just started on the data
+    // folder: it has seen and holds nothing of any file.
+    void StartAsWorkstation(const QString& computer) {
+        StartOver();
+        Session& s = session();
+        BuildCatalogue(s);
+        s.user.computerName = computer;
+        s.user.userPrivilege = 1;
+        LoadAppointmentKinds(s.folderSettings, StringList{});
+        ShowDay(15);
+        s.view.currentEmployeeKey = QStringLiteral("AB");
+        s.staff.passwords.passwordLines = StringList{QStringLiteral("AB=mivo")};
+        s.staff.passwords.enteredPassword = kNoPasswordMarker;
+        TakeGridFromLayout(s);
+        s.view.viewMode = ViewMode::Month;
+    }
+
+    // The records the editor writes for the items of a day line, with code.
+    QStringList Records(const QString& line, const QString& code) {
+        QStringList records;
+        for (const DayItem& item : SplitDayValue(line.mid(line.indexOf(u'=') + 1)))
+            records << DayChangeRecord(session(), KeyOf(line), code, QStringLiteral("FE"),
+                                       KindNameOfLetterInUse(session().folderSettings, item.kind), item.from,
+                                       item.to, item.description);
+        return records;
+    }
+
+    // A save of the editor's with its records; the day's line is replaced by line.
+    bool SaveDay(const QString& line, const QStringList& records) {
+        pending.changeRecords = records;
+        return Save(KeyOf(line), line.mid(line.indexOf(u'=') + 1)) == 1;
+    }
+    bool EnterDay(const QString& line) { return SaveDay(line, Records(line, kRecordNew)); }
+    // The editor empties the day of line, recording the deletion of its items.
+    bool DeleteDay(const QString& line) {
+        pending.changeRecords = DeletionRecordsOfDayLine(session(), line, QStringLiteral("FE"));
+        return Save(KeyOf(line), QString()) == 1;
+    }
+    // The editor changes the day of old to new: a change record of each old item.
+    bool ChangeDay(const QString& old, const QString& changed) {
+        return SaveDay(changed, Records(old, ChangedRecordCode(false, false, true, false)));
+    }
+
+    // Another workstation, in a process of its own that has just started,
+    // reads the month and does what act does; false when act failed.
+    void AsAnotherWorkstation(const std::function<bool()>& act) {
+        const pid_t other = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-A"));
+            if (RereadMonth(session(), false)) return 2;
+            return act() ? 0 : 1;
+        });
+        ASSERT_EQ(ExitCodeOf(other), 0);
+    }
+
+    bool EnterDays(const QStringList& lines) {
+        for (const QString& line : lines)
+            if (!EnterDay(line)) return false;
+        return true;
+    }
+
+    // The month and its history anew, as another workstation left them after
+    // entering lines by saves of its own, then doing what then does.
+    void OthersEnteredAnew(
+        const QStringList& lines, const std::function<bool()>& then = [] { return true; }) {
+        for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(DataPath(name));
+        WriteDataFile(QStringLiteral("lockterm.vld"), {});
+        AsAnotherWorkstation([&] { return EnterDays(lines) && then(); });
+    }
+
+    // The data folder as another workstation left it after entering every
+    // line of OthersDays by a save of its own: made once, then laid down again.
+    void OthersEnteredTheirDays() {
+        static std::map<QString, QByteArray> made;
+        if (made.empty()) {
+            AsAnotherWorkstation([this] { return EnterDays(OthersDays()); });
+            made = FolderFiles(dataFolder);
+            ASSERT_EQ(LinesNow(DataPath(kMonth)), OthersDays());
+            ASSERT_EQ(LinesNow(DataPath(kHistory)).size(), OthersDays().size());
+            return;
+        }
+        for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(DataPath(name));
+        for (const auto& [name, bytes] : made) {
+            QFile f(DataPath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+    }
+
+    // The last save, by this workstation.
+    SaveSeen SaveAsThisWorkstation(Writer writer) {
+        SaveSeen seen;
+        messages.Clear();
+        if (writer == Writer::Editor) {
+            seen.line = QStringLiteral("20240315AB=E08000900neu#");
+            seen.stored = EnterDay(seen.line);
+            for (const Refusal& r : lastRefusals) seen.texts << RefusalText(r);
+        } else {
+            seen.line = QStringLiteral("20240315AB=U01150130#");
+            const std::vector<Refusal> refused = QuickFullDayEntry(session());
+            seen.stored = refused.empty();
+            for (const Refusal& r : refused) seen.texts << RefusalText(r);
+        }
+        seen.texts += messages.Texts();
+        return seen;
+    }
+
+    // A sync tool takes the history away; ForAMoment puts it back 300 ms
+    // later from a process of its own, unless a new file took its name
+    // meanwhile (then it keeps its copy aside).
+    pid_t TakeHistoryAway(HistoryAway how) {
+        if (how == HistoryAway::No) return 0;
+        EXPECT_TRUE(QFile::rename(DataPath(kHistory), DataPath(kHistory) + QStringLiteral(".weg")));
+        if (how == HistoryAway::ThroughTheSave) return 0;
+        return RunInChild([this] {
+            ::usleep(300 * 1000);
+            return PutHistoryBack() ? 0 : 1;
+        });
+    }
+    bool PutHistoryBack() {
+        const QByteArray path = QFile::encodeName(DataPath(kHistory));
+        const QByteArray away = path + ".weg";
+        return ::renameat2(AT_FDCWD, away.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0 ||
+               ::rename(away.constData(), (away + "-beiseite").constData()) == 0;
+    }
+    void BringHistoryBack(HistoryAway how, pid_t tool) {
+        if (how == HistoryAway::ForAMoment) {
+            EXPECT_EQ(ExitCodeOf(tool), 0);
+        } else if (how == HistoryAway::ThroughTheSave) {
+            EXPECT_TRUE(PutHistoryBack());
+        }
+    }
+
+    // What every save must leave: refused with a text that names the month's
+    // or its history's file, the month as the tool left it; or stored with
+    // every line of mustHold and its own. Either way the history is the one
+    // that was there before the save, back under its name, with every record
+    // it held first.
+    void ExpectHeldOrRefused(const SaveSeen& save, const QStringList& mustHold, const QByteArray& monthBefore,
+                             const QStringList& historyBefore) {
+        const QStringList month = LinesNow(DataPath(kMonth));
+        if (save.stored) {
+            const QStringList missing = Missing(mustHold + QStringList{save.line}, month);
+            EXPECT_TRUE(missing.isEmpty()) << "stored, yet the month lacks " << missing.size() << " lines, "
+                                           << missing.mid(0, 3).join(u' ').toStdString();
+        } else {
+            const QString told = save.texts.join(u'\n');
+            EXPECT_TRUE(told.contains(kMonth) || told.contains(kHistory)) << told.toStdString();
+            EXPECT_EQ(ReadRaw(kMonth), monthBefore);
+        }
+        const QStringList history = LinesNow(DataPath(kHistory));
+        EXPECT_TRUE(history.mid(0, historyBefore.size()) == historyBefore)
+            << "the history holds " << history.size() << " lines, not first the " << historyBefore.size()
+            << " it held before the save";
+        EXPECT_EQ(QDir(dataFolder).entryList({kHistory + QStringLiteral(".weg*")}, QDir::Files),
+                  QStringList());
+    }
+};
+
+}  // namespace
+
+// Another workstation enters a day after this one read the month; a sync
+// tool's copy then drops just that day, cut at a line end.
+TEST_F(MonthHolds, ADayEnteredElsewhereAndCutOffIsNeverLost) {
+    const QString theirs = QStringLiteral("20240320XY=E10001100Kunde#");
+    for (const Writer writer : {Writer::Editor, Writer::QuickEntry}) {
+        SCOPED_TRACE(NameOf(writer));
+        OthersEnteredTheirDays();
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        AsAnotherWorkstation([&] { return EnterDay(theirs); });
+        ASSERT_EQ(LinesNow(DataPath(kMonth)).last(), theirs);
+        const QByteArray cut = FirstLines(ReadRaw(kMonth), int(OthersDays().size()));
+        OverwriteInOtherProcess(DataPath(kMonth), cut);
+        const QStringList history = LinesNow(DataPath(kHistory));
+
+        const SaveSeen save = SaveAsThisWorkstation(writer);
+        ExpectHeldOrRefused(save, OthersDays() + QStringList{theirs}, cut, history);
+    }
+}
+
+// Another workstation changes a day, whose line so moves to the month's end;
+// a cut copy drops it, with the history in place or taken away meanwhile.
+TEST_F(MonthHolds, ADayChangedElsewhereAndCutOffIsNeverLost) {
+    const QString old = OthersDays()[100];
+    const QString changed = KeyOf(old) + QStringLiteral("=E08000900Besprechung verlegt#");
+    QStringList mustHold = OthersDays();
+    mustHold.removeAt(100);
+    mustHold << changed;
+    for (const HistoryAway away : {HistoryAway::No, HistoryAway::ForAMoment, HistoryAway::ThroughTheSave}) {
+        SCOPED_TRACE(int(away));
+        OthersEnteredTheirDays();
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        AsAnotherWorkstation([&] { return ChangeDay(old, changed); });
+        ASSERT_EQ(LinesNow(DataPath(kMonth)).last(), changed);
+        const QByteArray cut = FirstLines(ReadRaw(kMonth), int(OthersDays().size()) - 1);
+        OverwriteInOtherProcess(DataPath(kMonth), cut);
+        const QStringList history = LinesNow(DataPath(kHistory));
+
+        const pid_t tool = TakeHistoryAway(away);
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        BringHistoryBack(away, tool);
+        ExpectHeldOrRefused(save, mustHold, cut, history);
+    }
+}
+
+// Another workstation deletes a day and enters it again. A sync tool then
+// puts back an older copy of the history, one from before the deletion or one
+// that records the deletion but not the entry again, and cuts the day off the
+// month. This workstation read the month before the deletion, or with the
+// day entered again.
+TEST_F(MonthHolds, ADayDeletedAndEnteredAgainSurvivesAnOlderHistoryAndACut) {
+    const QString again = OthersDays()[150];
+    for (const bool readBefore : {true, false}) {
+        SCOPED_TRACE(readBefore ? "read before the deletion, history from before it"
+                                : "read with the day entered again, history with the deletion only");
+        OthersEnteredTheirDays();
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        if (readBefore) ASSERT_FALSE(RereadMonth(session(), false));
+        QByteArray older = ReadRaw(kHistory);
+        AsAnotherWorkstation([&] { return DeleteDay(again); });
+        if (!readBefore) older = ReadRaw(kHistory);
+        AsAnotherWorkstation([&] { return EnterDay(again); });
+        ASSERT_EQ(LinesNow(DataPath(kMonth)).last(), again);
+        if (!readBefore) ASSERT_FALSE(RereadMonth(session(), false));
+        OverwriteInOtherProcess(DataPath(kHistory), older);
+        const QByteArray cut = FirstLines(ReadRaw(kMonth), int(OthersDays().size()) - 1);
+        OverwriteInOtherProcess(DataPath(kMonth), cut);
+        const QStringList history = LinesNow(DataPath(kHistory));
+
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        ExpectHeldOrRefused(save, OthersDays(), cut, history);
+    }
+}
+
+// A workstation that never read the month (just started) meets it cut at a
+// line end, truncated in place to nothing, or to its byte-order mark, while
+// the history records every line it held.
+TEST_F(MonthHolds, AWorkstationMeetingTheMonthFirstNeverTakesACutOrEmptyFile) {
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> cut;
+    } cases[] = {
+        {"cut at a line end, 29 lines lost",
+         [](const QByteArray& b) { return FirstLines(b, int(OthersDays().size()) - 29); }},
+        {"truncated to nothing", [](const QByteArray&) { return QByteArray(); }},
+        {"truncated to its byte-order mark", [](const QByteArray&) { return QByteArray("\xEF\xBB\xBF"); }},
+    };
+    for (const auto& c : cases) {
+        for (const Writer writer : {Writer::Editor, Writer::QuickEntry}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + NameOf(writer));
+            OthersEnteredTheirDays();
+            const QByteArray cut = c.cut(ReadRaw(kMonth));
+            OverwriteInOtherProcess(DataPath(kMonth), cut);
+            const QStringList history = LinesNow(DataPath(kHistory));
+            StartAsWorkstation(QStringLiteral("PC-C"));
+
+            const SaveSeen save = SaveAsThisWorkstation(writer);
+            ExpectHeldOrRefused(save, OthersDays(), cut, history);
+        }
+    }
+}
+
+// A small month, far under a disk block, that this workstation read whole is
+// cut to its byte-order mark or emptied.
+TEST_F(MonthHolds, ASmallMonthReadWholeAndCutToNothingIsNeverTaken) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"cut to its byte-order mark", QByteArray("\xEF\xBB\xBF")},
+        {"emptied", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        for (const Writer writer : {Writer::Editor, Writer::QuickEntry}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + NameOf(writer));
+            OthersEnteredAnew(small);
+            ASSERT_LT(ReadRaw(kMonth).size(), 4096);
+            StartAsWorkstation(QStringLiteral("PC-B"));
+            ASSERT_FALSE(RereadMonth(session(), false));
+            ASSERT_EQ(session().shownMonth.monthEntries.Lines(), small);
+            OverwriteInOtherProcess(DataPath(kMonth), c.bytes);
+            const QStringList history = LinesNow(DataPath(kHistory));
+
+            const SaveSeen save = SaveAsThisWorkstation(writer);
+            ExpectHeldOrRefused(save, small, c.bytes, history);
+        }
+    }
+}
+
+// "Termine löschen" for one employee, on a workstation that read the month
+// whole, meets it cut at a line end: the other employees' lines stay.
+TEST_F(MonthHolds, DeletingOneEmployeesAppointmentsOnACutMonthKeepsTheOthers) {
+    OthersEnteredTheirDays();
+    const QStringList his = {QStringLiteral("20240310ZZ=E08000900Kunde#U01150130#"),
+                             QStringLiteral("20240320ZZ=E10001100Termin#")};
+    QStringList later;
+    for (int i = 0; i < 30; ++i)
+        later << QString::asprintf("202403%.2iN%.3i=S10001100Schulung#", i % 28 + 1, i);
+    AsAnotherWorkstation([&] { return EnterDays(his + later); });
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QByteArray cut =
+        FirstLines(ReadRaw(kMonth), int(OthersDays().size() + his.size() + later.size()) - 26);
+    OverwriteInOtherProcess(DataPath(kMonth), cut);
+    const QStringList history = LinesNow(DataPath(kHistory));
+
+    DeletionRequest r;
+    r.fromYear = r.toYear = 2024;
+    r.fromMonth = r.toMonth = 3;
+    r.employeeKey = r.shownName = QStringLiteral("ZZ");
+    const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
+    SaveSeen deletion;
+    deletion.stored = result.refusals.empty();
+    for (const Refusal& refusal : result.refusals) deletion.texts << RefusalText(refusal);
+    ExpectHeldOrRefused(deletion, OthersDays() + later, cut, history);
+    if (deletion.stored) {
+        EXPECT_EQ(result.dayLinesDeleted, int(his.size()));
+        EXPECT_EQ(Missing(his, LinesNow(DataPath(kMonth))), his);
+    }
+}
+
+// A sync tool takes the history away for a moment, or throughout, while this
+// workstation saves: the history it finds back under its name is the old one
+// with its recorded deletions, never one made anew.
+TEST_F(MonthHolds, AHistoryTakenAwayDuringASaveIsNeverMadeAnew) {
+    const QStringList small = OthersDays().mid(0, 5);
+    for (const HistoryAway away : {HistoryAway::ForAMoment, HistoryAway::ThroughTheSave}) {
+        SCOPED_TRACE(int(away));
+        OthersEnteredAnew(small, [&] { return DeleteDay(small[2]); });
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        const QByteArray month = ReadRaw(kMonth);
+        const QStringList history = LinesNow(DataPath(kHistory));
+        ASSERT_TRUE(!history.isEmpty() && history.last().startsWith(kRecordDeleted));
+
+        const pid_t tool = TakeHistoryAway(away);
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        BringHistoryBack(away, tool);
+        QStringList left = small;
+        left.removeAt(2);
+        ExpectHeldOrRefused(save, left, month, history);
+    }
+}
+
+// A sync tool takes the history away for 1 to 15 ms again and again while
+// this workstation saves day after day: every record of a save told stored
+// without a word is in the history, which begins with what it held before.
+TEST_F(MonthHolds, AHistoryTakenAwayAgainAndAgainKeepsEveryRecord) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small, [&] { return DeleteDay(small[2]); });
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QStringList history = LinesNow(DataPath(kHistory));
+    const QString stop = tempRoot.path() + QStringLiteral("/stop");
+    const pid_t tool = RunInChild([&] {
+        for (int i = 0; !QFile::exists(stop); ++i) {
+            if (!QFile::rename(DataPath(kHistory), DataPath(kHistory) + QStringLiteral(".weg"))) return 1;
+            ::usleep((1 + i % 15) * 1000);
+            if (!PutHistoryBack()) return 1;
+            ::usleep(40 * 1000);
+        }
+        return 0;
+    });
+    QStringList recorded;
+    for (int i = 0; i < 15; ++i) {
+        const QString line = QString::asprintf("202403%.2iAB=E08000900Termin %i#", i + 1, i);
+        const QStringList records = Records(line, kRecordNew);
+        if (SaveDay(line, records) && lastRefusals.empty()) recorded += records;
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ExitCodeOf(tool), 0);
+
+    const QStringList now = LinesNow(DataPath(kHistory));
+    EXPECT_TRUE(now.mid(0, history.size()) == history) << "the history holds " << now.size() << " lines";
+    EXPECT_EQ(Missing(recorded, now), QStringList());
+    EXPECT_EQ(QDir(dataFolder).entryList({kHistory + QStringLiteral(".weg*")}, QDir::Files), QStringList());
+}
+
+// A sync tool rewrites the month in place (truncated, then written back in
+// two parts, the first ending at a line end) again and again while two
+// workstations, each a process of its own that has just started before every
+// save, look at the month and save into it. Each round runs for a few
+// seconds; afterwards the month holds every line it started with and every
+// day a save reported stored.
+TEST_F(MonthHolds, TwoFreshWorkstationsSavingIntoAMonthRewrittenInPlaceLoseNothing) {
+    constexpr int kRounds = 3, kRoundMs = 6000;
+    const QString path = DataPath(kMonth);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        OthersEnteredTheirDays();
+        const QString stop = tempRoot.path() + QStringLiteral("/stop");
+        QFile::remove(stop);
+        const pid_t rewriter = RunInChild([&] {
+            for (int i = 0; !QFile::exists(stop); ++i) {
+                QFile f(path);
+                if (!f.open(QIODevice::ReadWrite)) continue;  // a save renames its copy in place
+                const QByteArray bytes = f.readAll();
+                const qsizetype part = bytes.lastIndexOf("\r\n", bytes.size() * 6 / 10) + 2;
+                if (!f.resize(0) || !f.seek(0)) return 1;
+                ::usleep((1 + i % 3) * 1000);
+                if (f.write(bytes.left(part)) != part || !f.flush()) return 1;
+                ::usleep((1 + i % 4) * 1000);
+                if (f.write(bytes.mid(part)) != bytes.size() - part) return 1;
+                f.close();
+                ::usleep((5 + i * 7 % 40) * 1000);
+            }
+            return 0;
+        });
+        auto station = [&](int n) {
+            QFile out(tempRoot.path() + QString::asprintf("/station%i.txt", n));
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+            QElapsedTimer running;
+            running.start();
+            for (int i = 0; running.elapsed() < TestWait(kRoundMs); ++i) {
+                StartAsWorkstation(QString::asprintf("PC-S%i", n));
+                (void)RereadMonthIfChanged(session(), false);
+                const QString line = QString::asprintf("202403%.2iS%i%.3i=E08000900neu#", i % 28 + 1, n, i);
+                const bool stored = EnterDay(line);
+                out.write(stored ? "+" + line.toUtf8() + "\n"
+                                 : "-" + RefusalText(lastRefusal).toUtf8().replace('\n', ' ') + "\n");
+                out.flush();
+            }
+            return 0;
+        };
+        const pid_t first = RunInChild([&] { return station(1); });
+        const pid_t second = RunInChild([&] { return station(2); });
+        EXPECT_EQ(ExitCodeOf(first), 0);
+        EXPECT_EQ(ExitCodeOf(second), 0);
+        QFile(stop).open(QIODevice::WriteOnly);
+        EXPECT_EQ(ExitCodeOf(rewriter), 0);
+
+        QStringList mustHold = OthersDays();
+        int stored = 0;
+        for (const QString& report : Reported(tempRoot.path() + QStringLiteral("/station1.txt")) +
+                                         Reported(tempRoot.path() + QStringLiteral("/station2.txt"))) {
+            if (report.startsWith(u'+')) {
+                mustHold << report.mid(1);
+                ++stored;
+            } else {
+                EXPECT_TRUE(report.contains(kMonth) || report.contains(kHistory) ||
+                            report.contains(kMonthBusy))
+                    << report.toStdString();
+            }
+        }
+        const QStringList missing = Missing(mustHold, LinesNow(path));
+        EXPECT_TRUE(missing.isEmpty()) << "the month lacks " << missing.size() << " of " << mustHold.size()
+                                       << " lines, " << missing.mid(0, 3).join(u' ').toStdString();
+        EXPECT_GT(stored, 0);
+    }
+}
