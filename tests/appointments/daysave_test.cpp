@@ -847,9 +847,7 @@ class DisturbedMonth : public DaySave {
                 }
                 const QString key = QString::asprintf("202403%.2iS%i%.3i", i % 28 + 1, n, i);
                 const bool stored = Save(key, QStringLiteral("E08000900neu#")) == 1;
-                out.write(stored ? "+" + key.toUtf8() + "\n"
-                                 : "-" + RefusalText(lastRefusal).toUtf8().replace('\n', ' ') + "\n");
-                out.flush();
+                Report(out, stored, key, RefusalText(lastRefusal));
                 // A stored save wrote every line the month started with.
                 if (stored)
                     for (const QString& day : OthersDays())

@@ -496,9 +496,7 @@ TEST_F(MonthHolds, TwoFreshWorkstationsSavingIntoAMonthRewrittenInPlaceLoseNothi
                 (void)RereadMonthIfChanged(session(), false);
                 const QString line = QString::asprintf("202403%.2iS%i%.3i=E08000900neu#", i % 28 + 1, n, i);
                 const bool stored = EnterDay(line);
-                out.write(stored ? "+" + line.toUtf8() + "\n"
-                                 : "-" + RefusalText(lastRefusal).toUtf8().replace('\n', ' ') + "\n");
-                out.flush();
+                Report(out, stored, line, RefusalText(lastRefusal));
             }
             return 0;
         };

@@ -54,3 +54,11 @@ inline QStringList Reported(const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
+
+// Writes what a workstation in another process reports of one save, for
+// Reported() to read back: "+" and what was stored, or "-" and the text the
+// user read.
+inline void Report(QFile& out, bool stored, const QString& what, const QString& refusalText) {
+    out.write(stored ? "+" + what.toUtf8() + "\n" : "-" + refusalText.toUtf8().replace('\n', ' ') + "\n");
+    out.flush();
+}
