@@ -229,14 +229,21 @@ Refusal AppendRecords(CoreSession& session, const QStringList& records) {
                 : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
     }
     const MarkerFileGuard guard(session.dataFolder.path + g.ChangeLogLockName);
-    // The history is the evidence of every deletion: one seen here is never made anew.
-    if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
-    if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
-    if (g.WorkList.IsEmpty())
+    // The history is the evidence of every deletion: one seen here is never
+    // made anew, and one moved away during the write is read again once back.
+    constexpr int kTries = 3;
+    for (int attempt = 1;; ++attempt) {
         if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
-    g.WorkList.Lines().append(records);
-    const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
-    if (Refusal r = SaveData(session, g.ChangeLogPath, g.WorkList)) return r;
-    NoteHistory(session, g.ChangeLogPath, written);
-    return {};
+        if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
+        if (g.WorkList.IsEmpty())
+            if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
+        g.WorkList.Lines().append(records);
+        const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
+        if (Refusal r = SaveData(session, g.ChangeLogPath, g.WorkList)) {
+            if (IsChangedSinceRead(r) && attempt < kTries) continue;
+            return r;
+        }
+        NoteHistory(session, g.ChangeLogPath, written);
+        return {};
+    }
 }

@@ -926,14 +926,17 @@ bool DecodeText(const QByteArray& bytes, StringList& list) {
     return DecodeLines(body, encoding, list);
 }
 
-// A month a writer read under its lock is written only over that file: one
-// changed or moved meanwhile is refused, for the writer to read again.
+// A month or change history a writer read under its lock is written only
+// over that file: one changed or moved meanwhile is refused, for the writer
+// to read again. A history moved away for a moment is never made anew beside
+// the one that comes back.
 Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
                          const QString& code, const QStringList& lines) {
     const ChangesMark mark = MarkChanges(session, path);
     const WholeFileForm* seen = SeenForm(session, path);
+    const bool guarded = DataFileKindOf(path) == DataFileKind::Month || IsChangeHistoryFile(path);
     const std::optional<FileIdentity> expected =
-        DataFileKindOf(path) == DataFileKind::Month && seen && seen->forWriting ? seen->file : std::nullopt;
+        guarded && seen && seen->forWriting && seen->file ? seen->file : std::nullopt;
     if (!expected) {
         if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
     } else {

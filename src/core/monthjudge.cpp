@@ -9,6 +9,7 @@
 #include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/filereread.h"
+#include "core/filestore.h"
 #include "platform/clock.h"
 
 namespace {
@@ -118,6 +119,12 @@ bool IsDayLinesFile(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     return name.size() == 12 && name.startsWith(QLatin1String("dv"), Qt::CaseInsensitive) &&
            DataFileKindOf(path) == DataFileKind::Month;
+}
+
+bool IsChangeHistoryFile(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.size() == 12 && name.startsWith(QLatin1String("gv"), Qt::CaseInsensitive) &&
+           name.endsWith(QLatin1String(".vld"), Qt::CaseInsensitive) && IsDigitString(name.mid(2, 6)) == 1;
 }
 
 ChangesMark MarkChanges(CoreSession& session, const QString& path) {

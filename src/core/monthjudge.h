@@ -37,6 +37,8 @@ ChangesMark MarkChanges(CoreSession& session, const QString& path);
 
 // Whether path is a month's file of day lines ("dvYYYYMM.vld").
 bool IsDayLinesFile(const QString& path);
+// A month's change history (gvYYYYMM.vld).
+bool IsChangeHistoryFile(const QString& path);
 
 struct MonthVerdict {
     // Lines this workstation holds of the month whose employee-days the

@@ -855,14 +855,7 @@ class DisturbedMonth : public DaySave {
             }
             return 0;
         };
-        const pid_t first = RunInChild([&] { return station(1); });
-        const pid_t second = RunInChild([&] { return station(2); });
-        EXPECT_EQ(ExitCodeOf(first), 0);
-        EXPECT_EQ(ExitCodeOf(second), 0);
-        QFile(stop).open(QIODevice::WriteOnly);
-        EXPECT_EQ(ExitCodeOf(disturber), 0);
-        return Reported(tempRoot.path() + QStringLiteral("/station1.txt")) +
-               Reported(tempRoot.path() + QStringLiteral("/station2.txt"));
+        return RunTwoStations(station, stop, disturber, tempRoot.path());
     }
 
     // The month holds every line it started with, and every day reported

@@ -500,17 +500,11 @@ TEST_F(MonthHolds, TwoFreshWorkstationsSavingIntoAMonthRewrittenInPlaceLoseNothi
             }
             return 0;
         };
-        const pid_t first = RunInChild([&] { return station(1); });
-        const pid_t second = RunInChild([&] { return station(2); });
-        EXPECT_EQ(ExitCodeOf(first), 0);
-        EXPECT_EQ(ExitCodeOf(second), 0);
-        QFile(stop).open(QIODevice::WriteOnly);
-        EXPECT_EQ(ExitCodeOf(rewriter), 0);
+        const QStringList reports = RunTwoStations(station, stop, rewriter, tempRoot.path());
 
         QStringList mustHold = OthersDays();
         int stored = 0;
-        for (const QString& report : Reported(tempRoot.path() + QStringLiteral("/station1.txt")) +
-                                         Reported(tempRoot.path() + QStringLiteral("/station2.txt"))) {
+        for (const QString& report : reports) {
             if (report.startsWith(u'+')) {
                 mustHold << report.mid(1);
                 ++stored;

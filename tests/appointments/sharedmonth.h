@@ -62,3 +62,19 @@ inline void Report(QFile& out, bool stored, const QString& what, const QString& 
     out.write(stored ? "+" + what.toUtf8() + "\n" : "-" + refusalText.toUtf8().replace('\n', ' ') + "\n");
     out.flush();
 }
+
+// Runs station(1) and station(2), each a workstation in a process of its own,
+// until both are done; then asks the disturbing process to end by creating
+// the file stop, waits for it, and gives what both stations reported in
+// folder's station1.txt and station2.txt.
+template <typename Station>
+QStringList RunTwoStations(Station station, const QString& stop, pid_t disturber, const QString& folder) {
+    const pid_t first = RunInChild([&] { return station(1); });
+    const pid_t second = RunInChild([&] { return station(2); });
+    EXPECT_EQ(ExitCodeOf(first), 0);
+    EXPECT_EQ(ExitCodeOf(second), 0);
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ExitCodeOf(disturber), 0);
+    return Reported(folder + QStringLiteral("/station1.txt")) +
+           Reported(folder + QStringLiteral("/station2.txt"));
+}

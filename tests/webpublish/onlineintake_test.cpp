@@ -84,8 +84,13 @@ class OnlineIntake : public EditorTest {
                   QStringList());
         EditorTest::TearDown();
     }
+    // A month as the folder holds it when a case starts: unread here, and
+    // without the history of an earlier case's saves, which would tell the
+    // lines it lacks as lost.
     void Month(const QStringList& lines) {
         WriteDataFile(QStringLiteral("dv202403.vld"), lines);
+        QFile::remove(DataPath(QStringLiteral("gv202403.vld")));
+        session().fileStore.wholeFiles.reset();
         session().poll.monthFileSeenTime.clear();
     }
     QString DayValue(const QString& key = QStringLiteral("20240315AB")) {
@@ -168,10 +173,10 @@ TEST_F(OnlineIntake, StoreInsertsDeletesAndReplacesOnOneDay) {
     EXPECT_EQ(StoreOneTimeAppointment(session(), StoreMode::Delete, log), StoreResult::Stored);
     EXPECT_EQ(DayValue(),
               QString(tenAfterDelete).replace(QStringLiteral("E12001230T5#"), QStringLiteral("E12001230X#")));
-    // Each change left its record with the web's code.
+    // Each change of the full day left its record with the web's code.
     const QStringList history = Lines("gv202403.vld").Lines();
-    EXPECT_TRUE(
-        history.filter(QRegularExpression("^200000#12\\.03\\. 10:30#tester#.#WE#AB#15\\.03\\.24#")).size() >=
+    EXPECT_EQ(
+        history.filter(QRegularExpression("^[12]00000#12\\.03\\. 10:30#tester#.#WE#AB#15\\.03\\.24#")).size(),
         2)
         << history.join('\n').toStdString();
     EXPECT_TRUE(history.last().startsWith("100000#")) << history.last().toStdString();
