@@ -235,8 +235,11 @@ Refusal AppendRecords(CoreSession& session, const QStringList& records) {
     for (int attempt = 1;; ++attempt) {
         if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
         if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
-        if (g.WorkList.IsEmpty())
+        if (g.WorkList.IsEmpty()) {
             if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
+            // Read while it was away for a moment: read it again now it is back.
+            if (QFile::exists(g.ChangeLogPath) && attempt < kTries) continue;
+        }
         g.WorkList.Lines().append(records);
         const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
         if (Refusal r = SaveData(session, g.ChangeLogPath, g.WorkList)) {

@@ -934,10 +934,12 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
                          const QString& code, const QStringList& lines) {
     const ChangesMark mark = MarkChanges(session, path);
     const WholeFileForm* seen = SeenForm(session, path);
-    const bool guarded = DataFileKindOf(path) == DataFileKind::Month || IsChangeHistoryFile(path);
-    const std::optional<FileIdentity> expected =
-        guarded && seen && seen->forWriting && seen->file ? seen->file : std::nullopt;
-    if (!expected) {
+    // A history read missing is written only while it is still missing.
+    const bool history = IsChangeHistoryFile(path);
+    const bool guarded = (DataFileKindOf(path) == DataFileKind::Month || history) && seen &&
+                         seen->forWriting && (seen->file || history);
+    const std::optional<FileIdentity> expected = guarded ? seen->file : std::nullopt;
+    if (!guarded) {
         if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
     } else {
         const QByteArray digest = seen->digest;
