@@ -156,6 +156,73 @@ void BM_DaySaveIntoFullMonth(benchmark::State& state, Session& session) {
     state.SetItemsProcessed(state.iterations() * month.lines.Count());
 }
 
+// The same save with its change record, into a month another workstation
+// changed just before (a day rewritten, its record appended): the month is
+// judged by what the change history records since this workstation's read,
+// and the history holds a record of every line of the month.
+void BM_DaySaveAfterAnotherWorkstation(benchmark::State& state, Session& session) {
+    const MonthFile& month = Month(session);
+    // Each run begins on a folder and a workstation of its own.
+    const QTemporaryDir dir;
+    session.fileStore.wholeFiles.reset();
+    const QString path = dir.filePath(QStringLiteral("dv202408.vld"));
+    const QString history = dir.filePath(QStringLiteral("gv202408.vld"));
+    const auto record = [](const QString& line) {
+        const QString day = line.mid(6, 2), employee = line.mid(8, line.indexOf(u'=') - 8);
+        return QStringLiteral("200000#15.08. 10:00#tester#9#FE#%1#%2.08.24#Termin#08:00-09:00#Termin#")
+            .arg(employee, day);
+    };
+    StringList lines, records;
+    for (const QString& line : month.lines.Lines()) {
+        lines.Add(QStringLiteral("202408") + line.mid(6));
+        records.Add(record(lines.Lines().last()));
+    }
+    SaveListToFile(path, lines);
+    SaveListToFile(history, records);
+    session.dataFolder.path = dir.path() + u'/';
+    session.view.shownYear = session.view.todayYear = 2024;
+    session.view.shownMonth = session.view.todayMonth = 8;
+    BuildCatalogue(session);
+    if (RereadMonth(session, false)) state.SkipWithError("not read");
+    int round = 0;
+    DayChange lastSaved;
+    const auto save = [&] {
+        DayChange change;
+        change.key = QStringLiteral("20240815MA000");
+        change.newLine = change.key + QString::asprintf("=E08000900Runde %i#", round);
+        change.itemCount = 1;
+        change.changeRecords = {record(change.newLine)};
+        const DaySaveOutcome saved = StoreDay(session, change);
+        if (!saved.Stored() || !saved.refusals.empty()) {
+            const QString why = saved.refusals.empty() ? QString() : RefusalText(saved.refusals.front());
+            state.SkipWithError(qPrintable(QStringLiteral("not stored: ") + why));
+            return false;
+        }
+        lastSaved = change;
+        return true;
+    };
+    // What the workstation stored goes into what the other one writes next.
+    const auto takeSaved = [&] {
+        lines.SetValue(lastSaved.key, lastSaved.newLine.mid(lastSaved.key.size() + 1));
+        records.Lines() += lastSaved.changeRecords;
+    };
+    // The workstation judged the month whole with its own first save.
+    if (!save()) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        takeSaved();
+        ++round;
+        const QString other = QString::asprintf("202408%02dMA%03d", round % 31 + 1, round % 400 + 100);
+        lines.SetValue(other, QString::asprintf("E10001100Anderswo %i#", round));
+        SaveListToFile(path, lines);
+        records.Add(record(other + u'='));
+        SaveListToFile(history, records);
+        state.ResumeTiming();
+        if (!save()) break;
+    }
+    state.SetItemsProcessed(state.iterations() * month.lines.Count());
+}
+
 }  // namespace
 
 void RegisterBenchmarks(Session& session) {
@@ -172,8 +239,10 @@ void RegisterBenchmarks(Session& session) {
     RegisterOnSession("BM_WriterCycleUnchecked", BM_WriterCycleUnchecked, session)
         ->Unit(benchmark::kMillisecond);
     RegisterOnSession("BM_WriterCycleChecked", BM_WriterCycleChecked, session)->Unit(benchmark::kMillisecond);
-    // Last: it changes the month the others read.
+    // Last: they change the month the others read.
     RegisterOnSession("BM_DaySaveIntoFullMonth", BM_DaySaveIntoFullMonth, session)
+        ->Unit(benchmark::kMillisecond);
+    RegisterOnSession("BM_DaySaveAfterAnotherWorkstation", BM_DaySaveAfterAnotherWorkstation, session)
         ->Unit(benchmark::kMillisecond);
 }
 

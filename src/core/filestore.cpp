@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <QByteArrayView>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -11,7 +10,9 @@
 #include <QHash>
 #include <QSet>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -117,8 +118,24 @@ Refusal WriteWithRetries(const QString& path, const QByteArray& bytes, const QSt
     return Refusal::Of(RefusalReason::WriteFailed, path, code);
 }
 
+// Encoded straight into one buffer behind the mark: joining a large month's
+// lines first and copying them behind it cost its save more than the write.
 QByteArray PlainBytes(const StringList& lines) {
-    return QByteArray(kBom, 3) + lines.Text().toUtf8();
+    QStringEncoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    qsizetype units = 0;
+    for (const QString& line : lines.Lines()) units += line.size() + 2;
+    QByteArray bytes(3 + utf8.requiredSpace(units), Qt::Uninitialized);
+    std::memcpy(bytes.data(), kBom, 3);
+    char* out = bytes.data() + 3;
+    for (const QString& line : lines.Lines()) {
+        out = utf8.appendToBuffer(out, line);
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    // A lone surrogate stays written as it always was, as '?'.
+    if (utf8.hasError()) return QByteArray(kBom, 3) + lines.Text().toUtf8();
+    bytes.truncate(out - bytes.constData());
+    return bytes;
 }
 
 // Container bytes: UTF-8 for every unit, a lone surrogate as its own 3-byte
@@ -538,9 +555,9 @@ struct WholeFileForm {
     std::optional<FileIdentity> file;
     // Read by a writer under its lock: its write goes only over that file.
     bool forWriting = false;
-    // A month a writer read: the digest of its bytes, which a rewrite in place
-    // with the same bytes keeps.
-    QByteArray digest;
+    // A month a writer read: its bytes (shared with the read, so free to
+    // keep), which a rewrite in place with the same bytes keeps.
+    std::optional<QByteArray> bytesRead;
 };
 
 WholeFileForm FormOf(QByteArrayView bytes) {
@@ -805,23 +822,20 @@ Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, co
     return {!Shrunk(now, seen, kind)};
 }
 
-QByteArray DigestOf(QByteArrayView bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
 // Whether path is still the month read: the same file, or one rewritten in
 // place with the bytes read (a sync tool's copy back), read whole now. One
 // met in the middle of such a rewrite is looked at again for a few moments.
-bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file, const QByteArray& digest) {
+bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file,
+                 const std::optional<QByteArray>& bytesRead) {
     if (IdentityOfPath(path) == file) return true;
-    if (digest.isEmpty()) return false;
+    if (!bytesRead) return false;
     constexpr int kLooks = 10, kApartMs = 1;
     for (int look = 1;; ++look) {
         QByteArray now;
         bool missing = false;
         std::optional<FileIdentity> read;
         if (!ReadWhole(path, now, &missing, &read) || missing) return false;
-        if (read && DigestOf(now) == digest) return true;
+        if (read && now == *bytesRead) return true;
         if (look == kLooks) return false;
         Clock::Wait(kApartMs);
     }
@@ -898,12 +912,12 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
                 if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
                     seen->file = r.file;
                     seen->forWriting = true;
-                    seen->digest = DigestOf(r.bytes);
+                    seen->bytesRead = r.bytes;
                 }
             } else if (checked) {
                 WholeFileForm form = FormOf(r.bytes, r.file);
                 form.forWriting = writing;
-                if (writing && kind == DataFileKind::Month) form.digest = DigestOf(r.bytes);
+                if (writing && kind == DataFileKind::Month) form.bytesRead = r.bytes;
                 RememberWhole(session, path, std::move(form), r.lines.Lines(), mark);
             } else {
                 RememberRead(session, path, FormOf(r.bytes, r.file, false), r.lines.Lines(), mark);
@@ -942,8 +956,8 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
     if (!guarded) {
         if (Refusal refusal = WriteWithRetries(path, bytes, code)) return refusal;
     } else {
-        const QByteArray digest = seen->digest;
-        const auto asRead = [&] { return StillAsRead(path, expected, digest); };
+        const std::optional<QByteArray> bytesRead = seen->bytesRead;
+        const auto asRead = [&] { return StillAsRead(path, expected, bytesRead); };
         Replaced replaced = Replaced::Failed;
         for (int i = 0; i < kTries && replaced == Replaced::Failed; ++i) {
             if (i > 0) Clock::WaitOneSecond();

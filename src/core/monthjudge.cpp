@@ -82,6 +82,29 @@ QString DayName(const QString& line) {
     return RecordedDayName(line.left(line.indexOf(u'=')));
 }
 
+// The date of a day key's line as YYMMDD; -1 where it has none.
+int KeyDate(QStringView line) {
+    if (line.size() < 8) return -1;
+    int date = 0;
+    for (const QChar c : line.mid(2, 6)) {
+        if (!c.isDigit()) return -1;
+        date = date * 10 + c.digitValue();
+    }
+    return date;
+}
+
+// The date of a day's record name ("<employee>#DD.MM.YY") as YYMMDD; -2
+// where it has none, so no line is taken for it.
+int NameDate(QStringView name) {
+    const auto two = [&name](qsizetype back) {
+        const QChar a = name[name.size() - back], b = name[name.size() - back + 1];
+        return a.isDigit() && b.isDigit() ? a.digitValue() * 10 + b.digitValue() : -1;
+    };
+    if (name.size() < 8) return -2;
+    const int day = two(8), month = two(5), year = two(2);
+    return day < 0 || month < 0 || year < 0 ? -2 : (year * 100 + month) * 100 + day;
+}
+
 // "<employee> am DD.MM.YY" of a day's record name.
 QString ShownDay(const QString& name) {
     const qsizetype hash = name.lastIndexOf(u'#');
@@ -180,7 +203,13 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         if (!kept.contains(keyOf(line))) gone << line;
     QSet<QString> missing = RecordedDaysWithItems(gone, records, month.year(), month.month());
     if (missing.isEmpty()) return verdict;
-    for (const QString& line : now) missing.remove(DayName(line));
+    // A day's name ends with its date: only the file's lines of those dates
+    // can name one, and naming every line of a large month costs a save more
+    // than reading it.
+    QSet<int> dates;
+    for (const QString& name : std::as_const(missing)) dates.insert(NameDate(name));
+    for (const QString& line : now)
+        if (dates.contains(KeyDate(line))) missing.remove(DayName(line));
     if (missing.isEmpty()) return verdict;
     for (const QString& line : held) {
         if (kept.contains(keyOf(line)) || !missing.remove(DayName(line))) continue;

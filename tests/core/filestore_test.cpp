@@ -119,6 +119,11 @@ TEST_F(FileStoreTest, WritesBomAndCrLfAfterEveryLine) {
     EXPECT_EQ(SaveListToFile(DataPath("dvabt.vld"), StringList{"a"}), 1);
     EXPECT_EQ(ReadRaw("dvabt.vld"), QByteArray("\xEF\xBB\xBF"
                                                "a\r\n"));
+    // A character beyond 16 bits is written whole, a lone surrogate as '?'.
+    EXPECT_EQ(SaveListToFile(DataPath("dvabt.vld"), StringList{QString::fromUcs4(U"\U0001F600=1"),
+                                                               QStringLiteral("x") + QChar(0xD800)}),
+              1);
+    EXPECT_EQ(ReadRaw("dvabt.vld"), QByteArray("\xEF\xBB\xBF\xF0\x9F\x98\x80=1\r\nx?\r\n"));
     EXPECT_TRUE(messages.Shown().empty());
 }
 
