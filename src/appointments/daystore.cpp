@@ -83,13 +83,7 @@ Refusal Refuse(AppointmentsLayer& session, const QString& text) {
 Refusal MonthFileVanished(AppointmentsLayer& session, const MonthNames& month) {
     const QString logged = QStringLiteral("Datei %1 : Zugriffsfehler 2").arg(month.fileName);
     LogEvent(session, logged);
-    return Refusal::Stated(
-        logged + QStringLiteral("\n\nDie Datei %1 ist zur Zeit nicht im Datenordner, und der Termin wurde "
-                                "nicht gespeichert. Ein Synchronisations- oder Kopierprogramm legt sie meist "
-                                "nach kurzer Zeit zurück.\n\nWarten Sie, bis sie wieder im Datenordner ist, "
-                                "oder stellen Sie sie aus der Datensicherung wieder her, und speichern Sie "
-                                "dann noch einmal.")
-                     .arg(month.fileName));
+    return Refusal::Stated(logged + QStringLiteral("\n\n") + FileAwayText(month.fileName, true));
 }
 
 // Reads the month file and its descriptions into the shown month's lists,
@@ -398,6 +392,16 @@ bool WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, co
 }
 
 }  // namespace
+
+QString FileAwayText(const QString& fileName, bool saving) {
+    return QStringLiteral(
+               "Die Datei %1 ist zur Zeit nicht im Datenordner%2. Ein Synchronisations- oder "
+               "Kopierprogramm legt sie meist nach kurzer Zeit zurück.\n\nWarten Sie, bis sie "
+               "wieder im Datenordner ist, oder stellen Sie sie aus der Datensicherung wieder her, "
+               "und %3 dann noch einmal.")
+        .arg(fileName, saving ? QStringLiteral(", und der Termin wurde nicht gespeichert") : QString(),
+             saving ? QStringLiteral("speichern Sie") : QStringLiteral("versuchen Sie es"));
+}
 
 QString KeepHeldMonthQuestion() {
     return QStringLiteral("\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?");

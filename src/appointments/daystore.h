@@ -99,6 +99,10 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
 // What the user is asked after the text of a month refused for lines lost
 // without a record.
 QString KeepHeldMonthQuestion();
+// What to do about a month's file a sync tool moved away for the moment:
+// saving, the appointment was not stored; otherwise what was asked for is
+// to be tried again.
+QString FileAwayText(const QString& fileName, bool saving);
 
 // Re-reads the shown month's files when the month file's time differs from
 // session.poll.monthFileSeenTime; waitForLock waits up to two seconds for another

@@ -1,5 +1,7 @@
 #include "recurring/daydialogeditors.h"
 
+#include <QFileInfo>
+
 #include "appointments/dayeditgates.h"
 #include "appointments/dayeditorrows.h"
 #include "appointments/daystore.h"
@@ -47,7 +49,12 @@ Refusal MonthFoundWhole(RecurringLayer& session) {
     for (const QString& path :
          {MonthFilePath(session, year, month), DescriptionFilePath(session, year, month)}) {
         StringList lines;
-        if (Refusal r = RereadData(session, path, lines); r && LinesLostWithoutRecord(r) == 0) return r;
+        if (Refusal r = RereadData(session, path, lines); r && LinesLostWithoutRecord(r) == 0) {
+            // Moved away, not cut: a sync tool puts it back in a moment.
+            if (r.reason == RefusalReason::Incomplete && !QFileInfo::exists(path))
+                return Refusal::Stated(FileAwayText(QFileInfo(path).fileName(), false));
+            return r;
+        }
     }
     return {};
 }

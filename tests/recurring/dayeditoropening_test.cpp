@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <functional>
 
 #include "../appointments/editorfixture.h"
+#include "appointments/daystore.h"
 #include "recurring/daydialogeditors.h"
 #include "recurring/forms/daydialogform.h"
 #include "session/session.h"
@@ -16,34 +18,57 @@ using DayEditorOpening = EditorTest;
 }  // namespace
 
 // A sync tool replacing the month file leaves it cut inside a line for a
-// moment. An editor opened on it would show the day empty, and its save would
-// replace the day: the day dialog's button refuses with the save's own text
-// instead.
-TEST_F(DayEditorOpening, AMonthFileFoundCutKeepsTheOneTimeEditorClosed) {
-    ScriptedEditor oneTime;
-    oneTime.Answer(session().appointments.windows.editors.oneTime);
-    LoadDay(QStringLiteral("E08000930Kunde#"));
-    TMaTerminForm dialog(session(), nullptr);
-    const QByteArray whole = ReadRaw(QStringLiteral("dv202403.vld"));
-    QFile cut(DataPath(QStringLiteral("dv202403.vld")));
-    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    cut.write(whole.left(whole.size() - 5));
-    cut.close();
-    SetModified(QStringLiteral("dv202403.vld"), fixedNow.addSecs(5));
+// moment, or moves it away. An editor opened on it would show the day empty,
+// and its save would replace the day: the day dialog's button refuses with
+// what happened and what to do, and opens on the day once the file is back.
+TEST_F(DayEditorOpening, AMonthFileFoundCutOrAwayKeepsTheOneTimeEditorClosed) {
+    const QString name = QStringLiteral("dv202403.vld"), path = DataPath(name);
+    const struct {
+        const char* what;
+        std::function<void()> disturb, restore;
+        QString told;
+    } cases[] = {
+        {"cut inside a line",
+         [&] {
+             const QByteArray whole = ReadRaw(name);
+             QFile cut(path);
+             ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             cut.write(whole.left(whole.size() - 5));
+             cut.close();
+             SetModified(name, fixedNow.addSecs(5));
+         },
+         [&] { WriteDataFile(name, {QStringLiteral("20240315AB=E08000930Kunde#")}); },
+         QStringLiteral("Datei dv202403.vld ist unvollständig oder leer und wird nicht überschrieben.\n\n"
+                        "Bitte versuchen Sie es gleich noch einmal.")},
+        {"moved away", [&] { ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".weg"))); },
+         [&] { ASSERT_TRUE(QFile::rename(path + QStringLiteral(".weg"), path)); },
+         QStringLiteral(
+             "Die Datei dv202403.vld ist zur Zeit nicht im Datenordner. Ein Synchronisations- oder "
+             "Kopierprogramm legt sie meist nach kurzer Zeit zurück.\n\nWarten Sie, bis sie wieder "
+             "im Datenordner ist, oder stellen Sie sie aus der Datensicherung wieder her, und "
+             "versuchen Sie es dann noch einmal.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedEditor oneTime;
+        oneTime.Answer(session().appointments.windows.editors.oneTime);
+        LoadDay(QStringLiteral("E08000930Kunde#"));
+        TMaTerminForm dialog(session(), nullptr);
+        c.disturb();
 
-    messages.Clear();
-    dialog.NeuTermBtn->click();
-    EXPECT_EQ(oneTime.shown, 0);
-    EXPECT_EQ(messages.Texts(),
-              QStringList{"Datei dv202403.vld ist unvollständig oder leer und wird nicht überschrieben.\n\n"
-                          "Bitte versuchen Sie es gleich noch einmal."});
-    EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
+        messages.Clear();
+        dialog.NeuTermBtn->click();
+        EXPECT_EQ(oneTime.shown, 0);
+        EXPECT_EQ(messages.Texts(), QStringList{c.told});
+        EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList());
 
-    // Whole again: the editor opens on the day as it is.
-    WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315AB=E08000930Kunde#")});
-    EXPECT_FALSE(StartOneTimeEdit(session()).Refused());
-    EXPECT_EQ(oneTime.shown, 1);
-    EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QStringLiteral("Kunde"));
+        // Back whole: the editor opens on the day as it is.
+        c.restore();
+        EXPECT_FALSE(StartOneTimeEdit(session()).Refused());
+        EXPECT_EQ(oneTime.shown, 1);
+        EXPECT_EQ(session().appointments.dayEditorRows.Rows[0].description, QStringLiteral("Kunde"));
+        EXPECT_FALSE(GiveBackDayLock(session()).Refused());
+    }
 }
 
 // A month emptied from outside while this workstation shows it lost every
