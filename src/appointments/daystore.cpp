@@ -407,6 +407,38 @@ QString KeepHeldMonthQuestion() {
     return QStringLiteral("\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?");
 }
 
+namespace {
+
+// The save's read of the month under its lock. A month lacking lines held
+// here with nothing recorded of their deletion is refused; only the user
+// knows whether the share is still being filled or the lines are gone for
+// good: he may keep the month as held here (held becomes Kept), or decline.
+// The records go into a history that must be there as it was seen: nothing
+// is written before it is.
+Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, const DayChange& change,
+                        const UserTalk* talk, HeldLines& held, bool& declined) {
+    const bool cloud = session.folderSettings.cloudMode;
+    Refusal reread =
+        ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
+    if (const int lost = LinesLostWithoutRecord(reread); lost > 0 && talk && talk->confirm) {
+        const bool keep = talk->confirm(RefusalText(reread) + KeepHeldMonthQuestion());
+        LogEvent(session,
+                 QStringLiteral("%1 -%2 Zeilen: %3")
+                     .arg(month.fileName, QString::number(lost),
+                          keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
+        declined = !keep;
+        if (declined) return {};
+        held = HeldLines::Kept;
+        reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
+    }
+    if (!reread && !cloud && !change.changeRecords.isEmpty())
+        return HistoryAsSeen(session,
+                             HistoryFilePath(session, session.view.todayYear, session.view.todayMonth));
+    return reread;
+}
+
+}  // namespace
+
 DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, const UserTalk* talk) {
     const MonthNames month(session);
     // What was refused along the way (a description file not created) comes first.
@@ -473,25 +505,9 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
     int savedLineCount = 0;
     constexpr int kWritesTried = 3;
     for (int write = 1;; ++write) {
-        Refusal reread =
-            ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
-        if (const int lost = LinesLostWithoutRecord(reread); lost > 0 && talk && talk->confirm) {
-            // Only the user knows whether the share is still being filled or the
-            // lines are gone for good: he may keep the month as held here.
-            const bool keep = talk->confirm(RefusalText(reread) + KeepHeldMonthQuestion());
-            LogEvent(session,
-                     QStringLiteral("%1 -%2 Zeilen: %3")
-                         .arg(month.fileName, QString::number(lost),
-                              keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
-            if (!keep) return refused(DaySaveResult::ReloadFailed, {});
-            held = HeldLines::Kept;
-            reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
-        }
-        // The records go into a history that must be there as it was seen:
-        // nothing is written before it is.
-        if (!reread && !cloud && !change.changeRecords.isEmpty())
-            reread = HistoryAsSeen(session,
-                                   HistoryFilePath(session, session.view.todayYear, session.view.todayMonth));
+        bool declined = false;
+        const Refusal reread = ReadMonthToSave(session, month, change, talk, held, declined);
+        if (declined) return refused(DaySaveResult::ReloadFailed, {});
         if (reread) {
             // What this workstation last read whole, which writing would have
             // lost, goes to the caller to keep.

@@ -1,7 +1,5 @@
 #include "core/filestore.h"
 
-#include <sys/stat.h>
-
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -30,6 +28,7 @@
 #include "core/refusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"
+#include "platform/fileidentity.h"
 #include "platform/guardedreplace.h"
 #include "platform/registry.h"
 #include "platform/wholefile.h"
@@ -56,38 +55,6 @@ Encoding EncodingOf(QByteArrayView bytes, QByteArrayView& body) {
     if (marked("\xFE\xFF")) return Encoding::Utf16BE;
     body = bytes;
     return Encoding::Utf8;
-}
-
-// Which file a path named when it was read: another file renamed over it, or
-// a write into it, gives another identity.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-    bool operator==(const FileIdentity& o) const {
-        const auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
-               same(changed, o.changed);
-    }
-};
-
-FileIdentity IdentityOf(const struct stat& s) {
-    return {s.st_dev, s.st_ino, s.st_size, s.st_mtim, s.st_ctim};
-}
-
-std::optional<FileIdentity> IdentityOfFile(int handle) {
-    struct stat s {};
-    if (fstat(handle, &s) != 0) return std::nullopt;
-    return IdentityOf(s);
-}
-
-std::optional<FileIdentity> IdentityOfPath(const QString& path) {
-    struct stat s {};
-    if (stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
-    return IdentityOf(s);
 }
 
 // A missing file reads as an empty one; missing says whether it was missing
@@ -983,49 +950,42 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
 
 }  // namespace
 
-// The lines path holds beyond what it held when it was from bytes long: a
-// change history or journal grows by lines added at its end (an enciphered
-// history is one line whose trailer moves on). All its lines when it was
-// rewritten otherwise meanwhile; none when it is missing or cannot be read.
 QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from) {
     QByteArray bytes;
+    StringList now;
     bool missing = false;
-    if (!ReadWhole(path, bytes, &missing) || missing) return {};
+    if (!ReadDataOnce(session, path, now, missing, &bytes)) return {};
+    return LinesAddedAfter(session, path, bytes, now.Lines(), from);
+}
+
+QStringList LinesAddedAfter(CoreSession& session, const QString& path, const QByteArray& bytes,
+                            const QStringList& all, qint64 from) {
+    if (from <= 0 || from > bytes.size()) return all;
     const DataFileKind kind = DataFileKindOf(path);
-    StringList now, then;
-    Refusal ignored;
-    if (TakeText(session, bytes, kind, now, ignored) != Taken::Lines) return {};
-    if (from <= 0 || from > bytes.size()) return now.Lines();
     QByteArray before = bytes.first(from);
     QByteArrayView body, cipher;
     if (ContainerNumberOf(body, EncodingOf(bytes, body), kind, cipher) >= 0) {
         // The same trailer and line break ended the shorter container.
         const qsizetype tail = bytes.size() - (cipher.data() - bytes.constData()) - cipher.size();
-        if (from - tail < bytes.size() - body.size()) return now.Lines();
+        if (from - tail < bytes.size() - body.size()) return all;
         before = bytes.first(from - tail) + bytes.last(tail);
     }
-    const QStringList& all = now.Lines();
+    StringList then;
+    Refusal ignored;
     if (TakeText(session, before, kind, then, ignored) != Taken::Lines || then.Count() > all.size() ||
         !std::equal(then.Lines().cbegin(), then.Lines().cend(), all.cbegin()))
         return all;
     return all.mid(then.Count());
 }
 
-QByteArray FileStamp(const QString& path) {
-    const std::optional<FileIdentity> f = IdentityOfPath(path);
-    if (!f) return {};
-    return QByteArray::number(quint64(f->device)) + ':' + QByteArray::number(quint64(f->inode)) + ':' +
-           QByteArray::number(qint64(f->size)) + ':' + QByteArray::number(qint64(f->modified.tv_sec)) + '.' +
-           QByteArray::number(qint64(f->modified.tv_nsec)) + ':' +
-           QByteArray::number(qint64(f->changed.tv_sec)) + '.' +
-           QByteArray::number(qint64(f->changed.tv_nsec));
-}
-
-bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing) {
-    QByteArray bytes;
-    if (!ReadWhole(path, bytes, &missing) || missing) return false;
+bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing,
+                  QByteArray* bytes, std::optional<FileIdentity>* file) {
+    QByteArray read;
+    if (!ReadWhole(path, read, &missing, file) || missing) return false;
     Refusal ignored;
-    return TakeText(session, bytes, DataFileKindOf(path), list, ignored) == Taken::Lines;
+    if (TakeText(session, read, DataFileKindOf(path), list, ignored) != Taken::Lines) return false;
+    if (bytes) *bytes = std::move(read);
+    return true;
 }
 
 MonthJudgeMemory& JudgeMemory(CoreSession& session) {

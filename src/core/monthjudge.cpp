@@ -37,23 +37,26 @@ bool AgreesWithSeen(CoreSession& session, const QString& path, const QStringList
 
 enum class HistoryRead { Read, Missing, NotAsSeen };
 
-// A history's records, read again only when its file changed.
-HistoryRead ReadHistory(CoreSession& session, const QString& path, QStringList& lines) {
-    MonthJudgeMemory::Read& read = Memory(session).reads[path];
-    const QByteArray stamp = FileStamp(path);
-    if (stamp.isEmpty() || stamp != read.stamp) {
+// A history's records, read again only when its file changed; read: as
+// last read.
+HistoryRead ReadHistory(CoreSession& session, const QString& path,
+                        const MonthJudgeMemory::Read** read = nullptr) {
+    MonthJudgeMemory::Read& last = Memory(session).reads[path];
+    if (const std::optional<FileIdentity> now = IdentityOfPath(path); !now || now != last.file) {
         bool missing = false;
-        StringList fresh;
-        if (!ReadDataOnce(session, path, fresh, missing)) {
+        MonthJudgeMemory::Read fresh;
+        StringList lines;
+        if (!ReadDataOnce(session, path, lines, missing, &fresh.bytes, &fresh.file)) {
             Memory(session).reads.remove(path);
             if (missing)
                 return AgreesWithSeen(session, path, nullptr) ? HistoryRead::Missing : HistoryRead::NotAsSeen;
             return HistoryRead::NotAsSeen;  // unreadable or damaged: no evidence
         }
-        read = {stamp, std::move(fresh.Lines())};
+        fresh.lines = std::move(lines.Lines());
+        last = std::move(fresh);
     }
-    if (!AgreesWithSeen(session, path, &read.lines)) return HistoryRead::NotAsSeen;
-    lines = read.lines;
+    if (!AgreesWithSeen(session, path, &last.lines)) return HistoryRead::NotAsSeen;
+    if (read) *read = &last;
     return HistoryRead::Read;
 }
 
@@ -64,18 +67,29 @@ bool RecordsOfMonths(CoreSession& session, QDate first, const QDate& last, const
     constexpr int kMostMonths = 40;
     for (int i = 0; i < kMostMonths && first.isValid() && first <= last; ++i, first = first.addMonths(1)) {
         const QString path = HistoryFilePath(session, first.year(), first.month());
-        QStringList lines;
-        const HistoryRead read = ReadHistory(session, path, lines);
-        if (read == HistoryRead::Missing) continue;
+        const MonthJudgeMemory::Read* read = nullptr;
+        const HistoryRead verdict = ReadHistory(session, path, &read);
+        if (verdict == HistoryRead::Missing) continue;
         historyKept = true;
         const bool marked = mark && first.year() == mark->year && first.month() == mark->month;
-        if (read == HistoryRead::NotAsSeen) {
+        if (verdict == HistoryRead::NotAsSeen) {
             notAsSeen = path;
             return false;
         }
-        records += marked ? LinesAddedSince(session, path, mark->historySize) : lines;
+        records += marked ? LinesAddedAfter(session, path, read->bytes, read->lines, mark->historySize)
+                          : read->lines;
     }
     return true;
+}
+
+// The day keys (lower case) the change journal gained since the mark: where
+// the folder keeps no history, what tells that a day changed.
+QSet<QString> JournalledSince(CoreSession& session, const ChangesMark& mark) {
+    QSet<QString> journalled;
+    if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
+        for (const QString& line : LinesAddedSince(session, journal, mark.journalSize))
+            journalled.insert(line.left(line.indexOf(u'=')).toLower());
+    return journalled;
 }
 
 QString DayName(const QString& line) {
@@ -188,10 +202,7 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         // to judge by, and the journal tells which of their days changed since.
         if (!mark || mark->year == 0) return verdict;
         base = held;
-        const QString& journal = session.catalogue.LatestChangesFilePath;
-        if (!journal.isEmpty())
-            for (const QString& line : LinesAddedSince(session, journal, mark->journalSize))
-                journalled.insert(line.left(line.indexOf(u'=')).toLower());
+        journalled = JournalledSince(session, *mark);
     }
     // Of the lines read here, only those whose day the file lacks can be lost.
     const auto keyOf = [](const QString& line) { return QStringView(line).left(line.indexOf(u'=')); };
@@ -249,11 +260,8 @@ std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const 
     if (mark.year > 0 && !RecordsOfMonths(session, QDate(mark.year, mark.month, 1), today, &mark, records,
                                           historyKept, notAsSeen))
         return lost;
-    QSet<QString> journalled;
-    if (const QString& journal = session.catalogue.LatestChangesFilePath;
-        mark.year > 0 && !historyKept && !journal.isEmpty())
-        for (const QString& line : LinesAddedSince(session, journal, mark.journalSize))
-            journalled.insert(line.left(line.indexOf(u'=')).toLower());
+    const QSet<QString> journalled =
+        mark.year > 0 && !historyKept ? JournalledSince(session, mark) : QSet<QString>();
     constexpr qsizetype kDescriptionKeyTail = 12;  // the item's times, "---" and its kind
     const auto name = [](const QString& line) { return line.left(line.indexOf(u'=')).toLower(); };
     QSet<QString> names;
@@ -270,8 +278,7 @@ std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const 
 Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath) {
     constexpr int kLooks = 6, kWaitMs = 200;
     for (int look = 1;; ++look) {
-        QStringList lines;
-        if (ReadHistory(session, historyPath, lines) != HistoryRead::NotAsSeen) return {};
+        if (ReadHistory(session, historyPath) != HistoryRead::NotAsSeen) return {};
         if (look == kLooks) break;
         Clock::Wait(kWaitMs);
     }

@@ -20,6 +20,7 @@
 
 #include "core/refusal.h"
 #include "core/stringlist.h"
+#include "platform/fileidentity.h"
 
 struct CoreSession;
 
@@ -96,18 +97,20 @@ QString RecordedDayName(const QString& dayKey);
 QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
                                     int month);
 
-// Of the file store (core/filestore.cpp): what names the version of a file
-// now there (device, inode, size, times), empty when it is missing.
-[[nodiscard]] QByteArray FileStamp(const QString& path);
-// One read of a data file deciphered as LoadData takes it, with nothing
-// checked or remembered; false when it is missing (missing set), cannot be
-// read or is no text it can take.
-[[nodiscard]] bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing);
+// Of the file store (core/filestore.cpp): one read of a data file
+// deciphered as LoadData takes it, with nothing checked or remembered; false
+// when it is missing (missing set), cannot be read or is no text it can take.
+// bytes: what was read; file: the file read, none when it changed meanwhile.
+[[nodiscard]] bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing,
+                                QByteArray* bytes = nullptr, std::optional<FileIdentity>* file = nullptr);
 // The lines path holds beyond what it held when it was from bytes long: a
 // change history or journal grows by lines added at its end (an enciphered
 // history is one line whose trailer moves on). All its lines when it was
 // rewritten otherwise meanwhile; none when it is missing or cannot be read.
 [[nodiscard]] QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from);
+// The same of the file as read now: its bytes and all its lines.
+[[nodiscard]] QStringList LinesAddedAfter(CoreSession& session, const QString& path, const QByteArray& bytes,
+                                          const QStringList& all, qint64 from);
 // What the judge keeps of a session's histories, held with the store's
 // memory of the files it read whole (JudgeMemory).
 struct MonthJudgeMemory {
@@ -118,8 +121,10 @@ struct MonthJudgeMemory {
         QString first;
     };
     QHash<QString, Seen> histories;
+    // A history as last read: the file, its bytes and its lines.
     struct Read {
-        QByteArray stamp;
+        std::optional<FileIdentity> file;
+        QByteArray bytes;
         QStringList lines;
     };
     QHash<QString, Read> reads;
