@@ -170,6 +170,19 @@ constexpr int kMaxParameters = 14;
 constexpr int kMaxValueParts = 14;
 constexpr int kTextLimit = 199;
 
+// The length in UTF-16 units that line makes once decoded, as the length
+// warning has always counted; a character split by a fold counts on the line
+// that holds its first byte.
+qsizetype DecodedLength(QByteArrayView line) {
+    qsizetype n = 0;
+    for (const char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) != 0x80) ++n;
+        if (b >= 0xF0) ++n;
+    }
+    return n;
+}
+
 enum class State { Outside, Calendar, Zone, Standard, Daylight, Event, Alarm };
 
 struct Scanner {
@@ -350,45 +363,54 @@ IcsReadStatus ReadIcsFile(const QString& path, IcsStores& out) {
 IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStores& out) {
     out = IcsStores();
     if (bytes.contains('\0')) return IcsReadStatus::NotUtf8;
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decode(bytes);
-    if (decode.hasError()) return IcsReadStatus::NotUtf8;
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    QByteArrayView all(bytes);
+    if (all.startsWith("\xEF\xBB\xBF")) all = all.sliced(3);
 
     IcsProperties& props = out.properties;
-    // Physical lines end in CR LF, LF or CR. They are unfolded first, so that
-    // a fold anywhere (name, parameters, value) joins whole; a logical line
-    // is copied only when a fold joins it.
-    struct Logical {
-        QStringView view;
-        QString joined;  // set once a fold was appended
-        QStringView Text() const { return joined.isNull() ? view : QStringView(joined); }
-    };
-    std::vector<Logical> lines;
-    lines.reserve(size_t(text.size() / 40 + 1));
-    const QStringView all(text);
+    // Physical lines end in CR LF, LF or CR. They are unfolded on the bytes,
+    // before decoding: writers that fold at 75 octets split a character
+    // across the fold, and only the joined line is UTF-8 again. A fold
+    // anywhere (name, parameters, value) joins whole; the logical lines are
+    // kept apart by LF, which no line holds once unfolded.
+    QByteArray unfolded;
+    unfolded.reserve(all.size());
+    bool anyLine = false;
     int physical = 0;
     for (qsizetype start = 0; start < all.size(); ++physical) {
         qsizetype end = start;
-        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n') ++end;
-        const QStringView line = all.mid(start, end - start);
-        start = end < all.size() && all[end] == u'\r' && end + 1 < all.size() && all[end + 1] == u'\n'
+        while (end < all.size() && all[end] != '\r' && all[end] != '\n') ++end;
+        const QByteArrayView line = all.sliced(start, end - start);
+        start = end < all.size() && all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n'
                     ? end + 2
                     : end + 1;
-        if (line.size() > kLineLimit)
+        if (line.size() > kLineLimit && DecodedLength(line) > kLineLimit)
             props.Add(QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen").arg(physical));
-        if (!line.isEmpty() && (line[0] == u' ' || line[0] == u'\t')) {
-            if (lines.empty()) {
+        if (!line.isEmpty() && (line[0] == ' ' || line[0] == '\t')) {
+            if (!anyLine) {
                 props.Add(
                     QStringLiteral("Zeile %1 : Zeilenlänge größer als 75 Zeichen und Count=0").arg(physical));
                 continue;
             }
-            Logical& last = lines.back();
-            if (last.joined.isNull()) last.joined = last.view.toString();
-            last.joined += line.mid(1);
+            unfolded += line.sliced(1);
             continue;
         }
-        lines.push_back(Logical{line, QString()});
+        if (anyLine) unfolded += '\n';
+        unfolded += line;
+        anyLine = true;
+    }
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(unfolded);
+    if (decode.hasError()) {
+        out = IcsStores();
+        return IcsReadStatus::NotUtf8;
+    }
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(text.size() / 40 + 1));
+    for (qsizetype from = 0; anyLine;) {
+        const qsizetype to = text.indexOf(u'\n', from);
+        lines.push_back(QStringView(text).mid(from, to < 0 ? text.size() - from : to - from));
+        if (to < 0) break;
+        from = to + 1;
     }
 
     Scanner scan;
@@ -397,8 +419,7 @@ IcsReadStatus ReadIcsBytes(const QByteArray& bytes, const QString& path, IcsStor
     // The raw store by name: first line of each name, and every EXDATE line.
     IcsNameIndex first;
     QHash<CaseFreeName, QList<int>> exdates;
-    for (const Logical& l : lines) {
-        const QStringView line = l.Text();
+    for (const QStringView line : lines) {
         if (scan.Component(line)) raw.Add(line.toString());
         qsizetype sep = 0;
         while (sep < line.size() && line[sep] != u';' && line[sep] != u':') ++sep;

@@ -148,6 +148,41 @@ TEST_F(IcsImport, ADayEditedElsewhereComesBackAsItsRefusal) {
     EXPECT_EQ(Lines(QStringLiteral("lockterm.vld")).Lines(), QStringList{"20240315AB=xxx"});
 }
 
+// Writers that fold at 75 octets cut a character of two, three or four bytes
+// wherever the limit falls; the fold is CR LF or LF, then a space or a tab.
+TEST_F(IcsImport, ALineFoldedInsideACharacterImportsAtItsDayAndHour) {
+    const struct {
+        const char* summary;
+        int cutAfter;  // bytes of the character's first before the fold
+        const char* fold;
+        const char* day;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"Frühdienst", 1, "\r\n ", "20240304", "0800", "0900"},
+        {"Kasse 5 €", 1, "\r\n ", "20240305", "0900", "1000"},
+        {"Kasse 5 €", 2, "\n\t", "20240306", "1000", "1100"},
+        {"Feier 🎉", 1, "\r\n\t", "20240307", "1100", "1200"},
+        {"Feier 🎉", 2, "\n ", "20240308", "1200", "1300"},
+        {"Feier 🎉", 3, "\r\n ", "20240311", "1300", "1400"},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.summary) + " " + std::to_string(c.cutAfter));
+        QByteArray summary = QByteArray("SUMMARY:") + c.summary;
+        const auto character = std::find_if(summary.begin(), summary.end(), [](char b) { return b & 0x80; });
+        summary.insert(character - summary.begin() + c.cutAfter, c.fold);
+        const QByteArray day(c.day), from(c.from), to(c.to);
+        ASSERT_EQ(Store("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;TZID=Europe/Berlin:" +
+                            day + 'T' + from + "00\r\nDTEND;TZID=Europe/Berlin:" + day + 'T' + to + "00\r\n" +
+                            summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n",
+                        0),
+                  IcsImportOutcome::Stored);
+        expected << QString::fromUtf8(day + "AB=E" + from + to + c.summary + '#');
+    }
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
+}
+
 TEST_F(IcsImport, AllDayEventsTakeTheAbsenceMarkerOrTheWorkingDay) {
     const QByteArray allDay = Calendar(
         QStringLiteral("DTSTART;VALUE=DATE:20240315\r\nDTEND;VALUE=DATE:20240316\r\nSUMMARY:Frei\r\n"));

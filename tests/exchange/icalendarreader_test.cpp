@@ -32,14 +32,18 @@ QString StartOf(const IcsStores& s, const IcsZone& pc = kBerlin) {
 
 TEST(IcsReader, FoldedLongAndOddLinesAreJoinedWholeWithTheirDiagnostics) {
     const QString longText(100, u'x');
+    // 75 characters, but more octets: the length is told in characters.
+    const QString umlauts = QStringLiteral("COMMENT:") + QString(67, u'ä');
     const IcsStores s =
         Read(Calendar(QStringLiteral("SUMMARY:Jahres\r\n gespr\r\n\täch\r\nDESCRIPTION:") + longText +
-                      QStringLiteral("\r\nLOCATION:Raum 3\\, Haus B\r\nDTSTART;VALUE=DATE:20240501\r\n")));
+                      QStringLiteral("\r\nLOCATION:Raum 3\\, Haus B\r\nDTSTART;VALUE=DATE:20240501\r\n") +
+                      umlauts + QStringLiteral("\r\n")));
     EXPECT_TRUE(s.raw.Lines().contains(QStringLiteral("vev00001_SUMMARY=:Jahresgespräch")));
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_SUMMARY")), QStringLiteral("Jahresgespräch"));
     // The long line is whole up to the text cut, and reported by its index.
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_DESCRIPTION")), longText);
     EXPECT_EQ(s.properties.Lines()[0], QStringLiteral("Zeile 6 : Zeilenlänge größer als 75 Zeichen"));
+    EXPECT_EQ(s.properties.Lines().Lines().filter(QStringLiteral("Zeilenlänge")).size(), 1);
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_LOCATION")), QStringLiteral("Raum 3, Haus B"));
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_DTSTART_VALUE")), QStringLiteral("DATE"));
     EXPECT_TRUE(s.properties.Lines().Lines().contains(QStringLiteral("Kein vev00001_DTEND vorhanden")));
@@ -66,6 +70,13 @@ TEST(IcsReader, HostileAndOddInputsGiveAMessageOrACleanList) {
         {"binary", QByteArray("\x89PNG\r\n\x1a\n\xff\xfe", 10), IcsReadStatus::NotUtf8, 0},
         {"latin-1", latin1, IcsReadStatus::NotUtf8, 0},
         {"NUL", nul, IcsReadStatus::NotUtf8, 0},
+        // A fold joins the halves of a character; bytes that are no UTF-8 once joined stay refused.
+        {"character cut by a fold, no rest",
+         Calendar(QStringLiteral("SUMMARY:FrXhdienst\r\n")).replace("X", "\xC3\r\n h"),
+         IcsReadStatus::NotUtf8, 0},
+        {"character cut by a line end",
+         Calendar(QStringLiteral("SUMMARY:FrX\r\n")).replace("X", "\xC3\r\nX-A:\xBC"), IcsReadStatus::NotUtf8,
+         0},
         {"LF only", Calendar(event).replace("\r\n", "\n"), IcsReadStatus::Read, 1},
         {"CR only", Calendar(event).replace("\r\n", "\r"), IcsReadStatus::Read, 1},
         {"BOM", "\xEF\xBB\xBF" + Calendar(event), IcsReadStatus::Read, 1},
