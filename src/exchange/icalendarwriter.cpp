@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <algorithm>
+#include <vector>
 
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
@@ -316,33 +318,69 @@ SeriesWallLines SeriesWallTimes(const QTimeZone& zone, const Stamp& start, const
 
 namespace {
 
-// One kind of change of a zone that repeats each year alike: the same offsets,
-// month and wall time, on a day that one BYDAY form names in every year of it.
+// A yearly rule's parts that name a day of change, the forms most readers
+// know first: its last or n-th weekday of the month; the weekday within a week
+// of days of the month ("the first Sunday on or after the 2nd", and past the
+// 28th "the Saturday before the last Sunday", whose day the two before miss
+// in some years); the weekday within a week of days of the year, which alone
+// names a day that falls in one month or the next ("the Friday after the last
+// Thursday of October"). Days from March on count back from the year's end,
+// where a leap day does not move them.
+struct DayForm {
+    enum Kind { LastWeekday, NthWeekday, MonthWeek, YearWeek } kind;
+    int month;    // none for YearWeek
+    int number;   // the n of NthWeekday, the first day of a week of days
+    int weekday;  // 1 Monday .. 7 Sunday
+    bool operator==(const DayForm&) const = default;
+
+    QString Text() const {
+        static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
+        const QString day = QLatin1String(kDays[weekday - 1]);
+        QStringList week;
+        for (int i = 0; i < 7; ++i) week << QString::number(number + i);
+        const QString inMonth = QStringLiteral("BYMONTH=%1;").arg(month);
+        switch (kind) {
+            case LastWeekday:
+                return inMonth + QStringLiteral("BYDAY=-1") + day;
+            case NthWeekday:
+                return inMonth + QStringLiteral("BYDAY=%1").arg(number) + day;
+            case MonthWeek:
+                return inMonth + QStringLiteral("BYMONTHDAY=") + week.join(u',') + QStringLiteral(";BYDAY=") +
+                       day;
+            case YearWeek:
+                return QStringLiteral("BYYEARDAY=") + week.join(u',') + QStringLiteral(";BYDAY=") + day;
+        }
+        return {};
+    }
+};
+
+std::vector<DayForm> DayForms(const QDate& d) {
+    const int weekday = d.dayOfWeek(), month = d.month();
+    std::vector<DayForm> forms;
+    if (d.day() + 7 > d.daysInMonth()) forms.push_back({DayForm::LastWeekday, month, 0, weekday});
+    if (d.day() <= 28) forms.push_back({DayForm::NthWeekday, month, (d.day() - 1) / 7 + 1, weekday});
+    for (int first = std::max(1, d.day() - 6); first <= d.day() && first + 6 <= d.daysInMonth(); ++first)
+        forms.push_back({DayForm::MonthWeek, month, first, weekday});
+    const bool fromStart = month <= 2;
+    const int yearDay = fromStart ? d.dayOfYear() : d.dayOfYear() - d.daysInYear() - 1;
+    for (int first = yearDay - 6; first <= yearDay; ++first)
+        if (fromStart ? first >= 1 : first + 6 <= -1) forms.push_back({DayForm::YearWeek, 0, first, weekday});
+    return forms;
+}
+
+// One kind of change of a zone that repeats each year alike: the same offsets
+// and wall time, on a day that one form names in every year of it.
 struct ZoneRun {
     int before = 0, after = 0;
     bool daylight = false;
-    int month = 0;
     QTime time;
-    QStringList forms;        // the DayForms every year of the run fits
-    QDate firstDay, lastDay;  // the wall dates of the first and last change; one day for one change
+    std::vector<DayForm> forms;  // the DayForms every year of the run fits
+    QDate firstDay, lastDay;     // the wall dates of the first and last change; one day for one change
 };
 
-// The yearly rule parts (after BYMONTH) that name a day of change: its last
-// or n-th weekday of the month, or the weekday within a week of days ("the
-// first Sunday on or after the 2nd").
-QStringList DayForms(const QDate& d) {
-    static const char* const kDays[] = {"MO", "TU", "WE", "TH", "FR", "SA", "SU"};
-    const QString day = QLatin1String(kDays[d.dayOfWeek() - 1]);
-    QStringList forms;
-    if (d.day() + 7 > d.daysInMonth()) forms << QStringLiteral("BYDAY=-1") + day;
-    if (d.day() <= 28) forms << QStringLiteral("BYDAY=%1").arg((d.day() - 1) / 7 + 1) + day;
-    for (int first = std::max(1, d.day() - 6); first <= d.day() && first + 6 <= 28; ++first) {
-        QStringList days;
-        for (int i = 0; i < 7; ++i) days << QString::number(first + i);
-        forms << QStringLiteral("BYMONTHDAY=") + days.join(u',') + QStringLiteral(";BYDAY=") + day;
-    }
-    return forms;
-}
+// The last year whose changes the block names one by one or by rules that
+// end; a series can name no later one. The rules of its changes stay open.
+constexpr int kZoneLastYear = 2100;
 
 }  // namespace
 
@@ -369,9 +407,9 @@ QStringList ZoneBlock(const QTimeZone& zone) {
     // Up to the last year a stored series can name: the changes the database
     // lists one by one beyond (Casablanca's with Ramadan, to 2087) are each
     // written; those that follow a rule merge into one.
-    const int fromYear = 1970, endYear = 10000;
+    const int fromYear = 1970;
     const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), QTimeZone::utc());
-    const QDateTime to(QDate(endYear, 1, 1), QTime(0, 0), QTimeZone::utc());
+    const QDateTime to(QDate(kZoneLastYear + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
     // The offset of 1970 from its first day on, so that no time of a file
     // lies before every onset.
     // Summer time there counts from standard time, as its readers take the
@@ -385,8 +423,16 @@ QStringList ZoneBlock(const QTimeZone& zone) {
                OffsetText(initialDaylight ? zone.standardTimeOffset(from) : initial)
         << QStringLiteral("TZOFFSETTO:") + OffsetText(initial) << QStringLiteral("END:") + initialPart;
     std::vector<ZoneRun> runs;
-    const QTimeZone::OffsetDataList changes =
-        zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
+    // The system's zone file lists the changes up to 2037 (further where they
+    // follow no rule, as Casablanca's with Ramadan) and goes on by the rule of
+    // its last years, which Qt's list leaves out and only the step from change
+    // to change follows. Asked from the instant of the last listed change, that
+    // step finds none: it asks from the second after each.
+    QTimeZone::OffsetDataList changes;
+    if (zone.hasTransitions())
+        for (QTimeZone::OffsetData c = zone.nextTransition(from.addSecs(-1));
+             c.atUtc.isValid() && c.atUtc < to; c = zone.nextTransition(c.atUtc.addSecs(1)))
+            changes << c;
     for (const QTimeZone::OffsetData& c : changes) {
         const int actualBefore = zone.offsetFromUtc(c.atUtc.addSecs(-1));
         // Where the database's list ends it may name a change of nothing.
@@ -407,38 +453,36 @@ QStringList ZoneBlock(const QTimeZone& zone) {
         // The wall time at which the change happens, in the offset written before it.
         const QDateTime wall = c.atUtc.toOffsetFromUtc(before);
         const QDate d = wall.date();
-        const QStringList forms = DayForms(d);
+        std::vector<DayForm> forms = DayForms(d);
         bool continued = false;
         for (ZoneRun& r : runs) {
             if (r.before != before || r.after != c.offsetFromUtc || r.daylight != daylight ||
-                r.month != d.month() || r.time != wall.time() || r.lastDay.year() != d.year() - 1)
+                r.time != wall.time() || r.lastDay.year() != d.year() - 1)
                 continue;
-            QStringList common;
-            for (const QString& f : r.forms)
-                if (forms.contains(f)) common << f;
-            if (common.isEmpty()) continue;
-            r.forms = common;
+            std::vector<DayForm> common;
+            for (const DayForm& f : r.forms)
+                if (std::find(forms.begin(), forms.end(), f) != forms.end()) common.push_back(f);
+            if (common.empty()) continue;
+            r.forms = std::move(common);
             r.lastDay = d;
             continued = true;
             break;
         }
         if (!continued)
-            runs.push_back({before, c.offsetFromUtc, daylight, d.month(), wall.time(), forms, d, d});
+            runs.push_back({before, c.offsetFromUtc, daylight, wall.time(), std::move(forms), d, d});
     }
-    // The system's zone database lists the changes that follow a rule up to
-    // 2037 and goes on by the rules of that year: those stay open. A zone
-    // that stopped changing earlier ends every rule.
+    // The rules of the last year's changes go on; a zone that stopped
+    // changing earlier ends every rule.
     int lastChangeYear = 0;
     for (const ZoneRun& r : runs) lastChangeYear = std::max(lastChangeYear, r.lastDay.year());
-    const bool stillChanging = lastChangeYear >= 2037;
+    const bool stillChanging = lastChangeYear >= kZoneLastYear;
     for (const ZoneRun& r : runs) {
         const QString part = r.daylight ? QStringLiteral("DAYLIGHT") : QStringLiteral("STANDARD");
         out << QStringLiteral("BEGIN:") + part
             << QStringLiteral("DTSTART:") + r.firstDay.toString(QStringLiteral("yyyyMMdd'T'")) +
                    r.time.toString(QStringLiteral("HHmmss"));
         if (r.lastDay != r.firstDay) {
-            QString rule =
-                QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=%1;%2").arg(QString::number(r.month), r.forms[0]);
+            QString rule = QStringLiteral("RRULE:FREQ=YEARLY;") + r.forms[0].Text();
             // A rule that ended: any instant after its last onset and before the
             // next would-be one ends it. The end of the day after the last in
             // UTC lies after it also for readers that take UNTIL as a wall time.

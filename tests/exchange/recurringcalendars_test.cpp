@@ -290,35 +290,50 @@ INSTANTIATE_TEST_SUITE_P(Employees, EveryRuleKind, testing::ValuesIn(kKindEmploy
 // below standard time, and one that skipped a whole day. dateutil's way from
 // UTC to wall time assumes a fixed standard offset around a change, so it
 // misreads the hours of a change of standard time (London 1971, Casablanca
-// 1985, and the hours after Apia leapt over 30.12.2011): those years are
-// compared from their wall times in the other tests only. Casablanca's
-// changes with Ramadan are listed one by one up to 2087, its years are
-// compared beyond.
+// 1985, Nuuk 2023, and the hours after Apia leapt over 30.12.2011): those
+// years are compared from their wall times in the other tests only.
+// Casablanca's changes with Ramadan are listed one by one up to 2087, its
+// years are compared beyond. Every zone is compared up to the last year a
+// series can name, 2100: the zone file lists the changes up to 2037 and its
+// rule goes on, in Jerusalem on the Friday before the last Sunday of March,
+// in Cairo on the Friday after the last Thursday of October (1 November in
+// some years), in Nuuk and Scoresbysund on the Saturday before the last
+// Sunday of March, in Gaza and Hebron, after the changes listed with Ramadan
+// up to 2086, on the Saturday after the fourth Thursday.
 struct ZoneYears {
     const char* zone;
-    int fromYear, toYear;
+    int fromYear;
+    int passedOver = 0;  // a year dateutil misreads
 };
-const ZoneYears kZoneYears[] = {{"Europe/Berlin", 1970, 2040},       {"America/New_York", 1970, 2040},
-                                {"Australia/Sydney", 1970, 2040},    {"America/Santiago", 1970, 2040},
-                                {"America/Sao_Paulo", 1970, 2040},   {"Asia/Kolkata", 1970, 2040},
-                                {"Australia/Lord_Howe", 1970, 2040}, {"Africa/Casablanca", 1986, 2090},
-                                {"Pacific/Apia", 2012, 2040},        {"Europe/London", 1972, 2040}};
+const ZoneYears kZoneYears[] = {
+    {"Europe/Berlin", 1970},       {"America/New_York", 1970},     {"Australia/Sydney", 1970},
+    {"America/Santiago", 1970},    {"America/Sao_Paulo", 1970},    {"Asia/Kolkata", 1970},
+    {"Australia/Lord_Howe", 1970}, {"Africa/Casablanca", 1986},    {"Pacific/Apia", 2012},
+    {"Europe/London", 1972},       {"Asia/Jerusalem", 1970},       {"Africa/Cairo", 1970},
+    {"America/Nuuk", 1970, 2023},  {"America/Scoresbysund", 1970}, {"Asia/Gaza", 1970},
+    {"Asia/Hebron", 1970}};
 
 class IcsZoneBlock : public testing::TestWithParam<ZoneYears> {};
 
-TEST_P(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsets) {
+TEST_P(IcsZoneBlock, DateutilReadsTheZoneDatabasesOffsetsUpTo2100) {
     const ZoneYears& z = GetParam();
     const QStringList lines = QStringList{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0")} +
                               ZoneBlock(QTimeZone(z.zone)) + QStringList{QStringLiteral("END:VCALENDAR")};
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zone.ics"));
     ASSERT_TRUE(SaveIcsFile(path, lines));
-    const QStringList out =
-        SeriesCheck({QStringLiteral("zones"), path,
-                     QStringLiteral("%1:%2:%3").arg(QLatin1String(z.zone)).arg(z.fromYear).arg(z.toYear)});
-    ASSERT_EQ(out.size(), 1);
-    EXPECT_GT(out[0].section(u'|', 1, 1).toInt(), 0) << out[0].toStdString();
-    EXPECT_EQ(out[0].section(u'|', 2).toStdString(), "");
+    const auto years = [&](int from, int end) {
+        return QStringLiteral("%1:%2:%3").arg(QLatin1String(z.zone)).arg(from).arg(end);
+    };
+    const QStringList ranges =
+        z.passedOver ? QStringList{years(z.fromYear, z.passedOver), years(z.passedOver + 1, 2101)}
+                     : QStringList{years(z.fromYear, 2101)};
+    const QStringList out = SeriesCheck(QStringList{QStringLiteral("zones"), path} + ranges);
+    ASSERT_EQ(out.size(), ranges.size());
+    for (const QString& line : out) {
+        EXPECT_GT(line.section(u'|', 1, 1).toInt(), 0) << line.toStdString();
+        EXPECT_EQ(line.section(u'|', 2).toStdString(), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, IcsZoneBlock, testing::ValuesIn(kZoneYears),
