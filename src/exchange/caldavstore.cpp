@@ -159,8 +159,14 @@ QString ShortAnswer(const CalDavStore::Reply& reply) {
 
 // A PUT the server answers with a client error that names the item, not the
 // access: its data or its identity was refused, and other items may be taken.
+// A 403 does so only with a condition of the item (RFC 4791 5.3.2.1); one
+// without, or one that names the privileges missing (RFC 3744 7.1.1), forbids
+// writing into the calendar at all.
 bool RefusesTheItem(long status, const QByteArray& body) {
-    if (status == 403) return body.contains("error") && body.contains("xmlns");  // a CalDAV precondition
+    if (status == 403) {
+        const QStringList conditions = FailedConditions(body.left(4000));
+        return !conditions.isEmpty() && !conditions.contains(QLatin1String("need-privileges"));
+    }
     return status >= 400 && status < 500 && status != 401 && status != 404 && status != 405 &&
            status != 412 && status != 429;
 }
@@ -385,6 +391,9 @@ CalDavStore::Reply CalDavStore::Send(const QByteArray& method, const QString& hr
         reply.result = StoreResult::NoItemsTaken;
     else if (method == "PUT" && RefusesTheItem(reply.status, reply.body))
         reply.result = StoreResult::Refused;
+    // The login held for the reads before: a write it forbids is one the calendar takes from nobody here.
+    else if ((method == "PUT" || method == "DELETE") && reply.status == 403)
+        reply.result = StoreResult::NoItemsTaken;
     else if (reply.status == 401 || reply.status == 403)
         reply.result = StoreResult::LoginRefused;
     else if (reply.status == 412)

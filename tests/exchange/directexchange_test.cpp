@@ -164,7 +164,8 @@ TEST_F(DirectExchange, AnItemTheServerRefusesIsToldWithItsSlotAndTheRestIsWritte
 // Answers Radicale never gives, from a server that answers each item as its
 // summary says: a 429 is waited out as asked (a long wait cut short) and the
 // item tried again; a second 429 and a 405 end the run with their own
-// message; a 403 names the condition the item failed.
+// message; a 403 names the condition the item failed, and one without such a
+// condition ends the run as the 405 does.
 TEST_F(DirectExchange, SlowingDownTakingNoItemsAndFailedConditionsAreToldApart) {
     PeerProcess answering;
     const QString c = certs->path() + u'/';
@@ -192,6 +193,9 @@ TEST_F(DirectExchange, SlowingDownTakingNoItemsAndFailedConditionsAreToldApart) 
          "05.03.2024 10:00-11:00 Ungueltig|HTTP 403: valid-calendar-data"},
         {"Doppelt", StoreResult::Done, 2, 0, "Doppelt|403 Nachher|201",
          "05.03.2024 10:00-11:00 Doppelt|HTTP 403: no-uid-conflict /anna/arbeit/alt.ics"},
+        // A 403 that names no condition of the item forbids writing at all, whoever logged in.
+        {"Verboten", StoreResult::NoItemsTaken, 1, 0, "Verboten|403", ""},
+        {"Ohne Recht", StoreResult::NoItemsTaken, 1, 0, "Ohne Recht|403", ""},
     };
     qsizetype logged = 0;
     for (const auto& k : cases) {

@@ -164,6 +164,27 @@ TEST_F(DirectExchangeForm, ItemsTheServerRefusesAreCountedAndListedWithTheServer
     EXPECT_EQ(messages.Texts().size(), 2);
 }
 
+// A calendar the user may read but not write into answers every item with
+// 403 and a line of text: the run ends at the first with one text for the
+// calendar, not a refused login nor a list of every item refused.
+TEST_F(DirectExchangeForm, ACalendarThatTakesNoItemsEndsTheRunWithOneText) {
+    QTemporaryDir folder;
+    PeerProcess readOnly;
+    StartRadicale(readOnly, folder.path(), {"--read-only"});
+    TOlDirectForm form(session(), &links);
+    MessageRecorder messages;
+    Choose(form, "anna@127.0.0.1\\Arbeit", true, kPassword, readOnly.port());
+    ASSERT_NE(session().exchange.direct.calendarFolder, nullptr) << chooserError.toStdString();
+    WriteDataFile("dv202403.vld", {"20240305anna=E08000900Vorher#E10001100Mitte#E12001300Nachher#"});
+    session().exchange.direct.transferTable = QStringList{"20240305anna=20240312_10h30"};
+    form.EinmalUebertragBtn->click();
+    EXPECT_EQ(form.StaticText4->text(), "   0 Termin(e) eingetragen ");
+    EXPECT_EQ(form.ErrLabel->text(), "");
+    EXPECT_EQ(messages.Texts(),
+              QStringList{"Der gewählte Kalender nimmt keine Termine an !\n(anderen Kalender "
+                          "wählen)\n\n0 Termin(e) bereinigt\n0 Termin(e) eingetragen"});
+}
+
 TEST_F(DirectExchangeForm, TheImportPageListsTheChangedItemsAndShowsOneInDetail) {
     TOlDirectForm form(session(), &links);
     form.show();  // takes the chosen employee

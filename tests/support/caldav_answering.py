@@ -6,6 +6,8 @@
 #   "Gesperrt"              405, as a collection that takes no items
 #   "Ungueltig"             403 with the precondition valid-calendar-data
 #   "Doppelt"               403 with the precondition no-uid-conflict
+#   "Verboten"              403 without a body
+#   "Ohne Recht"            403 naming the privilege missing (need-privileges)
 #   anything else           stored (201)
 # Any collection asked for is a calendar, empty when listed. GET /log answers
 # one line per PUT: "<summary>|<status>".
@@ -81,6 +83,12 @@ class Handler(BaseHTTPRequestHandler):
             elif summary == "Doppelt":
                 status, body = 403, (PRECONDITION % "<C:no-uid-conflict><D:href>/anna/arbeit/alt.ics</D:href>"
                                                     "</C:no-uid-conflict>").encode()
+            elif summary == "Verboten":
+                status = 403
+            elif summary == "Ohne Recht":
+                status, body = 403, (PRECONDITION % "<D:need-privileges><D:resource><D:href>%s</D:href>"
+                                                    "<D:privilege><D:bind/></D:privilege></D:resource>"
+                                                    "</D:need-privileges>" % self.path).encode()
             log.append("%s|%d" % (summary, status))
         if body:
             headers = [("Content-Type", "application/xml; charset=utf-8")]
