@@ -114,7 +114,8 @@ Written<CorrectionResult> CorrectBooking(CoreSession& session, const QString& fo
             if (QDate(b.year, b.month, b.day).addDays(1) == next && MayOpenANightShift(lines, key) &&
                 QFile::exists(nextPath)) {
                 nextLock.emplace(folder + BookingLockName(next.year(), next.month()));
-                if (const std::optional<Written<BookingWrite>> refused = TakeBookingLock(*nextLock)) {
+                if (const std::optional<Written<BookingWrite>> refused =
+                        TakeBookingLock(*nextLock, next.year(), next.month())) {
                     nextRefused = refused->refusal;
                     return;
                 }

@@ -14,6 +14,7 @@
 #include "core/textcut.h"
 #include "platform/clock.h"
 #include "timerec/lockedwrite.h"
+#include "timerec/monthevaluation.h"
 #include "timerec/timerecordingsession.h"
 
 namespace {
@@ -238,7 +239,7 @@ Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& fold
         return {BookingWrite::CreateFailed,
                 Refusal::Stated(QStringLiteral("Zeiterfassungsdatei kann nicht angelegt werden !"))};
     OwnedLockFile lock(folder + BookingLockName(year, month));
-    if (std::optional<Written<BookingWrite>> refused = TakeBookingLock(lock)) return *refused;
+    if (std::optional<Written<BookingWrite>> refused = TakeBookingLock(lock, year, month)) return *refused;
     const Written<ReadChangeSave> saved = ReadChangeAndSave(session, path, change, list);
     Written<BookingWrite> w{BookingWrite::Saved, saved.refusal};
     if (saved == ReadChangeSave::ReadFailed) w.result = BookingWrite::ReadFailed;
@@ -247,7 +248,7 @@ Written<BookingWrite> WriteBookingFile(CoreSession& session, const QString& fold
     return w;
 }
 
-std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock) {
+std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock, int year, int month) {
     switch (lock.Take()) {
         case MarkerFile::Failed:
             return Written<BookingWrite>{
@@ -255,14 +256,17 @@ std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock) {
                 Refusal::Stated(QStringLiteral("~Zeiterfassungsdatei kann nicht angelegt werden !"))};
         case MarkerFile::Held:
             // A booking holds the lock for moments: only one grown old was left behind.
+            // A correction may wait for the next month's file, so the month is named.
             return Written<BookingWrite>{
                 BookingWrite::Held,
                 Refusal::Stated(HeldLockText(
                     lock.Path(),
                     QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !\n\n") +
                         LockResetAdvice(),
-                    QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen Arbeitsplatz "
-                                   "gespeichert. Bitte versuchen Sie es gleich noch einmal.")))};
+                    QStringLiteral("Die Zeiterfassung des Monats %1 %2 (Datei %3) wird gerade an einem "
+                                   "anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
+                                   "einmal.")
+                        .arg(MonthNameOf(month), QString::number(year), BookingFileName(year, month))))};
         case MarkerFile::Created:
             break;
     }

@@ -79,8 +79,9 @@ enum class BookingChangeKind { Add, CancelOrDelete };
                                                      const std::function<void(StringList& lines)>& change,
                                                      StringList& list);
 
-// Takes a booking file's lock (two tries); the refusal of a lock not taken.
-[[nodiscard]] std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock);
+// Takes the lock of the booking file of year and month (two tries); the
+// refusal of a lock not taken, which names the month and its file.
+[[nodiscard]] std::optional<Written<BookingWrite>> TakeBookingLock(OwnedLockFile& lock, int year, int month);
 // Gives the lock back; one that stays behind is told in refusal, unless it already holds one.
 void ReleaseBookingLock(OwnedLockFile& lock, BookingChangeKind kind, Refusal& refusal);
 

@@ -141,8 +141,9 @@ TEST_F(TimeAdministration, AFullDayOrAHeldLockLeavesTheFileAsItWas) {
     for (const Written<CorrectionResult>& w : {added, corrected}) {
         EXPECT_EQ(w.result, CorrectionResult::Failed);
         EXPECT_EQ(RefusalText(w.refusal),
-                  QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen Arbeitsplatz "
-                                 "gespeichert. Bitte versuchen Sie es gleich noch einmal."));
+                  QStringLiteral("Die Zeiterfassung des Monats März 2024 (Datei zz202403.vld) wird gerade an "
+                                 "einem anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
+                                 "einmal."));
     }
     EXPECT_TRUE(messages.Texts().isEmpty());
 }
@@ -542,10 +543,13 @@ TEST_F(TimeAdministration, OnlyANightShiftsComeOnTheLastDayWaitsForTheNextMonths
                       QStringLiteral("Datei %1 ist unvollständig oder leer und wird nicht überschrieben."
                                      "\n\nBitte versuchen Sie es gleich noch einmal.")
                           .arg(nextFile));
-        else
-            EXPECT_EQ(told, QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen "
-                                           "Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch "
-                                           "einmal."));
+        else  // the month held is the next one, not the month the user corrects
+            EXPECT_EQ(told, QStringLiteral("Die Zeiterfassung des Monats %1 (Datei %2) wird gerade an einem "
+                                           "anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich "
+                                           "noch einmal.")
+                                .arg(day.month() == 1 ? QStringLiteral("Februar 2026")
+                                                      : QStringLiteral("Januar 2027"),
+                                     nextFile));
         if (refused)
             EXPECT_EQ(ReadRaw(own), ownBefore);
         else

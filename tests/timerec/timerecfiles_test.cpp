@@ -129,9 +129,8 @@ TEST_F(TimeRecordingFiles, NumbersFollowTheCounterAndAHeldLockChangesNothing) {
         qint64 lockAgeSeconds;
         QString text;
     } cases[] = {
-        {1,
-         QStringLiteral("Die Zeiterfassung des Monats wird gerade an einem anderen Arbeitsplatz gespeichert. "
-                        "Bitte versuchen Sie es gleich noch einmal.")},
+        {1, QStringLiteral("Die Zeiterfassung des Monats März 2024 (Datei zz202403.vld) wird gerade an einem "
+                           "anderen Arbeitsplatz gespeichert. Bitte versuchen Sie es gleich noch einmal.")},
         {7200,
          QStringLiteral("Fehler bei Zeiterfassungsdatei sperren (exists ~datei) !\n\nDie gesperrte Datei "
                         "kann mit Schalter 'Dateisperren aufheben' bei den System-Einstellungen wieder "
