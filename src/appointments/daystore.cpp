@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
+#include <optional>
 
 #include "appointments/appointmentssession.h"
 #include "appointments/eventlog.h"
@@ -238,7 +241,8 @@ Refusal EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
     }
     // A month met for the first time while a sync tool has it away looks new.
     if (ReappearsSoon(month.filePath)) return {};
-    if (CreateMarkerFile(month.filePath) == MarkerFile::Failed)
+    // With its byte-order mark: a month of no bytes is another program's doing.
+    if (TryCreateDataFile(month.filePath, StringList()) == NewFile::Failed)
         return Refusal::Stated(QStringLiteral("Neue Termindatei kann nicht angelegt werden"));
     // Whatever this workstation saw of an earlier file of that name is gone with it.
     ForgetWholeFile(session, month.filePath);
@@ -407,6 +411,15 @@ QString KeepHeldMonthQuestion() {
     return QStringLiteral("\n\nMonat dieses Arbeitsplatzes behalten und mit allen Zeilen speichern?");
 }
 
+QString KeepHeldMonthWithoutDaysQuestion() {
+    return QStringLiteral(
+        "\n\nDie genannten Termine stehen nur noch in der Änderungshistorie. Den vollständigen Monat finden "
+        "Sie womöglich noch unter den früheren Versionen des Synchronisationsprogramms oder in den "
+        "Sicherungsordnern der Datensicherung.\n\n"
+        "Monat so speichern, wie dieser Arbeitsplatz ihn hat, und die genannten Termine weglassen? Ihr "
+        "Weglassen wird in der Änderungshistorie und im Ereignisprotokoll vermerkt.");
+}
+
 namespace {
 
 // The save's read of the month under its lock. A month lacking lines held
@@ -415,26 +428,56 @@ namespace {
 // good: he may keep the month as held here (held becomes Kept), or decline.
 // The records go into a history that must be there as it was seen: nothing
 // is written before it is.
-Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, const DayChange& change,
-                        const UserTalk* talk, HeldLines& held, bool& declined) {
+Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, const UserTalk* talk,
+                        HeldLines& held, bool& declined, QStringList& daysLeftOut) {
     const bool cloud = session.folderSettings.cloudMode;
     Refusal reread =
         ReloadMonth(session, month, false, cloud ? MonthReload::Always : MonthReload::ForUpdate, held);
-    if (const int lost = LinesLostWithoutRecord(reread); lost > 0 && talk && talk->confirm) {
-        const bool keep = talk->confirm(RefusalText(reread) + KeepHeldMonthQuestion());
+    const int lost = LinesLostWithoutRecord(reread);
+    const QStringList days = DaysOnlyRecorded(reread);
+    // Days only the records tell of can be left out only where the records
+    // can say so: cloud mode keeps none in the data folder.
+    if ((lost > 0 || (!days.isEmpty() && !cloud)) && talk && talk->confirm) {
+        const bool withoutDays = !days.isEmpty();
+        const bool keep =
+            talk->confirm(RefusalText(reread) +
+                          (withoutDays ? KeepHeldMonthWithoutDaysQuestion() : KeepHeldMonthQuestion()));
         LogEvent(session,
                  QStringLiteral("%1 -%2 Zeilen: %3")
                      .arg(month.fileName, QString::number(lost),
                           keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
         declined = !keep;
         if (declined) return {};
-        held = HeldLines::Kept;
+        if (withoutDays) {
+            // One event a day: the log keeps 40 characters of each.
+            for (const QString& day : days) LogEvent(session, QStringLiteral("weggelassen: ") + day);
+            daysLeftOut = days;
+        }
+        held = withoutDays ? HeldLines::KeptWithoutDays : HeldLines::Kept;
         reread = ReloadMonth(session, month, false, MonthReload::ForUpdate, held);
     }
-    if (!reread && !cloud && !change.changeRecords.isEmpty())
-        return HistoryAsSeen(session,
-                             HistoryFilePath(session, session.view.todayYear, session.view.todayMonth));
     return reread;
+}
+
+// Whether the month now holds a line this workstation did not see at its
+// last look (held): another workstation stored into it meanwhile and recorded
+// that in the change history.
+bool ChangedSinceLook(const QStringList& held, const StringList& now) {
+    const QSet<QString> seen(held.cbegin(), held.cend());
+    return std::any_of(now.Lines().cbegin(), now.Lines().cend(),
+                       [&seen](const QString& line) { return !seen.contains(line); });
+}
+
+// A save whose records the history could not take stores nothing: the
+// records are what every other workstation judges the month by.
+Refusal NotRecorded(const Refusal& why, const QString& historyPath) {
+    return Refusal::Stated(
+        RefusalText(why) + QStringLiteral("\n\n") +
+        QStringLiteral("Der Termin wurde nicht gespeichert: Die Änderungshistorie %1 konnte die "
+                       "Änderung nicht aufnehmen, und ohne ihren Vermerk darf der Monat nicht "
+                       "geändert werden. Der Monat ist unverändert. Bitte versuchen Sie es "
+                       "gleich noch einmal.")
+            .arg(QFileInfo(historyPath).fileName()));
 }
 
 }  // namespace
@@ -499,15 +542,41 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         session.shownMonth.monthDescriptions = descriptionsBefore;
         return refused(DaySaveResult::WriteFailed, std::move(r));
     };
+    // The month and its records are one save: the history is locked and read
+    // whole before the month is written, and the records go in under the same
+    // locks.
+    std::optional<HistoryAppend> history;
+    const QString& historyPath = session.changeHistory.ChangeLogPath;
+    const auto lockHistory = [&] {
+        history.emplace(session);
+        return history->Lock();
+    };
+    if (!cloud && !change.changeRecords.isEmpty())
+        if (Refusal r = lockHistory())
+            return refused(DaySaveResult::HistoryUnavailable, NotRecorded(r, historyPath));
+    QStringList records = change.changeRecords;
+    const bool looked = SeenWhole(session, month.filePath);
+    const QStringList heldAtLook = LastWholeLines(session, month.filePath);
     HeldLines held = HeldLines::Refused;
     AppliedChange applied;
     bool dayChanged = false;
     int savedLineCount = 0;
+    StringList readUnderLock;
     constexpr int kWritesTried = 3;
     for (int write = 1;; ++write) {
         bool declined = false;
-        const Refusal reread = ReadMonthToSave(session, month, change, talk, held, declined);
+        QStringList daysLeftOut;
+        const Refusal reread = ReadMonthToSave(session, month, talk, held, declined, daysLeftOut);
         if (declined) return refused(DaySaveResult::ReloadFailed, {});
+        // Days left out of the month are recorded as deleted, so that no
+        // workstation takes the month for one that lacks them.
+        if (!daysLeftOut.isEmpty()) {
+            if (!history)
+                if (Refusal r = lockHistory())
+                    return refused(DaySaveResult::HistoryUnavailable, NotRecorded(r, historyPath));
+            records = RecordsLeavingOutDays(session, month.filePath, daysLeftOut, QStringLiteral("FE")) +
+                      change.changeRecords;
+        }
         if (reread) {
             // What this workstation last read whole, which writing would have
             // lost, goes to the caller to keep.
@@ -517,6 +586,14 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
             }
             return refused(DaySaveResult::ReloadFailed, reread);
         }
+        if (history)
+            if (Refusal r =
+                    history->Read(looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries))) {
+                session.shownMonth.monthEntries = entriesBefore;
+                session.shownMonth.monthDescriptions = descriptionsBefore;
+                return refused(DaySaveResult::HistoryUnavailable, r);
+            }
+        readUnderLock = session.shownMonth.monthEntries;
         applied = {};
         dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
         savedLineCount = session.shownMonth.monthEntries.Count();
@@ -527,6 +604,19 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         session.shownMonth.monthEntries = entriesBefore;
         // Another program kept changing it: the month could not be read whole.
         if (write == kWritesTried) return refused(DaySaveResult::ReloadFailed, r);
+    }
+    if (history) {
+        if (Refusal r = history->Append(records)) {
+            // The month goes back to what it held before this save wrote it.
+            const Refusal restored = SaveAppointmentList(session, month.filePath, readUnderLock);
+            DaySaveOutcome failed = undo(NotRecorded(r, historyPath));
+            failed.result = DaySaveResult::HistoryUnavailable;
+            if (restored) failed.refusals.push_back(restored);
+            LogEvent(session, QStringLiteral("%1 nicht gespeichert, Änderungshistorie %2 nicht geschrieben")
+                                  .arg(change.key.left(18), QFileInfo(historyPath).fileName()));
+            return failed;
+        }
+        history.reset();  // the other writers wait for it
     }
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);
@@ -548,8 +638,6 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
     }
 
     if (!cloud) {
-        if (!change.changeRecords.isEmpty())
-            if (Refusal r = AppendRecords(session, change.changeRecords)) save.refusals.push_back(r);
         if (!change.hintLines.isEmpty())
             if (Refusal r = AddHintLines(session, change.hintLines)) save.refusals.push_back(r);
     }

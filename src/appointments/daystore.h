@@ -52,6 +52,7 @@ enum class DaySaveResult {
     MonthLockFailed,          // the month lock could not be created
     ChangeNumberUnavailable,  // cloud mode: no change-file number
     ReloadFailed,             // the month could not be read again (unreadable, damaged or cut)
+    HistoryUnavailable,       // the change history could not take the records: nothing stored
     WriteFailed,              // the month, description or change file was not written
 };
 
@@ -99,6 +100,9 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
 // What the user is asked after the text of a month refused for lines lost
 // without a record.
 QString KeepHeldMonthQuestion();
+// The same where the month also lacks days only the change records tell of:
+// "Ja" stores the month as held here with those days left out.
+QString KeepHeldMonthWithoutDaysQuestion();
 // What to do about a month's file a sync tool moved away for the moment:
 // saving, the appointment was not stored; otherwise what was asked for is
 // to be tried again.

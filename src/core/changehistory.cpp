@@ -1,6 +1,7 @@
 #include "core/changehistory.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include "core/busycursor.h"
@@ -216,37 +217,92 @@ void AddChangeRecord(CoreSession& session, const QString& code, const QString& s
     session.changeHistory.PendingChangeLines.Add(FormatChangeRecord(session, code, sourceCode));
 }
 
-Refusal AppendRecords(CoreSession& session, const QStringList& records) {
+HistoryAppend::HistoryAppend(CoreSession& session) : session_(session) {
     ChangeHistoryState& g = session.changeHistory;
     g.ChangeLogLockName = HistoryLockName(session.view.todayYear, session.view.todayMonth);
     g.ChangeLogPath = HistoryFilePath(session, session.view.todayYear, session.view.todayMonth);
-    const MarkerFile lock = TakeMarkerFile(session.dataFolder.path + g.ChangeLogLockName, 5, 750, false);
-    if (lock != MarkerFile::Created) {
-        // The lock is another writer's: the records are not appended unguarded.
-        return Refusal::Stated(
-            lock == MarkerFile::Held
-                ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(g.ChangeLogLockName)
-                : QStringLiteral("%1 kann nicht angelegt werden !").arg(g.ChangeLogLockName));
+    lockPath_ = session.dataFolder.path + g.ChangeLogLockName;
+}
+
+HistoryAppend::~HistoryAppend() {
+    if (held_) DeleteMarkerFile(lockPath_);
+}
+
+Refusal HistoryAppend::Lock() {
+    const QString& name = session_.changeHistory.ChangeLogLockName;
+    const MarkerFile lock = TakeMarkerFile(lockPath_, 5, 750, false);
+    held_ = lock == MarkerFile::Created;
+    if (held_) return {};
+    // The lock is another writer's: the records are not appended unguarded.
+    return Refusal::Stated(lock == MarkerFile::Held
+                               ? QStringLiteral("Datei ist momentan gesperrt ! ( %1 )").arg(name)
+                               : QStringLiteral("%1 kann nicht angelegt werden !").arg(name));
+}
+
+Refusal HistoryAwayText(const QString& historyPath) {
+    return Refusal::Stated(
+        QStringLiteral("Die Änderungshistorie %1 fehlt zur Zeit im Datenordner, obwohl ein anderer "
+                       "Arbeitsplatz den Monat seitdem geändert und seine Änderungen darin vermerkt hat. Sie "
+                       "wird nicht neu angelegt, und es wird nichts gespeichert, bis sie wieder im "
+                       "Datenordner ist.\n\n"
+                       "Warten Sie einen Moment oder stellen Sie die Datei aus der Datensicherung wieder "
+                       "her.")
+            .arg(QFileInfo(historyPath).fileName()));
+}
+
+namespace {
+
+// Looks for path again over about a second: a sync tool that moves a file
+// away puts it back within moments.
+bool BackSoon(const QString& path) {
+    constexpr int kLooks = 20, kWaitMs = 50;
+    for (int i = 0; i < kLooks; ++i) {
+        if (QFile::exists(path)) return true;
+        Clock::Wait(kWaitMs);
     }
-    const MarkerFileGuard guard(session.dataFolder.path + g.ChangeLogLockName);
+    return QFile::exists(path);
+}
+
+}  // namespace
+
+Refusal HistoryAppend::Read(bool existed) {
+    ChangeHistoryState& g = session_.changeHistory;
+    existed_ = existed_ || existed;
     // The history is the evidence of every deletion: one seen here is never
-    // made anew, and one moved away during the write is read again once back.
+    // made anew, and one moved away during the read is read again once back.
     constexpr int kTries = 3;
     for (int attempt = 1;; ++attempt) {
-        if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
-        if (Refusal r = RereadData(session, g.ChangeLogPath, g.WorkList)) return r;
-        if (g.WorkList.IsEmpty()) {
-            if (Refusal r = HistoryAsSeen(session, g.ChangeLogPath)) return r;
-            // Read while it was away for a moment: read it again now it is back.
-            if (QFile::exists(g.ChangeLogPath) && attempt < kTries) continue;
-        }
+        if (Refusal r = HistoryAsSeen(session_, g.ChangeLogPath)) return r;
+        if (existed_ && !BackSoon(g.ChangeLogPath)) return HistoryAwayText(g.ChangeLogPath);
+        if (Refusal r = RereadData(session_, g.ChangeLogPath, g.WorkList)) return r;
+        if (!g.WorkList.IsEmpty()) return {};
+        if (Refusal r = HistoryAsSeen(session_, g.ChangeLogPath)) return r;
+        // Read while it was away for a moment: read it again now it is back.
+        const bool there = QFile::exists(g.ChangeLogPath);
+        if (!there && existed_) return HistoryAwayText(g.ChangeLogPath);
+        if (!there || attempt == kTries) return {};
+    }
+}
+
+Refusal HistoryAppend::Append(const QStringList& records) {
+    ChangeHistoryState& g = session_.changeHistory;
+    constexpr int kTries = 3;
+    for (int attempt = 1;; ++attempt) {
         g.WorkList.Lines().append(records);
         const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
-        if (Refusal r = SaveData(session, g.ChangeLogPath, g.WorkList)) {
-            if (IsChangedSinceRead(r) && attempt < kTries) continue;
-            return r;
+        const Refusal r = SaveData(session_, g.ChangeLogPath, g.WorkList);
+        if (!r) {
+            NoteHistory(session_, g.ChangeLogPath, written);
+            return {};
         }
-        NoteHistory(session, g.ChangeLogPath, written);
-        return {};
+        if (!IsChangedSinceRead(r) || attempt == kTries) return r;
+        if (Refusal again = Read()) return again;
     }
+}
+
+Refusal AppendRecords(CoreSession& session, const QStringList& records) {
+    HistoryAppend history(session);
+    if (Refusal r = history.Lock()) return r;
+    if (Refusal r = history.Read()) return r;
+    return history.Append(records);
 }

@@ -94,8 +94,44 @@ QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLin
 // Adds FormatChangeRecord(code, sourceCode) to PendingChangeLines.
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
 
-// Appends records (the pending PendingChangeLines, or a day save's own) to the
-// change history of today's month under its lock (five tries, 750 ms apart).
-// Pending lines stay pending. The refusal when the lock stayed held or the
-// history could not be read or written.
+// The change history of today's month held for appending: locked (five
+// tries, 750 ms apart), found as this workstation saw it and read whole
+// before anything else is written, so that a save that writes a month and
+// then cannot record it never happens. The lock is released when it goes.
+// Lock order: a month's lock is always taken before the history's, and no
+// writer takes a month's lock while it holds a history's.
+class HistoryAppend {
+  public:
+    explicit HistoryAppend(CoreSession& session);
+    ~HistoryAppend();
+    HistoryAppend(const HistoryAppend&) = delete;
+    HistoryAppend& operator=(const HistoryAppend&) = delete;
+
+    // Takes the lock; the refusal when it stayed held or cannot be created.
+    [[nodiscard]] Refusal Lock();
+    // Reads the history under the lock. existed: another workstation wrote
+    // records into it since this workstation's look (it changed the month), so
+    // a missing history was moved away: it is looked for again for about a
+    // second and never made anew. The refusal when it is missing so, not as
+    // seen, or not whole.
+    [[nodiscard]] Refusal Read(bool existed = false);
+    // Appends records to the history read and writes it, reading it again
+    // where another program changed it meanwhile.
+    [[nodiscard]] Refusal Append(const QStringList& records);
+
+  private:
+    CoreSession& session_;
+    QString lockPath_;
+    bool held_ = false;
+    bool existed_ = false;
+};
+
+// The refusal of a history that other workstations wrote to since this one
+// looked and that is not in the data folder now.
+[[nodiscard]] Refusal HistoryAwayText(const QString& historyPath);
+
+// Appends records (the pending PendingChangeLines, or a writer's own) to the
+// change history of today's month under its lock (HistoryAppend). Pending
+// lines stay pending. The refusal when the lock stayed held or the history
+// could not be read or written.
 [[nodiscard]] Refusal AppendRecords(CoreSession& session, const QStringList& records);

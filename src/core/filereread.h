@@ -51,20 +51,30 @@ enum class Reread { Read, NotWhole, Failed };
 // for an empty one (the save found it before it took the lock). Kept: the
 // lines lost at its end without a record of their deletion are no reason to
 // refuse; they are put back after the lines read (the user chose to keep
-// this workstation's month). Days only the records tell of are never kept
-// so: a month lacking them stays refused.
-enum class HeldLines { Refused, Kept };
+// this workstation's month).
+// KeptWithoutDays: the same, and days only the records tell of are left out
+// (the user chose to store the month as this workstation holds it).
+enum class HeldLines { Refused, Kept, KeptWithoutDays };
 [[nodiscard]] Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list,
                                    HeldLines held, bool mustExist);
 // How many lines held here a month refused as Incomplete lacks with nothing
 // recorded of their deletion; 0 for a month cut or missing.
 [[nodiscard]] int LinesLostWithoutRecord(const Refusal& refusal);
+// A month's day lines judged as a writer judges them, once, without waits
+// and without remembering anything: the Incomplete refusal when the file
+// lacks what it must hold; nothing for a whole month or any other file.
+[[nodiscard]] Refusal MonthLacking(CoreSession& session, const QString& path);
+// The days ("<employee> am DD.MM.YY") a month refused as Incomplete lacks
+// that only the change records tell of.
+[[nodiscard]] QStringList DaysOnlyRecorded(const Refusal& refusal);
 // The lines of this workstation's last whole read or write of a month.
 [[nodiscard]] QStringList LastWholeLines(CoreSession& session, const QString& path);
 
 // Whether this workstation read or wrote path whole with text in it: missing
 // now, it was moved away or lost, never new.
 [[nodiscard]] bool SeenWithText(CoreSession& session, const QString& path);
+// Whether this workstation read or wrote path whole at all.
+[[nodiscard]] bool SeenWhole(CoreSession& session, const QString& path);
 // Forgets what this workstation saw of path: it begins anew (a new month file).
 void ForgetWholeFile(CoreSession& session, const QString& path);
 

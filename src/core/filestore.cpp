@@ -667,10 +667,18 @@ void RememberRead(CoreSession& session, const QString& path, WholeFileForm form,
     const WholeFileForm* seen = SeenForm(session, path);
     if (seen && FormLost(path, form, seen)) return;
     if (IsDayLinesFile(path)) {
-        form.judged = seen && seen->judged;
-        if (form.judged && !(seen->file && form.file == seen->file) &&
-            !JudgeMonth(session, path, seen->lines, &seen->changes, true, lines).Whole())
-            return;
+        if (seen && seen->judged) {
+            form.judged = true;
+            if (!(seen->file && form.file == seen->file) &&
+                !JudgeMonth(session, path, seen->lines, &seen->changes, true, lines).Whole())
+                return;
+        } else {
+            // A read that every record of the month finds whole is this
+            // workstation's reference from now on, as a writer's read is: a
+            // later cut of any of its lines, recorded or not, is told by them.
+            form.judged =
+                form.file && form.size > 0 && JudgeMonth(session, path, {}, nullptr, false, lines).Whole();
+        }
     } else if (seen && DataFileKindOf(path) == DataFileKind::Month) {
         if (const auto unrecorded = DescriptionsLostAtItsEnd(session, seen->lines, seen->changes, lines);
             unrecorded && !unrecorded->isEmpty())
@@ -746,8 +754,14 @@ struct Judgement {
     QStringList unrecorded;
     QStringList recordedDays;
     QString history;
+    // A month of no bytes at all, which this program never writes.
+    bool emptied = false;
     // Only lines held here are lacking: keeping the held month makes it whole.
-    bool Keepable() const { return !unrecorded.isEmpty() && recordedDays.isEmpty() && history.isEmpty(); }
+    // withoutDays: the user chose to leave out the days only the records tell.
+    bool Keepable(bool withoutDays) const {
+        return history.isEmpty() && (withoutDays ? !unrecorded.isEmpty() || !recordedDays.isEmpty()
+                                                 : !unrecorded.isEmpty() && recordedDays.isEmpty());
+    }
 };
 
 // Bytes F5 to FF are part of no character of a UTF-8 text or container.
@@ -771,17 +785,24 @@ Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, co
     // A text never read here whole holding a byte no text holds is damaged:
     // no cut makes one.
     if (!seen && r.taken == Taken::Damaged && HoldsByteOfNoText(r.bytes)) return {true};
-    if (FormLost(path, now, seen)) return {false};
     const bool dayLines = IsDayLinesFile(path);
+    if (FormLost(path, now, seen)) return {false};
     if (r.taken != Taken::Lines) return {dayLines || !Shrunk(now, seen, kind)};
     if (dayLines) {
         // The file this workstation judged whole, unchanged since.
         const bool judged = seen && seen->judged;
-        if (judged && seen->file && r.file == seen->file) return {true};
+        // Every month this program writes holds at least its byte-order mark:
+        // one of no bytes was emptied by another program, or is still being
+        // written, whatever this workstation read of it before.
+        const bool emptied = r.bytes.isEmpty();
+        if (judged && seen->file && r.file == seen->file && !emptied) return {true};
         MonthVerdict verdict = JudgeMonth(session, path, seen ? seen->lines : QStringList(),
                                           seen ? &seen->changes : nullptr, judged, r.lines.Lines());
-        return {verdict.Whole(), std::move(verdict.lostLines), std::move(verdict.recordedDays),
-                std::move(verdict.historyNotAsSeen)};
+        const bool whole = verdict.Whole();
+        Judgement judgement{whole && !emptied, std::move(verdict.lostLines), std::move(verdict.recordedDays),
+                            std::move(verdict.historyNotAsSeen)};
+        judgement.emptied = emptied;
+        return judgement;
     }
     if (seen && kind == DataFileKind::Month)
         if (auto unrecorded = DescriptionsLostAtItsEnd(session, seen->lines, seen->changes, r.lines.Lines()))
@@ -810,19 +831,21 @@ bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file,
 
 // How a data file is read.
 enum class ReadFor {
-    Reading,      // as it is (LoadData); remembered as whole only when it lost nothing seen
-    Looking,      // a look at a month: one read, nothing taken that lost what was seen
-    Update,       // a writer's re-read under the lock: read again while it lost what was seen
-    KeepingHeld,  // as Update, with the lines lost without a record put back
+    Reading,                 // as it is (LoadData); remembered as whole only when it lost nothing seen
+    Looking,                 // a look at a month: one read, nothing taken that lost what was seen
+    Update,                  // a writer's re-read under the lock: read again while it lost what was seen
+    KeepingHeld,             // as Update, with the lines lost without a record put back
+    KeepingHeldWithoutDays,  // as KeepingHeld, the days only records tell left out
 };
 
 Refusal NotWhole(const QString& path, const Judgement& judged) {
     if (!judged.history.isEmpty()) return HistoryNotAsSeen(judged.history);
-    if (judged.unrecorded.isEmpty() && judged.recordedDays.isEmpty())
+    if (judged.unrecorded.isEmpty() && judged.recordedDays.isEmpty() && !judged.emptied)
         return Refusal::Of(RefusalReason::Incomplete, path);
-    return Refusal::Of(
-        RefusalReason::Incomplete, path,
-        (QStringList{QString::number(judged.unrecorded.size())} + judged.recordedDays).join(u'\n'));
+    const QString lost = QString::number(judged.unrecorded.size()) +
+                         (judged.emptied ? QString::fromUtf16(kEmptiedMonth) : QString());
+    return Refusal::Of(RefusalReason::Incomplete, path,
+                       (QStringList{lost} + judged.recordedDays).join(u'\n'));
 }
 
 // A month another program changed since this workstation saw it may still be
@@ -849,7 +872,8 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
     const DataFileKind kind = DataFileKindOf(path);
     // A look at a file never read here whole has nothing to keep: it reads it as it is.
     const bool checked = how != ReadFor::Reading && (how != ReadFor::Looking || SeenForm(session, path));
-    const bool writing = how == ReadFor::Update || how == ReadFor::KeepingHeld;
+    const bool keeping = how == ReadFor::KeepingHeld || how == ReadFor::KeepingHeldWithoutDays;
+    const bool writing = how == ReadFor::Update || keeping;
     bool read = false;
     for (int i = 0; i < kTries; ++i) {
         // A damaged text may be a copy still being written: it is read again too.
@@ -866,7 +890,7 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
             // A look tells a text it cannot take as ever; what it keeps quiet is a loss.
             if (!checked || !r.read || (how == ReadFor::Looking && r.taken != Taken::Lines)) return true;
             judged = Judge(session, path, kind, r, mustExist);
-            return judged.whole || (how == ReadFor::KeepingHeld && judged.Keepable());
+            return judged.whole || (keeping && judged.Keepable(how == ReadFor::KeepingHeldWithoutDays));
         };
         if (!(how == ReadFor::Looking ? readWhole() : LookAgainWhileNotWhole(readWhole)))
             return NotWhole(path, judged);
@@ -874,7 +898,7 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
         if (r.taken == Taken::Lines) {
             // Kept lines make no form of the file: the save's write is remembered,
             // and only over the file read now.
-            if (how == ReadFor::KeepingHeld) {
+            if (keeping) {
                 r.lines.Lines() += judged.unrecorded;
                 if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
                     seen->file = r.file;
@@ -994,6 +1018,10 @@ MonthJudgeMemory& JudgeMemory(CoreSession& session) {
     return *memory;
 }
 
+bool SeenWhole(CoreSession& session, const QString& path) {
+    return SeenForm(session, path) != nullptr;
+}
+
 bool SeenWithText(CoreSession& session, const QString& path) {
     const WholeFileForm* seen = SeenForm(session, path);
     return seen && seen->content;
@@ -1015,8 +1043,24 @@ Refusal LookAtData(CoreSession& session, const QString& path, StringList& list) 
 
 Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list, HeldLines held,
                      bool mustExist) {
-    return ReadDataFile(session, path, list, held == HeldLines::Kept ? ReadFor::KeepingHeld : ReadFor::Update,
-                        mustExist);
+    const ReadFor how = held == HeldLines::Kept              ? ReadFor::KeepingHeld
+                        : held == HeldLines::KeptWithoutDays ? ReadFor::KeepingHeldWithoutDays
+                                                             : ReadFor::Update;
+    return ReadDataFile(session, path, list, how, mustExist);
+}
+
+Refusal MonthLacking(CoreSession& session, const QString& path) {
+    if (!IsDayLinesFile(path)) return {};
+    const DataFileKind kind = DataFileKindOf(path);
+    const DataRead r = ReadAndTake(session, path, kind);
+    if (!r.read || r.taken != Taken::Lines) return {};
+    const Judgement judged = Judge(session, path, kind, r, false);
+    return judged.whole ? Refusal{} : NotWhole(path, judged);
+}
+
+QStringList DaysOnlyRecorded(const Refusal& refusal) {
+    if (refusal.reason != RefusalReason::Incomplete) return {};
+    return refusal.detail.split(u'\n').mid(1);
 }
 
 QStringList LastWholeLines(CoreSession& session, const QString& path) {
@@ -1025,7 +1069,9 @@ QStringList LastWholeLines(CoreSession& session, const QString& path) {
 }
 
 int LinesLostWithoutRecord(const Refusal& refusal) {
-    return refusal.reason == RefusalReason::Incomplete ? refusal.detail.section(u'\n', 0, 0).toInt() : 0;
+    return refusal.reason == RefusalReason::Incomplete
+               ? refusal.detail.section(u'\n', 0, 0).section(u' ', 0, 0).toInt()
+               : 0;
 }
 
 Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {

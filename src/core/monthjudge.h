@@ -63,6 +63,13 @@ struct MonthVerdict {
 MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QStringList& held,
                         const ChangesMark* mark, bool heldJudged, const QStringList& now);
 
+// The records that delete what the change records leave on the days named
+// ("<employee> am DD.MM.YY", as MonthVerdict::recordedDays) of the month of
+// path: a month stored without those days (the user chose so) is then whole
+// by every workstation's records. sourceCode as in every record.
+QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, const QStringList& days,
+                                  const QString& sourceCode);
+
 // For a month's extended descriptions: of the lines read here whole (seen,
 // read after mark), those lost at the end of now (its last line is one seen
 // and every line after it then is gone) with nothing recorded of their

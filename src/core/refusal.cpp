@@ -9,27 +9,56 @@ QString ShortName(const QString& path) {
     return QFileInfo(path).fileName().left(30);
 }
 
+// The lines lost and the days only recorded, as told.
+QString LackingText(const QString& name, int lost, const QStringList& days, bool canKeep);
+
 // A month file found lacking lines: how many held here it lacks without a
 // record of their deletion, and the days only the records tell of.
-QString IncompleteText(const Refusal& refusal) {
+QString IncompleteText(const Refusal& refusal, bool canKeep) {
     const QStringList detail = refusal.detail.split(u'\n');
-    const int lost = detail.first().toInt();
+    const bool emptied = detail.first().endsWith(QStringView(kEmptiedMonth));
+    const int lost = detail.first().section(u' ', 0, 0).toInt();
     const QStringList days = detail.mid(1);
     const QString name = ShortName(refusal.path);
+    const QString emptiedText =
+        emptied ? QStringLiteral(
+                      "Die Datei %1 im Datenordner ist leer (0 Bytes). Dieses Programm legt keine leere "
+                      "Monatsdatei an: ein anderes Programm (etwa ein Synchronisations- oder "
+                      "Kopierprogramm) hat sie geleert oder schreibt sie gerade. Sie wird nicht "
+                      "überschrieben.\n\n"
+                      "Warten Sie, bis sie wieder vollständig im Datenordner ist, oder stellen Sie sie "
+                      "aus der Datensicherung oder einer früheren Version des Synchronisationsprogramms "
+                      "wieder her.")
+                      .arg(name)
+                : QString();
+    if (emptied && lost == 0 && days.isEmpty()) return emptiedText;
     if (lost == 0 && days.isEmpty())
         return QStringLiteral(
                    "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
                    "Bitte versuchen Sie es gleich noch einmal.")
             .arg(name);
+    return (emptied ? emptiedText + QStringLiteral("\n\n") : QString()) +
+           LackingText(name, lost, days, canKeep);
+}
+
+QString LackingText(const QString& name, int lost, const QStringList& days, bool canKeep) {
     QString text;
     if (lost > 0)
-        text = QStringLiteral(
-                   "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie "
-                   "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends "
-                   "vermerkt. Sie wird nicht überschrieben.\n\n"
-                   "Warten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die Datei aus "
-                   "der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
-                   .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
+        text =
+            QStringLiteral(
+                "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie "
+                "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends "
+                "vermerkt. Sie wird nicht überschrieben.\n\n"
+                "%3")
+                .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost),
+                     canKeep
+                         ? QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist, stellen "
+                                          "Sie die Datei aus der Datensicherung wieder her oder behalten "
+                                          "Sie den Monat dieses Arbeitsplatzes.")
+                         : QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist, oder "
+                                          "stellen Sie die Datei aus der Datensicherung wieder her. Den "
+                                          "Monat dieses Arbeitsplatzes können Sie behalten, indem Sie im "
+                                          "Terminplan einen Termin dieses Monats speichern."));
     if (days.isEmpty()) return text;
     constexpr int kDaysNamed = 5;
     QString named = days.mid(0, kDaysNamed).join(QStringLiteral(", "));
@@ -74,7 +103,7 @@ QString RefusalText(const Refusal& refusal) {
                        "Die Datei kann aus einer Datensicherung wiederhergestellt werden.")
                 .arg(ShortName(refusal.path));
         case RefusalReason::Incomplete:
-            return IncompleteText(refusal);
+            return IncompleteText(refusal, true);
         case RefusalReason::WriteFailed:
             return QStringLiteral("Zugriffsfehler\n\nDatei %1 konnte nicht gespeichert werden [%2]")
                 .arg(ShortName(refusal.path), refusal.detail);
@@ -125,4 +154,9 @@ Refusal RefusalsMet::TakeFirst() {
     Refusal first = std::move(met_.front().refusal);
     met_.erase(met_.begin());
     return first;
+}
+
+QString RefusalTextWhereNoMonthIsKept(const Refusal& refusal) {
+    return refusal.reason == RefusalReason::Incomplete ? IncompleteText(refusal, false)
+                                                       : RefusalText(refusal);
 }

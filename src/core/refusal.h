@@ -23,6 +23,10 @@ enum class RefusalReason : unsigned char {
     Stated,                    // detail: the whole text
 };
 
+// What ends the first line of the detail of an Incomplete month file of no
+// bytes at all ("<lines lost> leer").
+inline constexpr char16_t kEmptiedMonth[] = u" leer";
+
 // How the refusal is shown: the message box with "OK", or the borderless notice.
 enum class ShownAs : unsigned char { MessageBox, Notice };
 
@@ -44,6 +48,9 @@ struct [[nodiscard]] Refusal {
 
 // The German text the user reads; empty when nothing was refused.
 QString RefusalText(const Refusal& refusal);
+// The same for a window that cannot keep this workstation's month where the
+// month file was found lacking lines: it says where that can be done.
+QString RefusalTextWhereNoMonthIsKept(const Refusal& refusal);
 
 // A value, or the refusal that stands in its place.
 template <class T>

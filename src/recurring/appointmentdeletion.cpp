@@ -85,6 +85,15 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     };
     Refusal notRead = read(dvPath, days);
     if (!notRead && haveDescriptions) notRead = read(dePath, descriptions);
+    if (notRead.reason == RefusalReason::Incomplete) {
+        // Read, and refused as lacking what it must hold: nothing of it is written.
+        run.result.refusals.push_back(Refusal::Stated(RefusalTextWhereNoMonthIsKept(notRead)));
+        log << QStringLiteral(
+                   "Datei %1 ist unvollständig oder es fehlen ihr Termine und wurde nicht bearbeitet. "
+                   "Löschen Sie die Termine noch einmal, wenn die Datei wieder vollständig ist.")
+                   .arg(QFileInfo(notRead.path).fileName());
+        return;
+    }
     if (notRead) {
         run.result.refusals.push_back(notRead);
         log << QStringLiteral("Datei dv%1.vld konnte nicht gelesen werden und wurde nicht bearbeitet.")

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "appointments/eventlog.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/textcut.h"
@@ -123,7 +124,7 @@ QStringList ListMonthAppointments(RecurringLayer& session, const MonthExportInpu
 }
 
 Refusal ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
-                        StringList& descriptions) {
+                        StringList& descriptions, Refusal* lacking) {
     const QString& dataFolder = session.dataFolder.path;
     const QString six = QStringLiteral("%1%2").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
     const QString name = QStringLiteral("dv") + six + QStringLiteral(".vld");
@@ -132,6 +133,7 @@ Refusal ReadExportMonth(RecurringLayer& session, int year, int month, StringList
     if (QFileInfo::exists(dataFolder + name)) {
         for (int i = 0; i < 2 && QFileInfo::exists(dataFolder + u'~' + name); ++i) Clock::Wait(1000);
         if (Refusal r = LoadData(session, dataFolder + name, lines)) return r;
+        if (lacking) *lacking = MonthLacking(session, dataFolder + name);
         LogEvent(session, QStringLiteral("termaus einlesen %1").arg(name));
     }
     return LoadData(session, dataFolder + QStringLiteral("de") + six + QStringLiteral(".vld"), descriptions);

@@ -39,8 +39,10 @@ void ListRecurringForMonth(RecurringLayer& session, const MonthExportInput& in, 
 // Reads the month file of session's data folder: waits while its lock file exists, at most twice 1 s,
 // then reads it and the month's extended descriptions through the file store
 // (a missing file gives no lines). The refusal when a file could not be read.
+// lacking: set when the month file lacks lines or days it must hold (a sync
+// tool's cut copy): what it holds is listed all the same, with this said.
 [[nodiscard]] Refusal ReadExportMonth(RecurringLayer& session, int year, int month, StringList& lines,
-                                      StringList& descriptions);
+                                      StringList& descriptions, Refusal* lacking = nullptr);
 
 // "termine_MM_YYYY__DDMMYYYY_HHhMM.txt" for the shown month and now.
 QString ExportTextFileName(int year, int month, const QDateTime& now);

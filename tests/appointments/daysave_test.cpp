@@ -517,22 +517,6 @@ TEST_F(DaySave, OtherWorkstationsChangesAreTakenAsTheMonth) {
     }
 }
 
-namespace {
-
-// A talk whose every question is answered with answer; what was asked is kept.
-struct ScriptedTalk {
-    explicit ScriptedTalk(bool answer)
-        : talk{[this, answer](const QString& question) {
-                   asked << question;
-                   return answer;
-               },
-               [this](const Refusal& refusal) { told << RefusalText(refusal); }} {}
-    QStringList asked, told;
-    UserTalk talk;
-};
-
-}  // namespace
-
 // Another workstation, a process of its own, empties the month's last days one
 // after the other, recording each deletion as every writer does. This
 // workstation, which read the month before, stores its day at once beside
@@ -1031,23 +1015,35 @@ TEST_F(DaySave, RecordsHintsAndExtendedDescriptionsGoWithTheDay) {
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST_F(DaySave, HeldHistoryAndHintLocksLeaveTheSavedDayAndTellTheUser) {
+TEST_F(DaySave, AHeldHistoryLockStoresNothingAHeldHintLockLeavesTheSavedDay) {
+    // The records are the evidence every workstation judges the month by: a
+    // save that cannot append them does not write the month.
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
+    pending.changeRecords = QStringList{QStringLiteral("eins#")};
+    pending.hintLines << QStringLiteral("AB=neu");
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+    EXPECT_EQ(lastSave, DaySaveResult::HistoryUnavailable);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 0);
+    ASSERT_EQ(lastRefusals.size(), 1u);
+    EXPECT_TRUE(RefusalText(lastRefusals[0])
+                    .startsWith("Datei ist momentan gesperrt ! ( ~gv202403.vld )\n\nDer Termin wurde nicht "
+                                "gespeichert: Die Änderungshistorie gv202403.vld"))
+        << RefusalText(lastRefusals[0]).toStdString();
+    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
+    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
+
+    QFile::remove(DataPath(QStringLiteral("~gv202403.vld")));
     WriteDataFile(QStringLiteral("~dvthinw.vld"), {});
     pending.changeRecords = QStringList{QStringLiteral("eins#")};
     pending.hintLines << QStringLiteral("AB=neu");
     ASSERT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 1);
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Count(), 1);
-    // Both refusals come with the stored day, in the order they were met.
-    EXPECT_TRUE(messages.Shown().empty());
+    EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines(), QStringList{QStringLiteral("eins#")});
     EXPECT_EQ(lastSave, DaySaveResult::Stored);
-    ASSERT_EQ(lastRefusals.size(), 2u);
-    EXPECT_EQ(RefusalText(lastRefusals[0]), "Datei ist momentan gesperrt ! ( ~gv202403.vld )");
-    EXPECT_EQ(RefusalText(lastRefusals[1]),
+    ASSERT_EQ(lastRefusals.size(), 1u);
+    EXPECT_EQ(RefusalText(lastRefusals[0]),
               "Datei ist momentan gesperrt ! ( ~dvthinw.vld )\n\nBitte versuchen Sie es gleich noch einmal.");
-    EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_FALSE(QFile::exists(session().catalogue.HintFilePath));
-    EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~dvthinw.vld"))));
 }
 

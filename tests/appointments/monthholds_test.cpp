@@ -18,14 +18,17 @@
 #include "appointments/daystore.h"
 #include "core/changehistory.h"
 #include "core/dayitems.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/storetelling.h"
+#include "core/usertalk.h"
 #include "editorfixture.h"
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
 #include "platform/clock.h"
 #include "recurring/appointmentdeletion.h"
+#include "recurring/monthexport.h"
 #include "sharedmonth.h"
 #include "staff/passwords.h"
 #include "support/testtime.h"
@@ -457,17 +460,21 @@ TEST_F(MonthHolds, AHistoryTakenAwayAgainAndAgainKeepsEveryRecord) {
 }
 
 // A sync tool rewrites the month in place (truncated, then written back in
-// two parts, the first ending at a line end) again and again while two
+// two parts, the first ending at a line end; without a history in the folder,
+// in one) again and again while two
 // workstations, each a process of its own that has just started before every
 // save, look at the month and save into it. Each round runs for a few
 // seconds; afterwards the month holds every line it started with and every
 // day a save reported stored.
 TEST_F(MonthHolds, TwoFreshWorkstationsSavingIntoAMonthRewrittenInPlaceLoseNothing) {
-    constexpr int kRounds = 3, kRoundMs = 6000;
+    constexpr int kRounds = 4, kRoundMs = 6000;
     const QString path = DataPath(kMonth);
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
         OthersEnteredTheirDays();
+        // Every other round the folder keeps no history of the month: only
+        // the file's own form tells a month emptied or half written then.
+        if (round % 2 == 1) QFile::remove(DataPath(kHistory));
         const QString stop = tempRoot.path() + QStringLiteral("/stop");
         QFile::remove(stop);
         const pid_t rewriter = RunInChild([&] {
@@ -475,7 +482,11 @@ TEST_F(MonthHolds, TwoFreshWorkstationsSavingIntoAMonthRewrittenInPlaceLoseNothi
                 QFile f(path);
                 if (!f.open(QIODevice::ReadWrite)) continue;  // a save renames its copy in place
                 const QByteArray bytes = f.readAll();
-                const qsizetype part = bytes.lastIndexOf("\r\n", bytes.size() * 6 / 10) + 2;
+                // Written back in two parts only where the history tells a
+                // month cut at a line end: a file that holds still for
+                // moments with its first lines alone looks whole otherwise.
+                const qsizetype part =
+                    round % 2 == 0 ? bytes.lastIndexOf("\r\n", bytes.size() * 6 / 10) + 2 : bytes.size();
                 if (!f.resize(0) || !f.seek(0)) return 1;
                 ::usleep((1 + i % 3) * 1000);
                 if (f.write(bytes.left(part)) != part || !f.flush()) return 1;
@@ -518,5 +529,270 @@ TEST_F(MonthHolds, TwoFreshWorkstationsSavingIntoAMonthRewrittenInPlaceLoseNothi
         EXPECT_TRUE(missing.isEmpty()) << "the month lacks " << missing.size() << " of " << mustHold.size()
                                        << " lines, " << missing.mid(0, 3).join(u' ').toStdString();
         EXPECT_GT(stored, 0);
+    }
+}
+
+// The folder holds the month's lines without any history of them (lines from
+// before the folder kept one). A workstation that read the month at its start
+// holds every line: a later cut of any of them, recorded or not, is refused.
+TEST_F(MonthHolds, APlainReadAtTheStartGuardsLinesNoRecordNames) {
+    const QString theirs = QStringLiteral("20240320XY=E10001100Kunde#");
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile;
+        QStringList mustHold;
+    } cases[] = {
+        {"another deletes 10 lines with their records, a sync tool then cuts 5",
+         [&] {
+             AsAnotherWorkstation([&] {
+                 for (const QString& line : OthersDays().mid(0, 10))
+                     if (!DeleteDay(line)) return false;
+                 return true;
+             });
+             OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), 300 - 10 - 5));
+         },
+         OthersDays().mid(10)},
+        {"another, started on a copy cut by 29 lines, saves first",
+         [&] {
+             OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), 300 - 29));
+             AsAnotherWorkstation([&] { return EnterDay(theirs); });
+         },
+         OthersDays() + QStringList{theirs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(DataPath(name));
+        WriteDataFile(QStringLiteral("lockterm.vld"), {});
+        WriteDataFile(kMonth, OthersDays());
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        c.meanwhile();
+        const QByteArray monthBefore = ReadRaw(kMonth);
+        const QStringList history = LinesNow(DataPath(kHistory));
+
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        ExpectHeldOrRefused(save, c.mustHold, monthBefore, history);
+        EXPECT_FALSE(save.stored);
+    }
+}
+
+// A save that adds or deletes while another process holds the history's lock
+// for 5 s, or while the history is cut inside its last record: the month is
+// stored with its records or not at all.
+TEST_F(MonthHolds, AMonthIsNeverStoredWithoutItsRecords) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QString lock = QStringLiteral("~") + kHistory;
+    enum class Op { Add, Delete };
+    enum class History { LockedFiveSeconds, CutInItsLastRecord };
+    for (const History how : {History::LockedFiveSeconds, History::CutInItsLastRecord}) {
+        for (const Op op : {Op::Add, Op::Delete}) {
+            SCOPED_TRACE(std::to_string(int(how)) + (op == Op::Add ? " adding" : " deleting"));
+            OthersEnteredAnew(small);
+            StartAsWorkstation(QStringLiteral("PC-B"));
+            ASSERT_FALSE(RereadMonth(session(), false));
+            pid_t holder = 0;
+            if (how == History::LockedFiveSeconds) {
+                WriteDataFile(lock, {});
+                holder = RunInChild([&] {
+                    ::usleep(5000 * 1000);
+                    return QFile::remove(DataPath(lock)) ? 0 : 1;
+                });
+            } else {
+                const QByteArray bytes = ReadRaw(kHistory);
+                OverwriteInOtherProcess(DataPath(kHistory), bytes.left(bytes.size() - 7));
+            }
+            const QByteArray monthBefore = ReadRaw(kMonth), historyBefore = ReadRaw(kHistory);
+
+            messages.Clear();
+            const bool stored =
+                op == Op::Add ? EnterDay(QStringLiteral("20240315AB=E08000900neu#")) : DeleteDay(small[1]);
+            QStringList told;
+            for (const Refusal& r : lastRefusals) told << RefusalText(r);
+            if (holder) EXPECT_EQ(ExitCodeOf(holder), 0);
+            if (stored) {
+                const QStringList history = LinesNow(DataPath(kHistory));
+                ASSERT_FALSE(history.isEmpty());
+                EXPECT_TRUE(history.last().startsWith(op == Op::Add ? kRecordNew : kRecordDeleted));
+            } else {
+                EXPECT_TRUE(told.join(u'\n').contains(kHistory)) << told.join(u'\n').toStdString();
+                EXPECT_EQ(ReadRaw(kMonth), monthBefore);
+                EXPECT_EQ(ReadRaw(kHistory), historyBefore);
+            }
+            EXPECT_FALSE(stored && !told.isEmpty()) << told.join(u'\n').toStdString();
+        }
+    }
+}
+
+// A sync tool rewrites the month and its history in place again and again
+// while this workstation saves day after day: every save told stored has its
+// records in the history, and every day it holds was told stored.
+TEST_F(MonthHolds, MonthAndHistoryRewrittenInPlaceLoseNoRecord) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small);
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QString stop = tempRoot.path() + QStringLiteral("/stop");
+    const pid_t tool = RunInChild([&] {
+        for (int i = 0; !QFile::exists(stop); ++i) {
+            for (const QString& name : {kMonth, kHistory}) {
+                QFile f(DataPath(name));
+                if (!f.open(QIODevice::ReadWrite)) continue;
+                const QByteArray bytes = f.readAll();
+                if (!f.resize(0) || !f.seek(0)) return 1;
+                ::usleep((1 + i % 3) * 1000);
+                if (f.write(bytes) != bytes.size()) return 1;
+            }
+            ::usleep((3 + i * 7 % 20) * 1000);
+        }
+        return 0;
+    });
+    QStringList recorded, days;
+    int stored = 0;
+    for (int i = 0; i < 20; ++i) {
+        const QString line = QString::asprintf("202403%.2iAB=E08000900Termin %i#", i + 1, i);
+        const QStringList records = Records(line, kRecordNew);
+        if (SaveDay(line, records)) {
+            ++stored;
+            recorded += records;
+            days << line;
+        }
+    }
+    QFile(stop).open(QIODevice::WriteOnly);
+    EXPECT_EQ(ExitCodeOf(tool), 0);
+
+    EXPECT_EQ(Missing(recorded, LinesNow(DataPath(kHistory))), QStringList());
+    for (const QString& line : LinesNow(DataPath(kMonth)))
+        if (line.startsWith(QStringLiteral("202403")) && line.mid(8, 2) == QStringLiteral("AB"))
+            EXPECT_TRUE(days.contains(line)) << line.toStdString() << " stored without being told";
+    EXPECT_GT(stored, 0);
+}
+
+// Another workstation made the month's history after this one's look, and a
+// sync tool has it away through this workstation's save: refused with the
+// history's name, and no history made anew in its place.
+TEST_F(MonthHolds, AHistoryMadeAfterTheLookAndAwayAtTheSaveIsNeverMadeAnew) {
+    const QStringList small = OthersDays().mid(0, 5);
+    for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(DataPath(name));
+    WriteDataFile(QStringLiteral("lockterm.vld"), {});
+    WriteDataFile(kMonth, small);
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QString theirs = QStringLiteral("20240320XY=E10001100Kunde#");
+    AsAnotherWorkstation([&] { return EnterDay(theirs); });
+    const QByteArray month = ReadRaw(kMonth);
+    const QStringList history = LinesNow(DataPath(kHistory));
+    ASSERT_EQ(history.size(), 1);
+
+    TakeHistoryAway(HistoryAway::ThroughTheSave);
+    const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+    EXPECT_FALSE(save.stored);
+    EXPECT_FALSE(QFile::exists(DataPath(kHistory)));
+    BringHistoryBack(HistoryAway::ThroughTheSave, 0);
+    ExpectHeldOrRefused(save, small + QStringList{theirs}, month, history);
+    // Back in place, the same save stores with its record.
+    EXPECT_TRUE(SaveAsThisWorkstation(Writer::Editor).stored);
+    EXPECT_EQ(LinesNow(DataPath(kHistory)).size(), 2);
+}
+
+// A month that lacks a day only the records tell of, besides lines held here:
+// the question names the day and offers to store the month as held here
+// without it. "Ja" stores, records the day's items as deleted and names the
+// day in the event log, so no workstation refuses the month for it again.
+TEST_F(MonthHolds, AMonthLackingARecordedDayCanBeStoredWithoutItByChoice) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small);
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QString theirs = QStringLiteral("20240314Bernd=E10001100Kunde#");
+    AsAnotherWorkstation([&] { return EnterDay(theirs); });
+    OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size()) + 1 - 3));
+
+    session().eventLogSwitches.CBoxTermProto = true;
+    ScriptedTalk yes(true);
+    const QString mine = QStringLiteral("20240315AB=E08000900neu#");
+    pending.changeRecords = Records(mine, kRecordNew);
+    ASSERT_EQ(Save(KeyOf(mine), mine.mid(mine.indexOf(u'=') + 1), DayWriter::Editor, &yes.talk), 1)
+        << RefusalText(lastRefusal).toStdString();
+    ASSERT_EQ(yes.asked.size(), 1);
+    EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("um 2 Zeilen kürzer")));
+    EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("Bernd am 14.03.24")));
+    EXPECT_TRUE(yes.asked[0].endsWith(KeepHeldMonthWithoutDaysQuestion()));
+    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{mine}));
+    EXPECT_TRUE(LinesNow(DataPath(QStringLiteral("dvtproto.vld")))
+                    .join(u'\n')
+                    .contains(QStringLiteral("weggelassen: Bernd am 14.03.24")));
+    EXPECT_TRUE(lastRefusals.empty());
+
+    // A workstation meeting the month first stores into it without a question.
+    const QString later = QStringLiteral("20240316CD=E08000900später#");
+    AsAnotherWorkstation([&] { return EnterDay(later); });
+    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{mine, later}));
+}
+
+// "Termine anzeigen" lists what a cut month holds and says it is incomplete;
+// "Termine löschen" refuses it naming what happened and what to do, since it
+// cannot keep a month.
+TEST_F(MonthHolds, ListingAndDeletingOnACutMonthSayWhatHappened) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small);
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QByteArray cut = FirstLines(ReadRaw(kMonth), 3);
+    OverwriteInOtherProcess(DataPath(kMonth), cut);
+
+    StringList lines, descriptions;
+    Refusal lacking;
+    ASSERT_FALSE(ReadExportMonth(session(), 2024, 3, lines, descriptions, &lacking));
+    EXPECT_EQ(lines.Lines(), small.mid(0, 3));
+    EXPECT_EQ(lacking.reason, RefusalReason::Incomplete);
+    EXPECT_EQ(LinesLostWithoutRecord(lacking), 2);
+
+    DeletionRequest r;
+    r.fromYear = r.toYear = 2024;
+    r.fromMonth = r.toMonth = 3;
+    r.employeeKey = r.shownName = KeyOf(small[0]).mid(8);
+    const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
+    ASSERT_EQ(result.refusals.size(), 1u);
+    const QString text = RefusalText(result.refusals[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("um 2 Zeilen kürzer"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("oder behalten Sie den Monat"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("einen Termin dieses Monats speichern"))) << text.toStdString();
+    const QString protocol = result.protocol.join(u'\n');
+    EXPECT_FALSE(protocol.contains(QStringLiteral("konnte nicht gelesen werden"))) << protocol.toStdString();
+    EXPECT_TRUE(protocol.contains(QStringLiteral("dv202403.vld ist unvollständig")))
+        << protocol.toStdString();
+    EXPECT_EQ(ReadRaw(kMonth), cut);
+}
+
+// A month of no bytes is never this program's: a workstation meeting it
+// first refuses it with or without a history; one holding just its
+// byte-order mark with no history naming a line of it is a new month.
+TEST_F(MonthHolds, AMonthOfNoBytesIsNeverTakenForANewOne) {
+    const struct {
+        const char* what;
+        bool history;
+        QByteArray month;
+        bool stored;
+    } cases[] = {
+        {"no bytes, no history", false, QByteArray(), false},
+        {"no bytes, a history naming its lines", true, QByteArray(), false},
+        {"its byte-order mark alone, no history", false, QByteArray("\xEF\xBB\xBF"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OthersEnteredAnew(OthersDays().mid(0, 5));
+        if (!c.history) QFile::remove(DataPath(kHistory));
+        OverwriteInOtherProcess(DataPath(kMonth), c.month);
+        StartAsWorkstation(QStringLiteral("PC-C"));
+        EXPECT_FALSE(RereadMonth(session(), false));
+
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        EXPECT_EQ(save.stored, c.stored) << save.texts.join(u'\n').toStdString();
+        if (!c.stored) {
+            EXPECT_EQ(ReadRaw(kMonth), c.month);
+            EXPECT_TRUE(save.texts.join(u'\n').contains(QStringLiteral("ist leer (0 Bytes)")))
+                << save.texts.join(u'\n').toStdString();
+        }
     }
 }

@@ -9,7 +9,23 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/refusal.h"
+#include "core/usertalk.h"
 #include "support/childprocess.h"
+
+// A talk whose every question is answered with answer, as the user at a
+// workstation whose month a save found lacking lines; what was asked and
+// told is kept.
+struct ScriptedTalk {
+    explicit ScriptedTalk(bool answer)
+        : talk{[this, answer](const QString& question) {
+                   asked << question;
+                   return answer;
+               },
+               [this](const Refusal& refusal) { told << RefusalText(refusal); }} {}
+    QStringList asked, told;
+    UserTalk talk;
+};
 
 // A month of 300 lines of other employees' days.
 inline QStringList OthersDays() {

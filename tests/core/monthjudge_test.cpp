@@ -164,7 +164,7 @@ TEST_F(MonthJudge, AMonthLackingWhatItMustHoldIsNeverTaken) {
                 break;
             case Taken::Refused:
                 EXPECT_EQ(r.reason, RefusalReason::Incomplete);
-                EXPECT_EQ(LinesLostWithoutRecord(r), c.linesHeld);
+                EXPECT_EQ(LinesLostWithoutRecord(r), c.linesHeld) << RefusalText(r).toStdString();
                 for (const QString& day : c.daysNamed)
                     EXPECT_TRUE(RefusalText(r).contains(day)) << day.toStdString();
                 EXPECT_EQ(RefusalText(r).contains(QStringLiteral("laut Änderungshistorie")),

@@ -515,7 +515,8 @@ TEST_F(QuickEntry, ARefusedRightWritesNothing) {
     EXPECT_EQ(repaints, std::vector<QuickRepaint>{});
 }
 
-TEST_F(QuickEntry, AChangeHistoryHeldElsewhereIsToldAfterTheDayIsWritten) {
+// A day whose records the history cannot take is not written at all.
+TEST_F(QuickEntry, AChangeHistoryHeldElsewhereLeavesTheDayUnwrittenAndSaysWhy) {
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     for (Action a : {Action::FullDay, Action::Sick, Action::Paste}) {
         SCOPED_TRACE(int(a));
@@ -523,9 +524,15 @@ TEST_F(QuickEntry, AChangeHistoryHeldElsewhereIsToldAfterTheDayIsWritten) {
         Clip(QStringLiteral("E08001000Neu"));
         Fresh();
         const std::vector<Refusal> refused = RunAction(session(), a);
-        EXPECT_EQ(Told(refused), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+        const QStringList told = Told(refused);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(
+            told[0].startsWith("Datei ist momentan gesperrt ! ( ~gv202403.vld )\n\nDer Termin wurde "
+                               "nicht gespeichert"))
+            << told[0].toStdString();
         EXPECT_TRUE(messages.Shown().empty());
-        EXPECT_EQ(MonthFile().size(), 1);
+        EXPECT_EQ(MonthFile().size(), 0);
+        EXPECT_EQ(History(), QStringList());
     }
     QFile::remove(DataPath(QStringLiteral("~gv202403.vld")));
 }

@@ -147,7 +147,9 @@ void TTermAusForm::AnzeigeSBtnClick() {
     in.kindNames = session_.folderSettings.KindNames;
     in.showsPrivate = [this](const QString& key) { return EmployeeHasNoPassword(session_, key); };
     ShowBusyCursor(true);
-    const Refusal unread = ReadExportMonth(session_, in.year, in.month, in.monthLines, in.monthDescriptions);
+    Refusal lacking;
+    const Refusal unread =
+        ReadExportMonth(session_, in.year, in.month, in.monthLines, in.monthDescriptions, &lacking);
     if (!unread) lines_ = ListMonthAppointments(session_, in);
     ShowBusyCursor(false);
     if (unread) {
@@ -155,7 +157,16 @@ void TTermAusForm::AnzeigeSBtnClick() {
         return;
     }
     AuslesREdit->setPlainText(lines_.join(u'\n'));
-    ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(lines_.size()));
+    if (lacking) {
+        // Listed all the same: what the file holds may be all there is to save.
+        ErrLabel->setText(
+            QStringLiteral("%1 Termine gefunden - die Monatsdatei ist unvollständig!").arg(lines_.size()));
+        ShowMessageDialog(
+            QStringLiteral("Die Liste zeigt nur die Termine, die die Monatsdatei jetzt enthält.\n\n") +
+            RefusalTextWhereNoMonthIsKept(lacking));
+    } else {
+        ErrLabel->setText(QStringLiteral("%1 Termine gefunden").arg(lines_.size()));
+    }
     if (!lines_.isEmpty()) {
         SaveTxtBtn->setEnabled(true);
         SaveExcBtn->setEnabled(true);
