@@ -587,8 +587,9 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
             return refused(DaySaveResult::ReloadFailed, reread);
         }
         if (history)
-            if (Refusal r =
-                    history->Read(looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries))) {
+            if (Refusal r = history->Read([&] {
+                    return looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries);
+                })) {
                 session.shownMonth.monthEntries = entriesBefore;
                 session.shownMonth.monthDescriptions = descriptionsBefore;
                 return refused(DaySaveResult::HistoryUnavailable, r);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <utility>
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
@@ -265,21 +266,27 @@ bool BackSoon(const QString& path) {
 
 }  // namespace
 
-Refusal HistoryAppend::Read(bool existed) {
+Refusal HistoryAppend::Read(const std::function<bool()>& existed) {
     ChangeHistoryState& g = session_.changeHistory;
-    existed_ = existed_ || existed;
+    // Asked once, and only of a history missing: it costs a look at every line.
+    bool asked = false;
+    const auto existedBefore = [&] {
+        if (!std::exchange(asked, true) && !existed_ && existed) existed_ = existed();
+        return existed_;
+    };
     // The history is the evidence of every deletion: one seen here is never
     // made anew, and one moved away during the read is read again once back.
     constexpr int kTries = 3;
     for (int attempt = 1;; ++attempt) {
         if (Refusal r = HistoryAsSeen(session_, g.ChangeLogPath)) return r;
-        if (existed_ && !BackSoon(g.ChangeLogPath)) return HistoryAwayText(g.ChangeLogPath);
+        if (!QFile::exists(g.ChangeLogPath) && existedBefore() && !BackSoon(g.ChangeLogPath))
+            return HistoryAwayText(g.ChangeLogPath);
         if (Refusal r = RereadData(session_, g.ChangeLogPath, g.WorkList)) return r;
         if (!g.WorkList.IsEmpty()) return {};
         if (Refusal r = HistoryAsSeen(session_, g.ChangeLogPath)) return r;
         // Read while it was away for a moment: read it again now it is back.
         const bool there = QFile::exists(g.ChangeLogPath);
-        if (!there && existed_) return HistoryAwayText(g.ChangeLogPath);
+        if (!there && existedBefore()) return HistoryAwayText(g.ChangeLogPath);
         if (!there || attempt == kTries) return {};
     }
 }

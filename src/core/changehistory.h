@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "core/lockfiles.h"
@@ -109,12 +110,12 @@ class HistoryAppend {
 
     // Takes the lock; the refusal when it stayed held or cannot be created.
     [[nodiscard]] Refusal Lock();
-    // Reads the history under the lock. existed: another workstation wrote
-    // records into it since this workstation's look (it changed the month), so
-    // a missing history was moved away: it is looked for again for about a
-    // second and never made anew. The refusal when it is missing so, not as
-    // seen, or not whole.
-    [[nodiscard]] Refusal Read(bool existed = false);
+    // Reads the history under the lock. existed, asked only of a history
+    // found missing: whether another workstation wrote records into it since
+    // this workstation's look (it changed the month); then it was moved away:
+    // it is looked for again for about a second and never made anew. The
+    // refusal when it is missing so, not as seen, or not whole.
+    [[nodiscard]] Refusal Read(const std::function<bool()>& existed = {});
     // Appends records to the history read and writes it, reading it again
     // where another program changed it meanwhile.
     [[nodiscard]] Refusal Append(const QStringList& records);

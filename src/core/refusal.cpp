@@ -20,24 +20,26 @@ QString IncompleteText(const Refusal& refusal, bool canKeep) {
     const int lost = detail.first().section(u' ', 0, 0).toInt();
     const QStringList days = detail.mid(1);
     const QString name = ShortName(refusal.path);
-    const QString emptiedText =
-        emptied ? QStringLiteral(
-                      "Die Datei %1 im Datenordner ist leer (0 Bytes). Dieses Programm legt keine leere "
-                      "Monatsdatei an: ein anderes Programm (etwa ein Synchronisations- oder "
-                      "Kopierprogramm) hat sie geleert oder schreibt sie gerade. Sie wird nicht "
-                      "überschrieben.\n\n"
-                      "Warten Sie, bis sie wieder vollständig im Datenordner ist, oder stellen Sie sie "
-                      "aus der Datensicherung oder einer früheren Version des Synchronisationsprogramms "
-                      "wieder her.")
-                      .arg(name)
-                : QString();
-    if (emptied && lost == 0 && days.isEmpty()) return emptiedText;
+    // Every month this program writes holds at least its byte-order mark.
+    const QString emptiedHead =
+        QStringLiteral(
+            "Die Datei %1 im Datenordner ist leer (0 Bytes). Dieses Programm legt keine leere "
+            "Monatsdatei an: ein anderes Programm (etwa ein Synchronisations- oder Kopierprogramm) hat "
+            "sie geleert oder schreibt sie gerade.")
+            .arg(name);
+    if (emptied && lost == 0 && days.isEmpty())
+        return emptiedHead +
+               QStringLiteral(
+                   " Sie wird nicht überschrieben.\n\n"
+                   "Warten Sie, bis sie wieder vollständig im Datenordner ist, oder stellen Sie sie "
+                   "aus der Datensicherung oder einer früheren Version des Synchronisationsprogramms "
+                   "wieder her.");
     if (lost == 0 && days.isEmpty())
         return QStringLiteral(
                    "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
                    "Bitte versuchen Sie es gleich noch einmal.")
             .arg(name);
-    return (emptied ? emptiedText + QStringLiteral("\n\n") : QString()) +
+    return (emptied ? emptiedHead + QStringLiteral("\n\n") : QString()) +
            LackingText(name, lost, days, canKeep);
 }
 

@@ -88,10 +88,10 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     if (notRead.reason == RefusalReason::Incomplete) {
         // Read, and refused as lacking what it must hold: nothing of it is written.
         run.result.refusals.push_back(Refusal::Stated(RefusalTextWhereNoMonthIsKept(notRead)));
-        log << QStringLiteral(
-                   "Datei %1 ist unvollständig oder es fehlen ihr Termine und wurde nicht bearbeitet. "
-                   "Löschen Sie die Termine noch einmal, wenn die Datei wieder vollständig ist.")
-                   .arg(QFileInfo(notRead.path).fileName());
+        log << QStringLiteral("Datei %1 ist unvollständig oder es fehlen ihr Termine;")
+                   .arg(QFileInfo(notRead.path).fileName())
+            << QStringLiteral("sie wurde nicht bearbeitet. Löschen Sie die Termine noch einmal,")
+            << QStringLiteral("wenn die Datei wieder vollständig ist.");
         return;
     }
     if (notRead) {

@@ -361,9 +361,18 @@ TEST_F(DaySave, AMonthFileFoundEmptiedOrCutIsNeverWrittenBack) {
 
         EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
         EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
-        EXPECT_EQ(RefusalText(lastRefusal),
-                  c.atALineEnd ? ShorterMonthNotice(name, int(days.size() - disturbed.count("\r\n")))
-                               : IncompleteFileNotice(name));
+        // A month of no bytes says so first: this program never writes one.
+        const QString emptied = disturbed.isEmpty()
+                                    ? QStringLiteral(
+                                          "Die Datei dv202403.vld im Datenordner ist leer (0 Bytes). Dieses "
+                                          "Programm legt keine leere Monatsdatei an: ein anderes Programm "
+                                          "(etwa ein Synchronisations- oder Kopierprogramm) hat sie geleert "
+                                          "oder schreibt sie gerade.\n\n")
+                                    : QString();
+        EXPECT_EQ(
+            RefusalText(lastRefusal),
+            emptied + (c.atALineEnd ? ShorterMonthNotice(name, int(days.size() - disturbed.count("\r\n")))
+                                    : IncompleteFileNotice(name)));
         EXPECT_EQ(lastLinesAtRisk.Lines(), days);
         EXPECT_EQ(FolderFiles(dataFolder), before);  // no month, lock, history, hint or event written
         EXPECT_EQ(session().shownMonth.monthEntries.Lines(), days);
@@ -689,8 +698,12 @@ TEST_F(DaySave, AWorkstationThatNeverReadTheMonthNeverStoresIntoItCut) {
             EXPECT_EQ(lastSave, DaySaveResult::ReloadFailed);
             const QString text = RefusalText(lastRefusal);
             EXPECT_TRUE(
-                text.startsWith(QStringLiteral("In der Datei dv202403.vld im Datenordner fehlen Termine, "
-                                               "die laut Änderungshistorie gespeichert")))
+                text.contains(QStringLiteral("In der Datei dv202403.vld im Datenordner fehlen Termine, "
+                                             "die laut Änderungshistorie gespeichert")))
+                << text.toStdString();
+            EXPECT_EQ(
+                text.startsWith(QStringLiteral("Die Datei dv202403.vld im Datenordner ist leer (0 Bytes).")),
+                disturbed.isEmpty())
                 << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral(" und %1 weitere.").arg(lost - 5)))
                 << text.toStdString();
