@@ -15,6 +15,7 @@
 #include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "staff/contacts.h"
+#include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
 namespace {
@@ -323,10 +324,11 @@ ContactCard ContactCardOf(PlannerLayer& session, const QString& key) {
     const EmployeeContactsState& t = session.staff.contacts;
     ContactCard card;
     card.employeeKey = key;
-    card.phoneCaption = t.ContactLines.Value(key);
-    card.mobileCaption = t.ContactLines.Value(QStringLiteral("m_") + key);
-    card.mailCaption = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key);
-    card.departmentCaption = t.EmployeeDepartments.Value(key);
+    constexpr NameMatch match = kEmployeeLineMatch;
+    card.phoneCaption = t.ContactLines.Value(key, match);
+    card.mobileCaption = t.ContactLines.Value(QStringLiteral("m_") + key, match);
+    card.mailCaption = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key, match);
+    card.departmentCaption = t.EmployeeDepartments.Value(key, match);
     return card;
 }
 

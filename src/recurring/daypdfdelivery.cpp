@@ -13,6 +13,7 @@
 #include "office/uploadconnection.h"
 #include "recurring/recurringsession.h"
 #include "staff/contacts.h"
+#include "staff/employees.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ PreparedMail DayPdfMailHead(RecurringLayer& session) {
 
 QString EmployeeMailAddress(RecurringLayer& session, const QString& employeeKey, int maxLength) {
     ReloadContactLines(session);
-    return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
+    return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey, kEmployeeLineMatch)
+        .left(maxLength);
 }
 
 DayPdfDelivery DayPdfDeliveryWanted(const RecurringLayer& session) {

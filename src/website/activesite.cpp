@@ -15,6 +15,7 @@
 #include "printing/employeemonthlist.h"
 #include "staff/contacts.h"
 #include "staff/employeekeys.h"
+#include "staff/employees.h"
 #include "staff/passwords.h"
 #include "website/overviewpictures.h"
 #include "website/sitelayout.h"
@@ -36,8 +37,8 @@ EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& 
     const ViewState& v = session.view;
     EmployeeMonthInputs in;
     in.key = key;
-    // By the exact key: a twin that differs only in case lends no line.
-    const QString longName = session.employeeLists.longNames.Value(key, NameMatch::Exact);
+    // A twin that differs only in case lends no line.
+    const QString longName = session.employeeLists.longNames.Value(key, kEmployeeLineMatch);
     in.displayName = longName.isEmpty() ? key : longName;
     in.year = v.shownYear;
     in.month = v.shownMonth;
