@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/modaldialog.h"
 #include "core/publicholidays.h"
@@ -15,7 +16,6 @@
 #include "planner/plannersession.h"
 #include "planner/plannerstate.h"
 #include "staff/contacts.h"
-#include "staff/employees.h"
 #include "staff/workstationsettings.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "appointments/dayeditgates.h"
+#include "core/employeelists.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -13,7 +14,6 @@
 #include "office/uploadconnection.h"
 #include "recurring/recurringsession.h"
 #include "staff/contacts.h"
-#include "staff/employees.h"
 
 namespace {
 

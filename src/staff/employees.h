@@ -37,13 +37,6 @@ QList<int> SortedOrder(const QStringList& names);
 // The names of the name=value lines of list, in order.
 QStringList NamesOf(const StringList& list);
 
-// Which line of a list kept per employee (long names, contact data,
-// departments) belongs to a key: the one named by the key exactly, in the
-// editors as on the site and in its receiver. A new key that differs from
-// another only in letter case is refused, so a line found only by ignoring
-// case is a removed key's: the key added after it starts without its lines.
-constexpr NameMatch kEmployeeLineMatch = NameMatch::Exact;
-
 // Applies to target what changed from before to after: lines added or changed
 // in after are set (appended when target lacks them), lines of before missing
 // from after are removed. Other lines of target stay as they are. Names are

@@ -15,7 +15,6 @@
 #include "printing/employeemonthlist.h"
 #include "staff/contacts.h"
 #include "staff/employeekeys.h"
-#include "staff/employees.h"
 #include "staff/passwords.h"
 #include "website/overviewpictures.h"
 #include "website/sitelayout.h"

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include "core/calendar.h"
-#include "staff/employees.h"
+#include "core/employeelists.h"
 #include "website/pageframe.h"
 #include "website/sitewriters.h"
 

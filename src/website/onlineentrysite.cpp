@@ -5,9 +5,9 @@
 #include <QRegularExpression>
 
 #include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/textcut.h"
-#include "staff/employees.h"
 #include "website/onlineentry.h"
 #include "website/onlineentryphp.h"
 #include "website/picturequeue.h"
