@@ -8,6 +8,7 @@
 #include "core/catalogue.h"
 #include "core/changefiles.h"
 #include "core/changemerge.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
@@ -36,7 +37,7 @@ QString LastChangeText(const QString& entry, const StringList& longNames) {
     if (entry.isEmpty()) return QStringLiteral("Bisher kein Termin geändert !");
     if (entry.startsWith(u'W')) return entry;
     const QString key = entry.mid(8, 20);
-    const int i = longNames.IndexOfName(key);
+    const int i = longNames.IndexOfName(key, kEmployeeLineMatch);
     return entry.mid(6, 2) + u'.' + entry.mid(4, 2) + u'.' + entry.left(4) + QStringLiteral("   ") +
            (i >= 0 ? longNames.ValueFromIndex(i) : key);
 }

@@ -6,6 +6,7 @@
 #include "appointments/monthfile.h"
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/textcut.h"
 #include "core/texts.h"
@@ -55,7 +56,7 @@ QString Quoted(const QString& field) {
 
 OutlookListing ListOutlookExport(const OutlookExportInput& in) {
     OutlookListing out;
-    const QString longName = in.longNames.Value(in.employeeKey);
+    const QString longName = in.longNames.Value(in.employeeKey, kEmployeeLineMatch);
     for (const QString& line : in.monthLines.Lines()) {
         const int eq = line.indexOf(u'=');
         if (eq < 8) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "core/mainlayout.h"
 #include "core/modaldialog.h"
 #include "core/publicholidays.h"
@@ -323,10 +324,11 @@ ContactCard ContactCardOf(PlannerLayer& session, const QString& key) {
     const EmployeeContactsState& t = session.staff.contacts;
     ContactCard card;
     card.employeeKey = key;
-    card.phoneCaption = t.ContactLines.Value(key);
-    card.mobileCaption = t.ContactLines.Value(QStringLiteral("m_") + key);
-    card.mailCaption = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key);
-    card.departmentCaption = t.EmployeeDepartments.Value(key);
+    constexpr NameMatch match = kEmployeeLineMatch;
+    card.phoneCaption = t.ContactLines.Value(key, match);
+    card.mobileCaption = t.ContactLines.Value(QStringLiteral("m_") + key, match);
+    card.mailCaption = QStringLiteral(" ") + t.ContactLines.Value(QStringLiteral("e_") + key, match);
+    card.departmentCaption = t.EmployeeDepartments.Value(key, match);
     return card;
 }
 

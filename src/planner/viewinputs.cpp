@@ -21,7 +21,7 @@ TColor FrameColour(PlannerLayer& session) {
 
 std::optional<TColor> DepartmentColourOf(PlannerLayer& session, const QString& key) {
     const StringList& colours = session.staff.contacts.EmployeeColours;
-    const int i = colours.IndexOfName(key);
+    const int i = colours.IndexOfName(key, kEmployeeLineMatch);
     if (i < 0) return std::nullopt;
     return FromQColor(ColourFromText(colours.ValueFromIndex(i)));
 }

@@ -149,7 +149,7 @@ QString ReportMonthYearOf(const QString& monthName, int year) {
 }
 
 QString LongNameOrKey(PrintingLayer& session, const QString& key) {
-    const QString name = session.employeeLists.longNames.Value(key);
+    const QString name = session.employeeLists.longNames.Value(key, kEmployeeLineMatch);
     return name.isEmpty() ? key : name;
 }
 

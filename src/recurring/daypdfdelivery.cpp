@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "appointments/dayeditgates.h"
+#include "core/employeelists.h"
 #include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -51,7 +52,8 @@ PreparedMail DayPdfMailHead(RecurringLayer& session) {
 
 QString EmployeeMailAddress(RecurringLayer& session, const QString& employeeKey, int maxLength) {
     ReloadContactLines(session);
-    return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey).left(maxLength);
+    return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey, kEmployeeLineMatch)
+        .left(maxLength);
 }
 
 DayPdfDelivery DayPdfDeliveryWanted(const RecurringLayer& session) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "appointments/eventlog.h"
+#include "core/employeelists.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
@@ -39,7 +40,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
     const QString day = name.mid(6, 2), month = name.mid(4, 2);
     const QString key = CutEmployeeKey(name.mid(8));
     if (!in.allEmployees && !in.selection.contains(key)) return;
-    const QString longName = in.longNames.Value(key);
+    const QString longName = in.longNames.Value(key, kEmployeeLineMatch);
     const QString shownName = (longName.isEmpty() ? key : longName).left(20).leftJustified(20);
     const QDate date(in.year, month.toInt(), day.toInt());
     const QString head = QStringLiteral("%1  %2.%3.%4  %5  -  ")

@@ -35,7 +35,7 @@ Refusal LoadOrCreate(StaffLayer& session, const QString& path, StringList& list)
 
 // Sets, replaces or removes the line name=text of list; true when it changed the list.
 bool CommitField(StringList& list, const QString& name, const QString& text) {
-    const int i = list.IndexOfName(name);
+    const int i = list.IndexOfName(name, kEmployeeLineMatch);
     if (i >= 0) {
         if (text.isEmpty())
             list.Delete(i);
@@ -148,12 +148,13 @@ void ChooseContact(StaffLayer& session, const QString& key) {
     EmployeeContactsState& s = session.staff.contacts;
     if (s.EmployeeChosen) CommitContact(session);
     s.chosenKey = key;
-    s.chosenLongName = session.employeeLists.longNames.Value(key);
-    s.phoneText = s.EditContacts.Value(key).left(30);
-    s.mobileText = s.EditContacts.Value(QStringLiteral("m_") + key).left(30);
-    s.mailText = s.EditContacts.Value(QStringLiteral("e_") + key).left(50);
-    s.personnelNumberText = s.EditContacts.Value(QStringLiteral("p_") + key).left(20);
-    s.departmentText = s.EditDepartments.Value(key).left(20);
+    constexpr NameMatch match = kEmployeeLineMatch;
+    s.chosenLongName = session.employeeLists.longNames.Value(key, match);
+    s.phoneText = s.EditContacts.Value(key, match).left(30);
+    s.mobileText = s.EditContacts.Value(QStringLiteral("m_") + key, match).left(30);
+    s.mailText = s.EditContacts.Value(QStringLiteral("e_") + key, match).left(50);
+    s.personnelNumberText = s.EditContacts.Value(QStringLiteral("p_") + key, match).left(20);
+    s.departmentText = s.EditDepartments.Value(key, match).left(20);
     s.EmployeeChosen = true;
 }
 
@@ -191,7 +192,7 @@ DepartmentDeletion DeleteDepartment(StaffLayer& session, const QString& name, co
     if (i >= 0) s.EditColours.Delete(i);
     s.departmentItems = SortedNames(s.EditColours);
     for (const QString& key : s.Employees.Lines()) {
-        const int d = s.EditDepartments.IndexOfName(key);
+        const int d = s.EditDepartments.IndexOfName(key, kEmployeeLineMatch);
         if (d >= 0 && s.EditDepartments.ValueFromIndex(d) == name)
             s.EditDepartments[d] = key + u'=' + kNoDepartment;
     }

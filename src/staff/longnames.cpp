@@ -18,7 +18,7 @@ LongNamesWrite WriteLongNames(StaffLayer& session, const StringList& before, con
     if (!lock.Held()) return {false, lock.Refused()};
     StringList fresh;
     if (Refusal r = RereadData(session, c.LongNameFilePath, fresh)) return {false, r};
-    ApplyOwnChanges(before, after, fresh);
+    ApplyOwnChanges(before, after, fresh, kEmployeeLineMatch);
     if (Refusal r = SaveList(session, c.LongNameFilePath, fresh)) return {false, r};
     session.employeeLists.longNames = fresh;
     Refusal unreleased = lock.Release();
@@ -72,7 +72,7 @@ void MaLBezChoose(StaffLayer& session, const QString& key) {
     LongNameEditorState& s = session.staff.longNames;
     if (s.Selected) CommitLongName(session);
     s.editedKey = key;
-    s.longNameText = s.Edit.Value(key);
+    s.longNameText = s.Edit.Value(key, kEmployeeLineMatch);
     s.Selected = true;
 }
 
@@ -80,7 +80,7 @@ void CommitLongName(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
     const QString& key = s.editedKey;
     const QString text = s.longNameText.left(kLongNameLength);
-    const int i = s.Edit.IndexOfName(key);
+    const int i = s.Edit.IndexOfName(key, kEmployeeLineMatch);
     if (i < 0) {
         if (text.isEmpty()) return;
         s.Edit.Add(key + u'=' + text);

@@ -95,7 +95,7 @@ std::vector<Refusal> PasswordAdminShow(StaffLayer& session, PasswordAdminState& 
 void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
     if (key.isEmpty()) return;
     s.selectedKey = key;
-    s.chosenLongName = s.longNames.Value(key);
+    s.chosenLongName = s.longNames.Value(key, kEmployeeLineMatch);
     ShowPasswordState(s);
     s.readOnly = s.longNames.IndexOfName(ReadOnlyLine(key)) >= 0;
 }

@@ -11,6 +11,7 @@
 #endif
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "staff/passwords.h"
 #include "statistics/statisticssession.h"
@@ -438,7 +439,7 @@ QStringList EmployeesOfDepartment(const QString& item, const StringList& allEmpl
 }
 
 QString DisplayedEmployeeName(const QString& key, const StringList& longNames) {
-    const int i = longNames.IndexOfName(key);
+    const int i = longNames.IndexOfName(key, kEmployeeLineMatch);
     const QString longName = i < 0 ? QString() : longNames.ValueFromIndex(i).left(20);
     return longName.isEmpty() ? key : longName;
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/catalogue.h"
+#include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/presence.h"
 #include "core/viewdate.h"
@@ -122,7 +123,7 @@ std::vector<EvaluationEmployee> EvaluateEmployees(TimeRecordingLayer& session, c
     // One reference time for the whole run, so every account covers the same period.
     const ReferenceTime ref = ReadServerTime(tr, folder, cloud);
     for (const QString& key : keys) {
-        const QString longName = longNames.Value(key);
+        const QString longName = longNames.Value(key, kEmployeeLineMatch);
         out.push_back(EvaluationFigures(key, longName.isEmpty() ? key : longName,
                                         ComputeAccountOf(session, key, ref, now, limitsUnread)));
         if (progress) progress(int(out.size()));

@@ -344,7 +344,7 @@ YearAppointmentsInput ShownYearAppointmentsInput(VacationLayer& session) {
     in.year = session.view.shownYear;
     in.employees = session.employeeLists.shownEmployees.Lines();
     for (const QString& key : in.employees) {
-        const int i = session.employeeLists.longNames.IndexOfName(key);
+        const int i = session.employeeLists.longNames.IndexOfName(key, kEmployeeLineMatch);
         const QString longName = i < 0 ? QString() : session.employeeLists.longNames.ValueFromIndex(i);
         in.names << (longName.isEmpty() ? key : longName);
     }

@@ -10,11 +10,13 @@
 #include <QList>
 #include <QRandomGenerator>
 #include <optional>
+#include <vector>
 
-#include "core/changehistory.h"
+#include "core/busycursor.h"
 #include "core/shareclock.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
+#include "platform/noreplacemove.h"
 
 namespace {
 
@@ -90,24 +92,54 @@ class LazyClock {
     std::optional<ShareClock> clock_;
 };
 
+// What a marker's lines tell of its run, without its age.
+enum class Owner {
+    Ended,    // it wrote its end
+    Gone,     // its process is gone from this machine
+    Here,     // its process runs on this machine
+    Unknown,  // another machine's run, or an older version's marker without lines
+};
+
+Owner OwnerOf(const MarkerSeen& seen) {
+    const QList<QByteArray> lines = seen.content.split('\n');
+    if (lines.contains(kEndedLine)) return Owner::Ended;
+    for (const QByteArray& line : lines) {
+        if (!line.startsWith(kStampKey)) continue;
+        switch (Identity::StateOfProcess(QString::fromUtf8(line.mid(kStampKey.size())))) {
+            case Identity::ProcessState::Gone:
+                return Owner::Gone;
+            case Identity::ProcessState::Running:
+                return Owner::Here;
+            case Identity::ProcessState::Unknown:
+                break;
+        }
+    }
+    return Owner::Unknown;
+}
+
 enum class Run { Working, Ended, Stopped };
 
-// A marker without its run's lines (an older version's) is judged by its age alone.
+// A run still here, or unknown, stopped when it left its marker untouched
+// past the lock table's age (a process held still).
 Run RunOf(const MarkerSeen& seen, const QString& markerName, LazyClock& clock) {
-    const QList<QByteArray> lines = seen.content.split('\n');
-    if (lines.contains(kEndedLine)) return Run::Ended;
-    for (const QByteArray& line : lines)
-        if (line.startsWith(kStampKey) && Identity::StateOfProcess(QString::fromUtf8(
-                                              line.mid(kStampKey.size()))) == Identity::ProcessState::Gone)
+    switch (OwnerOf(seen)) {
+        case Owner::Ended:
+            return Run::Ended;
+        case Owner::Gone:
             return Run::Stopped;
+        case Owner::Here:
+        case Owner::Unknown:
+            break;
+    }
     return IsStaleLockTime(markerName, seen.Modified(), *clock) ? Run::Stopped : Run::Working;
 }
 
-// A dead marker under a name of this run's, to be deleted.
+// A dead marker under a name of this run's.
 struct MovedAside {
-    QString path;  // empty: nothing to delete
+    QString path;  // empty: nothing moved aside that is dead
     Run run = Run::Working;
     QDateTime since;
+    bool asSeen = false;  // the file moved is the one judged before the move
 };
 
 // Moves the marker at path, seen dead as `seen` (its run: judged), to a name
@@ -115,21 +147,23 @@ struct MovedAside {
 // When the file moved is not the one seen (a live run took the dead one over
 // while the move was under way), it is judged itself and goes back unless
 // dead too: a live run keeps its marker, and a run that ended meanwhile wrote
-// its end into it first, so whoever finds it back takes it over.
+// its end into it first, so whoever finds it back takes it over. It goes back
+// only to a free name: a marker made there meanwhile is another run's.
 MovedAside MoveAside(const QString& path, const MarkerSeen& seen, Run judged, const QString& markerPath,
                      LazyClock& clock) {
     const QString aside = markerPath + u'-' + QString::number(QRandomGenerator::system()->generate64(), 16) +
                           QStringLiteral(".vld");
     Step(MarkerStep::Move);
-    if (!QFile::rename(path, aside)) return {};
+    if (MoveWithoutReplacing(path, aside) != NoReplaceMove::Moved) return {};
     const MarkerSeen moved = Look(aside);
     if (!moved.exists) return {};
-    if (moved == seen) return {aside, judged, seen.Modified()};
+    if (moved == seen) return {aside, judged, seen.Modified(), true};
     const Run run = RunOf(moved, QFileInfo(markerPath).fileName(), clock);
-    if (run != Run::Working) return {aside, run, moved.Modified()};
+    if (run != Run::Working) return {aside, run, moved.Modified(), false};
     for (int i = 0; i < kPutBackTries; ++i) {
         Step(MarkerStep::PutBack);
-        if (QFile::rename(aside, path) || !QFile::exists(aside)) break;
+        const NoReplaceMove back = MoveWithoutReplacing(aside, path);
+        if (back == NoReplaceMove::Moved || back == NoReplaceMove::SourceGone) break;
         Clock::Wait(kPutBackWaitMs);
     }
     // One that stays aside still holds its run's place (AnotherRunAside).
@@ -147,31 +181,39 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     stoppedSince_ = QDateTime();
     const QString name = QFileInfo(path_).fileName();
     LazyClock clock(QFileInfo(path_).absolutePath());
-    MarkerFile taken = TakeMarkerFile(path_, tests, waitMs, false);
-    if (taken == MarkerFile::Created) WriteOwner();
-    // A stopped run's locks are released by whoever creates the marker after
-    // it, whichever workstation's move took the stopped one's marker away.
-    QDateTime stopped;
-    for (int round = 0; taken == MarkerFile::Held && round < kTakeoverRounds; ++round) {
+    MarkerFile taken = CreateMarkerFile(path_);
+    int tested = 1, rounds = 0;
+    bool waited = false;
+    // A marker whose run ended or whose process is gone is taken at once, one
+    // whose process runs here is told at once; one of another machine's run
+    // or of an older version is given the tries to go before its age is judged.
+    while (taken == MarkerFile::Held) {
         const MarkerSeen seen = Look(path_);
-        MovedAside dead;
         if (seen.exists) {
+            const Owner owner = OwnerOf(seen);
+            if (owner == Owner::Here && RunOf(seen, name, clock) == Run::Working) break;
+            if ((owner == Owner::Here || owner == Owner::Unknown) && tested < tests) {
+                if (!waited) ShowBusyCursor(true);
+                waited = true;
+                Clock::Wait(waitMs);
+                ++tested;
+                taken = CreateMarkerFile(path_);
+                continue;
+            }
             const Run run = RunOf(seen, name, clock);
-            if (run == Run::Working) break;
-            if (run == Run::Stopped) stopped = seen.Modified();
-            dead = MoveAside(path_, seen, run, path_, clock);
-            if (dead.run == Run::Stopped) stopped = dead.since;
+            if (run == Run::Working || ++rounds > kTakeoverRounds) break;
+            // Left aside for the run that makes the marker (this one, or the
+            // one whose creation came first): it ends the dead run with its locks.
+            (void)MoveAside(path_, seen, run, path_, clock);
+            Step(MarkerStep::Create);
+        } else if (++rounds > kTakeoverRounds) {
+            break;
         }
         taken = CreateMarkerFile(path_);
-        if (taken == MarkerFile::Created) WriteOwner();
-        // The marker is this run's before the dead one's removal, which a share may answer late.
-        if (!dead.path.isEmpty()) {
-            Step(MarkerStep::Removal);
-            QFile::remove(dead.path);
-        }
     }
+    if (waited) ShowBusyCursor(false);
     if (taken != MarkerFile::Created) return taken;
-    stoppedSince_ = stopped;
+    WriteOwner();
     if (AnotherRunAside()) {
         Release();
         stoppedSince_ = QDateTime();
@@ -212,8 +254,10 @@ void IntakeMarkerFile::Release() {
     const MarkerSeen seen = Look(path_);
     if (::fstat(fd_, &own) == 0 && seen.IsFile(own)) {
         LazyClock clock(QFileInfo(path_).absolutePath());
+        // Another dead run's marker moved in its place is left for the next
+        // run to end with that run's locks.
         const MovedAside moved = MoveAside(path_, seen, Run::Ended, path_, clock);
-        if (!moved.path.isEmpty()) QFile::remove(moved.path);
+        if (moved.asSeen) QFile::remove(moved.path);
     }
     ::close(fd_);
     fd_ = -1;
@@ -221,7 +265,9 @@ void IntakeMarkerFile::Release() {
 }
 
 // A live run's marker that a takeover under way moved aside still holds that
-// run's place: this run yields. Dead ones left aside are removed.
+// run's place: this run yields and leaves the dead ones aside for the run
+// after it. Else the dead ones are this run's to remove: it takes the place
+// of a stopped run among them, whichever run moved it aside.
 bool IntakeMarkerFile::AnotherRunAside() {
     const QFileInfo info(path_);
     const QDir folder = info.absoluteDir();
@@ -230,14 +276,28 @@ bool IntakeMarkerFile::AnotherRunAside() {
     if (::fstat(fd_, &own) != 0) return false;
     const QStringList names =
         folder.entryList({info.fileName() + QStringLiteral("-*.vld")}, QDir::Files | QDir::Hidden);
+    struct Dead {
+        QString path;
+        MarkerSeen seen;
+        Run run;
+    };
+    std::vector<Dead> dead;
     for (const QString& name : names) {
         const QString path = folder.filePath(name);
         const MarkerSeen seen = Look(path);
         if (!seen.exists || seen.IsFile(own)) continue;
         const Run run = RunOf(seen, info.fileName(), clock);
         if (run == Run::Working) return true;
-        const MovedAside moved = MoveAside(path, seen, run, path_, clock);
-        if (!moved.path.isEmpty()) QFile::remove(moved.path);
+        dead.push_back({path, seen, run});
+    }
+    for (const Dead& d : dead) {
+        // Moved first, so that of two runs only one removes it and takes its place.
+        const MovedAside moved = MoveAside(d.path, d.seen, d.run, path_, clock);
+        if (moved.path.isEmpty()) continue;
+        Step(MarkerStep::Removal);
+        QFile::remove(moved.path);
+        if (moved.run == Run::Stopped && (!stoppedSince_.isValid() || moved.since > stoppedSince_))
+            stoppedSince_ = moved.since;
     }
     return false;
 }

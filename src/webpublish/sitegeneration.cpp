@@ -16,6 +16,7 @@
 #include "planner/navigation.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
+#include "platform/noreplacemove.h"
 #include "recurring/recurringslots.h"
 #include "staff/employeekeys.h"
 #include "webpublish/webdatabase.h"
@@ -75,9 +76,10 @@ class FormerFiles {
     FormerFiles(const FormerFiles&) = delete;
     FormerFiles& operator=(const FormerFiles&) = delete;
     // Takes an entry of the root out of the site; deleted when it cannot wait.
+    // It waits only under a name still free there: nothing found there is replaced.
     void Remove(const QFileInfo& entry) {
         if (ready_ &&
-            QDir(root_).rename(entry.fileName(), aside_.mid(root_.size() + 1) + u'/' + entry.fileName()))
+            MoveWithoutReplacing(entry.filePath(), aside_ + u'/' + entry.fileName()) == NoReplaceMove::Moved)
             return;
         DeleteSiteEntry(entry);
     }

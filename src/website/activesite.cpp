@@ -36,8 +36,8 @@ EmployeeMonthInputs EmployeeMonthInputsOf(WebsiteLayer& session, const QString& 
     const ViewState& v = session.view;
     EmployeeMonthInputs in;
     in.key = key;
-    // By the exact key: a twin that differs only in case lends no line.
-    const QString longName = session.employeeLists.longNames.Value(key, NameMatch::Exact);
+    // A twin that differs only in case lends no line.
+    const QString longName = session.employeeLists.longNames.Value(key, kEmployeeLineMatch);
     in.displayName = longName.isEmpty() ? key : longName;
     in.year = v.shownYear;
     in.month = v.shownMonth;

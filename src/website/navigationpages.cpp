@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/calendar.h"
+#include "core/employeelists.h"
 #include "website/pageframe.h"
 #include "website/sitewriters.h"
 
@@ -294,7 +295,7 @@ SiteWriteResult WriteEmployeeGroupPages(const SiteContext& ctx, int year, int mo
         const int index = (group - 1) * perGroup + i;
         if (index >= shown.size()) break;
         const QString key = shown[index];
-        const int named = longNames.IndexOfName(key, NameMatch::Exact);
+        const int named = longNames.IndexOfName(key, kEmployeeLineMatch);
         const QString label = HtmlEscape(named >= 0 ? longNames.ValueFromIndex(named) : key);
         const QString target = folder + EmployeeMonthFile(year, month, ctx.names.Of(key), ".html");
         const QString cell = site.Exists(target) ? Link(target, label) : label;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "core/coresession.h"
+#include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/textcut.h"
 #include "website/onlineentry.h"
@@ -640,7 +641,7 @@ OnlineEntryWriteResult WriteOnlineEntryScripts(const OnlineEntrySiteInput& in) {
 
 QString EmployeeMailAddress(const StringList& contactLines, const QString& key) {
     const int index =
-        contactLines.IndexOfName(QStringLiteral("e_") + LeftCharacters(key, 20), NameMatch::Exact);
+        contactLines.IndexOfName(QStringLiteral("e_") + LeftCharacters(key, 20), kEmployeeLineMatch);
     if (index < 0) return kNoMailAddress;
     const QString address = contactLines.ValueFromIndex(index).left(60);
     const QRegularExpression plain(

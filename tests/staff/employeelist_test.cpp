@@ -5,12 +5,17 @@
 #include "core/mainstate.h"
 #include "core/refresh.h"
 #include "core/viewwindows.h"
+#include "planner/hover.h"
 #include "session/session.h"
+#include "staff/contacts.h"
 #include "staff/employeekeys.h"
 #include "staff/employeeselection.h"
+#include "staff/longnames.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
 #include "support/upwardfakes.h"
+#include "website/activesite.h"
+#include "website/onlineentrysite.h"
 
 namespace {
 
@@ -131,6 +136,56 @@ TEST_F(EmployeeListTest, ASavedKeyIsNotRespeltInLetterCase) {
     ASSERT_TRUE(LoadEmployeeListEditor(session()).empty());
     Add("BERT");
     EXPECT_EQ(s.listKeys.Lines(), QStringList({"Anna", "BERT"}));
+}
+
+// A key respelt by removing it, saving and adding it anew starts without the
+// old spelling's long name and contact lines, in both editors as on the site
+// and in the planner's card; a save with nothing typed leaves those lines as
+// they are, and what the user types for the new key is the new key's alone.
+TEST_F(EmployeeListTest, ARespeltKeyShowsTheSameLinesInTheEditorsAndOnTheSite) {
+    WriteDataFile("dvmatelef.vld", {"Bert=0815", "m_Bert=0170 1", "e_Bert=bert@example.org", "p_Bert=7"});
+    EmployeeListEditorState& s = session().staff.employeeList;
+    s.Selected = 1;
+    RemoveEmployeeFromList(session());
+    ASSERT_EQ(Save(), EditorResult::Close);
+    ASSERT_TRUE(LoadEmployeeListEditor(session()).empty());
+    Add("BERT");
+    ASSERT_EQ(Save(), EditorResult::Close);
+    const QStringList contactLines = Lines("dvmatelef.vld");
+
+    const auto shown = [&](const QString& key) {
+        EXPECT_TRUE(MaLBezFormShow(session()).empty());
+        MaLBezChoose(session(), key);
+        EXPECT_TRUE(LoadContactsEditor(session()).empty());
+        ChooseContact(session(), key);
+        const EmployeeContactsState& c = session().staff.contacts;
+        const ContactCard card = ContactCardOf(session(), key);
+        return QStringList{
+            session().staff.longNames.longNameText,
+            c.chosenLongName,
+            EmployeeMonthInputsOf(session(), key).displayName,
+            c.phoneText + u'|' + c.mobileText + u'|' + c.mailText + u'|' + c.personnelNumberText,
+            card.phoneCaption + u'|' + card.mobileCaption + u'|' + card.mailCaption,
+            EmployeeMailAddress(c.ContactLines, key)};
+    };
+    EXPECT_EQ(shown("BERT"), QStringList({"", "", "BERT", "|||", "|| ", kNoMailAddress}));
+    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
+    EXPECT_EQ(Lines("dvmatelef.vld"), contactLines);
+    EXPECT_FALSE(CloseContactsEditor(session()));
+
+    // What the user types for BERT is BERT's; Bert's lines stay Bert's.
+    session().staff.longNames.longNameText = "Bert Groß";
+    EXPECT_FALSE(MaLBezSave(session()).refusal);
+    ASSERT_TRUE(LoadContactsEditor(session()).empty());
+    ChooseContact(session(), "BERT");
+    session().staff.contacts.mailText = "gross@example.org";
+    EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
+    EXPECT_FALSE(CloseContactsEditor(session()));
+    EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert=Bert Brandt", "BERT=Bert Groß"}));
+    EXPECT_EQ(Lines("dvmatelef.vld"), contactLines + QStringList{"e_BERT=gross@example.org"});
+    EXPECT_EQ(shown("BERT"), QStringList({"Bert Groß", "Bert Groß", "Bert Groß", "||gross@example.org|",
+                                          "|| gross@example.org", "gross@example.org"}));
+    EXPECT_FALSE(CloseContactsEditor(session()));
 }
 
 TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {

@@ -3,6 +3,7 @@
 // and OpenSSH on 127.0.0.1.
 #include "webpublish/onlineintake.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,7 +16,9 @@
 #include <thread>
 
 #include "appointments/appointmentclipboard.h"
+#include "appointments/dayeditgates.h"
 #include "appointments/editorfixture.h"
+#include "appointments/locklists.h"
 #include "core/changejournal.h"
 #include "core/employeelists.h"
 #include "core/lockfiles.h"
@@ -505,24 +508,47 @@ TEST_F(OnlineIntake, OfTwoWorkstationsThatFindADeadMarkerOneTakesItOver) {
     SetMarkerStepHook({});
 }
 
-// A share that answers one workstation's renames 2 s late: it moves the dead
-// marker only after a second one took it over, and so moves the second's
-// live marker (whose removal of the dead one is as late). With three, the
-// third starts while that marker is away. Each entry is taken in once, by
-// one walk, and no marker stays that nobody holds: the next intake runs at once.
+// One byte through a pipe: a process tells another that a step came.
+void Tell(int fd) {
+    const char c = 'x';
+    EXPECT_EQ(write(fd, &c, 1), 1);
+}
+bool Heard(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    char c = 0;
+    return poll(&p, 1, TestWait(30000)) == 1 && read(fd, &c, 1) == 1;
+}
+
+// The lines of a marker whose run's process is gone from this machine.
+QByteArray GoneRunsMarker() {
+    const pid_t ended = RunInChild([] { return 0; });
+    EXPECT_EQ(ExitCodeOf(ended), 0);
+    QStringList stamp = Identity::ProcessStamp().split(u'/');
+    stamp[3] = QString::number(ended);
+    return "kennung=5eed\nprozess=" + stamp.join(u'/').toUtf8() + '\n';
+}
+
+// A dead intake's marker holds its day lock while a share answers the
+// takeover's steps late, so that the runs meet: the first moves the dead
+// marker only once a second made its own, and so moves the second's live
+// marker, which a third finds away; or the first makes its own only once
+// the second made its own and found the dead one aside. Whichever run
+// removes the dead marker ends its run: the day lock goes and the takeover
+// is logged once. Each entry is taken in once, by one walk, no marker stays
+// that nobody holds, and the day is free for the office's editor.
 TEST_F(OnlineIntake, ATakeoverAnsweredLateLeavesNoMarkerThatNobodyHolds) {
     Clock::SetInstantWaits(false);
     constexpr int kFiles = 5;
-    const QString marker = DataPath("~online-termine");
-    const auto liveMarkerAway = [&] {
-        if (QFile::exists(marker)) return false;
-        const QDir folder(dataFolder);
-        for (const QString& name : folder.entryList({"~online-termine-*.vld"}, QDir::Files | QDir::Hidden))
-            if (QFileInfo(folder.filePath(name)).size() > 0) return true;
-        return false;
-    };
-    for (const int workstations : {2, 3}) {
-        SCOPED_TRACE(workstations);
+    enum class Late { Move, Create };
+    const bool machineKnown = !QSysInfo::machineUniqueId().isEmpty();
+    const struct {
+        int workstations;
+        Late late;
+        bool goneProcess;  // else an older version's empty marker, untouched for 31 minutes
+    } rounds[] = {{2, Late::Move, false}, {3, Late::Move, machineKnown}, {2, Late::Create, machineKnown}};
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(testing::Message()
+                     << round.workstations << " late " << int(round.late) << " gone " << round.goneProcess);
         Month({});
         QFile::remove(DataPath(kLog));
         QDir(dataFolder + "online-termine").removeRecursively();
@@ -534,50 +560,79 @@ TEST_F(OnlineIntake, ATakeoverAnsweredLateLeavesNoMarkerThatNobodyHolds) {
                            {"VelWebTerminBeschreibung", QStringLiteral("Besuch %1").arg(i)}}));
             expected += QString::asprintf("E%.2i00%.2i00Besuch %i#", 8 + i, 9 + i, i);
         }
-        WriteDataFile(QStringLiteral("~online-termine"), {});
-        AgeLocks(31 * 60);
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        // Its exit code: the entries it stored, 100 more when a file stayed unmarked.
-        const auto workstation = [&](int lagMs, const std::function<void(MarkerStep)>& late) {
-            return RunInChild([&, lagMs, late] {
-                char c = 0;
-                if (read(go[0], &c, 1) != 1) return 99;
+        WriteDataFile(QStringLiteral("lockterm.vld"), {"20240315AB=online-termine", "20240316CD=xxx"});
+        WriteRaw(DataPath("~online-termine"), round.goneProcess ? GoneRunsMarker() : QByteArray());
+        AgeLocks(round.goneProcess ? 0 : 31 * 60);
+        // go: each workstation's start; held: the second's marker is made and the
+        // dead one aside; aside: the second's live marker is away; yielded: the
+        // third made its own and leaves.
+        enum { kGo1, kGo2, kGo3, kHeld, kAside, kYielded, kPipes };
+        int pipes[kPipes][2];
+        for (auto& p : pipes) ASSERT_EQ(pipe(p), 0);
+        // Its exit code: the entries it stored, 10 for each takeover logged, 100
+        // when a file stayed unmarked, 200 when the steps did not meet.
+        const auto workstation = [&](int go, const std::function<void(MarkerStep)>& late) {
+            return RunInChild([&, go, late] {
+                if (!Heard(pipes[go][0])) return 99;
                 SetMarkerStepHook(late);
-                usleep(lagMs * 1000);
                 const int stored = Import().stored;
-                return stored + (LogTexts().filter("konnte nicht umbenannt werden").isEmpty() ? 0 : 100);
+                const QStringList log = LogTexts();
+                return stored + 10 * int(log.filter("Die Sperre eines abgebrochenen Abrufs").size()) +
+                       (log.filter("konnte nicht umbenannt werden").isEmpty() ? 0 : 100);
             });
         };
-        QList<pid_t> pids{workstation(0,
-                                      [](MarkerStep step) {
-                                          if (step != MarkerStep::Removal) usleep(2000000);
-                                      }),
-                          workstation(150, [](MarkerStep step) {
-                              if (step == MarkerStep::Removal) usleep(2000000);
-                          })};
-        ASSERT_EQ(write(go[1], "GG", 2), 2);
-        if (workstations == 3) {
-            bool away = false;
-            for (int i = 0; i < TestWait(15000) / 5 && !(away = liveMarkerAway()); ++i) usleep(5000);
-            EXPECT_TRUE(away);
-            pids << workstation(0, {});
-            ASSERT_EQ(write(go[1], "G", 1), 1);
+        bool met = true;
+        int firstSteps = 0, secondSteps = 0;
+        const auto first = [&](MarkerStep step) {
+            if (step == (round.late == Late::Move ? MarkerStep::Move : MarkerStep::Create) && !firstSteps++) {
+                Tell(pipes[kGo2][1]);
+                met = met && Heard(pipes[kHeld][0]);
+            } else if (step == MarkerStep::PutBack && firstSteps++ == 1) {
+                Tell(pipes[kAside][1]);
+                if (round.workstations == 3) met = met && Heard(pipes[kYielded][0]);
+            }
+            if (!met) _exit(200);
+        };
+        const auto second = [&](MarkerStep step) {
+            if (step != MarkerStep::Removal || secondSteps++) return;
+            Tell(pipes[kHeld][1]);
+            usleep(500000);
+        };
+        int thirdSteps = 0;
+        const auto third = [&](MarkerStep step) {
+            if (step != MarkerStep::Move || thirdSteps++) return;
+            Tell(pipes[kYielded][1]);
+            usleep(300000);
+        };
+        QList<pid_t> pids{workstation(kGo1, first), workstation(kGo2, second)};
+        Tell(pipes[kGo1][1]);
+        if (round.workstations == 3) {
+            EXPECT_TRUE(Heard(pipes[kAside][0]));
+            pids << workstation(kGo3, third);
+            Tell(pipes[kGo3][1]);
         }
-        int stored = 0;
+        int stored = 0, takeovers = 0;
         for (const pid_t pid : pids) {
             const int code = ExitCodeOf(pid);
             EXPECT_LT(code, 100);
-            stored += code % 100;
+            stored += code % 10;
+            takeovers += code % 100 / 10;
         }
-        for (int fd : go) close(fd);
+        for (auto& p : pipes)
+            for (int fd : p) close(fd);
         EXPECT_EQ(stored, kFiles);
+        EXPECT_EQ(takeovers, 1);
         EXPECT_EQ(DayValue(), expected);
         const QStringList outcomes = Outcomes();
         EXPECT_EQ(outcomes.filter(QRegularExpression("^\\(T1\\) AB ")).size(), kFiles)
             << outcomes.join('\n').toStdString();
         EXPECT_EQ(QDir(dataFolder).entryList({"~online-termine*"}, QDir::Files | QDir::Hidden),
                   QStringList());
+        EXPECT_EQ(Lines("lockterm.vld").Lines(), QStringList{"20240316CD=xxx"});
+        const LockListEntering editor =
+            AddToLockList(session(), session().catalogue.DayLocksFilePath,
+                          session().catalogue.DayLocksLockPath, "20240315AB", "xxx", DayLockTexts());
+        EXPECT_EQ(editor.entry, LockListEntry::Entered);
         web().log.clear();
         EXPECT_EQ(Import().found, 0);
         EXPECT_TRUE(LogTexts().filter("Arbeitsplatz").isEmpty()) << LogTexts().join('\n').toStdString();
@@ -637,6 +692,49 @@ TEST_F(OnlineIntake, AMarkerWhoseRunIsGoneIsTakenOverAtOnce) {
         << LogTexts().join('\n').toStdString();
     EXPECT_EQ(DayValue(), "E06001000Besuch#E07001000Besuch#E08001000Besuch#");
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
+}
+
+// What a marker's lines tell decides at once where they can: a run that
+// ended or whose process is gone from this machine is taken over, one whose
+// process runs here is told busy. Another machine's run, or an older
+// version's marker, has the ten tries (4.5 s) to go before its age decides.
+TEST_F(OnlineIntake, AMarkerTellsAtOnceWhatItsLinesCanTell) {
+    if (QSysInfo::machineUniqueId().isEmpty()) GTEST_SKIP() << "a machine without a machine id";
+    const QByteArray running = "kennung=5eed\nprozess=" + Identity::ProcessStamp().toUtf8() + '\n';
+    QStringList elsewhere = Identity::ProcessStamp().split(u'/');
+    elsewhere[1] = "anderer-rechner";
+    const struct {
+        QByteArray marker;
+        qint64 ageSeconds;
+        bool taken, logged;
+        qint64 waitedMs;
+    } cases[] = {
+        {GoneRunsMarker(), 0, true, true, 0},
+        {running + "beendet=ja\n", 0, true, false, 0},
+        {running, 0, false, false, 0},
+        {"kennung=5eed\nprozess=" + elsewhere.join(u'/').toUtf8() + '\n', 0, false, false, 4500},
+        {QByteArray(), 0, false, false, 4500},
+        {QByteArray(), 31 * 60, true, true, 4500},
+    };
+    int hour = 8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker.toStdString() + " age " + std::to_string(c.ageSeconds));
+        Month({});
+        QDir(dataFolder + "online-termine").removeRecursively();
+        Pending(kName, Entry({{"VelWebTerminUzVonStd", QString::asprintf("%.2i", hour)},
+                              {"VelWebTerminUzBisStd", QString::asprintf("%.2i", hour + 1)}}));
+        ++hour;
+        WriteRaw(DataPath("~online-termine"), c.marker);
+        AgeLocks(c.ageSeconds);
+        web().log.clear();
+        const QDateTime start = Clock::Now();
+        EXPECT_EQ(Import().stored, c.taken ? 1 : 0);
+        EXPECT_EQ(start.msecsTo(Clock::Now()), c.waitedMs);
+        EXPECT_EQ(LogTexts().filter("Die Sperre eines abgebrochenen Abrufs").size(), c.logged ? 1 : 0);
+        EXPECT_EQ(LogTexts().filter("an einem anderen Arbeitsplatz").size(), c.taken ? 0 : 1);
+        EXPECT_EQ(QFile::exists(DataPath("~online-termine")), !c.taken);
+        QFile::remove(DataPath("~online-termine"));
+    }
 }
 
 // A stamp tells a run gone only on the machine that runs it: a later boot

@@ -511,9 +511,9 @@ void TOlDirectForm::WaehleMaBtnClick() {
         session_, EmployeeChoiceFor::CalendarTransfer,
         [this, &d](const QString& key, const QString&) {
             d.employeeKey = key;
-            d.employeeName = session_.employeeLists.longNames.Value(key).isEmpty()
+            d.employeeName = session_.employeeLists.longNames.Value(key, kEmployeeLineMatch).isEmpty()
                                  ? key
-                                 : session_.employeeLists.longNames.Value(key);
+                                 : session_.employeeLists.longNames.Value(key, kEmployeeLineMatch);
         },
         [&] { ShowModal(*chooser); });
     MaNameSText->setText(d.employeeKey);

@@ -290,7 +290,7 @@ bool TIcalTerminForm::EnsureEmployee() {
         }
     }
     const QString key = MaNameSText->text();
-    const QString longName = session_.employeeLists.longNames.Value(key);
+    const QString longName = session_.employeeLists.longNames.Value(key, kEmployeeLineMatch);
     ViewMaNameSText->setText(longName.isEmpty() ? key : longName);
     return true;
 }

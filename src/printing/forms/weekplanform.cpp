@@ -181,7 +181,7 @@ void TMaWochPlanForm::MaWochLBoxClick() {
     }
     WeekPlanEmployee = item->text();
     MaWochSText->setText(WeekPlanEmployee);
-    StaticText9->setText(session_.employeeLists.longNames.Value(WeekPlanEmployee));
+    StaticText9->setText(session_.employeeLists.longNames.Value(WeekPlanEmployee, kEmployeeLineMatch));
     WeekPlanLoaded = LoadedWeekPlan(session_.staff.weekPlans.WeekPlanList, WeekPlanEmployee);
     ShowPlan(WeekPlanLoaded);
     ++WeekPlanShownCount;

@@ -320,7 +320,8 @@ void TMaTerminForm::DruckBtnClick() {
     DayReportTitles titles;
     titles.programTitle = ApplicationTitle();
     titles.dateCaption = ZeigTag1SText->text();
-    titles.employeeName = session_.employeeLists.longNames.Value(session_.view.currentEmployeeKey);
+    titles.employeeName =
+        session_.employeeLists.longNames.Value(session_.view.currentEmployeeKey, kEmployeeLineMatch);
     if (titles.employeeName.isEmpty()) titles.employeeName = session_.view.currentEmployeeKey;
     titles.applicationTitle = ApplicationTitle();
     (void)PrintDayReport(printer, entries, titles, [] { return Clock::Now(); });

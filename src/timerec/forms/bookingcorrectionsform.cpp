@@ -229,7 +229,7 @@ void TZeitKorrForm::showEvent(QShowEvent* event) {
     ZK_ViewAlleMaLBox->clear();
     ZK_AlleMaLBox.clear();
     for (const QString& key : session_.employeeLists.allEmployees.Lines()) {
-        const QString name = session_.employeeLists.longNames.Value(key);
+        const QString name = session_.employeeLists.longNames.Value(key, kEmployeeLineMatch);
         ZK_AlleMaLBox << key;
         ZK_ViewAlleMaLBox->addItem(name.isEmpty() ? key : name);
     }

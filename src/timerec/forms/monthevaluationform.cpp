@@ -141,7 +141,7 @@ void TZeitExternForm::AnzeigeBtnClick() {
     in.flags = session_.systemSettings.externalTimeTypeFlags;
     in.minuteLines = ZeitExternLBox;
     for (const QString& key : session_.employeeLists.allEmployees.Lines()) {
-        const QString name = session_.employeeLists.longNames.Value(key);
+        const QString name = session_.employeeLists.longNames.Value(key, kEmployeeLineMatch);
         in.names << (name.isEmpty() ? key : name);
     }
     ProgressBar1->setRange(0, std::max<int>(1, in.names.size()));

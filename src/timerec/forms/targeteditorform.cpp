@@ -253,7 +253,7 @@ void TZeitSollForm::FormShow() {
             g->setItem(0, 2 + m, new QTableWidgetItem(QString::fromUtf8(months[m])));
         }
         for (int r = 0; r < int(keys_.size()); ++r) {
-            const QString name = session_.employeeLists.longNames.Value(keys_[r]);
+            const QString name = session_.employeeLists.longNames.Value(keys_[r], kEmployeeLineMatch);
             auto* number = new QTableWidgetItem(QString::number(r + 1));
             auto* who = new QTableWidgetItem(QStringLiteral("  ") + (name.isEmpty() ? keys_[r] : name));
             for (auto* fixed : {number, who}) fixed->setFlags(fixed->flags() & ~Qt::ItemIsEditable);

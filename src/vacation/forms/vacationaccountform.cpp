@@ -226,7 +226,7 @@ void TRestUrlForm::RestUrlLBoxClick() {
     }
     shownKey_ = item->text();
     MaUrlSText->setText(shownKey_);
-    StaticText1->setText(session_.employeeLists.longNames.Value(shownKey_));
+    StaticText1->setText(session_.employeeLists.longNames.Value(shownKey_, kEmployeeLineMatch));
     const int line = accounts_.IndexOfName(shownKey_);
     if (line < 0) {
         figures_ = {};

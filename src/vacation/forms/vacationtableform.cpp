@@ -35,7 +35,7 @@ constexpr int kHelpTopic = 310;
 QStringList ShownNames(Session& session, const QStringList& keys) {
     QStringList names;
     for (const QString& key : keys) {
-        const int i = session.employeeLists.longNames.IndexOfName(key);
+        const int i = session.employeeLists.longNames.IndexOfName(key, kEmployeeLineMatch);
         const QString longName = i < 0 ? QString() : session.employeeLists.longNames.ValueFromIndex(i);
         names << (longName.isEmpty() ? key : longName);
     }
