@@ -952,7 +952,10 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
         Replaced replaced = Replaced::Failed;
         for (int i = 0; i < kTries && replaced == Replaced::Failed; ++i) {
             if (i > 0) Clock::WaitOneSecond();
-            replaced = ReplaceWholeFileIf(path, bytes, asRead);
+            // A file read missing is made only while no file has its name,
+            // never over one that came back between the look and the move.
+            replaced = expected || bytesRead ? ReplaceWholeFileIf(path, bytes, asRead)
+                                             : CreateWholeFileIfMissing(path, bytes);
         }
         if (replaced == Replaced::Changed) return ChangedSinceRead(path);
         if (replaced == Replaced::Failed) return Refusal::Of(RefusalReason::WriteFailed, path, code);

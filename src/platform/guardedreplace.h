@@ -11,3 +11,7 @@ enum class Replaced { Yes, Failed, Changed };
 
 [[nodiscard]] Replaced ReplaceWholeFileIf(const QString& path, QByteArrayView bytes,
                                           const std::function<bool()>& stillAsRead);
+// The same for a file that was missing when read: written only while no file
+// has that name, in one step that never replaces one that appeared meanwhile
+// (Changed then).
+[[nodiscard]] Replaced CreateWholeFileIfMissing(const QString& path, QByteArrayView bytes);

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/guardedreplace.h"
+#include "platform/noreplacemove.h"
 
 namespace {
 
@@ -62,8 +63,11 @@ void RemoveStaleTemporaries(const QByteArray& target, const struct timespec& now
 
 enum class Access { AsBefore, OwnerOnly };
 
+// stillAsRead: asked just before the move, which is left undone (changed set)
+// when it says no. noReplace: the move never replaces a file of that name.
 bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QString* error, Access access,
-                const std::function<bool()>* stillAsRead = nullptr, bool* changed = nullptr) {
+                const std::function<bool()>* stillAsRead = nullptr, bool* changed = nullptr,
+                bool noReplace = false) {
     // A link is followed, so the file it names is replaced and the link stays.
     const QFileInfo info(path);
     const QString target = info.isSymLink() ? info.symLinkTarget() : path;
@@ -98,7 +102,14 @@ bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QStrin
         *changed = true;
         return false;
     }
-    if (::rename(temp.constData(), targetName.constData()) != 0) {
+    if (noReplace) {
+        const NoReplaceMove moved = MoveWithoutReplacing(QFile::decodeName(temp), target);
+        if (moved != NoReplaceMove::Moved) {
+            ::unlink(temp.constData());
+            if (moved == NoReplaceMove::NameTaken && changed) *changed = true;
+            return moved == NoReplaceMove::NameTaken ? false : Fail(error, target, EIO);
+        }
+    } else if (::rename(temp.constData(), targetName.constData()) != 0) {
         const int code = errno;
         ::unlink(temp.constData());
         return Fail(error, target, code);
@@ -119,6 +130,14 @@ Replaced ReplaceWholeFileIf(const QString& path, QByteArrayView bytes,
                             const std::function<bool()>& stillAsRead) {
     bool changed = false;
     if (WriteWhole(path, bytes, DiskSync::Sync, nullptr, Access::AsBefore, &stillAsRead, &changed))
+        return Replaced::Yes;
+    return changed ? Replaced::Changed : Replaced::Failed;
+}
+
+Replaced CreateWholeFileIfMissing(const QString& path, QByteArrayView bytes) {
+    bool changed = false;
+    const std::function<bool()> stillMissing = [&path] { return !QFileInfo::exists(path); };
+    if (WriteWhole(path, bytes, DiskSync::Sync, nullptr, Access::AsBefore, &stillMissing, &changed, true))
         return Replaced::Yes;
     return changed ? Replaced::Changed : Replaced::Failed;
 }

@@ -27,6 +27,7 @@
 #include "planner/plannerstate.h"
 #include "planner/quickentry.h"
 #include "platform/clock.h"
+#include "platform/noreplacemove.h"
 #include "recurring/appointmentdeletion.h"
 #include "recurring/monthexport.h"
 #include "sharedmonth.h"
@@ -795,4 +796,28 @@ TEST_F(MonthHolds, AMonthOfNoBytesIsNeverTakenForANewOne) {
                 << save.texts.join(u'\n').toStdString();
         }
     }
+}
+
+// A history away at a fresh workstation's save, which knows nothing of it,
+// comes back at the very moment the save would make it anew: the save never
+// replaces it, and appends its record to it instead.
+TEST_F(MonthHolds, AHistoryBackAtTheMomentItWouldBeMadeAnewIsNeverReplaced) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small);
+    const QStringList history = LinesNow(DataPath(kHistory));
+    ASSERT_EQ(history.size(), 5);
+    StartAsWorkstation(QStringLiteral("PC-C"));
+    TakeHistoryAway(HistoryAway::ThroughTheSave);
+    int movesMet = 0;
+    SetNoReplaceMoveHook([&](const QString&, const QString& to) {
+        if (to == DataPath(kHistory) && movesMet++ == 0) EXPECT_TRUE(PutHistoryBack());
+    });
+    const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+    SetNoReplaceMoveHook({});
+    EXPECT_EQ(movesMet, 1);
+    EXPECT_TRUE(save.stored) << save.texts.join(u'\n').toStdString();
+    const QStringList now = LinesNow(DataPath(kHistory));
+    EXPECT_EQ(now.mid(0, history.size()), history);
+    EXPECT_EQ(now.size(), history.size() + 1);
+    EXPECT_EQ(QDir(dataFolder).entryList({kHistory + QStringLiteral(".weg*")}, QDir::Files), QStringList());
 }
