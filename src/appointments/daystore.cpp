@@ -40,6 +40,15 @@ namespace {
 
 constexpr int kTruncatedMonthFileBytes = 20;
 
+std::function<void(DaySaveStep)>& StepHook() {
+    static std::function<void(DaySaveStep)> hook;
+    return hook;
+}
+
+void Step(DaySaveStep step) {
+    if (StepHook()) StepHook()(step);
+}
+
 // The shown month's file names.
 struct MonthNames {
     explicit MonthNames(const AppointmentsLayer& session)
@@ -397,6 +406,10 @@ bool WriteDayChangeFiles(AppointmentsLayer& session, const DayChange& change, co
 
 }  // namespace
 
+void SetDaySaveStepHook(std::function<void(DaySaveStep)> hook) {
+    StepHook() = std::move(hook);
+}
+
 QString FileAwayText(const QString& fileName, bool saving) {
     return QStringLiteral(
                "Die Datei %1 ist zur Zeit nicht im Datenordner%2. Ein Synchronisations- oder "
@@ -606,6 +619,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         // Another program kept changing it: the month could not be read whole.
         if (write == kWritesTried) return refused(DaySaveResult::ReloadFailed, r);
     }
+    Step(DaySaveStep::MonthWritten);
     if (history) {
         if (Refusal r = history->Append(records)) {
             // The month goes back to what it held before this save wrote it.

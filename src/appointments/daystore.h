@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "core/refusal.h"
@@ -97,6 +98,12 @@ struct [[nodiscard]] DaySaveOutcome {
 // lines put back, "Nein" stores nothing and tells nothing more. Either answer
 // goes into the event log.
 DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, const UserTalk* talk = nullptr);
+// The moments of a day save a test can stop a process at, as a kill or a
+// crash would: MonthWritten, the month written and its records not yet.
+enum class DaySaveStep { MonthWritten };
+// Called at each step; nothing is set in the program.
+void SetDaySaveStepHook(std::function<void(DaySaveStep)> hook);
+
 // What the user is asked after the text of a month refused for lines lost
 // without a record.
 QString KeepHeldMonthQuestion();

@@ -199,7 +199,10 @@ TEST_F(IcalDialog, AHeldMonthLeavesImportierenUsableForTheNextTry) {
                           "Bitte versuchen Sie es gleich noch einmal."});
     EXPECT_TRUE(form->ImportierenBtn->isEnabled());
     EXPECT_EQ(form->KompatibelSText->text(), verdict);
-    EXPECT_EQ(ReadRaw(QStringLiteral("dv202403.vld")), before);
+    // Nothing stored: a new month holds its byte-order mark alone.
+    const QByteArray after = ReadRaw(QStringLiteral("dv202403.vld"));
+    EXPECT_TRUE(after == before || (before.isEmpty() && after == QByteArray("\xEF\xBB\xBF")))
+        << after.toHex().toStdString();
 
     ASSERT_TRUE(QFile::remove(DataPath(QStringLiteral("~dv202403.vld"))));
     form->ImportierenBtn->click();

@@ -17,6 +17,7 @@
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
+#include "appointments/daystore.h"
 #include "appointments/editorfixture.h"
 #include "appointments/locklists.h"
 #include "core/changejournal.h"
@@ -1164,7 +1165,8 @@ TEST_F(OnlineFetch, AnIntakeKilledInTheMiddleIsFinishedByTheNextRun) {
 namespace {
 
 // An intake killed inside a save: the month saved with the first entry, the
-// history not yet (its lock held here), the log block not yet written.
+// history not yet (the moment between the two writes, held still), the log
+// block not yet written.
 class KilledIntake : public OnlineIntake {
   protected:
     void SetUp() override {
@@ -1189,14 +1191,17 @@ class KilledIntake : public OnlineIntake {
         }
         expected += stored;
         Clock::SetInstantWaits(false);
-        WriteDataFile(QStringLiteral("~gv202403.vld"), {});
         if (journalHeld) WriteDataFile(QStringLiteral("~zureride.vld"), {});
         const pid_t child = RunInChild([&] {
+            SetDaySaveStepHook([](DaySaveStep step) {
+                if (step == DaySaveStep::MonthWritten)
+                    for (;;) ::pause();
+            });
             (void)Import();
             return 0;
         });
-        // Killed once it waits for the history's lock: the month saved, its
-        // own locks of that moment all taken.
+        // Killed between the month's write and its records': the month saved,
+        // its own locks of that moment all taken, the history's among them.
         QStringList waiting{"~dv202403.vld", "~gv202403.vld", "~online-termine",
                             "~webprotokoll_20240312.vld"};
         if (journalHeld) waiting << "~zureride.vld";
@@ -1209,10 +1214,10 @@ class KilledIntake : public OnlineIntake {
         kill(child, SIGKILL);
         EXPECT_EQ(ExitCodeOf(child), -1);
         EXPECT_TRUE(saved) << locks().join(' ').toStdString();
-        QFile::remove(DataPath("~gv202403.vld"));
         QFile::remove(DataPath("~zureride.vld"));
         Clock::SetInstantWaits(true);
-        EXPECT_EQ(locks(), QStringList({"~dv202403.vld", "~online-termine", "~webprotokoll_20240312.vld"}));
+        EXPECT_EQ(locks(), QStringList({"~dv202403.vld", "~gv202403.vld", "~online-termine",
+                                        "~webprotokoll_20240312.vld"}));
         EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
     }
     // Every entry once in the plan, each with one block in the log and one
@@ -1300,6 +1305,7 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
     const QStringList taken = LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben");
     EXPECT_EQ(taken,
               QStringList({"  Die Sperrdatei '~dv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
+                           "  Die Sperrdatei '~gv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
                            "  Die Sperrdatei '~lockterm.vld' des abgebrochenen Abrufs wurde aufgehoben",
                            "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
                            "aufgehoben"}))
