@@ -20,11 +20,9 @@
 #include <vector>
 
 #include "core/catalogue.h"
-#include "core/changehistory.h"
 #include "core/coresession.h"
-#include "core/filereread.h"
+#include "core/filestoreparts.h"
 #include "core/foldersettings.h"
-#include "core/monthjudge.h"
 #include "core/refusal.h"
 #include "core/texts.h"
 #include "platform/clock.h"
@@ -388,14 +386,7 @@ QString DecipherText(const CipherSettings& settings, const QString& cipher, int 
     return text;
 }
 
-namespace {
-
-enum class Taken {
-    Lines,        // the list holds the file's lines
-    Damaged,      // neither a valid plain text nor a whole container: nothing taken
-    Refused,      // a container this workstation cannot decipher (told)
-    NoContainer,  // ends like a trailer but deciphers to no lines: plain
-};
+namespace storeparts {
 
 bool BeginsWithDigits(QByteArrayView body) {
     return IsDigitString(QString::fromLatin1(body.first(std::min<qsizetype>(4, body.size())))) == 1;
@@ -505,28 +496,6 @@ bool EndsWithLineBreak(QByteArrayView body, Encoding encoding) {
     return false;
 }
 
-// The form a file had when this workstation last read or wrote it whole: what
-// a later re-read under the file's lock is measured against.
-struct WholeFileForm {
-    qint64 size = 0;
-    bool content = false;  // text after the byte-order mark
-    bool marked = false;   // begins with a byte-order mark
-    bool lineEnd = false;  // no text, or its last line ends with a line break
-    // A month's lines (shared with the list that holds them): a month that
-    // ends early, short of lines read here before, is told by them.
-    QStringList lines;
-    ChangesMark changes;  // a month's: taken just before it was read or written
-    // A month's day lines were judged whole (not only read as met).
-    bool judged = false;
-    // The file read or written, where known: a writer replaces only that one.
-    std::optional<FileIdentity> file;
-    // Read by a writer under its lock: its write goes only over that file.
-    bool forWriting = false;
-    // A month a writer read: its bytes (shared with the read, so free to
-    // keep), which a rewrite in place with the same bytes keeps.
-    std::optional<QByteArray> bytesRead;
-};
-
 WholeFileForm FormOf(QByteArrayView bytes) {
     QByteArrayView body;
     const Encoding encoding = EncodingOf(bytes, body);
@@ -537,8 +506,6 @@ WholeFileForm FormOf(QByteArrayView bytes) {
     form.lineEnd = !form.content || EndsWithLineBreak(body, encoding);
     return form;
 }
-
-enum class Cut { None, Emptied, NoMark, LineCut };
 
 // Whether a file now of form now lost what this workstation saw of it (seen;
 // none: the file's own form only). Whole: its last line ends with its break
@@ -591,7 +558,9 @@ std::optional<ReadAhead> ReadAndDecode(const QString& path, DataFileKind kind) {
     return read;
 }
 
-}  // namespace
+}  // namespace storeparts
+
+using namespace storeparts;
 
 // The file store's own part of the session.
 struct DataFilesReadAhead {
@@ -617,7 +586,7 @@ struct WholeFileForms {
     std::shared_ptr<MonthJudgeMemory> judge;
 };
 
-namespace {
+namespace storeparts {
 
 WholeFileForms& Forms(CoreSession& session) {
     if (!session.fileStore.wholeFiles) session.fileStore.wholeFiles = std::make_shared<WholeFileForms>();
@@ -644,70 +613,29 @@ void RememberWhole(CoreSession& session, const QString& path, WholeFileForm form
     WholeFiles(session).insert(path, std::move(form));
 }
 
-WholeFileForm FormOf(QByteArrayView bytes, const std::optional<FileIdentity>& file, bool judged = true) {
+WholeFileForm FormOf(QByteArrayView bytes, const std::optional<FileIdentity>& file, bool judged) {
     WholeFileForm form = FormOf(bytes);
     form.file = file;
     form.judged = judged;
     return form;
 }
 
-// Whether a month emptied or cut lost what was seen: its day lines are judged
-// by what they must hold, its other files by their form.
-bool FormLost(const QString& path, const WholeFileForm& now, const WholeFileForm* seen) {
-    const Cut cut = CutOf(now, seen);
-    return cut != Cut::None && !(cut == Cut::Emptied && IsDayLinesFile(path));
-}
-
-// A plain read remembers the form it found unless that lost what was seen
-// whole before; it may be shorter (another workstation deleted lines and
-// recorded it). A month's day lines never judged here are remembered as met,
-// for the writers to judge by every record of the month.
-void RememberRead(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines,
-                  const ChangesMark& mark) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    if (seen && FormLost(path, form, seen)) return;
-    if (IsDayLinesFile(path)) {
-        if (seen && seen->judged) {
-            form.judged = true;
-            if (!(seen->file && form.file == seen->file) &&
-                !JudgeMonth(session, path, seen->lines, &seen->changes, true, lines).Whole())
-                return;
-        } else {
-            // A read that every record of the month finds whole is this
-            // workstation's reference from now on, as a writer's read is: a
-            // later cut of any of its lines, recorded or not, is told by them.
-            form.judged =
-                form.file && form.size > 0 && JudgeMonth(session, path, {}, nullptr, false, lines).Whole();
-        }
-    } else if (seen && DataFileKindOf(path) == DataFileKind::Month) {
-        if (const auto unrecorded = DescriptionsLostAtItsEnd(session, seen->lines, seen->changes, lines);
-            unrecorded && !unrecorded->isEmpty())
-            return;
-    }
-    RememberWhole(session, path, std::move(form), lines, mark);
-}
-
-// The lines read ahead for path, when they are still those of its file.
-bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) {
+std::optional<ReadAheadTaken> TakeReadAheadLines(CoreSession& session, const QString& path) {
     DataFilesReadAhead* ahead = session.fileStore.readAhead.get();
-    if (!ahead) return false;
+    if (!ahead) return std::nullopt;
     std::future<std::optional<ReadAhead>> pending;
     {
         const std::lock_guard lock(ahead->mutex);
         const auto it = std::find_if(ahead->reads.begin(), ahead->reads.end(),
                                      [&path](const auto& read) { return read.first == path; });
-        if (it == ahead->reads.end()) return false;
+        if (it == ahead->reads.end()) return std::nullopt;
         pending = std::move(it->second);
         ahead->reads.erase(it);
     }
     std::optional<ReadAhead> read = pending.get();
-    // The file is as it was read: nothing recorded since changed it.
-    const ChangesMark mark = MarkChanges(session, path);
-    if (!read || IdentityOfPath(path) != read->file) return false;
+    if (!read || IdentityOfPath(path) != read->file) return std::nullopt;
     read->form.file = read->file;
-    RememberRead(session, path, read->form, read->lines.Lines(), mark);
-    list = std::move(read->lines);
-    return true;
+    return ReadAheadTaken{std::move(read->lines), read->form};
 }
 
 // Whether a read lost what this workstation saw of the file whole: it is cut,
@@ -727,17 +655,6 @@ bool LookAgainWhileNotWhole(const std::function<bool()>& readWhole) {
     return true;
 }
 
-// One read of a data file, taken by what its kind may hold.
-struct DataRead {
-    bool read = false;                 // read, or missing (which reads as empty)
-    bool missing = false;              // no file of that name when it was read
-    std::optional<FileIdentity> file;  // none: it changed while it was read
-    QByteArray bytes;
-    Taken taken = Taken::Damaged;
-    StringList lines;
-    Refusal refusal;  // Refused: why
-};
-
 DataRead ReadAndTake(CoreSession& session, const QString& path, DataFileKind kind) {
     DataRead r;
     r.read = ReadWhole(path, r.bytes, &r.missing, &r.file);
@@ -745,69 +662,12 @@ DataRead ReadAndTake(CoreSession& session, const QString& path, DataFileKind kin
     return r;
 }
 
-// Whether a read lost nothing of what this workstation saw of the file
-// whole, and for a month what it lacks of what it must hold: the lines held
-// here that can be put back, the days only the records tell, or the change
-// history that is not as seen.
-struct Judgement {
-    bool whole = true;
-    QStringList unrecorded;
-    QStringList recordedDays;
-    QString history;
-    // A month of no bytes at all, which this program never writes.
-    bool emptied = false;
-    // Only lines held here are lacking: keeping the held month makes it whole.
-    // withoutDays: the user chose to leave out the days only the records tell.
-    bool Keepable(bool withoutDays) const {
-        return history.isEmpty() && (withoutDays ? !unrecorded.isEmpty() || !recordedDays.isEmpty()
-                                                 : !unrecorded.isEmpty() && recordedDays.isEmpty());
-    }
-};
-
 // Bytes F5 to FF are part of no character of a UTF-8 text or container.
 bool HoldsByteOfNoText(QByteArrayView bytes) {
     QByteArrayView body;
     return EncodingOf(bytes, body) == Encoding::Utf8 && std::any_of(body.begin(), body.end(), [](char c) {
                return static_cast<unsigned char>(c) >= 0xF5;
            });
-}
-
-// A month seen with text that is missing now was moved away or is being
-// replaced, and one a save found before it took the lock (mustExist) is so
-// whether seen or not; another missing file is new.
-Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r,
-                bool mustExist) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    if (r.missing) return {!mustExist && (kind != DataFileKind::Month || !seen || !seen->content)};
-    const WholeFileForm now = FormOf(r.bytes);
-    // A month written while it was read is no month yet.
-    if (kind == DataFileKind::Month && !r.file) return {false};
-    // A text never read here whole holding a byte no text holds is damaged:
-    // no cut makes one.
-    if (!seen && r.taken == Taken::Damaged && HoldsByteOfNoText(r.bytes)) return {true};
-    const bool dayLines = IsDayLinesFile(path);
-    if (FormLost(path, now, seen)) return {false};
-    if (r.taken != Taken::Lines) return {dayLines || !Shrunk(now, seen, kind)};
-    if (dayLines) {
-        // The file this workstation judged whole, unchanged since.
-        const bool judged = seen && seen->judged;
-        // Every month this program writes holds at least its byte-order mark:
-        // one of no bytes was emptied by another program, or is still being
-        // written, whatever this workstation read of it before.
-        const bool emptied = r.bytes.isEmpty();
-        if (judged && seen->file && r.file == seen->file && !emptied) return {true};
-        MonthVerdict verdict = JudgeMonth(session, path, seen ? seen->lines : QStringList(),
-                                          seen ? &seen->changes : nullptr, judged, r.lines.Lines());
-        const bool whole = verdict.Whole();
-        Judgement judgement{whole && !emptied, std::move(verdict.lostLines), std::move(verdict.recordedDays),
-                            std::move(verdict.historyNotAsSeen)};
-        judgement.emptied = emptied;
-        return judgement;
-    }
-    if (seen && kind == DataFileKind::Month)
-        if (auto unrecorded = DescriptionsLostAtItsEnd(session, seen->lines, seen->changes, r.lines.Lines()))
-            return {unrecorded->isEmpty(), std::move(*unrecorded)};
-    return {!Shrunk(now, seen, kind)};
 }
 
 // Whether path is still the month read: the same file, or one rewritten in
@@ -829,25 +689,6 @@ bool StillAsRead(const QString& path, const std::optional<FileIdentity>& file,
     }
 }
 
-// How a data file is read.
-enum class ReadFor {
-    Reading,                 // as it is (LoadData); remembered as whole only when it lost nothing seen
-    Looking,                 // a look at a month: one read, nothing taken that lost what was seen
-    Update,                  // a writer's re-read under the lock: read again while it lost what was seen
-    KeepingHeld,             // as Update, with the lines lost without a record put back
-    KeepingHeldWithoutDays,  // as KeepingHeld, the days only records tell left out
-};
-
-Refusal NotWhole(const QString& path, const Judgement& judged) {
-    if (!judged.history.isEmpty()) return HistoryNotAsSeen(judged.history);
-    if (judged.unrecorded.isEmpty() && judged.recordedDays.isEmpty() && !judged.emptied)
-        return Refusal::Of(RefusalReason::Incomplete, path);
-    const QString lost = QString::number(judged.unrecorded.size()) +
-                         (judged.emptied ? QString::fromUtf16(kEmptiedMonth) : QString());
-    return Refusal::Of(RefusalReason::Incomplete, path,
-                       (QStringList{lost} + judged.recordedDays).join(u'\n'));
-}
-
 // A month another program changed since this workstation saw it may still be
 // being written: its size or times change between two looks moments apart.
 // Waited for until it holds still, about a second at most.
@@ -864,67 +705,6 @@ void WaitWhileWritten(CoreSession& session, const QString& path) {
     }
 }
 
-// Looking takes a file that lost what this workstation saw of it never and
-// tells nothing (the caller keeps what it holds); the writers' reads look at
-// it again a few times with short waits and take nothing when it stays so.
-Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list, ReadFor how,
-                     bool mustExist = false) {
-    const DataFileKind kind = DataFileKindOf(path);
-    // A look at a file never read here whole has nothing to keep: it reads it as it is.
-    const bool checked = how != ReadFor::Reading && (how != ReadFor::Looking || SeenForm(session, path));
-    const bool keeping = how == ReadFor::KeepingHeld || how == ReadFor::KeepingHeldWithoutDays;
-    const bool writing = how == ReadFor::Update || keeping;
-    bool read = false;
-    for (int i = 0; i < kTries; ++i) {
-        // A damaged text may be a copy still being written: it is read again too.
-        DataRead r;
-        Judgement judged;
-        ChangesMark mark;
-        bool looked = false;
-        const auto readWhole = [&] {
-            // Waited for once: the looks again have their own waits.
-            if (writing && kind == DataFileKind::Month && !std::exchange(looked, true))
-                WaitWhileWritten(session, path);
-            mark = MarkChanges(session, path);
-            r = ReadAndTake(session, path, kind);
-            // A look tells a text it cannot take as ever; what it keeps quiet is a loss.
-            if (!checked || !r.read || (how == ReadFor::Looking && r.taken != Taken::Lines)) return true;
-            judged = Judge(session, path, kind, r, mustExist);
-            return judged.whole || (keeping && judged.Keepable(how == ReadFor::KeepingHeldWithoutDays));
-        };
-        if (!(how == ReadFor::Looking ? readWhole() : LookAgainWhileNotWhole(readWhole)))
-            return NotWhole(path, judged);
-        read = r.read;
-        if (r.taken == Taken::Lines) {
-            // Kept lines make no form of the file: the save's write is remembered,
-            // and only over the file read now.
-            if (keeping) {
-                r.lines.Lines() += judged.unrecorded;
-                if (const auto seen = WholeFiles(session).find(path); seen != WholeFiles(session).end()) {
-                    seen->file = r.file;
-                    seen->forWriting = true;
-                    seen->bytesRead = r.bytes;
-                }
-            } else if (checked) {
-                WholeFileForm form = FormOf(r.bytes, r.file);
-                form.forWriting = writing;
-                if (writing && kind == DataFileKind::Month) form.bytesRead = r.bytes;
-                RememberWhole(session, path, std::move(form), r.lines.Lines(), mark);
-            } else {
-                RememberRead(session, path, FormOf(r.bytes, r.file, false), r.lines.Lines(), mark);
-            }
-            list = std::move(r.lines);
-            return {};
-        }
-        if (r.taken == Taken::Refused) {
-            list = std::move(r.lines);
-            return r.refusal;
-        }
-        Clock::WaitOneSecond();
-    }
-    return Refusal::Of(read ? RefusalReason::Damaged : RefusalReason::ReadFailed, path);
-}
-
 bool DecodeText(const QByteArray& bytes, StringList& list) {
     QByteArrayView body;
     const Encoding encoding = EncodingOf(bytes, body);
@@ -936,11 +716,11 @@ bool DecodeText(const QByteArray& bytes, StringList& list) {
 // to read again. A history moved away for a moment is never made anew beside
 // the one that comes back.
 Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteArray& bytes,
-                         const QString& code, const QStringList& lines) {
-    const ChangesMark mark = MarkChanges(session, path);
+                         const QString& code, const QStringList& lines, const WriteMemo& memo) {
+    const ChangesMark& mark = memo.mark;
     const WholeFileForm* seen = SeenForm(session, path);
-    // A history read missing is written only while it is still missing.
-    const bool history = IsChangeHistoryFile(path);
+    // A file its writer read missing (a change history) is written only while it is still missing.
+    const bool history = memo.guardedWhileMissing;
     const bool guarded = (DataFileKindOf(path) == DataFileKind::Month || history) && seen &&
                          seen->forWriting && (seen->file || history);
     const std::optional<FileIdentity> expected = guarded ? seen->file : std::nullopt;
@@ -975,7 +755,7 @@ Refusal WriteAndRemember(CoreSession& session, const QString& path, const QByteA
     return {};
 }
 
-}  // namespace
+}  // namespace storeparts
 
 QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from) {
     QByteArray bytes;
@@ -1015,68 +795,6 @@ bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, b
     return true;
 }
 
-MonthJudgeMemory& JudgeMemory(CoreSession& session) {
-    std::shared_ptr<MonthJudgeMemory>& memory = Forms(session).judge;
-    if (!memory) memory = std::make_shared<MonthJudgeMemory>();
-    return *memory;
-}
-
-bool SeenWhole(CoreSession& session, const QString& path) {
-    return SeenForm(session, path) != nullptr;
-}
-
-bool SeenWithText(CoreSession& session, const QString& path) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    return seen && seen->content;
-}
-
-Refusal LoadData(CoreSession& session, const QString& path, StringList& list) {
-    if (TakeReadAhead(session, path, list)) return {};
-    return ReadDataFile(session, path, list, ReadFor::Reading);
-}
-
-Refusal RereadData(CoreSession& session, const QString& path, StringList& list) {
-    return ReadDataFile(session, path, list, ReadFor::Update);
-}
-
-Refusal LookAtData(CoreSession& session, const QString& path, StringList& list) {
-    if (TakeReadAhead(session, path, list)) return {};
-    return ReadDataFile(session, path, list, ReadFor::Looking);
-}
-
-Refusal RereadToSave(CoreSession& session, const QString& path, StringList& list, HeldLines held,
-                     bool mustExist) {
-    const ReadFor how = held == HeldLines::Kept              ? ReadFor::KeepingHeld
-                        : held == HeldLines::KeptWithoutDays ? ReadFor::KeepingHeldWithoutDays
-                                                             : ReadFor::Update;
-    return ReadDataFile(session, path, list, how, mustExist);
-}
-
-Refusal MonthLacking(CoreSession& session, const QString& path) {
-    if (!IsDayLinesFile(path)) return {};
-    const DataFileKind kind = DataFileKindOf(path);
-    const DataRead r = ReadAndTake(session, path, kind);
-    if (!r.read || r.taken != Taken::Lines) return {};
-    const Judgement judged = Judge(session, path, kind, r, false);
-    return judged.whole ? Refusal{} : NotWhole(path, judged);
-}
-
-QStringList DaysOnlyRecorded(const Refusal& refusal) {
-    if (refusal.reason != RefusalReason::Incomplete) return {};
-    return refusal.detail.split(u'\n').mid(1);
-}
-
-QStringList LastWholeLines(CoreSession& session, const QString& path) {
-    const WholeFileForm* seen = SeenForm(session, path);
-    return seen ? seen->lines : QStringList();
-}
-
-int LinesLostWithoutRecord(const Refusal& refusal) {
-    return refusal.reason == RefusalReason::Incomplete
-               ? refusal.detail.section(u'\n', 0, 0).section(u' ', 0, 0).toInt()
-               : 0;
-}
-
 Refusal RereadTextOnce(CoreSession& session, const QString& path, StringList& list) {
     QByteArray bytes;
     if (!ReadWhole(path, bytes)) return Refusal::Of(RefusalReason::ReadFailed, path);
@@ -1100,18 +818,11 @@ Refusal SaveList(const QString& path, const StringList& lines) {
     return WriteWithRetries(path, PlainBytes(lines), QStringLiteral("TryErr45"));
 }
 
-void ForgetWholeFile(CoreSession& session, const QString& path) {
-    WholeFiles(session).remove(path);
-}
-
-Refusal SaveList(CoreSession& session, const QString& path, const StringList& lines) {
-    return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"), lines.Lines());
-}
-
-Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
+Refusal storeparts::SaveDataRemembering(CoreSession& session, const QString& path, StringList& list,
+                                        const WriteMemo& memo) {
     const QString code = QStringLiteral("Err25a");
     if (!session.folderSettings.encipherAppointmentFiles)
-        return WriteAndRemember(session, path, PlainBytes(list), code, list.Lines());
+        return WriteAndRemember(session, path, PlainBytes(list), code, list.Lines(), memo);
     const CipherSettings& cipher = session.cipher;
     if (!CodeNumberUsable(cipher, cipher.codeNumber))
         return Refusal::Of(RefusalReason::CodeNumberTooLargeToSave);
@@ -1125,7 +836,32 @@ Refusal SaveData(CoreSession& session, const QString& path, StringList& list) {
     QByteArray bytes(kBom, 3);
     AppendUnitsLeniently(bytes, container);
     bytes.append("\r\n");
-    return WriteAndRemember(session, path, bytes, code, plain);
+    return WriteAndRemember(session, path, bytes, code, plain, memo);
+}
+
+Refusal storeparts::SaveListRemembering(CoreSession& session, const QString& path, const StringList& lines,
+                                        const WriteMemo& memo) {
+    return WriteAndRemember(session, path, PlainBytes(lines), QStringLiteral("TryErr45"), lines.Lines(),
+                            memo);
+}
+
+std::shared_ptr<MonthJudgeMemory>& JudgeMemorySlot(CoreSession& session) {
+    return Forms(session).judge;
+}
+
+Refusal ChangedSinceRead(const QString& path) {
+    Refusal refusal = Refusal::Stated(
+        QStringLiteral("Die Datei %1 im Datenordner wurde während des Speicherns von einem anderen Programm "
+                       "geändert oder verschoben und wird nicht überschrieben.\n\n"
+                       "Bitte versuchen Sie es gleich noch einmal.")
+            .arg(QFileInfo(path).fileName()));
+    refusal.path = path;
+    return refusal;
+}
+
+bool IsChangedSinceRead(const Refusal& refusal) {
+    return refusal.reason == RefusalReason::Stated && !refusal.path.isEmpty() &&
+           refusal == ChangedSinceRead(refusal.path);
 }
 
 int LoadTextFileOnce(const QString& path, StringList& list) {

@@ -8,12 +8,15 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "core/refusal.h"
 #include "core/stringlist.h"
+#include "platform/fileidentity.h"
 
 struct CoreSession;
 struct DataFilesReadAhead;
+struct MonthJudgeMemory;
 struct WholeFileForms;
 
 struct FileStoreState {
@@ -84,3 +87,26 @@ int CreateDataFile(const QString& path, const StringList& lines);
 // Bytes written to a temporary file beside path that replaces path only when
 // complete; false leaves an older file as it was.
 [[nodiscard]] bool WriteFileWhole(const QString& path, const QByteArray& bytes);
+
+// One read of a data file deciphered as LoadData takes it, with nothing
+// checked or remembered; false when it is missing (missing set), cannot be
+// read or is no text it can take. bytes: what was read; file: the file read,
+// none when it changed meanwhile.
+[[nodiscard]] bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing,
+                                QByteArray* bytes = nullptr, std::optional<FileIdentity>* file = nullptr);
+// The lines path holds beyond what it held when it was from bytes long: a
+// change history or journal grows by lines added at its end (an enciphered
+// history is one line whose trailer moves on). All its lines when it was
+// rewritten otherwise meanwhile; none when it is missing or cannot be read.
+[[nodiscard]] QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from);
+// The same of the file as read now: its bytes and all its lines.
+[[nodiscard]] QStringList LinesAddedAfter(CoreSession& session, const QString& path, const QByteArray& bytes,
+                                          const QStringList& all, qint64 from);
+
+// The refusal of a write that met the file changed or gone since its read.
+[[nodiscard]] Refusal ChangedSinceRead(const QString& path);
+[[nodiscard]] bool IsChangedSinceRead(const Refusal& refusal);
+
+// Room for what the month judge keeps of a session (core/monthjudge.h), kept
+// and forgotten with the store's memory of the files read whole.
+std::shared_ptr<MonthJudgeMemory>& JudgeMemorySlot(CoreSession& session);

@@ -8,7 +8,6 @@
 #include "core/catalogue.h"
 #include "core/changehistory.h"
 #include "core/coresession.h"
-#include "core/filereread.h"
 #include "core/filestore.h"
 #include "platform/clock.h"
 
@@ -135,21 +134,6 @@ Refusal HistoryNotAsSeen(const QString& historyPath) {
             "gespeichert, bis sie wieder vollständig im Datenordner ist.\n\n"
             "Warten Sie einen Moment oder stellen Sie die Datei aus der Datensicherung wieder her.")
             .arg(QFileInfo(historyPath).fileName()));
-}
-
-Refusal ChangedSinceRead(const QString& path) {
-    Refusal refusal = Refusal::Stated(
-        QStringLiteral("Die Datei %1 im Datenordner wurde während des Speicherns von einem anderen Programm "
-                       "geändert oder verschoben und wird nicht überschrieben.\n\n"
-                       "Bitte versuchen Sie es gleich noch einmal.")
-            .arg(QFileInfo(path).fileName()));
-    refusal.path = path;
-    return refusal;
-}
-
-bool IsChangedSinceRead(const Refusal& refusal) {
-    return refusal.reason == RefusalReason::Stated && !refusal.path.isEmpty() &&
-           refusal == ChangedSinceRead(refusal.path);
 }
 
 bool IsDayLinesFile(const QString& path) {

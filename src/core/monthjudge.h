@@ -18,19 +18,12 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/changesmark.h"
 #include "core/refusal.h"
 #include "core/stringlist.h"
 #include "platform/fileidentity.h"
 
 struct CoreSession;
-
-// How long the change history (of the month of the day it was taken) and the
-// change journal were when a workstation read or wrote a month whole: what
-// was added to them after that tells what others changed since.
-struct ChangesMark {
-    int year = 0, month = 0;
-    qint64 historySize = 0, journalSize = 0;
-};
 
 // The history and journal as they are now, for a month about to be read or
 // written whole; nothing for other files.
@@ -87,10 +80,6 @@ std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const 
 // The history as this workstation read or wrote it whole.
 void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines);
 
-// The refusal of a write that met the file changed or gone since its read.
-[[nodiscard]] Refusal ChangedSinceRead(const QString& path);
-[[nodiscard]] bool IsChangedSinceRead(const Refusal& refusal);
-
 // Of the change records (core/changehistory.cpp): the name the records give
 // a day key's employee-day ("<employee>#DD.MM.YY", the employee cut as in a
 // record); empty for a text that is no day key.
@@ -104,22 +93,8 @@ QString RecordedDayName(const QString& dayKey);
 QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringList& records, int year,
                                     int month);
 
-// Of the file store (core/filestore.cpp): one read of a data file
-// deciphered as LoadData takes it, with nothing checked or remembered; false
-// when it is missing (missing set), cannot be read or is no text it can take.
-// bytes: what was read; file: the file read, none when it changed meanwhile.
-[[nodiscard]] bool ReadDataOnce(CoreSession& session, const QString& path, StringList& list, bool& missing,
-                                QByteArray* bytes = nullptr, std::optional<FileIdentity>* file = nullptr);
-// The lines path holds beyond what it held when it was from bytes long: a
-// change history or journal grows by lines added at its end (an enciphered
-// history is one line whose trailer moves on). All its lines when it was
-// rewritten otherwise meanwhile; none when it is missing or cannot be read.
-[[nodiscard]] QStringList LinesAddedSince(CoreSession& session, const QString& path, qint64 from);
-// The same of the file as read now: its bytes and all its lines.
-[[nodiscard]] QStringList LinesAddedAfter(CoreSession& session, const QString& path, const QByteArray& bytes,
-                                          const QStringList& all, qint64 from);
-// What the judge keeps of a session's histories, held with the store's
-// memory of the files it read whole (JudgeMemory).
+// What the judge keeps of a session's histories, held beside the store's
+// memory of the files it read whole (JudgeMemorySlot).
 struct MonthJudgeMemory {
     struct Seen {
         bool existed = false;
