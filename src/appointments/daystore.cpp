@@ -472,13 +472,12 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
     return reread;
 }
 
-// Whether the month now holds a line this workstation did not see at its
-// last look (held): another workstation stored into it meanwhile and recorded
-// that in the change history.
+// Whether the month now differs from what this workstation held at its last
+// look (held): another workstation stored into it or deleted from it
+// meanwhile, and recorded that in the change history.
 bool ChangedSinceLook(const QStringList& held, const StringList& now) {
-    const QSet<QString> seen(held.cbegin(), held.cend());
-    return std::any_of(now.Lines().cbegin(), now.Lines().cend(),
-                       [&seen](const QString& line) { return !seen.contains(line); });
+    const QSet<QString> seen(held.cbegin(), held.cend()), kept(now.Lines().cbegin(), now.Lines().cend());
+    return seen != kept;
 }
 
 // A save whose records the history could not take stores nothing: the

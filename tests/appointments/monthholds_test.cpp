@@ -668,32 +668,41 @@ TEST_F(MonthHolds, MonthAndHistoryRewrittenInPlaceLoseNoRecord) {
     EXPECT_GT(stored, 0);
 }
 
-// Another workstation made the month's history after this one's look, and a
-// sync tool has it away through this workstation's save: refused with the
-// history's name, and no history made anew in its place.
+// Another workstation made the month's history after this one's look (it
+// entered a day, or deleted one), and a sync tool has it away through this
+// workstation's save: refused with the history's name, and no history made
+// anew in its place.
 TEST_F(MonthHolds, AHistoryMadeAfterTheLookAndAwayAtTheSaveIsNeverMadeAnew) {
     const QStringList small = OthersDays().mid(0, 5);
-    for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
-        QFile::remove(DataPath(name));
-    WriteDataFile(QStringLiteral("lockterm.vld"), {});
-    WriteDataFile(kMonth, small);
-    StartAsWorkstation(QStringLiteral("PC-B"));
-    ASSERT_FALSE(RereadMonth(session(), false));
     const QString theirs = QStringLiteral("20240320XY=E10001100Kunde#");
-    AsAnotherWorkstation([&] { return EnterDay(theirs); });
-    const QByteArray month = ReadRaw(kMonth);
-    const QStringList history = LinesNow(DataPath(kHistory));
-    ASSERT_EQ(history.size(), 1);
+    for (const bool entered : {true, false}) {
+        SCOPED_TRACE(entered ? "a day entered elsewhere" : "a day deleted elsewhere");
+        for (const QString& name : QDir(dataFolder).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(DataPath(name));
+        WriteDataFile(QStringLiteral("lockterm.vld"), {});
+        WriteDataFile(kMonth, small);
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        AsAnotherWorkstation([&] { return entered ? EnterDay(theirs) : DeleteDay(small[3]); });
+        QStringList mustHold = small;
+        if (entered)
+            mustHold << theirs;
+        else
+            mustHold.removeAt(3);
+        const QByteArray month = ReadRaw(kMonth);
+        const QStringList history = LinesNow(DataPath(kHistory));
+        ASSERT_EQ(history.size(), 1);
 
-    TakeHistoryAway(HistoryAway::ThroughTheSave);
-    const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
-    EXPECT_FALSE(save.stored);
-    EXPECT_FALSE(QFile::exists(DataPath(kHistory)));
-    BringHistoryBack(HistoryAway::ThroughTheSave, 0);
-    ExpectHeldOrRefused(save, small + QStringList{theirs}, month, history);
-    // Back in place, the same save stores with its record.
-    EXPECT_TRUE(SaveAsThisWorkstation(Writer::Editor).stored);
-    EXPECT_EQ(LinesNow(DataPath(kHistory)).size(), 2);
+        TakeHistoryAway(HistoryAway::ThroughTheSave);
+        const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
+        EXPECT_FALSE(save.stored);
+        EXPECT_FALSE(QFile::exists(DataPath(kHistory)));
+        BringHistoryBack(HistoryAway::ThroughTheSave, 0);
+        ExpectHeldOrRefused(save, mustHold, month, history);
+        // Back in place, the same save stores with its record.
+        EXPECT_TRUE(SaveAsThisWorkstation(Writer::Editor).stored);
+        EXPECT_EQ(LinesNow(DataPath(kHistory)).size(), 2);
+    }
 }
 
 // A month that lacks a day only the records tell of, besides lines held here:
