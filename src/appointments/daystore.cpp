@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStandardPaths>
-#include <algorithm>
 #include <optional>
 
 #include "appointments/appointmentssession.h"
@@ -626,8 +625,8 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
             DaySaveOutcome failed = undo(NotRecorded(r, historyPath));
             failed.result = DaySaveResult::HistoryUnavailable;
             if (restored) failed.refusals.push_back(restored);
-            LogEvent(session, QStringLiteral("%1 nicht gespeichert, Änderungshistorie %2 nicht geschrieben")
-                                  .arg(change.key.left(18), QFileInfo(historyPath).fileName()));
+            LogEvent(session, QFileInfo(historyPath).fileName() + QStringLiteral(" nicht geschrieben -> ") +
+                                  LeftCharacters(change.key, 18));
             return failed;
         }
         history.reset();  // the other writers wait for it

@@ -1338,3 +1338,26 @@ TEST_F(DaySave, EveryStoredDayIsJournalledOnceAndCloudModeWritesNone) {
     (void)Save(QStringLiteral("20240317AB"), QStringLiteral("S10001100y#"));
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("zureride.vld"))));
 }
+
+// The history taken away and a folder put in its place between the month's
+// write and the records' append: the records cannot go in, so the month goes
+// back to what it held and the save says why.
+TEST_F(DaySave, AMonthWhoseRecordsCannotBeAppendedGoesBackAsItWas) {
+    const QStringList month{QStringLiteral("20240301CD=E08000900alt#")};
+    WriteDataFile(QStringLiteral("dv202403.vld"), month);
+    WriteDataFile(QStringLiteral("gv202403.vld"), {QStringLiteral("eins#")});
+    ASSERT_FALSE(RereadMonth(session(), false));
+    SetDaySaveStepHook([this](DaySaveStep) {
+        ASSERT_TRUE(QFile::remove(DataPath(QStringLiteral("gv202403.vld"))));
+        ASSERT_TRUE(QDir(dataFolder).mkdir(QStringLiteral("gv202403.vld")));
+    });
+    pending.changeRecords = QStringList{QStringLiteral("zwei#")};
+    EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#")), 0);
+    SetDaySaveStepHook({});
+    EXPECT_EQ(lastSave, DaySaveResult::HistoryUnavailable);
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), month);
+    EXPECT_TRUE(
+        RefusalText(lastRefusals.front()).contains(QStringLiteral("Der Termin wurde nicht gespeichert")))
+        << RefusalText(lastRefusals.front()).toStdString();
+    EXPECT_EQ(session().shownMonth.monthEntries.Lines(), month);
+}
