@@ -209,18 +209,6 @@ QString HeldMonthLockText(const QString& lockPath) {
 
 namespace {
 
-// Looks for path again over about a second, often: a sync tool that moves
-// the file away puts it back within moments, again and again. True once it
-// is there.
-bool ReappearsSoon(const QString& path) {
-    constexpr int kLooks = 20, kWaitMs = 50;
-    for (int i = 0; i < kLooks; ++i) {
-        Clock::Wait(kWaitMs);
-        if (QFile::exists(path)) return true;
-    }
-    return false;
-}
-
 // Whether the change journal names a day of the month: its file existed.
 bool JournalNamesMonth(AppointmentsLayer& session, const MonthNames& month) {
     StringList journal;

@@ -100,10 +100,12 @@ bool RecordedDayOf(const QString& dayKey, RecordedDay& day) {
     return true;
 }
 
-// The items of an employee-day as records leave them.
+// The items of an employee-day as records leave them. Given the records'
+// fields, it keeps beside each item the record that last told of it.
 struct RecordedItems {
-    QStringList present;  // times of the items known
-    int unknown = 0;      // new values of changes: times no record holds
+    QStringList present;                          // times of the items known
+    int unknown = 0;                              // new values of changes: times no record holds
+    QList<QStringList> presentTold, unknownTold;  // kept only when given
 
     void AddLine(const QString& dayLine) {
         const qsizetype eq = dayLine.indexOf(u'=');
@@ -111,14 +113,26 @@ struct RecordedItems {
             present << RecordTimeText(item.from, item.to);
     }
     // A change record holds the item as it was: its new value has times no record holds.
-    void Apply(const QString& code, const QString& times) {
+    void Apply(const QString& code, const QString& times, const QStringList* fields = nullptr) {
+        const auto removeKnown = [&] {
+            const qsizetype i = present.indexOf(times);
+            if (i < 0) return false;
+            present.removeAt(i);
+            if (fields) presentTold.removeAt(i);
+            return true;
+        };
         if (code == kRecordDeleted) {
-            if (!present.removeOne(times) && unknown > 0) --unknown;
+            if (!removeKnown() && unknown > 0) {
+                --unknown;
+                if (fields) unknownTold.removeFirst();
+            }
         } else if (code == kRecordNew) {
             present << times;
+            if (fields) presentTold << *fields;
         } else if (code.startsWith(u'3')) {
-            present.removeOne(times);
+            removeKnown();
             ++unknown;
+            if (fields) unknownTold << *fields;
         }
     }
     bool Any() const { return !present.isEmpty() || unknown > 0; }
@@ -175,6 +189,29 @@ QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringLi
     for (auto it = days.cbegin(); it != days.cend(); ++it)
         if (it->Any()) left.insert(it.key());
     return left;
+}
+
+QStringList RecordsDeletingWhatIsLeft(CoreSession& session, const QStringList& records,
+                                      const QSet<QString>& dayNames, const QString& sourceCode) {
+    QHash<QString, RecordedItems> days;
+    for (const QString& record : records) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() < 10 || !dayNames.contains(f[5] + u'#' + f[6])) continue;
+        days[f[5] + u'#' + f[6]].Apply(f[0], f[8], &f);
+    }
+    QStringList deletions;
+    ChangeHistoryState& g = session.changeHistory;
+    for (const RecordedItems& items : std::as_const(days)) {
+        for (const QStringList& told : items.presentTold + items.unknownTold) {
+            g.ChangeEmployeeDate = told[5] + u'#' + told[6];
+            g.ChangeKindText = told[7];
+            g.ChangeTimeText = told[8];
+            g.ChangeDescription = told[9];
+            deletions << FormatChangeRecord(session, kRecordDeleted, sourceCode);
+        }
+    }
+    return deletions;
 }
 
 void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,
@@ -251,21 +288,6 @@ Refusal HistoryAwayText(const QString& historyPath) {
             .arg(QFileInfo(historyPath).fileName()));
 }
 
-namespace {
-
-// Looks for path again over about a second: a sync tool that moves a file
-// away puts it back within moments.
-bool BackSoon(const QString& path) {
-    constexpr int kLooks = 20, kWaitMs = 50;
-    for (int i = 0; i < kLooks; ++i) {
-        if (QFile::exists(path)) return true;
-        Clock::Wait(kWaitMs);
-    }
-    return QFile::exists(path);
-}
-
-}  // namespace
-
 Refusal HistoryAppend::Read(const std::function<bool()>& existed) {
     ChangeHistoryState& g = session_.changeHistory;
     // Asked once, and only of a history missing: it costs a look at every line.
@@ -279,7 +301,7 @@ Refusal HistoryAppend::Read(const std::function<bool()>& existed) {
     constexpr int kTries = 3;
     for (int attempt = 1;; ++attempt) {
         if (Refusal r = HistoryAsSeen(session_, g.ChangeLogPath)) return r;
-        if (!QFile::exists(g.ChangeLogPath) && existedBefore() && !BackSoon(g.ChangeLogPath))
+        if (!QFile::exists(g.ChangeLogPath) && existedBefore() && !ReappearsSoon(g.ChangeLogPath))
             return HistoryAwayText(g.ChangeLogPath);
         if (Refusal r = RereadData(session_, g.ChangeLogPath, g.WorkList)) return r;
         if (!g.WorkList.IsEmpty()) return {};

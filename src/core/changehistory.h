@@ -2,6 +2,7 @@
 // What every appointment writer shares while it builds change records, and the
 // marker files that guard the change history of a month (gvYYYYMM.vld).
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <functional>
@@ -80,6 +81,11 @@ QString RecordTimeText(const QString& fromHHMM, const QString& toHHMM);
 // a line gone without such records was lost, not deleted.
 bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine);
 
+// The records that delete every item the records (in the order written)
+// leave on the days named ("<employee>#DD.MM.YY"), each told with the kind,
+// times and description of the record that last told of it.
+QStringList RecordsDeletingWhatIsLeft(CoreSession& session, const QStringList& records,
+                                      const QSet<QString>& dayNames, const QString& sourceCode);
 // Fills ChangeEmployeeDate ("<key>#DD.MM.YY"), ChangeKindText, ChangeTimeText
 // ("HH:MM-HH:MM", "ganztags" for an all-day item) and ChangeDescription.
 void SetChangeRecordFields(CoreSession& session, const QString& employeeKey, const QDate& date,

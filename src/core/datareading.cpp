@@ -56,10 +56,11 @@ void RememberRead(CoreSession& session, const QString& path, WholeFileForm form,
 
 // The lines read ahead for path, when they are still those of its file.
 bool TakeReadAhead(CoreSession& session, const QString& path, StringList& list) {
-    // The mark before the look: nothing recorded after it changed the file read.
-    const ChangesMark mark = MarkChanges(session, path);
     std::optional<ReadAheadTaken> read = TakeReadAheadLines(session, path);
     if (!read) return false;
+    // The file is as it was read: nothing recorded since changed it.
+    const ChangesMark mark = MarkChanges(session, path);
+    if (IdentityOfPath(path) != read->form.file) return false;
     RememberRead(session, path, read->form, read->lines.Lines(), mark);
     list = std::move(read->lines);
     return true;

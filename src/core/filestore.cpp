@@ -346,6 +346,15 @@ void TransformInPlace(const QString& alphabet, QString& text, int shift, bool en
 
 }  // namespace
 
+bool ReappearsSoon(const QString& path) {
+    constexpr int kLooks = 20, kWaitMs = 50;
+    for (int i = 0; i < kLooks; ++i) {
+        Clock::Wait(kWaitMs);
+        if (QFile::exists(path)) return true;
+    }
+    return false;
+}
+
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
     return WriteWholeFile(path, bytes);
 }
@@ -633,7 +642,7 @@ std::optional<ReadAheadTaken> TakeReadAheadLines(CoreSession& session, const QSt
         ahead->reads.erase(it);
     }
     std::optional<ReadAhead> read = pending.get();
-    if (!read || IdentityOfPath(path) != read->file) return std::nullopt;
+    if (!read) return std::nullopt;
     read->form.file = read->file;
     return ReadAheadTaken{std::move(read->lines), read->form};
 }

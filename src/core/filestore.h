@@ -88,6 +88,11 @@ int CreateDataFile(const QString& path, const StringList& lines);
 // complete; false leaves an older file as it was.
 [[nodiscard]] bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 
+// Looks for a missing path again over about a second, often: a sync tool
+// that moves a file away puts it back within moments, again and again. True
+// once it is there.
+[[nodiscard]] bool ReappearsSoon(const QString& path);
+
 // One read of a data file deciphered as LoadData takes it, with nothing
 // checked or remembered; false when it is missing (missing set), cannot be
 // read or is no text it can take. bytes: what was read; file: the file read,

@@ -94,8 +94,8 @@ struct DataRead {
 // Bytes F5 to FF are part of no character of a UTF-8 text or container.
 bool HoldsByteOfNoText(QByteArrayView bytes);
 
-// The lines read ahead for path (ReadDataFilesAhead) with their form, when
-// they are still those of its file; none otherwise.
+// The lines read ahead for path (ReadDataFilesAhead) with their form and the
+// file they were read from (form.file); none when none were.
 struct ReadAheadTaken {
     StringList lines;
     WholeFileForm form;

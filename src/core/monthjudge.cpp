@@ -230,47 +230,7 @@ QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, con
     if (!RecordsOfMonths(session, month.addMonths(-12), std::min(today, month.addMonths(24)), nullptr,
                          records, historyKept, notAsSeen))
         return {};
-    // Per day, the items the records leave, each with the fields of the
-    // record that last told of it; a changed item's new times no record holds.
-    struct Item {
-        QStringList fields;
-        bool known = true;
-    };
-    QHash<QString, QList<Item>> left;
-    for (const QString& record : std::as_const(records)) {
-        const QStringList f = record.split(u'#');
-        // code, time, user, password, source, employee, date, kind, times, description
-        if (f.size() < 10 || !names.contains(f[5] + u'#' + f[6])) continue;
-        QList<Item>& items = left[f[5] + u'#' + f[6]];
-        const auto at = std::find_if(items.begin(), items.end(),
-                                     [&f](const Item& i) { return i.known && i.fields[8] == f[8]; });
-        if (f[0] == kRecordDeleted) {
-            if (at != items.end()) {
-                items.erase(at);
-            } else if (const auto changed =
-                           std::find_if(items.begin(), items.end(), [](const Item& i) { return !i.known; });
-                       changed != items.end()) {
-                items.erase(changed);
-            }
-        } else if (f[0] == kRecordNew) {
-            items.append({f, true});
-        } else if (f[0].startsWith(u'3')) {
-            if (at != items.end()) items.erase(at);
-            items.append({f, false});
-        }
-    }
-    QStringList deletions;
-    ChangeHistoryState& g = session.changeHistory;
-    for (auto it = left.cbegin(); it != left.cend(); ++it) {
-        for (const Item& item : it.value()) {
-            g.ChangeEmployeeDate = item.fields[5] + u'#' + item.fields[6];
-            g.ChangeKindText = item.fields[7];
-            g.ChangeTimeText = item.fields[8];
-            g.ChangeDescription = item.fields[9];
-            deletions << FormatChangeRecord(session, kRecordDeleted, sourceCode);
-        }
-    }
-    return deletions;
+    return RecordsDeletingWhatIsLeft(session, records, names, sourceCode);
 }
 
 namespace {
