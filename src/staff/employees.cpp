@@ -23,7 +23,7 @@ EmployeeFileRead ReadEmployees(StaffLayer& session, StringList& keys) {
 
 QString DisplayNameOf(StaffLayer& session, const QString& key) {
     const StringList& names = session.employeeLists.longNames;
-    const int i = names.IndexOfName(key);
+    const int i = names.IndexOfName(key, kEmployeeLineMatch);
     if (i < 0) return key;
     const QString longName = names.ValueFromIndex(i);
     return longName.isEmpty() ? key : longName;

@@ -9,6 +9,7 @@
 #include "session/session.h"
 #include "staff/contacts.h"
 #include "staff/employeekeys.h"
+#include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "staff/longnames.h"
 #include "staff/passwords.h"
@@ -166,9 +167,10 @@ TEST_F(EmployeeListTest, ARespeltKeyShowsTheSameLinesInTheEditorsAndOnTheSite) {
             EmployeeMonthInputsOf(session(), key).displayName,
             c.phoneText + u'|' + c.mobileText + u'|' + c.mailText + u'|' + c.personnelNumberText,
             card.phoneCaption + u'|' + card.mobileCaption + u'|' + card.mailCaption,
-            EmployeeMailAddress(c.ContactLines, key)};
+            EmployeeMailAddress(c.ContactLines, key),
+            DisplayNameOf(session(), key)};
     };
-    EXPECT_EQ(shown("BERT"), QStringList({"", "", "BERT", "|||", "|| ", kNoMailAddress}));
+    EXPECT_EQ(shown("BERT"), QStringList({"", "", "BERT", "|||", "|| ", kNoMailAddress, "BERT"}));
     EXPECT_EQ(SaveContacts(session()).outcome, ContactsSaveOutcome::Saved);
     EXPECT_EQ(Lines("dvmatelef.vld"), contactLines);
     EXPECT_FALSE(CloseContactsEditor(session()));
@@ -184,7 +186,7 @@ TEST_F(EmployeeListTest, ARespeltKeyShowsTheSameLinesInTheEditorsAndOnTheSite) {
     EXPECT_EQ(Lines("dvlbez.vld"), QStringList({"Bert=Bert Brandt", "BERT=Bert Groß"}));
     EXPECT_EQ(Lines("dvmatelef.vld"), contactLines + QStringList{"e_BERT=gross@example.org"});
     EXPECT_EQ(shown("BERT"), QStringList({"Bert Groß", "Bert Groß", "Bert Groß", "||gross@example.org|",
-                                          "|| gross@example.org", "gross@example.org"}));
+                                          "|| gross@example.org", "gross@example.org", "Bert Groß"}));
     EXPECT_FALSE(CloseContactsEditor(session()));
 }
 
