@@ -24,7 +24,7 @@ class VacationAccounts : public VelorinTest {
         VelorinTest::SetUp();
         ResetNoticeLook(session());
         session().employeeLists.shownEmployees = StringList{QStringLiteral("MAYER"), QStringLiteral("KOCH")};
-        session().employeeLists.longNames = StringList{QStringLiteral("mayer=Mayer, Anna")};
+        session().employeeLists.longNames = StringList{QStringLiteral("MAYER=Mayer, Anna")};
         session().view.shownYear = 2024;
     }
     QStringList Planned() { return session().vacation.accounts.PlannedDays.Lines(); }
