@@ -442,10 +442,9 @@ Refusal ReadMonthToSave(AppointmentsLayer& session, const MonthNames& month, con
         const bool keep =
             talk->confirm(RefusalText(reread) +
                           (withoutDays ? KeepHeldMonthWithoutDaysQuestion() : KeepHeldMonthQuestion()));
-        LogEvent(session,
-                 QStringLiteral("%1 -%2 Zeilen: %3")
-                     .arg(month.fileName, QString::number(lost),
-                          keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
+        LogEvent(session, month.fileName + QStringLiteral(" -") + QString::number(lost) +
+                              (lost == 1 ? QStringLiteral(" Zeile: ") : QStringLiteral(" Zeilen: ")) +
+                              (keep ? QStringLiteral("Monat behalten") : QStringLiteral("nicht behalten")));
         declined = !keep;
         if (declined) return {};
         if (withoutDays) {
@@ -470,13 +469,7 @@ bool ChangedSinceLook(const QStringList& held, const StringList& now) {
 // A save whose records the history could not take stores nothing: the
 // records are what every other workstation judges the month by.
 Refusal NotRecorded(const Refusal& why, const QString& historyPath) {
-    return Refusal::Stated(
-        RefusalText(why) + QStringLiteral("\n\n") +
-        QStringLiteral("Der Termin wurde nicht gespeichert: Die Änderungshistorie %1 konnte die "
-                       "Änderung nicht aufnehmen, und ohne ihren Vermerk darf der Monat nicht "
-                       "geändert werden. Der Monat ist unverändert. Bitte versuchen Sie es "
-                       "gleich noch einmal.")
-            .arg(QFileInfo(historyPath).fileName()));
+    return NotRecorded(why, historyPath, QStringLiteral("Der Termin wurde nicht gespeichert"));
 }
 
 }  // namespace
@@ -591,7 +584,7 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
                 })) {
                 session.shownMonth.monthEntries = entriesBefore;
                 session.shownMonth.monthDescriptions = descriptionsBefore;
-                return refused(DaySaveResult::HistoryUnavailable, r);
+                return refused(DaySaveResult::HistoryUnavailable, NotRecorded(r, historyPath));
             }
         readUnderLock = session.shownMonth.monthEntries;
         applied = {};

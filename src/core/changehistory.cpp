@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <optional>
 #include <utility>
 
 #include "core/busycursor.h"
@@ -130,7 +131,9 @@ struct RecordedItems {
             present << times;
             if (fields) presentTold << *fields;
         } else if (code.startsWith(u'3')) {
-            removeKnown();
+            // Times no record holds are those of an item changed before: it
+            // is one of the items known only as changed, not one more.
+            if (!removeKnown() && unknown > 0) return;
             ++unknown;
             if (fields) unknownTold << *fields;
         }
@@ -163,6 +166,48 @@ bool RecordsTellDeletion(const QStringList& records, const QString& line, bool d
         items.Apply(f[0], f[8]);
     }
     return !items.Any();
+}
+
+QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records) {
+    const qsizetype eq = dayLine.indexOf(u'=');
+    RecordedDay day;
+    if (eq < 0 || !RecordedDayOf(dayLine.left(eq), day)) return dayLine;
+    const QVector<DayItem> items = SplitDayValue(dayLine.mid(eq + 1));
+    // Each item the records tell of, by its times while they are known, and
+    // which item of the line it is (-1: one added since).
+    struct Told {
+        QString times;
+        int item;
+    };
+    QList<Told> known, changed;
+    for (int i = 0; i < items.size(); ++i) known.append({RecordTimeText(items[i].from, items[i].to), i});
+    const auto take = [](QList<Told>& told, const QString& times) -> std::optional<Told> {
+        for (qsizetype i = 0; i < told.size(); ++i)
+            if (told[i].times == times) return told.takeAt(i);
+        return std::nullopt;
+    };
+    for (const QString& record : records) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
+        if (f[0] == kRecordDeleted) {
+            if (!take(known, f[8]) && !changed.isEmpty()) changed.removeFirst();
+        } else if (f[0] == kRecordNew) {
+            known.append({f[8], -1});
+        } else if (f[0].startsWith(u'3')) {
+            // Changed elsewhere: its new value no record holds, so it stays as
+            // held here. Times no record holds are an item changed before.
+            const std::optional<Told> was = take(known, f[8]);
+            if (was || changed.isEmpty()) changed.append({QString(), was ? was->item : -1});
+        }
+    }
+    QSet<int> left;
+    for (const Told& told : known + changed) left.insert(told.item);
+    QString value;
+    for (int i = 0; i < items.size(); ++i)
+        if (left.contains(i))
+            value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
+    return value.isEmpty() ? QString() : dayLine.left(eq + 1) + value;
 }
 
 QString RecordedDayName(const QString& dayKey) {
@@ -239,6 +284,11 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
 
 QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLine,
                                      const QString& sourceCode) {
+    return RecordsOfDayLine(session, dayLine, kRecordDeleted, sourceCode);
+}
+
+QStringList RecordsOfDayLine(CoreSession& session, const QString& dayLine, const QString& code,
+                             const QString& sourceCode) {
     const QString dayKey = dayLine.left(dayLine.indexOf(u'='));
     const QDate date = QDate::fromString(dayKey.left(8), QStringLiteral("yyyyMMdd"));
     QStringList records;
@@ -246,7 +296,7 @@ QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLin
         SetChangeRecordFields(session, CutEmployeeKey(dayKey.mid(8)), date,
                               KindNameOfLetterInUse(session.folderSettings, item.kind), item.from, item.to,
                               item.description);
-        records << FormatChangeRecord(session, kRecordDeleted, sourceCode);
+        records << FormatChangeRecord(session, code, sourceCode);
     }
     return records;
 }
@@ -319,14 +369,52 @@ Refusal HistoryAppend::Append(const QStringList& records) {
     for (int attempt = 1;; ++attempt) {
         g.WorkList.Lines().append(records);
         const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
+        const qint64 sizeBefore = QFileInfo(g.ChangeLogPath).size();
         const Refusal r = SaveData(session_, g.ChangeLogPath, g.WorkList);
         if (!r) {
             NoteHistory(session_, g.ChangeLogPath, written);
+            NoteOwnRecords(session_, g.ChangeLogPath, sizeBefore);
             return {};
         }
         if (!IsChangedSinceRead(r) || attempt == kTries) return r;
         if (Refusal again = Read()) return again;
     }
+}
+
+Refusal NotRecorded(const Refusal& why, const QString& historyPath, const QString& notDone,
+                    const QString& changed) {
+    QString unchanged = changed;
+    if (!unchanged.isEmpty()) unchanged[0] = unchanged[0].toUpper();
+    return Refusal::Stated(
+        RefusalText(why) + QStringLiteral("\n\n") + notDone + QStringLiteral(": Die Änderungshistorie ") +
+        QFileInfo(historyPath).fileName() +
+        QStringLiteral(" konnte die Änderung nicht aufnehmen, und ohne ihren Vermerk darf ") + changed +
+        QStringLiteral(" nicht geändert werden. ") + unchanged +
+        QStringLiteral(" ist unverändert. Bitte versuchen Sie es gleich noch einmal."));
+}
+
+Outcome<RecordedChange::Stored> RecordedChange::Store(const std::function<Refusal()>& change,
+                                                      const std::function<Refusal()>& undo,
+                                                      const QStringList& records) {
+    Outcome<Stored> out;
+    if ((out.refusal = history_.Read())) {
+        out.value = Stored::HistoryRefused;
+        return out;
+    }
+    if ((out.refusal = change())) {
+        out.value = Stored::ChangeFailed;
+        return out;
+    }
+    if (!records.isEmpty() && (out.refusal = history_.Append(records))) {
+        out.value = Stored::HistoryRefused;
+        // What could not be put back is told after why.
+        if (Refusal notUndone = undo())
+            out.refusal =
+                Refusal::Stated(RefusalText(out.refusal) + QStringLiteral("\n\n") + RefusalText(notUndone));
+        return out;
+    }
+    out.value = Stored::Yes;
+    return out;
 }
 
 Refusal AppendRecords(CoreSession& session, const QStringList& records) {

@@ -81,6 +81,12 @@ QString RecordTimeText(const QString& fromHHMM, const QString& toHHMM);
 // a line gone without such records was lost, not deleted.
 bool RecordsTellDeletion(const QStringList& records, const QString& line, bool descriptionLine);
 
+// A day line ("<day key>=<items>") as the records written after it (in
+// order) leave it: without the items they delete; an item changed since keeps
+// the value held here, since a change record holds only the old one. Empty
+// when they delete every item.
+QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records);
+
 // The records that delete every item the records (in the order written)
 // leave on the days named ("<employee>#DD.MM.YY"), each told with the kind,
 // times and description of the record that last told of it.
@@ -98,6 +104,10 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
 // The records that delete every item of a month file's day line
 // ("<day key>=<items>"), as a writer that removes the line records them.
 QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLine, const QString& sourceCode);
+// The records of code (new, deleted) of every item of a day line, as a writer
+// that adds or removes the line records them.
+QStringList RecordsOfDayLine(CoreSession& session, const QString& dayLine, const QString& code,
+                             const QString& sourceCode);
 // Adds FormatChangeRecord(code, sourceCode) to PendingChangeLines.
 void AddChangeRecord(CoreSession& session, const QString& code, const QString& sourceCode);
 
@@ -136,6 +146,33 @@ class HistoryAppend {
 // The refusal of a history that other workstations wrote to since this one
 // looked and that is not in the data folder now.
 [[nodiscard]] Refusal HistoryAwayText(const QString& historyPath);
+
+// What a writer tells whose records the history could not take: why, then
+// notDone ("Der Termin wurde nicht gespeichert") and that what it would have
+// changed (changed: "der Monat") is as it was.
+[[nodiscard]] Refusal NotRecorded(const Refusal& why, const QString& historyPath, const QString& notDone,
+                                  const QString& changed = QStringLiteral("der Monat"));
+
+// A writer's change of a shared file stored with the records that tell of it,
+// or not at all: Lock() right after the file's own lock and before the file
+// is read, then Store(). Every other workstation judges a month by those
+// records, so none may be missing beside the change they tell of.
+class RecordedChange {
+  public:
+    explicit RecordedChange(CoreSession& session) : history_(session) {}
+    // Takes the history's lock; the refusal when it stayed held or cannot be created.
+    [[nodiscard]] Refusal Lock() { return history_.Lock(); }
+    enum class Stored { Yes, HistoryRefused, ChangeFailed };
+    // Reads the history as seen, makes the change, appends records; where
+    // they cannot be appended, undo puts back what the change replaced.
+    // HistoryRefused: nothing was changed (the refusal says why);
+    // ChangeFailed: change's own refusal, nothing was appended.
+    [[nodiscard]] Outcome<Stored> Store(const std::function<Refusal()>& change,
+                                        const std::function<Refusal()>& undo, const QStringList& records);
+
+  private:
+    HistoryAppend history_;
+};
 
 // Appends records (the pending PendingChangeLines, or a writer's own) to the
 // change history of today's month under its lock (HistoryAppend). Pending

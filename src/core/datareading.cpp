@@ -267,6 +267,17 @@ int LinesLostWithoutRecord(const Refusal& refusal) {
                : 0;
 }
 
+void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore) {
+    const QString name = QFileInfo(historyPath).fileName();
+    const int year = name.mid(2, 4).toInt(), month = name.mid(6, 2).toInt();
+    const qint64 sizeAfter = QFileInfo(historyPath).size();
+    for (WholeFileForm& form : WholeFiles(session)) {
+        ChangesMark& mark = form.changes;
+        if (mark.year == year && mark.month == month && mark.historySize == sizeBefore)
+            mark.historySize = sizeAfter;
+    }
+}
+
 void ForgetWholeFile(CoreSession& session, const QString& path) {
     WholeFiles(session).remove(path);
 }

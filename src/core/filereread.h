@@ -75,6 +75,11 @@ enum class HeldLines { Refused, Kept, KeptWithoutDays };
 [[nodiscard]] bool SeenWithText(CoreSession& session, const QString& path);
 // Whether this workstation read or wrote path whole at all.
 [[nodiscard]] bool SeenWhole(CoreSession& session, const QString& path);
+// A workstation has seen what it wrote: the records it appended to a change
+// history that held sizeBefore bytes under its lock, and every record before
+// them. Each month remembered with the history as it was then counts them as
+// seen, so that a later deletion of what it stored is taken as one.
+void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore);
 // Forgets what this workstation saw of path: it begins anew (a new month file).
 void ForgetWholeFile(CoreSession& session, const QString& path);
 

@@ -179,15 +179,21 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
     if (!RecordsOfMonths(session, first, last, sinceMark ? mark : nullptr, records, historyKept,
                          verdict.historyNotAsSeen))
         return verdict;
-    QStringList base = sinceMark ? held : QStringList();
     QSet<QString> journalled;  // day keys, lower case
     if (!historyKept) {
         // Nothing recorded of the month: the lines read here are all there is
         // to judge by, and the journal tells which of their days changed since.
         if (!mark || mark->year == 0) return verdict;
-        base = held;
         journalled = JournalledSince(session, *mark);
     }
+    return JudgeDayLines(held, sinceMark || !historyKept, records, now, month.year(), month.month(),
+                         journalled);
+}
+
+MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
+                           const QStringList& now, int year, int month, const QSet<QString>& journalled) {
+    MonthVerdict verdict;
+    const QStringList& base = sinceLook ? held : QStringList();
     // Of the lines read here, only those whose day the file lacks can be lost.
     const auto keyOf = [](const QString& line) { return QStringView(line).left(line.indexOf(u'=')); };
     QSet<QStringView> kept;
@@ -196,7 +202,7 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
     QStringList gone;
     for (const QString& line : base)
         if (!kept.contains(keyOf(line))) gone << line;
-    QSet<QString> missing = RecordedDaysWithItems(gone, records, month.year(), month.month());
+    QSet<QString> missing = RecordedDaysWithItems(gone, records, year, month);
     if (missing.isEmpty()) return verdict;
     // A day's name ends with its date: only the file's lines of those dates
     // can name one, and naming every line of a large month costs a save more
@@ -207,8 +213,13 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
         if (dates.contains(KeyDate(line))) missing.remove(DayName(line));
     if (missing.isEmpty()) return verdict;
     for (const QString& line : held) {
-        if (kept.contains(keyOf(line)) || !missing.remove(DayName(line))) continue;
-        if (!journalled.contains(keyOf(line).toString().toLower())) verdict.lostLines << line;
+        if (kept.contains(keyOf(line)) || !missing.contains(DayName(line))) continue;
+        // Only what no record since the look deleted goes back: a day whose
+        // every item held here was deleted since is one only the records tell of.
+        const QString left = sinceLook ? DayLineLeftByRecords(line, records) : line;
+        if (left.isEmpty()) continue;
+        missing.remove(DayName(line));
+        if (!journalled.contains(keyOf(line).toString().toLower())) verdict.lostLines << left;
     }
     QStringList days(missing.cbegin(), missing.cend());
     days.sort();

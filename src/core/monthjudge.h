@@ -37,7 +37,7 @@ bool IsChangeHistoryFile(const QString& path);
 struct MonthVerdict {
     // Lines this workstation holds of the month whose employee-days the
     // records leave with items and the file lacks: what keeping the month
-    // held here puts back.
+    // held here puts back, without the items recorded as deleted since.
     QStringList lostLines;
     // The same days this workstation holds no line of, "<employee> am DD.MM.YY".
     QStringList recordedDays;
@@ -55,6 +55,14 @@ struct MonthVerdict {
 // journal gained since the mark are all there is to judge by.
 MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QStringList& held,
                         const ChangesMark* mark, bool heldJudged, const QStringList& now);
+
+// The rule itself, apart from files: now (a month's day lines) judged by the
+// lines this workstation held (held) and the records written after its look
+// (sinceLook; otherwise every record of the month, and held only gives the
+// lines to put back). journalled: day keys (lower case) the change journal
+// names since the look, where the folder keeps no history.
+MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
+                           const QStringList& now, int year, int month, const QSet<QString>& journalled = {});
 
 // The records that delete what the change records leave on the days named
 // ("<employee> am DD.MM.YY", as MonthVerdict::recordedDays) of the month of

@@ -33,7 +33,10 @@ QString IncompleteText(const Refusal& refusal, bool canKeep) {
                    " Sie wird nicht überschrieben.\n\n"
                    "Warten Sie, bis sie wieder vollständig im Datenordner ist, oder stellen Sie sie "
                    "aus der Datensicherung oder einer früheren Version des Synchronisationsprogramms "
-                   "wieder her.");
+                   "wieder her. Hat dieser Monat nie Termine enthalten (auch die Änderungshistorie nennt "
+                   "keine), entfernen Sie die leere Datei %1 aus dem Datenordner: beim nächsten Speichern "
+                   "wird der Monat neu angelegt.")
+                   .arg(name);
     if (lost == 0 && days.isEmpty())
         return QStringLiteral(
                    "Datei %1 ist unvollständig oder leer und wird nicht überschrieben.\n\n"
@@ -49,10 +52,11 @@ QString LackingText(const QString& name, int lost, const QStringList& days, bool
         text =
             QStringLiteral(
                 "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie "
-                "zuletzt vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends "
+                "zuletzt vollständig gelesen hat, und das Löschen %3 ist nirgends "
                 "vermerkt. Sie wird nicht überschrieben.\n\n"
-                "%3")
+                "%4")
                 .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost),
+                     lost == 1 ? QStringLiteral("dieser Zeile") : QStringLiteral("dieser Zeilen"),
                      canKeep
                          ? QStringLiteral("Warten Sie, bis der Datenordner wieder vollständig ist, stellen "
                                           "Sie die Datei aus der Datensicherung wieder her oder behalten "

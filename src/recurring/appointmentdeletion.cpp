@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <optional>
 
 #include "core/changehistory.h"
 #include "core/changejournal.h"
@@ -37,24 +39,69 @@ struct FolderRun {
     DeletionResult& result;
 };
 
-// Day lines removed from the data folder's month are recorded as every writer
-// records its deletions: otherwise the other workstations, which saw the
-// month with them, take it for a copy cut short and keep their lines, and
-// the web site keeps showing the days. Cloud mode keeps no shared records,
-// as a day save there writes none.
-void RecordRemovedDays(FolderRun& run, const QStringList& removed) {
-    CoreSession& session = run.session;
-    if (session.folderSettings.cloudMode) return;
-    QStringList records, dayKeys;
-    for (const QString& line : removed) {
-        dayKeys << line.left(line.indexOf(u'='));
-        records += DeletionRecordsOfDayLine(session, line, QStringLiteral("TL"));
+// Day lines removed from the data folder's month are recorded with their
+// removal, as every writer records its deletions, or not removed at all:
+// otherwise the other workstations, which saw the month with them, take it
+// for a copy cut short and keep their lines, and the web site keeps showing
+// the days. Cloud mode keeps no shared records, as a day save there writes
+// none; a backup folder's month is its own copy.
+class RemovalRecords {
+  public:
+    RemovalRecords(FolderRun& run, const QString& folder)
+        : run_(run), recording_(folder == run.dataFolder && !run.session.folderSettings.cloudMode) {}
+
+    // Taken right after the month's lock, before the month is read; false
+    // after telling why nothing of the month is removed.
+    bool Lock(const QString& monthName) {
+        if (!recording_) return true;
+        change_.emplace(run_.session);
+        if (Refusal r = change_->Lock()) return NotRemoved(monthName, r);
+        return true;
     }
-    if (!records.isEmpty())
-        if (Refusal notRecorded = AppendRecords(session, records)) run.result.refusals.push_back(notRecorded);
-    if (Refusal notListed = RecordChangedDays(session, dayKeys).refusal)
-        run.result.refusals.push_back(notListed);
-}
+
+    // Removes what remove removes with the records of removed (day lines),
+    // undo putting it back where they cannot be appended; false after telling
+    // why (failedLine in the protocol where remove failed) when nothing was removed.
+    bool Remove(const QString& monthName, const QStringList& removed, const std::function<Refusal()>& remove,
+                const std::function<Refusal()>& undo, const QString& failedLine) {
+        if (!change_) {
+            if (Refusal notRemoved = remove()) return Failed(failedLine, notRemoved);
+            return true;
+        }
+        QStringList records, dayKeys;
+        for (const QString& line : removed) {
+            dayKeys << line.left(line.indexOf(u'='));
+            records += DeletionRecordsOfDayLine(run_.session, line, QStringLiteral("TL"));
+        }
+        const Outcome<RecordedChange::Stored> stored = change_->Store(remove, undo, records);
+        change_.reset();  // the other writers wait for the history
+        if (stored.value == RecordedChange::Stored::HistoryRefused)
+            return NotRemoved(monthName, stored.refusal);
+        if (stored.Refused()) return Failed(failedLine, stored.refusal);
+        if (Refusal notListed = RecordChangedDays(run_.session, dayKeys).refusal)
+            run_.result.refusals.push_back(notListed);
+        return true;
+    }
+
+  private:
+    bool NotRemoved(const QString& monthName, const Refusal& why) {
+        run_.result.refusals.push_back(NotRecorded(why, run_.session.changeHistory.ChangeLogPath,
+                                                   QStringLiteral("Die Termine wurden nicht gelöscht")));
+        run_.result.protocol
+            << QStringLiteral("Datei %1 wurde nicht bearbeitet: Die Änderungshistorie konnte").arg(monthName)
+            << QStringLiteral("die Löschung nicht aufnehmen. Löschen Sie die Termine noch einmal.");
+        return false;
+    }
+    bool Failed(const QString& failedLine, const Refusal& why) {
+        run_.result.refusals.push_back(why);
+        run_.result.protocol << failedLine;
+        return false;
+    }
+
+    FolderRun& run_;
+    const bool recording_;
+    std::optional<RecordedChange> change_;
+};
 
 // Removes the employee's lines of one month (both files read before either is
 // written). Returns the day lines removed and saved.
@@ -75,6 +122,8 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
                    .arg(e.six);
         return;
     }
+    RemovalRecords recorded(run, folder);
+    if (!recorded.Lock(dvName)) return;
     StringList days, descriptions;
     const bool haveDescriptions = QFileInfo::exists(dePath);
     // The data folder's month is read as every writer reads it: one lacking
@@ -101,6 +150,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         return;
     }
     const QString& key = run.request.employeeKey;
+    const StringList asRead = days;
     QStringList removedLines;
     for (int i = days.Count() - 1; i >= 0; --i)
         if (DayLineEmployee(days[i]) == key) {
@@ -108,14 +158,15 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
             days.Delete(i);
         }
     const int removed = int(removedLines.size());
+    // The store enciphers the list it writes: each write gets a copy.
+    const auto write = [&run, &dvPath](StringList lines) { return SaveData(run.session, dvPath, lines); };
     if (removed == 0) {
         log << QStringLiteral("Keine Termine in %1 gefunden").arg(MonthYear(e.Month(), e.Year()));
-    } else if (Refusal notSaved = SaveData(run.session, dvPath, days)) {
-        run.result.refusals.push_back(notSaved);
-        log << QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName);
+    } else if (!recorded.Remove(
+                   dvName, removedLines, [&] { return write(days); }, [&] { return write(asRead); },
+                   QStringLiteral("Datei %1 konnte nicht gespeichert werden.").arg(dvName))) {
         return;
     } else {
-        if (folder == run.dataFolder) RecordRemovedDays(run, removedLines);
         run.result.dayLinesDeleted += removed;
         log << QStringLiteral("Alle Termine von %1 in %2 gelöscht")
                    .arg(run.request.shownName.left(20), MonthYear(e.Month(), e.Year()));
@@ -134,13 +185,18 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     }
 }
 
+// The protocol's line for a file of the month that could not be deleted.
+QString NotDeletedLine(const QString& name) {
+    return QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(name);
+}
+
 // Deletes a file of the month; one that stays is told like a file that could
 // not be saved: a refusal for the window and a line in the protocol.
 bool RemoveMonthFile(FolderRun& run, const QString& folder, const QString& name) {
     Refusal stays = RemoveFile(QDir::toNativeSeparators(folder + name));
     if (!stays) return true;
     run.result.refusals.push_back(std::move(stays));
-    run.result.protocol << QStringLiteral("Datei %1 konnte nicht gelöscht werden.").arg(name);
+    run.result.protocol << NotDeletedLine(name);
     return false;
 }
 
@@ -157,10 +213,17 @@ void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntr
     }
     // The data folder's deleted days are recorded like any deletion: a month
     // made anew under the name holds none of them.
+    RemovalRecords recorded(run, folder);
+    if (!recorded.Lock(dvName)) return;
     StringList days;
     if (folder == run.dataFolder) (void)LoadData(run.session, folder + dvName, days);
-    if (!RemoveMonthFile(run, folder, dvName)) return;
-    if (!days.IsEmpty()) RecordRemovedDays(run, days.Lines());
+    const auto remove = [&] { return RemoveFile(QDir::toNativeSeparators(folder + dvName)); };
+    // A month removed whose deletion cannot be recorded comes back as it was read.
+    const auto putBack = [&] {
+        StringList lines = days;
+        return SaveData(run.session, folder + dvName, lines);
+    };
+    if (!recorded.Remove(dvName, days.Lines(), remove, putBack, NotDeletedLine(dvName))) return;
     ++run.result.monthsDeleted;
     ++deletedHere;
     if (QFileInfo::exists(folder + deName)) (void)RemoveMonthFile(run, folder, deName);

@@ -5,10 +5,13 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
+#include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
+#include "core/foldersettings.h"
 #include "core/textcut.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
@@ -50,17 +53,49 @@ bool Abort(Run& run, const QString& name, Refusal refusal) {
     return false;
 }
 
-// Saves lines as name after the byte copy of the file as it was; false after
-// the abort line when either fails (the file then stays as it was).
-bool CopyAndSave(Run& run, const QString& name, StringList& lines) {
+// The byte copy of the file as it was, then lines saved as name: the refusal
+// of either (the file then stays as it was).
+Refusal CopyAndWrite(Run& run, const QString& name, StringList lines) {
     const QString path = run.dataFolder + name;
     const QString copy = run.result.backupFolder + name;
     if (!CopyWholeFile(path, copy))
-        return Abort(run, name, Refusal::Of(RefusalReason::WriteFailed, copy, QStringLiteral("Err21k")));
-    if (Refusal r = SaveData(run.session, path, lines)) return Abort(run, name, r);
+        return Refusal::Of(RefusalReason::WriteFailed, copy, QStringLiteral("Err21k"));
+    return SaveData(run.session, path, lines);
+}
+
+bool Saved(Run& run, const QString& name) {
     ++run.result.filesChanged;
     run.result.protocol << QStringLiteral("Datei %1: Termine übertragen").arg(name);
     return true;
+}
+
+// Saves lines as name after the byte copy of the file as it was; false after
+// the abort line when either fails (the file then stays as it was).
+bool CopyAndSave(Run& run, const QString& name, const StringList& lines) {
+    if (Refusal r = CopyAndWrite(run, name, lines)) return Abort(run, name, r);
+    return Saved(run, name);
+}
+
+// A month's day lines with the records of the days copied in, or nothing:
+// the other workstations judge the month by them.
+bool SaveRecorded(Run& run, RecordedChange& recorded, const QString& name, const StringList& asRead,
+                  const StringList& lines, const QStringList& copies) {
+    QStringList records;
+    for (const QString& copy : copies)
+        records += RecordsOfDayLine(run.session, copy, kRecordNew, QStringLiteral("TU"));
+    const Outcome<RecordedChange::Stored> stored =
+        recorded.Store([&] { return CopyAndWrite(run, name, lines); },
+                       [&] {
+                           StringList back = asRead;
+                           return SaveData(run.session, run.dataFolder + name, back);
+                       },
+                       records);
+    if (stored.value == RecordedChange::Stored::HistoryRefused)
+        return Abort(run, name,
+                     NotRecorded(stored.refusal, run.session.changeHistory.ChangeLogPath,
+                                 QStringLiteral("Die Termine wurden nicht übertragen")));
+    if (stored.Refused()) return Abort(run, name, stored.refusal);
+    return Saved(run, name);
 }
 
 // The copies of the old employee's lines of one month file; name(line) gives
@@ -95,6 +130,15 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
             << QStringLiteral("dv%1.vld war in Benutzung und konnte nicht bearbeitet werden").arg(e.six);
         return true;
     }
+    // The copied days go in with their records or not at all.
+    std::optional<RecordedChange> recorded;
+    if (!run.session.folderSettings.cloudMode) {
+        recorded.emplace(run.session);
+        if (Refusal r = recorded->Lock())
+            return Abort(run, dvName,
+                         NotRecorded(r, run.session.changeHistory.ChangeLogPath,
+                                     QStringLiteral("Die Termine wurden nicht übertragen")));
+    }
     StringList days, descriptions;
     // Read as every writer of a month reads it: one lacking lines it must hold is not written back.
     if (Refusal r = RereadData(run.session, run.dataFolder + dvName, days)) return Abort(run, dvName, r);
@@ -126,9 +170,13 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
             "%1 : Kein Übertrag da erw.Beschreibung f. einmalige Termine bei neuem Mitarbeiter vorhanden"),
         run.result.protocol);
     if (!dayCopies.isEmpty()) {
+        const StringList asRead = days;
         days.Lines() += dayCopies;
-        if (!CopyAndSave(run, dvName, days)) return false;
+        if (!(recorded ? SaveRecorded(run, *recorded, dvName, asRead, days, dayCopies)
+                       : CopyAndSave(run, dvName, days)))
+            return false;
     }
+    recorded.reset();  // the other writers wait for the history
     if (!descriptionCopies.isEmpty()) {
         descriptions.Lines() += descriptionCopies;
         if (!CopyAndSave(run, deName, descriptions)) return false;

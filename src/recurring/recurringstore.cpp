@@ -1,6 +1,7 @@
 #include "recurring/recurringstore.h"
 
 #include <QFile>
+#include <optional>
 
 #include "appointments/daystore.h"
 #include "appointments/eventlog.h"
@@ -222,7 +223,8 @@ RecurringWriteOutcome WriteAsChangeFile(RecurringLayer& session, const QString& 
 }  // namespace
 
 RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QString& key,
-                                               const RecurringLinesChange& change) {
+                                               const RecurringLinesChange& change,
+                                               const QStringList& records) {
     RecurringAppointmentsState& w = session.recurring.store;
     const DataFolderCatalogue& cat = session.catalogue;
     RecurringWriteOutcome out;
@@ -245,6 +247,16 @@ RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QS
                 "Bitte versuchen Sie es gleich noch einmal.")))
         return RefusedBy(std::move(out), r);
     const MarkerFileGuard guard(cat.RecurringLockFilePath);
+    std::optional<RecordedChange> recorded;
+    const auto notRecorded = [&session](const Refusal& why) {
+        return NotRecorded(why, session.changeHistory.ChangeLogPath,
+                           QStringLiteral("Die wiederkehrenden Termine wurden nicht gespeichert"),
+                           QStringLiteral("die Datei der wiederkehrenden Termine"));
+    };
+    if (!records.isEmpty()) {
+        recorded.emplace(session);
+        if (Refusal r = recorded->Lock()) return RefusedBy(std::move(out), notRecorded(r));
+    }
 
     // Re-read under the lock so that other workstations' employees survive.
     if (QFile::exists(cat.RecurringFilePath)) {
@@ -260,8 +272,20 @@ RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QS
         return out;
     }
     const StringList updated = WithEmployeeLines(w.RecurringList, key, *newLines);
-    StringList toWrite = updated;  // the store may encipher what it is given
-    if (Refusal r = SaveData(session, cat.RecurringFilePath, toWrite)) return RefusedBy(std::move(out), r);
+    // The store may encipher what it is given: each write gets a copy.
+    const auto write = [&session, &cat](StringList lines) {
+        return SaveData(session, cat.RecurringFilePath, lines);
+    };
+    if (recorded) {
+        const StringList asRead = w.RecurringList;
+        const Outcome<RecordedChange::Stored> stored =
+            recorded->Store([&] { return write(updated); }, [&] { return write(asRead); }, records);
+        if (stored.value == RecordedChange::Stored::HistoryRefused)
+            return RefusedBy(std::move(out), notRecorded(stored.refusal));
+        if (stored.Refused()) return RefusedBy(std::move(out), stored.refusal);
+    } else if (Refusal r = write(updated)) {
+        return RefusedBy(std::move(out), r);
+    }
     w.RecurringList = updated;
     w.RecurringExceptionsEmployee.clear();
     session.poll.lastEmployeeCheckSecond = 0;
@@ -273,8 +297,12 @@ RecurringWriteOutcome SaveRecurringAppointments(RecurringLayer& session) {
     RecurringAppointmentsState& w = session.recurring.store;
     const QString key = w.editedEmployeeKey;
     const QStringList newLines = NewLinesOfSave(w);
+    ChangeHistoryState& history = session.changeHistory;
+    // Cloud mode keeps no shared history: its records become a change file after the write.
+    const bool cloud = session.folderSettings.cloudMode;
     RecurringWriteOutcome out = WriteRecurringFileLocked(
-        session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); });
+        session, key, [&](const QStringList&) { return std::optional<QStringList>(newLines); },
+        cloud ? QStringList() : history.PendingChangeLines.Lines());
     if (!out.Written()) {
         out.write = RecurringWrite::Refused;
         return out;
@@ -283,17 +311,11 @@ RecurringWriteOutcome SaveRecurringAppointments(RecurringLayer& session) {
         QStringLiteral("Wdk.Termine von %1").arg(w.editedEmployeeName);
     if (Outcome<JournalWrite> journal = RecordChangedRecurring(session, key); journal.Refused())
         out.refusals.push_back(std::move(journal.refusal));
-    ChangeHistoryState& history = session.changeHistory;
-    if (!history.PendingChangeLines.IsEmpty()) {
-        Refusal notRecorded;
-        if (session.folderSettings.cloudMode) {
-            AdvanceChangeFileNumber(session);
-            notRecorded = AddChangeFile(session, RecurringRecordsChangeFile(session, key),
-                                        history.PendingChangeLines, true);
-            if (!notRecorded) history.PendingChangeLines.Clear();
-        } else {
-            notRecorded = AppendRecords(session, history.PendingChangeLines.Lines());
-        }
+    if (cloud && !history.PendingChangeLines.IsEmpty()) {
+        AdvanceChangeFileNumber(session);
+        const Refusal notRecorded = AddChangeFile(session, RecurringRecordsChangeFile(session, key),
+                                                  history.PendingChangeLines, true);
+        if (!notRecorded) history.PendingChangeLines.Clear();
         if (notRecorded) out.refusals.push_back(notRecorded);
     }
     LogEvent(session, SaveEventText(w));

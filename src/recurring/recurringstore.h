@@ -85,9 +85,11 @@ using RecurringLinesChange = std::function<std::optional<QStringList>(const QStr
 // 1 s), reads the file again, replaces the employee's lines (entry line,
 // exception line, extended descriptions) by what change makes of them, saves
 // and releases the lock on every path. In cloud mode it writes a change file
-// of kind 6 instead. Empties the exception cache.
+// of kind 6 instead. Empties the exception cache. records, where given, go
+// into the change history with the file's write, or neither is written.
 RecurringWriteOutcome WriteRecurringFileLocked(RecurringLayer& session, const QString& employeeKey,
-                                               const RecurringLinesChange& change);
+                                               const RecurringLinesChange& change,
+                                               const QStringList& records = {});
 
 // The lock-list half of opening the editor for an employee (the caller checks
 // the edit right first and opens the editor when entered): enters "<key>=wdh"

@@ -7,6 +7,7 @@
 #include "core/forms/storetelling.h"
 #include "core/viewdate.h"
 #include "editorfixture.h"
+#include "support/childprocess.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ TEST_F(DayDescriptions, ListsTheDayAndItsOrphansOnly) {
     EXPECT_FALSE(listing.text.contains(QStringLiteral("Fremd")));
     EXPECT_FALSE(listing.text.contains(QStringLiteral("Keine erweiterten Beschreibungen vorhanden")));
 
-    // Orphans only: the closing line follows them. The day is changed as a
-    // workstation changes it, recording what it deletes.
+    // Orphans only: the closing line follows them. The day is changed as
+    // another workstation changes it, recording what it deletes.
     QStringList records;
     for (const char* old : {"20240315MA1=E08000900Termin#", "20240315MA10=E08000930Fremd#"})
         records << DeletionRecordsOfDayLine(session(), QString::fromUtf8(old), QStringLiteral("FE"));
-    ASSERT_FALSE(AppendRecords(session(), records));
+    ASSERT_EQ(ExitCodeOf(RunInChild([&] { return AppendRecords(session(), records) ? 1 : 0; })), 0);
     WriteDataFile(QStringLiteral("dv202403.vld"), {QStringLiteral("20240315MA1=E10001100Ohne#")});
     session().poll.monthFileSeenTime.clear();
     BuildDayList(session());

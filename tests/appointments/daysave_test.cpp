@@ -47,10 +47,11 @@ QString IncompleteFileNotice(const QString& name) {
 QString ShorterMonthNotice(const QString& name, int lost) {
     return QStringLiteral(
                "Die Datei %1 im Datenordner ist um %2 kürzer, als dieser Arbeitsplatz sie zuletzt "
-               "vollständig gelesen hat, und das Löschen dieser Zeilen ist nirgends vermerkt. Sie wird nicht "
+               "vollständig gelesen hat, und das Löschen %3 ist nirgends vermerkt. Sie wird nicht "
                "überschrieben.\n\nWarten Sie, bis der Datenordner wieder vollständig ist, stellen Sie die "
                "Datei aus der Datensicherung wieder her oder behalten Sie den Monat dieses Arbeitsplatzes.")
-        .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost));
+        .arg(name, lost == 1 ? QStringLiteral("1 Zeile") : QStringLiteral("%1 Zeilen").arg(lost),
+             lost == 1 ? QStringLiteral("dieser Zeile") : QStringLiteral("dieser Zeilen"));
 }
 
 // A save meeting the month moved away by a sync tool.
@@ -538,10 +539,10 @@ TEST_F(DaySave, TheMonthsLastDaysEmptiedElsewhereAreTakenAtOnce) {
     for (const int emptied : {1, 2}) {
         SCOPED_TRACE(emptied);
         if (emptied > 1) {
-            // The month put back as a workstation does, recording what it changes.
+            // The month put back as another workstation does, recording what it changes.
             QStringList records = DeletionRecordsOfDayLine(session(), mine, QStringLiteral("FE"));
             for (int i = 1; i < emptied; ++i) records << NewRecordOf(days[days.size() - i]);
-            ASSERT_FALSE(AppendRecords(session(), records));
+            ASSERT_EQ(ExitCodeOf(RunInChild([&] { return AppendRecords(session(), records) ? 1 : 0; })), 0);
         }
         WriteDataFile(name, days);
         WriteDataFile(QStringLiteral("de202403.vld"), {});
@@ -652,7 +653,9 @@ TEST_F(DaySave, AMonthCutAtALineEndIsNeverTakenUnlessTheUserKeepsTheHeldMonth) {
     EXPECT_EQ(Save(kDay, QStringLiteral("E08000900neu#"), DayWriter::Editor, &yes.talk), 1);
     EXPECT_EQ(yes.asked, QStringList{notice + KeepHeldMonthQuestion()});
     EXPECT_EQ(Lines(name).Lines(), days + QStringList{kDay + QStringLiteral("=E08000900neu#")});
-    const QString counted = name + QStringLiteral(" -%1 Zeilen: ").arg(lost);
+    const QString counted = name + QStringLiteral(" -%1 %2: ")
+                                       .arg(QString::number(lost),
+                                            lost == 1 ? QStringLiteral("Zeile") : QStringLiteral("Zeilen"));
     EXPECT_EQ(Events(Lines(QStringLiteral("dvtproto.vld"))).mid(0, 2),
               (QStringList{counted + QStringLiteral("nicht behalten"),
                            counted + QStringLiteral("Monat behalten")}));

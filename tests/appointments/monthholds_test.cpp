@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/noreplacemove.h"
 #include "recurring/appointmentdeletion.h"
+#include "recurring/appointmenttransfer.h"
 #include "recurring/monthexport.h"
 #include "sharedmonth.h"
 #include "staff/passwords.h"
@@ -114,6 +116,11 @@ class MonthHolds : public EditorTest {
         return Save(KeyOf(line), line.mid(line.indexOf(u'=') + 1)) == 1;
     }
     bool EnterDay(const QString& line) { return SaveDay(line, Records(line, kRecordNew)); }
+    // The same, the user at this workstation answering what the save asks with talk.
+    int EnterDayAnswering(const QString& line, ScriptedTalk& talk) {
+        pending.changeRecords = Records(line, kRecordNew);
+        return Save(KeyOf(line), line.mid(line.indexOf(u'=') + 1), DayWriter::Editor, &talk.talk);
+    }
     // The editor empties the day of line, recording the deletion of its items.
     bool DeleteDay(const QString& line) {
         pending.changeRecords = DeletionRecordsOfDayLine(session(), line, QStringLiteral("FE"));
@@ -721,9 +728,7 @@ TEST_F(MonthHolds, AMonthLackingARecordedDayCanBeStoredWithoutItByChoice) {
     session().eventLogSwitches.CBoxTermProto = true;
     ScriptedTalk yes(true);
     const QString mine = QStringLiteral("20240315AB=E08000900neu#");
-    pending.changeRecords = Records(mine, kRecordNew);
-    ASSERT_EQ(Save(KeyOf(mine), mine.mid(mine.indexOf(u'=') + 1), DayWriter::Editor, &yes.talk), 1)
-        << RefusalText(lastRefusal).toStdString();
+    ASSERT_EQ(EnterDayAnswering(mine, yes), 1) << RefusalText(lastRefusal).toStdString();
     ASSERT_EQ(yes.asked.size(), 1);
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("um 2 Zeilen kürzer")));
     EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("Bernd am 14.03.24")));
@@ -829,4 +834,289 @@ TEST_F(MonthHolds, AHistoryBackAtTheMomentItWouldBeMadeAnewIsNeverReplaced) {
     EXPECT_EQ(now.mid(0, history.size()), history);
     EXPECT_EQ(now.size(), history.size() + 1);
     EXPECT_EQ(QDir(dataFolder).entryList({kHistory + QStringLiteral(".weg*")}, QDir::Files), QStringList());
+}
+
+// This workstation saves days; another deletes one of them (the last saved,
+// the first saved), or every day of an employee by "Termine löschen", and
+// records it. Every later save here stores without a question and leaves the
+// deletion as it is: what a workstation wrote is part of what it saw.
+TEST_F(MonthHolds, ADeletionElsewhereOfWhatThisWorkstationSavedIsNoCut) {
+    const QStringList small = OthersDays().mid(0, 5);
+    QStringList mine;
+    for (int d = 1; d <= 30; ++d) mine << QString::asprintf("202403%.2iZZ=E10001100Kunde %i#", d, d);
+    const struct {
+        const char* what;
+        std::function<QStringList(const QStringList&)> deleted;  // of the lines saved here
+        bool byPeriod;
+    } cases[] = {
+        {"the day saved last, in the editor", [](const QStringList& saved) { return saved.mid(29); }, false},
+        {"the day saved first, in the editor", [](const QStringList& saved) { return saved.mid(0, 1); },
+         false},
+        {"every day of the employee, by \"Termine löschen\"", [](const QStringList& saved) { return saved; },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OthersEnteredAnew(small);
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        ASSERT_TRUE(EnterDays(mine));
+        const QStringList deleted = c.deleted(mine);
+        AsAnotherWorkstation([&] {
+            if (!c.byPeriod) return DeleteDay(deleted.first());
+            DeletionRequest r;
+            r.fromYear = r.toYear = 2024;
+            r.fromMonth = r.toMonth = 3;
+            r.employeeKey = r.shownName = QStringLiteral("ZZ");
+            const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
+            return result.refusals.empty() && result.dayLinesDeleted == 30;
+        });
+        (void)RereadMonthIfChanged(session(), false);  // the window's poll
+        for (const QString& later : {QStringLiteral("20240315AB=E08000900neu#"),
+                                     QStringLiteral("20240316AB=E08000900noch einer#")}) {
+            ScriptedTalk yes(true);
+            EXPECT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+            EXPECT_EQ(yes.asked, QStringList());
+            const QStringList month = LinesNow(DataPath(kMonth));
+            EXPECT_EQ(Missing(deleted, month), deleted) << "a deleted line is back";
+            EXPECT_EQ(Missing(small + QStringList{later}, month), QStringList());
+        }
+    }
+}
+
+// A day of two items held here; another workstation deletes one of them,
+// then a sync tool's copy drops the day. The question to keep this
+// workstation's month puts back only the item whose removal no record
+// explains.
+TEST_F(MonthHolds, KeepingTheHeldMonthPutsBackNothingDeletedElsewhere) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QString both = QStringLiteral("20240312AB=E08000900bleibt#E10001100gelöscht#");
+    OthersEnteredAnew(small + QStringList{both});
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QString left = QStringLiteral("20240312AB=E08000900bleibt#");
+    AsAnotherWorkstation([&] {
+        return SaveDay(left, Records(QStringLiteral("20240312AB=E10001100gelöscht#"), kRecordDeleted));
+    });
+    OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size())));
+
+    ScriptedTalk yes(true);
+    const QString later = QStringLiteral("20240315AB=E08000900neu#");
+    ASSERT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+    ASSERT_EQ(yes.asked.size(), 1);
+    EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("um 1 Zeile kürzer"))) << yes.asked[0].toStdString();
+    EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("das Löschen dieser Zeile ist")));
+    const QStringList month = LinesNow(DataPath(kMonth));
+    EXPECT_TRUE(month.contains(left)) << month.join(u' ').toStdString();
+    EXPECT_FALSE(month.join(u' ').contains(QStringLiteral("gelöscht")));
+}
+
+// A workstation holding an older look keeps its month and leaves out a day
+// this workstation entered meanwhile (the sync tool's copy lost it); the
+// workstation that entered the day stores afterwards without a question.
+TEST_F(MonthHolds, AWorkstationWhoseDayWasLeftOutStoresAfterwards) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small);
+    const QString ready = tempRoot.path() + QStringLiteral("/ready"),
+                  go = tempRoot.path() + QStringLiteral("/go");
+    const QString held = QStringLiteral("20240317CD=E08000900gehalten#");
+    const pid_t older = RunInChild([&] {
+        StartAsWorkstation(QStringLiteral("PC-C"));
+        if (RereadMonth(session(), false)) return 2;
+        QFile(ready).open(QIODevice::WriteOnly);
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(go))
+            if (waited.elapsed() > 30000) return 3;
+        ScriptedTalk yes(true);
+        if (EnterDayAnswering(held, yes) != 1) return 4;
+        return yes.asked.size() == 1 && yes.asked[0].contains(QStringLiteral("Bernd am 14.03.24")) ? 0 : 5;
+    });
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(ready) && waited.elapsed() < 30000) ::usleep(1000);
+    const QString theirs = QStringLiteral("20240314Bernd=E10001100Kunde#");
+    ASSERT_TRUE(EnterDay(theirs));
+    OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size()) + 1 - 3));
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_EQ(ExitCodeOf(older), 0);
+
+    ScriptedTalk yes(true);
+    const QString later = QStringLiteral("20240318AB=E08000900später#");
+    EXPECT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+    EXPECT_EQ(yes.asked, QStringList());
+    EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{held, later}));
+}
+
+// Every writer of a month other than the day save, while another process
+// holds the history's lock for 5 s: it stores its change with every record,
+// or nothing, and says so; its protocol never tells of what was not done.
+TEST_F(MonthHolds, EveryWriterStoresItsRecordsWithItsChangeOrNothing) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QStringList his = {QStringLiteral("20240310ZZ=E08000900Kunde#U01150130#"),
+                             QStringLiteral("20240320ZZ=E10001100Termin#")};
+    const QString lock = QStringLiteral("~") + kHistory;
+    struct Done {
+        bool changed;
+        QStringList told, protocol;
+    };
+    const auto deletion = [&](DeletionScope scope) {
+        DeletionRequest r;
+        r.fromYear = r.toYear = 2024;
+        r.fromMonth = r.toMonth = 3;
+        r.scope = scope;
+        r.employeeKey = r.shownName = QStringLiteral("ZZ");
+        const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
+        Done done{result.dayLinesDeleted + result.monthsDeleted > 0, {}, result.protocol};
+        for (const Refusal& refusal : result.refusals) done.told << RefusalText(refusal);
+        return done;
+    };
+    const struct {
+        const char* what;
+        std::function<Done()> write;
+        QString code;  // of the records the change appends
+        int records;   // one an item: his two days hold three, the others' five days one each
+    } writers[] = {
+        {"deleting an employee's appointments", [&] { return deletion(DeletionScope::OneEmployee); },
+         kRecordDeleted, 3},
+        {"deleting a whole month", [&] { return deletion(DeletionScope::AllEmployees); }, kRecordDeleted, 8},
+        {"transferring to another employee",
+         [&] {
+             TransferRequest r;
+             r.oldKey = QStringLiteral("ZZ");
+             r.newKey = QStringLiteral("YY");
+             const TransferCheck check = CheckTransfer(r, StringList{QStringLiteral("ZZ")});
+             const TransferResult result = TransferAppointments(session(), dataFolder, r, check);
+             Done done{result.filesChanged > 0, {}, result.protocol};
+             if (result.refusal) done.told << RefusalText(result.refusal);
+             return done;
+         },
+         kRecordNew, 3},
+    };
+    for (const auto& w : writers) {
+        for (const bool held : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (held ? ", the history held elsewhere" : ""));
+            OthersEnteredAnew(small + his);
+            StartAsWorkstation(QStringLiteral("PC-B"));
+            ASSERT_FALSE(RereadMonth(session(), false));
+            pid_t holder = 0;
+            if (held) {
+                WriteDataFile(lock, {});
+                holder = RunInChild([&] {
+                    ::usleep(5000 * 1000);
+                    return QFile::remove(DataPath(lock)) ? 0 : 1;
+                });
+            }
+            const QByteArray monthBefore = ReadRaw(kMonth);
+            const QStringList historyBefore = LinesNow(DataPath(kHistory));
+
+            const Done done = w.write();
+            if (holder) EXPECT_EQ(ExitCodeOf(holder), 0);
+            const QStringList history = LinesNow(DataPath(kHistory));
+            EXPECT_EQ(history.mid(0, historyBefore.size()), historyBefore);
+            const QStringList added = history.mid(historyBefore.size());
+            if (done.changed) {
+                EXPECT_FALSE(held);
+                ASSERT_EQ(added.size(), w.records) << added.join(u'\n').toStdString();
+                for (const QString& record : added)
+                    EXPECT_TRUE(record.startsWith(w.code)) << record.toStdString();
+            } else {
+                EXPECT_TRUE(held);
+                EXPECT_EQ(ReadRaw(kMonth), monthBefore);
+                EXPECT_EQ(added, QStringList());
+                EXPECT_TRUE(done.told.join(u'\n').contains(kHistory)) << done.told.join(u'\n').toStdString();
+                EXPECT_FALSE(done.protocol.join(u'\n').contains(QStringLiteral("Alle Termine")))
+                    << done.protocol.join(u'\n').toStdString();
+                EXPECT_FALSE(done.protocol.join(u'\n').contains(QStringLiteral(": Termine übertragen")));
+            }
+        }
+    }
+}
+
+// Four workstations at ordinary work in one month for a minute, no sync tool:
+// each enters days, changes them, and deletes the day another one saved
+// last. Nothing is refused, no line is lost, no deleted line comes back.
+TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
+    constexpr int kStations = 4, kRunMs = 60000;
+    const QStringList first = OthersDays().mid(0, 20);
+    OthersEnteredAnew(first);
+    const QString folder = tempRoot.path();
+    const auto lastOf = [&](int n) { return folder + QString::asprintf("/last%i.txt", n); };
+    const auto station = [&](int n) {
+        QFile out(folder + QString::asprintf("/station%i.txt", n));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+        StartAsWorkstation(QString::asprintf("PC-S%i", n));
+        if (RereadMonth(session(), false)) return 2;
+        const auto report = [&](bool stored, const QString& what) {
+            Report(out, stored, what, RefusalText(lastRefusal) + messages.Texts().join(u' '));
+            messages.Clear();
+            return stored;
+        };
+        QElapsedTimer running;
+        running.start();
+        for (int i = 0; running.elapsed() < TestWait(kRunMs); ++i) {
+            (void)RereadMonthIfChanged(session(), false);  // the window's poll
+            const QString key = QString::asprintf("202403%.2iS%i%.4i", i % 28 + 1, n, i);
+            const QString entered = key + QStringLiteral("=E08000900neu#");
+            if (!report(EnterDay(entered), QStringLiteral("add ") + entered)) continue;
+            const QString changed = key + QStringLiteral("=E10001100geändert#");
+            if (!report(ChangeDay(entered, changed), QStringLiteral("chg ") + changed)) continue;
+            // Published only now: no one deletes a day its workstation still changes.
+            QFile last(lastOf(n) + QStringLiteral(".neu"));
+            if (!last.open(QIODevice::WriteOnly) || last.write(key.toUtf8()) != key.size()) return 3;
+            last.close();
+            if (::rename(QFile::encodeName(last.fileName()).constData(),
+                         QFile::encodeName(lastOf(n)).constData()) != 0)
+                return 4;
+            // The day another workstation saved last, as this one holds it now.
+            QFile theirs(lastOf((n + i % (kStations - 1)) % kStations + 1));
+            if (!theirs.open(QIODevice::ReadOnly)) continue;
+            const QString theirKey = QString::fromUtf8(theirs.readAll());
+            const int at = session().shownMonth.monthEntries.IndexOfName(theirKey);
+            if (at < 0) continue;
+            report(DeleteDay(session().shownMonth.monthEntries[at]), QStringLiteral("del ") + theirKey);
+        }
+        return 0;
+    };
+    std::vector<pid_t> stations;
+    for (int n = 1; n <= kStations; ++n) stations.push_back(RunInChild([&] { return station(n); }));
+    QStringList reports;
+    for (int n = 1; n <= kStations; ++n) {
+        EXPECT_EQ(ExitCodeOf(stations[n - 1]), 0);
+        reports += Reported(folder + QString::asprintf("/station%i.txt", n));
+    }
+
+    std::map<QString, QString> kept;  // day key: its last line stored
+    QSet<QString> deleted;
+    int refused = 0, deletions = 0;
+    for (const QString& report : reports) {
+        if (!report.startsWith(u'+')) {
+            ++refused;
+            ADD_FAILURE() << "refused: " << report.toStdString();
+            continue;
+        }
+        const QString what = report.mid(1, 3), line = report.mid(5);
+        if (what == QStringLiteral("del")) {
+            deleted.insert(line);
+            ++deletions;
+        } else {
+            kept[KeyOf(line)] = line;
+        }
+    }
+    const QStringList month = LinesNow(DataPath(kMonth));
+    int lost = 0, back = 0;
+    for (const auto& [key, line] : kept) {
+        if (deleted.contains(key))
+            back += month.join(u'\n').contains(key + u'=') ? 1 : 0;
+        else
+            lost += month.contains(line) ? 0 : 1;
+    }
+    lost += int(Missing(first, month).size());
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(back, 0);
+    EXPECT_GT(deletions, 0);
+    EXPECT_GT(kept.size(), 0u);
 }

@@ -8,7 +8,11 @@
 
 #include <QDir>
 #include <functional>
+#include <map>
 #include <optional>
+#include <random>
+#include <set>
+#include <vector>
 
 #include "core/catalogue.h"
 #include "core/filereread.h"
@@ -217,4 +221,189 @@ TEST_F(MonthJudge, AMonthChangedOrMovedSinceItsReadIsNotWrittenOver) {
         EXPECT_EQ(ReadRaw(name), Bytes(Days({1, 2, 3, 4})));
     }
     EXPECT_EQ(QDir(dataFolder).entryList({QStringLiteral("*.~*")}, QDir::Files), QStringList());
+}
+
+namespace {
+
+// A model of a shared month kept apart from the judge: the month as the
+// workstations' writes left it (the truth), the file as a sync tool left it,
+// the change records of every write, and each workstation's look (the lines
+// it read or wrote last and how many records it had seen then, its own
+// included). Every item carries an id of its own in its description, kept
+// through changes, so what a question would put back can be told by id.
+class SharedMonthModel {
+  public:
+    struct Item {
+        int id, version, slot;
+        bool operator==(const Item&) const = default;
+    };
+    using Month = std::map<QString, std::vector<Item>>;  // day key: its items
+    struct Look {
+        QStringList lines;
+        qsizetype recordsSeen = 0;
+    };
+
+    explicit SharedMonthModel(unsigned seed) : random_(seed) {}
+
+    static QString Line(const QString& key, const std::vector<Item>& items) {
+        QString value;
+        for (const Item& item : items)
+            value += Times(item.slot) + QStringLiteral("i%1v%2#").arg(item.id).arg(item.version);
+        return key + u'=' + value;
+    }
+    static QStringList Lines(const Month& month) {
+        QStringList lines;
+        for (const auto& [key, items] : month)
+            if (!items.empty()) lines << Line(key, items);
+        return lines;
+    }
+
+    // One step of a sequence: a write, a look, or the sync tool; the file is
+    // never written by a workstation while it differs from the truth.
+    void Step(int workstations) {
+        const int pick = Below(100);
+        if (pick < 45 && file_ == truth_) return Write(Below(workstations));
+        if (pick < 60 && file_ == truth_) {
+            looks_[Below(workstations)] = Look{Lines(truth_), records_.size()};
+            return;
+        }
+        if (pick < 70) return Cut();
+        if (pick < 78 && !past_.empty()) {
+            file_ = past_[Below(int(past_.size()))];
+            return;
+        }
+        file_ = truth_;
+    }
+
+    // What workstation w's judge says of the file now, and what it must say:
+    // the days the truth holds with items that the file lacks, each named as
+    // a line to put back or a day only the records tell of; nothing whole
+    // that differs only by recorded changes; nothing put back that was deleted.
+    void ExpectJudgedRight(int w) {
+        const auto look = looks_.find(w);
+        const bool looked = look != looks_.end();
+        const QStringList now = Lines(file_);
+        const MonthVerdict verdict =
+            JudgeDayLines(looked ? look->second.lines : QStringList(), looked,
+                          looked ? records_.mid(look->second.recordsSeen) : records_, now, 2024, 3);
+        QSet<QString> lacking;
+        for (const auto& [key, items] : truth_)
+            if (!items.empty() && !file_.contains(key)) lacking.insert(key);
+        QSet<QString> told;
+        QSet<int> alive;
+        for (const auto& [key, items] : truth_)
+            for (const Item& item : items) alive.insert(item.id);
+        for (const QString& line : verdict.lostLines) {
+            told.insert(line.left(line.indexOf(u'=')));
+            for (const QString& item : line.mid(line.indexOf(u'=') + 1).split(u'#', Qt::SkipEmptyParts)) {
+                const int id = item.mid(10, item.indexOf(u'v') - 10).toInt();
+                EXPECT_TRUE(alive.contains(id))
+                    << "puts back item " << id << ", deleted since: " << line.toStdString();
+            }
+        }
+        for (const QString& day : verdict.recordedDays) {
+            // "<employee> am DD.MM.YY"
+            const QString employee = day.section(u' ', 0, 0), date = day.section(u' ', 2, 2);
+            told.insert(QStringLiteral("2024") + date.mid(3, 2) + date.left(2) + employee);
+        }
+        EXPECT_TRUE(verdict.historyNotAsSeen.isEmpty());
+        const auto sorted = [](const QSet<QString>& keys) {
+            QStringList list(keys.cbegin(), keys.cend());
+            list.sort();
+            return list.join(u' ').toStdString();
+        };
+        EXPECT_EQ(sorted(told), sorted(lacking))
+            << "workstation " << w << (looked ? " after its look" : " never looked") << ", file "
+            << now.join(u' ').toStdString() << ", truth " << Lines(truth_).join(u' ').toStdString();
+    }
+
+  private:
+    static QString Times(int slot) { return QString::asprintf("E%02d00%02d00", 6 + 2 * slot, 7 + 2 * slot); }
+    static QString DayOf(const QString& key) {  // DD.MM.YY
+        return key.mid(6, 2) + u'.' + key.mid(4, 2) + u'.' + key.mid(2, 2);
+    }
+    // A record as every writer appends it: code, time, user, password,
+    // source, employee, date, kind, times, description.
+    static QString Record(const char* code, const QString& key, const Item& item) {
+        const QString times = Times(item.slot);
+        return QLatin1String(code) + QStringLiteral("#16.03. 10:00#tester#9#FE#") + key.mid(8) + u'#' +
+               DayOf(key) + QStringLiteral("#Einsatz#") + times.mid(1, 2) + u':' + times.mid(3, 2) + u'-' +
+               times.mid(5, 2) + u':' + times.mid(7, 2) +
+               QStringLiteral("#i%1v%2#").arg(item.id).arg(item.version);
+    }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    void Write(int w) {
+        const QString key = QString::asprintf("202403%02d", 1 + Below(4)) + QChar(u'A' + Below(3));
+        std::vector<Item>& items = truth_[key];
+        const int what = items.empty() ? 0 : Below(4);
+        if (what == 0 && items.size() < 6) {
+            std::set<int> taken;
+            for (const Item& item : items) taken.insert(item.slot);
+            int slot = Below(6);
+            while (taken.count(slot)) slot = (slot + 1) % 6;
+            items.push_back({nextId_++, 1, slot});
+            records_ << Record("200000", key, items.back());
+        } else if (what == 1 && !items.empty()) {
+            // A change: its record holds the item as it was.
+            Item& item = items[Below(int(items.size()))];
+            records_ << Record("300100", key, item);
+            ++item.version;
+            std::set<int> taken;
+            for (const Item& other : items) taken.insert(other.slot);
+            if (const int slot = Below(6); !taken.count(slot)) item.slot = slot;
+        } else if (what == 2 && !items.empty()) {
+            const int i = Below(int(items.size()));
+            records_ << Record("100000", key, items[i]);
+            items.erase(items.begin() + i);
+        } else {
+            for (const Item& item : items) records_ << Record("100000", key, item);
+            items.clear();
+        }
+        if (items.empty()) truth_.erase(key);
+        file_ = truth_;
+        past_.push_back(truth_);
+        // A workstation has seen what it wrote, its own records included.
+        looks_[w] = Look{Lines(truth_), records_.size()};
+    }
+
+    // The sync tool's copy lacks some lines, recorded nowhere.
+    void Cut() {
+        if (file_.empty()) return;
+        Month cut = file_;
+        for (int n = 1 + Below(int(cut.size())); n > 0 && !cut.empty(); --n) {
+            auto it = cut.begin();
+            std::advance(it, Below(int(cut.size())));
+            cut.erase(it);
+        }
+        file_ = cut;
+    }
+
+    std::mt19937 random_;
+    Month truth_, file_;
+    std::vector<Month> past_;
+    QStringList records_;
+    std::map<int, Look> looks_;
+    int nextId_ = 1;
+};
+
+}  // namespace
+
+// The rule itself against a model of it, apart from files and timing:
+// workstations adding, changing and deleting with their records, a sync tool
+// cutting or reverting the month. The judge refuses exactly the months that
+// lack a line stored and not recorded as deleted since the workstation's
+// look, its own records counted as seen; what it would put back was never
+// deleted; a month that differs only by recorded changes is whole.
+TEST(MonthJudgeModel, RefusesExactlyTheMonthsLackingWhatWasStoredAndNotDeleted) {
+    constexpr int kSequences = 3000, kSteps = 40, kWorkstations = 4;
+    for (unsigned seed = 1; seed <= kSequences && !testing::Test::HasFailure(); ++seed) {
+        SCOPED_TRACE(seed);
+        SharedMonthModel model(seed);
+        for (int step = 0; step < kSteps && !testing::Test::HasFailure(); ++step) {
+            model.Step(kWorkstations);
+            // A fifth workstation never looked: every record of the month is its evidence.
+            for (int w = 0; w <= kWorkstations; ++w) model.ExpectJudgedRight(w);
+        }
+    }
 }

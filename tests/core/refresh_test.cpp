@@ -15,6 +15,7 @@
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "pollfixture.h"
+#include "support/childprocess.h"
 #include "support/upwardfakes.h"
 
 namespace {
@@ -193,9 +194,9 @@ TEST_F(RefreshTest, TheShownMonthEveryFiveSecondsAndAtOnceAfterNavigation) {
     PollAsTheMainWindow();
     EXPECT_EQ(L(session().shownMonth.monthEntries), QStringList{"20240401AB=U01150130#"});
     EXPECT_EQ(session().poll.monthFileSeenTime, "0");
-    // Put back with a day moved, as a workstation moves it: its deletion recorded.
-    ASSERT_FALSE(
-        AppendRecords(session(), DeletionRecordsOfDayLine(session(), "20240401AB=U01150130#", "FE")));
+    // Put back with a day moved, as another workstation moves it: its deletion recorded.
+    const QStringList moved = DeletionRecordsOfDayLine(session(), "20240401AB=U01150130#", "FE");
+    ASSERT_EQ(ExitCodeOf(RunInChild([&] { return AppendRecords(session(), moved) ? 1 : 0; })), 0);
     Write("dv202404.vld", {"20240402AB=U01150130#"}, -20);
     Step(5);
     PollAsTheMainWindow();

@@ -245,13 +245,22 @@ TEST_F(RecurringStore, ChangeRecordsAreAppendedToTodaysHistoryInOrder) {
     EXPECT_FALSE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
 }
 
-TEST_F(RecurringStore, AHeldHistoryLockKeepsTheRecordsPending) {
+// The appointments and their records are one save: with the history held
+// elsewhere neither is written, and the records stay pending.
+TEST_F(RecurringStore, AHeldHistoryLockStoresNothingAndKeepsTheRecordsPending) {
+    WriteDataFile(QStringLiteral("dvwtermin.vld"), kFile);
     WriteDataFile(QStringLiteral("~gv202403.vld"), {});
     Edit(QStringLiteral("AB"), {QStringLiteral("T010101202431122024P07000730Früh")}, {QString()});
     session().changeHistory.PendingChangeLines = StringList{QStringLiteral("eins#")};
-    EXPECT_TRUE(Save());  // the appointments themselves are saved
-    EXPECT_EQ(FileLines().Count(), 2);
-    EXPECT_EQ(RefusalTexts(), QStringList{"Datei ist momentan gesperrt ! ( ~gv202403.vld )"});
+    EXPECT_FALSE(Save());
+    EXPECT_EQ(FileLines().Lines(), kFile);
+    EXPECT_EQ(
+        RefusalTexts(),
+        QStringList{QStringLiteral(
+            "Datei ist momentan gesperrt ! ( ~gv202403.vld )\n\nDie wiederkehrenden Termine wurden nicht "
+            "gespeichert: Die Änderungshistorie gv202403.vld konnte die Änderung nicht aufnehmen, und ohne "
+            "ihren Vermerk darf die Datei der wiederkehrenden Termine nicht geändert werden. Die Datei der "
+            "wiederkehrenden Termine ist unverändert. Bitte versuchen Sie es gleich noch einmal.")});
     EXPECT_EQ(session().changeHistory.PendingChangeLines.Lines(), QStringList{"eins#"});
     EXPECT_FALSE(QFile::exists(HistoryFilePath(session(), 2024, 3)));
     EXPECT_TRUE(QFile::exists(DataPath(QStringLiteral("~gv202403.vld"))));
