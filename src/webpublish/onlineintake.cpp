@@ -6,6 +6,7 @@
 #include <QTime>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
@@ -824,11 +825,32 @@ namespace {
 // giving it back.
 const QString kIntakeMarkerName = QStringLiteral("~online-termine");
 
-// The locks an intake takes while it stores an entry. One that a dead intake
-// left is stale by the lock table (on the folder's clock); a live one of
-// another workstation's save is young.
-void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state, const ShareClock& clock) {
+// The locks the dead run wrote down as held are given back whatever their
+// age: the run that ended it knows them to be that run's. Those it could not
+// write down (an older version's run, or one stopped between a lock and its
+// line) are the locks an intake takes while it stores an entry that are stale
+// by the lock table (on the folder's clock); a live one of another
+// workstation's save is young and stays.
+void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state,
+                            const std::vector<LockFileIdentity>& held, const ShareClock& clock) {
     const QDir folder(session.dataFolder.path);
+    const auto released = [&state](const QString& name) {
+        Log(state, QStringLiteral("  Die Sperrdatei '") + name +
+                       QStringLiteral("' des abgebrochenen Abrufs wurde aufgehoben"));
+    };
+    for (const LockFileIdentity& lock : held) {
+        switch (ReleaseLedgerLock(session.dataFolder.path, lock)) {
+            case LedgerLockRelease::Released:
+                released(lock.name);
+                break;
+            case LedgerLockRelease::Stays:
+                LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, folder.filePath(lock.name)));
+                break;
+            case LedgerLockRelease::Gone:
+            case LedgerLockRelease::Another:
+                break;
+        }
+    }
     const DataFolderCatalogue& cat = session.catalogue;
     const QStringList names =
         folder.entryList({QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
@@ -837,8 +859,7 @@ void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state, con
                          QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
         if (IsStaleLockFile(folder.filePath(name), clock) && QFile::remove(folder.filePath(name)))
-            Log(state, QStringLiteral("  Die Sperrdatei '") + name +
-                           QStringLiteral("' des abgebrochenen Abrufs wurde aufgehoben"));
+            released(name);
 }
 
 // The day locks a dead intake left: taken out under the list's mutex.
@@ -889,9 +910,11 @@ class IntakeMarker {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
                            deadSince.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                            QStringLiteral(" wurde übernommen"));
-            ReleaseDeadIntakeLocks(session, state, ShareClock(session.dataFolder.path));
+            ReleaseDeadIntakeLocks(session, state, marker_.StoppedRunLocks(),
+                                   ShareClock(session.dataFolder.path));
             ReleaseDeadIntakeDayLocks(session, state);
         }
+        ledger_.emplace(marker_);
     }
     [[nodiscard]] bool Held() const { return held_; }
     void Renew() const { marker_.Renew(); }
@@ -899,6 +922,8 @@ class IntakeMarker {
   private:
     IntakeMarkerFile marker_;
     bool held_ = false;
+    // Every lock the run takes from here on is written into its marker.
+    std::optional<LockLedgerScope> ledger_;
 };
 
 // A day whose journal line a held lock kept out is tried again when the walk
