@@ -446,6 +446,12 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     change.writer = DayWriter::Paste;
     change.exactKeys = true;
     StoreResult result = StoreResult::Stored;
+    const QString record = DayChangeRecord(
+        session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
+        KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
+    // Only the extended description differs: a run stopped after the month
+    // and its record left it out. Its record is there once already.
+    bool recorded = false;
     if (insert && found) {
         const int monthDescription = session.shownMonth.monthDescriptions.IndexOfExactName(descriptionKey);
         const QString storedExtended =
@@ -455,16 +461,13 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
             storedExtended == clip.AppointmentClipboardExtDescription) {
             // A run stopped between the save and the history leaves the entry
             // in the plan without its line there.
-            const QString record =
-                DayChangeRecord(session, dayKey, QStringLiteral("200000"), QStringLiteral("WE"),
-                                KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from,
-                                item.to, item.description);
             if (!IsInChangeHistory(session, record) &&
                 !RefusedIntoLog(session, AppendRecords(session, {record})))
                 log << kLead + QStringLiteral("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen");
             ListDayForTheSite(session, dayKey);
             return StoreResult::Unchanged;
         }
+        recorded = same->description == item.description && IsInChangeHistory(session, record);
         *same = item;
         result = StoreResult::Updated;
         if (!storedExtended.isEmpty()) change.removedDescriptionKeys << descriptionKey;
@@ -484,9 +487,7 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     change.itemCount = int(items.size());
     if (items.isEmpty()) change.writer = DayWriter::Editor;  // an emptied day goes as the editor empties it
     change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
-    change.changeRecords << DayChangeRecord(
-        session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
-        KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
+    if (!recorded) change.changeRecords << record;
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
     const DaySaveOutcome saved = StoreDay(session, change);
     for (const Refusal& r : FinishDaySave(session, saved)) (void)RefusedIntoLog(session, r);
@@ -766,7 +767,7 @@ QString TwinPath(const QString& path) {
 }
 
 // The twin keeps the entry but never its PIN.
-bool WriteTwin(const QString& path, const QByteArray& bytes) {
+QByteArray TwinBytes(const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray& line : lines) {
         const QByteArray bare = line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
@@ -774,8 +775,36 @@ bool WriteTwin(const QString& path, const QByteArray& bytes) {
             line = line.left(line.size() - bare.size()) + EntryField::Pin.toUtf8() + "=****" +
                    (line.endsWith('\r') ? "\r" : "");
     }
-    if (!WriteFileWhole(TwinPath(path), lines.join('\n'))) return false;
+    return lines.join('\n');
+}
+
+bool WriteTwin(const QString& path, const QByteArray& bytes) {
+    if (!WriteFileWhole(TwinPath(path), TwinBytes(bytes))) return false;
     return QFile::remove(path);
+}
+
+// An entry file found beside its twin. A run stopped between the twin's write
+// and the file's removal left it, or a fetch took it a second time: its entry
+// was taken in, and the file goes now. One that is not its twin's entry stays
+// and is told each run.
+void FinishTakenInFile(WebUploadState& state, const QString& path, const QString& name) {
+    QFile file(path), twin(TwinPath(path));
+    if (!file.open(QIODevice::ReadOnly) || !twin.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll(), twinBytes = twin.readAll();
+    file.close();
+    if (TwinBytes(bytes) != twinBytes) {
+        Log(state,
+            QStringLiteral("  Datei '") + name +
+                QStringLiteral("' liegt neben einer bereits übernommenen Datei gleichen Namens und "
+                               "wird nicht übernommen"),
+            LogColour::Red);
+        return;
+    }
+    if (QFile::remove(path))
+        Log(state, QStringLiteral("  Datei '") + name +
+                       QStringLiteral("' war bereits übernommen und wurde entfernt"));
+    else
+        LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, path));
 }
 
 StringList LinesOf(const OnlineEntryFile& file) {
@@ -968,7 +997,10 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
             Log(state, QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
             continue;
         }
-        if (QFile::exists(TwinPath(path))) continue;
+        if (QFile::exists(TwinPath(path))) {
+            FinishTakenInFile(state, path, name);
+            continue;
+        }
         ++counts.found;
         marker.Renew();
         QFile f(path);

@@ -23,6 +23,7 @@
 #include "appointments/daystore.h"
 #include "appointments/editorfixture.h"
 #include "appointments/locklists.h"
+#include "core/catalogue.h"
 #include "core/changejournal.h"
 #include "core/employeelists.h"
 #include "core/lockfiles.h"
@@ -335,6 +336,58 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files),
               QStringList{QString(kName).replace(".vld", ".bkp")});
     EXPECT_EQ(Lines("de202403.vld").Value("20240315AB01150130---U"), "Halle$§Tor 2");
+}
+
+// An entry in the plan with its record, whose extended description a run
+// stopped after the month and its records left out: the next run adds the
+// description and appends no second record for the entry.
+TEST_F(OnlineIntake, AnEntryStoppedBeforeItsExtendedDescriptionGetsItWithoutASecondRecord) {
+    Month({});
+    Pending(kName, Entry());
+    EXPECT_EQ(Import().stored, 1);
+    const QStringList history = Lines("gv202403.vld").Lines();
+    ASSERT_EQ(history.filter("#WE#").size(), 1) << history.join('\n').toStdString();
+    const QString descriptions = QFileInfo(DescriptionFilePath(session(), 2024, 3)).fileName();
+    ASSERT_FALSE(Lines(descriptions).IsEmpty());
+    WriteDataFile(descriptions, {});
+    session().fileStore.wholeFiles.reset();
+    session().poll.monthFileSeenTime.clear();
+    QFile::remove(dataFolder + "online-termine/" + QString(kName).replace(".vld", ".bkp"));
+    Pending(kName, Entry());
+    EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(Outcomes().filter("# Termin wurde in Datenbank aktualisiert").size(), 1);
+    EXPECT_EQ(Lines(descriptions).Lines().filter("Halle").size(), 1);
+    EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
+}
+
+// An entry file found beside its twin (a run stopped between the twin's
+// write and the file's removal, or a file fetched twice) was taken in: it
+// goes once, and the log says so. One that is not its twin's entry stays,
+// untaken, and is told in red each run.
+TEST_F(OnlineIntake, AnEntryFileBesideItsTwinIsFinishedOnce) {
+    Month({});
+    const QString other = QString(kName).replace("101500", "101600");
+    Pending(kName, Entry());
+    Pending(other, Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"}}));
+    EXPECT_EQ(Import().stored, 2);
+    const QStringList history = Lines("gv202403.vld").Lines();
+    Pending(kName, Entry());
+    Pending(other, Entry({{"VelWebTerminBeschreibung", "Anders"}}));
+    web().log.clear();
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_EQ(LogTexts().filter("Datei '"),
+              QStringList({"  Datei '" + kName + "' war bereits übernommen und wurde entfernt",
+                           "  Datei '" + other +
+                               "' liegt neben einer bereits übernommenen Datei gleichen Namens und wird "
+                               "nicht übernommen"}));
+    const QString folder = dataFolder + "online-termine/";
+    EXPECT_FALSE(QFile::exists(folder + kName));
+    EXPECT_TRUE(QFile::exists(folder + other));
+    EXPECT_EQ(DayValue(), "E09001000Besuch#E11001200Besuch#");
+    EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
+    web().log.clear();
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_EQ(LogTexts().filter("Datei '").size(), 1);
 }
 
 TEST_F(OnlineIntake, UnsafeNamesAndUnmarkedFilesAreNotTakenIn) {
