@@ -1307,6 +1307,17 @@ class KilledIntake : public OnlineIntake {
                                         "~webprotokoll_20240312.vld"}));
         EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
     }
+    // The locks the last run's action log names as the dead run's, given
+    // back, in name order.
+    QStringList ReleasedLocks() {
+        static const QRegularExpression line(
+            QStringLiteral("^  Die Sperrdatei '(.+)' des abgebrochenen Abrufs wurde aufgehoben$"));
+        QStringList names;
+        for (const QString& text : LogTexts())
+            if (const QRegularExpressionMatch m = line.match(text); m.hasMatch()) names << m.captured(1);
+        names.sort();
+        return names;
+    }
     // Every entry once in the plan, each with one block in the log and one
     // line in the history.
     void ExpectEveryEntryOnceWithItsLines() {
@@ -1419,13 +1430,7 @@ TEST_F(KilledIntake, TheNextRunAtOnceGivesBackTheLocksItsMarkerNames) {
     WriteDataFile(QStringLiteral("~dvthinw.vld"), {});  // another workstation's, young
     web().log.clear();
     (void)Import();
-    QStringList taken = LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben");
-    taken.sort();
-    EXPECT_EQ(taken,
-              QStringList({"  Die Sperrdatei '~dv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~gv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
-                           "aufgehoben"}))
+    EXPECT_EQ(ReleasedLocks(), QStringList({"~dv202403.vld", "~gv202403.vld", "~webprotokoll_20240312.vld"}))
         << LogTexts().join('\n').toStdString();
     EXPECT_TRUE(QFile::exists(DataPath("~dvthinw.vld")));
     QFile::remove(DataPath("~dvthinw.vld"));
@@ -1460,14 +1465,8 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
     AgeLocks(31 * 60);
     web().log.clear();
     (void)Import();
-    QStringList taken = LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben");
-    taken.sort();
-    EXPECT_EQ(taken,
-              QStringList({"  Die Sperrdatei '~dv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~gv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~lockterm.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
-                           "aufgehoben"}))
+    EXPECT_EQ(ReleasedLocks(),
+              QStringList({"~dv202403.vld", "~gv202403.vld", "~lockterm.vld", "~webprotokoll_20240312.vld"}))
         << LogTexts().join('\n').toStdString();
     ExpectEveryEntryOnceWithItsLines();
 }
