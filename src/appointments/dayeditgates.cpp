@@ -36,7 +36,7 @@ Refusal ReadOnlyWorkstation(AppointmentsLayer& session) {
     const WorkstationSettings& st = session.workstation;
     if (st.workstationEmployee.isEmpty())
         return Refusal::Stated(ChooseEmployeeNotice().text, ShownAs::Notice);
-    if (session.employeeLists.longNames.IndexOfName(st.workstationEmployee + QStringLiteral("_lbez")) >= 0)
+    if (HasReadOnlyFlag(session.employeeLists.longNames, st.workstationEmployee))
         return Refusal::Stated(QStringLiteral("Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) %1 "
                                               "hat nur Leserechte im Programm.")
                                    .arg(st.workstationEmployeeName),

@@ -12,6 +12,21 @@
 // without its lines.
 constexpr NameMatch kEmployeeLineMatch = NameMatch::Exact;
 
+// The read-only flag "<key>_lbez=1" of the long-name list. Matched by the
+// exact key like every other line of a key, so a key added after removing its
+// other spelling starts with every right: the removed key's flag stays with
+// the removed key, and no save has to find and remove it (nor can one that
+// failed, or an older workstation, leave it to the new key).
+inline QString ReadOnlyFlagName(const QString& key) {
+    return key + QStringLiteral("_lbez");
+}
+inline int ReadOnlyFlagIndex(const StringList& longNames, const QString& key) {
+    return longNames.IndexOfName(ReadOnlyFlagName(key), kEmployeeLineMatch);
+}
+inline bool HasReadOnlyFlag(const StringList& longNames, const QString& key) {
+    return ReadOnlyFlagIndex(longNames, key) >= 0;
+}
+
 struct EmployeeListsState {
     StringList shownEmployees;  // keys shown in the grid, in row order
     StringList allEmployees;    // every key of dvma3.vld

@@ -211,6 +211,42 @@ QString LockResetAdvice() {
         "freigegeben werden.");
 }
 
+namespace {
+
+LockLedger*& ThreadLedger() {
+    thread_local LockLedger* ledger = nullptr;
+    return ledger;
+}
+
+LockFileIdentity IdentityOf(const QString& name, const struct stat& st) {
+    return {name, quint64(st.st_ino), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
+LockFileIdentity LockFileIdentityOf(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return IdentityOf(QFileInfo(path).fileName(), st);
+}
+
+LockLedgerScope::LockLedgerScope(LockLedger& ledger) : outer_(ThreadLedger()) {
+    ThreadLedger() = &ledger;
+}
+
+LockLedgerScope::~LockLedgerScope() {
+    ThreadLedger() = outer_;
+}
+
+LedgerLockRelease ReleaseLedgerLock(const QString& folder, const LockFileIdentity& lock) {
+    const QString path = folder + lock.name;
+    const LockFileIdentity now = LockFileIdentityOf(path);
+    if (now.name.isEmpty()) return LedgerLockRelease::Gone;
+    if (now != lock) return LedgerLockRelease::Another;
+    if (QFile::remove(path)) return LedgerLockRelease::Released;
+    return QFileInfo::exists(path) ? LedgerLockRelease::Stays : LedgerLockRelease::Gone;
+}
+
 MarkerFile CreateMarkerFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     // Test and creation in one step: of two workstations only one can succeed.
@@ -219,6 +255,9 @@ MarkerFile CreateMarkerFile(const QString& path) {
     for (;;) {
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            struct stat st {};
+            if (LockLedger* ledger = ThreadLedger(); ledger && ::fstat(fd, &st) == 0)
+                ledger->LockTaken(path, IdentityOf(QFileInfo(path).fileName(), st));
             ::close(fd);
             return MarkerFile::Created;
         }

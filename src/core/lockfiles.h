@@ -61,8 +61,44 @@ constexpr int kHeldLockRenewSeconds = 30;
 enum class MarkerFile { Created, Held, Failed };
 // Creates path empty in one step unless it exists; the one classification of
 // every lock taker, so that a lock given back during a failed attempt is
-// never taken for a failure.
+// never taken for a failure. A lock created is told to this thread's ledger.
 MarkerFile CreateMarkerFile(const QString& path);
+
+// Which file a lock was when it was taken: a lock given back and taken again
+// at its name by someone else is another file, or the same inode written later.
+struct LockFileIdentity {
+    QString name;  // the file name in its folder
+    quint64 inode = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const LockFileIdentity&) const = default;
+};
+// The identity of the file at path now; an empty name when there is none.
+LockFileIdentity LockFileIdentityOf(const QString& path);
+// A run that others may have to end when it stops (the online intake) keeps
+// the locks it takes where they can read them, so that whoever ends it gives
+// back exactly those, whatever their age.
+class LockLedger {
+  public:
+    virtual ~LockLedger() = default;
+    virtual void LockTaken(const QString& path, const LockFileIdentity& lock) = 0;
+};
+// The locks this thread takes while the scope lasts go into ledger.
+class LockLedgerScope {
+  public:
+    explicit LockLedgerScope(LockLedger& ledger);
+    ~LockLedgerScope();
+    LockLedgerScope(const LockLedgerScope&) = delete;
+    LockLedgerScope& operator=(const LockLedgerScope&) = delete;
+
+  private:
+    LockLedger* outer_;
+};
+// What became of a stopped run's lock that its ledger names.
+enum class LedgerLockRelease { Released, Gone, Another, Stays };
+// Removes the lock of folder (ends with "/") that lock names where it is still
+// that very file: Gone when the name is free, Another when the file there is
+// another's, Stays when it could not be removed.
+LedgerLockRelease ReleaseLedgerLock(const QString& folder, const LockFileIdentity& lock);
 
 // Takes the lock: nothing when taken, LockHeld or LockNotCreated when not.
 // The backup lock ("~dvbackup.vld") is never told to the user.

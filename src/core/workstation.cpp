@@ -56,7 +56,7 @@ Refusal TakeEmployeeOfThisComputer(CoreSession& session, const WorkstationReader
     Refusal refusal;
     if (QFileInfo::exists(path) && !LoadTextFileOnce(path, session.employeeLists.longNames))
         refusal = Refusal::Of(RefusalReason::ReadFailed, path);
-    const QString longName = session.employeeLists.longNames.Value(s.workstationEmployee);
+    const QString longName = session.employeeLists.longNames.Value(s.workstationEmployee, kEmployeeLineMatch);
     s.workstationEmployeeName = longName.isEmpty() ? s.workstationEmployee : longName;
     return refusal;
 }

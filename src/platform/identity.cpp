@@ -2,11 +2,14 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QStringList>
 #include <QSysInfo>
+#include <cerrno>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -34,10 +37,17 @@ bool ReadProcessStat(qint64 pid, char& state, QByteArray& start) {
     return true;
 }
 
-// Machine, host name and boot: a machine id alone is shared by cloned machines.
+// The process table this process sees: its PID namespace ("pid:[4026531836]").
+QString ThisProcessTable() {
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/ns/pid")).section(u'/', -1);
+}
+
+// Machine, host name, boot and process table: a machine id alone is shared by
+// cloned machines, and a container or sandbox of this machine sees a table of
+// its own, where another table's process id names nothing or another process.
 QStringList ThisBoot() {
     return {QString::fromLatin1(QSysInfo::machineUniqueId()), QSysInfo::machineHostName(),
-            QString::fromLatin1(QSysInfo::bootUniqueId())};
+            QString::fromLatin1(QSysInfo::bootUniqueId()), ThisProcessTable()};
 }
 }  // namespace
 
@@ -47,22 +57,30 @@ QString ProcessStamp() {
     char state = 0;
     QByteArray start;
     if (!ReadProcessStat(pid, state, start)) start.clear();
-    return (ThisBoot() << QString::number(pid) << QString::fromLatin1(start)).join(u'/');
+    const QStringList boot = ThisBoot();
+    return (boot.mid(0, 3) << QString::number(pid) << QString::fromLatin1(start) << boot[3]).join(u'/');
 }
 
 ProcessState StateOfProcess(const QString& stamp) {
     const QStringList fields = stamp.split(u'/');
     const QStringList here = ThisBoot();
-    if (fields.size() != 5 || here.contains(QString()) || fields.mid(0, 2) != here.mid(0, 2))
+    // Only the table the process ran in can tell it gone: another boot may be
+    // a cloned machine's, another namespace hides its processes or shows others
+    // under their ids. There the marker's age decides.
+    if (fields.size() != 6 || here.contains(QString()) || fields.mid(0, 3) != here.mid(0, 3) ||
+        fields[5] != here[3])
         return ProcessState::Unknown;
-    if (fields[2] != here[2]) return ProcessState::Gone;
     bool number = false;
     const qint64 pid = fields[3].toLongLong(&number);
-    if (!number || pid <= 0 || fields[4].isEmpty()) return ProcessState::Unknown;
+    if (!number || pid <= 0 || pid > std::numeric_limits<pid_t>::max() || fields[4].isEmpty())
+        return ProcessState::Unknown;
+    // Only "no such process" means gone: one of another user answers EPERM,
+    // and a /proc that hides other users' processes cannot tell its start.
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return ProcessState::Gone;
     char state = 0;
     QByteArray start;
-    if (!ReadProcessStat(pid, state, start) || state == 'Z' || state == 'X' || start != fields[4].toLatin1())
-        return ProcessState::Gone;
+    if (!ReadProcessStat(pid, state, start)) return ProcessState::Running;
+    if (state == 'Z' || state == 'X' || start != fields[4].toLatin1()) return ProcessState::Gone;
     return ProcessState::Running;
 }
 

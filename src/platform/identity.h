@@ -12,12 +12,15 @@ int UserPrivilege();
 QString OperatingSystemName();
 
 // This process, named so that another one can tell later whether it still
-// runs: machine, host name, boot, process id and start.
+// runs: machine, host name, boot, process id, start and process table.
 QString ProcessStamp();
 enum class ProcessState { Running, Gone, Unknown };
-// Gone once the stamped process ended on this machine (a zombie has ended,
-// a reused process id started later, a reboot ends every one); Unknown for
-// another machine's process or a stamp that cannot be read.
+// Gone only where the looker sees the table the stamped process ran in (the
+// same machine, boot and PID namespace) and the system says no such process
+// exists, or it is a zombie, or its id is now another process's. Running
+// where it exists, also when the system does not let this user see it (its
+// age decides then). Unknown for another machine's, boot's or namespace's
+// process, or a stamp that cannot be read.
 ProcessState StateOfProcess(const QString& stamp);
 
 void SetUserNameOverride(const QString& name);  // empty: the real one

@@ -75,7 +75,7 @@ QString ChooseWorkstationEmployee(StaffLayer& session, const QString& key, const
     }
     st.workstationEmployee = key;
     st.workstationEmployeeName = displayName;
-    if (session.employeeLists.longNames.IndexOfName(key + QStringLiteral("_lbez")) >= 0)
+    if (HasReadOnlyFlag(session.employeeLists.longNames, key))
         return QStringLiteral("Hinweis:\nMitarbeiter(in) %1 hat nur Leserechte im Programm").arg(displayName);
     return {};
 }

@@ -22,10 +22,6 @@ namespace {
 const QString kNoSelection = QStringLiteral("Es ist kein Mitarbeiter ausgewählt");
 const QString kEnterPassword = QStringLiteral("Geben Sie ein Passwort ein.");
 
-QString ReadOnlyLine(const QString& key) {
-    return key + QStringLiteral("_lbez");
-}
-
 // The stored value of a typed password: the marker plain, anything else scrambled.
 QString StoredForm(const QString& password) {
     const QString cut = password.left(kPasswordLength);
@@ -97,7 +93,7 @@ void PasswordAdminSelect(PasswordAdminState& s, const QString& key) {
     s.selectedKey = key;
     s.chosenLongName = s.longNames.Value(key, kEmployeeLineMatch);
     ShowPasswordState(s);
-    s.readOnly = s.longNames.IndexOfName(ReadOnlyLine(key)) >= 0;
+    s.readOnly = HasReadOnlyFlag(s.longNames, key);
 }
 
 Refusal PasswordAdminReset(PasswordAdminState& s) {
@@ -111,8 +107,8 @@ Refusal PasswordAdminReset(PasswordAdminState& s) {
 
 Refusal PasswordAdminSetReadOnly(PasswordAdminState& s, bool readOnly) {
     if (s.selectedKey.isEmpty()) return Refusal::Stated(kNoSelection);
-    const int i = s.longNames.IndexOfName(ReadOnlyLine(s.selectedKey));
-    if (readOnly && i < 0) s.longNames.Add(ReadOnlyLine(s.selectedKey) + QStringLiteral("=1"));
+    const int i = ReadOnlyFlagIndex(s.longNames, s.selectedKey);
+    if (readOnly && i < 0) s.longNames.Add(ReadOnlyFlagName(s.selectedKey) + QStringLiteral("=1"));
     if (!readOnly && i >= 0) s.longNames.Delete(i);
     s.readOnly = readOnly;
     s.readOnlyFlagsChanged = true;

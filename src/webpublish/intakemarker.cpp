@@ -31,6 +31,31 @@ void Step(MarkerStep step) {
 
 const QByteArray kStampKey = "prozess=";
 const QByteArray kEndedLine = "beendet=ja";
+// A lock the run holds: "sperre=<inode>/<modified ns>/<name>".
+const QByteArray kLockKey = "sperre=";
+
+QByteArray LockLine(const LockFileIdentity& lock) {
+    return kLockKey + QByteArray::number(lock.inode) + '/' + QByteArray::number(lock.modifiedNs) + '/' +
+           lock.name.toUtf8() + '\n';
+}
+
+// The locks a marker's lines say its run held; lines it cannot read are left out.
+std::vector<LockFileIdentity> LocksOf(const QByteArray& content) {
+    std::vector<LockFileIdentity> locks;
+    for (const QByteArray& line : content.split('\n')) {
+        if (!line.startsWith(kLockKey)) continue;
+        const QList<QByteArray> parts = line.mid(kLockKey.size()).split('/');
+        if (parts.size() != 3) continue;
+        bool inode = false, modified = false;
+        LockFileIdentity lock{QString::fromUtf8(parts[2]), parts[0].toULongLong(&inode),
+                              parts[1].toLongLong(&modified)};
+        // A name that leads out of the folder is no lock of it.
+        if (inode && modified && !lock.name.isEmpty() && lock.name.startsWith(u'~') &&
+            !lock.name.contains(u'/') && !lock.name.contains(u'\\'))
+            locks.push_back(std::move(lock));
+    }
+    return locks;
+}
 // Each round lost was another workstation's step in between.
 constexpr int kTakeoverRounds = 5;
 // A live run's marker moved aside goes back; one made at its place meanwhile
@@ -140,6 +165,7 @@ struct MovedAside {
     Run run = Run::Working;
     QDateTime since;
     bool asSeen = false;  // the file moved is the one judged before the move
+    QByteArray content;
 };
 
 // Moves the marker at path, seen dead as `seen` (its run: judged), to a name
@@ -157,9 +183,9 @@ MovedAside MoveAside(const QString& path, const MarkerSeen& seen, Run judged, co
     if (MoveWithoutReplacing(path, aside) != NoReplaceMove::Moved) return {};
     const MarkerSeen moved = Look(aside);
     if (!moved.exists) return {};
-    if (moved == seen) return {aside, judged, seen.Modified(), true};
+    if (moved == seen) return {aside, judged, seen.Modified(), true, seen.content};
     const Run run = RunOf(moved, QFileInfo(markerPath).fileName(), clock);
-    if (run != Run::Working) return {aside, run, moved.Modified(), false};
+    if (run != Run::Working) return {aside, run, moved.Modified(), false, moved.content};
     for (int i = 0; i < kPutBackTries; ++i) {
         Step(MarkerStep::PutBack);
         const NoReplaceMove back = MoveWithoutReplacing(aside, path);
@@ -179,6 +205,7 @@ void SetMarkerStepHook(std::function<void(MarkerStep)> hook) {
 MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     Release();
     stoppedSince_ = QDateTime();
+    stoppedLocks_.clear();
     const QString name = QFileInfo(path_).fileName();
     LazyClock clock(QFileInfo(path_).absolutePath());
     MarkerFile taken = CreateMarkerFile(path_);
@@ -217,6 +244,7 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     if (AnotherRunAside()) {
         Release();
         stoppedSince_ = QDateTime();
+        stoppedLocks_.clear();
         return MarkerFile::Held;
     }
     return MarkerFile::Created;
@@ -227,21 +255,44 @@ void IntakeMarkerFile::WriteOwner() {
     // without a run's lines.
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) return;
-    content_ = "kennung=" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n' +
-               kStampKey + Identity::ProcessStamp().toUtf8() + '\n';
+    owner_ = "kennung=" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n' +
+             kStampKey + Identity::ProcessStamp().toUtf8() + '\n';
+    content_ = owner_;
     // Not written (a full disk): an empty marker, judged by its age alone.
-    if (::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) != content_.size()) content_.clear();
+    if (::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) != content_.size()) {
+        owner_.clear();
+        content_.clear();
+    }
     ::fsync(fd_);
 }
 
-void IntakeMarkerFile::Renew() const {
+void IntakeMarkerFile::WriteContent() const {
     if (fd_ < 0) return;
-    // Written again, so that the folder's file system stamps its own time;
-    // through the open file, wherever a takeover under way moved it.
+    // Through the open file, wherever a takeover under way moved it.
     if (content_.isEmpty()
             ? ::ftruncate(fd_, 0) == 0
-            : ::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) == content_.size())
+            : ::pwrite(fd_, content_.constData(), size_t(content_.size()), 0) == content_.size() &&
+                  ::ftruncate(fd_, content_.size()) == 0)
         ::fsync(fd_);
+}
+
+void IntakeMarkerFile::Renew() const {
+    // Written again, so that the folder's file system stamps its own time.
+    WriteContent();
+}
+
+void IntakeMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lock) {
+    // A marker whose lines could not be written stays empty: its age alone tells.
+    if (fd_ < 0 || owner_.isEmpty()) return;
+    const QString folder = QFileInfo(path_).absolutePath() + u'/';
+    if (QFileInfo(path).absolutePath() + u'/' != folder) return;
+    // Those given back since were written down and are no longer this run's.
+    std::erase_if(held_,
+                  [&folder](const LockFileIdentity& h) { return LockFileIdentityOf(folder + h.name) != h; });
+    held_.push_back(lock);
+    content_ = owner_;
+    for (const LockFileIdentity& h : held_) content_ += LockLine(h);
+    WriteContent();
 }
 
 void IntakeMarkerFile::Release() {
@@ -261,7 +312,9 @@ void IntakeMarkerFile::Release() {
     }
     ::close(fd_);
     fd_ = -1;
+    owner_.clear();
     content_.clear();
+    held_.clear();
 }
 
 // A live run's marker that a takeover under way moved aside still holds that
@@ -296,8 +349,9 @@ bool IntakeMarkerFile::AnotherRunAside() {
         if (moved.path.isEmpty()) continue;
         Step(MarkerStep::Removal);
         QFile::remove(moved.path);
-        if (moved.run == Run::Stopped && (!stoppedSince_.isValid() || moved.since > stoppedSince_))
-            stoppedSince_ = moved.since;
+        if (moved.run != Run::Stopped) continue;
+        if (!stoppedSince_.isValid() || moved.since > stoppedSince_) stoppedSince_ = moved.since;
+        for (LockFileIdentity& lock : LocksOf(moved.content)) stoppedLocks_.push_back(std::move(lock));
     }
     return false;
 }

@@ -4,14 +4,16 @@
 // writes its end into it before it gives it back, so a marker whose run ended,
 // or whose process is gone from this machine, is taken over at once, and one
 // whose process runs here is left alone at once; another machine's run is
-// judged by the marker's age. Whichever run removes a stopped run's marker,
-// found at its name or aside, takes that run's place and ends what it held.
+// judged by the marker's age. The run keeps in it the locks it holds in its
+// folder, so whichever run removes a stopped run's marker, found at its name
+// or aside, takes that run's place and gives back exactly the locks it held.
 // A workstation of an older version reads it as it reads an empty lock: by
 // its name and age only.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/lockfiles.h"
 
@@ -20,10 +22,10 @@
 enum class MarkerStep { Move, PutBack, Create, Removal };
 void SetMarkerStepHook(std::function<void(MarkerStep)> hook);
 
-class IntakeMarkerFile {
+class IntakeMarkerFile : public LockLedger {
   public:
     explicit IntakeMarkerFile(QString path) : path_(std::move(path)) {}
-    ~IntakeMarkerFile() { Release(); }
+    ~IntakeMarkerFile() override { Release(); }
     IntakeMarkerFile(const IntakeMarkerFile&) = delete;
     IntakeMarkerFile& operator=(const IntakeMarkerFile&) = delete;
     // A marker whose run ended or whose process is gone is taken over at once;
@@ -36,7 +38,12 @@ class IntakeMarkerFile {
     // run removed, last renewed it; invalid when there was none. That run's
     // locks are this run's to release.
     [[nodiscard]] const QDateTime& StoppedRunSince() const { return stoppedSince_; }
+    // After Take: the locks that stopped run (or runs) wrote down as held.
+    [[nodiscard]] const std::vector<LockFileIdentity>& StoppedRunLocks() const { return stoppedLocks_; }
     void Renew() const;
+    // A lock this run took in the marker's folder is written into the marker
+    // (with a LockLedgerScope open); those given back since are left out.
+    void LockTaken(const QString& path, const LockFileIdentity& lock) override;
     // Writes the end into the marker, then removes it where it is still this run's.
     void Release();
 
@@ -44,9 +51,13 @@ class IntakeMarkerFile {
     // Opens the marker just created and writes this run into it.
     void WriteOwner();
     bool AnotherRunAside();
+    // Writes content_ whole from the start, cutting what a longer one left.
+    void WriteContent() const;
 
     QString path_;
-    QByteArray content_;
+    QByteArray owner_, content_;
     int fd_ = -1;
+    std::vector<LockFileIdentity> held_;
     QDateTime stoppedSince_;
+    std::vector<LockFileIdentity> stoppedLocks_;
 };

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "appointments/appointmentclipboard.h"
 #include "appointments/dayeditgates.h"
@@ -445,6 +446,12 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     change.writer = DayWriter::Paste;
     change.exactKeys = true;
     StoreResult result = StoreResult::Stored;
+    const QString record = DayChangeRecord(
+        session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
+        KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
+    // Only the extended description differs: a run stopped after the month
+    // and its record left it out. Its record is there once already.
+    bool recorded = false;
     if (insert && found) {
         const int monthDescription = session.shownMonth.monthDescriptions.IndexOfExactName(descriptionKey);
         const QString storedExtended =
@@ -454,16 +461,13 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
             storedExtended == clip.AppointmentClipboardExtDescription) {
             // A run stopped between the save and the history leaves the entry
             // in the plan without its line there.
-            const QString record =
-                DayChangeRecord(session, dayKey, QStringLiteral("200000"), QStringLiteral("WE"),
-                                KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from,
-                                item.to, item.description);
             if (!IsInChangeHistory(session, record) &&
                 !RefusedIntoLog(session, AppendRecords(session, {record})))
                 log << kLead + QStringLiteral("# Fehlende Zeile im Änderungsprotokoll wurde nachgetragen");
             ListDayForTheSite(session, dayKey);
             return StoreResult::Unchanged;
         }
+        recorded = same->description == item.description && IsInChangeHistory(session, record);
         *same = item;
         result = StoreResult::Updated;
         if (!storedExtended.isEmpty()) change.removedDescriptionKeys << descriptionKey;
@@ -483,9 +487,7 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     change.itemCount = int(items.size());
     if (items.isEmpty()) change.writer = DayWriter::Editor;  // an emptied day goes as the editor empties it
     change.newLine = items.isEmpty() ? QString() : dayKey + u'=' + JoinDayValue(items);
-    change.changeRecords << DayChangeRecord(
-        session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
-        KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
+    if (!recorded) change.changeRecords << record;
     session.changeHistory.ChangeFunctionCode = QStringLiteral("TA");
     const DaySaveOutcome saved = StoreDay(session, change);
     for (const Refusal& r : FinishDaySave(session, saved)) (void)RefusedIntoLog(session, r);
@@ -765,7 +767,7 @@ QString TwinPath(const QString& path) {
 }
 
 // The twin keeps the entry but never its PIN.
-bool WriteTwin(const QString& path, const QByteArray& bytes) {
+QByteArray TwinBytes(const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');
     for (QByteArray& line : lines) {
         const QByteArray bare = line.startsWith("\xEF\xBB\xBF") ? line.mid(3) : line;
@@ -773,8 +775,36 @@ bool WriteTwin(const QString& path, const QByteArray& bytes) {
             line = line.left(line.size() - bare.size()) + EntryField::Pin.toUtf8() + "=****" +
                    (line.endsWith('\r') ? "\r" : "");
     }
-    if (!WriteFileWhole(TwinPath(path), lines.join('\n'))) return false;
+    return lines.join('\n');
+}
+
+bool WriteTwin(const QString& path, const QByteArray& bytes) {
+    if (!WriteFileWhole(TwinPath(path), TwinBytes(bytes))) return false;
     return QFile::remove(path);
+}
+
+// An entry file found beside its twin. A run stopped between the twin's write
+// and the file's removal left it, or a fetch took it a second time: its entry
+// was taken in, and the file goes now. One that is not its twin's entry stays
+// and is told each run.
+void FinishTakenInFile(WebUploadState& state, const QString& path, const QString& name) {
+    QFile file(path), twin(TwinPath(path));
+    if (!file.open(QIODevice::ReadOnly) || !twin.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll(), twinBytes = twin.readAll();
+    file.close();
+    if (TwinBytes(bytes) != twinBytes) {
+        Log(state,
+            QStringLiteral("  Datei '") + name +
+                QStringLiteral("' liegt neben einer bereits übernommenen Datei gleichen Namens und "
+                               "wird nicht übernommen"),
+            LogColour::Red);
+        return;
+    }
+    if (QFile::remove(path))
+        Log(state, QStringLiteral("  Datei '") + name +
+                       QStringLiteral("' war bereits übernommen und wurde entfernt"));
+    else
+        LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, path));
 }
 
 StringList LinesOf(const OnlineEntryFile& file) {
@@ -824,11 +854,32 @@ namespace {
 // giving it back.
 const QString kIntakeMarkerName = QStringLiteral("~online-termine");
 
-// The locks an intake takes while it stores an entry. One that a dead intake
-// left is stale by the lock table (on the folder's clock); a live one of
-// another workstation's save is young.
-void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state, const ShareClock& clock) {
+// The locks the dead run wrote down as held are given back whatever their
+// age: the run that ended it knows them to be that run's. Those it could not
+// write down (an older version's run, or one stopped between a lock and its
+// line) are the locks an intake takes while it stores an entry that are stale
+// by the lock table (on the folder's clock); a live one of another
+// workstation's save is young and stays.
+void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state,
+                            const std::vector<LockFileIdentity>& held, const ShareClock& clock) {
     const QDir folder(session.dataFolder.path);
+    const auto released = [&state](const QString& name) {
+        Log(state, QStringLiteral("  Die Sperrdatei '") + name +
+                       QStringLiteral("' des abgebrochenen Abrufs wurde aufgehoben"));
+    };
+    for (const LockFileIdentity& lock : held) {
+        switch (ReleaseLedgerLock(session.dataFolder.path, lock)) {
+            case LedgerLockRelease::Released:
+                released(lock.name);
+                break;
+            case LedgerLockRelease::Stays:
+                LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, folder.filePath(lock.name)));
+                break;
+            case LedgerLockRelease::Gone:
+            case LedgerLockRelease::Another:
+                break;
+        }
+    }
     const DataFolderCatalogue& cat = session.catalogue;
     const QStringList names =
         folder.entryList({QStringLiteral("~lockterm.vld"), QStringLiteral("~webprotokoll_*.vld"),
@@ -837,8 +888,7 @@ void ReleaseDeadIntakeLocks(WebPublishLayer& session, WebUploadState& state, con
                          QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names)
         if (IsStaleLockFile(folder.filePath(name), clock) && QFile::remove(folder.filePath(name)))
-            Log(state, QStringLiteral("  Die Sperrdatei '") + name +
-                           QStringLiteral("' des abgebrochenen Abrufs wurde aufgehoben"));
+            released(name);
 }
 
 // The day locks a dead intake left: taken out under the list's mutex.
@@ -889,9 +939,11 @@ class IntakeMarker {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
                            deadSince.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
                            QStringLiteral(" wurde übernommen"));
-            ReleaseDeadIntakeLocks(session, state, ShareClock(session.dataFolder.path));
+            ReleaseDeadIntakeLocks(session, state, marker_.StoppedRunLocks(),
+                                   ShareClock(session.dataFolder.path));
             ReleaseDeadIntakeDayLocks(session, state);
         }
+        ledger_.emplace(marker_);
     }
     [[nodiscard]] bool Held() const { return held_; }
     void Renew() const { marker_.Renew(); }
@@ -899,6 +951,8 @@ class IntakeMarker {
   private:
     IntakeMarkerFile marker_;
     bool held_ = false;
+    // Every lock the run takes from here on is written into its marker.
+    std::optional<LockLedgerScope> ledger_;
 };
 
 // A day whose journal line a held lock kept out is tried again when the walk
@@ -943,7 +997,10 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
             Log(state, QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
             continue;
         }
-        if (QFile::exists(TwinPath(path))) continue;
+        if (QFile::exists(TwinPath(path))) {
+            FinishTakenInFile(state, path, name);
+            continue;
+        }
         ++counts.found;
         marker.Renew();
         QFile f(path);

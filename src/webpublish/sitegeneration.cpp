@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
@@ -17,6 +18,7 @@
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
 #include "platform/noreplacemove.h"
+#include "platform/wholefile.h"
 #include "recurring/recurringslots.h"
 #include "staff/employeekeys.h"
 #include "webpublish/webdatabase.h"
@@ -88,6 +90,44 @@ class FormerFiles {
     QString root_, aside_;
     bool ready_ = false;
 };
+
+// Lies in the root from the start of a whole run to its end: a run that
+// finds it knows the last whole run stopped part way. A dot name: the upload
+// leaves it out.
+const QString kWholeRunMark = QStringLiteral(".alle_dateien_unvollstaendig");
+
+// The whole-file writer's temporary files ("<file>.~<hex>") in the folders the
+// runs write: the site is made by one run at a time, so any found at a run's
+// start was left by a run that was stopped.
+void RemoveWriterTemporaries(const QString& root) {
+    static const QRegularExpression temporary(QStringLiteral("\\.~[0-9a-f]{1,16}$"));
+    QStringList folders{root};
+    for (const QFileInfo& info : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        if (!info.isSymLink()) folders << info.filePath();
+    for (const QString& folder : folders)
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (temporary.match(info.fileName()).hasMatch()) QFile::remove(info.filePath());
+}
+
+// Moves back from aside into folder every entry whose place there is free,
+// and into a month folder that exists the files it lacks; counts the files.
+int GiveBack(const QString& aside, const QString& folder) {
+    int given = 0;
+    for (const QFileInfo& entry :
+         QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = folder + u'/' + entry.fileName();
+        const bool folderEntry = entry.isDir() && !entry.isSymLink();
+        const int files =
+            folderEntry ? int(QDir(entry.filePath()).entryList(QDir::Files | QDir::Hidden).size()) : 1;
+        const NoReplaceMove moved = MoveWithoutReplacing(entry.filePath(), target);
+        if (moved == NoReplaceMove::Moved)
+            given += files;
+        else if (moved == NoReplaceMove::NameTaken && folderEntry && QFileInfo(target).isDir() &&
+                 !QFileInfo(target).isSymLink())
+            given += GiveBack(entry.filePath(), target);
+    }
+    return given;
+}
 
 QFileInfoList MonthFolders(const QString& root) {
     QFileInfoList out;
@@ -367,6 +407,27 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
+void MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state) {
+    RemoveWriterTemporaries(site.root);
+    int given = 0;
+    for (const QString& name : {kFormerMonthsFolder, kFormerPagesFolder}) {
+        const QString aside = site.root + u'/' + name;
+        if (!QFileInfo(aside).isDir() || QFileInfo(aside).isSymLink()) continue;
+        given += GiveBack(aside, site.root);
+        QDir(aside).removeRecursively();
+    }
+    if (given > 0)
+        AppendWebLog(state,
+                     QStringLiteral("  %1 Datei(en) einer abgebrochenen Erstellung wurden wiederhergestellt")
+                         .arg(given));
+    if (QFileInfo::exists(site.root + u'/' + kWholeRunMark))
+        AppendWebLog(
+            state,
+            QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' "
+                           "abgebrochen wurde. Bitte 'Alle Dateien erstellen' ausführen."),
+            LogColour::Red);
+}
+
 SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& webBusy,
                           const SiteContext& runSite) {
     const WebBusyScope guard(webBusy);
@@ -380,6 +441,13 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
                      LogColour::Red);
         return SiteRun::NotPrepared;
     }
+    // A run stopped part way left the site without the pages it had not made
+    // again: this run makes them all, and the mark stays until it has.
+    RemoveWriterTemporaries(site.root);
+    const QString mark = site.root + u'/' + kWholeRunMark;
+    if (!QFileInfo::exists(mark) && !WriteWholeFile(mark, QByteArray(), DiskSync::NoSync))
+        AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(kWholeRunMark),
+                     LogColour::Red);
     FormerFiles former(site.root, kFormerMonthsFolder);
     for (const QFileInfo& info : MonthFolders(site.root)) former.Remove(info);
     SiteRunCounts total;
@@ -395,6 +463,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
         state,
         QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
     Add(total, WriteNavigationAndEntryPages(session, site));
+    QFile::remove(mark);
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
     AppendWebLog(state, QString());
@@ -603,6 +672,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
+    MendStoppedSiteRuns(site, state);
     if (changes)
         (void)RegenerateForChanges(session, state, site);
     else if (!RegenerateForPeriodChange(session, state, site).stamped)

@@ -382,6 +382,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
         Clock::Wait(1000);
     }
     const SiteContext site = LoggingSite(ctx.session, CurrentSite(ctx), state);
+    MendStoppedSiteRuns(site, state);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);
     (void)RegenerateForPeriodChange(ctx.session, state, site);

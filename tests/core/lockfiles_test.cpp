@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -587,4 +588,44 @@ TEST_F(LockFileTest, TemporariesOfKilledWritersAreRemoved) {
             << folder.toStdString();
     EXPECT_TRUE(Exists("dvconfig.vld.~notes"));
     EXPECT_TRUE(Exists("dv202403.vld"));
+}
+
+namespace {
+struct Ledger : LockLedger {
+    void LockTaken(const QString& path, const LockFileIdentity& lock) override {
+        taken << path + u'|' + lock.name;
+    }
+    QStringList taken;
+};
+}  // namespace
+
+// A ledger hears every lock its thread creates while its scope lasts, and no
+// other; a ledger's lock is given back only while its name is still that very
+// file: one given back and taken again at its name is another's and stays.
+TEST_F(LockFileTest, ALedgerNamesTheLocksItsRunTookAndReleasesOnlyThose) {
+    Ledger ledger;
+    {
+        const LockLedgerScope scope(ledger);
+        EXPECT_FALSE(TakeLock(session(), QStringLiteral("~dvma3.vld")));
+        EXPECT_EQ(CreateMarkerFile(DataPath("~dvma3.vld")), MarkerFile::Held);
+        std::thread([this] { (void)CreateMarkerFile(DataPath("~dvabt.vld")); }).join();
+    }
+    EXPECT_FALSE(TakeLock(session(), QStringLiteral("~dvanwe.vld")));
+    EXPECT_EQ(ledger.taken, QStringList{DataPath("~dvma3.vld") + "|~dvma3.vld"});
+
+    const LockFileIdentity held = LockFileIdentityOf(DataPath("~dvma3.vld"));
+    const LockFileIdentity other = LockFileIdentityOf(DataPath("~dvanwe.vld"));
+    EXPECT_EQ(held.name, "~dvma3.vld");
+    EXPECT_EQ(ReleaseLedgerLock(dataFolder, held), LedgerLockRelease::Released);
+    EXPECT_FALSE(Exists("~dvma3.vld"));
+    EXPECT_EQ(ReleaseLedgerLock(dataFolder, held), LedgerLockRelease::Gone);
+    // Given back and taken again a moment later: the same name, another file
+    // (or the same inode written later).
+    usleep(20000);
+    EXPECT_FALSE(TakeLock(session(), QStringLiteral("~dvma3.vld")));
+    EXPECT_EQ(ReleaseLedgerLock(dataFolder, held), LedgerLockRelease::Another);
+    EXPECT_TRUE(Exists("~dvma3.vld"));
+    EXPECT_EQ(ReleaseLedgerLock(dataFolder, {"~dvma3.vld", other.inode, other.modifiedNs}),
+              LedgerLockRelease::Another);
+    for (const char* name : {"~dvma3.vld", "~dvanwe.vld", "~dvabt.vld"}) QFile::remove(DataPath(name));
 }

@@ -145,10 +145,10 @@ TEST_F(WorkstationTest, RefreshIntervalByItem) {
 
 TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
     WriteDataFile("dvlbez.vld", {"ANNA=Anna Alt", "ANNA_lbez=1"});
-    Store({{"te_name", "anna"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
+    Store({{"te_name", "ANNA"}, {"te_memo", "an"}, {"te_min", "2"}, {"alampe", "an"}});
     ASSERT_TRUE(LoadWorkstationSettings(session()).read);
     const WorkstationSettings& s = session().workstation;
-    EXPECT_EQ(s.workstationEmployee, "anna");
+    EXPECT_EQ(s.workstationEmployee, "ANNA");
     EXPECT_EQ(s.workstationEmployeeName, "Anna Alt");
     EXPECT_EQ(session().employeeLists.longNames.Count(), 2);
     EXPECT_TRUE(s.remindersOn);
@@ -157,9 +157,13 @@ TEST_F(WorkstationTest, EmployeeAtThisComputerWithReminderAndPresence) {
               " Terminerinnerung aktiviert für Anna Alt  30 Min. vorher");
     EXPECT_TRUE(s.showPresenceLamp);
 
-    Store({{"te_name", "BERT"}});
-    ASSERT_TRUE(LoadWorkstationSettings(session()).read);
-    EXPECT_EQ(s.workstationEmployeeName, "BERT");  // no long name: the key
+    // No long name of the exact key: the key. A spelling of a removed key
+    // never shows that key's long name.
+    for (const char* key : {"BERT", "anna"}) {
+        Store({{"te_name", key}});
+        ASSERT_TRUE(LoadWorkstationSettings(session()).read);
+        EXPECT_EQ(s.workstationEmployeeName, key);
+    }
 }
 
 TEST_F(WorkstationTest, RestoredSelectionAndPdfAction) {

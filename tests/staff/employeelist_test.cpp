@@ -1,5 +1,6 @@
 #include "staff/employeelist.h"
 
+#include "appointments/dayeditgates.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/mainstate.h"
@@ -12,6 +13,7 @@
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
 #include "staff/longnames.h"
+#include "staff/passwordadmin.h"
 #include "staff/passwords.h"
 #include "staffenv.h"
 #include "support/upwardfakes.h"
@@ -188,6 +190,44 @@ TEST_F(EmployeeListTest, ARespeltKeyShowsTheSameLinesInTheEditorsAndOnTheSite) {
     EXPECT_EQ(shown("BERT"), QStringList({"Bert Groß", "Bert Groß", "Bert Groß", "||gross@example.org|",
                                           "|| gross@example.org", "gross@example.org", "Bert Groß"}));
     EXPECT_FALSE(CloseContactsEditor(session()));
+}
+
+// A read-only key removed, saved and added in another spelling starts with
+// every right: the password administration shows the new key not read-only
+// and, with the read-only rule in force, its workstation may change
+// appointments; the flag stays the removed spelling's, and ticking the box
+// gives the new key a flag of its own.
+TEST_F(EmployeeListTest, ARespeltKeyStartsWithoutTheRemovedKeysReadOnlyFlag) {
+    WriteDataFile("dvlbez.vld", {"Bert=Bert Brandt", "Bert_lbez=1"});
+    session().staff.employeeList.Selected = 1;
+    RemoveEmployeeFromList(session());
+    ASSERT_EQ(Save(), EditorResult::Close);
+    ASSERT_TRUE(LoadEmployeeListEditor(session()).empty());
+    Add("BERT");
+    ASSERT_EQ(Save(), EditorResult::Close);
+
+    PasswordAdminState admin;
+    ASSERT_TRUE(PasswordAdminShow(session(), admin).empty());
+    PasswordAdminSelect(admin, "BERT");
+    EXPECT_FALSE(admin.readOnly);
+
+    session().folderSettings.employeeReadOnlyInForce = true;
+    session().staff.passwords.passwordLines = StringList(Lines("dvmapass.vld"));
+    const auto editRight = [this](const QString& key) {
+        session().workstation.workstationEmployee = key;
+        session().workstation.workstationEmployeeName = key;
+        const EditGate gate = TestAppointmentEditRight(session(), EditRightFor::WorkstationEmployee);
+        return gate.open ? QStringLiteral("offen") : RefusalText(gate.refusal);
+    };
+    EXPECT_EQ(editRight("BERT"), "offen");
+    EXPECT_EQ(
+        editRight("Bert"),
+        "Eine Terminänderung ist nicht möglich !\n\nMitarbeiter(in) Bert hat nur Leserechte im Programm.");
+
+    EXPECT_FALSE(PasswordAdminSetReadOnly(admin, true));
+    EXPECT_EQ(admin.longNames.Lines(), QStringList({"Bert=Bert Brandt", "Bert_lbez=1", "BERT_lbez=1"}));
+    EXPECT_FALSE(PasswordAdminSetReadOnly(admin, false));
+    EXPECT_EQ(admin.longNames.Lines(), QStringList({"Bert=Bert Brandt", "Bert_lbez=1"}));
 }
 
 TEST_F(EmployeeListTest, AddInsertsBeforeTheSelectionAndMovesStayInBounds) {

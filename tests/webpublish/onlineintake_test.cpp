@@ -4,11 +4,14 @@
 #include "webpublish/onlineintake.h"
 
 #include <poll.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@
 #include "appointments/daystore.h"
 #include "appointments/editorfixture.h"
 #include "appointments/locklists.h"
+#include "core/catalogue.h"
 #include "core/changejournal.h"
 #include "core/employeelists.h"
 #include "core/lockfiles.h"
@@ -332,6 +336,58 @@ TEST_F(OnlineIntake, ChangeGivesTwoBlocksAndOneTwinAndAllDayKeepsTheMarker) {
     EXPECT_EQ(QDir(dataFolder + "online-termine").entryList(QDir::Files),
               QStringList{QString(kName).replace(".vld", ".bkp")});
     EXPECT_EQ(Lines("de202403.vld").Value("20240315AB01150130---U"), "Halle$§Tor 2");
+}
+
+// An entry in the plan with its record, whose extended description a run
+// stopped after the month and its records left out: the next run adds the
+// description and appends no second record for the entry.
+TEST_F(OnlineIntake, AnEntryStoppedBeforeItsExtendedDescriptionGetsItWithoutASecondRecord) {
+    Month({});
+    Pending(kName, Entry());
+    EXPECT_EQ(Import().stored, 1);
+    const QStringList history = Lines("gv202403.vld").Lines();
+    ASSERT_EQ(history.filter("#WE#").size(), 1) << history.join('\n').toStdString();
+    const QString descriptions = QFileInfo(DescriptionFilePath(session(), 2024, 3)).fileName();
+    ASSERT_FALSE(Lines(descriptions).IsEmpty());
+    WriteDataFile(descriptions, {});
+    session().fileStore.wholeFiles.reset();
+    session().poll.monthFileSeenTime.clear();
+    QFile::remove(dataFolder + "online-termine/" + QString(kName).replace(".vld", ".bkp"));
+    Pending(kName, Entry());
+    EXPECT_EQ(Import().stored, 1);
+    EXPECT_EQ(Outcomes().filter("# Termin wurde in Datenbank aktualisiert").size(), 1);
+    EXPECT_EQ(Lines(descriptions).Lines().filter("Halle").size(), 1);
+    EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
+}
+
+// An entry file found beside its twin (a run stopped between the twin's
+// write and the file's removal, or a file fetched twice) was taken in: it
+// goes once, and the log says so. One that is not its twin's entry stays,
+// untaken, and is told in red each run.
+TEST_F(OnlineIntake, AnEntryFileBesideItsTwinIsFinishedOnce) {
+    Month({});
+    const QString other = QString(kName).replace("101500", "101600");
+    Pending(kName, Entry());
+    Pending(other, Entry({{"VelWebTerminUzVonStd", "11"}, {"VelWebTerminUzBisStd", "12"}}));
+    EXPECT_EQ(Import().stored, 2);
+    const QStringList history = Lines("gv202403.vld").Lines();
+    Pending(kName, Entry());
+    Pending(other, Entry({{"VelWebTerminBeschreibung", "Anders"}}));
+    web().log.clear();
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_EQ(LogTexts().filter("Datei '"),
+              QStringList({"  Datei '" + kName + "' war bereits übernommen und wurde entfernt",
+                           "  Datei '" + other +
+                               "' liegt neben einer bereits übernommenen Datei gleichen Namens und wird "
+                               "nicht übernommen"}));
+    const QString folder = dataFolder + "online-termine/";
+    EXPECT_FALSE(QFile::exists(folder + kName));
+    EXPECT_TRUE(QFile::exists(folder + other));
+    EXPECT_EQ(DayValue(), "E09001000Besuch#E11001200Besuch#");
+    EXPECT_EQ(Lines("gv202403.vld").Lines(), history);
+    web().log.clear();
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_EQ(LogTexts().filter("Datei '").size(), 1);
 }
 
 TEST_F(OnlineIntake, UnsafeNamesAndUnmarkedFilesAreNotTakenIn) {
@@ -738,15 +794,15 @@ TEST_F(OnlineIntake, AMarkerTellsAtOnceWhatItsLinesCanTell) {
     }
 }
 
-// A stamp tells a run gone only on the machine that runs it: a later boot
-// ended every process of the earlier one, and a process id now held by a
-// process started later is not the stamped one's; another machine's
-// process is not known here.
+// A stamp tells a run gone only where the looker sees the process table it
+// ran in: a process id now held by a process started later is not the
+// stamped one's; another machine's, another boot's (a cloned machine's) or
+// another PID namespace's process is not known here.
 TEST(ProcessStamp, TellsARunGoneOnlyOnItsOwnMachine) {
     if (QSysInfo::machineUniqueId().isEmpty()) GTEST_SKIP() << "a machine without a machine id";
     using Identity::ProcessState;
     const QStringList own = Identity::ProcessStamp().split(u'/');
-    ASSERT_EQ(own.size(), 5);
+    ASSERT_EQ(own.size(), 6);
     const pid_t ended = RunInChild([] { return 0; });
     ASSERT_EQ(ExitCodeOf(ended), 0);
     const auto with = [&](int field, const QString& value) {
@@ -761,14 +817,42 @@ TEST(ProcessStamp, TellsARunGoneOnlyOnItsOwnMachine) {
         {own.join(u'/'), ProcessState::Running},
         {with(3, QString::number(ended)), ProcessState::Gone},
         {with(4, own[4] + u'7'), ProcessState::Gone},
-        {with(2, "0b0b0b0b-1111-2222-3333-444444444444"), ProcessState::Gone},
         {with(0, "0123456789abcdef0123456789abcdef"), ProcessState::Unknown},
+        {with(2, "0b0b0b0b-1111-2222-3333-444444444444"), ProcessState::Unknown},
+        {with(5, "pid:[4026531111]"), ProcessState::Unknown},
         {with(1, "anderer-rechner"), ProcessState::Unknown},
         {with(3, "x"), ProcessState::Unknown},
         {QString(), ProcessState::Unknown},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Identity::StateOfProcess(c.stamp), c.state) << c.stamp.toStdString();
+}
+
+// A looker that the system does not let see the process (another user,
+// with /proc mounted to hide other users' processes) finds it alive: only
+// "no such process" tells a run gone.
+TEST(ProcessStamp, AProcessHiddenFromTheLookerIsNotGone) {
+    if (QSysInfo::machineUniqueId().isEmpty()) GTEST_SKIP() << "a machine without a machine id";
+    const QString own = Identity::ProcessStamp();
+    const pid_t ended = RunInChild([] { return 0; });
+    ASSERT_EQ(ExitCodeOf(ended), 0);
+    QStringList endedStamp = own.split(u'/');
+    endedStamp[3] = QString::number(ended);
+    constexpr int kCannot = 77;
+    const pid_t looker = RunInChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("proc", "/proc", "proc", 0, "hidepid=2") != 0 || ::setgid(65534) != 0 ||
+            ::setuid(65534) != 0)
+            return kCannot;
+        // The test's own process can no longer be read here.
+        if (QFile(QStringLiteral("/proc/%1/stat").arg(::getppid())).open(QIODevice::ReadOnly)) return kCannot;
+        return (Identity::StateOfProcess(own) == Identity::ProcessState::Running ? 0 : 1) +
+               (Identity::StateOfProcess(endedStamp.join(u'/')) == Identity::ProcessState::Gone ? 0 : 2);
+    });
+    const int code = ExitCodeOf(looker);
+    if (code == kCannot) GTEST_SKIP() << "a mount namespace with a hiding /proc needs root";
+    EXPECT_EQ(code, 0);
 }
 
 // A workstation whose clock runs half an hour fast (a second process on the
@@ -1176,7 +1260,9 @@ class KilledIntake : public OnlineIntake {
     // The day holds stored before the run; files entries wait, from 08:00 on.
     // journalHeld: another writer holds the change journal's lock meanwhile,
     // so the day's journal line is not written before the kill either.
-    void KillInsideTheFirstSave(const QString& stored, int fileCount, bool journalHeld = false) {
+    // whileHeld runs while the killed run still stands in its save.
+    void KillInsideTheFirstSave(const QString& stored, int fileCount, bool journalHeld = false,
+                                const std::function<void()>& whileHeld = {}) {
         files = fileCount;
         Month(stored.isEmpty() ? QStringList() : QStringList{"20240315AB=" + stored});
         for (int i = 0; i < files; ++i) {
@@ -1211,6 +1297,7 @@ class KilledIntake : public OnlineIntake {
                         !(saved = ReadRaw("dv202403.vld").contains("Besuch 0") && locks() == waiting);
              ++i)
             usleep(20000);
+        if (saved && whileHeld) whileHeld();
         kill(child, SIGKILL);
         EXPECT_EQ(ExitCodeOf(child), -1);
         EXPECT_TRUE(saved) << locks().join(' ').toStdString();
@@ -1219,6 +1306,17 @@ class KilledIntake : public OnlineIntake {
         EXPECT_EQ(locks(), QStringList({"~dv202403.vld", "~gv202403.vld", "~online-termine",
                                         "~webprotokoll_20240312.vld"}));
         EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld")));
+    }
+    // The locks the last run's action log names as the dead run's, given
+    // back, in name order.
+    QStringList ReleasedLocks() {
+        static const QRegularExpression line(
+            QStringLiteral("^  Die Sperrdatei '(.+)' des abgebrochenen Abrufs wurde aufgehoben$"));
+        QStringList names;
+        for (const QString& text : LogTexts())
+            if (const QRegularExpressionMatch m = line.match(text); m.hasMatch()) names << m.captured(1);
+        names.sort();
+        return names;
     }
     // Every entry once in the plan, each with one block in the log and one
     // line in the history.
@@ -1251,6 +1349,36 @@ class KilledIntake : public OnlineIntake {
     }
     int files = 0;
     QString expected;
+};
+
+// The same, and while the killed run still stood in its save a second run
+// tried the marker from another PID namespace of this machine, where the
+// first run's process id names nothing: it was told busy. Its exit code;
+// -1 when such a namespace cannot be made here.
+class KilledIntakeTriedFromAnotherTable : public KilledIntake {
+  protected:
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        KillInsideTheFirstSave({}, 2, false, [this] {
+            if (QProcess::execute(QStringLiteral("unshare"), {"--pid", "--fork", "--mount-proc", "true"}) !=
+                0)
+                return;
+            QProcess second;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VELORIN_TEST_INTAKE_MARKER"), DataPath("~online-termine"));
+            second.setProcessEnvironment(env);
+            second.setProcessChannelMode(QProcess::MergedChannels);
+            second.start(QStringLiteral("unshare"),
+                         {"--pid", "--fork", "--mount-proc", QFile::symLinkTarget("/proc/self/exe"),
+                          "--gtest_also_run_disabled_tests",
+                          "--gtest_filter=IntakeMarkerElsewhere.DISABLED_IsToldBusy"});
+            EXPECT_TRUE(second.waitForFinished(TestWait(60000)));
+            secondOutput = second.readAll();
+            secondExitCode = second.exitStatus() == QProcess::NormalExit ? second.exitCode() : -2;
+        });
+    }
+    int secondExitCode = -1;
+    QByteArray secondOutput;
 };
 
 // The same on a day that the killed run's entry filled to its tenth item.
@@ -1294,6 +1422,41 @@ TEST_F(KilledIntake, AfterTheReleaseTheNextRunAppliesEveryEntryOnce) {
     ExpectEveryEntryOnceWithItsLines();
 }
 
+// Started at once after the kill, the next run ends the dead run's marker and
+// gives back the locks that run wrote into it, young as they are, and no
+// other; it stores every entry once with its log block and one record, and a
+// later save of the month is not refused.
+TEST_F(KilledIntake, TheNextRunAtOnceGivesBackTheLocksItsMarkerNames) {
+    WriteDataFile(QStringLiteral("~dvthinw.vld"), {});  // another workstation's, young
+    web().log.clear();
+    (void)Import();
+    EXPECT_EQ(ReleasedLocks(), QStringList({"~dv202403.vld", "~gv202403.vld", "~webprotokoll_20240312.vld"}))
+        << LogTexts().join('\n').toStdString();
+    EXPECT_TRUE(QFile::exists(DataPath("~dvthinw.vld")));
+    QFile::remove(DataPath("~dvthinw.vld"));
+    ExpectEveryEntryOnceWithItsLines();
+    EXPECT_EQ(Save(QStringLiteral("20240318AB"), QStringLiteral("I10001100Neu#")), 1);
+}
+
+// A second run in another PID namespace was told busy while the first stood
+// in its save; the run after the kill, here, finishes the walk.
+TEST_F(KilledIntakeTriedFromAnotherTable, WasToldBusyAndTheNextRunFinishes) {
+    (void)Import();
+    ExpectEveryEntryOnceWithItsLines();
+    if (secondExitCode == -1) GTEST_SKIP() << "unshare --pid --fork --mount-proc is not allowed here";
+    EXPECT_EQ(secondExitCode, 0) << secondOutput.toStdString();
+}
+
+// The second run of the test above, started in a PID namespace of its own.
+TEST(IntakeMarkerElsewhere, DISABLED_IsToldBusy) {
+    const QString marker = qEnvironmentVariable("VELORIN_TEST_INTAKE_MARKER");
+    ASSERT_FALSE(marker.isEmpty());
+    ASSERT_TRUE(QFile::exists(marker));
+    IntakeMarkerFile taker(marker);
+    EXPECT_EQ(taker.Take(10, 0), MarkerFile::Held);
+    EXPECT_TRUE(taker.StoppedRunLocks().empty());
+}
+
 // Without the release, a run half an hour later (on the folder's clock)
 // takes the dead run's marker over and with it the locks it left, each
 // with a line in the action log; a young lock of another workstation stays.
@@ -1302,13 +1465,8 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
     AgeLocks(31 * 60);
     web().log.clear();
     (void)Import();
-    const QStringList taken = LogTexts().filter("des abgebrochenen Abrufs wurde aufgehoben");
-    EXPECT_EQ(taken,
-              QStringList({"  Die Sperrdatei '~dv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~gv202403.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~lockterm.vld' des abgebrochenen Abrufs wurde aufgehoben",
-                           "  Die Sperrdatei '~webprotokoll_20240312.vld' des abgebrochenen Abrufs wurde "
-                           "aufgehoben"}))
+    EXPECT_EQ(ReleasedLocks(),
+              QStringList({"~dv202403.vld", "~gv202403.vld", "~lockterm.vld", "~webprotokoll_20240312.vld"}))
         << LogTexts().join('\n').toStdString();
     ExpectEveryEntryOnceWithItsLines();
 }

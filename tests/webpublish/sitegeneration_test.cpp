@@ -398,3 +398,78 @@ TEST_F(SiteGeneration, ADaySavedMeanwhileKilledOrFailedIsDrawnByTheNextChangesRu
     EXPECT_TRUE(drawsDay("20240517"));
     EXPECT_TRUE(journal().isEmpty());
 }
+
+// A whole run killed part way (its first month made again, the second under
+// way with a picture's temporary file beside it): the next changes run puts
+// the former files back wherever the site lacks them, removes the temporary
+// and says in red that a whole run is needed, until one has ended.
+TEST_F(SiteGeneration, AWholeRunKilledPartWayIsToldAndItsFormerFilesComeBack) {
+    const auto files = [this] {
+        QStringList out;
+        for (const QString& month : {QStringLiteral("dir_2024_11"), QStringLiteral("dir_2024_12")})
+            for (const QString& name : QDir(root + u'/' + month).entryList(QDir::Files | QDir::Hidden))
+                out << month + u'/' + name;
+        return out + QDir(root).entryList({"*.html"}, QDir::Files);
+    };
+    const auto redLines = [this] {
+        QStringList out;
+        for (const WebLogLine& l : web().log)
+            if (l.colour == LogColour::Red) out << l.text;
+        return out;
+    };
+    const QString incomplete =
+        "  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' abgebrochen wurde. Bitte "
+        "'Alle Dateien erstellen' ausführen.";
+    Journal({});
+    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+    const QStringList whole = files();
+    ASSERT_GT(whole.filter("dir_2024_12/").size(), 2);
+
+    const QString drawing = dataFolder + "zeichnet";
+    const QString temporary = root + "/dir_2024_12/w_20241202_p1.jpg.~5eed";
+    const auto draw = pictures.overview;
+    const pid_t killed = RunInChild([&] {
+        pictures.overview = [&](const SiteContext& site, int page) {
+            if (session().view.shownMonth == 12 && session().view.viewMode == ViewMode::Week) {
+                QDir().mkpath(root + "/dir_2024_12");
+                QFile(temporary).open(QIODevice::WriteOnly);
+                QFile(drawing).open(QIODevice::WriteOnly);
+                for (;;) pause();
+            }
+            return draw(site, page);
+        };
+        (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site());
+        return 0;
+    });
+    for (int i = 0; i < 1000 && !QFile::exists(drawing); ++i) usleep(10000);
+    ASSERT_TRUE(QFile::exists(drawing));
+    kill(killed, SIGKILL);
+    EXPECT_EQ(ExitCodeOf(killed), -1);
+    EXPECT_LT(files().size(), whole.size());
+    EXPECT_TRUE(QFile::exists(temporary));
+
+    web().log.clear();
+    EXPECT_EQ(RegenerateForChangesButton(session(), web(), session().webPublish.webBusy, Site()),
+              SiteRun::Done);
+    EXPECT_EQ(files(), whole);
+    EXPECT_FALSE(QFile::exists(temporary));
+    EXPECT_FALSE(QFileInfo::exists(root + "/.vorher_monate"));
+    EXPECT_EQ(redLines(), QStringList{incomplete});
+    EXPECT_EQ(LogTexts()
+                  .filter(QRegularExpression("^  \\d+ Datei\\(en\\) einer abgebrochenen Erstellung wurden "
+                                             "wiederhergestellt$"))
+                  .size(),
+              1)
+        << LogTexts().join('\n').toStdString();
+    // Told again until a whole run has ended; then no more.
+    web().log.clear();
+    EXPECT_EQ(RegenerateForChangesButton(session(), web(), session().webPublish.webBusy, Site()),
+              SiteRun::Done);
+    EXPECT_EQ(redLines(), QStringList{incomplete});
+    ASSERT_EQ(GenerateWholeSite(session(), web(), session().webPublish.webBusy, Site()), SiteRun::Done);
+    EXPECT_EQ(files(), whole);
+    web().log.clear();
+    EXPECT_EQ(RegenerateForChangesButton(session(), web(), session().webPublish.webBusy, Site()),
+              SiteRun::Done);
+    EXPECT_TRUE(redLines().isEmpty()) << redLines().join('\n').toStdString();
+}
