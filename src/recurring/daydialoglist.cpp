@@ -9,6 +9,7 @@
 #include "core/kindcolours.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "recurring/recurringsession.h"
 #include "recurring/recurringslots.h"
@@ -177,7 +178,7 @@ QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session) {
         r.fromMinute = item.from.mid(2, 2);
         r.toHour = item.to.left(2);
         r.toMinute = item.to.mid(2, 2);
-        r.description = item.description.left(MaxDescriptionLength);
+        r.description = LeftCharacters(item.description, MaxDescriptionLength);
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
             SetWorkingDay(session, r);
             r.allDay = 1;

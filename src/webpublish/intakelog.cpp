@@ -7,6 +7,7 @@
 #include "core/changehistory.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
 #include "webpublish/onlineintake.h"
 #include "webpublish/webpublishsession.h"
@@ -65,7 +66,7 @@ std::optional<LoggedEntry> ReadLoggedEntry(const QStringList& lines, int line) {
     e.description = lineAt(e.firstLine + 1).mid(23, MaxDescriptionLength);
     const QString t3 = lineAt(e.firstLine + 2).mid(23);
     const qsizetype split = t3.indexOf(QStringLiteral("$§"));
-    e.place = (split < 0 ? t3 : t3.left(split)).left(MaxPlaceLength);
+    e.place = LeftCharacters(split < 0 ? t3 : t3.left(split), MaxPlaceLength);
     if (split >= 0) e.detail = t3.mid(split + 2, MaxDetailLength);
     return e;
 }
