@@ -139,7 +139,7 @@ void TakeClipboardParts(AppointmentsLayer& session, const QString& item, int kin
     c.ClipboardHourTo = item.mid(4, 2);
     c.ClipboardMinuteTo = item.mid(6, 2);
     c.AppointmentClipboardType = item.mid(kindAt, 1);
-    c.AppointmentClipboardDescription = item.mid(descriptionAt, MaxDescriptionLength);
+    c.AppointmentClipboardDescription = MidCharacters(item, descriptionAt, MaxDescriptionLength);
 }
 
 void ClearClipboardStrings(AppointmentsLayer& session) {

@@ -172,9 +172,10 @@ IcsImportResult StoreOneTime(ExchangeLayer& session, const IcsImportRequest& req
         change.removedDescriptionKeys << descKey;
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
-    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source,
-                                            KindNameOfLetterInUse(session.folderSettings, kind).left(16),
-                                            item.from, item.to, item.description);
+    change.changeRecords << DayChangeRecord(
+        session, key, kRecordNew, req.style.source,
+        LeftCharacters(KindNameOfLetterInUse(session.folderSettings, kind), 16), item.from, item.to,
+        item.description);
     const DaySaveOutcome save = StoreDay(session, change);
     for (const Refusal& r : FinishDaySave(session, save)) lock.Note(r);
     if (!save.Stored()) return Failed(IcsImportOutcome::Refused);

@@ -272,7 +272,8 @@ DayListRowView DayListRowViewOf(RecurringLayer& session, const QString& item, in
     v.fromText = ShownTime(v.item.left(4));
     v.toText = ShownTime(v.item.mid(4, 4));
     v.kindName = v.knownKind ? KindName(session.folderSettings, kind) : QStringLiteral("???");
-    v.description = ShownDescription(session, employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
+    v.description =
+        ShownDescription(session, employeeKey, MidCharacters(v.item, descriptionAt, MaxDescriptionLength));
     return v;
 }
 
@@ -283,7 +284,7 @@ QVector<DayListRowView> DayListPageRows(RecurringLayer& session) {
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
         DayListRowView v = DayListRowViewOf(session, d.dayItems[d.DayListFirstIndex + k], k + 1, 33,
                                             session.view.currentEmployeeKey);
-        const QString description = v.item.mid(33, MaxDescriptionLength);
+        const QString description = MidCharacters(v.item, 33, MaxDescriptionLength);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;
         } else if (HasExtendedDescription(session, v.item)) {

@@ -173,7 +173,7 @@ QVector<DayReportEntry> BuildDayReportEntries(RecurringLayer& session, const Day
         e.recurring = !IsOneTimeListItem(e.item);
         e.allDay = IsAllDayListItem(e.item);
         SetKind(session, e, e.item[11]);
-        const QString description = e.item.mid(kDescriptionStart, kDescriptionLength);
+        const QString description = MidCharacters(e.item, kDescriptionStart, kDescriptionLength);
         e.description = ShownDescription(session, source.privacyEmployeeKey, description);
         e.hidden = e.description != description;
         e.descriptionLines = WrapToDetailField(e.description);
