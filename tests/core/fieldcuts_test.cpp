@@ -14,6 +14,7 @@
 #include "exchange/icalendarreader.h"
 #include "exchange/itemlisting.h"
 #include "exchange/itemverdict.h"
+#include "recurring/daydialoglist.h"
 #include "session/session.h"
 #include "statistics/appointmentstatistics.h"
 #include "support/testenv.h"
@@ -100,6 +101,11 @@ TEST_F(FieldCuts, ACharacterOutsideTheBasicPlaneAtTheCutPointStaysWhole) {
              return FormatHintLine(session(), QStringLiteral("AB"), QStringLiteral("18.03.2024"), "09", "00",
                                    "10", "00", QStringLiteral("Termin"), t, QStringLiteral("tester"))
                  .mid(43, 39);
+         }},
+        {"day dialog row", 60, true,
+         [this](const QString& t) {
+             const QString item = QStringLiteral("08000900---E").leftJustified(33, u' ') + t;
+             return DayListRowViewOf(session(), item, 1, 33, QStringLiteral("AB")).description;
          }},
         {"message box", 1000, true,
          [](const QString& t) {

@@ -421,7 +421,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
             stores = read;
             IcsImportRequest r;
             for (const QString& record : ListIcsEvents(read, kBerlin).records)
-                if (record.mid(325, 5).toInt() == k) r.detail = DetailOfRecord(record);
+                if (const IcsEventDetail d = DetailOfRecord(record); d.eventNumber == k) r.detail = d;
             const QString category = r.detail.category;
             for (int i = 0; i < 12; ++i)
                 if (KindName(session().folderSettings, i) == category) r.kindIndex = i;
