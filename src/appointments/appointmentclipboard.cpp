@@ -61,7 +61,7 @@ void SplitIntoFields(const QString& text, ClipboardEntryState& s) {
     while (end < text.size() && text[end] != u'$' && !(end + 1 < text.size() && text[end + 1] == u'§')) ++end;
     s.extendedPlace = text.left(std::min<qsizetype>(end, MaxPlaceLength));
     const qsizetype detailStart = s.extendedPlace.size() + kSeparator.size();
-    QString detail = text.left(kExtDescriptionBuffer).mid(detailStart);
+    QString detail = LeftCharacters(text, kExtDescriptionBuffer).mid(detailStart);
     detail.replace(kSeparator, QStringLiteral("\n"));
     s.extendedDetail = detail;
 }
@@ -109,19 +109,19 @@ QString TimeFailure(const TimeRule& rule, const QString& text, bool fiveMinuteGr
 // The extended description of the fields: place, "$§", detail with CR LF; the
 // refusal when it holds a character the stored form cannot.
 Outcome<QString> BuildExtendedDescription(const ClipboardEntryState& s) {
-    QString place = s.extendedPlace.left(MaxPlaceLength);
+    QString place = LeftCharacters(s.extendedPlace, MaxPlaceLength);
     // The place is one line.
     place.replace(u'\r', u' ').replace(u'\n', u' ');
     QString detail = s.extendedDetail;
     detail.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
-    QString text = place + QStringLiteral("xx") + detail.left(MaxDetailLength);
+    QString text = place + QStringLiteral("xx") + LeftCharacters(detail, MaxDetailLength);
     for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer; ++i) {
         const QChar c = text[i];
         if (c == u'#' || c == u'$' || c == u'§')
             return Refusal::Stated(QStringLiteral(" Das Zeichen %1 kann nicht verwendet werden !").arg(c));
     }
     text.replace(place.size(), 2, kSeparator);
-    text = text.left(kExtDescriptionBuffer);
+    text = LeftCharacters(text, kExtDescriptionBuffer);
     text.replace(kCrLf, kSeparator);
     return text;
 }
@@ -139,7 +139,7 @@ void TakeClipboardParts(AppointmentsLayer& session, const QString& item, int kin
     c.ClipboardHourTo = item.mid(4, 2);
     c.ClipboardMinuteTo = item.mid(6, 2);
     c.AppointmentClipboardType = item.mid(kindAt, 1);
-    c.AppointmentClipboardDescription = item.mid(descriptionAt, MaxDescriptionLength);
+    c.AppointmentClipboardDescription = MidCharacters(item, descriptionAt, MaxDescriptionLength);
 }
 
 void ClearClipboardStrings(AppointmentsLayer& session) {
@@ -211,7 +211,7 @@ Refusal CutSelectedAppointment(AppointmentsLayer& session) {
     const StringList& descriptions = session.shownMonth.monthDescriptions;
     const int found = descriptions.IndexOfName(key);
     c.AppointmentClipboardExtDescription =
-        found >= 0 ? descriptions.ValueFromIndex(found).left(kExtDescriptionBuffer) : QString();
+        found >= 0 ? LeftCharacters(descriptions.ValueFromIndex(found), kExtDescriptionBuffer) : QString();
     c.AppointmentClipboardEntry = ClipboardEntryFromParts(session);
     ColourCaptionByKind(session, c.AppointmentClipboardType, c.AppointmentClipboardDescription);
 
@@ -415,7 +415,7 @@ Outcome<bool> SaveClipboardEntry(AppointmentsLayer& session) {
     c.ClipboardMinuteFrom = TwoDigits(fromMinute);
     c.ClipboardHourTo = TwoDigits(toHour);
     c.ClipboardMinuteTo = TwoDigits(toMinute);
-    c.AppointmentClipboardDescription = s.description.left(MaxDescriptionLength);
+    c.AppointmentClipboardDescription = LeftCharacters(s.description, MaxDescriptionLength);
     c.AppointmentClipboardExtDescription = extended;
     const bool allDay = IsAbsenceLetter(c.AppointmentClipboardType) &&
                         fromHour * 100 + fromMinute == session.systemSettings.workHoursFrom &&

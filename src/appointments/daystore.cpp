@@ -674,11 +674,11 @@ QString FormatHintLine(const AppointmentsLayer& session, const QString& employee
                        const QString& enteredBy) {
     auto two = [](const QString& s) { return s.left(2).rightJustified(2, u' '); };
     const QString shown =
-        description.size() > 36 ? description.left(36) + QStringLiteral("...") : description;
+        description.size() > 36 ? LeftWithinUnits(description, 36) + QStringLiteral("...") : description;
     const QTime now = Clock::Now().time();
     return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
-           u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' +
-           shown.left(39).leftJustified(39, u' ') + u' ' + enteredBy + u' ' +
+           u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' + FitWithinUnits(shown, 39) +
+           u' ' + enteredBy + u' ' +
            QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth,
                              session.view.todayYear) +
            u' ' + QString::asprintf("%2.2i:%2.2i", now.hour(), now.minute());

@@ -27,11 +27,6 @@ namespace {
 constexpr int kTrimAbove = 300;
 constexpr int kTrimCount = 250;
 
-// Padded with blanks or cut to width, as "%-<w>.<w>s" does with characters.
-QString Fit(const QString& text, int width) {
-    return LeftCharacters(text, width).leftJustified(width, u' ');
-}
-
 QString DateAndTime(AppointmentsLayer& session, const QTime& now) {
     return QString::asprintf("%4.4i-%2.2i-%2.2i %2.2d:%2.2d:%2.2d", session.view.todayYear,
                              session.view.todayMonth, session.view.todayDay, now.hour(), now.minute(),
@@ -39,19 +34,20 @@ QString DateAndTime(AppointmentsLayer& session, const QTime& now) {
 }
 
 QString SharedLogLine(AppointmentsLayer& session, const QString& event, const QTime& now) {
-    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) +
-           QStringLiteral(" - ") + Fit(session.appointments.operatingSystem.versionText, 17) +
-           QStringLiteral(" - ") + Fit(session.about.programVersion, 8) + u' ' +
+    return DateAndTime(session, now) + QStringLiteral(" - ") + FitCharacters(session.user.computerName, 12) +
+           QStringLiteral(" - ") + FitCharacters(session.appointments.operatingSystem.versionText, 17) +
+           QStringLiteral(" - ") + FitCharacters(session.about.programVersion, 8) + u' ' +
            QString::asprintf("%-2.2i", ProgramBitness) + QStringLiteral(" - ") +
-           Fit(session.user.userName, 10) + u' ' + QString::asprintf("%1.1i", session.user.userPrivilege) +
-           QStringLiteral(" - ") + event.left(40);
+           FitCharacters(session.user.userName, 10) + u' ' +
+           QString::asprintf("%1.1i", session.user.userPrivilege) + QStringLiteral(" - ") +
+           LeftCharacters(event, 40);
 }
 
 QString CloudLogLine(AppointmentsLayer& session, const QString& event, const QTime& now) {
-    return DateAndTime(session, now) + QStringLiteral(" - ") + Fit(session.user.computerName, 12) +
-           QStringLiteral(" - ") + Fit(session.appointments.operatingSystem.versionText, 20) +
-           QStringLiteral(" - ") + Fit(session.about.programVersion, 8) + QStringLiteral(" - ") +
-           Fit(session.user.userName, 12) + QStringLiteral(" - ") + event.left(40);
+    return DateAndTime(session, now) + QStringLiteral(" - ") + FitCharacters(session.user.computerName, 12) +
+           QStringLiteral(" - ") + FitCharacters(session.appointments.operatingSystem.versionText, 20) +
+           QStringLiteral(" - ") + FitCharacters(session.about.programVersion, 8) + QStringLiteral(" - ") +
+           FitCharacters(session.user.userName, 12) + QStringLiteral(" - ") + LeftCharacters(event, 40);
 }
 
 void FillVersionTextOnce(AppointmentsLayer& session) {

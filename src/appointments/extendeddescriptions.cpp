@@ -4,6 +4,7 @@
 
 #include "appointments/appointmentssession.h"
 #include "appointments/monthfile.h"
+#include "core/textcut.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ QString& OpenRowText(AppointmentsLayer& session) {
 
 // Within the first 270 characters of text, every "from" becomes "to".
 void ReplaceInBuffer(QString& text, const QString& from, const QString& to) {
-    QString head = text.left(kExtDescriptionBuffer);
+    const qsizetype within = UnitsOfLeadingCharacters(text, kExtDescriptionBuffer);
+    QString head = text.left(within);
     head.replace(from, to);
-    text = head + text.mid(kExtDescriptionBuffer);
+    text = head + text.mid(within);
 }
 
 // A text of only the separator is no text.
@@ -55,7 +57,7 @@ ExtendedDescriptionFields OpenExtendedDescription(AppointmentsLayer& session) {
 int DetailCharacterCount(const QString& detail) {
     QString stored = detail;
     stored.replace(kCrLf, QStringLiteral("\n"));
-    return static_cast<int>(stored.size() + stored.count(u'\n'));
+    return static_cast<int>(CharacterCount(stored) + stored.count(u'\n'));
 }
 
 ExtendedDescriptionAnswer TakeExtendedDescription(AppointmentsLayer& session, const QString& place,
@@ -68,9 +70,9 @@ ExtendedDescriptionAnswer TakeExtendedDescription(AppointmentsLayer& session, co
     QString withCrLf = detail;
     withCrLf.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
     // The place is one line: a pasted line break would end it early in the stored text.
-    QString oneLine = place.left(MaxPlaceLength);
+    QString oneLine = LeftCharacters(place, MaxPlaceLength);
     oneLine.replace(u'\r', u' ').replace(u'\n', u' ');
-    QString text = oneLine + QStringLiteral("xx") + withCrLf.left(MaxDetailLength);
+    QString text = oneLine + QStringLiteral("xx") + LeftCharacters(withCrLf, MaxDetailLength);
     for (qsizetype i = 0; i < text.size() && i < kExtDescriptionBuffer - 1; ++i) {
         const QChar c = text[i];
         if (c == u'#' || c == u'}' || c == u'$' || c == u'§') {

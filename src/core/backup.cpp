@@ -16,6 +16,7 @@
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
 #include "platform/identity.h"
 
@@ -410,7 +411,7 @@ QString TakeManualBackup(CoreSession& session, const UserTalk& talk, const Backu
     }
     for (const Refusal& r : ListBackups(session)) talk.tell(r);
     const int slot = NextBackupSlot(b);
-    if (QFileInfo(SlotFolder(BackupBaseFolder(session).left(168), slot)).isDir() &&
+    if (QFileInfo(SlotFolder(LeftCharacters(BackupBaseFolder(session), 168), slot)).isDir() &&
         !talk.confirm(QStringLiteral(" Vorhandene Backup-Dateien in Ordner  ") + SlotFolderShown(slot) +
                       QStringLiteral("  überschreiben ? ")))
         return {};

@@ -10,6 +10,7 @@
 #include "core/coresession.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
@@ -27,7 +28,7 @@ QString TodayMonthText(CoreSession& session) {
 }
 
 QString UserPart(CoreSession& session) {
-    return FileNamePart(session.user.userName.left(6));
+    return FileNamePart(LeftCharacters(session.user.userName, 6));
 }
 
 QString DayOf(const QString& dayEntryKey) {
@@ -64,7 +65,7 @@ QString ChangeFilePathFor(CoreSession& session, const ChangeFileName& name, int 
     return session.dataFolder.path +
            QStringLiteral("dx_%1_%2%3_%4_%5_%6.vld")
                .arg(QString::asprintf("%4.4i", number), name.kind, name.month, UserPart(session),
-                    FileNamePart(session.user.computerName.left(6)), FileNamePart(name.suffix));
+                    FileNamePart(LeftCharacters(session.user.computerName, 6)), FileNamePart(name.suffix));
 }
 
 ChangeFileName EventLogChangeFile(CoreSession& session) {

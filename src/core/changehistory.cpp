@@ -278,8 +278,8 @@ QString FormatChangeRecord(CoreSession& session, const QString& code, const QStr
                              now.hour(), now.minute()) +
            u'#' + CutEmployeeKey(session.user.userName) + u'#' +
            QString::asprintf("%.1i", g.PasswordKindUsed) + u'#' + sourceCode + u'#' +
-           g.ChangeEmployeeDate.left(20) + u'#' + g.ChangeKindText.left(16) + u'#' +
-           g.ChangeTimeText.left(14) + u'#' + g.ChangeDescription.left(60) + u'#';
+           LeftCharacters(g.ChangeEmployeeDate, 20) + u'#' + LeftCharacters(g.ChangeKindText, 16) + u'#' +
+           g.ChangeTimeText.left(14) + u'#' + LeftCharacters(g.ChangeDescription, 60) + u'#';
 }
 
 QStringList DeletionRecordsOfDayLine(CoreSession& session, const QString& dayLine,

@@ -5,6 +5,7 @@
 #include "core/catalogue.h"
 #include "core/coresession.h"
 #include "core/refresh.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 
 void LoadFreeDayNames(CoreSession& session, const QString& path) {
@@ -34,7 +35,7 @@ QStringList ExtraFreeDayEditor::Items() const {
     });
     QStringList items;
     for (const QString& s : sortTexts)
-        items << s.mid(2, 2) + u'.' + s.mid(0, 2) + QStringLiteral(". > ") + s.mid(5, 20);
+        items << s.mid(2, 2) + u'.' + s.mid(0, 2) + QStringLiteral(". > ") + MidCharacters(s, 5, 20);
     return items;
 }
 
@@ -49,7 +50,7 @@ QString ExtraFreeDayEditor::Add(const QString& date, const QString& name) {
         if (line.startsWith(key)) return QStringLiteral(" Zusätzlicher freier Tag ist bereits vorhanden !");
     if (Lines.Count() >= kMaxExtraFreeDays)
         return QStringLiteral(" Es können maximal 12 freie Tage erfasst werden !");
-    Lines.Add(key + u'=' + name.left(20));
+    Lines.Add(key + u'=' + LeftCharacters(name, 20));
     ExtraFreeDaysChanged = 1;
     return {};
 }
@@ -61,7 +62,7 @@ QString ExtraFreeDayEditor::Delete(const QString& item) {
 }
 
 ExtraFreeDayEditor::Fields ExtraFreeDayEditor::FieldsOfItem(const QString& item) const {
-    return {item.left(6) + QString::asprintf("%4.4i", year_), item.mid(9, 20)};
+    return {item.left(6) + QString::asprintf("%4.4i", year_), MidCharacters(item, 9, 20)};
 }
 
 MarkedSave ExtraFreeDayEditor::Save(CoreSession& session) {

@@ -5,11 +5,12 @@
 #include <QStandardPaths>
 
 #include "core/coresession.h"
+#include "core/textcut.h"
 
 bool TSelectDir::Execute(CoreSession& session) {
     SelectedFolder.clear();
-    const std::optional<QString> chosen =
-        session.folderPicker->PickFolder(titel_, rootDir_.left(519), startDir_.left(259));
+    const std::optional<QString> chosen = session.folderPicker->PickFolder(
+        titel_, LeftCharacters(rootDir_, 519), LeftCharacters(startDir_, 259));
     // Only a folder of the file system counts.
     if (!chosen || chosen->isEmpty() || !QFileInfo(*chosen).isDir()) return false;
     SelectedFolder = *chosen;

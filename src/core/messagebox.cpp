@@ -3,16 +3,18 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "core/textcut.h"
+
 MessageBoxLayout LayOutMessageBox(const QString& text, int kind, int fontSize,
                                   const std::function<int(const QString&)>& measure) {
     constexpr int kMaxChars = 1000, kMeasuredChars = 300, kWideLine = 900;
     MessageBoxLayout b;
-    b.shownText = text.left(kMaxChars);
+    b.shownText = LeftCharacters(text, kMaxChars);
 
     int widest = 0;
     b.lines = 1;
     for (const QString& line : b.shownText.split(u'\n')) {
-        const int w = measure(line.left(kMeasuredChars));
+        const int w = measure(LeftCharacters(line, kMeasuredChars));
         widest = std::max(widest, w);
         b.lines += w > kWideLine ? 2 : 1;
     }

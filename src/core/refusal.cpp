@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "core/textcut.h"
+
 namespace {
 
 QString ShortName(const QString& path) {
-    return QFileInfo(path).fileName().left(30);
+    return LeftCharacters(QFileInfo(path).fileName(), 30);
 }
 
 // The lines lost and the days only recorded, as told.

@@ -4,6 +4,7 @@
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 
 namespace {
@@ -89,7 +90,7 @@ QString SchoolHolidayEditor::Add(const QString& from, const QString& to, const Q
             return QStringLiteral("Es liegt eine Überschneidung mit Zeitraum %1 vor!")
                 .arg(line.left(kPeriodLength));
     }
-    PeriodLines.Add(period + QStringLiteral("   // ") + comment.left(40));
+    PeriodLines.Add(period + QStringLiteral("   // ") + LeftCharacters(comment, 40));
     SchoolHolidaysChanged = 1;
     return {};
 }
@@ -101,7 +102,7 @@ QString SchoolHolidayEditor::Delete(const QString& item) {
 }
 
 SchoolHolidayEditor::Fields SchoolHolidayEditor::FieldsOfItem(const QString& item) {
-    return {item.mid(0, 10), item.mid(11, 10), item.mid(27, 40)};
+    return {item.mid(0, 10), item.mid(11, 10), MidCharacters(item, 27, 40)};
 }
 
 MarkedSave SchoolHolidayEditor::Save(CoreSession& session) {

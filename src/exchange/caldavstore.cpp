@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/textcut.h"
 #include "exchange/caldavevent.h"
 #include "office/transfer.h"
 #include "platform/clock.h"
@@ -150,7 +151,8 @@ QString ShortAnswer(const CalDavStore::Reply& reply) {
     text.replace(markup, QStringLiteral(" ")).replace(space, QStringLiteral(" "));
     text = text.trimmed();
     if (!conditions.isEmpty()) text = (conditions.join(QStringLiteral(", ")) + u' ' + text).trimmed();
-    if (text.size() > 100) text = text.left(99) + QChar(0x2026);
+    bool cut = false;
+    text = CutWithMark(text, 100, QChar(0x2026), cut);
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control) c = u' ';
     const QString status = QStringLiteral("HTTP ") + QString::number(reply.status);

@@ -9,6 +9,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
+#include "core/textcut.h"
 #include "exchange/exchangesession.h"
 #include "exchange/icalendarstamps.h"
 #include "exchange/icalendarwriter.h"
@@ -180,9 +181,10 @@ PlaceAndDetail SplitForItem(const QString& stored) {
     int end = stored.indexOf(u'$');
     const int section = stored.indexOf(u'§');
     if (section > 0 && (end < 0 || section - 1 < end)) end = section - 1;
-    out.place = (end < 0 ? stored : stored.left(end)).left(60);
+    out.place = LeftCharacters(end < 0 ? stored : stored.left(end), 60);
     if (mark >= 0)
-        out.detail = stored.mid(mark + 2).left(180).replace(QStringLiteral("$§"), QStringLiteral("\r\n"));
+        out.detail =
+            LeftCharacters(stored.mid(mark + 2), 180).replace(QStringLiteral("$§"), QStringLiteral("\r\n"));
     return out;
 }
 

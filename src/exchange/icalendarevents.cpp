@@ -5,15 +5,17 @@
 #include <memory>
 #include <optional>
 
+#include "core/textcut.h"
 #include "exchange/icalendaryearlyrule.h"
 
 namespace {
 
-// Appends text cut or filled with blanks to width.
+// Appends text cut or filled with blanks to width characters: a field of
+// the record never ends inside a character.
 void AppendPadded(QString& out, QStringView text, int width) {
-    const QStringView cut = text.left(width);
+    const QStringView cut = text.left(UnitsOfLeadingCharacters(text, width));
     out += cut;
-    if (cut.size() < width) out.resize(out.size() + width - cut.size(), u' ');
+    out.resize(out.size() + width - CharacterCount(cut), u' ');
 }
 
 // The rule parts as property names, in the order of the listing's flags.
@@ -516,7 +518,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         p.Find(key(u"SUMMARY"), summary);
         p.Find(key(u"LOCATION"), location);
         p.Find(key(u"DESCRIPTION"), description);
-        description = description.left(190);
+        description = description.left(UnitsOfLeadingCharacters(description, 190));
         QString record;
         // The fixed fields take 331 units; room for exactly the record keeps
         // its allocation among the small ones.
@@ -568,7 +570,7 @@ IcsEventList ListIcsEvents(const IcsStores& stores, const IcsZone& pc) {
         line += u" - ";
         line += r.mid(47, 16);
         line += u"  ";
-        line += r.mid(183, 70);
+        line += MidCharacters(r, 183, 70);
         list.display << line;
     }
     return list;

@@ -14,6 +14,7 @@
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "exchange/exchangesession.h"
 #include "exchange/icalendarevents.h"
@@ -171,9 +172,10 @@ IcsImportResult StoreOneTime(ExchangeLayer& session, const IcsImportRequest& req
         change.removedDescriptionKeys << descKey;
         change.addedDescriptions << descKey + u'=' + parts.extendedText;
     }
-    change.changeRecords << DayChangeRecord(session, key, kRecordNew, req.style.source,
-                                            KindNameOfLetterInUse(session.folderSettings, kind).left(16),
-                                            item.from, item.to, item.description);
+    change.changeRecords << DayChangeRecord(
+        session, key, kRecordNew, req.style.source,
+        LeftCharacters(KindNameOfLetterInUse(session.folderSettings, kind), 16), item.from, item.to,
+        item.description);
     const DaySaveOutcome save = StoreDay(session, change);
     for (const Refusal& r : FinishDaySave(session, save)) lock.Note(r);
     if (!save.Stored()) return Failed(IcsImportOutcome::Refused);
@@ -315,15 +317,15 @@ IcsAppointmentParts PartsOfEvent(ExchangeLayer& session, const IcsImportRequest&
         }
     }
     if (from.size() != 4 || to.size() != 4) return p;
-    QString description = Storable(d.summary.left(MaxDescriptionLength));
+    QString description = Storable(LeftCharacters(d.summary, MaxDescriptionLength));
     const bool repeated = req.style.clearsOwnDescriptionOnly
                               ? d.body.startsWith(u"vA") && d.category == d.summary
                               : !d.category.isEmpty() && d.category == d.summary;
     if (repeated) description.clear();
     p.item = kind + from + to + description;
 
-    const QString place = WithoutSeparator(Storable(d.location.left(MaxPlaceLength)));
-    QString body = d.body.left(MaxDetailLength);
+    const QString place = WithoutSeparator(Storable(LeftCharacters(d.location, MaxPlaceLength)));
+    QString body = LeftCharacters(d.body, MaxDetailLength);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(u'\r', u'\n');
     QStringList detailLines = body.split(u'\n');

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "core/textcut.h"
 #include "exchange/icalendarstamps.h"
 
 size_t qHash(const CaseFreeName& name, size_t seed) {
@@ -311,7 +312,8 @@ void StoreIcsProperty(const QString& key, QStringView rest, IcsDecodeMode mode, 
         l += key;
         l += separator;
         AppendResolvedEscapes(l, part, keepBackslashes);
-        if (limit >= 0 && l.size() > key.size() + 1 + limit) l.truncate(key.size() + 1 + limit);
+        if (limit >= 0)
+            l.truncate(key.size() + 1 + UnitsOfLeadingCharacters(QStringView(l).mid(key.size() + 1), limit));
         out.Add(l, eqOf(l, separator));
     };
     qsizetype pos = 0;

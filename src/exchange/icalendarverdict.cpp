@@ -1,6 +1,7 @@
 #include "exchange/icalendarverdict.h"
 
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "exchange/icalendarreader.h"
 
 namespace {
@@ -32,9 +33,7 @@ QString TrimmedRight(const QString& s) {
 }
 
 QString Shortened(const QString& text, int limit, bool& cut) {
-    if (text.size() <= limit) return text;
-    cut = true;
-    return text.left(limit - 1) + u'~';
+    return CutWithMark(text, limit, u'~', cut);
 }
 
 QColor VerdictRed() {
@@ -46,10 +45,13 @@ QColor VerdictGreen() {
 
 IcsEventDetail DetailOfRecord(const QString& r) {
     IcsEventDetail d;
-    d.category = Shortened(UnescapedText(TrimmedRight(r.mid(112, 70)), QStringLiteral(" ")), 60, d.shortened);
-    d.summary = Shortened(UnescapedText(TrimmedRight(r.mid(183, 70)), QStringLiteral(" ")), 60, d.shortened);
-    d.location = Shortened(UnescapedText(TrimmedRight(r.mid(254, 70)), QStringLiteral(" ")), 60, d.shortened);
-    d.body = Shortened(UnescapedText(TrimmedRight(r.mid(331)), QStringLiteral("\n")), 180, d.shortened);
+    // The text fields hold characters: past the first of them the record's
+    // positions count characters, not units.
+    const auto text = [&r](int from, int width) { return TrimmedRight(MidCharacters(r, from, width)); };
+    d.category = Shortened(UnescapedText(text(112, 70), QStringLiteral(" ")), 60, d.shortened);
+    d.summary = Shortened(UnescapedText(text(183, 70), QStringLiteral(" ")), 60, d.shortened);
+    d.location = Shortened(UnescapedText(text(254, 70), QStringLiteral(" ")), 60, d.shortened);
+    d.body = Shortened(UnescapedText(text(331, -1), QStringLiteral("\n")), 180, d.shortened);
     d.startDate = r.mid(30, 10).trimmed();
     d.startTime = r.mid(41, 5).trimmed();
     d.endDate = r.mid(47, 10).trimmed();
@@ -58,7 +60,7 @@ IcsEventDetail DetailOfRecord(const QString& r) {
     if (d.startDate.size() < 10) d.startDate.clear(), d.startTime.clear();
     if (d.endDate.size() < 10 || d.endDate.startsWith(u'?')) d.endDate.clear(), d.endTime.clear();
     d.changed = r.mid(13, 16).trimmed();
-    d.eventNumber = r.mid(325, 5).toInt();
+    d.eventNumber = MidCharacters(r, 325, 5).toInt();
     d.series = r.mid(101, 1) == u"s";
     d.oneTime = !d.series;
     d.allDay = r.mid(102, 1) == u"g";

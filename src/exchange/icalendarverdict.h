@@ -24,7 +24,8 @@ struct IcsEventDetail {
 
 // Without its trailing blanks.
 QString TrimmedRight(const QString& text);
-// Longer than limit: cut to limit with "~" as its last character, and cut set.
+// Longer than limit characters: cut to limit with "~" as its last character,
+// and cut set.
 QString Shortened(const QString& text, int limit, bool& cut);
 
 // The detail of a sort record (icalendarevents.h).

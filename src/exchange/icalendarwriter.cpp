@@ -9,6 +9,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "exchange/exchangesession.h"
 #include "exchange/icalendarstamps.h"
 #include "platform/clock.h"
@@ -64,7 +65,7 @@ struct PlaceDetail {
 
 PlaceDetail PlaceAndDetail(const QString& extended) {
     const ExtendedDescription e = SplitExtendedDescription(extended);
-    return {e.place.left(MaxPlaceLength), e.detail.left(MaxDetailLength + 20)};
+    return {LeftCharacters(e.place, MaxPlaceLength), LeftCharacters(e.detail, MaxDetailLength + 20)};
 }
 
 // The lines shared by every event after its times.
@@ -561,7 +562,7 @@ IcsExport ExportRecurringAppointments(ExchangeLayer& session, const QString& key
 SingleIcsResult ExportAppointmentItem(ExchangeLayer& session, const QString& item, const QString& day,
                                       const QString& key, const IcsWriterContext& ctx) {
     SingleIcsResult r;
-    const QString description = item.mid(33, 60);
+    const QString description = MidCharacters(item, 33, 60);
     if (description.startsWith(u'~') && !EmployeeHasNoPassword(session, key)) {
         r.refusal = Refusal::Stated(
             QStringLiteral("Termine mit ausgeblendeter Beschreibung können nicht exportiert werden!"));

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "core/textcut.h"
 
-QString Cut(const QString& text, int width) {
-    return text.left(width).leftJustified(width);
-}
+namespace {
 
 QString DateText(const QDate& date) {
     return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -32,9 +30,10 @@ QString ItemLine(const CalendarItem& item) {
         changed.mid(6, 4) + changed.mid(3, 2) + changed.left(2) + changed.mid(11, 2) + changed.mid(14, 2);
     const bool recurring = item.IsRecurring;
     const RecurrencePattern& p = item.pattern;
-    return Cut(key, 12) + u' ' + Cut(changed, 16) + u' ' + Cut(start, 16) + u' ' + Cut(end, 16) + u' ' +
-           Cut(recurring ? DateText(p.PatternStartDate) : QStringLiteral(" "), 10) + u' ' +
-           Cut(recurring ? DateText(p.PatternEndDate) : QStringLiteral(" "), 10) + u' ' +
+    return FitCharacters(key, 12) + u' ' + FitCharacters(changed, 16) + u' ' + FitCharacters(start, 16) +
+           u' ' + FitCharacters(end, 16) + u' ' +
+           FitCharacters(recurring ? DateText(p.PatternStartDate) : QStringLiteral(" "), 10) + u' ' +
+           FitCharacters(recurring ? DateText(p.PatternEndDate) : QStringLiteral(" "), 10) + u' ' +
            (recurring ? u's' : u'e') + (item.AllDayEvent ? u'g' : u'-') + (multiDay ? u'm' : u'-') +
            (recurring ? QString::number(p.RecurrenceType).rightJustified(2).left(2)
                       : QStringLiteral(" ").rightJustified(2)) +
@@ -42,15 +41,15 @@ QString ItemLine(const CalendarItem& item) {
                       : QStringLiteral(" ").rightJustified(2)) +
            (recurring ? QString::number(p.DayOfWeekMask).rightJustified(3).left(3)
                       : QStringLiteral(" ").rightJustified(3)) +
-           u' ' + Cut(item.Categories, 70) + u' ' + Cut(item.Subject, 70) + u' ' + Cut(item.Location, 70) +
-           u' ' + item.Body.left(190);
+           u' ' + FitCharacters(item.Categories, 70) + u' ' + FitCharacters(item.Subject, 70) + u' ' +
+           FitCharacters(item.Location, 70) + u' ' + LeftCharacters(item.Body, 190);
 }
 
 QString DisplayLine(const QString& itemLine) {
     const bool recurring = itemLine.mid(86, 1) == QLatin1String("s");
     return itemLine.mid(13, 16) + (recurring ? QStringLiteral("  S  ") : QStringLiteral("     ")) +
            itemLine.mid(30, 16) + QStringLiteral(" - ") + itemLine.mid(47, 16) + QStringLiteral("  ") +
-           itemLine.mid(168, 70);
+           MidCharacters(itemLine, 168, 70);
 }
 
 PeriodCheck CheckPeriod(const QString& employeeKey, const QString& from, const QString& to) {

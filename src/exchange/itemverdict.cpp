@@ -1,5 +1,7 @@
 #include "exchange/itemverdict.h"
 
+#include "core/textcut.h"
+
 namespace {
 
 // The day of a mask with a single bit (1 Sunday … 64 Saturday); empty otherwise.
@@ -85,7 +87,8 @@ void DescribeSeries(IcsEventDetail& d, int type, int interval, int mask, int wee
 }  // namespace
 
 IcsEventDetail DetailOfItemLine(const QString& itemLine, int weekInstance) {
-    const QString line = itemLine.left(728);
+    // Past the first text field the line's positions count characters.
+    const QString line = LeftCharacters(itemLine, 728);
     IcsEventDetail d;
     d.changed = line.mid(13, 16);
     d.startDate = line.mid(30, 10);
@@ -96,10 +99,10 @@ IcsEventDetail DetailOfItemLine(const QString& itemLine, int weekInstance) {
     d.oneTime = line.mid(86, 1) == u"e";
     d.allDay = line.mid(87, 1) == u"g";
     d.multiDay = d.startDate != d.endDate;
-    d.category = Shortened(TrimmedRight(line.mid(97, 70)), 60, d.shortened);
-    d.summary = Shortened(TrimmedRight(line.mid(168, 70)), 60, d.shortened);
-    d.location = Shortened(TrimmedRight(line.mid(239, 70)), 60, d.shortened);
-    d.body = Shortened(TrimmedRight(line.mid(310, 190)), 180, d.shortened);
+    d.category = Shortened(TrimmedRight(MidCharacters(line, 97, 70)), 60, d.shortened);
+    d.summary = Shortened(TrimmedRight(MidCharacters(line, 168, 70)), 60, d.shortened);
+    d.location = Shortened(TrimmedRight(MidCharacters(line, 239, 70)), 60, d.shortened);
+    d.body = Shortened(TrimmedRight(MidCharacters(line, 310, 190)), 180, d.shortened);
     if (!d.series) return d;
     d.seriesStart = u' ' + line.mid(64, 10);
     d.seriesEnd = u' ' + line.mid(75, 10);

@@ -22,7 +22,8 @@ QString WithoutTrailingBlanks(QString s) {
 
 // The "$§" pairs of a stored extended description are its line breaks.
 QString ExtendedText(const QString& value) {
-    return value.left(270).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(270);
+    const qsizetype scanned = UnitsOfLeadingCharacters(value, 270);
+    return value.left(scanned).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(scanned);
 }
 
 QString Time(const QString& hhmm) {

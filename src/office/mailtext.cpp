@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "core/textcut.h"
+
 namespace {
 int FirstLineStartingWith(const QStringList& lines, const QString& start) {
     for (int i = 0; i < lines.size(); ++i)
@@ -28,7 +30,7 @@ InfoLineChange SwitchInfoLine(QString& body, bool on, const QString& employeeNam
     if (on) {
         if (i >= 0) return InfoLineChange::AlreadyThere;
         lines.insert(0, QString());
-        lines.insert(0, QStringLiteral("Info von ") + employeeName.left(20) + u':');
+        lines.insert(0, QStringLiteral("Info von ") + LeftCharacters(employeeName, 20) + u':');
         body = lines.join(u'\n');
         return InfoLineChange::Inserted;
     }

@@ -9,6 +9,7 @@
 #include "core/publicholidays.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "core/workstationstate.h"
@@ -46,7 +47,7 @@ void CollectDayItems(PlannerLayer& session, SortedItemList& list, const QString&
             if (count == MaxRecurringPerEmployee) break;
             ++count;
             list.Add(entry.from + entry.to + u'T' + entry.kind +
-                     entry.description.left(MaxDescriptionLength));
+                     LeftCharacters(entry.description, MaxDescriptionLength));
         }
     }
     session.planner.view.DayItemCount = count;
@@ -222,7 +223,7 @@ void PaintEntries(PlannerLayer& session, int dayViewFlag) {
         const QChar type = item.size() > 8 ? item[8] : QChar();
         const QChar kind = item.size() > 9 ? item[9] : QChar();
         const QString description =
-            ShownDescription(session, session.view.currentEmployeeKey, item.mid(10, 70));
+            ShownDescription(session, session.view.currentEmployeeKey, MidCharacters(item, 10, 70));
         bool allDay = false;
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             allDay = s == 115 && e == 130;

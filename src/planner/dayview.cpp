@@ -8,6 +8,7 @@
 #include "core/schoolholidays.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/daybar.h"
@@ -289,7 +290,7 @@ class DayViewBars : public RowBarPainter {
 
     RowItem ItemOf(const QString& item) const override {
         return {item.left(4).toInt(), item.mid(4, 4).toInt(), item.size() > 8 ? item[8] : QChar(),
-                item.size() > 9 ? item[9] : QChar(), item.mid(10, 70)};
+                item.size() > 9 ? item[9] : QChar(), MidCharacters(item, 10, 70)};
     }
     void BeginItem(Canvas& c) override { c.Font = NormalFont(clBlack); }
     void MarkOutside(bool earlier) override {

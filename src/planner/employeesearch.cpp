@@ -41,7 +41,7 @@ QString CollectedLine(const QDate& date, const QString& key, bool recurring, con
         .arg(TwoDigits(date.month()), TwoDigits(date.day()))
         .arg(QString(key + u'=').leftJustified(20), WeekdayAbbreviation(date),
              recurring ? QStringLiteral("~") : QStringLiteral(" "), fromHour, fromMinute, toHour)
-        .arg(toMinute, kindName.left(16).leftJustified(16), description.left(60));
+        .arg(toMinute, FitCharacters(kindName, 16), LeftCharacters(description, 60));
 }
 
 template <typename Visit>
@@ -162,7 +162,7 @@ QString WorkingLine(const QString& collected) {
 QString ShownLine(PlannerLayer& session, const QString& working) {
     const FoundDay found = FoundDayOf(working);
     QString line = working;
-    line.replace(11, 20, DisplayNameOf(session, found.employeeKey).left(20).leftJustified(20));
+    line.replace(11, 20, FitWithinUnits(DisplayNameOf(session, found.employeeKey), 20));
     line[31] = u' ';
     if (line.mid(35, 11) == QStringLiteral("01:15-01:30"))
         line.replace(35, 11, QStringLiteral("ganztags   "));
@@ -262,7 +262,7 @@ QString SearchKindName(PlannerLayer& session, QChar letter, bool recurring) {
     const int index = kKindLetters.indexOf(letter);
     if (letter.isNull() || index < 0) return QStringLiteral("???");
     if (recurring && (letter == u'G' || letter == u'U' || letter == u'K')) return QStringLiteral("???");
-    return KindName(session.folderSettings, index).left(16);
+    return LeftCharacters(KindName(session.folderSettings, index), 16);
 }
 
 AppointmentSearchResult SearchAppointments(PlannerLayer& session, const AppointmentSearchRequest& request,

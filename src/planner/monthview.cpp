@@ -577,7 +577,7 @@ QStringList MonthItemsOfDayEntries(const QString& value) {
             .append(entry.to)
             .append(u"---")
             .append(entry.kind)
-            .append(QStringView(entry.description).left(MaxDescriptionLength));
+            .append(LeftCharacters(entry.description, MaxDescriptionLength));
         items.append(item);
     }
     return items;

@@ -9,6 +9,7 @@
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -33,7 +34,7 @@ QString ReminderLine(PlannerLayer& session, QChar kind, const QString& fromHour,
     return QStringLiteral("%1%2:%3 - %4:%5  %6  %7")
         .arg(QString(kind), fromHour, fromMinute, toHour, toMinute,
              KindName(session.folderSettings, ReminderKindIndex(kind)),
-             description.left(MaxDescriptionLength));
+             LeftCharacters(description, MaxDescriptionLength));
 }
 
 void AddRecurringLines(PlannerLayer& session, const QString& employee, const QDate& today,
@@ -90,7 +91,7 @@ void FillLabels(PlannerLayer& session, const QString& line) {
     TimerState& t = session.planner.reminders;
     t.employeeCaption =
         QStringLiteral(" Terminerinnerung für %1").arg(session.workstation.workstationEmployeeName);
-    QString times = line.mid(1).left(99);
+    QString times = LeftCharacters(line.mid(1), 99);
     if (times.startsWith(u'0')) times[0] = u' ';
     if (times.size() > 8 && times[8] == u'0') times[8] = u' ';
     t.descriptionCaption = times;

@@ -10,6 +10,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/texts.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
@@ -82,7 +83,7 @@ QString ExtendedTextOf(PrintingLayer& session, const QString& line, const QStrin
         if (!slot) return {};
         const QString key = employee + QStringLiteral("_erw") + hhmm + slot->RuleLetter.left(1) +
                             slot->RuleParams.left(2) + slot->TypeLetter;
-        return session.recurring.store.RecurringList.Value(key).left(kStoredTextLimit);
+        return LeftCharacters(session.recurring.store.RecurringList.Value(key), kStoredTextLimit);
     }
     const QString key = QString::asprintf("%4.4i", year) + line.mid(3, 2) + line.left(2) + employee + hhmm +
                         QStringLiteral("---") + line.mid(Kind, 1);
@@ -92,7 +93,7 @@ QString ExtendedTextOf(PrintingLayer& session, const QString& line, const QStrin
 }  // namespace
 
 int FirstExtendedLineNumber(const QString& text) {
-    const QString scanned = text.left(kStoredTextLimit);
+    const QString scanned = LeftCharacters(text, kStoredTextLimit);
     int from = 0;
     int position = -1;
     while ((position = scanned.indexOf(kLineBreakMark, from)) == 0) from = position + kLineBreakMark.size();
@@ -103,7 +104,7 @@ int FirstExtendedLineNumber(const QString& text) {
 QStringList ExtendedDescriptionLines(const QString& ownerLine, const QString& text) {
     QStringList out;
     if (text.isEmpty()) return out;
-    QString scanned = text.left(kStoredTextLimit);
+    QString scanned = LeftCharacters(text, kStoredTextLimit);
     // A leading or trailing mark breaks no line.
     while (scanned.startsWith(kLineBreakMark)) scanned.remove(0, kLineBreakMark.size());
     while (scanned.endsWith(kLineBreakMark)) scanned.chop(kLineBreakMark.size());

@@ -2,6 +2,7 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
 #include "printing/printingsession.h"
@@ -30,14 +31,15 @@ QVector<MonthReportRow> MonthReportRows(PrintingLayer& session, const QStringLis
             row.c_kw = week;
         } else if (line[ExtendedMark] == u'e') {
             row.c_kw = week;
-            row.c_bes = line.mid(Text, 133).left(60);
+            row.c_bes = MidCharacters(line, Text, 60);
         } else {
             row.c_kw = week;
             row.c_tagname = line.mid(Weekday, 2) + u',';
             row.c_tagnr = line.left(6);
             row.c_tzeit = line.mid(From, 13);
-            row.c_arttext = KindNameOfLetterInUse(session.folderSettings, line[Kind]).left(20);
-            row.c_bes = ShownDescription(session, employee, line.mid(Text, 133)).left(60);
+            row.c_arttext = LeftCharacters(KindNameOfLetterInUse(session.folderSettings, line[Kind]), 20);
+            row.c_bes =
+                LeftCharacters(ShownDescription(session, employee, MidCharacters(line, Text, 133)), 60);
             row.colour = KindColoursOf(session, line[Kind]).fill;
             row.recurring = line[RecurringMark] == u'W';
         }
@@ -94,13 +96,13 @@ ReportPdfResult ExportMonthPdf(PrintingLayer& session, const MonthPdfRequest& re
         return result;
     }
     MonthReportHeader header;
-    header.k_firmenbez = request.programTitle.left(40);
-    header.k_monatjahr = request.monthYear.left(30);
-    header.k_mitarbeiter = request.longName.left(20);
+    header.k_firmenbez = LeftCharacters(request.programTitle, 40);
+    header.k_monatjahr = LeftCharacters(request.monthYear, 30);
+    header.k_mitarbeiter = LeftCharacters(request.longName, 20);
     const QDateTime& t = request.clickTime;
     header.k_datumzeit = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", t.date().day(), t.date().month(),
                                            t.date().year(), t.time().hour(), t.time().minute());
-    header.k_progname = request.programTitle.left(20);
+    header.k_progname = LeftCharacters(request.programTitle, 20);
     const PdfFolder kind = request.fileName.isEmpty() ? PdfFolder::Made : PdfFolder::Chosen;
     return WriteReportPdf(request.folder, kind, result.fileName, write, [&](int* pages) {
         return RenderMonthPdf(header, MonthReportRows(session, request.monthList, request.employee), pages);

@@ -1,5 +1,7 @@
 #include "printing/monthpdfdelivery.h"
 
+#include "core/textcut.h"
+
 namespace {
 
 const QString kClosingLine = QString(69, u'-') + u'\n';
@@ -28,7 +30,7 @@ MonthPdfDelivery DeliveryFor(PdfAction action, bool mailEnabled, bool uploadEnab
 QString MonthPdfRecipient(const StringList& contactLines, const QString& employee) {
     const QString name = QStringLiteral("e_") + employee;
     if (contactLines.IndexOfName(name) < 0) return QStringLiteral("keine Adresse gefunden");
-    return contactLines.Value(name).left(50);
+    return LeftCharacters(contactLines.Value(name), 50);
 }
 
 MonthPdfMail MonthPdfAttachedMail(const MonthPdfMailInput& in) {

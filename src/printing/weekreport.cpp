@@ -7,6 +7,7 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "planner/viewinputs.h"
 #include "printing/printingsession.h"
 #include "printing/printpage.h"
@@ -57,7 +58,7 @@ QStringList WeekExtendedLines(const QString& line, const QString& employee,
         const QString date = l.left(4) + l.mid(5, 2) + l.mid(8, 2);
         value = monthDescriptions.Value(date + employee + times + QStringLiteral("---") + l[Kind]);
     }
-    value = value.left(kStoredTextLimit);
+    value = LeftCharacters(value, kStoredTextLimit);
     if (value.size() <= 2) return {};
     if (value.startsWith(kLineBreakMark)) value.remove(0, kLineBreakMark.size());
     if (value.endsWith(kLineBreakMark)) value.chop(kLineBreakMark.size());
@@ -106,7 +107,7 @@ class WeekPrinter {
         Header();
         bool first = false;
         for (const QString& raw : out_.lines) {
-            const QString line = Padded(raw.left(109));
+            const QString line = Padded(LeftCharacters(raw, 109));
             if (IsWeekHeaderLine(line)) {
                 Advance();
                 Rule();
@@ -125,7 +126,7 @@ class WeekPrinter {
                 first = false;
             else
                 Advance();
-            const QString description = line.mid(Text, 60);
+            const QString description = MidCharacters(line, Text, 60);
             const QString shown = ShownDescription(session_, out_.employee, description);
             const bool hidden = shown != description;
             const int y = g_.Y(n_);
@@ -264,7 +265,7 @@ QVector<WeekReportRow> WeekReportRows(PrintingLayer& session, const WeekPrintout
         const QString line = Padded(source.lines[i]);
         if (IsWeekHeaderLine(line)) {
             if (i > 0 && !dayHasRow) emptyDay();
-            dayName = line.mid(Text).left(20);
+            dayName = MidCharacters(line, Text, 20);
             date = WeekLineDate(line);
             dayHasRow = false;
             continue;
@@ -274,8 +275,8 @@ QVector<WeekReportRow> WeekReportRows(PrintingLayer& session, const WeekPrintout
         r.c_tagnamelang = dayName;
         r.c_tagnr = date;
         r.c_tzeit = WeekLineTimes(line);
-        r.c_arttext = KindNameOfLetterInUse(session.folderSettings, line[Kind]).left(20);
-        const QString description = line.mid(Text, 60);
+        r.c_arttext = LeftCharacters(KindNameOfLetterInUse(session.folderSettings, line[Kind]), 20);
+        const QString description = MidCharacters(line, Text, 60);
         r.c_bes = ShownDescription(session, source.employee, description);
         r.colour = KindColoursOf(session, line[Kind]).fill;
         r.recurring = line[Recurring] == u'W';
@@ -286,7 +287,7 @@ QVector<WeekReportRow> WeekReportRows(PrintingLayer& session, const WeekPrintout
             WeekReportRow e;
             e.c_tagnamelang = dayName;
             e.c_tagnr = date;
-            e.c_bes = extra.left(60);
+            e.c_bes = LeftCharacters(extra, 60);
             rows << e;
         }
     }
@@ -303,19 +304,22 @@ QByteArray RenderWeekPdf(const WeekReportTitles& titles, const QString& dateTime
         return ReportBox{PixelsAt96(left), PixelsAt96(top), PixelsAt96(width), PixelsAt96(height)};
     };
     const int left = Qt::AlignLeft | Qt::AlignVCenter, bottom = Qt::AlignLeft | Qt::AlignBottom;
-    ReportTemplate report{titles.week + QStringLiteral(" - ") + titles.longName, titles.programTitle.left(40),
-                          titles.programTitle.left(20), dateTime};
+    ReportTemplate report{titles.week + QStringLiteral(" - ") + titles.longName,
+                          LeftCharacters(titles.programTitle, 40), LeftCharacters(titles.programTitle, 20),
+                          dateTime};
     report.header = {
         .height = PixelsAt96(98.27),
         .frameHeight = PixelsAt96(60.47),
         .texts = {
             {box(10, 41.57, 73.15, 18.9), QStringLiteral("Termine in"), DefaultReportFont(), bottom},
-            {box(166.30, 41.57, 136.06, 18.9), titles.monthYear.left(30), DefaultReportFont(), bottom},
+            {box(166.30, 41.57, 136.06, 18.9), LeftCharacters(titles.monthYear, 30), DefaultReportFont(),
+             bottom},
             {box(306.14, 41.57, 117.17, 18.9), QStringLiteral("von Mitarbeiter(in)"), DefaultReportFont(),
              bottom},
-            {box(83.15, 64.25, 241.89, 18.9), titles.range.left(30), DefaultReportFont(), bottom},
-            {box(83.15, 30.24, 79.37, 30.24), titles.week.left(20), ReportFont(19, true), bottom},
-            {box(427.09, 30.24, 291.02, 30.24), titles.longName.left(20), ReportFont(19, true), bottom},
+            {box(83.15, 64.25, 241.89, 18.9), LeftCharacters(titles.range, 30), DefaultReportFont(), bottom},
+            {box(83.15, 30.24, 79.37, 30.24), LeftCharacters(titles.week, 20), ReportFont(19, true), bottom},
+            {box(427.09, 30.24, 291.02, 30.24), LeftCharacters(titles.longName, 20), ReportFont(19, true),
+             bottom},
         }};
     report.group = ReportGroupBand{PixelsAt96(52.91), box(0, 18.9, 718.11, 34.02), GroupBandLine::TopLine,
                                    PixelsAt96(10), ReportFont(19)};

@@ -13,6 +13,7 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/stringlist.h"
+#include "core/textcut.h"
 #include "recurring/monthfilescan.h"
 
 namespace {
@@ -169,7 +170,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
     } else {
         run.result.dayLinesDeleted += removed;
         log << QStringLiteral("Alle Termine von %1 in %2 gelöscht")
-                   .arg(run.request.shownName.left(20), MonthYear(e.Month(), e.Year()));
+                   .arg(LeftCharacters(run.request.shownName, 20), MonthYear(e.Month(), e.Year()));
     }
     int removedDescriptions = 0;
     for (int i = descriptions.Count() - 1; i >= 0; --i)
@@ -271,7 +272,7 @@ QString DeletionCheckText(DeletionCheck check) {
 QString DeletionQuestion(const DeletionRequest& r) {
     QString q = QStringLiteral("Wollen Sie wirklich alle VELORIN-Termine\n\n");
     if (r.scope == DeletionScope::OneEmployee)
-        q += QStringLiteral("von Mitarbeiter(in) %1\n\n").arg(r.shownName.left(20));
+        q += QStringLiteral("von Mitarbeiter(in) %1\n\n").arg(LeftCharacters(r.shownName, 20));
     q += Range(r);
     if (r.includeBackupFolders) q += QStringLiteral("auch in den Sicherungsordnern\n\n");
     return q + QStringLiteral("unwiderruflich löschen ?");
@@ -286,7 +287,7 @@ Outcome<QStringList> ExistingBackupFolders(CoreSession& session, const QString& 
     for (int n = 1; n <= 8; ++n) {
         const QString name = QString::number(n) + u'b';
         if (log.IndexOfName(name) < 0) continue;
-        QString base = log.Value(name).left(220);
+        QString base = LeftCharacters(log.Value(name), 220);
         if (!base.endsWith(u'/')) base += u'/';
         const QString folder = base + QStringLiteral("terminbkp%1/").arg(n);
         if (QFileInfo(folder).isDir()) folders << folder;

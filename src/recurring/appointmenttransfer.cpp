@@ -228,16 +228,16 @@ bool TransferRecurring(Run& run) {
             "Kein Übertrag, da Wdk.Termine bei neuem Mitarbeiter vorhanden!");
         return true;
     }
-    QStringList newLines{newKey + u'=' + valueOf(lines[oldMain]).left(890)};
+    QStringList newLines{newKey + u'=' + LeftCharacters(valueOf(lines[oldMain]), 890)};
     const QString erw = oldKey + QStringLiteral("_erw");
     const StringList before = lines;
     for (const QString& line : before.Lines()) {
         const QString n = nameOf(line);
         if (n == u'_' + oldKey)
-            PutLine(lines, newLines, u'_' + newKey, valueOf(line).left(890));
+            PutLine(lines, newLines, u'_' + newKey, LeftCharacters(valueOf(line), 890));
         else if (n.size() == erw.size() + 12 && n.startsWith(erw))
             PutLine(lines, newLines, (newKey + QStringLiteral("_erw") + n.right(12)).left(30),
-                    valueOf(line).left(880));
+                    LeftCharacters(valueOf(line), 880));
     }
     lines.Lines() += newLines;
     return CopyAndSave(run, name, lines);
@@ -320,8 +320,9 @@ TransferResult TransferAppointments(CoreSession& session, const QString& dataFol
     const bool existed = QFileInfo(folder).isDir();
     if (!existed && !QDir().mkdir(folder)) {
         result.backupFolderFailed = true;
-        result.refusal = Refusal::Stated(
-            QStringLiteral("Sicherungsorder\n\n%1\n\nkonnte nicht erstellt werden!").arg(folder.left(180)));
+        result.refusal =
+            Refusal::Stated(QStringLiteral("Sicherungsorder\n\n%1\n\nkonnte nicht erstellt werden!")
+                                .arg(LeftCharacters(folder, 180)));
         return result;
     }
     if (!existed) result.protocol << QStringLiteral("Sicherungsordner %1 wurde erstellt").arg(folderName);

@@ -116,7 +116,7 @@ ChangeHistoryRow ChangeRowOf(const QString& record) {
     row.cellSymbols[13] = extended ? ChangeSymbol::Changed : ChangeSymbol::None;
     row.cells[13] = extended ? QStringLiteral(">") : QStringLiteral(" ");
     markers[4] = extended ? u'>' : u' ';
-    auto pad = [](const QString& s, int n) { return s.left(n).leftJustified(n); };
+    auto pad = [](const QString& s, int n) { return FitCharacters(s, n); };
     row.textLine = QString(first) + u' ' + pad(f[1], 12) + u' ' + pad(f[2], 10) + u' ' +
                    pad(row.cells[2], 3) + u' ' + pad(f[4], 2) + QStringLiteral("  ") + pad(f[5], 10) + u' ' +
                    markers[0] + u' ' + pad(f[6], 10) + u' ' + markers[1] + u' ' + pad(f[7], 16) + u' ' +

@@ -13,6 +13,7 @@
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringsession.h"
@@ -35,9 +36,10 @@ QString KindNameOfLetter(RecurringLayer& session, QChar letter) {
 }
 
 QString Breaks(const QString& text, int within) {
-    QString head = text.left(within);
+    const qsizetype units = UnitsOfLeadingCharacters(text, within);
+    QString head = text.left(units);
     head.replace(kSeparator, QStringLiteral("\n"));
-    return head + text.mid(within);
+    return head + text.mid(units);
 }
 
 // The one-time items' description keys of a day.
@@ -92,14 +94,14 @@ DayDescriptionListing ListDayDescriptions(RecurringLayer& session, const DayRepo
         QString time =
             QStringLiteral("%1:%2 - %3:%4").arg(item.left(2), item.mid(2, 2), item.mid(4, 2), item.mid(6, 2));
         if (time == QLatin1String("01:15 - 01:30")) time = QStringLiteral("ganztags");
-        const QString description = item.mid(33, 60);
+        const QString description = MidCharacters(item, 33, 60);
         const QString shown = ShownDescription(session, source.privacyEmployeeKey, description);
         const QString entry =
             shown != description
                 ? QStringLiteral("%1  %2\n%3").arg(time, KindNameOfLetter(session, item[11]), shown)
                 : QStringLiteral("%1  %2\n%3\n\n%4")
                       .arg(time, KindNameOfLetter(session, item[11]), shown,
-                           list->ValueFromIndex(i).left(270));
+                           LeftCharacters(list->ValueFromIndex(i), 270));
         lines << Breaks(entry, 350) << Dots();
     }
     const QSet<QString> carried = CarriedKeys(source.dayEntryKey, source.items);
@@ -110,8 +112,8 @@ DayDescriptionListing ListDayDescriptions(RecurringLayer& session, const DayRepo
             out.orphanKeys << key;
             lines << QStringLiteral("OHNE TERMIN\n%1  %2\n%3")
                          .arg(key, KindNameOfLetter(session, key.back()),
-                              source.monthDescriptions->ValueFromIndex(i).left(270).replace(
-                                  kSeparator, QStringLiteral("\n")))
+                              LeftCharacters(source.monthDescriptions->ValueFromIndex(i), 270)
+                                  .replace(kSeparator, QStringLiteral("\n")))
                   << Dots();
         }
     }

@@ -42,14 +42,15 @@ bool LookUpExtText(RecurringLayer& session, const QString& item, QString& text) 
                 : session.appointments.dayEditGates.shownEmployeeKey + QStringLiteral("_erw") + item.left(12);
     const int i = list.IndexOfName(key);
     if (i < 0) return false;
-    text = list.ValueFromIndex(i).left(kExtDescriptionBuffer);
+    text = LeftCharacters(list.ValueFromIndex(i), kExtDescriptionBuffer);
     return true;
 }
 
 QString WithLineBreaks(const QString& text) {
-    QString head = text.left(kExtDescriptionBuffer);
+    const qsizetype within = UnitsOfLeadingCharacters(text, kExtDescriptionBuffer);
+    QString head = text.left(within);
     head.replace(kSeparator, kCrLf);
-    return head + text.mid(kExtDescriptionBuffer);
+    return head + text.mid(within);
 }
 
 // Name of a kind item, "???" for none.

@@ -12,6 +12,7 @@
 #include "core/filereread.h"
 #include "core/foldersettings.h"
 #include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/viewwindows.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringeditorrows.h"
@@ -85,7 +86,7 @@ Refusal StartOneTimeEdit(RecurringLayer& session) {
         const QString key = DescriptionKey(session.appointments.dayStore.dayEntryKey, items[row]);
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = descriptions.IndexOfName(key); i >= 0)
-            e.RowExtDescriptions[row] = descriptions.ValueFromIndex(i).left(kExtDescriptionBuffer);
+            e.RowExtDescriptions[row] = LeftCharacters(descriptions.ValueFromIndex(i), kExtDescriptionBuffer);
 
         EditorRow& editor = session.appointments.dayEditorRows.Rows[row];
         // A letter outside the twelve kinds shows no kind and a lime shape.
@@ -122,7 +123,7 @@ Refusal StartRecurringEdit(RecurringLayer& session) {
                             w.RecurringRowTypeLetters[row];
         e.RowExtDescriptionKeys[row] = key;
         if (const int i = recurring.IndexOfName(key); i >= 0)
-            e.RowExtDescriptions[row] = recurring.ValueFromIndex(i).left(kExtDescriptionBuffer);
+            e.RowExtDescriptions[row] = LeftCharacters(recurring.ValueFromIndex(i), kExtDescriptionBuffer);
 
         RecurringEditorRow& editor = w.Rows[row];
         editor.kindIndex = item >= 0 && item < 9 ? item : -1;

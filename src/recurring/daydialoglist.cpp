@@ -9,6 +9,7 @@
 #include "core/kindcolours.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "recurring/recurringsession.h"
 #include "recurring/recurringslots.h"
@@ -177,7 +178,7 @@ QVector<DayItem> ReadDayLineIntoRows(RecurringLayer& session) {
         r.fromMinute = item.from.mid(2, 2);
         r.toHour = item.to.left(2);
         r.toMinute = item.to.mid(2, 2);
-        r.description = item.description.left(MaxDescriptionLength);
+        r.description = LeftCharacters(item.description, MaxDescriptionLength);
         if (IsAbsenceKind(item.kind) && IsAllDayItem(item)) {
             SetWorkingDay(session, r);
             r.allDay = 1;
@@ -271,7 +272,8 @@ DayListRowView DayListRowViewOf(RecurringLayer& session, const QString& item, in
     v.fromText = ShownTime(v.item.left(4));
     v.toText = ShownTime(v.item.mid(4, 4));
     v.kindName = v.knownKind ? KindName(session.folderSettings, kind) : QStringLiteral("???");
-    v.description = ShownDescription(session, employeeKey, v.item.mid(descriptionAt, MaxDescriptionLength));
+    v.description =
+        ShownDescription(session, employeeKey, MidCharacters(v.item, descriptionAt, MaxDescriptionLength));
     return v;
 }
 
@@ -282,7 +284,7 @@ QVector<DayListRowView> DayListPageRows(RecurringLayer& session) {
     for (int k = 0; k < kPageRows && d.DayListFirstIndex + k < d.dayItems.size(); ++k) {
         DayListRowView v = DayListRowViewOf(session, d.dayItems[d.DayListFirstIndex + k], k + 1, 33,
                                             session.view.currentEmployeeKey);
-        const QString description = v.item.mid(33, MaxDescriptionLength);
+        const QString description = MidCharacters(v.item, 33, MaxDescriptionLength);
         if (v.description != description) {  // hidden: no box
             v.extBox = DayListRowView::ExtBox::None;
         } else if (HasExtendedDescription(session, v.item)) {

@@ -13,6 +13,7 @@
 #include "core/kindcolours.h"
 #include "core/mainlayout.h"
 #include "core/shownmonth.h"
+#include "core/textcut.h"
 #include "core/texts.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
@@ -45,7 +46,7 @@ QString ExtendedTextOf(const DayReportSource& s, const QString& item, bool recur
         recurring ? s.employeeKey + QStringLiteral("_erw") + item.left(12) : s.dayEntryKey + item.left(12);
     const int i = list->IndexOfName(key);
     if (i < 0) return {};
-    return list->ValueFromIndex(i).left(kExtendedLength);
+    return LeftCharacters(list->ValueFromIndex(i), kExtendedLength);
 }
 
 QStringList ExtendedLines(QString text) {
@@ -172,7 +173,7 @@ QVector<DayReportEntry> BuildDayReportEntries(RecurringLayer& session, const Day
         e.recurring = !IsOneTimeListItem(e.item);
         e.allDay = IsAllDayListItem(e.item);
         SetKind(session, e, e.item[11]);
-        const QString description = e.item.mid(kDescriptionStart, kDescriptionLength);
+        const QString description = MidCharacters(e.item, kDescriptionStart, kDescriptionLength);
         e.description = ShownDescription(session, source.privacyEmployeeKey, description);
         e.hidden = e.description != description;
         e.descriptionLines = WrapToDetailField(e.description);
@@ -271,13 +272,13 @@ QVector<DayPdfRow> DayPdfRows(const QVector<DayReportEntry>& entries) {
         head.time = e.allDay ? QStringLiteral("ganztags")
                              : QStringLiteral("%1:%2 - %3:%4")
                                    .arg(e.item.left(2), e.item.mid(2, 2), e.item.mid(4, 2), e.item.mid(6, 2));
-        head.kindText = e.kindName.left(20);
-        head.text = e.description.left(kDescriptionLength);
+        head.kindText = LeftCharacters(e.kindName, 20);
+        head.text = LeftCharacters(e.description, kDescriptionLength);
         rows.append(head);
         for (const QString& line : e.extendedLines) {
             DayPdfRow extended;
             extended.kind = DayPdfRow::Kind::Extended;
-            extended.text = line.left(kDescriptionLength);
+            extended.text = LeftCharacters(line, kDescriptionLength);
             rows.append(extended);
         }
         rows.append(DayPdfRow{});
@@ -353,12 +354,12 @@ ReportPdfResult DayPdf(RecurringLayer& session, const QString& folder, const QSt
     if (!target.endsWith(u'/')) target += u'/';
     const ViewState& v = session.view;
     DayPdfTitles titles;
-    titles.firm = ApplicationTitle().left(40);
-    titles.dateCaption = d.shownDayCaption.left(30);
-    titles.employee = d.shownEmployeeName.left(20);
+    titles.firm = LeftCharacters(ApplicationTitle(), 40);
+    titles.dateCaption = LeftCharacters(d.shownDayCaption, 30);
+    titles.employee = LeftCharacters(d.shownEmployeeName, 20);
     titles.dateTime = QString::asprintf("%.2i.%.2i.%.4i %.2i:%.2i", v.todayDay, v.todayMonth, v.todayYear,
                                         now.time().hour(), now.time().minute());
-    titles.programName = ApplicationTitle().left(20);
+    titles.programName = LeftCharacters(ApplicationTitle(), 20);
     const QString password =
         DayPdfPassword(session.workstation.pdfPassword, session.staff.passwords.passwordLines,
                        session.view.currentEmployeeKey, session.folderSettings.settingsLines);

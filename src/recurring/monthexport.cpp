@@ -22,7 +22,8 @@ namespace {
 const QString kHidden = QStringLiteral("ausgeblendet");
 
 QString Extended(const QString& value) {
-    return value.left(270).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(270);
+    const qsizetype scanned = UnitsOfLeadingCharacters(value, 270);
+    return value.left(scanned).replace(QStringLiteral("$§"), QStringLiteral("  ")) + value.mid(scanned);
 }
 
 QString Tail(const QString& description, const QString& extended) {
@@ -41,7 +42,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
     const QString key = CutEmployeeKey(name.mid(8));
     if (!in.allEmployees && !in.selection.contains(key)) return;
     const QString longName = in.longNames.Value(key, kEmployeeLineMatch);
-    const QString shownName = (longName.isEmpty() ? key : longName).left(20).leftJustified(20);
+    const QString shownName = FitWithinUnits(longName.isEmpty() ? key : longName, 20);
     const QDate date(in.year, month.toInt(), day.toInt());
     const QString head = QStringLiteral("%1  %2.%3.%4  %5  -  ")
                              .arg(shownName, day.rightJustified(2), month.rightJustified(2))

@@ -231,7 +231,7 @@ Outcome<std::optional<int>> PasteRecurringAppointment(RecurringLayer& session) {
     r.fromMinute = entry.mid(22, 2);
     r.toHour = entry.mid(24, 2);
     r.toMinute = entry.mid(26, 2);
-    r.description = entry.mid(28, 60);
+    r.description = MidCharacters(entry, 28, 60);
     r.colour = RecurringRowColour(session, r.kindIndex);
     r.ruleCaption = RuleButtonCaption(entry.left(19));
     session.appointments.extendedDescriptions.RowExtDescriptions[row] = valueOf(clip[1]);

@@ -12,6 +12,7 @@
 #include "core/lockfiles.h"
 #include "core/presence.h"
 #include "core/refresh.h"
+#include "core/textcut.h"
 #include "staff/contactcaptions.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
@@ -150,11 +151,11 @@ void ChooseContact(StaffLayer& session, const QString& key) {
     s.chosenKey = key;
     constexpr NameMatch match = kEmployeeLineMatch;
     s.chosenLongName = session.employeeLists.longNames.Value(key, match);
-    s.phoneText = s.EditContacts.Value(key, match).left(30);
-    s.mobileText = s.EditContacts.Value(QStringLiteral("m_") + key, match).left(30);
-    s.mailText = s.EditContacts.Value(QStringLiteral("e_") + key, match).left(50);
-    s.personnelNumberText = s.EditContacts.Value(QStringLiteral("p_") + key, match).left(20);
-    s.departmentText = s.EditDepartments.Value(key, match).left(20);
+    s.phoneText = LeftCharacters(s.EditContacts.Value(key, match), 30);
+    s.mobileText = LeftCharacters(s.EditContacts.Value(QStringLiteral("m_") + key, match), 30);
+    s.mailText = LeftCharacters(s.EditContacts.Value(QStringLiteral("e_") + key, match), 50);
+    s.personnelNumberText = LeftCharacters(s.EditContacts.Value(QStringLiteral("p_") + key, match), 20);
+    s.departmentText = LeftCharacters(s.EditDepartments.Value(key, match), 20);
     s.EmployeeChosen = true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
+#include "core/textcut.h"
 #include "core/workstationstate.h"
 #include "staff/employees.h"
 #include "staff/employeeselection.h"
@@ -156,7 +157,7 @@ void FilterEditorNew(FilterEditorState& s) {
 }
 
 MarkedSave FilterEditorSave(StaffLayer& session, FilterEditorState& s) {
-    const QString name = s.filterNameText.left(kFilterNameLength);
+    const QString name = LeftCharacters(s.filterNameText, kFilterNameLength);
     if (name.isEmpty()) {
         s.errorText = QStringLiteral("Keine Filterbezeichnung vorhanden");
         return {};
@@ -170,7 +171,7 @@ MarkedSave FilterEditorSave(StaffLayer& session, FilterEditorState& s) {
         return {};
     }
     QString line = name + u'=';
-    for (const QString& member : s.selectedKeys.Lines()) line += member.left(20) + u'#';
+    for (const QString& member : s.selectedKeys.Lines()) line += LeftCharacters(member, 20) + u'#';
     StringList lines = s.EditedFilterLines;
     if (const int old = lines.IndexOfName(name); old >= 0) lines.Delete(old);
     lines.Add(line);

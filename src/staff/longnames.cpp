@@ -8,6 +8,7 @@
 #include "core/filestore.h"
 #include "core/lockfiles.h"
 #include "core/presence.h"
+#include "core/textcut.h"
 #include "core/viewwindows.h"
 #include "staff/employees.h"
 #include "staff/staffsession.h"
@@ -79,7 +80,7 @@ void MaLBezChoose(StaffLayer& session, const QString& key) {
 void CommitLongName(StaffLayer& session) {
     LongNameEditorState& s = session.staff.longNames;
     const QString& key = s.editedKey;
-    const QString text = s.longNameText.left(kLongNameLength);
+    const QString text = LeftCharacters(s.longNameText, kLongNameLength);
     const int i = s.Edit.IndexOfName(key, kEmployeeLineMatch);
     if (i < 0) {
         if (text.isEmpty()) return;

@@ -10,6 +10,7 @@
 #include "core/employeelists.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "platform/wholefile.h"
 #include "staff/employees.h"
 #include "staff/longnames.h"
@@ -121,7 +122,7 @@ PasswordExecution PasswordAdminExecute(PasswordAdminState& s, NewPasswordTarget 
         for (int i = 0; i < s.passwordLines.Count(); ++i) {
             const QString name = s.passwordLines.Name(i);
             const QString password = GeneratedPassword();
-            s.passwordFileLines[i] = name + u'=' + password + u' ' + name.left(30).rightJustified(30);
+            s.passwordFileLines[i] = name + u'=' + password + u' ' + FitCharactersRight(name, 30);
             s.passwordLines[i] = name + u'=' + InvertWideChars(password);
         }
         s.passwordsChanged = true;

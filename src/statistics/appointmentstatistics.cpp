@@ -13,6 +13,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "staff/passwords.h"
 #include "statistics/statisticssession.h"
 
@@ -56,7 +57,7 @@ QString NumberedText(int n) {
 
 // The name field of a table line: position 0 a blank, 1 … 20 the name.
 QString NameField(const QString& name) {
-    return u' ' + name.left(20).leftJustified(20);
+    return u' ' + FitWithinUnits(name, 20);
 }
 
 // A list cell: the value with two decimals when it is above zero, else "---".
@@ -440,7 +441,7 @@ QStringList EmployeesOfDepartment(const QString& item, const StringList& allEmpl
 
 QString DisplayedEmployeeName(const QString& key, const StringList& longNames) {
     const int i = longNames.IndexOfName(key, kEmployeeLineMatch);
-    const QString longName = i < 0 ? QString() : longNames.ValueFromIndex(i).left(20);
+    const QString longName = i < 0 ? QString() : LeftCharacters(longNames.ValueFromIndex(i), 20);
     return longName.isEmpty() ? key : longName;
 }
 

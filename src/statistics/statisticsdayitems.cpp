@@ -1,5 +1,6 @@
 #include "statistics/statisticsdayitems.h"
 
+#include "core/textcut.h"
 #include "recurring/recurringstore.h"
 
 namespace {
@@ -12,8 +13,9 @@ EmployeeRecurring ParseEmployeeRecurring(QString line, const QString& exceptionL
     qsizetype start = 0;
     for (qsizetype end = value.indexOf(u'#'); end >= 0; start = end + 1, end = value.indexOf(u'#', start)) {
         const QStringView entry = value.mid(start, end - start);
-        r.entries.append({ParseRecurrenceRule(entry.left(19)), entry.size() > 19 ? entry[19] : QChar(),
-                          entry.mid(20, 8), entry.size() > 28 ? entry.mid(28, 60) : QStringView()});
+        r.entries.append(
+            {ParseRecurrenceRule(entry.left(19)), entry.size() > 19 ? entry[19] : QChar(), entry.mid(20, 8),
+             entry.size() > 28 ? entry.mid(28, UnitsOfLeadingCharacters(entry.mid(28), 60)) : QStringView()});
     }
     r.exceptionDays = ExceptionDaysOfLine(exceptionLine);
     return r;

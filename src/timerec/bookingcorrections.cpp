@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/filereread.h"
+#include "core/textcut.h"
 #include "timerec/lockedwrite.h"
 
 namespace {
@@ -80,8 +81,9 @@ ManualTimesCheck CheckManualTimes(const ManualTimeFields& f) {
 Written<CorrectionResult> AddManualBooking(CoreSession& session, const QString& folder, const QDate& day,
                                            const QString& employee, int comeHhmm, int goHhmm,
                                            StringList& list) {
-    const Written<BookingWrite> w = AddBooking(session, folder, day.year(), day.month(), day.day(),
-                                               employee.left(20), ManualBookingValue(comeHhmm, goHhmm), list);
+    const Written<BookingWrite> w =
+        AddBooking(session, folder, day.year(), day.month(), day.day(), LeftCharacters(employee, 20),
+                   ManualBookingValue(comeHhmm, goHhmm), list);
     switch (w.result) {
         case BookingWrite::Saved:
             return {CorrectionResult::Saved, w.refusal};

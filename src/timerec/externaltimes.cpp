@@ -1,5 +1,6 @@
 #include "timerec/externaltimes.h"
 
+#include "core/textcut.h"
 #include "timerec/hoursworkbook.h"
 
 namespace {
@@ -44,7 +45,7 @@ QStringList BuildExternalTimesTable(const ExternalTimesInput& in, EvaluationUnit
                 externalHours += ExternalDecimalHours(minutes[p]);
             }
         }
-        QString line = u' ' + in.names[j].left(20).leftJustified(20, u' ') + QStringLiteral(" |");
+        QString line = u' ' + FitWithinUnits(in.names[j], 20) + QStringLiteral(" |");
         if (unit == EvaluationUnit::Decimal) {
             for (int p = 0; p < 8; ++p) {
                 const double v = p < 7 ? ExternalDecimalHours(minutes[p]) : externalHours;

@@ -5,6 +5,7 @@
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
 #include "core/targethours.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "planner/nextdaymarks.h"
 #include "planner/plannerstate.h"
@@ -140,8 +141,8 @@ QStringList BuildExternalTimesExplanation(const QString& flags,
         if (k >= flags.size() || flags[k] != u'1') continue;
         sum += minutes[k];
         ++listed;
-        l << QStringLiteral("    ") + kindNames.value(k).left(16).leftJustified(16, u' ') +
-                 QStringLiteral("   ") + timeText(minutes[k]);
+        l << QStringLiteral("    ") + FitCharacters(kindNames.value(k), 16) + QStringLiteral("   ") +
+                 timeText(minutes[k]);
     }
     if (listed > 0) {
         l << QStringLiteral("    --------------------------")

@@ -6,6 +6,7 @@
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/presence.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "timerec/bookingfile.h"
 #include "timerec/hoursworkbook.h"
@@ -22,9 +23,10 @@ QString DecimalLine(const QString& name, const std::array<double, 9>& v) {
                              name.toUtf8().constData(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
 }
 
-// printf's width counts bytes; names are padded as characters.
+// printf's width counts bytes; the name keeps the column of 20 units the
+// table is read back by, cut at a whole character.
 QString NameField(const QString& name) {
-    return name.left(20).leftJustified(20, u' ');
+    return FitWithinUnits(name, 20);
 }
 
 QStringList Fields(const QString& line) {

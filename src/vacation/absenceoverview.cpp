@@ -159,7 +159,8 @@ QStringList SickDayListLines(const AbsenceOverview& o, const QStringList& listin
             lines << QString::asprintf(" %02d.%02d.    %.1f", l->day, l->month, value);
             sum += value;
         }
-        lines[nameLine] = QString::asprintf("%-20.20s %5.1f Tage ", c.names[r].toUtf8().constData(), sum);
+        // printf's width counts bytes; the name column counts characters.
+        lines[nameLine] = FitCharacters(c.names[r], 20) + QString::asprintf(" %5.1f Tage ", sum);
         lines << QString();
     }
     lines << dash;

@@ -58,7 +58,7 @@ Refusal SaveApprovers(const QString& path, const StringList& keys) {
 }
 
 QString ApproverDisplayName(VacationLayer& session, const QString& key) {
-    return DisplayNameOf(session, key).left(20);
+    return LeftCharacters(DisplayNameOf(session, key), 20);
 }
 
 ApproverLists BuildApproverLists(const StringList& allEmployees, const StringList& approverKeys) {

@@ -11,6 +11,7 @@
 #include "core/noticewindow.h"
 #include "core/publicholidays.h"
 #include "core/refresh.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "staff/employees.h"
 #include "vacation/absenceyear.h"
@@ -60,7 +61,7 @@ std::vector<Refusal> CountPlannedVacation(VacationLayer& session) {
         const QString day = line.left(eq);
         if (day == lastDay) continue;
         lastDay = day;
-        const QString key = line.mid(8, eq - 8).left(kMaxKeyLength);
+        const QString key = LeftCharacters(line.mid(8, eq - 8), kMaxKeyLength);
         const AbsenceHalves value = AbsenceHalvesOfDay(line, u'U');
         if (!value.Any()) continue;
 

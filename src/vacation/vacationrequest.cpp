@@ -51,7 +51,7 @@ QString SingleMailAddress(const QString& value) {
 
 namespace {
 QString Cut(const QString& text, int width) {
-    return text.left(width);
+    return LeftCharacters(text, width);
 }
 }  // namespace
 

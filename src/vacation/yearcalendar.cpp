@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "core/textcut.h"
+
 namespace {
 const QColor kTitleGrey(0x9A, 0x9A, 0x9A), kMonthGrey(0xD8, 0xD8, 0xD8), kSilver(0xC0, 0xC0, 0xC0),
     kYellow(0xFF, 0xFF, 0x00), kBlue(0x00, 0x00, 0xFF), kYearGrey(0x80, 0x80, 0x80);
@@ -145,5 +147,5 @@ QString YearCalendarCaption(int year) {
 }
 
 QString HolidayHintLine(int day, int month, const QString& name) {
-    return QString::asprintf("%2.2i%2.2i=", day, month) + name.left(25);
+    return QString::asprintf("%2.2i%2.2i=", day, month) + LeftCharacters(name, 25);
 }

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "core/textcut.h"
 #include "office/ftptransfer.h"
 #include "webpublish/webftp.h"
 #include "webpublish/webupload.h"
@@ -67,7 +68,7 @@ bool TFtpUploadThread::Pause(int milliseconds) {
 }
 
 void TFtpUploadThread::SyncLog(const QString& message, LogStyle style) {
-    const QString text = message.left(199);
+    const QString text = LeftCharacters(message, 199);
     Sync([this, text, style] {
         switch (style) {
             case LogStyle::Line:

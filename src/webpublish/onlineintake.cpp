@@ -240,7 +240,7 @@ bool AppendIntakeLog(WebPublishLayer& session, const QStringList& block) {
 
 // "%-n.ns" by characters, not bytes: kind names hold umlauts.
 QString Padded(const QString& text, int width) {
-    return LeftCharacters(text, width).leftJustified(width, u' ');
+    return FitCharacters(text, width);
 }
 
 QString TimeStamp(const WebPublishLayer& session) {
@@ -280,7 +280,7 @@ QString TimeStamp(const WebPublishLayer& session) {
 // The clipboard as the store and the paste read it.
 void PrepareClipboard(WebPublishLayer& session, const EntryTexts& e) {
     AppointmentClipboardState& clip = session.appointments.clipboard;
-    clip.AppointmentClipboardExtDescription = e.extended.left(270);
+    clip.AppointmentClipboardExtDescription = LeftCharacters(e.extended, 270);
     const int from = session.systemSettings.workHoursFrom, to = session.systemSettings.workHoursTo;
     const std::array<int, 4>& n = e.numbers;
     const bool allDay = (e.kindLetter == u"G" || e.kindLetter == u"U" || e.kindLetter == u"K") &&
@@ -301,9 +301,9 @@ void PrepareClipboard(WebPublishLayer& session, const EntryTexts& e) {
     }
     const QString description = e.description.isEmpty() ? QStringLiteral(" ---") : e.description;
     clip.AppointmentClipboardEntry =
-        allDay ? e.kindLetter + kAllDayFrom + kAllDayTo + description.left(60)
+        allDay ? e.kindLetter + kAllDayFrom + kAllDayTo + LeftCharacters(description, 60)
                : e.kindLetter + QString::asprintf("%2.2i%2.2i%2.2i%2.2i", n[0], n[1], n[2], n[3]) +
-                     description.left(60);
+                     LeftCharacters(description, 60);
 }
 
 void ClearClipboardParts(WebPublishLayer& session) {
@@ -424,7 +424,8 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     const int at = month.IndexOfExactName(dayKey);
     QVector<DayItem> items = at >= 0 ? SplitDayValue(month.ValueFromIndex(at)) : QVector<DayItem>();
     const bool insert = mode == StoreMode::Insert;
-    const DayItem item{kind, entry.mid(1, 4), entry.mid(5, 4), entry.mid(9).left(MaxDescriptionLength)};
+    const DayItem item{kind, entry.mid(1, 4), entry.mid(5, 4),
+                       LeftCharacters(entry.mid(9), MaxDescriptionLength)};
     const auto same = std::find_if(items.begin(), items.end(), [&](const DayItem& stored) {
         return stored.kind == item.kind && stored.from == item.from && stored.to == item.to;
     });
@@ -448,7 +449,8 @@ StoreResult StoreOneTimeAppointment(WebPublishLayer& session, StoreMode mode, QS
     StoreResult result = StoreResult::Stored;
     const QString record = DayChangeRecord(
         session, dayKey, insert ? QStringLiteral("200000") : QStringLiteral("100000"), QStringLiteral("WE"),
-        KindNameOfLetterInUse(session.folderSettings, kind).left(16), item.from, item.to, item.description);
+        LeftCharacters(KindNameOfLetterInUse(session.folderSettings, kind), 16), item.from, item.to,
+        item.description);
     // Only the extended description differs: a run stopped after the month
     // and its record left it out. Its record is there once already.
     bool recorded = false;
@@ -541,21 +543,21 @@ EntryTexts ReadEntryTexts(const StringList& fields) {
         e.numbers[i] = found ? LeadingInteger(e.times[i]) : 99;
     }
     e.description = CutTrailing(FieldValue(fields, EntryField::Description, found));
-    e.place = CutTrailing(FieldValue(fields, EntryField::Place, found).left(60));
+    e.place = CutTrailing(LeftCharacters(FieldValue(fields, EntryField::Place, found), 60));
     bool hasDetail = false;
     e.detail = FieldValue(fields, EntryField::Detail, hasDetail);
     // A line break of the detail becomes the description file's line mark.
     e.detail.replace(QStringLiteral("\r\n"), kLineBreakMark).replace(u'\n', kLineBreakMark);
-    e.detail = e.detail.left(180);
+    e.detail = LeftCharacters(e.detail, 180);
     if (!hasDetail)
-        e.extended = e.place.left(60);
+        e.extended = LeftCharacters(e.place, 60);
     else if (!e.place.isEmpty() && !e.detail.isEmpty())
-        e.extended = e.place.left(60) + kLineBreakMark + e.detail;
+        e.extended = LeftCharacters(e.place, 60) + kLineBreakMark + e.detail;
     else
-        e.extended = e.place.left(60) + e.detail;
+        e.extended = LeftCharacters(e.place, 60) + e.detail;
     e.extended = CutTrailing(e.extended);
     const QString file = CutTrailing(FieldValue(fields, QStringLiteral("VelWebDateiName"), found));
-    e.fileText = QStringLiteral("..\\online-termine\\") + file.left(40);
+    e.fileText = QStringLiteral("..\\online-termine\\") + LeftCharacters(file, 40);
     return e;
 }
 
@@ -822,7 +824,7 @@ ApplyOutcome Worse(ApplyOutcome a, ApplyOutcome b) {
 // One file: one application, or two for a change (the old one out, the new one in).
 ApplyOutcome TakeInFile(WebPublishLayer& session, const QString& name, const OnlineEntryFile& file,
                         IntakeRun& run) {
-    const QString fileLine = QStringLiteral("VelWebDateiName=") + name.left(240);
+    const QString fileLine = QStringLiteral("VelWebDateiName=") + LeftCharacters(name, 240);
     if (!file.Value(EntryField::Action).startsWith(u'A')) {
         StringList fields = LinesOf(file);
         fields.Add(fileLine);

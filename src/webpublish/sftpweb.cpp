@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "platform/clock.h"
 #include "webpublish/websettings.h"
@@ -36,7 +37,7 @@ TSshSftpForm::TSshSftpForm(WebUploadState& web, const WebSettingsState& settings
 TSshSftpForm::~TSshSftpForm() = default;
 
 void TSshSftpForm::Log(const QString& text, bool red) {
-    AppendWebLog(web_, text.left(499), red ? LogColour::Red : LogColour::Black);
+    AppendWebLog(web_, LeftCharacters(text, 499), red ? LogColour::Red : LogColour::Black);
 }
 
 void TSshSftpForm::LogInactive() {

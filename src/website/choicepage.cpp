@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "core/coresession.h"
+#include "core/textcut.h"
 #include "website/onlineentry.h"
 #include "website/sitelayout.h"
 
@@ -122,7 +123,7 @@ ChoiceAppointment ReadAppointment(const QString& line, const ChoicePageInput& in
                      : line.mid(11, 13);
     a.mark = line.size() > 24 ? line.at(24) : QChar();
     a.kind = line.size() > 25 ? line.at(25) : QChar();
-    a.description = line.mid(27, 60);
+    a.description = MidCharacters(line, 27, 60);
     if (in.employeeHasPassword && a.description.startsWith(QLatin1Char('~'))) a.description = kMasked;
     return a;
 }
@@ -141,8 +142,8 @@ QString RecordOf(const ChoiceAppointment& a, const ChoicePageInput& in, const QS
     r.toMinute = a.timeText.mid(11, 2);
     r.description = a.description;
     if (split > 0) {
-        r.place = x.left(split).left(60);
-        r.detail = x.mid(split).left(180);
+        r.place = LeftCharacters(x.left(split), 60);
+        r.detail = LeftCharacters(x.mid(split), 180);
     }
     return BuildAppointmentRecord(r);
 }

@@ -7,6 +7,7 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "planner/fonts.h"
 #include "planner/viewinputs.h"
 #include "staff/employeekeys.h"
@@ -53,7 +54,8 @@ QStringList ShownDescriptions(WebsiteLayer& session, const EmployeeMonthInputs& 
     for (const QString& listed : in.monthList) {
         const QString line = listed.leftJustified(87, u' ');
         const bool described = line.mid(8, 2) != QLatin1String("KW") && line[16] != u'e';
-        shown << (described ? ShownDescription(session, in.key, line.mid(27, 60).trimmed()) : QString());
+        shown << (described ? ShownDescription(session, in.key, MidCharacters(line, 27, 60).trimmed())
+                            : QString());
     }
     return shown;
 }
@@ -138,7 +140,8 @@ QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in, const QStringList& 
         p.setPen(black);
         const QString date = line.left(6);
         if (line[16] == u'e') {
-            if (!lastHidden) ClippedText(p, QRect(308, r + 50, 422, 16), line.mid(27, 60).trimmed());
+            if (!lastHidden)
+                ClippedText(p, QRect(308, r + 50, 422, 16), MidCharacters(line, 27, 60).trimmed());
             previousDate = date;
             continue;
         }
@@ -155,7 +158,7 @@ QImage DrawEmployeeMonthImage(const EmployeeMonthInputs& in, const QStringList& 
         }
         Text(p, 110, r + 50, line.mid(11, 13));
         ClippedText(p, QRect(194, r + 50, 106, 16), known ? in.kindNames[kind - 1] : QStringLiteral("???"));
-        const QString description = line.mid(27, 60).trimmed();
+        const QString description = MidCharacters(line, 27, 60).trimmed();
         const QString& shown = shownDescriptions[i];
         lastHidden = description.startsWith(u'~') && shown != description;
         ClippedText(p, QRect(308, r + 50, 422, 16), shown);

@@ -299,7 +299,7 @@ QString PhpTables(const OnlineEntrySiteInput& in) {
     for (int i = 0; i < kOnlineKindCount; ++i)
         t += QStringLiteral("    %1 => [%2, %3],\r\n")
                  .arg(PhpLiteral(QString(kKindLetters.at(i))), PhpLiteral(KindName(in, i)),
-                      PhpLiteral(KindName(in, i).left(16)));
+                      PhpLiteral(LeftCharacters(KindName(in, i), 16)));
     t += QStringLiteral("];\r\n");
     return t;
 }
@@ -643,7 +643,7 @@ QString EmployeeMailAddress(const StringList& contactLines, const QString& key) 
     const int index =
         contactLines.IndexOfName(QStringLiteral("e_") + LeftCharacters(key, 20), kEmployeeLineMatch);
     if (index < 0) return kNoMailAddress;
-    const QString address = contactLines.ValueFromIndex(index).left(60);
+    const QString address = LeftCharacters(contactLines.ValueFromIndex(index), 60);
     const QRegularExpression plain(
         QStringLiteral("^[^\\s@,;\"<>()\\x00-\\x1f\\x7f]+@[^\\s@,;\"<>()\\x00-\\x1f\\x7f]+$"));
     return plain.match(address).hasMatch() ? address : kNoMailAddress;

@@ -53,7 +53,7 @@ class IcsImport : public EditorTest {
         const IcsEventList list = ListIcsEvents(stores, kBerlin);
         IcsImportRequest r;
         for (const QString& record : list.records)
-            if (record.mid(325, 5).toInt() == event) r.detail = DetailOfRecord(record);
+            if (const IcsEventDetail d = DetailOfRecord(record); d.eventNumber == event) r.detail = d;
         r.kindIndex = kind;
         r.employeeKey = employee;
         r.fiveMinuteGrid = session().folderSettings.fiveMinuteGrid;
@@ -181,6 +181,45 @@ TEST_F(IcsImport, ALineFoldedInsideACharacterImportsAtItsDayAndHour) {
         expected << QString::fromUtf8(day + "AB=E" + from + to + c.summary + '#');
     }
     EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
+}
+
+// A title is cut to its field by characters: the 59 that show, then "~". A
+// character outside the Basic Multilingual Plane counts as one and is never
+// split, in the listed record as in the stored title and its change record.
+TEST_F(IcsImport, ATitleIsCutToItsFieldAtWholeCharacters) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct {
+        QString summary, title;
+        bool shortened;
+    } cases[] = {
+        {QString(58, u'a') + emoji + QStringLiteral(" Ende"), QString(58, u'a') + emoji + u'~', true},
+        {emoji.repeated(40), emoji.repeated(40), false},  // 80 units, 40 characters: no cut
+        {emoji.repeated(75), emoji.repeated(59) + u'~', true},
+    };
+    QStringList expected;
+    int day = 18;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary.toStdString());
+        const QString date = QStringLiteral("202403") + QString::number(day++);
+        const QByteArray file =
+            Calendar(QStringLiteral("DTSTART;TZID=Europe/Berlin:") + date +
+                     QStringLiteral("T090000\r\nDTEND;TZID=Europe/Berlin:") + date +
+                     QStringLiteral("T100000\r\nSUMMARY:") + c.summary + QStringLiteral("\r\n"));
+        const IcsImportRequest request = Request(file, 0);
+        EXPECT_EQ(request.detail.summary, c.title);
+        EXPECT_EQ(JudgeIcsEvent(request.detail, false).text,
+                  c.shortened ? QStringLiteral("Termin ist kompatibel, Feldlängen wurden angepasst (~)")
+                              : QStringLiteral("Termin ist kompatibel"));
+        ASSERT_EQ(Store(file, 0), IcsImportOutcome::Stored);
+        expected << date + QStringLiteral("AB=E09001000") + c.title + u'#';
+        EXPECT_EQ(Lines(QStringLiteral("gv202403.vld")).Lines().constLast().section(u'#', 9, 9), c.title);
+    }
+    EXPECT_EQ(Lines(QStringLiteral("dv202403.vld")).Lines(), expected);
+    QFile month(DataPath(QStringLiteral("dv202403.vld")));
+    ASSERT_TRUE(month.open(QIODevice::ReadOnly));
+    const QByteArray bytes = month.readAll();
+    EXPECT_FALSE(bytes.contains('?'));
+    EXPECT_FALSE(bytes.contains("\xEF\xBF\xBD"));  // U+FFFD
 }
 
 TEST_F(IcsImport, AllDayEventsTakeTheAbsenceMarkerOrTheWorkingDay) {
@@ -382,7 +421,7 @@ TEST_F(IcsImport, ExportAndImportForAnotherEmployeeGiveTheSameAppointments) {
             stores = read;
             IcsImportRequest r;
             for (const QString& record : ListIcsEvents(read, kBerlin).records)
-                if (record.mid(325, 5).toInt() == k) r.detail = DetailOfRecord(record);
+                if (const IcsEventDetail d = DetailOfRecord(record); d.eventNumber == k) r.detail = d;
             const QString category = r.detail.category;
             for (int i = 0; i < 12; ++i)
                 if (KindName(session().folderSettings, i) == category) r.kindIndex = i;

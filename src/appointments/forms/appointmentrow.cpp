@@ -13,6 +13,7 @@
 #include "appointments/dayeditorrows.h"
 #include "appointments/forms/appointmentwidgets.h"
 #include "core/colours.h"
+#include "core/forms/characterlimit.h"
 #include "staff/forms/staffwidgets.h"
 
 namespace {
@@ -56,7 +57,7 @@ QLineEdit* AppointmentRow::BuildDescription(int left, int width) {
     descriptionEdit_ = new QLineEdit(this);
     descriptionEdit_->setObjectName(prefix_ + QStringLiteral("BesEdit") + Digit());
     descriptionEdit_->setGeometry(left, 0, width, 22);
-    descriptionEdit_->setMaxLength(60);
+    LimitCharacters(descriptionEdit_, 60);
     return descriptionEdit_;
 }
 

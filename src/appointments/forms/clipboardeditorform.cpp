@@ -20,6 +20,7 @@
 #include "appointments/timerangepicker.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -45,7 +46,7 @@ QLineEdit* Edit(const QString& name, const QRect& place, int maxLength, QWidget*
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setGeometry(place);
-    e->setMaxLength(maxLength);
+    LimitCharacters(e, maxLength);
     return e;
 }
 

@@ -12,6 +12,7 @@
 #include "appointments/forms/dayeditorform.h"
 #include "appointments/monthfile.h"
 #include "core/colours.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/style.h"
 #include "session/session.h"
@@ -41,7 +42,7 @@ TErwBesForm::TErwBesForm(Session& session, ExtendedDescriptionLinks* windows, QW
     place->setGeometry(18, 12, 47, 20);
     ErwBesOrtEdit->setObjectName(QStringLiteral("ErwBesOrtEdit"));
     ErwBesOrtEdit->setGeometry(16, 36, 440, 24);
-    ErwBesOrtEdit->setMaxLength(MaxPlaceLength);
+    LimitCharacters(ErwBesOrtEdit, MaxPlaceLength);
     auto* placeLimit = new QLabel(QStringLiteral("max. 60 Zeichen"), this);
     placeLimit->setGeometry(344, 66, 112, 17);
     placeLimit->setAlignment(Qt::AlignRight);

@@ -11,6 +11,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/viewdate.h"
 #include "session/session.h"
 
@@ -29,7 +30,7 @@ TZFeiertageForm::TZFeiertageForm(Session& session, QWidget* parent)
     big.setPointSize(22);
     big.setBold(true);
     StaticText3->setFont(big);
-    KommentarEdit->setMaxLength(20);
+    LimitCharacters(KommentarEdit, 20);
     DatePickerFields.Register(kExtraFreeDayTarget, DatumEdit);
 
     auto* fields = new QGridLayout;

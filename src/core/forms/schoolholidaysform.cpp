@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/catalogue.h"
+#include "core/forms/characterlimit.h"
 #include "session/session.h"
 
 namespace {
@@ -31,7 +32,7 @@ TFerienForm::TFerienForm(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("  Ferien eintragen"));
     DatePickerFields.Register(u'p', VonDatumEdit);
     DatePickerFields.Register(u'q', BisDatumEdit);
-    KommentarEdit->setMaxLength(40);
+    LimitCharacters(KommentarEdit, 40);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("von"), this), 0, 0);

@@ -28,6 +28,7 @@
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
 #include "core/mainstate.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "exchange/forms/calendarchoiceform.h"
 #include "exchange/forms/verdictdisplay.h"
@@ -367,7 +368,7 @@ void TOlDirectForm::OutlookTEinlesenBtnClick() {
         row->setText(2, line.mid(30, 16));
         row->setText(3, QStringLiteral("-"));
         row->setText(4, line.mid(47, 16));
-        row->setText(5, line.mid(168, 70).trimmed());
+        row->setText(5, MidCharacters(line, 168, 70).trimmed());
     }
     rowsMatchLines_ = true;
     if (OlDirectListView->topLevelItemCount() > 0)

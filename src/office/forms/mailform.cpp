@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "office/mailtext.h"
 #include "office/officesession.h"
@@ -38,7 +39,7 @@ TPdfEmailForm::TPdfEmailForm(Session& session, QWidget* parent)
     setObjectName(QStringLiteral("PdfEmailForm"));
     setWindowTitle(QStringLiteral("  Pdf - Datei per E - Mail versenden "));
     VonMailadresseLabel->hide();
-    BetreffEdit->setMaxLength(60);
+    LimitCharacters(BetreffEdit, 60);
     auto* attachment = new QHBoxLayout;
     attachment->addWidget(AngefuegtImage);
     attachment->addWidget(AngefuegtLabel, 1);

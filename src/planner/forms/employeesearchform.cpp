@@ -24,6 +24,7 @@
 #include "core/catalogue.h"
 #include "core/employeelists.h"
 #include "core/filestore.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -78,7 +79,7 @@ TMaSuchForm::TMaSuchForm(Session& session, EmployeeSearchLinks* windows, QWidget
       windows_(windows) {
     setObjectName(QStringLiteral("MaSuchForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter oder Termine suchen"));
-    MaSuchMEdit->setMaxLength(10);
+    LimitCharacters(MaSuchMEdit, 10);
     SucheneuBtn->setEnabled(false);
     ErrLabel->setAlignment(Qt::AlignCenter);
     ErrLabel->setAutoFillBackground(true);

@@ -12,6 +12,7 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/help.h"
@@ -51,7 +52,7 @@ TTermDatKopForm::TTermDatKopForm(Session& session, const QString& oldKey, const 
       employeeKeys_(employeeKeys) {
     setWindowTitle(QStringLiteral("  Übertragen von Terminen"));
     setObjectName(QStringLiteral("TermDatKopForm"));
-    MitarbeiterNeuEdit->setMaxLength(10);
+    LimitCharacters(MitarbeiterNeuEdit, 10);
     Label3->hide();
     QFont bold = VonMitarbeiterLabel->font();
     bold.setBold(true);

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
@@ -20,7 +21,7 @@
 namespace {
 QLineEdit* Edit(int maxLength, QWidget* parent) {
     auto* e = new QLineEdit(parent);
-    e->setMaxLength(maxLength);
+    LimitCharacters(e, maxLength);
     return e;
 }
 

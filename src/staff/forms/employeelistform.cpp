@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -36,12 +37,12 @@ TMListeForm::TMListeForm(Session& session, EmployeeListLinks* windows, QWidget* 
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("MListeForm"));
     setWindowTitle(QStringLiteral("   Mitarbeiter-Liste ändern"));
-    MaNeuEdit->setMaxLength(10);
+    LimitCharacters(MaNeuEdit, 10);
     MaNeuEdit->setToolTip(QStringLiteral("max. 10 Zeichen"));
     MaNeuBtn->setToolTip(QStringLiteral("In Liste übernehmen"));
     Zeile_hoch_SBtn->setArrowType(Qt::UpArrow);
     Zeile_runt_SBtn->setArrowType(Qt::DownArrow);
-    FirmaEdit->setMaxLength(20);
+    LimitCharacters(FirmaEdit, 20);
     FirmaEdit->setToolTip(QStringLiteral("max. 20 Zeichen"));
     ErrLabel->setAlignment(Qt::AlignCenter);
     auto* newLabel = new QLabel(QStringLiteral("Neuer Mitarbeiter"), this);

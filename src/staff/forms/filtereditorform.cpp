@@ -11,6 +11,7 @@
 
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -54,7 +55,7 @@ TZusFilterForm::TZusFilterForm(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("  Filter verwalten"));
     resize(760, 480);
     FilterLBox->setSortingEnabled(false);
-    FilterEdit->setMaxLength(kFilterNameLength);
+    LimitCharacters(FilterEdit, kFilterNameLength);
     Zeile_hoch_SBtn->setArrowType(Qt::UpArrow);
     Zeile_runt_SBtn->setArrowType(Qt::DownArrow);
 

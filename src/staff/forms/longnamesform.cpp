@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/refusalview.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -24,7 +25,7 @@ TMaLBezForm::TMaLBezForm(Session& session, QWidget* parent)
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("MaLBezForm"));
     setWindowTitle(QStringLiteral("  Mitarbeiter-Langer Name ändern"));
-    MaLBezEdit->setMaxLength(kLongNameLength);
+    LimitCharacters(MaLBezEdit, kLongNameLength);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     MaLBezEdit->setFont(fixed);
     auto* ruler = new QLabel(QStringLiteral("12345678901234567890"), this);

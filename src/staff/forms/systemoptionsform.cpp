@@ -18,6 +18,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/coresession.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -196,7 +197,7 @@ TZRaumForm::TZRaumForm(Session& session, SystemOptionsLinks* windows, HourPicker
             new PressFilter([this, n](Qt::MouseButtons b) { FarbeSTextMouseDown(n, b); }, label));
         auto* edit = new QLineEdit(kinds);
         edit->setObjectName(QStringLiteral("TArt%1Edit").arg(n));
-        edit->setMaxLength(16);
+        LimitCharacters(edit, 16);
         FarbeSText[n - 1] = label;
         TArtEdit[n - 1] = edit;
         if (n > kKindsInUse) {

@@ -21,6 +21,7 @@
 #include "core/colours.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -87,7 +88,7 @@ TStatisticsForm::TStatisticsForm(Session& session, QWidget* parent, StatisticsWi
     Label5->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 12));
     SuchFo2Edit = new QLineEdit(this);
     SuchFo2Edit->setObjectName(QStringLiteral("SuchFo2Edit"));
-    SuchFo2Edit->setMaxLength(10);
+    LimitCharacters(SuchFo2Edit, 10);
     SuchFo2Edit->installEventFilter(this);
     DelSBtn = new QToolButton(this);
     DelSBtn->setObjectName(QStringLiteral("DelSBtn"));

@@ -19,6 +19,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -169,12 +170,12 @@ TWebMailProtoForm::TWebMailProtoForm(Session& session, TimeRangePickerWindow* ti
     Caption(QStringLiteral("Beschreibung"), this, ex, ey + 160);
     BesEdit = Named(new QLineEdit(this), "BesEdit");
     BesEdit->setGeometry(ex + 190, ey + 158, 340, 21);
-    BesEdit->setMaxLength(60);
+    LimitCharacters(BesEdit, 60);
     Caption(QStringLiteral("max. 60 Zeichen"), this, ex + 536, ey + 160, 100);
     Caption(QStringLiteral("Erweiterte Beschreibung"), this, ex, ey + 186);
     ErwBesEdit = Named(new QLineEdit(this), "ErwBesEdit");
     ErwBesEdit->setGeometry(ex + 190, ey + 184, 340, 21);
-    ErwBesEdit->setMaxLength(60);
+    LimitCharacters(ErwBesEdit, 60);
     Caption(QStringLiteral("max. 60 Zeichen"), this, ex + 536, ey + 186, 100);
     ErwBesMemo = Named(new QPlainTextEdit(this), "ErwBesMemo");
     ErwBesMemo->setGeometry(ex + 190, ey + 210, 340, 40);
