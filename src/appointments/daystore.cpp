@@ -181,7 +181,11 @@ class MonthLock {
     MarkerFile Take(Refusal& refusal) {
         constexpr int kRetryMs = 50, kPatienceMs = 5000;
         const MarkerFile m = TakeMarkerFile(month_.lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
-        if (m == MarkerFile::Created) return held_ = true, m;
+        if (m == MarkerFile::Created) {
+            asThisWorkstations_.emplace(session_, month_.lockPath);
+            held_ = true;
+            return m;
+        }
         refusal = Refusal::Stated(m == MarkerFile::Held
                                       ? HeldMonthLockText(month_.lockPath)
                                       : QStringLiteral("~Termindatei kann nicht angelegt werden"));
@@ -192,6 +196,7 @@ class MonthLock {
     AppointmentsLayer& session_;
     const MonthNames& month_;
     bool held_ = false;
+    std::optional<HeldMonthLock> asThisWorkstations_;
 };
 
 }  // namespace

@@ -18,6 +18,21 @@ using namespace storeparts;
 
 namespace {
 
+// A month's file read while another writer is between its write and its
+// records (it holds the month's lock), or while the change history grew,
+// may show a change whose records come after the mark taken before the
+// read: taken as this workstation's reference, that change would count
+// twice. Such a read is shown but not remembered.
+bool ReadDuringAnotherSave(CoreSession& session, const QString& path, const ChangesMark& mark) {
+    if (DataFileKindOf(path) != DataFileKind::Month || mark.year == 0) return false;
+    const QString name = QFileInfo(path).fileName();
+    const QString lock =
+        session.dataFolder.path + QStringLiteral("~dv") + name.mid(2, 6) + QStringLiteral(".vld");
+    if (session.fileStore.monthLocksHeld.contains(lock)) return false;
+    return QFileInfo::exists(lock) ||
+           QFileInfo(HistoryFilePath(session, mark.year, mark.month)).size() != mark.historySize;
+}
+
 // Whether a month emptied or cut lost what was seen: its day lines are judged
 // by what they must hold, its other files by their form.
 bool FormLost(const QString& path, const WholeFileForm& now, const WholeFileForm* seen) {
@@ -31,6 +46,7 @@ bool FormLost(const QString& path, const WholeFileForm& now, const WholeFileForm
 // for the writers to judge by every record of the month.
 void RememberRead(CoreSession& session, const QString& path, WholeFileForm form, const QStringList& lines,
                   const ChangesMark& mark) {
+    if (ReadDuringAnotherSave(session, path, mark)) return;
     const WholeFileForm* seen = SeenForm(session, path);
     if (seen && FormLost(path, form, seen)) return;
     if (IsDayLinesFile(path)) {
@@ -183,6 +199,8 @@ Refusal ReadDataFile(CoreSession& session, const QString& path, StringList& list
                     seen->forWriting = true;
                     seen->bytesRead = r.bytes;
                 }
+            } else if (checked && ReadDuringAnotherSave(session, path, mark)) {
+                // Shown, not remembered: the writer's records are still to come.
             } else if (checked) {
                 WholeFileForm form = FormOf(r.bytes, r.file);
                 form.forWriting = writing;
@@ -265,6 +283,15 @@ int LinesLostWithoutRecord(const Refusal& refusal) {
     return refusal.reason == RefusalReason::Incomplete
                ? refusal.detail.section(u'\n', 0, 0).section(u' ', 0, 0).toInt()
                : 0;
+}
+
+HeldMonthLock::HeldMonthLock(CoreSession& session, QString lockPath)
+    : session_(session), lockPath_(std::move(lockPath)) {
+    session_.fileStore.monthLocksHeld.insert(lockPath_);
+}
+
+HeldMonthLock::~HeldMonthLock() {
+    session_.fileStore.monthLocksHeld.remove(lockPath_);
 }
 
 void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore) {

@@ -5,6 +5,7 @@
 // its failure; the caller tells it (windows may use the telling forms of
 // core/forms/storetelling.h).
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,6 +29,23 @@ struct FileStoreState {
     // By path, the form each file had when this workstation last read or
     // wrote it whole: what a writer's re-read under the lock is measured by.
     std::shared_ptr<WholeFileForms> wholeFiles;
+    // The month locks ("~dvYYYYMM.vld", full paths) this workstation holds
+    // now: a month read under one of them is no other writer's half-done save.
+    QSet<QString> monthLocksHeld;
+};
+
+// Holds the month lock at lockPath as this workstation's while it lasts
+// (FileStoreState::monthLocksHeld); the lock file itself is its taker's.
+class HeldMonthLock {
+  public:
+    HeldMonthLock(CoreSession& session, QString lockPath);
+    ~HeldMonthLock();
+    HeldMonthLock(const HeldMonthLock&) = delete;
+    HeldMonthLock& operator=(const HeldMonthLock&) = delete;
+
+  private:
+    CoreSession& session_;
+    QString lockPath_;
 };
 
 // Reads path into list; a missing file gives an empty list (and 1). The

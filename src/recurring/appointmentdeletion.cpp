@@ -117,7 +117,7 @@ void DeleteEmployeeMonth(FolderRun& run, const QString& folder, const MonthFileE
         log << QStringLiteral("Datei dv%1.vld wurde nicht gefunden.").arg(e.six);
         return;
     }
-    const DataFileLock lock(run.dataFolder, dvName);
+    const DataFileLock lock(run.session, run.dataFolder, dvName);
     if (!lock.Held()) {
         log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.")
                    .arg(e.six);
@@ -206,7 +206,7 @@ void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntr
     const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
     const QString deName = QStringLiteral("de") + e.six + QStringLiteral(".vld");
     if (!QFileInfo::exists(folder + dvName)) return;
-    const DataFileLock lock(run.dataFolder, dvName);
+    const DataFileLock lock(run.session, run.dataFolder, dvName);
     if (!lock.Held()) {
         log << QStringLiteral("Datei dv%1.vld war in Benutzung und konnte nicht bearbeitet werden.")
                    .arg(e.six);

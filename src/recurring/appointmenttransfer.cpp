@@ -124,7 +124,7 @@ QStringList CopiesOf(const StringList& lines, NameOfCopy nameOfCopy, int valueLe
 bool TransferMonth(Run& run, const MonthFileEntry& e) {
     const QString dvName = QStringLiteral("dv") + e.six + QStringLiteral(".vld");
     const QString deName = QStringLiteral("de") + e.six + QStringLiteral(".vld");
-    const DataFileLock lock(run.dataFolder, dvName);
+    const DataFileLock lock(run.session, run.dataFolder, dvName);
     if (!lock.Held()) {
         run.result.protocol
             << QStringLiteral("dv%1.vld war in Benutzung und konnte nicht bearbeitet werden").arg(e.six);
@@ -201,7 +201,7 @@ bool TransferRecurring(Run& run) {
         return true;
     }
     ++run.result.filesSearched;
-    const DataFileLock lock(run.dataFolder, name);
+    const DataFileLock lock(run.session, run.dataFolder, name);
     if (!lock.Held()) {
         run.result.protocol << QStringLiteral("Kein Übertrag, da Datei mit wdk.Terminen in Benutzung war!");
         return true;

@@ -43,8 +43,10 @@ bool TakeLock(const QString& path) {
 }
 }  // namespace
 
-DataFileLock::DataFileLock(const QString& dataFolder, const QString& fileName)
-    : path_(dataFolder + u'~' + fileName), held_(TakeLock(path_)) {}
+DataFileLock::DataFileLock(CoreSession& session, const QString& dataFolder, const QString& fileName)
+    : path_(dataFolder + u'~' + fileName), held_(TakeLock(path_)) {
+    if (held_) asThisWorkstations_.emplace(session, path_);
+}
 
 DataFileLock::~DataFileLock() {
     if (held_) DeleteMarkerFile(path_);

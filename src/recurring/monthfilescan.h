@@ -3,6 +3,9 @@
 // holds, the employee part of their lines, and the lock a file is changed under.
 #include <QString>
 #include <QVector>
+#include <optional>
+
+#include "core/filestore.h"
 
 // A month file "dv" + six characters + ".vld" found in a folder; number is
 // the six characters read as YYYYMM (leading digits, 0 when none).
@@ -28,7 +31,7 @@ QString DescriptionLineEmployee(const QString& line);
 // it was taken here. A lock held elsewhere is never touched.
 class DataFileLock {
   public:
-    DataFileLock(const QString& dataFolder, const QString& fileName);
+    DataFileLock(CoreSession& session, const QString& dataFolder, const QString& fileName);
     ~DataFileLock();
     DataFileLock(const DataFileLock&) = delete;
     DataFileLock& operator=(const DataFileLock&) = delete;
@@ -37,4 +40,5 @@ class DataFileLock {
   private:
     QString path_;
     bool held_ = false;
+    std::optional<HeldMonthLock> asThisWorkstations_;
 };

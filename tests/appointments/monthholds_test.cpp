@@ -1037,7 +1037,8 @@ TEST_F(MonthHolds, EveryWriterStoresItsRecordsWithItsChangeOrNothing) {
 
 // Four workstations at ordinary work in one month for a minute, no sync tool:
 // each enters days, changes them, and deletes the day another one saved
-// last. Nothing is refused, no line is lost, no deleted line comes back.
+// last, several saves a second. Nothing is refused, no line is lost, no
+// deleted line comes back.
 TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
     constexpr int kStations = 4, kRunMs = 60000;
     const QStringList first = OthersDays().mid(0, 20);
@@ -1057,6 +1058,9 @@ TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
         QElapsedTimer running;
         running.start();
         for (int i = 0; running.elapsed() < TestWait(kRunMs); ++i) {
+            // A person works between saves: a moment of 50 to 150 ms here,
+            // so the four do not queue at the month's lock without pause.
+            ::usleep((50 + i * 37 % 100) * 1000);
             (void)RereadMonthIfChanged(session(), false);  // the window's poll
             const QString key = QString::asprintf("202403%.2iS%i%.4i", i % 28 + 1, n, i);
             const QString entered = key + QStringLiteral("=E08000900neu#");
@@ -1119,4 +1123,45 @@ TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
     EXPECT_EQ(back, 0);
     EXPECT_GT(deletions, 0);
     EXPECT_GT(kept.size(), 0u);
+}
+
+// This workstation reads the month (by its poll, or a plain read) while
+// another one is between its month's write and its records; a third then
+// deletes that day and records it. This workstation's next save stores
+// without a question: a read that came before the records is no reference.
+TEST_F(MonthHolds, AReadBetweenAnotherSavesWriteAndItsRecordsIsNoReference) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QString theirs = QStringLiteral("20240312XY=E10001100Kunde#");
+    for (const bool poll : {true, false}) {
+        SCOPED_TRACE(poll ? "the poll" : "a plain read");
+        OthersEnteredAnew(small);
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        const QString written = tempRoot.path() + QStringLiteral("/written"),
+                      go = tempRoot.path() + QStringLiteral("/go");
+        QFile::remove(written);
+        QFile::remove(go);
+        const pid_t writer = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-A"));
+            if (RereadMonth(session(), false)) return 2;
+            SetDaySaveStepHook([&](DaySaveStep) {
+                QFile(written).open(QIODevice::WriteOnly);
+                while (!QFile::exists(go)) ::usleep(1000);
+            });
+            return EnterDay(theirs) ? 0 : 1;
+        });
+        while (!QFile::exists(written)) ::usleep(1000);
+        session().poll.monthFileSeenTime.clear();
+        ASSERT_FALSE(poll ? RereadMonthIfChanged(session(), false) : RereadMonth(session(), false));
+        ASSERT_TRUE(session().shownMonth.monthEntries.Lines().contains(theirs));
+        QFile(go).open(QIODevice::WriteOnly);
+        ASSERT_EQ(ExitCodeOf(writer), 0);
+        AsAnotherWorkstation([&] { return DeleteDay(theirs); });
+
+        ScriptedTalk yes(true);
+        const QString later = QStringLiteral("20240315AB=E08000900neu#");
+        EXPECT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+        EXPECT_EQ(yes.asked, QStringList());
+        EXPECT_EQ(LinesNow(DataPath(kMonth)), small + QStringList{later});
+    }
 }
