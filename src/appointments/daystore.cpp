@@ -182,8 +182,7 @@ class MonthLock {
         constexpr int kRetryMs = 50, kPatienceMs = 5000;
         const MarkerFile m = TakeMarkerFile(month_.lockPath, kPatienceMs / kRetryMs + 1, kRetryMs, false);
         if (m == MarkerFile::Created) {
-            asThisWorkstations_.emplace(session_, month_.lockPath);
-            held_ = true;
+            held_.emplace(session_, month_.lockPath);
             return m;
         }
         refusal = Refusal::Stated(m == MarkerFile::Held
@@ -195,8 +194,8 @@ class MonthLock {
   private:
     AppointmentsLayer& session_;
     const MonthNames& month_;
-    bool held_ = false;
-    std::optional<HeldMonthLock> asThisWorkstations_;
+    // Taken here: this workstation's while it lasts.
+    std::optional<HeldMonthLock> held_;
 };
 
 }  // namespace

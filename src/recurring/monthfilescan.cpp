@@ -44,8 +44,8 @@ bool TakeLock(const QString& path) {
 }  // namespace
 
 DataFileLock::DataFileLock(CoreSession& session, const QString& dataFolder, const QString& fileName)
-    : path_(dataFolder + u'~' + fileName), held_(TakeLock(path_)) {
-    if (held_) asThisWorkstations_.emplace(session, path_);
+    : path_(dataFolder + u'~' + fileName) {
+    if (TakeLock(path_)) held_.emplace(session, path_);
 }
 
 DataFileLock::~DataFileLock() {

@@ -35,10 +35,10 @@ class DataFileLock {
     ~DataFileLock();
     DataFileLock(const DataFileLock&) = delete;
     DataFileLock& operator=(const DataFileLock&) = delete;
-    bool Held() const { return held_; }
+    bool Held() const { return held_.has_value(); }
 
   private:
     QString path_;
-    bool held_ = false;
-    std::optional<HeldMonthLock> asThisWorkstations_;
+    // Taken here: this workstation's while it lasts.
+    std::optional<HeldMonthLock> held_;
 };
