@@ -142,6 +142,13 @@ Refusal ReloadMonth(AppointmentsLayer& session, const MonthNames& month, bool wa
     if (how == MonthReload::ForUpdate)
         return ReadMonthFiles(session, month, FileTimeText(month.filePath), how, held);
     if (!QFile::exists(month.filePath)) {
+        // A month removed with every line recorded as deleted holds none.
+        if (!session.shownMonth.monthEntries.IsEmpty() && MonthRemovedAsRecorded(session, month.filePath)) {
+            session.shownMonth.monthEntries.Clear();
+            session.shownMonth.monthDescriptions.Clear();
+            session.poll.monthFileSeenTime.clear();
+            session.appointments.dayStore.monthReloadState = 2;
+        }
         MergeShownMonthChangeFiles(session, month);
         return {};
     }
@@ -227,15 +234,18 @@ bool JournalNamesMonth(AppointmentsLayer& session, const MonthNames& month) {
 // moment), or a new month begins. It is looked for again in any case, and
 // only a save makes it anew. A month this workstation holds lines of, read or
 // wrote with text, or that the change journal names, existed: it is never
-// made anew over what it held. Nothing when the file exists afterwards.
+// made anew over what it held, unless the records tell that every line of it
+// was deleted (this program removed it). Nothing when the file exists
+// afterwards.
 Refusal EnsureMonthFile(AppointmentsLayer& session, const MonthNames& month) {
     if (QFile::exists(month.filePath)) return {};
-    if (!session.shownMonth.monthEntries.IsEmpty() || SeenWithText(session, month.filePath) ||
-        JournalNamesMonth(session, month)) {
+    if ((!session.shownMonth.monthEntries.IsEmpty() || SeenWithText(session, month.filePath) ||
+         JournalNamesMonth(session, month)) &&
+        !MonthRemovedAsRecorded(session, month.filePath)) {
         if (ReappearsSoon(month.filePath)) return {};
         return MonthFileVanished(session, month);
     }
-    if (QFile::exists(month.descriptionPath)) {
+    if (QFile::exists(month.descriptionPath) && !MonthRemovedAsRecorded(session, month.filePath)) {
         if (ReappearsSoon(month.filePath)) return {};
         return Refuse(session, QStringLiteral("Datei %1 : Zugriffsfehler 1").arg(month.fileName));
     }
@@ -517,20 +527,20 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         if (taken == MarkerFile::Failed) return refused(DaySaveResult::MonthLockFailed, r);
     }
 
-    // A description file read here with text and missing now is not made anew over it.
-    if (QFile::exists(month.filePath) && !SeenWithText(session, month.descriptionPath))
+    // A description file read here with text and missing now is not made
+    // anew over it, unless its every line was recorded deleted.
+    if (QFile::exists(month.filePath) && !QFile::exists(month.descriptionPath) &&
+        (!SeenWithText(session, month.descriptionPath) ||
+         MonthRemovedAsRecorded(session, month.descriptionPath))) {
+        ForgetWholeFile(session, month.descriptionPath);
         if (Refusal r =
                 EnsureFile(month.descriptionPath,
                            QStringLiteral("Datei für erweiterte Beschreibung kann nicht angelegt werden")))
             save.refusals.push_back(r);
+    }
     if (cloud)
         if (Refusal r = TakeChangeNumber(session)) return refused(DaySaveResult::ChangeNumberUnavailable, r);
 
-    // Under the lock the month is read again, so that the other workstations'
-    // days survive; an unreadable month, or one found lacking lines it must
-    // hold, is never written over. Cloud mode writes change files, not the
-    // month. A month another program changed between the read and the write
-    // is read again.
     const StringList entriesBefore = session.shownMonth.monthEntries,
                      descriptionsBefore = session.shownMonth.monthDescriptions;
     auto undo = [&](Refusal r) {
@@ -538,83 +548,97 @@ DaySaveOutcome StoreDay(AppointmentsLayer& session, const DayChange& change, con
         session.shownMonth.monthDescriptions = descriptionsBefore;
         return refused(DaySaveResult::WriteFailed, std::move(r));
     };
-    // The month and its records are one save: the history is locked and read
-    // whole before the month is written, and the records go in under the same
-    // locks.
-    std::optional<HistoryAppend> history;
+    // The month and its records are one save, in the one sequence of every
+    // writer of a month: the history is locked and read whole before the
+    // month is written, and the records go in under the same locks.
+    std::optional<RecordedChange> recorded(std::in_place, session);
     const QString& historyPath = session.changeHistory.ChangeLogPath;
-    const auto lockHistory = [&] {
-        history.emplace(session);
-        return history->Lock();
-    };
     if (!cloud && !change.changeRecords.isEmpty())
-        if (Refusal r = lockHistory())
+        if (Refusal r = recorded->Lock())
             return refused(DaySaveResult::HistoryUnavailable, NotRecorded(r, historyPath));
     QStringList records = change.changeRecords;
     const bool looked = SeenWhole(session, month.filePath);
     const QStringList heldAtLook = LastWholeLines(session, month.filePath);
     HeldLines held = HeldLines::Refused;
     AppliedChange applied;
-    bool dayChanged = false;
+    bool dayChanged = false, declined = false, written = false;
     int savedLineCount = 0;
     StringList readUnderLock;
-    constexpr int kWritesTried = 3;
-    for (int write = 1;; ++write) {
-        bool declined = false;
+    DaySaveResult readFailure = DaySaveResult::ReloadFailed;
+    RecordedChange::Steps steps;
+    steps.read = [&]() -> Refusal {
         QStringList daysLeftOut;
         const Refusal reread = ReadMonthToSave(session, month, talk, held, declined, daysLeftOut);
-        if (declined) return refused(DaySaveResult::ReloadFailed, {});
+        if (declined) return Refusal::Stated(QString());
         // Days left out of the month are recorded as deleted, so that no
         // workstation takes the month for one that lacks them.
         if (!daysLeftOut.isEmpty()) {
-            if (!history)
-                if (Refusal r = lockHistory())
-                    return refused(DaySaveResult::HistoryUnavailable, NotRecorded(r, historyPath));
+            if (Refusal r = recorded->Lock()) {
+                readFailure = DaySaveResult::HistoryUnavailable;
+                return NotRecorded(r, historyPath);
+            }
             records = RecordsLeavingOutDays(session, month.filePath, daysLeftOut, QStringLiteral("FE")) +
                       change.changeRecords;
         }
-        if (reread) {
-            // What this workstation last read whole, which writing would have
-            // lost, goes to the caller to keep.
-            if (reread.reason == RefusalReason::Incomplete) {
-                const QStringList lines = LastWholeLines(session, month.filePath);
-                save.linesAtRisk = lines.isEmpty() ? session.shownMonth.monthEntries : StringList(lines);
-            }
-            return refused(DaySaveResult::ReloadFailed, reread);
+        // What this workstation last read whole, which writing would have
+        // lost, goes to the caller to keep.
+        if (reread.reason == RefusalReason::Incomplete) {
+            const QStringList lines = LastWholeLines(session, month.filePath);
+            save.linesAtRisk = lines.isEmpty() ? session.shownMonth.monthEntries : StringList(lines);
         }
-        if (history)
-            if (Refusal r = history->Read([&] {
-                    return looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries);
-                })) {
-                session.shownMonth.monthEntries = entriesBefore;
-                session.shownMonth.monthDescriptions = descriptionsBefore;
-                return refused(DaySaveResult::HistoryUnavailable, NotRecorded(r, historyPath));
-            }
+        return reread;
+    };
+    steps.historyExisted = [&] {
+        return looked && ChangedSinceLook(heldAtLook, session.shownMonth.monthEntries);
+    };
+    // Under the lock the month is read again, so that the other workstations'
+    // days survive; an unreadable month, or one found lacking lines it must
+    // hold, is never written over. Cloud mode writes change files, not the
+    // month. A month another program changed between the read and the write
+    // is read again.
+    steps.change = [&]() -> Refusal {
         readUnderLock = session.shownMonth.monthEntries;
         applied = {};
         dayChanged = ApplyDayLine(session.shownMonth.monthEntries, change, applied);
         savedLineCount = session.shownMonth.monthEntries.Count();
-        if (cloud) break;
-        const Refusal r = SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries);
-        if (!r) break;
-        if (!IsChangedSinceRead(r)) return undo(r);
-        session.shownMonth.monthEntries = entriesBefore;
-        // Another program kept changing it: the month could not be read whole.
-        if (write == kWritesTried) return refused(DaySaveResult::ReloadFailed, r);
-    }
-    Step(DaySaveStep::MonthWritten);
-    if (history) {
-        if (Refusal r = history->Append(records)) {
-            // The month goes back to what it held before this save wrote it.
-            const Refusal restored = SaveAppointmentList(session, month.filePath, readUnderLock);
-            DaySaveOutcome failed = undo(NotRecorded(r, historyPath));
+        if (!cloud)
+            if (Refusal r = SaveAppointmentList(session, month.filePath, session.shownMonth.monthEntries)) {
+                if (IsChangedSinceRead(r)) session.shownMonth.monthEntries = entriesBefore;
+                return r;
+            }
+        written = true;
+        Step(DaySaveStep::MonthWritten);
+        return {};
+    };
+    // The month goes back to what it held before this save wrote it.
+    steps.undo = [&] { return SaveAppointmentList(session, month.filePath, readUnderLock); };
+    steps.records = [&] { return records; };
+    steps.writesTried = 3;
+    const Outcome<RecordedChange::Stored> stored = recorded->Store(steps);
+    recorded.reset();  // the other writers wait for the history
+    switch (stored.value) {
+        case RecordedChange::Stored::Yes:
+            break;
+        case RecordedChange::Stored::ReadRefused:
+            return refused(declined ? DaySaveResult::ReloadFailed : readFailure,
+                           declined ? Refusal{} : stored.refusal);
+        case RecordedChange::Stored::HistoryRefused: {
+            if (!written) {
+                session.shownMonth.monthEntries = entriesBefore;
+                session.shownMonth.monthDescriptions = descriptionsBefore;
+                return refused(DaySaveResult::HistoryUnavailable, NotRecorded(stored.refusal, historyPath));
+            }
+            DaySaveOutcome failed = undo(NotRecorded(stored.refusal, historyPath));
             failed.result = DaySaveResult::HistoryUnavailable;
-            if (restored) failed.refusals.push_back(restored);
             LogEvent(session, QFileInfo(historyPath).fileName() + QStringLiteral(" nicht geschrieben -> ") +
                                   LeftCharacters(change.key, 18));
             return failed;
         }
-        history.reset();  // the other writers wait for it
+        case RecordedChange::Stored::ChangeFailed:
+            // Another program kept changing it: the month could not be read whole.
+            if (IsChangedSinceRead(stored.refusal))
+                return refused(DaySaveResult::ReloadFailed, stored.refusal);
+            return undo(stored.refusal);
     }
 
     const bool withDescriptions = QFile::exists(month.descriptionPath);

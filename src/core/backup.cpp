@@ -7,12 +7,15 @@
 #include <cstdio>
 
 #include "core/catalogue.h"
+#include "core/changehistory.h"
 #include "core/coresession.h"
 #include "core/eventlogswitches.h"
+#include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/lockfiles.h"
 #include "core/mainstate.h"
+#include "core/monthjudge.h"
 #include "core/presence.h"
 #include "core/refresh.h"
 #include "core/systemsettings.h"
@@ -94,6 +97,53 @@ bool CopyKeepingTime(const QString& source, const QString& target) {
         return false;
     }
     return true;
+}
+
+// A restore is a deliberate change of the data folder: what it puts back is
+// the new state for every workstation. The change history only grows, so a
+// restored month is told by records like any other change: the items of each
+// day it removes or replaces as deleted, those it puts back as new. A day
+// whose extended descriptions it changes is told anew (its items deleted and
+// new again), so that no workstation takes the restored descriptions for a cut.
+QStringList RestoreRecords(CoreSession& session, const QString& target, const QString& from) {
+    const auto read = [&session](const QString& path) {
+        StringList lines;
+        bool missing = false;
+        (void)ReadDataOnce(session, path, lines, missing);
+        QHash<QString, QString> byKey;
+        for (const QString& line : lines.Lines()) byKey.insert(line.left(line.indexOf(u'=')), line);
+        return byKey;
+    };
+    const QHash<QString, QString> now = read(target), restored = read(from);
+    const QString& source = kRestoreSource;
+    QStringList records;
+    if (IsDayLinesFile(target)) {
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (restored.value(it.key()) != it.value())
+                records += DeletionRecordsOfDayLine(session, it.value(), source);
+        for (auto it = restored.cbegin(); it != restored.cend(); ++it)
+            if (now.value(it.key()) != it.value())
+                records += RecordsOfDayLine(session, it.value(), kRecordNew, source);
+        return records;
+    }
+    constexpr qsizetype kDescriptionKeyTail = 12;  // the item's times, "---" and its kind
+    QSet<QString> days;
+    for (const auto* a : {&now, &restored})
+        for (auto it = a->cbegin(); it != a->cend(); ++it)
+            if ((a == &now ? restored : now).value(it.key()) != it.value() &&
+                it.key().size() > kDescriptionKeyTail)
+                days.insert(it.key().chopped(kDescriptionKeyTail));
+    if (days.isEmpty()) return records;
+    const QString monthPath =
+        QFileInfo(target).path() + QStringLiteral("/dv") + QFileInfo(target).fileName().mid(2);
+    const QHash<QString, QString> month = read(monthPath);
+    for (const QString& day : days) {
+        const QString line = month.value(day);
+        if (line.isEmpty()) continue;
+        records += DeletionRecordsOfDayLine(session, line, source);
+        records += RecordsOfDayLine(session, line, kRecordNew, source);
+    }
+    return records;
 }
 
 // "YYYY.MM.DD" at positions 1-10 of a summary rewritten as "DD.MM.YYYY".
@@ -534,6 +584,9 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
             // Only files changed since the backup, and only those still there.
             if (!QFileInfo::exists(target) || ModifiedSeconds(from) >= ModifiedSeconds(target)) continue;
         }
+        // The change history is the evidence every workstation judges the
+        // months by: an older one never goes in place of the one there.
+        if (IsChangeHistoryFile(target) && QFileInfo::exists(target)) continue;
         // The target's own lock keeps its writers out while it is replaced.
         const QString lockPath = source.targetFolder + u'~' + name;
         MarkerFile taken = CreateMarkerFile(lockPath);
@@ -556,7 +609,46 @@ RestoreRun RestoreFiles(CoreSession& session, const RestoreSource& source, Resto
             else
                 QFile::remove(preCopy);
         }
-        if (ok) ok = CopyKeepingTime(from, target);
+        if (ok) {
+            const bool recorded = !source.foreignTarget && !session.folderSettings.cloudMode &&
+                                  DataFileKindOf(target) == DataFileKind::Month &&
+                                  IsDigitString(name.mid(2, 6)) == 1;
+            if (!recorded) {
+                ok = CopyKeepingTime(from, target);
+            } else {
+                // The month's lock is held: the history's is taken after it, as every writer does.
+                RecordedChange change(session);
+                Refusal why = change.Lock();
+                if (!why) {
+                    const QString preCopy =
+                        preFolder + QString(name).replace(u'.', u'_') + u'_' + stamp + QStringLiteral(".bak");
+                    const bool existed = QFileInfo::exists(target);
+                    const Outcome<RecordedChange::Stored> stored = change.Store(
+                        [&] {
+                            return CopyKeepingTime(from, target)
+                                       ? Refusal{}
+                                       : Refusal::Of(RefusalReason::WriteFailed, target);
+                        },
+                        [&] {
+                            const bool back =
+                                existed ? CopyKeepingTime(preCopy, target) : QFile::remove(target);
+                            return back ? Refusal{} : Refusal::Of(RefusalReason::WriteFailed, target);
+                        },
+                        RestoreRecords(session, target, from));
+                    why = stored.refusal;
+                    // What this workstation held of the file before is no look at it any more:
+                    // the records tell every workstation what the restore put back.
+                    if (!why) ForgetWholeFile(session, target);
+                }
+                if (why) {
+                    ok = false;
+                    run.refusals.push_back(
+                        NotRecorded(why, session.changeHistory.ChangeLogPath,
+                                    QStringLiteral("%1 wurde nicht wiederhergestellt").arg(name),
+                                    QStringLiteral("die Datei")));
+                }
+            }
+        }
         QFile::remove(lockPath);
         if (ok)
             ++run.restored;

@@ -367,13 +367,14 @@ Refusal HistoryAppend::Append(const QStringList& records) {
     ChangeHistoryState& g = session_.changeHistory;
     constexpr int kTries = 3;
     for (int attempt = 1;; ++attempt) {
+        const qsizetype recordsBefore = g.WorkList.Count();
         g.WorkList.Lines().append(records);
         const QStringList written = g.WorkList.Lines();  // the store enciphers the list it writes
         const qint64 sizeBefore = QFileInfo(g.ChangeLogPath).size();
         const Refusal r = SaveData(session_, g.ChangeLogPath, g.WorkList);
         if (!r) {
             NoteHistory(session_, g.ChangeLogPath, written);
-            NoteOwnRecords(session_, g.ChangeLogPath, sizeBefore);
+            NoteOwnRecords(session_, g.ChangeLogPath, sizeBefore, recordsBefore, written.size());
             return {};
         }
         if (!IsChangedSinceRead(r) || attempt == kTries) return r;
@@ -393,27 +394,40 @@ Refusal NotRecorded(const Refusal& why, const QString& historyPath, const QStrin
         QStringLiteral(" ist unverändert. Bitte versuchen Sie es gleich noch einmal."));
 }
 
-Outcome<RecordedChange::Stored> RecordedChange::Store(const std::function<Refusal()>& change,
-                                                      const std::function<Refusal()>& undo,
-                                                      const QStringList& records) {
+Refusal RecordedChange::Lock() {
+    if (locked_) return {};
+    Refusal r = history_.Lock();
+    locked_ = !r;
+    return r;
+}
+
+Outcome<RecordedChange::Stored> RecordedChange::Store(const Steps& steps) {
     Outcome<Stored> out;
-    if ((out.refusal = history_.Read())) {
-        out.value = Stored::HistoryRefused;
-        return out;
-    }
-    if ((out.refusal = change())) {
+    for (int write = 1;; ++write) {
+        if (steps.read && (out.refusal = steps.read())) {
+            out.value = Stored::ReadRefused;
+            return out;
+        }
+        if (locked_ && (out.refusal = history_.Read(steps.historyExisted))) {
+            out.value = Stored::HistoryRefused;
+            return out;
+        }
+        out.refusal = steps.change();
+        if (!out.refusal) break;
         out.value = Stored::ChangeFailed;
-        return out;
+        if (!steps.read || !IsChangedSinceRead(out.refusal) || write >= steps.writesTried) return out;
     }
-    if (!records.isEmpty() && (out.refusal = history_.Append(records))) {
+    const QStringList records = steps.records ? steps.records() : QStringList();
+    if (locked_ && !records.isEmpty() && (out.refusal = history_.Append(records))) {
         out.value = Stored::HistoryRefused;
         // What could not be put back is told after why.
-        if (Refusal notUndone = undo())
+        if (Refusal notUndone = steps.undo())
             out.refusal =
                 Refusal::Stated(RefusalText(out.refusal) + QStringLiteral("\n\n") + RefusalText(notUndone));
         return out;
     }
     out.value = Stored::Yes;
+    out.refusal = {};
     return out;
 }
 

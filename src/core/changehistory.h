@@ -62,6 +62,9 @@ int CreateMutexFile(CoreSession& session, const QString& name);
 // Deletes session.dataFolder.path + name if it exists; silent.
 void DeleteMutexFile(CoreSession& session, const QString& name);
 
+// The source code of the records a restore from a backup writes.
+inline const QString kRestoreSource = QStringLiteral("WH");
+
 // Change record codes.
 inline const QString kRecordDeleted = QStringLiteral("100000");
 inline const QString kRecordNew = QStringLiteral("200000");
@@ -156,22 +159,46 @@ class HistoryAppend {
 // A writer's change of a shared file stored with the records that tell of it,
 // or not at all: Lock() right after the file's own lock and before the file
 // is read, then Store(). Every other workstation judges a month by those
-// records, so none may be missing beside the change they tell of.
+// records, so none may be missing beside the change they tell of. Every
+// writer of a month goes through Store's one sequence: read the file under
+// its lock and judge it, find the history as seen, make the change, append
+// the records, and put back what the change replaced where they cannot be
+// appended.
 class RecordedChange {
   public:
     explicit RecordedChange(CoreSession& session) : history_(session) {}
-    // Takes the history's lock; the refusal when it stayed held or cannot be created.
-    [[nodiscard]] Refusal Lock() { return history_.Lock(); }
-    enum class Stored { Yes, HistoryRefused, ChangeFailed };
-    // Reads the history as seen, makes the change, appends records; where
-    // they cannot be appended, undo puts back what the change replaced.
-    // HistoryRefused: nothing was changed (the refusal says why);
-    // ChangeFailed: change's own refusal, nothing was appended.
+    // Takes the history's lock; the refusal when it stayed held or cannot be
+    // created. A change stored without it has no records (cloud mode).
+    [[nodiscard]] Refusal Lock();
+    bool Locked() const { return locked_; }
+    enum class Stored { Yes, ReadRefused, HistoryRefused, ChangeFailed };
+    struct Steps {
+        // The file read and judged under its lock; none where it was read before Store.
+        std::function<Refusal()> read;
+        std::function<Refusal()> change;
+        // Puts back what change replaced.
+        std::function<Refusal()> undo;
+        // The records, taken after the read (which may lock the history, see Lock()).
+        std::function<QStringList()> records;
+        // Asked of a history found missing: whether another workstation wrote
+        // records into it since this one looked (then it was moved away).
+        std::function<bool()> historyExisted;
+        // How often a file another program changed between the read and the
+        // write (change refused with IsChangedSinceRead) is read and written.
+        int writesTried = 1;
+    };
+    // ReadRefused: read's refusal; HistoryRefused: nothing was changed, or
+    // the change was put back (the refusal says why); ChangeFailed: change's
+    // own refusal, nothing was appended.
+    [[nodiscard]] Outcome<Stored> Store(const Steps& steps);
     [[nodiscard]] Outcome<Stored> Store(const std::function<Refusal()>& change,
-                                        const std::function<Refusal()>& undo, const QStringList& records);
+                                        const std::function<Refusal()>& undo, const QStringList& records) {
+        return Store(Steps{{}, change, undo, [&records] { return records; }});
+    }
 
   private:
     HistoryAppend history_;
+    bool locked_ = false;
 };
 
 // Appends records (the pending PendingChangeLines, or a writer's own) to the

@@ -9,4 +9,8 @@
 struct ChangesMark {
     int year = 0, month = 0;
     qint64 historySize = 0, journalSize = 0;
+    // The records the history held then: what came after them was written
+    // since, whatever form (plain or enciphered) the file has been written in
+    // meanwhile. -1: not known (the history could not be read then).
+    qsizetype historyRecords = -1;
 };

@@ -107,7 +107,9 @@ struct Judgement {
 Judgement Judge(CoreSession& session, const QString& path, DataFileKind kind, const DataRead& r,
                 bool mustExist) {
     const WholeFileForm* seen = SeenForm(session, path);
-    if (r.missing) return {!mustExist && (kind != DataFileKind::Month || !seen || !seen->content)};
+    if (r.missing)
+        return {!mustExist && (kind != DataFileKind::Month || !seen || !seen->content ||
+                               MonthRemovedAsRecorded(session, path))};
     const WholeFileForm now = FormOf(r.bytes);
     // A month written while it was read is no month yet.
     if (kind == DataFileKind::Month && !r.file) return {false};
@@ -233,6 +235,15 @@ bool SeenWhole(CoreSession& session, const QString& path) {
     return SeenForm(session, path) != nullptr;
 }
 
+bool MonthRemovedAsRecorded(CoreSession& session, const QString& path) {
+    if (DataFileKindOf(path) != DataFileKind::Month || QFileInfo::exists(path)) return false;
+    const WholeFileForm* seen = SeenForm(session, path);
+    if (!IsDayLinesFile(path))
+        return seen && DescriptionsRemovedAsRecorded(session, seen->lines, seen->changes);
+    return RecordsTellMonthRemoved(session, path, seen ? seen->lines : QStringList(),
+                                   seen ? &seen->changes : nullptr, seen && seen->judged);
+}
+
 bool SeenWithText(CoreSession& session, const QString& path) {
     const WholeFileForm* seen = SeenForm(session, path);
     return seen && seen->content;
@@ -294,14 +305,19 @@ HeldMonthLock::~HeldMonthLock() {
     session_.fileStore.monthLocksHeld.remove(lockPath_);
 }
 
-void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore) {
+void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore,
+                    qsizetype recordsBefore, qsizetype recordsAfter) {
     const QString name = QFileInfo(historyPath).fileName();
     const int year = name.mid(2, 4).toInt(), month = name.mid(6, 2).toInt();
     const qint64 sizeAfter = QFileInfo(historyPath).size();
     for (WholeFileForm& form : WholeFiles(session)) {
         ChangesMark& mark = form.changes;
-        if (mark.year == year && mark.month == month && mark.historySize == sizeBefore)
-            mark.historySize = sizeAfter;
+        if (mark.year != year || mark.month != month) continue;
+        // Marked by its records where they were known, else by its bytes.
+        if (mark.historyRecords >= 0 ? mark.historyRecords != recordsBefore : mark.historySize != sizeBefore)
+            continue;
+        mark.historyRecords = recordsAfter;
+        mark.historySize = sizeAfter;
     }
 }
 

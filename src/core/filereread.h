@@ -70,16 +70,24 @@ enum class HeldLines { Refused, Kept, KeptWithoutDays };
 // The lines of this workstation's last whole read or write of a month.
 [[nodiscard]] QStringList LastWholeLines(CoreSession& session, const QString& path);
 
+// Whether a month's day lines, missing now, were removed by this program with
+// every line recorded as deleted: a month with no lines, which the next save
+// begins anew. Not so for a month the records leave with items (a sync tool
+// has it away) nor for one that no record tells of.
+[[nodiscard]] bool MonthRemovedAsRecorded(CoreSession& session, const QString& path);
+
 // Whether this workstation read or wrote path whole with text in it: missing
 // now, it was moved away or lost, never new.
 [[nodiscard]] bool SeenWithText(CoreSession& session, const QString& path);
 // Whether this workstation read or wrote path whole at all.
 [[nodiscard]] bool SeenWhole(CoreSession& session, const QString& path);
 // A workstation has seen what it wrote: the records it appended to a change
-// history that held sizeBefore bytes under its lock, and every record before
-// them. Each month remembered with the history as it was then counts them as
-// seen, so that a later deletion of what it stored is taken as one.
-void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore);
+// history that held recordsBefore records (sizeBefore bytes) under its lock,
+// and every record before them. Each month remembered with the history as it
+// was then counts them as seen, so that a later deletion of what it stored is
+// taken as one.
+void NoteOwnRecords(CoreSession& session, const QString& historyPath, qint64 sizeBefore,
+                    qsizetype recordsBefore, qsizetype recordsAfter);
 // Forgets what this workstation saw of path: it begins anew (a new month file).
 void ForgetWholeFile(CoreSession& session, const QString& path);
 

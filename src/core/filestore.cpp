@@ -513,6 +513,9 @@ WholeFileForm FormOf(QByteArrayView bytes) {
     form.content = !body.isEmpty();
     form.marked = body.size() != bytes.size();
     form.lineEnd = !form.content || EndsWithLineBreak(body, encoding);
+    QByteArrayView cipher;
+    form.container =
+        encoding == Encoding::Utf8 && !BeginsWithDigits(body) && ContainerNumber(body, cipher) >= 0;
     return form;
 }
 
@@ -537,7 +540,8 @@ Cut CutOf(const WholeFileForm& now, const WholeFileForm* seen) {
 // log trimmed, a journal or lock list emptied by another workstation).
 bool Shrunk(const WholeFileForm& now, const WholeFileForm* seen, DataFileKind kind) {
     constexpr qint64 kLeastSize = 4096;
-    return kind == DataFileKind::Month && seen && seen->size >= kLeastSize && now.size < seen->size / 2;
+    return kind == DataFileKind::Month && seen && seen->container == now.container &&
+           seen->size >= kLeastSize && now.size < seen->size / 2;
 }
 
 struct ReadAhead {

@@ -40,6 +40,9 @@ struct WholeFileForm {
     bool content = false;  // text after the byte-order mark
     bool marked = false;   // begins with a byte-order mark
     bool lineEnd = false;  // no text, or its last line ends with a line break
+    // Ends as an enciphered container does: its size says nothing of a
+    // plain file's with the same lines, nor the other way round.
+    bool container = false;
     // A month's lines (shared with the list that holds them): a month that
     // ends early, short of lines read here before, is told by them.
     QStringList lines;

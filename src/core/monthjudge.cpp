@@ -27,10 +27,11 @@ QDate MonthOfFile(const QString& path) {
 bool AgreesWithSeen(CoreSession& session, const QString& path, const QStringList* lines) {
     MonthJudgeMemory::Seen& seen = Memory(session).histories[path];
     if (!lines) return !seen.existed;
-    const qint64 bytes = QFileInfo(path).size();
-    if (bytes < seen.bytes || lines->size() < seen.lines || (seen.lines > 0 && lines->first() != seen.first))
+    if (lines->size() < seen.lines ||
+        (seen.lines > 0 && (lines->first() != seen.first || lines->at(seen.lines - 1) != seen.last)))
         return false;
-    seen = {true, bytes, lines->size(), lines->isEmpty() ? QString() : lines->first()};
+    seen = {true, lines->size(), lines->isEmpty() ? QString() : lines->first(),
+            lines->isEmpty() ? QString() : lines->last()};
     return true;
 }
 
@@ -75,8 +76,12 @@ bool RecordsOfMonths(CoreSession& session, QDate first, const QDate& last, const
             notAsSeen = path;
             return false;
         }
-        records += marked ? LinesAddedAfter(session, path, read->bytes, read->lines, mark->historySize)
-                          : read->lines;
+        if (!marked)
+            records += read->lines;
+        else if (mark->historyRecords >= 0 && mark->historyRecords <= read->lines.size())
+            records += read->lines.mid(mark->historyRecords);
+        else
+            records += LinesAddedAfter(session, path, read->bytes, read->lines, mark->historySize);
     }
     return true;
 }
@@ -153,11 +158,14 @@ ChangesMark MarkChanges(CoreSession& session, const QString& path) {
     ChangesMark mark{session.view.todayYear, session.view.todayMonth};
     const QString history = HistoryFilePath(session, mark.year, mark.month);
     mark.historySize = QFileInfo(history).size();
-    if (mark.historySize > 0) {
-        MonthJudgeMemory::Seen& seen = Memory(session).histories[history];
-        seen.existed = true;
-        seen.bytes = std::max(seen.bytes, mark.historySize);
-    }
+    // Read again only when the file changed: the records are what a later
+    // look counts from, in whichever form the history is written then.
+    const MonthJudgeMemory::Read* read = nullptr;
+    if (mark.historySize > 0) Memory(session).histories[history].existed = true;
+    if (mark.historySize > 0 && ReadHistory(session, history, &read) == HistoryRead::Read)
+        mark.historyRecords = read->lines.size();
+    else if (mark.historySize == 0 && !QFileInfo::exists(history))
+        mark.historyRecords = 0;
     if (const QString& journal = session.catalogue.LatestChangesFilePath; !journal.isEmpty())
         mark.journalSize = QFileInfo(journal).size();
     return mark;
@@ -227,6 +235,26 @@ MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStrin
     return verdict;
 }
 
+bool RecordsTellMonthRemoved(CoreSession& session, const QString& path, const QStringList& held,
+                             const ChangesMark* mark, bool heldJudged) {
+    if (!JudgeMonth(session, path, held, mark, heldJudged, {}).Whole()) return false;
+    const QDate month = MonthOfFile(path);
+    const QDate today(session.view.todayYear, session.view.todayMonth, 1);
+    QStringList records;
+    bool historyKept = false;
+    QString notAsSeen;
+    if (!month.isValid() || !today.isValid() ||
+        !RecordsOfMonths(session, month.addMonths(-12), std::min(today, month.addMonths(24)), nullptr,
+                         records, historyKept, notAsSeen))
+        return false;
+    const QString monthYear = month.toString(QStringLiteral(".MM.yy"));
+    return std::any_of(records.cbegin(), records.cend(), [&](const QString& record) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        return f.size() > 6 && f[0] == kRecordDeleted && f[6].endsWith(monthYear);
+    });
+}
+
 QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, const QStringList& days,
                                   const QString& sourceCode) {
     const QDate month = MonthOfFile(path);
@@ -260,10 +288,13 @@ QStringList LostAtItsEnd(const QStringList& seen, const QStringList& now) {
 
 }  // namespace
 
-std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const QStringList& seen,
-                                                    const ChangesMark& mark, const QStringList& now) {
-    QStringList lost = LostAtItsEnd(seen, now);
-    if (lost.isEmpty()) return std::nullopt;
+namespace {
+
+// Of the description lines lost, those whose deletion no record since the
+// mark tells (nor the journal, where the folder keeps no history); every one
+// when the history is not as seen.
+QStringList LostWithoutRecord(CoreSession& session, QStringList lost, const ChangesMark& mark,
+                              const QStringList& now) {
     QStringList records;
     bool historyKept = false;
     QString notAsSeen;
@@ -278,13 +309,34 @@ std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const 
     const auto name = [](const QString& line) { return line.left(line.indexOf(u'=')).toLower(); };
     QSet<QString> names;
     for (const QString& line : now) names.insert(name(line));
+    // A day a restore told anew holds the descriptions the restore put back.
+    QSet<QString> restoredDays;
+    for (const QString& record : std::as_const(records)) {
+        const QStringList f = record.split(u'#');
+        // code, time, user, password, source, employee, date, kind, times, description
+        if (f.size() > 6 && f[4] == kRestoreSource) restoredDays.insert(f[5] + u'#' + f[6]);
+    }
     lost.removeIf([&](const QString& line) {
         const QString key = name(line);
+        const QString dayKey = line.left(std::max<qsizetype>(0, line.indexOf(u'=') - kDescriptionKeyTail));
         return names.contains(key) ||
                journalled.contains(key.chopped(std::min(kDescriptionKeyTail, key.size()))) ||
-               RecordsTellDeletion(records, line, true);
+               RecordsTellDeletion(records, line, true) || restoredDays.contains(RecordedDayName(dayKey));
     });
     return lost;
+}
+
+}  // namespace
+
+std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const QStringList& seen,
+                                                    const ChangesMark& mark, const QStringList& now) {
+    QStringList lost = LostAtItsEnd(seen, now);
+    if (lost.isEmpty()) return std::nullopt;
+    return LostWithoutRecord(session, std::move(lost), mark, now);
+}
+
+bool DescriptionsRemovedAsRecorded(CoreSession& session, const QStringList& seen, const ChangesMark& mark) {
+    return mark.year > 0 && LostWithoutRecord(session, seen, mark, {}).isEmpty();
 }
 
 Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath) {
@@ -299,5 +351,6 @@ Refusal HistoryAsSeen(CoreSession& session, const QString& historyPath) {
 
 void NoteHistory(CoreSession& session, const QString& historyPath, const QStringList& lines) {
     MonthJudgeMemory::Seen& seen = Memory(session).histories[historyPath];
-    seen = {true, QFileInfo(historyPath).size(), lines.size(), lines.isEmpty() ? QString() : lines.first()};
+    seen = {true, lines.size(), lines.isEmpty() ? QString() : lines.first(),
+            lines.isEmpty() ? QString() : lines.last()};
 }

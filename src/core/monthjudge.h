@@ -64,6 +64,13 @@ MonthVerdict JudgeMonth(CoreSession& session, const QString& path, const QString
 MonthVerdict JudgeDayLines(const QStringList& held, bool sinceLook, const QStringList& records,
                            const QStringList& now, int year, int month, const QSet<QString>& journalled = {});
 
+// Whether the month of path, missing now, was removed on purpose: judged with
+// no lines (held, mark and heldJudged as JudgeMonth's), it lacks nothing, and
+// the records of the month tell a deletion of its lines. Without such a
+// record its absence is no removal (a sync tool has it away).
+bool RecordsTellMonthRemoved(CoreSession& session, const QString& path, const QStringList& held,
+                             const ChangesMark* mark, bool heldJudged);
+
 // The records that delete what the change records leave on the days named
 // ("<employee> am DD.MM.YY", as MonthVerdict::recordedDays) of the month of
 // path: a month stored without those days (the user chose so) is then whole
@@ -77,6 +84,11 @@ QStringList RecordsLeavingOutDays(CoreSession& session, const QString& path, con
 // deletion; nothing when it ends as seen.
 std::optional<QStringList> DescriptionsLostAtItsEnd(CoreSession& session, const QStringList& seen,
                                                     const ChangesMark& mark, const QStringList& now);
+
+// Whether a month's extended descriptions, missing now, were removed with
+// their appointments: the records since the mark tell the deletion of every
+// line read here (seen).
+bool DescriptionsRemovedAsRecorded(CoreSession& session, const QStringList& seen, const ChangesMark& mark);
 
 // A writer's look at the change history it is about to append to: missing,
 // shorter or beginning otherwise than this workstation last saw it, it is
@@ -104,11 +116,12 @@ QSet<QString> RecordedDaysWithItems(const QStringList& dayLines, const QStringLi
 // What the judge keeps of a session's histories, held beside the store's
 // memory of the files it read whole (JudgeMemorySlot).
 struct MonthJudgeMemory {
+    // What was seen of a history is its records, never its bytes: one
+    // written again in the other form (plain or enciphered) holds the same.
     struct Seen {
         bool existed = false;
-        qint64 bytes = 0;     // the longest it was seen
         qsizetype lines = 0;  // 0: not read whole yet
-        QString first;
+        QString first, last;  // its first record and the last one seen
     };
     QHash<QString, Seen> histories;
     // A history as last read: the file, its bytes and its lines.

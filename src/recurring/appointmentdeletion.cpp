@@ -228,6 +228,12 @@ void DeleteWholeMonth(FolderRun& run, const QString& folder, const MonthFileEntr
     ++run.result.monthsDeleted;
     ++deletedHere;
     if (QFileInfo::exists(folder + deName)) (void)RemoveMonthFile(run, folder, deName);
+    // Removed with a record of every line: what this workstation held of the
+    // month is gone with it, as for every other workstation.
+    if (folder == run.dataFolder) {
+        ForgetWholeFile(run.session, folder + dvName);
+        ForgetWholeFile(run.session, folder + deName);
+    }
     log << QStringLiteral("Alle Termine in %1 gelöscht").arg(MonthYear(e.Month(), e.Year()));
 }
 

@@ -17,12 +17,14 @@
 
 #include "appointments/dayeditorsave.h"
 #include "appointments/daystore.h"
+#include "core/backup.h"
 #include "core/changehistory.h"
 #include "core/dayitems.h"
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
 #include "core/forms/storetelling.h"
+#include "core/systemsettings.h"
 #include "core/usertalk.h"
 #include "editorfixture.h"
 #include "planner/plannerstate.h"
@@ -31,6 +33,7 @@
 #include "platform/noreplacemove.h"
 #include "recurring/appointmentdeletion.h"
 #include "recurring/appointmenttransfer.h"
+#include "recurring/daydialogeditors.h"
 #include "recurring/monthexport.h"
 #include "sharedmonth.h"
 #include "staff/passwords.h"
@@ -1164,4 +1167,227 @@ TEST_F(MonthHolds, AReadBetweenAnotherSavesWriteAndItsRecordsIsNoReference) {
         EXPECT_EQ(yes.asked, QStringList());
         EXPECT_EQ(LinesNow(DataPath(kMonth)), small + QStringList{later});
     }
+}
+
+namespace {
+
+// Waits for another process's sign, a file; false when it did not come.
+bool AwaitFile(const QString& path) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(path))
+        if (waited.elapsed() > TestWait(30000)) return false;
+    return true;
+}
+
+void Sign(const QString& path) {
+    QFile(path).open(QIODevice::WriteOnly);
+}
+
+}  // namespace
+
+// "Termine löschen" of every employee removes the month's file and records
+// the deletion of every line: the month holds no lines, and the next save of
+// any workstation begins it anew, whether it had the month open, never read
+// it, or started afresh. No text sends anyone to wait or to a backup, and no
+// deleted line comes back. The same for a range of two months.
+TEST_F(MonthHolds, AMonthDeletedWholeIsBegunAnewByEveryWorkstation) {
+    const QStringList march = OthersDays().mid(0, 5);
+    const QStringList february = {QStringLiteral("20240205AB=E08000900Februar#"),
+                                  QStringLiteral("20240212CD=E10001100Kunde#")};
+    const auto show = [this](int month) {
+        session().view.shownMonth = month;
+        session().shownMonth.monthEntries.Clear();
+        ComputeMonthLayout(session(), DateCaptions::Keep);
+        return !RereadMonth(session(), false);
+    };
+    for (const bool twoMonths : {false, true}) {
+        SCOPED_TRACE(twoMonths ? "February and March, deleted here" : "March, deleted elsewhere");
+        OthersEnteredAnew(march, [&] { return !twoMonths || (show(2) && EnterDays(february) && show(3)); });
+        const QString februaryMonth = QStringLiteral("dv202402.vld");
+        if (twoMonths) ASSERT_EQ(LinesNow(DataPath(februaryMonth)), february);
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));  // the month open here
+        // One month is deleted by another workstation, two by this one.
+        const auto deleteMonths = [&] {
+            DeletionRequest r;
+            r.fromYear = r.toYear = 2024;
+            r.fromMonth = twoMonths ? 2 : 3;
+            r.toMonth = 3;
+            r.scope = DeletionScope::AllEmployees;
+            const DeletionResult result = DeleteAppointmentData(session(), dataFolder, r);
+            return result.refusals.empty() && result.monthsDeleted == (twoMonths ? 2 : 1);
+        };
+        if (twoMonths)
+            ASSERT_TRUE(deleteMonths());
+        else
+            AsAnotherWorkstation(deleteMonths);
+        ASSERT_FALSE(QFile::exists(DataPath(kMonth)));
+        ASSERT_TRUE(
+            LinesNow(DataPath(QStringLiteral("zureride.vld"))).join(u' ').contains(QStringLiteral("202403")))
+            << "the journal still names the month's days";
+
+        // The poll shows the month with no lines, and the editor opens.
+        (void)RereadMonthIfChanged(session(), false);
+        EXPECT_TRUE(session().shownMonth.monthEntries.IsEmpty());
+        EXPECT_FALSE(StartOneTimeEdit(session())) << RefusalText(StartOneTimeEdit(session())).toStdString();
+
+        const QStringList deleted = march + (twoMonths ? february : QStringList());
+        QStringList entered;
+        const auto expectStored = [&](const QString& who, const QString& line, int month) {
+            SCOPED_TRACE(who.toStdString());
+            ScriptedTalk yes(true);
+            if (month != 3) ASSERT_TRUE(show(month));
+            messages.Clear();
+            EXPECT_EQ(EnterDayAnswering(line, yes), 1) << RefusalText(lastRefusal).toStdString();
+            EXPECT_EQ(yes.asked, QStringList());
+            EXPECT_FALSE(messages.Texts().join(u' ').contains(QStringLiteral("Datensicherung")));
+            if (month != 3) ASSERT_TRUE(show(3));
+        };
+        // Had the month open.
+        expectStored(QStringLiteral("had the month open"), QStringLiteral("20240315AB=E08000900offen#"), 3);
+        entered << QStringLiteral("20240315AB=E08000900offen#");
+        // Never read it: a process of its own.
+        const pid_t fresh = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-C"));
+            ScriptedTalk yes(true);
+            if (EnterDayAnswering(QStringLiteral("20240316CD=E08000900neu#"), yes) != 1) return 1;
+            return yes.asked.isEmpty() ? 0 : 2;
+        });
+        EXPECT_EQ(ExitCodeOf(fresh), 0);
+        entered << QStringLiteral("20240316CD=E08000900neu#");
+        // Started afresh.
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        expectStored(QStringLiteral("restarted"), QStringLiteral("20240317AB=E08000900wieder#"), 3);
+        entered << QStringLiteral("20240317AB=E08000900wieder#");
+        if (twoMonths) {
+            expectStored(QStringLiteral("February, restarted"), QStringLiteral("20240206AB=E08000900Feb#"),
+                         2);
+            EXPECT_EQ(LinesNow(DataPath(februaryMonth)),
+                      QStringList{QStringLiteral("20240206AB=E08000900Feb#")});
+        }
+        EXPECT_EQ(LinesNow(DataPath(kMonth)), entered) << "the month begun anew holds what was saved since";
+        EXPECT_EQ(Missing(deleted, LinesNow(DataPath(kMonth))), deleted) << "a deleted line is back";
+    }
+}
+
+// A restore from a backup puts back the month as it was: the workstation
+// that restored, one that had the month open and one started afterwards all
+// store without a question, and nothing the restore took back comes back.
+// The change history only grows, in the wider modes too.
+TEST_F(MonthHolds, ARestoredMonthIsEveryWorkstationsNewLook) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const QString base = tempRoot.path() + QStringLiteral("/sicherung/");
+    const QString addedA = QStringLiteral("20240320CD=E08000900nach der Sicherung#");
+    const QString addedB = QStringLiteral("20240321AB=E08000900auch danach#");
+    const QString changed = KeyOf(small[1]) + QStringLiteral("=E10001100geändert#");
+    const RestoreMode modes[] = {RestoreMode::CurrentMonth, RestoreMode::ChangedAppointments,
+                                 RestoreMode::ChangedAll, RestoreMode::AllFiles};
+    for (const RestoreMode mode : modes) {
+        SCOPED_TRACE(int(mode));
+        QDir(base).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(base));
+        OthersEnteredAnew(small);
+        WriteDataFile(QStringLiteral("dvbackup.vld"), {});
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        session().systemSettings.backupBaseFolder = base;
+        ASSERT_FALSE(RereadMonth(session(), false));
+        ASSERT_EQ(MakeBackup(session()).outcome, BackupOutcome::Done);
+        // The backup's files older than every change after it.
+        for (const QFileInfo& copy : QDir(base + QStringLiteral("terminbkp1")).entryInfoList(QDir::Files)) {
+            QFile f(copy.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(copy.lastModified().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        AsAnotherWorkstation([&] { return EnterDay(addedA) && DeleteDay(small[0]); });
+        (void)RereadMonthIfChanged(session(), false);
+        ASSERT_TRUE(EnterDay(addedB));
+        ASSERT_TRUE(ChangeDay(small[1], changed));
+        const QStringList historyBefore = LinesNow(DataPath(kHistory));
+
+        // Another workstation restores; this one has the month open.
+        AsAnotherWorkstation([&] {
+            session().systemSettings.backupBaseFolder = base;
+            if (!ListBackups(session()).empty()) return false;
+            const RestoreRun run = RestoreFiles(
+                session(), FindRestoreSource(session(), session().backup.backupSummaries.value(0)), mode);
+            if (!run.failed.isEmpty() || run.restored == 0) return false;
+            if (LinesNow(DataPath(kMonth)) != small) return false;
+            ScriptedTalk yes(true);
+            return EnterDayAnswering(QStringLiteral("20240322CD=E08000900vom Wiederhersteller#"), yes) == 1 &&
+                   yes.asked.isEmpty();
+        });
+        const QStringList history = LinesNow(DataPath(kHistory));
+        EXPECT_EQ(history.mid(0, historyBefore.size()), historyBefore) << "the history was put back older";
+
+        ScriptedTalk yes(true);
+        (void)RereadMonthIfChanged(session(), false);
+        EXPECT_EQ(EnterDayAnswering(QStringLiteral("20240323AB=E08000900offen gewesen#"), yes), 1)
+            << RefusalText(lastRefusal).toStdString();
+        EXPECT_EQ(yes.asked, QStringList());
+        const pid_t later = RunInChild([&] {
+            StartAsWorkstation(QStringLiteral("PC-D"));
+            ScriptedTalk asked(true);
+            if (StartOneTimeEdit(session())) return 3;
+            if (EnterDayAnswering(QStringLiteral("20240324AB=E08000900danach gestartet#"), asked) != 1)
+                return 1;
+            return asked.asked.isEmpty() ? 0 : 2;
+        });
+        EXPECT_EQ(ExitCodeOf(later), 0);
+        const QStringList month = LinesNow(DataPath(kMonth));
+        EXPECT_EQ(Missing(small, month), QStringList()) << month.join(u'\n').toStdString();
+        for (const QString& back : {addedA, addedB, changed})
+            EXPECT_FALSE(month.contains(back)) << "the restore's loss came back: " << back.toStdString();
+        EXPECT_EQ(month.size(), small.size() + 3);
+    }
+}
+
+// Enciphering is switched on and then off at one workstation while two
+// others hold the month open and keep writing in the form they know: the
+// history rewritten in the other form with every record is no cut, so every
+// save of every workstation stores, and nothing is lost or comes back.
+TEST_F(MonthHolds, SwitchingEncipheringRefusesNoWorkstation) {
+    const QStringList small = OthersDays().mid(0, 5);
+    OthersEnteredAnew(small);
+    const QString folder = tempRoot.path();
+    const auto at = [&](const char* sign, int n) { return folder + QString::asprintf("/%s%i", sign, n); };
+    const auto station = [&](int n) {
+        StartAsWorkstation(QString::asprintf("PC-S%i", n));
+        if (RereadMonth(session(), false)) return 2;
+        Sign(at("ready", n));
+        for (int step = 1; step <= 3; ++step) {
+            if (!AwaitFile(at("go", step))) return 3;
+            (void)RereadMonthIfChanged(session(), false);
+            ScriptedTalk no(false);
+            const QString line = QString::asprintf("202403%.2iS%i=E08000900Schritt %i#", 10 + step, n, step);
+            if (EnterDayAnswering(line, no) != 1 || !no.asked.isEmpty()) return 10 + step;
+            Sign(at("done", n * 10 + step));
+        }
+        return 0;
+    };
+    const pid_t first = RunInChild([&] { return station(1); });
+    const pid_t second = RunInChild([&] { return station(2); });
+    ASSERT_TRUE(AwaitFile(at("ready", 1)) && AwaitFile(at("ready", 2)));
+    StartAsWorkstation(QStringLiteral("PC-B"));
+    ASSERT_FALSE(RereadMonth(session(), false));
+    QStringList mine;
+    for (int step = 1; step <= 3; ++step) {
+        SCOPED_TRACE(step);
+        // On, off, and on again: each time this workstation writes first.
+        session().folderSettings.encipherAppointmentFiles = step != 2;
+        (void)RereadMonthIfChanged(session(), false);
+        mine << QString::asprintf("202403%.2iAB=E08000900hier %i#", 20 + step, step);
+        ASSERT_TRUE(EnterDay(mine.last())) << RefusalText(lastRefusal).toStdString();
+        Sign(at("go", step));
+        ASSERT_TRUE(AwaitFile(at("done", 10 + step)) && AwaitFile(at("done", 20 + step)));
+    }
+    EXPECT_EQ(ExitCodeOf(first), 0);
+    EXPECT_EQ(ExitCodeOf(second), 0);
+    // The others last wrote plain over this workstation's enciphered history.
+    mine << QStringLiteral("20240327AB=E08000900zuletzt#");
+    EXPECT_TRUE(EnterDay(mine.last())) << RefusalText(lastRefusal).toStdString();
+    ASSERT_FALSE(RereadMonth(session(), false));
+    const QStringList month = session().shownMonth.monthEntries.Lines();
+    EXPECT_EQ(Missing(small + mine, month), QStringList());
+    EXPECT_EQ(month.size(), small.size() + mine.size() + 6);
 }

@@ -233,8 +233,9 @@ class RestoreTest : public BackupTest {
     QStringList Restored() const {
         QStringList names;
         for (const QString& name : QDir(dataFolder).entryList({"*.vld"}, QDir::Files, QDir::Name))
+            // The change history only grows: it tells of the restored months.
             if (ReadRaw(name) != "geändert" && ReadRaw(name) != "neu" && name != "dvbackup.vld" &&
-                name != "dvchange.vld" && ReadRaw(name) != "alt")
+                name != "dvchange.vld" && ReadRaw(name) != "alt" && !name.startsWith("gv"))
                 names << name;
         return names;
     }
