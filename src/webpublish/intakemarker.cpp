@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,29 @@ const QByteArray kLockKey = "sperre=";
 QByteArray LockLine(const LockFileIdentity& lock) {
     return kLockKey + QByteArray::number(lock.inode) + '/' + QByteArray::number(lock.modifiedNs) + '/' +
            lock.name.toUtf8() + '\n';
+}
+
+// A file the run writes: "datei=<path below the marker's folder>". Its
+// writer's temporaries are the run's until the file is written.
+const QByteArray kFileKey = "datei=";
+
+// The files a marker's lines say its run was writing; a path that could lead
+// out of the marker's folder is left out.
+QStringList FilesOf(const QByteArray& content) {
+    QStringList files;
+    for (const QByteArray& line : content.split('\n')) {
+        if (!line.startsWith(kFileKey)) continue;
+        const QString path = QString::fromUtf8(line.mid(kFileKey.size()));
+        if (path.isEmpty() || path.startsWith(u'/') || path.contains(u'\\')) continue;
+        const QStringList parts = path.split(u'/');
+        if (std::any_of(parts.begin(), parts.end(), [](const QString& part) {
+                return part.isEmpty() || part == u'.' || part == QLatin1String("..") ||
+                       std::any_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x20; });
+            }))
+            continue;
+        files << path;
+    }
+    return files;
 }
 
 // The locks a marker's lines say its run held; lines it cannot read are left out.
@@ -204,8 +228,7 @@ void SetMarkerStepHook(std::function<void(MarkerStep)> hook) {
 
 MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     Release();
-    stoppedSince_ = QDateTime();
-    stoppedLocks_.clear();
+    ForgetStoppedRuns();
     const QString name = QFileInfo(path_).fileName();
     LazyClock clock(QFileInfo(path_).absolutePath());
     MarkerFile taken = CreateMarkerFile(path_);
@@ -243,11 +266,16 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     WriteOwner();
     if (AnotherRunAside()) {
         Release();
-        stoppedSince_ = QDateTime();
-        stoppedLocks_.clear();
+        ForgetStoppedRuns();
         return MarkerFile::Held;
     }
     return MarkerFile::Created;
+}
+
+void IntakeMarkerFile::ForgetStoppedRuns() {
+    stoppedSince_ = QDateTime();
+    stoppedLocks_.clear();
+    stoppedFiles_.clear();
 }
 
 void IntakeMarkerFile::WriteOwner() {
@@ -290,9 +318,24 @@ void IntakeMarkerFile::LockTaken(const QString& path, const LockFileIdentity& lo
     std::erase_if(held_,
                   [&folder](const LockFileIdentity& h) { return LockFileIdentityOf(folder + h.name) != h; });
     held_.push_back(lock);
+    ComposeContent();
+    WriteContent();
+}
+
+void IntakeMarkerFile::Writing(const QString& path) {
+    if (fd_ < 0 || owner_.isEmpty()) return;
+    const QString relative = QDir(QFileInfo(path_).absolutePath()).relativeFilePath(path);
+    if (relative.startsWith(QLatin1String("../"))) return;
+    writing_ = relative;
+    ComposeContent();
+    WriteContent();
+}
+
+void IntakeMarkerFile::ComposeContent() {
     content_ = owner_;
     for (const LockFileIdentity& h : held_) content_ += LockLine(h);
-    WriteContent();
+    // One at a time: a marker stays short enough to be read whole at once.
+    if (!writing_.isEmpty()) content_ += kFileKey + writing_.toUtf8() + '\n';
 }
 
 void IntakeMarkerFile::Release() {
@@ -315,6 +358,7 @@ void IntakeMarkerFile::Release() {
     owner_.clear();
     content_.clear();
     held_.clear();
+    writing_.clear();
 }
 
 // A live run's marker that a takeover under way moved aside still holds that
@@ -352,6 +396,7 @@ bool IntakeMarkerFile::AnotherRunAside() {
         if (moved.run != Run::Stopped) continue;
         if (!stoppedSince_.isValid() || moved.since > stoppedSince_) stoppedSince_ = moved.since;
         for (LockFileIdentity& lock : LocksOf(moved.content)) stoppedLocks_.push_back(std::move(lock));
+        stoppedFiles_ += FilesOf(moved.content);
     }
     return false;
 }

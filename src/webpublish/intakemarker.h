@@ -5,13 +5,15 @@
 // or whose process is gone from this machine, is taken over at once, and one
 // whose process runs here is left alone at once; another machine's run is
 // judged by the marker's age. The run keeps in it the locks it holds in its
-// folder, so whichever run removes a stopped run's marker, found at its name
-// or aside, takes that run's place and gives back exactly the locks it held.
+// folder, and the file it is writing, so whichever run removes a stopped
+// run's marker, found at its name or aside, takes that run's place, gives
+// back exactly the locks it held and removes what its last write left.
 // A workstation of an older version reads it as it reads an empty lock: by
 // its name and age only.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -40,10 +42,17 @@ class IntakeMarkerFile : public LockLedger {
     [[nodiscard]] const QDateTime& StoppedRunSince() const { return stoppedSince_; }
     // After Take: the locks that stopped run (or runs) wrote down as held.
     [[nodiscard]] const std::vector<LockFileIdentity>& StoppedRunLocks() const { return stoppedLocks_; }
+    // After Take: the files that stopped run (or runs) was writing, as paths
+    // below the marker's folder; their writers' temporaries are this run's to remove.
+    [[nodiscard]] const QStringList& StoppedRunFiles() const { return stoppedFiles_; }
     void Renew() const;
     // A lock this run took in the marker's folder is written into the marker
     // (with a LockLedgerScope open); those given back since are left out.
     void LockTaken(const QString& path, const LockFileIdentity& lock) override;
+    // The run is about to write path (below the marker's folder) through the
+    // whole-file writer: the marker names it in place of the one named before,
+    // so whoever ends this run, should it stop, removes what that write left.
+    void Writing(const QString& path);
     // Writes the end into the marker, then removes it where it is still this run's.
     void Release();
 
@@ -53,11 +62,16 @@ class IntakeMarkerFile : public LockLedger {
     bool AnotherRunAside();
     // Writes content_ whole from the start, cutting what a longer one left.
     void WriteContent() const;
+    // content_ from the run's lines, the locks and the file it writes.
+    void ComposeContent();
+    void ForgetStoppedRuns();
 
     QString path_;
     QByteArray owner_, content_;
     int fd_ = -1;
     std::vector<LockFileIdentity> held_;
+    QString writing_;
     QDateTime stoppedSince_;
     std::vector<LockFileIdentity> stoppedLocks_;
+    QStringList stoppedFiles_;
 };

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 #include <algorithm>
 #include <memory>
@@ -37,6 +39,7 @@
 #include "planner/quickentry.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/wholefile.h"
 #include "staff/employeekeys.h"
 #include "webpublish/intakemarker.h"
 #include "webpublish/sftpweb.h"
@@ -917,6 +920,38 @@ void ReleaseDeadIntakeDayLocks(WebPublishLayer& session, WebUploadState& state) 
     if (removed) LogRefusal(state, SaveList(session, cat.DayLocksFilePath, lines));
 }
 
+// The whole-file writer's temporaries ("<file>.~<hex>") that stopped runs
+// left in the online entries folder: nothing writes those files again, so no
+// later write removes them. A live run writes there only under the marker,
+// which this run now holds. Those of the file a dead run's marker names
+// (writing) go whatever their age; any other once stale on the folder's
+// clock (a run whose marker names none, such as an older version's, or
+// whose marker was cleared by hand).
+void RemoveDeadIntakeTemporaries(WebPublishLayer& session, WebUploadState& state,
+                                 const QStringList& writing) {
+    static const QRegularExpression temporary(QStringLiteral("^(.+)\\.~[0-9a-f]{1,16}$"));
+    const QDir folder(OnlineEntryFolderPath(session));
+    QFileInfoList found;
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!info.isSymLink() && temporary.match(info.fileName()).hasMatch()) found << info;
+    if (found.isEmpty()) return;
+    QSet<QString> named;
+    for (const QString& path : writing) {
+        const QFileInfo file(session.dataFolder.path + path);
+        if (file.absolutePath() == folder.absolutePath()) named.insert(file.fileName());
+    }
+    const ShareClock clock(session.dataFolder.path);
+    for (const QFileInfo& info : found) {
+        const bool stale = info.lastModified().secsTo(clock.Now()) > kWholeFileTemporaryStaleSeconds;
+        if (!stale && !named.contains(temporary.match(info.fileName()).captured(1))) continue;
+        if (QFile::remove(info.filePath()))
+            Log(state, QStringLiteral("  Die temporäre Datei '") + info.fileName() +
+                           QStringLiteral("' des abgebrochenen Abrufs wurde entfernt"));
+        else
+            LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, info.filePath()));
+    }
+}
+
 // "~online-termine" for a whole run, fetch and walk: two workstations walking
 // the folder at once would apply a file twice, and one fetching what the
 // other fetches finds every file gone.
@@ -945,10 +980,13 @@ class IntakeMarker {
                                    ShareClock(session.dataFolder.path));
             ReleaseDeadIntakeDayLocks(session, state);
         }
+        RemoveDeadIntakeTemporaries(session, state, marker_.StoppedRunFiles());
         ledger_.emplace(marker_);
     }
     [[nodiscard]] bool Held() const { return held_; }
     void Renew() const { marker_.Renew(); }
+    // Before each whole-file write into the online entries folder.
+    void Writing(const QString& path) { marker_.Writing(path); }
 
   private:
     IntakeMarkerFile marker_;
@@ -985,7 +1023,7 @@ void RecordDaysLeftOut(WebPublishLayer& session, WebUploadState& state) {
 }
 
 ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run,
-                              const IntakeMarker& marker) {
+                              IntakeMarker& marker) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     // Each entry moves the planner to its day, as a click on the row would.
     const MainViewKept userView(session);
@@ -1018,6 +1056,7 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
         if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
         if (outcome == ApplyOutcome::Stored) ++counts.stored;
         if (outcome == ApplyOutcome::Refused) ++counts.refused;
+        marker.Writing(TwinPath(path));
         if (!WriteTwin(path, bytes))
             Log(state, QStringLiteral("  Datei '") + name + QStringLiteral("' konnte nicht umbenannt werden"),
                 LogColour::Red);
@@ -1039,13 +1078,13 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
 }  // namespace
 
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run) {
-    const IntakeMarker marker(session, state);
+    IntakeMarker marker(session, state);
     if (!marker.Held()) return {};
     return TakeInEntryFiles(session, state, run, marker);
 }
 
 bool FtpDownloadEntries(WebPublishLayer& session, WebUploadState& state, FtpConnection& connection,
-                        const QString& folder, const std::function<void()>& eachFile) {
+                        const QString& folder, const std::function<void(const QString&)>& writing) {
     state.entriesFoundCount = 0;
     state.entriesDownloadedCount = 0;
     QStringList names;
@@ -1059,12 +1098,12 @@ bool FtpDownloadEntries(WebPublishLayer& session, WebUploadState& state, FtpConn
     for (const QString& name : names) {
         if (!name.startsWith(QLatin1String("otermin_"))) continue;
         ++state.entriesFoundCount;
-        if (eachFile) eachFile();
         if (!IsFetchableEntryFileName(name)) {
             Log(state, QStringLiteral("  Datei mit ungültigem Namen wurde übersprungen"));
             continue;
         }
         const QString remote = folder + u'/' + name, local = localFolder + name;
+        if (writing) writing(local);
         QByteArray bytes;
         if (!connection.Get(remote, bytes) || !WriteFileWhole(local, bytes)) {
             Log(state, QString());
@@ -1098,15 +1137,17 @@ QString ClockLine(const WebPublishLayer& session, const QString& text) {
            text;
 }
 
-void FetchAndTakeIn(WebPublishLayer& session, WebPublishContext& ctx, const IntakeMarker& marker) {
+void FetchAndTakeIn(WebPublishLayer& session, WebPublishContext& ctx, IntakeMarker& marker) {
     WebUploadState& state = ctx.web.webUpload;
     state.entriesDownloadedCount = 0;
     const WebSettingsState& settings = ctx.web.webSettings;
+    const std::function<void(const QString&)> writing = [&marker](const QString& local) {
+        marker.Writing(local);
+    };
     if (settings.transferKind == 0) {
         std::unique_ptr<FtpConnection> ftp = WebFtpConnect(state, settings, ctx.bounds);
         if (ftp) {
-            if (FtpDownloadEntries(session, state, *ftp, state.remoteStartFolder,
-                                   [&marker] { marker.Renew(); }))
+            if (FtpDownloadEntries(session, state, *ftp, state.remoteStartFolder, writing))
                 CountLines(
                     state,
                     QStringLiteral(
@@ -1119,7 +1160,7 @@ void FetchAndTakeIn(WebPublishLayer& session, WebPublishContext& ctx, const Inta
             state, settings, ctx.dataFolder, ctx.bounds,
             {ctx.serverKeys.acceptNewKey, [&state](const Refusal& refusal) { LogRefusal(state, refusal); }});
         if (sftp.SftpOpen()) {
-            if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder))
+            if (sftp.SftpFetchOnlineEntries(state.remoteStartFolder, writing))
                 CountLines(
                     state,
                     QStringLiteral(
@@ -1146,7 +1187,7 @@ void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx) {
     Log(state, ClockLine(session, QStringLiteral("Online erfasste Termine herunterladen ist gestartet")));
     Log(state, QString());
     {
-        const IntakeMarker marker(session, state);
+        IntakeMarker marker(session, state);
         // Held elsewhere: said once; that workstation fetches and takes in.
         if (marker.Held()) FetchAndTakeIn(session, ctx, marker);
     }

@@ -97,9 +97,10 @@ struct ImportCounts {
 ImportCounts ImportOnlineEntryFiles(WebPublishLayer& session, WebUploadState& state, IntakeRun& run);
 // Fetches the entry files of folder through the open connection into the
 // local folder, deleting each server copy once its local copy is complete;
-// eachFile runs before each. false when the folder could not be entered.
+// writing is told each local file before it is written. false when the
+// folder could not be entered.
 bool FtpDownloadEntries(WebPublishLayer& session, WebUploadState& state, FtpConnection& connection,
-                        const QString& folder, const std::function<void()>& eachFile = {});
+                        const QString& folder, const std::function<void(const QString&)>& writing = {});
 // "Termine downloaden": fetch by the chosen transfer kind, then take in, all
 // under "~online-termine"; held by another workstation: said once, nothing done.
 void DownloadOnlineEntries(WebPublishLayer& session, WebPublishContext& ctx);

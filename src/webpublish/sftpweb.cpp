@@ -2,11 +2,9 @@
 
 #include <libssh/sftp.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <cstdio>
 
 #include "core/textcut.h"
 #include "core/viewdate.h"
@@ -297,7 +295,8 @@ int TSshSftpForm::UploadAccessFile(const QString& local, const QString& remote) 
     return connection_->Upload(merged, remote);
 }
 
-bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder) {
+bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder,
+                                          const std::function<void(const QString&)>& writing) {
     if (!connection_) {
         Log(QStringLiteral("  SFTP-Client ist nicht aktiv"), true);
         Log(QString());
@@ -324,19 +323,12 @@ bool TSshSftpForm::SftpFetchOnlineEntries(const QString& webFolder) {
             Log(QString());
             continue;
         }
-        // Under a name no reader takes until the copy is complete; only a
-        // complete local copy lets the server's file go. The name is this
-        // process's own: another workstation fetching the same file at the same
-        // moment must not truncate a copy half written here.
+        // The whole-file writer keeps the copy under a name no reader takes
+        // until it is complete; only a complete local copy lets the server's file go.
         const QString local = localFolder + name;
-        const QString partial = localFolder + QStringLiteral(".") + name + u'.' +
-                                QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".teil");
-        LastSftpError = connection_->Download(remote, partial);
-        if (LastSftpError == 0 &&
-            std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(local).constData()) != 0)
-            LastSftpError = -1;
+        if (writing) writing(local);
+        LastSftpError = connection_->Download(remote, local);
         if (LastSftpError != 0) {
-            QFile::remove(partial);
             if (connection_->Broken()) {
                 Log(QStringLiteral("  Ausnahmefehler 3 - SFTP\n  %1\n").arg(connection_->SshError()), true);
                 Log(QString());

@@ -5,6 +5,7 @@
 // window's log; the server keys are kept as for the PDF connection.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "office/sftptransfer.h"
@@ -39,7 +40,9 @@ class TSshSftpForm {
     [[nodiscard]] FolderEnsured SftpEnsureFolder(const QString& folder);
     [[nodiscard]] bool SftpDeleteFolder(const QString& folder);
     void SftpUploadWeb();
-    [[nodiscard]] bool SftpFetchOnlineEntries(const QString& webFolder);
+    // writing is told each local entry file before it is written.
+    [[nodiscard]] bool SftpFetchOnlineEntries(const QString& webFolder,
+                                              const std::function<void(const QString&)>& writing = {});
 
     SftpConnection* connection() { return connection_.get(); }
 

@@ -61,14 +61,49 @@ void DeleteSiteEntry(const QFileInfo& info) {
     }
     QDir(info.filePath()).removeRecursively();
 }
+// Moves back from aside into folder every entry whose place there is free,
+// and into a month folder that exists the files it lacks; counts the files.
+int GiveBack(const QString& aside, const QString& folder) {
+    int given = 0;
+    for (const QFileInfo& entry :
+         QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = folder + u'/' + entry.fileName();
+        const bool folderEntry = entry.isDir() && !entry.isSymLink();
+        const int files =
+            folderEntry ? int(QDir(entry.filePath()).entryList(QDir::Files | QDir::Hidden).size()) : 1;
+        const NoReplaceMove moved = MoveWithoutReplacing(entry.filePath(), target);
+        if (moved == NoReplaceMove::Moved)
+            given += files;
+        else if (moved == NoReplaceMove::NameTaken && folderEntry && QFileInfo(target).isDir() &&
+                 !QFileInfo(target).isSymLink())
+            given += GiveBack(entry.filePath(), target);
+    }
+    return given;
+}
+
+// Gives back what a run stopped part way left aside in the hidden folder
+// name of the root; what the site holds under the same name meanwhile was
+// made anew, so the rest goes. Counts the files given back.
+int GiveBackFormerFiles(const QString& root, const QString& name) {
+    const QString aside = root + u'/' + name;
+    const QFileInfo info(aside);
+    if (info.isSymLink() || !info.isDir()) return 0;
+    const int given = GiveBack(aside, root);
+    QDir(aside).removeRecursively();
+    return given;
+}
+
 // A run makes its files afresh, as from an empty folder; the former files
 // wait in a hidden folder of the root (FormerCopyPath). A file made again
 // with the same bytes gets its former file back from the writer, so its time
 // stays and an upload of changes leaves it out; the rest goes at the end.
+// Former files that a stopped run left waiting may be the only copy of pages
+// the site lacks: they come back first and wait again with the rest, so that
+// whichever run comes after a stopped one still finds every former file.
 class FormerFiles {
   public:
-    FormerFiles(const QString& root, const QString& name) : root_(root), aside_(root + u'/' + name) {
-        if (QFileInfo(aside_).isDir()) QDir(aside_).removeRecursively();
+    FormerFiles(const QString& root, const QString& name) : aside_(root + u'/' + name) {
+        (void)GiveBackFormerFiles(root, name);
         QFile::remove(aside_);
         ready_ = QDir().mkdir(aside_);
     }
@@ -87,7 +122,7 @@ class FormerFiles {
     }
 
   private:
-    QString root_, aside_;
+    QString aside_;
     bool ready_ = false;
 };
 
@@ -107,26 +142,6 @@ void RemoveWriterTemporaries(const QString& root) {
     for (const QString& folder : folders)
         for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
             if (temporary.match(info.fileName()).hasMatch()) QFile::remove(info.filePath());
-}
-
-// Moves back from aside into folder every entry whose place there is free,
-// and into a month folder that exists the files it lacks; counts the files.
-int GiveBack(const QString& aside, const QString& folder) {
-    int given = 0;
-    for (const QFileInfo& entry :
-         QDir(aside).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        const QString target = folder + u'/' + entry.fileName();
-        const bool folderEntry = entry.isDir() && !entry.isSymLink();
-        const int files =
-            folderEntry ? int(QDir(entry.filePath()).entryList(QDir::Files | QDir::Hidden).size()) : 1;
-        const NoReplaceMove moved = MoveWithoutReplacing(entry.filePath(), target);
-        if (moved == NoReplaceMove::Moved)
-            given += files;
-        else if (moved == NoReplaceMove::NameTaken && folderEntry && QFileInfo(target).isDir() &&
-                 !QFileInfo(target).isSymLink())
-            given += GiveBack(entry.filePath(), target);
-    }
-    return given;
 }
 
 QFileInfoList MonthFolders(const QString& root) {
@@ -407,25 +422,21 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
-void MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state) {
+bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state) {
     RemoveWriterTemporaries(site.root);
     int given = 0;
-    for (const QString& name : {kFormerMonthsFolder, kFormerPagesFolder}) {
-        const QString aside = site.root + u'/' + name;
-        if (!QFileInfo(aside).isDir() || QFileInfo(aside).isSymLink()) continue;
-        given += GiveBack(aside, site.root);
-        QDir(aside).removeRecursively();
-    }
+    for (const QString& name : {kFormerMonthsFolder, kFormerPagesFolder})
+        given += GiveBackFormerFiles(site.root, name);
     if (given > 0)
         AppendWebLog(state,
                      QStringLiteral("  %1 Datei(en) einer abgebrochenen Erstellung wurden wiederhergestellt")
                          .arg(given));
-    if (QFileInfo::exists(site.root + u'/' + kWholeRunMark))
-        AppendWebLog(
-            state,
-            QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' "
-                           "abgebrochen wurde. Bitte 'Alle Dateien erstellen' ausführen."),
-            LogColour::Red);
+    if (!QFileInfo::exists(site.root + u'/' + kWholeRunMark)) return true;
+    AppendWebLog(state,
+                 QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' "
+                                "abgebrochen wurde. Bitte 'Alle Dateien erstellen' ausführen."),
+                 LogColour::Red);
+    return false;
 }
 
 SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& webBusy,
@@ -672,7 +683,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
-    MendStoppedSiteRuns(site, state);
+    (void)MendStoppedSiteRuns(site, state);
     if (changes)
         (void)RegenerateForChanges(session, state, site);
     else if (!RegenerateForPeriodChange(session, state, site).stamped)

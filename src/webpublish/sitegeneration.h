@@ -66,12 +66,13 @@ void LogKeysNotOffered(WebUploadState& log, const EmployeeKeyRule& rule, const Q
 [[nodiscard]] SiteContext LoggingSite(WebPublishLayer& session, const SiteContext& site,
                                       WebUploadState& state);
 
-// Before a run that makes only some files: what a run stopped part way left
-// in the site is mended. Its temporaries go, the former files a stopped run
-// had moved aside come back wherever the site lacks them (so no page links to
-// one that is gone), and while the last whole run has not ended the log says
-// in red that the site is not whole and a whole run is needed.
-void MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state);
+// Before a run that makes only some files, and before every upload: what a
+// run stopped part way left in the site is mended. Its temporaries go, the
+// former files a stopped run had moved aside come back wherever the site
+// lacks them (so no page links to one that is gone), and while the last
+// whole run has not ended the log says in red that the site is not whole and
+// a whole run is needed. False then: the site must not reach the server.
+[[nodiscard]] bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state);
 
 // The runs themselves (the update run calls them under its own guard).
 struct PeriodChangeRun {

@@ -63,6 +63,13 @@ void LogEnd(WebUploadState& state, const QString& what) {
     Log(state);
     Log(state, WebLogRule());
 }
+// An upload that sends nothing of an incomplete site closes its block
+// without the summary, which would count files as sent.
+void RefuseIncompleteSite(WebUploadState& state) {
+    Log(state, QStringLiteral("  kein Upload , da die lokalen WEB-Dateien unvollständig sind"),
+        LogColour::Red);
+    LogEnd(state, QStringLiteral("Upload von Dateien beendet"));
+}
 }  // namespace
 
 void FinishUpload(WebPublishLayer& session, WebUploadState& state, const QStringList& uploadList,
@@ -83,6 +90,12 @@ UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, Upl
     WebUploadState& state = ctx.web.webUpload;
     const RunRefusalsIntoLog refusalsIntoLog(ctx.session.refusalsMet, state);
     const WebSettingsState& settings = ctx.web.webSettings;
+    // Pages of a run stopped part way would link the server's visitors to
+    // pages that are gone: such a site is mended, or none of it is sent.
+    if (!MendStoppedSiteRuns(site, state)) {
+        RefuseIncompleteSite(state);
+        return UploadOutcome::SiteIncomplete;
+    }
     StringList lines;
     const auto created = [&] {
         const WebDbSaving saved = SaveWebDbEntries(ctx.session, {}, true);
@@ -382,7 +395,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
         Clock::Wait(1000);
     }
     const SiteContext site = LoggingSite(ctx.session, CurrentSite(ctx), state);
-    MendStoppedSiteRuns(site, state);
+    const bool whole = MendStoppedSiteRuns(site, state);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);
     (void)RegenerateForPeriodChange(ctx.session, state, site);
@@ -397,6 +410,11 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
     Log(state);
     Log(state, WebStampLine(QStringLiteral("Remote-Ordner synchronisieren mit lokalem WEB-Ordner")));
     Log(state);
+    // Told in red at the run's start already.
+    if (!whole) {
+        RefuseIncompleteSite(state);
+        return UpdateRunOutcome::SiteIncomplete;
+    }
     if (UploadChanges(ctx, site, UploadMode::ChangedFiles, true) == UploadOutcome::Started) guard.Keep();
     return UpdateRunOutcome::Uploaded;
 }

@@ -36,12 +36,14 @@ enum class UploadMode { ChangedFiles = 0, AllFiles = 1 };
 enum class UploadOutcome {
     Busy,            // another web action runs
     NoWebDatabase,   // dvwebdb.vld could not be created
+    SiteIncomplete,  // a whole run stopped part way: nothing sent, the log says why
     NothingChanged,  // recorded without a transfer
     Started,         // FTP: the thread runs; it records and frees the guard at its end
     Done,            // SFTP: uploaded and recorded
 };
 // UploadChanges under a guard it takes itself (the upload buttons) or that
-// the caller holds (the update run: guardHeld).
+// the caller holds (the update run: guardHeld). The site is mended first; one
+// that a stopped whole run left incomplete is not sent at all.
 [[nodiscard]] UploadOutcome UploadChanges(WebPublishContext& ctx, const SiteContext& site, UploadMode mode,
                                           bool guardHeld = false);
 // "Alle Dateien uploaden" and "Neue oder geänderte Dateien uploaden".
@@ -104,5 +106,6 @@ void SumFolderSizes(const QString& folder, SiteInformation& info);
                                                      const QString& speedText);
 
 // "Automat. Aktualisierung manuell starten".
-enum class UpdateRunOutcome { Busy, NotPrepared, LocalOnly, Uploaded };
+// SiteIncomplete: made locally, not sent (a whole run stopped part way).
+enum class UpdateRunOutcome { Busy, NotPrepared, LocalOnly, SiteIncomplete, Uploaded };
 [[nodiscard]] UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal);

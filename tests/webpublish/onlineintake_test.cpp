@@ -1471,6 +1471,59 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
     ExpectEveryEntryOnceWithItsLines();
 }
 
+// An intake killed inside the write of an entry's twin (the one file of the
+// run that grows past the process's size limit): the next run ends the dead
+// run's marker and removes the temporary that write left, young as it is.
+// One left by a run whose marker names nothing (an older version's) goes
+// once it is stale on the folder's clock; a young one of that kind stays.
+TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWithItsMarker) {
+    Month({});
+    const QString folder = dataFolder + "online-termine/";
+    const QString twin = QString(kName).replace(".vld", ".bkp");
+    Pending(kName, Entry({{"VelWebTerminAnhang", QString(16000, u'x')}}));
+    const auto temporaries = [&] {
+        return QDir(folder).entryList({"*.~*"}, QDir::Files | QDir::Hidden, QDir::Name);
+    };
+    const pid_t child = RunInChild([&] {
+        const rlimit noCore{0, 0}, limit{8192, 8192};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        (void)Import();
+        return 0;
+    });
+    EXPECT_EQ(ExitCodeOf(child), -1);
+    ASSERT_EQ(temporaries().size(), 1);
+    EXPECT_TRUE(temporaries()[0].startsWith(twin + ".~")) << temporaries()[0].toStdString();
+    EXPECT_FALSE(QFile::exists(folder + twin));
+    ASSERT_TRUE(ReadRaw("~online-termine").contains("datei=online-termine/" + twin.toUtf8()));
+
+    web().log.clear();
+    EXPECT_EQ(Import().found, 1);
+    EXPECT_EQ(LogTexts()
+                  .filter(QRegularExpression("^  Die temporäre Datei '" + QRegularExpression::escape(twin) +
+                                             "\\.~[0-9a-f]+' des abgebrochenen Abrufs wurde entfernt$"))
+                  .size(),
+              1)
+        << LogTexts().join('\n').toStdString();
+    EXPECT_TRUE(temporaries().isEmpty());
+    EXPECT_TRUE(QFile::exists(folder + twin));
+    EXPECT_EQ(DayValue(), "E09001000Besuch#");
+
+    // A marker without lines, its run gone half an hour ago.
+    WriteDataFile("~online-termine", {});
+    AgeLocks(31 * 60);
+    const QString old = folder + "otermin_20240312_101600_AB.bkp.~5eed";
+    const QString young = folder + "otermin_20240312_101700_AB.bkp.~beef";
+    for (const QString& path : {old, young}) WriteRaw(path, "halb");
+    QFile file(old);
+    ASSERT_TRUE(
+        file.open(QIODevice::ReadWrite) &&
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-11 * 60), QFileDevice::FileModificationTime));
+    file.close();
+    (void)Import();
+    EXPECT_EQ(temporaries(), QStringList{QFileInfo(young).fileName()});
+    QFile::remove(young);
+}
+
 // The entry the killed run saved is known again on the day it filled: the
 // next run finds it there before it counts the day's items.
 TEST_F(KilledIntakeOnAFullDay, TheNextRunFindsItsEntryAndWritesTheMissingLine) {

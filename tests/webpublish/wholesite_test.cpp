@@ -1,6 +1,7 @@
 // A whole small site made by the run through the real main window, read back
 // as a checker and a browser read it, and the web window's buttons reaching
 // their operations.
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "planner/navigation.h"
+#include "support/childprocess.h"
 #include "support/testenv.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
@@ -312,13 +314,16 @@ class CaseOnlyKeysSite : public WholeSite {
     }
 };
 // The files below folder that the upload sends, by their path there: not
-// hidden ones, nor the one the server keeps for itself.
+// hidden ones, nor the one the server keeps for itself, nor the protection
+// script that the connection test sends.
 QMap<QString, QByteArray> SiteFilesBelow(const QString& folder) {
     QMap<QString, QByteArray> out;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next().mid(folder.size() + 1);
-        if (path.startsWith(u'.') || path.contains("/.") || path == "termin_sperren.php") continue;
+        if (path.startsWith(u'.') || path.contains("/.") || path == "termin_sperren.php" ||
+            path == "zerederade.php")
+            continue;
         QFile file(it.filePath());
         if (file.open(QIODevice::ReadOnly)) out.insert(path, file.readAll());
     }
@@ -663,4 +668,233 @@ TEST_F(WholeSite, AChangedPinRewritesAndUploadsOnlyTheFilesWhoseBytesChanged) {
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         if (it.key() != "termin_sperren.php")  // the server keeps its own
             EXPECT_EQ(sent.value(it.key()), it.value()) << it.key().toStdString();
+}
+
+namespace {
+// The links of the pages below folder that lead to no file: each href and
+// src of every page (hidden folders aside), as the page's folder resolves it.
+// Links to another site, a mail address or a script are no files of it.
+QStringList BrokenLinks(const QString& folder) {
+    static const QRegularExpression link(QStringLiteral("\\b(?:href|src)\\s*=\\s*[\"']([^\"']*)[\"']"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList broken;
+    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString page = it.next();
+        if (page.mid(folder.size()).contains("/.")) continue;
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly)) {
+            broken << page + " (unreadable)";
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        for (QRegularExpressionMatchIterator m = link.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1).section(u'#', 0, 0).section(u'?', 0, 0);
+            if (target.isEmpty() || target.contains(u':') || target.contains(u'$')) continue;
+            const QString path =
+                target.startsWith(u'/') ? folder + target : QFileInfo(page).absolutePath() + u'/' + target;
+            if (!QFileInfo(QDir::cleanPath(path)).isFile())
+                broken << page.mid(folder.size() + 1) + " -> " + target;
+        }
+    }
+    return broken;
+}
+
+// What one list of files lacks of the other, and holds beyond it; empty when
+// both name the same files.
+std::string FilesDiffer(const QStringList& expected, const QStringList& actual) {
+    QStringList lines;
+    for (const QString& name : expected)
+        if (!actual.contains(name)) lines << "missing " + name;
+    for (const QString& name : actual)
+        if (!expected.contains(name)) lines << "extra " + name;
+    return lines.join('\n').toStdString();
+}
+
+// The site's pictures as the program draws them, until the view to stop at:
+// there the drawing process marks that it got there and waits to be killed.
+class PicturesStoppingAt : public SitePictureWriter {
+  public:
+    PicturesStoppingAt(SitePictureWriter& drawer, std::function<bool()> stopHere, QString reached)
+        : drawer_(drawer), stopHere_(std::move(stopHere)), reached_(std::move(reached)) {}
+    bool RenderOverviewImages(const SiteContext& site, int page) override {
+        if (stopHere_()) {
+            QFile(reached_).open(QIODevice::WriteOnly);
+            for (;;) ::pause();
+        }
+        return drawer_.RenderOverviewImages(site, page);
+    }
+    bool RenderEmployeeMonthImages(const SiteContext& site, const QString& employeeKey, int group) override {
+        return drawer_.RenderEmployeeMonthImages(site, employeeKey, group);
+    }
+
+  private:
+    SitePictureWriter& drawer_;
+    std::function<bool()> stopHere_;
+    QString reached_;
+};
+
+// March and April 2024, with every page sent to a pyftpdlib server.
+class StoppedSiteRuns : public WholeSite {
+  protected:
+    void SetUp() override {
+        WholeSite::SetUp();
+        session().webPublish.webSettings.CBoxFolmonat = 1;
+    }
+    // A run of the site in another process, killed when it is to draw the
+    // day view of day/month; temporary (below the root), when given, is a
+    // picture's temporary file the killed write left.
+    void KillRunAt(int month, int day, const std::function<void()>& run, const QString& temporary = {}) {
+        const QString reached = tempRoot.path() + "/angekommen";
+        QFile::remove(reached);
+        const pid_t killed = RunInChild([&] {
+            const ViewState& v = session().view;
+            PicturesStoppingAt stopping(
+                *session().webPublish.siteWriters,
+                [&] {
+                    const bool here =
+                        v.viewMode == ViewMode::Day && v.shownMonth == month && v.shownDay == day;
+                    if (here && !temporary.isEmpty()) WriteRawFile(root + u'/' + temporary, "halb");
+                    return here;
+                },
+                reached);
+            session().webPublish.siteWriters.Connect(stopping);
+            run();
+            return 0;
+        });
+        for (int i = 0; i < TestWait(60000) / 20 && !QFile::exists(reached); ++i) usleep(20000);
+        EXPECT_TRUE(QFile::exists(reached));
+        kill(killed, SIGKILL);
+        EXPECT_EQ(ExitCodeOf(killed), -1);
+    }
+    void KillWholeRunAt(int month, int day, const QString& temporary = {}) {
+        KillRunAt(
+            month, day,
+            [this] {
+                (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                        CurrentSite(WebPublishContextOf(session())));
+            },
+            temporary);
+    }
+    static void WriteRawFile(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    }
+    QStringList RedLines() {
+        QStringList out;
+        for (const WebLogLine& line : web().log)
+            if (line.colour == LogColour::Red) out << line.text;
+        return out;
+    }
+    QStringList LogTexts() {
+        QStringList out;
+        for (const WebLogLine& line : web().log) out << line.text;
+        return out;
+    }
+};
+
+const QString kIncomplete =
+    "  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' abgebrochen wurde. Bitte "
+    "'Alle Dateien erstellen' ausführen.";
+}  // namespace
+
+// "Alle Dateien erstellen" killed at a day of April, then again at a day of
+// March: the changes run after them gives back a site with every page and
+// picture of the whole run, and no page links to one that is not there.
+TEST_F(StoppedSiteRuns, TwoWholeRunsKilledInARowLeaveEveryFormerPage) {
+    Press(session(), Form().AllesErstellenBtn);
+    const QStringList whole = SiteFilesBelow(root).keys();
+    ASSERT_GT(whole.filter(QRegularExpression("^dir_2024_04/x2024_04_2\\d_tague_am1\\.html$")).size(), 5);
+    ASSERT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+
+    KillWholeRunAt(4, 10);
+    KillWholeRunAt(3, 20);
+    ASSERT_LT(SiteFilesBelow(root).size(), whole.size());
+
+    Press(session(), Form().TerminAenderungBtn);
+    EXPECT_EQ(FilesDiffer(whole, SiteFilesBelow(root).keys()), "");
+    EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+    EXPECT_EQ(RedLines(), QStringList{kIncomplete});
+}
+
+// After a whole run killed part way, no upload sends the site, over FTP or
+// SFTP, by button or by the update run: each says why in red and nothing
+// claims a file was sent; the server keeps its whole site. A whole run that
+// ends lets the upload send it again. A changes run killed part way left a
+// picture's temporary file: the upload mends the site and sends it without.
+TEST_F(StoppedSiteRuns, AnIncompleteSiteNeverReachesTheServer) {
+    QTemporaryDir server;
+    PeerProcess ftp;
+    UseFtpServer(ftp, server);
+    const QString remote = server.path() + "/rararidova";
+    // The server's lines are read meanwhile, so that it never waits for the test.
+    const auto press = [this](QPushButton* button) {
+        Press(session(), button);
+        QCoreApplication::processEvents();
+    };
+    // What the web database records of uploads: all but the local stamp.
+    const auto uploadRecords = [this] {
+        return QString::fromUtf8(ReadRaw("dvwebdb.vld"))
+            .split("\r\n")
+            .filter(QRegularExpression("^(?!lastupdatelocal=)"));
+    };
+    press(Form().AllesErstellenBtn);
+    press(Form().RemoteVerbindungTestenBtn);
+    press(Form().AllesUploadBtn);
+    const QMap<QString, QByteArray> sent = SiteFilesBelow(remote);
+    ASSERT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), sent.keys()), "");
+
+    const QString temporary = "dir_2024_03/x2024_03_20_tague_am1.jpg.~5eed";
+    KillWholeRunAt(3, 20, temporary);
+    ASSERT_TRUE(QFile::exists(root + u'/' + temporary));
+    const QStringList recorded = uploadRecords();
+    ASSERT_GT(recorded.size(), 50);
+    const struct {
+        QPushButton* button;
+        int transferKind;
+    } presses[] = {{Form().AllesUploadBtn, 0},
+                   {Form().NeuUploadBtn, 0},
+                   {Form().AllesUploadBtn, 1},
+                   {Form().NeuUploadBtn, 1},
+                   {Form().ManuellAktualisierenBtn, 0}};
+    for (const auto& [button, kind] : presses) {
+        SCOPED_TRACE(button->objectName().toStdString() + (kind ? " SFTP" : " FTP"));
+        session().webPublish.webSettings.transferKind = kind;
+        press(button);
+        EXPECT_EQ(RedLines(), (QStringList{kIncomplete,
+                                           "  kein Upload , da die lokalen WEB-Dateien "
+                                           "unvollständig sind"}))
+            << LogTexts().join('\n').toStdString();
+        for (const QString& claim : {"Upload beginnt", "Upload ist beendet", "Web-Datei(en)"})
+            EXPECT_TRUE(LogTexts().filter(claim).isEmpty()) << claim.toStdString();
+        EXPECT_EQ(FilesDiffer(sent.keys(), SiteFilesBelow(remote).keys()), "");
+        EXPECT_TRUE(SiteFilesBelow(remote) == sent);
+        EXPECT_EQ(uploadRecords(), recorded);
+    }
+    EXPECT_FALSE(QFile::exists(root + u'/' + temporary));
+    EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+
+    session().webPublish.webSettings.transferKind = 0;
+    press(Form().AllesErstellenBtn);
+    press(Form().AllesUploadBtn);
+    EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+    EXPECT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
+    EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+
+    WriteDataFile("zureride.vld", {"20240315Meier=1"});
+    const QString changing = "dir_2024_03/x2024_03_15_tague_am1.jpg.~beef";
+    KillRunAt(
+        3, 15,
+        [this] {
+            const WebPublishContext ctx = WebPublishContextOf(session());
+            (void)RegenerateForChangesButton(session(), web(), session().webPublish.webBusy,
+                                             CurrentSite(ctx));
+        },
+        changing);
+    ASSERT_TRUE(QFile::exists(root + u'/' + changing));
+    press(Form().NeuUploadBtn);
+    EXPECT_TRUE(RedLines().isEmpty()) << RedLines().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(root + u'/' + changing));
+    EXPECT_EQ(QDir(remote + "/dir_2024_03").entryList({"*.~*"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
 }
