@@ -113,10 +113,8 @@ void BM_ReadAndCopyBaseline(benchmark::State& state, Session& session) {
         descriptions.Lines().detach();
         hints.Lines().detach();
         presence.Lines().detach();
-        for (const QString& path : FindOwnChangeFiles(session, u'1', QStringLiteral("202403")) +
-                                       FindOwnChangeFiles(session, u'3') +
-                                       FindOwnChangeFiles(session, u'7')) {
-            LoadDataFile(session, path, file);
+        for (const OwnChangeFile& own : FindOwnChangeFiles(session, QStringLiteral("137"))) {
+            LoadDataFile(session, own.path, file);
             benchmark::DoNotOptimize(file);
         }
         benchmark::DoNotOptimize(descriptions);

@@ -39,19 +39,39 @@ QString EmployeeOf(const QString& dayEntryKey) {
     return dayEntryKey.mid(8);
 }
 
+// Whether number a comes after b in the running order, 1 following 9999: a
+// lies less than half a round ahead of b. 0 is no number yet, before all.
+bool LaterNumber(int a, int b) {
+    if (a <= 0) return false;
+    if (b <= 0) return true;
+    const int ahead = ((a - b) % kLastNumber + kLastNumber) % kLastNumber;
+    return ahead > 0 && ahead < kWrapDistance;
+}
+
+void RaiseTo(int& sequence, int number) {
+    if (LaterNumber(number, sequence)) sequence = number;
+}
+
 }  // namespace
 
 Refusal TakeChangeNumber(CoreSession& session) {
     const QString path = session.catalogue.ChangeCounterFilePath;
+    int counter = 0;
     if (QFileInfo::exists(path)) {
         StringList lines;
         if (!LoadTextFileOnce(path, lines)) {
             Clock::WaitOneSecond();
             if (!LoadTextFileOnce(path, lines)) return Refusal::Of(RefusalReason::ReadFailed, path);
         }
-        if (!lines.IsEmpty())
-            session.changeFiles.sequence = std::max(session.changeFiles.sequence, CAtoi(lines[0]));
+        if (!lines.IsEmpty()) counter = std::min(CAtoi(lines[0]), kLastNumber);
     }
+    // The counter file may lag behind what the folder holds or what was read
+    // here, or never be written: the files themselves decide first.
+    ChangeFileState& state = session.changeFiles;
+    const std::vector<OwnChangeFile> files = FindOwnChangeFiles(session, QString());
+    if (!files.empty()) RaiseTo(state.sequence, files.back().number);
+    RaiseTo(state.sequence, state.lastRead);
+    RaiseTo(state.sequence, counter);
     AdvanceChangeFileNumber(session);
     return {};
 }
@@ -126,6 +146,13 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey) {
 
 Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                       bool enciphered) {
+    // A file read after the number was taken (the save's own read of the
+    // month) is one this change has seen.
+    ChangeFileState& state = session.changeFiles;
+    if (state.lastRead > 0 && !LaterNumber(state.sequence, state.lastRead)) {
+        state.sequence = state.lastRead;
+        AdvanceChangeFileNumber(session);
+    }
     // At most one round of numbers: every further name exists already.
     for (int attempt = 0; attempt < kLastNumber; ++attempt) {
         const QString path = ChangeFilePathFor(session, name, session.changeFiles.sequence);
@@ -150,19 +177,25 @@ Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const St
 
 namespace {
 
+// Where the user part of a change file's name begins.
+constexpr qsizetype kUserAt = 16;
+
 struct FoundFile {
-    QString path;
+    QFileInfo info;
+    QString name;
     int number;
-    QDateTime written;
+    // Where the part from the computer name on begins.
+    qsizetype computerAt;
     int round = 0;
 };
 
 // "dx_" NNNN "_" kind month(6) "_" user "_" …, as the search pattern
-// "dx_????_<kind>??????_<user>_*" reads it.
-bool IsOwnChangeFile(const QString& name, QChar kind, const QString& month, const QString& user) {
-    const qsizetype userAt = 16;
+// "dx_????_<kind>??????_<user>_*" reads it; kinds empty takes every kind.
+bool IsOwnChangeFile(const QString& name, const QString& kinds, const QString& month, const QString& user) {
+    const qsizetype userAt = kUserAt;
     if (name.size() < userAt + user.size() + 1 || !name.startsWith(QLatin1String("dx_"))) return false;
-    if (name[7] != u'_' || name[8] != kind || name[15] != u'_') return false;
+    if (name[7] != u'_' || name[15] != u'_') return false;
+    if (!kinds.isEmpty() && !kinds.contains(name[8])) return false;
     if (!month.isEmpty() && QStringView(name).mid(9, 6) != month) return false;
     return QStringView(name).mid(userAt, user.size()) == user && name[userAt + user.size()] == u'_';
 }
@@ -171,50 +204,72 @@ bool IsOwnChangeFile(const QString& name, QChar kind, const QString& month, cons
 // modification time, a number far below those of the current round opens the
 // next round; a number far above them is a late-touched file of the round before.
 void AssignRounds(std::vector<FoundFile>& files) {
-    std::stable_sort(files.begin(), files.end(),
-                     [](const FoundFile& a, const FoundFile& b) { return a.written < b.written; });
+    std::vector<std::pair<QDateTime, FoundFile*>> byTime;
+    byTime.reserve(files.size());
+    for (FoundFile& f : files) byTime.emplace_back(f.info.lastModified(), &f);
+    std::sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second->number != b.second->number) return a.second->number < b.second->number;
+        return a.second->name < b.second->name;
+    });
     int round = 0, low = 0, high = -1;
-    for (FoundFile& f : files) {
-        if (high >= 0 && high - f.number > kWrapDistance) {
+    for (auto& [written, f] : byTime) {
+        if (high >= 0 && high - f->number > kWrapDistance) {
             ++round;
-            low = high = f.number;
-        } else if (round > 0 && f.number - low > kWrapDistance) {
-            f.round = round - 1;
+            low = high = f->number;
+        } else if (round > 0 && f->number - low > kWrapDistance) {
+            f->round = round - 1;
             continue;
         } else if (high < 0) {
-            low = high = f.number;
+            low = high = f->number;
         } else {
-            low = std::min(low, f.number);
-            high = std::max(high, f.number);
+            low = std::min(low, f->number);
+            high = std::max(high, f->number);
         }
-        f.round = round;
+        f->round = round;
     }
 }
 
 }  // namespace
 
-QStringList FindOwnChangeFiles(CoreSession& session, QChar kind, const QString& month) {
+std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QString& kinds,
+                                              const QString& month) {
     if (session.dataFolder.path.isEmpty()) return {};
     const QString user = UserPart(session);
     const QDir folder(session.dataFolder.path);
     std::vector<FoundFile> files;
+    int lowest = kLastNumber, highest = 0;
     const QFileInfoList entries = folder.entryInfoList(
         {QStringLiteral("dx_*")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QFileInfo& info : entries) {
         const QString name = info.fileName();
-        if (!IsOwnChangeFile(name, kind, month, user)) continue;
-        files.push_back({info.filePath(), QStringView(name).mid(3, 4).toInt(), info.lastModified()});
+        if (!IsOwnChangeFile(name, kinds, month, user)) continue;
+        const int number = QStringView(name).mid(3, 4).toInt();
+        lowest = std::min(lowest, number);
+        highest = std::max(highest, number);
+        files.push_back({info, name, number, kUserAt + user.size() + 1});
     }
-    AssignRounds(files);
+    // Only numbers more than half a round apart can have wrapped; the
+    // modification times, which a copy between folders may not keep, are
+    // asked only then.
+    if (highest - lowest > kWrapDistance) AssignRounds(files);
     std::sort(files.begin(), files.end(), [](const FoundFile& a, const FoundFile& b) {
         if (a.round != b.round) return a.round < b.round;
         if (a.number != b.number) return a.number < b.number;
-        if (a.written != b.written) return a.written < b.written;
-        return a.path < b.path;
+        // Saves that saw nothing of each other: one order on every computer.
+        if (const int c =
+                QStringView(a.name).mid(a.computerAt).compare(QStringView(b.name).mid(b.computerAt)))
+            return c < 0;
+        return a.name < b.name;
     });
-    QStringList paths;
-    for (const FoundFile& f : files) paths << f.path;
-    return paths;
+    std::vector<OwnChangeFile> found;
+    found.reserve(files.size());
+    for (const FoundFile& f : files) found.push_back({f.info.filePath(), f.name[8], f.number});
+    return found;
+}
+
+void NoteChangeFileRead(CoreSession& session, int number) {
+    RaiseTo(session.changeFiles.lastRead, number);
 }
 
 int SynchronisationActive(CoreSession& session) {

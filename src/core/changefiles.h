@@ -5,6 +5,13 @@
 // files; until then each workstation lays its own files over what it loads
 // (core/changemerge.h).
 //
+// Every workstation of a user lays the same files in the same order: by
+// running number, and a new file's number comes after the number of every
+// change file the workstation has found or read, so a change made after
+// seeing another computer's change is laid after it, whatever the counter
+// file says. Files of one number (saves that saw nothing of each other) are
+// laid by their names from the computer part on.
+//
 // A writer:
 //   if (Refusal r = TakeChangeNumber(session)) return r;   // counter file unreadable
 //   if (Refusal r = AddChangeFile(session, PresenceChangeFile(session, true, key), lines)) return r;
@@ -13,6 +20,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "core/refusal.h"
 #include "core/stringlist.h"
@@ -22,6 +30,9 @@ struct CoreSession;
 struct ChangeFileState {
     // The running number last used by this workstation (0001..9999, 0 at start).
     int sequence = 0;
+    // The number of the latest change file laid over a list here, 0 before
+    // the first: the next file this workstation writes comes after it.
+    int lastRead = 0;
     // Full path of the change file written last.
     QString lastPath;
     // The main window's synchronisation flag (the Center of SyncroImage): 1 while
@@ -31,10 +42,14 @@ struct ChangeFileState {
 };
 
 // ---- Running number ----------------------------------------------------------
-// Raises session.changeFiles.sequence to the leading number of the first line of
-// dxnum.vld when that is larger, then advances it (1 after 9999). The counter
-// file is only read. ReadFailed naming the counter file when it exists but
-// could not be read in two tries 1 s apart: the writer stops.
+// Raises session.changeFiles.sequence to the latest of: the number of the last
+// own change file in the folder (any kind, in the order they are laid), the
+// last one read (lastRead) and the leading number of the first line of
+// dxnum.vld; then advances it (1 after 9999). "Latest" counts round the wrap:
+// a number less than half a round ahead is later, so a counter left behind
+// before a wrap never sends a file back before the files after it. The
+// counter file is only read. ReadFailed naming the counter file when it
+// exists but could not be read in two tries 1 s apart: the writer stops.
 [[nodiscard]] Refusal TakeChangeNumber(CoreSession& session);
 // Only the advance, for a second file of the same save.
 void AdvanceChangeFileNumber(CoreSession& session);
@@ -84,8 +99,9 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 
 // ---- Writing -------------------------------------------------------------------
 // Creates the change file for session.changeFiles.sequence exclusively and writes lines
-// (UTF-8 with BOM, CR LF) in one try; a name that exists already moves the
-// number on to the next free one. enciphered: written through the file store's
+// (UTF-8 with BOM, CR LF) in one try; a number not after lastRead (a file read
+// since the number was taken) moves on past it, and a name that exists
+// already moves the number on to the next free one. enciphered: written through the file store's
 // appointment save (kind A), enciphered while enciphering is on. Leaves the
 // path in session.changeFiles.lastPath. The store's refusal when no file could
 // be written (no partial file stays).
@@ -93,12 +109,22 @@ StringList PresenceChangeLines(bool entry, const QString& employeeKey);
                                     bool enciphered = false);
 
 // ---- Finding this workstation's own files --------------------------------------
-// Full paths of the change files of one kind that carry this workstation's user
-// part (the first six characters of the Windows user name), in the order they
-// are applied: by running number, a wrap after 9999 put right by the files'
-// modification times. month (YYYYMM) narrows the search to one month; empty
-// means any month.
-QStringList FindOwnChangeFiles(CoreSession& session, QChar kind, const QString& month = QString());
+struct OwnChangeFile {
+    QString path;  // full path
+    QChar kind;
+    int number;
+};
+// The change files of the kinds given (every kind when kinds is empty) that
+// carry this workstation's user part (the first six characters of the Windows
+// user name), in the order they are laid: by running number, a wrap after 9999
+// put right by the files' modification times; files of one number by their
+// names from the computer part on, then by the whole name, so every computer
+// lays them alike. month (YYYYMM) narrows the search to one month; empty means
+// any month.
+std::vector<OwnChangeFile> FindOwnChangeFiles(CoreSession& session, const QString& kinds,
+                                              const QString& month = QString());
+// The change file of this number was laid over a list here.
+void NoteChangeFileRead(CoreSession& session, int number);
 
 // ---- Synchronisation status ----------------------------------------------------
 // 1 while dxnum.vld exists and was modified within the last 10 minutes.

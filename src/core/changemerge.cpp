@@ -20,24 +20,32 @@ const QString kBefore = QStringLiteral("vorher");
 constexpr int kMaxBookingNumber = 99;
 constexpr int kNoTime = 9999;
 
-// Applies every own file of a kind with at least minLines lines, in order.
-void ForEachOwnFile(CoreSession& session, QChar kind, const QString& month, int minLines,
-                    const std::function<void(const StringList&)>& apply) {
-    for (const QString& path : FindOwnChangeFiles(session, kind, month)) {
+// Applies every own file of the kinds with at least minLines lines, in the
+// order they are laid, and notes each as read.
+void ForEachOwnFile(CoreSession& session, const QString& kinds, const QString& month, int minLines,
+                    const std::function<void(QChar kind, const StringList&)>& apply) {
+    for (const OwnChangeFile& file : FindOwnChangeFiles(session, kinds, month)) {
         StringList lines;
         // The day and hint files may be enciphered like the month files.
-        const bool appointmentFile = kind == u'1' || kind == u'3';
-        if (!QFileInfo::exists(path)) continue;
+        const bool appointmentFile = file.kind == u'1' || file.kind == u'3';
+        if (!QFileInfo::exists(file.path)) continue;
         if (appointmentFile) {
-            if (Refusal refused = LoadData(session, path, lines)) {
+            if (Refusal refused = LoadData(session, file.path, lines)) {
                 session.refusalsMet.Add(std::move(refused));
                 continue;
             }
-        } else if (!LoadTextFileOnce(path, lines)) {
+        } else if (!LoadTextFileOnce(file.path, lines)) {
             continue;
         }
-        if (lines.Count() >= minLines && !lines.IsEmpty()) apply(lines);
+        NoteChangeFileRead(session, file.number);
+        if (lines.Count() >= minLines && !lines.IsEmpty()) apply(file.kind, lines);
     }
+}
+
+void ForEachOwnFile(CoreSession& session, QChar kind, const QString& month, int minLines,
+                    const std::function<void(const StringList&)>& apply) {
+    ForEachOwnFile(session, QString(kind), month, minLines,
+                   [&](QChar, const StringList& file) { apply(file); });
 }
 
 QString NameOf(const QString& line) {
@@ -220,15 +228,18 @@ void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList) 
 }
 
 void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints) {
-    // Hints are told apart by the whole line, letter case included.
+    // Hints are told apart by the whole line, letter case included. New and
+    // removed hints go in one order, so a hint given again after its removal stays.
     FiledLines hints(appointmentHints.Lines(), WholeLineKeys);
-    ForEachOwnFile(session, u'3', QString(), 1, [&](const StringList& file) {
-        for (const QString& line : file.Lines())
-            if (!line.isEmpty() && hints->First(line) < 0) hints->Append(line);
-    });
-    ForEachOwnFile(session, u'5', QString(), 1, [&](const StringList& file) {
-        for (const QString& line : file.Lines())
-            if (const int i = hints->First(line); i >= 0) hints->Remove(i);
+    ForEachOwnFile(session, QStringLiteral("35"), QString(), 1, [&](QChar kind, const StringList& file) {
+        for (const QString& line : file.Lines()) {
+            const int i = hints->First(line);
+            if (kind == u'5') {
+                if (i >= 0) hints->Remove(i);
+            } else if (!line.isEmpty() && i < 0) {
+                hints->Append(line);
+            }
+        }
     });
 }
 

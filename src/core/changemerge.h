@@ -2,7 +2,9 @@
 // Lays this workstation's own cloud-mode change files over freshly loaded
 // lists, so that its changes show before the synchronisation has folded them
 // into the shared files. Each merge reads every own file of its kind in the
-// order of FindOwnChangeFiles; none writes or deletes a file, none reports.
+// order of FindOwnChangeFiles and notes it as read, so that this
+// workstation's next change file is laid after it; none writes or deletes a
+// file, none reports.
 // A file gone before it is read, or too short for its kind, is skipped.
 //
 // Merges whose target list belongs to a later unit take that list; the
@@ -22,7 +24,8 @@ void MergeMonthChangeFilesInto(CoreSession& session, StringList& entries, String
 // extended descriptions) by the file's new state.
 void MergeRecurringChangeFiles(CoreSession& session, StringList& recurringList);
 
-// Kind 3 adds hint lines not held yet; then kind 5 removes the first identical line.
+// In one order: kind 3 adds hint lines not held yet, kind 5 removes the first
+// identical line.
 void MergeHintChangeFiles(CoreSession& session, StringList& appointmentHints);
 
 // Kind 7 into session.employeeLists.presenceList: "=in" adds a missing line, "=delete" removes one.

@@ -58,7 +58,9 @@ PresenceRefusals ChangePresenceLine(CoreSession& session, const QString& key, bo
 }
 
 // Cloud mode: the change goes into a presence change file. The entry takes
-// the presence lock like the lock mode; the removal merges the own files first.
+// the presence lock like the lock mode. Both merge the own files first: what
+// is written follows what this workstation shows, so an entry after another
+// computer's removal is written too.
 PresenceRefusals ChangePresenceByChangeFile(CoreSession& session, const QString& key, bool present) {
     if (Refusal r = TakeChangeNumber(session)) return {r};
     std::optional<HeldLock> lock;
@@ -68,7 +70,7 @@ PresenceRefusals ChangePresenceByChangeFile(CoreSession& session, const QString&
     }
     PresenceRefusals refusals;
     if (ReadPresenceList(session)) {
-        if (!present) MergePresenceChangeFiles(session);
+        MergePresenceChangeFiles(session);
         if (present != (session.employeeLists.presenceList.IndexOfName(key) >= 0))
             Add(refusals, AddChangeFile(session, PresenceChangeFile(session, present, key),
                                         PresenceChangeLines(present, key)));

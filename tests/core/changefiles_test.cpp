@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/catalogue.h"
+#include "core/changemerge.h"
 #include "core/forms/storetelling.h"
 #include "core/useridentity.h"
 #include "core/viewdate.h"
@@ -16,6 +17,12 @@ QString NameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
+QStringList NamesOf(const std::vector<OwnChangeFile>& files) {
+    QStringList names;
+    for (const OwnChangeFile& f : files) names << NameOf(f.path);
+    return names;
+}
+
 }  // namespace
 
 TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
@@ -24,8 +31,16 @@ TEST_F(ChangeFileTest, RunningNumberFollowsOwnNumberAndCounterFile) {
         const char* counter;  // nullptr: no counter file
         int expected;
     } cases[] = {
-        {9998, nullptr, 9999}, {9999, nullptr, 1}, {7, "0120", 121}, {7, "0003", 8}, {7, "", 8},
-        {7, "abc", 8},         {0, " 42 neu", 43}, {7, "9999", 1},
+        {9998, nullptr, 9999},
+        {9999, nullptr, 1},
+        {7, "0120", 121},
+        {7, "0003", 8},
+        {7, "", 8},
+        {7, "abc", 8},
+        {0, " 42 neu", 43},
+        {0, "9999", 1},
+        // A counter left behind before the wrap never sends the number back before it.
+        {7, "9999", 8},
     };
     for (const Case& c : cases) {
         QFile::remove(DataPath("dxnum.vld"));
@@ -123,6 +138,7 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
     // name, seconds from now of its modification
     const std::pair<const char*, int> files[] = {
         {"dx_0002_7202403_tester_PC1_aw1C.vld", -10},   // after the wrap
+        {"dx_0002_7202403_tester_PC0_aw1E.vld", -1},    // the same number from another computer
         {"dx_9998_7202403_tester_PC1_aw1A.vld", -300},  // before it
         {"dx_0001_7202403_tester_PC2_aw1B.vld", -20},
         {"dx_9999_7202403_tester_PC1_aw0A.vld", -200},
@@ -136,22 +152,84 @@ TEST_F(ChangeFileTest, OwnFilesInRunningNumberOrderWithTheWrapPutRight) {
     for (const auto& [name, age] : files) Write(name, {"x=in"}, age);
     QDir().mkdir(DataPath("dx_0006_7202403_tester_PC1_ordner"));
 
-    QStringList names;
-    for (const QString& p : FindOwnChangeFiles(session(), u'7')) names << NameOf(p);
-    EXPECT_EQ(names,
+    // Files of one number by computer name, whatever their times.
+    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7")),
               (QStringList{"dx_9998_7202403_tester_PC1_aw1A.vld", "dx_9999_7202403_tester_PC1_aw0A.vld",
-                           "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
-                           "dx_0003_7202402_tester_PC1_aw1D.vld"}));
-    names.clear();
-    for (const QString& p : FindOwnChangeFiles(session(), u'7', "202402")) names << NameOf(p);
-    EXPECT_EQ(names, QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});
+                           "dx_0001_7202403_tester_PC2_aw1B.vld", "dx_0002_7202403_tester_PC0_aw1E.vld",
+                           "dx_0002_7202403_tester_PC1_aw1C.vld", "dx_0003_7202402_tester_PC1_aw1D.vld"}));
+    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7", "202402")),
+              QStringList{"dx_0003_7202402_tester_PC1_aw1D.vld"});
+    // Several kinds in one order.
+    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "97", "202403")).mid(3),
+              (QStringList{"dx_0002_7202403_tester_PC0_aw1E.vld", "dx_0002_7202403_tester_PC1_aw1C.vld",
+                           "dx_0004_9202403_tester_PC1_pwX.vld"}));
 
     // Without a wrap the numbers alone decide, whatever the times say.
     session().user.userName = QStringLiteral("tes");
     Write("dx_0009_7202403_tes_PC1_aw1Y.vld", {"y=in"}, -900);
-    names.clear();
-    for (const QString& p : FindOwnChangeFiles(session(), u'7')) names << NameOf(p);
-    EXPECT_EQ(names, (QStringList{"dx_0004_7202403_tes_PC1_aw1X.vld", "dx_0009_7202403_tes_PC1_aw1Y.vld"}));
+    EXPECT_EQ(NamesOf(FindOwnChangeFiles(session(), "7")),
+              (QStringList{"dx_0004_7202403_tes_PC1_aw1X.vld", "dx_0009_7202403_tes_PC1_aw1Y.vld"}));
+}
+
+// A new file is laid after every own file in the folder, every file read
+// here and the counter file's number, counted round the wrap; other users'
+// files do not count.
+TEST_F(ChangeFileTest, ANewNumberComesAfterEveryFileFoundOrRead) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> files;  // name, seconds from now of its modification
+        int own, lastRead;
+        const char* counter;  // nullptr: no counter file
+        int expected;
+    } cases[] = {
+        {"another computer wrote more",
+         {{"dx_0005_1202403_tester_PC1_05__AB.vld", -60}, {"dx_0012_7202403_tester_PC2_aw1AB.vld", -30}},
+         3,
+         0,
+         nullptr,
+         13},
+        {"another user's files do not count", {{"dx_0050_7202403_tester2_PC9_aw1AB.vld", -30}}, 3, 0, "", 4},
+        {"a file read here and gone since", {}, 3, 20, nullptr, 21},
+        {"the counter lags behind", {{"dx_0012_7202403_tester_PC2_aw1AB.vld", -30}}, 0, 0, "0004", 13},
+        {"the counter runs ahead", {{"dx_0012_7202403_tester_PC2_aw1AB.vld", -30}}, 0, 0, "0030", 31},
+        {"after the wrap",
+         {{"dx_9998_7202403_tester_PC1_aw1AB.vld", -90}, {"dx_0002_7202403_tester_PC2_aw0AB.vld", -30}},
+         9998,
+         9998,
+         "9990",
+         3},
+        {"own numbers of this run", {{"dx_0012_7202403_tester_PC2_aw1AB.vld", -30}}, 40, 0, nullptr, 41},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(dataFolder).entryList({"dx*"}, QDir::Files))
+            QFile::remove(DataPath(name));
+        QFile::remove(DataPath("dxnum.vld"));
+        for (const auto& [name, age] : c.files) Write(name, {"x=in"}, age);
+        if (c.counter)
+            Write("dxnum.vld", QString(c.counter).isEmpty() ? QStringList{} : QStringList{c.counter});
+        session().changeFiles.sequence = c.own;
+        session().changeFiles.lastRead = c.lastRead;
+        ASSERT_FALSE(TakeChangeNumber(session()));
+        EXPECT_EQ(session().changeFiles.sequence, c.expected);
+    }
+
+    // A file arriving after the number was taken and read before the write
+    // (the save's own read of the month) moves the write past it.
+    for (const QString& name : QDir(dataFolder).entryList({"dx*"}, QDir::Files))
+        QFile::remove(DataPath(name));
+    session().changeFiles = ChangeFileState{};
+    ASSERT_FALSE(TakeChangeNumber(session()));
+    EXPECT_EQ(session().changeFiles.sequence, 1);
+    Write("dx_0001_7202403_tester_PC2_aw1AB.vld", {"AB=in"});
+    Write("dx_0002_7202403_tester_PC2_aw0AB.vld", {"AB=delete"});
+    StringList presence;
+    MergePresenceChangeFiles(session(), presence);
+    EXPECT_EQ(session().changeFiles.lastRead, 2);
+    ASSERT_FALSE(AddChangeFile(session(), PresenceChangeFile(session(), true, "AB"), {"AB=in"}));
+    EXPECT_EQ(NameOf(session().changeFiles.lastPath), "dx_0003_7202403_tester_PC-TES_aw1AB.vld");
+    MergePresenceChangeFiles(session(), presence);
+    EXPECT_EQ(L(presence), QStringList{"AB=in"});
 }
 
 TEST_F(ChangeFileTest, SynchronisationActiveWhileTheCounterFileIsFresh) {

@@ -79,15 +79,17 @@ TEST_F(ChangeMergeTest, RecurringFilesReplaceOneEmployee) {
     EXPECT_EQ(L(recurring), expected);
 }
 
-TEST_F(ChangeMergeTest, HintsAreAddedWithoutDoublesThenRemoved) {
+TEST_F(ChangeMergeTest, HintsAreAddedWithoutDoublesAndRemovedInOneOrder) {
     Own(1, u'3', "202403", "05hwAB", {"AB=Termin 05.03. von CD", "AB=Termin 06.03. von CD"});
     Own(2, u'3', "202403", "07hwEF", {"EF=Termin 07.03. von CD", "AB=Termin 05.03. von CD"});
     Own(3, u'5', "202403", "dlhwAB", {"AB=Termin 06.03. von CD"});
     Own(4, u'5', "202403", "dlhwGH", {"GH=nicht vorhanden"});
+    Own(5, u'3', "202404", "08hwAB", {"AB=Termin 06.03. von CD"});  // given again after its removal
 
     StringList hints{"AB=Termin 05.03. von CD", "KL=alt", "KL=alt"};
     MergeHintChangeFiles(session(), hints);
-    const QStringList expected{"AB=Termin 05.03. von CD", "KL=alt", "KL=alt", "EF=Termin 07.03. von CD"};
+    const QStringList expected{"AB=Termin 05.03. von CD", "KL=alt", "KL=alt", "EF=Termin 07.03. von CD",
+                               "AB=Termin 06.03. von CD"};
     EXPECT_EQ(L(hints), expected);
     MergeHintChangeFiles(session(), hints);
     EXPECT_EQ(L(hints), expected);

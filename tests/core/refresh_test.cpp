@@ -502,7 +502,8 @@ struct Workstation {
     ShownMonthState shownMonth;
     EmployeeListsState employeeLists;
     PollState poll;
-    int lastEmployee = 0, lastMonth = 0, sequence = 0;
+    int lastEmployee = 0, lastMonth = 0;
+    ChangeFileState changeFiles;  // its numbers and what it read
     QString monthSeen, shownMonthPath;
 
     void Enter(CoreSession& session) {
@@ -515,7 +516,7 @@ struct Workstation {
         session.poll.lastEmployeeCheckSecond = lastEmployee;
         session.poll.lastMonthCheckSecond = lastMonth;
         session.poll.monthFileSeenTime = monthSeen;
-        session.changeFiles.sequence = sequence;
+        session.changeFiles = changeFiles;
         session.catalogue.ShownMonthFilePath = shownMonthPath;
     }
     void Leave(const CoreSession& session) {
@@ -526,7 +527,7 @@ struct Workstation {
         lastEmployee = session.poll.lastEmployeeCheckSecond;
         lastMonth = session.poll.lastMonthCheckSecond;
         monthSeen = session.poll.monthFileSeenTime;
-        sequence = session.changeFiles.sequence;
+        changeFiles = session.changeFiles;
         shownMonthPath = session.catalogue.ShownMonthFilePath;
     }
 };

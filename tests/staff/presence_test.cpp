@@ -111,6 +111,13 @@ TEST_F(PresenceTest, CloudModeEntersAndRemovesByChangeFiles) {
     Hold("~dvanwe.vld");
     EXPECT_EQ(SignIn(session()).size(), 1u);
     EXPECT_FALSE(Exists("dx_0044_7202403_tester_PC-TES_aw1Anna.vld"));
+
+    // The shared list still holds the entry the synchronisation folded in,
+    // not yet the removal: the entry sees the removal and is written.
+    ASSERT_TRUE(QFile::remove(DataPath("~dvanwe.vld")));
+    WriteDataFile("dvanwe.vld", {"Bert=in", "Anna=in"});
+    EXPECT_TRUE(SignIn(session()).empty());
+    EXPECT_EQ(Lines("dx_0045_7202403_tester_PC-TES_aw1Anna.vld"), QStringList{"Anna=in"});
 }
 
 TEST_F(PresenceTest, ChangeMarkerHoldsTheNotes) {
