@@ -16,6 +16,7 @@
 #include "exchange/itemverdict.h"
 #include "recurring/daydialoglist.h"
 #include "session/session.h"
+#include "staff/passwords.h"
 #include "statistics/appointmentstatistics.h"
 #include "support/testenv.h"
 
@@ -127,6 +128,12 @@ TEST_F(FieldCuts, ACharacterOutsideTheBasicPlaneAtTheCutPointStaysWhole) {
              LimitCharacters(&edit, 60);
              edit.setText(t);
              return edit.text();
+         }},
+        {"password", 10, true,
+         [](const QString& t) {
+             StringList lines;
+             EXPECT_TRUE(WriteStoredPassword(lines, QStringLiteral("AB"), t));
+             return ReadStoredPassword(lines, QStringLiteral("AB"));
          }},
         {"change file user", 6, true,
          [this](const QString& t) {
