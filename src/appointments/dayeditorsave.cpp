@@ -185,7 +185,7 @@ QString DayChangeRecord(AppointmentsLayer& session, const QString& dayKey, const
 }
 
 bool IsStorableDescription(const QString& description) {
-    return description.size() <= MaxDescriptionLength && !description.contains(u'#') &&
+    return CharacterCount(description) <= MaxDescriptionLength && !description.contains(u'#') &&
            !HasControlCharacter(description);
 }
 

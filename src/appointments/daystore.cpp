@@ -701,11 +701,15 @@ QString FormatHintLine(const AppointmentsLayer& session, const QString& employee
                        const QString& toMinute, const QString& kindName, const QString& description,
                        const QString& enteredBy) {
     auto two = [](const QString& s) { return s.left(2).rightJustified(2, u' '); };
-    const QString shown =
-        description.size() > 36 ? LeftWithinUnits(description, 36) + QStringLiteral("...") : description;
+    // The hints window finds the description by its position in units, so
+    // the column keeps 39 units: a description that fits neither 36
+    // characters nor the column is cut at a whole character and marked.
+    const QString shown = CharacterCount(description) <= 36 && description.size() <= 39
+                              ? description
+                              : LeftWithinUnits(LeftCharacters(description, 36), 36) + QStringLiteral("...");
     const QTime now = Clock::Now().time();
     return employeeKey + u'=' + date + u' ' + two(fromHour) + u':' + two(fromMinute) + u'-' + two(toHour) +
-           u':' + two(toMinute) + u' ' + kindName.leftJustified(16, u' ') + u' ' + FitWithinUnits(shown, 39) +
+           u':' + two(toMinute) + u' ' + FitWithinUnits(kindName, 16) + u' ' + FitWithinUnits(shown, 39) +
            u' ' + enteredBy + u' ' +
            QString::asprintf("%2.2i.%2.2i.%4.4i", session.view.todayDay, session.view.todayMonth,
                              session.view.todayYear) +

@@ -14,6 +14,7 @@
 #include "core/opening.h"
 #include "core/refresh.h"
 #include "core/schoolholidays.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "core/workstation.h"
@@ -171,7 +172,8 @@ int TakeDataFolder(CoreSession& session, const QString& typedPath,
     };
     QString path = typedPath;
     if (path.isEmpty()) return refuse("Es wurde kein Ordner ausgewählt");
-    if (path.size() > kMaxFolderPathLength) return refuse("Ordner-Pfad ist zu lang, max. 140 Zeichen");
+    if (CharacterCount(path) > kMaxFolderPathLength)
+        return refuse("Ordner-Pfad ist zu lang, max. 140 Zeichen");
     if (path.endsWith(u'/')) path.chop(1);
     if (path.isEmpty() || !QFileInfo(path).isDir()) return refuse("Der Ordner wurde nicht gefunden !");
     const QString folder = path + u'/';

@@ -9,6 +9,7 @@
 
 #include "core/catalogue.h"
 #include "core/coresession.h"
+#include "core/textcut.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -122,7 +123,7 @@ QString PrepareHelpFile(HelpWindow& window, const QString& commonFolder, const Q
     if (commonFolder.isEmpty()) {
         window.Tell(QStringLiteral(
             "Benutzer-Ordner auf PC wurde nicht gefunden.\n\nLokale Hilfe konnte nicht eingerichtet werden"));
-    } else if (commonFolder.size() > kMaxCommonFolderLength) {
+    } else if (CharacterCount(commonFolder) > kMaxCommonFolderLength) {
         window.Tell(QStringLiteral("Zeichenlänge des lokalen Ordners ist zu groß ( max 170 Zeichen ) !"));
     } else {
         const QString localFolder = commonFolder + QStringLiteral("viraruvevo");
@@ -186,7 +187,7 @@ void ShowHelpTopic(CoreSession& session, int topic) {
 }
 
 QString HelpFileLocationText(const QString& commonFolder) {
-    if (commonFolder.isEmpty() || commonFolder.size() > kMaxCommonFolderLength ||
+    if (commonFolder.isEmpty() || CharacterCount(commonFolder) > kMaxCommonFolderLength ||
         !QFileInfo::exists(commonFolder + QStringLiteral("viraruvevo/") + FileName()))
         return QStringLiteral("Hilfedatei wurde nicht gefunden !");
     return QStringLiteral("\nHilfedatei :  %1     in Ordner :  %2viraruvevo/\n")

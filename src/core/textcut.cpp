@@ -30,8 +30,11 @@ QString MidCharacters(QStringView text, int from, int count) {
 }
 
 QString FitCharacters(const QString& text, int width) {
-    QString fitted = LeftCharacters(text, width);
-    return fitted + QString(width - CharacterCount(fitted), u' ');
+    return PadCharacters(LeftCharacters(text, width), width);
+}
+
+QString PadCharacters(const QString& text, int width) {
+    return text + QString(std::max<qsizetype>(0, width - CharacterCount(text)), u' ');
 }
 
 QString LeftWithinUnits(const QString& text, int units) {

@@ -21,6 +21,9 @@ inline constexpr int kEmployeeKeyLength = 10;
 // Cut or padded with blanks at its end to width characters, as "%-w.ws"
 // does where a character is one unit.
 [[nodiscard]] QString FitCharacters(const QString& text, int width);
+// Padded with blanks at its end to width characters, as "%-ws" does where a
+// character is one unit; a longer text stays whole.
+[[nodiscard]] QString PadCharacters(const QString& text, int width);
 // The longest start of text of whole characters in at most units UTF-16 units.
 [[nodiscard]] QString LeftWithinUnits(const QString& text, int units);
 // Cut at a whole character to at most width units and padded with blanks to

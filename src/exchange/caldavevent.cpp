@@ -13,32 +13,6 @@ namespace {
 
 const char* const kDays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};  // mask bit i
 
-QString Escaped(QString s) {
-    s.replace(u'\\', QStringLiteral("\\\\"))
-        .replace(u';', QStringLiteral("\\;"))
-        .replace(u',', QStringLiteral("\\,"));
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))
-        .replace(u'\n', QStringLiteral("\\n"))
-        .remove(u'\r');
-    return s;
-}
-
-// Lines longer than 75 octets are folded (RFC 5545 3.1), never inside a character.
-QString Folded(const QString& line) {
-    QString out;
-    int octets = 0;
-    for (const QChar c : line) {
-        const int size = QString(c).toUtf8().size();
-        if (octets + size > 75) {
-            out += QStringLiteral("\r\n ");
-            octets = 1;
-        }
-        out += c;
-        octets += size;
-    }
-    return out + QStringLiteral("\r\n");
-}
-
 QString Utc(const QDateTime& t) {
     return t.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
@@ -181,19 +155,18 @@ RecurrencePattern PatternOfRRule(const QString& rule, const QDate& start) {
 }
 
 QString EventText(const CalendarItem& item, const QDateTime& now) {
-    QString zone, event;
-    event += Folded(QStringLiteral("UID:") + item.uid);
-    event += QStringLiteral("DTSTAMP:") + Utc(now) + QStringLiteral("\r\n");
-    event += QStringLiteral("CREATED:") + Utc(item.CreationTime.isValid() ? item.CreationTime : now) +
-             QStringLiteral("\r\n");
-    event += QStringLiteral("LAST-MODIFIED:") + Utc(now) + QStringLiteral("\r\n");
+    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("VERSION:2.0"),
+                      QStringLiteral("PRODID:-//VELORIN//Kalender//DE")};
+    QStringList event{QStringLiteral("BEGIN:VEVENT"), QStringLiteral("UID:") + item.uid,
+                      QStringLiteral("DTSTAMP:") + Utc(now),
+                      QStringLiteral("CREATED:") + Utc(item.CreationTime.isValid() ? item.CreationTime : now),
+                      QStringLiteral("LAST-MODIFIED:") + Utc(now)};
     if (item.AllDayEvent) {
         const QDate end =
             item.End.date() > item.Start.date() ? item.End.date() : item.Start.date().addDays(1);
-        event += QStringLiteral("DTSTART;VALUE=DATE:") +
-                 item.Start.date().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("\r\n");
-        event += QStringLiteral("DTEND;VALUE=DATE:") + end.toString(QStringLiteral("yyyyMMdd")) +
-                 QStringLiteral("\r\n");
+        event << QStringLiteral("DTSTART;VALUE=DATE:") +
+                     item.Start.date().toString(QStringLiteral("yyyyMMdd"))
+              << QStringLiteral("DTEND;VALUE=DATE:") + end.toString(QStringLiteral("yyyyMMdd"));
     } else if (item.IsRecurring) {
         // The rule repeats the wall time: in UTC every occurrence across a
         // change of summer time would move by an hour, and near midnight by a day.
@@ -205,27 +178,26 @@ QString EventText(const CalendarItem& item, const QDateTime& now) {
         const QTime time = item.Start.time();
         const Stamp wall{day.year(), day.month(), day.day(), time.hour(), time.minute(), 0};
         const qint64 minutes = item.Duration > 0 ? item.Duration : item.Start.secsTo(item.End) / 60;
-        for (const QString& line : ZoneBlock(pc)) zone += Folded(line);
+        lines << ZoneBlock(pc);
         QList<Stamp> exceptionDays;
         for (const QDate& d : item.exceptionDays) exceptionDays << Stamp{d.year(), d.month(), d.day()};
-        const SeriesWallLines lines =
+        const SeriesWallLines wallLines =
             SeriesWallTimes(pc, wall, AddMinutesToStamp(wall, minutes), exceptionDays);
-        event += Folded(lines.start) + Folded(lines.end);
-        if (!lines.exceptions.isEmpty()) event += Folded(lines.exceptions);
+        event << wallLines.start << wallLines.end;
+        if (!wallLines.exceptions.isEmpty()) event << wallLines.exceptions;
     } else {
-        event += QStringLiteral("DTSTART:") + Utc(item.Start) + QStringLiteral("\r\n");
-        event += QStringLiteral("DTEND:") + Utc(item.End) + QStringLiteral("\r\n");
+        event << QStringLiteral("DTSTART:") + Utc(item.Start) << QStringLiteral("DTEND:") + Utc(item.End);
     }
-    event += Folded(QStringLiteral("SUMMARY:") + Escaped(item.Subject));
-    if (!item.Location.isEmpty()) event += Folded(QStringLiteral("LOCATION:") + Escaped(item.Location));
-    if (!item.Body.isEmpty()) event += Folded(QStringLiteral("DESCRIPTION:") + Escaped(item.Body));
-    if (!item.Categories.isEmpty()) event += Folded(QStringLiteral("CATEGORIES:") + Escaped(item.Categories));
+    event << QStringLiteral("SUMMARY:") + EscapedText(item.Subject);
+    if (!item.Location.isEmpty()) event << QStringLiteral("LOCATION:") + EscapedText(item.Location);
+    if (!item.Body.isEmpty()) event << QStringLiteral("DESCRIPTION:") + EscapedText(item.Body);
+    if (!item.Categories.isEmpty()) event << QStringLiteral("CATEGORIES:") + EscapedText(item.Categories);
     if (item.IsRecurring) {
         const QString rule = RRuleOfPattern(item.pattern, item.Start.date());
-        if (!rule.isEmpty()) event += QStringLiteral("RRULE:") + rule + QStringLiteral("\r\n");
+        if (!rule.isEmpty()) event << QStringLiteral("RRULE:") + rule;
     }
-    return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//VELORIN//Kalender//DE\r\n") + zone +
-           QStringLiteral("BEGIN:VEVENT\r\n") + event + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+    event << QStringLiteral("END:VEVENT");
+    return IcsText(lines << event << QStringLiteral("END:VCALENDAR"));
 }
 
 bool ReadEvent(const QString& text, CalendarItem& item) {

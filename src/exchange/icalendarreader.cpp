@@ -171,16 +171,12 @@ constexpr int kMaxParameters = 14;
 constexpr int kMaxValueParts = 14;
 constexpr int kTextLimit = 199;
 
-// The length in UTF-16 units that line makes once decoded, as the length
-// warning has always counted; a character split by a fold counts on the line
-// that holds its first byte.
+// The characters that line makes once decoded; a character split by a fold
+// counts on the line that holds its first byte.
 qsizetype DecodedLength(QByteArrayView line) {
     qsizetype n = 0;
-    for (const char c : line) {
-        const auto b = static_cast<unsigned char>(c);
-        if ((b & 0xC0) != 0x80) ++n;
-        if (b >= 0xF0) ++n;
-    }
+    for (const char c : line)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
 }
 

@@ -293,10 +293,14 @@ QString EscapedText(const QString& text) {
     return out;
 }
 
-QByteArray IcsFileBytes(const QStringList& lines) {
+QString IcsText(const QStringList& lines) {
     QString text;
     for (const QString& l : lines) text += FoldedLine(l) + QStringLiteral("\r\n");
-    return text.toUtf8();
+    return text;
+}
+
+QByteArray IcsFileBytes(const QStringList& lines) {
+    return IcsText(lines).toUtf8();
 }
 
 QString ZoneId(const QTimeZone& zone) {

@@ -27,6 +27,9 @@ IcsWriterContext CurrentIcsContext();
 QString FoldedLine(const QString& line);
 // TEXT escaped: "\" ";" "," and line breaks.
 QString EscapedText(const QString& text);
+// Every iCalendar text the program writes, a file or an object sent to a
+// calendar server: each content line folded and ended with CR LF.
+QString IcsText(const QStringList& lines);
 // The whole calendar as the file holds it.
 QByteArray IcsFileBytes(const QStringList& lines);
 

@@ -31,8 +31,9 @@ QString Time(const QString& hhmm) {
 }
 
 QString ListLine(const OutlookExportRow& r) {
-    const QString head = QStringLiteral("%1  %2  %3  -  %4  ")
-                             .arg(r.name.leftJustified(20), r.date, r.weekday, r.kindName.leftJustified(16));
+    const QString head =
+        QStringLiteral("%1  %2  %3  -  %4  ")
+            .arg(PadCharacters(r.name, 20), r.date, r.weekday, PadCharacters(r.kindName, 16));
     const QString tail = r.description + u' ' + r.marker + u' ' + r.extended;
     if (r.allDay) return head + QStringLiteral("ganztags         ") + tail;
     return head + r.from + QStringLiteral("     ") + r.to + QStringLiteral("  ") + tail;
@@ -155,7 +156,7 @@ QByteArray OutlookCsvBytes(const QVector<OutlookExportRow>& rows, const QString&
     for (const OutlookExportRow& r : rows) {
         const QString from = r.allDay ? QString() : r.from, to = r.allDay ? QString() : r.to;
         QStringList f;
-        f << Quoted(Subject(r).leftJustified(16)) << Quoted(r.date) << Quoted(from) << Quoted(r.date)
+        f << Quoted(PadCharacters(Subject(r), 16)) << Quoted(r.date) << Quoted(from) << Quoted(r.date)
           << Quoted(to) << Quoted(r.allDay ? QStringLiteral("Ein") : QStringLiteral("Aus"))
           << Quoted(QStringLiteral("Aus"));
         for (int i = 8; i <= 14; ++i) f << QString();

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "core/catalogue.h"
+#include "core/textcut.h"
 #include "office/officesession.h"
 #include "platform/clock.h"
 #include "platform/wholefile.h"
@@ -65,7 +66,7 @@ QStringList TestFileLines() {
 }
 
 QString WriteTestFile(OfficeLayer& session) {
-    const QString path = (session.dataFolder.path + kTestFileName).left(199);
+    const QString path = LeftCharacters(session.dataFolder.path + kTestFileName, 199);
     if (QFile::exists(path)) return path;
     QByteArray bytes;
     for (const QString& line : TestFileLines()) bytes += line.toLatin1() + "\r\n";
@@ -83,15 +84,15 @@ QString RemotePath(const QString& folder, const QString& fileName) {
 }
 
 FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& bounds) : fields_(fields) {
-    const ServerAddress address = ParseServerAddress(fields.server.left(60), 21);
+    const ServerAddress address = ParseServerAddress(LeftCharacters(fields.server, 60), 21);
     if (address.port == 0 || address.host.isEmpty()) return;
     CURL* h = curl_easy_init();
     if (!h) return;
     handle_ = h;
     ApplyTransferBounds(h, bounds);
     base_ = "ftp://" + QUrl::toPercentEncoding(address.host, ":[]") + ":" + QByteArray::number(address.port);
-    fields_.user = fields.user.left(60);
-    fields_.password = fields.password.left(20);
+    fields_.user = LeftCharacters(fields.user, 60);
+    fields_.password = LeftCharacters(fields.password, 20);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, CollectReplies);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &replies_);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
@@ -241,7 +242,7 @@ FtpTestOutcome FtpTestConnection(const UploadFields& fields, const QString& loca
         Add(log, QStringLiteral("  R81: Keine Internetverbindung möglich (Open = NULL)"), true);
         return out;
     }
-    const QString folderPath = u'/' + fields.folder.left(60);
+    const QString folderPath = u'/' + LeftCharacters(fields.folder, 60);
     bool connectFailed = false;
     const bool pwdAnswered = ftp.Commands({QStringLiteral("PWD")}, &connectFailed);
     if (connectFailed) {
@@ -312,7 +313,7 @@ FtpOpened FtpOpenPdfFolder(const UploadFields& fields, const TransferBounds& bou
     FtpOpened out;
     auto ftp = std::make_unique<FtpConnection>(fields, bounds);
     if (!ftp->valid()) return out;
-    const QString folderPath = u'/' + fields.folder.left(60);
+    const QString folderPath = u'/' + LeftCharacters(fields.folder, 60);
     bool connectFailed = false;
     const bool answered = ftp->Commands({QStringLiteral("PWD")}, &connectFailed);
     if (connectFailed) {
@@ -352,8 +353,8 @@ AddressTestOutcome TestInternetAddress(const UploadFields& fields, const QString
     AddressTestOutcome out;
     Add(out.log, QStringLiteral("  Das Testen der Internet-Adresse wurde gestartet."));
     Add(out.log, QString());
-    const QString address =
-        fields.webAddress.left(120) + u'/' + fields.folder.left(60) + u'/' + kTestFileName;
+    const QString address = LeftCharacters(fields.webAddress, 120) + u'/' +
+                            LeftCharacters(fields.folder, 60) + u'/' + kTestFileName;
     QByteArray body;
     CURLcode code = CURLE_FAILED_INIT;
     if (CURL* h = curl_easy_init()) {

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "core/textcut.h"
 #include "office/officesession.h"
 #include "platform/wholefile.h"
 
@@ -126,7 +127,7 @@ SftpConnection::~SftpConnection() {
 SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, const TransferBounds& bounds,
                      const SftpServerKeyQuestions& keys) {
     SftpOpening out;
-    const ServerAddress address = ParseServerAddress(fields.server.left(60), 22);
+    const ServerAddress address = ParseServerAddress(LeftCharacters(fields.server, 60), 22);
     std::unique_ptr<SftpConnection> c(new SftpConnection);
     ssh_session s = ssh_new();
     if (!s || address.port == 0) {
@@ -136,7 +137,7 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, 
     }
     c->session_ = s;
     const QByteArray host = address.host.toUtf8();
-    const QByteArray user = fields.user.left(60).toUtf8();
+    const QByteArray user = LeftCharacters(fields.user, 60).toUtf8();
     const QByteArray knownHosts = knownHostsPath.toUtf8();
     const int port = address.port;
     const long timeout = bounds.connectSeconds;
@@ -157,7 +158,7 @@ SftpOpening OpenSftp(const UploadFields& fields, const QString& knownHostsPath, 
         out.stage = SftpStage::KeyRefused;
         return out;
     }
-    if (ssh_userauth_password(s, nullptr, fields.password.left(20).toUtf8().constData()) !=
+    if (ssh_userauth_password(s, nullptr, LeftCharacters(fields.password, 20).toUtf8().constData()) !=
         SSH_AUTH_SUCCESS) {
         out.stage = SftpStage::LoginRefused;
         out.error = QString::fromUtf8(ssh_get_error(s));

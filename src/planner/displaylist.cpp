@@ -1,5 +1,6 @@
 #include "planner/displaylist.h"
 
+#include "core/textcut.h"
 #include "planner/plannersession.h"
 
 namespace {
@@ -60,6 +61,6 @@ bool ParseDisplayListLine(const QString& line, DisplayRecord& record, int maxTex
     record.y2 = numbers[3];
     record.value1 = numbers[4];
     record.value2 = numbers[5];
-    record.text = line.mid(kDisplayTextColumn, maxText);
+    record.text = MidCharacters(line, kDisplayTextColumn, maxText);
     return true;
 }

@@ -39,7 +39,7 @@ QString CollectedLine(const QDate& date, const QString& key, bool recurring, con
     return QStringLiteral("%1/%2/%3 %4 %5%6%7:%8-%9:%10 %11 %12")
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(TwoDigits(date.month()), TwoDigits(date.day()))
-        .arg(QString(key + u'=').leftJustified(20), WeekdayAbbreviation(date),
+        .arg(FitWithinUnits(key + u'=', 20), WeekdayAbbreviation(date),
              recurring ? QStringLiteral("~") : QStringLiteral(" "), fromHour, fromMinute, toHour)
         .arg(toMinute, FitCharacters(kindName, 16), LeftCharacters(description, 60));
 }

@@ -12,6 +12,7 @@
 #include "core/schoolholidays.h"
 #include "core/shownmonth.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/workstationstate.h"
 #include "planner/displaylist.h"
@@ -299,7 +300,7 @@ class WeekViewBars : public RowBarPainter {
 
     RowItem ItemOf(const QString& item) const override {
         return {item.left(4).toInt(), item.mid(4, 4).toInt(), item.size() > 8 ? item[8] : QChar(u'-'),
-                item.size() > 11 ? item[11] : QChar(), item.mid(12, 68)};
+                item.size() > 11 ? item[11] : QChar(), MidCharacters(item, 12, 68)};
     }
     void BeginItem(Canvas& c) override { c.PenColor = clBlack; }
     void MarkOutside(bool earlier) override {

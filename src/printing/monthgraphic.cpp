@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/coresession.h"
 #include "core/publicholidays.h"
+#include "core/textcut.h"
 #include "core/texts.h"
 #include "planner/viewinputs.h"
 #include "printing/employeemonthlist.h"
@@ -162,7 +163,7 @@ int PaintMonthGraphic(PrintingLayer& session, Canvas& c, const MonthGraphicGeome
         int end = allDay ? 130 : DigitsValue(line.mid(19, 2)) * 100 + DigitsValue(line.mid(22, 2));
         const QChar kind = line[Kind];
         const bool recurring = line[RecurringMark] == u'W';
-        QString description = line.mid(Text, 61).trimmed();
+        QString description = MidCharacters(line, Text, 61).trimmed();
         QString kindName;
         if (kind == u'G' || kind == u'U' || kind == u'K') {
             if (start == 115) start = in.workHoursFrom;

@@ -115,7 +115,8 @@ QStringList CopiesOf(const StringList& lines, NameOfCopy nameOfCopy, int valueLe
             continue;
         }
         const int eq = line.indexOf(u'=');
-        copies << copyName + u'=' + (eq < 0 ? QString() : line.mid(eq + 1).left(valueLength));
+        const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+        copies << copyName + u'=' + (valueLength < 0 ? value : LeftCharacters(value, valueLength));
     }
     return copies;
 }
@@ -236,7 +237,7 @@ bool TransferRecurring(Run& run) {
         if (n == u'_' + oldKey)
             PutLine(lines, newLines, u'_' + newKey, LeftCharacters(valueOf(line), 890));
         else if (n.size() == erw.size() + 12 && n.startsWith(erw))
-            PutLine(lines, newLines, (newKey + QStringLiteral("_erw") + n.right(12)).left(30),
+            PutLine(lines, newLines, LeftCharacters(newKey + QStringLiteral("_erw") + n.right(12), 30),
                     LeftCharacters(valueOf(line), 880));
     }
     lines.Lines() += newLines;

@@ -67,10 +67,10 @@ QStringList ShownChangeRecords(const QStringList& records, const ShowsPrivate& s
 
 QStringList FilterChangeRecords(const QStringList& shownRecords, const QString& searchText) {
     if (searchText.isEmpty()) return shownRecords;
-    const QString wanted = searchText.left(14).toLower();
+    const QString wanted = LeftCharacters(searchText, 14).toLower();
     QStringList hits;
     for (const QString& record : shownRecords)
-        if (record.left(160).toLower().contains(wanted)) hits << record;
+        if (LeftCharacters(record, 160).toLower().contains(wanted)) hits << record;
     return hits;
 }
 

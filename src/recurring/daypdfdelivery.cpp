@@ -52,8 +52,9 @@ PreparedMail DayPdfMailHead(RecurringLayer& session) {
 
 QString EmployeeMailAddress(RecurringLayer& session, const QString& employeeKey, int maxLength) {
     ReloadContactLines(session);
-    return session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey, kEmployeeLineMatch)
-        .left(maxLength);
+    return LeftCharacters(
+        session.staff.contacts.ContactLines.Value(QStringLiteral("e_") + employeeKey, kEmployeeLineMatch),
+        maxLength);
 }
 
 DayPdfDelivery DayPdfDeliveryWanted(const RecurringLayer& session) {

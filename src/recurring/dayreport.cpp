@@ -329,7 +329,7 @@ QString DayPdfPassword(bool passwordSwitch, const StringList& passwordLines, con
                        const StringList& settingsLines) {
     if (!passwordSwitch) return {};
     const QString stored = ReadStoredPassword(passwordLines, employeeKey);
-    if (!stored.isEmpty() && stored != kNoPasswordMarker) return stored.left(kPasswordLength);
+    if (!stored.isEmpty() && stored != kNoPasswordMarker) return stored;
     const SettingsReader settings(settingsLines);
     if (!settings.Has(QStringLiteral("pdf_ersatzpasswort"))) return kNoPasswordMarker;
     const QString substitute = InvertWideChars(settings.Text(QStringLiteral("pdf_ersatzpasswort")));

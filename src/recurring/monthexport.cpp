@@ -63,7 +63,7 @@ void ListOneTimeLine(const MonthExportInput& in, const QString& line, QStringLis
             description = kHidden;
             extended = kHidden;
         }
-        const QString kindName = KindNameInList(in.kindNames, kind).leftJustified(16);
+        const QString kindName = FitWithinUnits(KindNameInList(in.kindNames, kind), 16);
         const bool allDay =
             (kind == QLatin1String("G") || kind == QLatin1String("U") || kind == QLatin1String("K")) &&
             from == QLatin1String("0115") && to == QLatin1String("0130");
@@ -105,7 +105,7 @@ void ListRecurringForMonth(RecurringLayer& session, const MonthExportInput& in, 
                              .arg(in.month, 2, 10, QChar(u'0'))
                              .arg(in.year, 4)
                              .arg(WeekdayAbbreviation(date).rightJustified(2), slot.RuleLetter.left(1),
-                                  KindNameInList(in.kindNames, slot.TypeLetter).leftJustified(16),
+                                  FitWithinUnits(KindNameInList(in.kindNames, slot.TypeLetter), 16),
                                   slot.FromHour.rightJustified(2), slot.FromMinute.rightJustified(2)) +
                          slot.ToHour.rightJustified(2) + u':' + slot.ToMinute.rightJustified(2) +
                          QStringLiteral("  ") + Tail(description, extended);

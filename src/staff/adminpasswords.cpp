@@ -54,7 +54,7 @@ AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordE
             return refused;
         }
         refused.clearRow = true;
-        if (e.password.left(kPasswordLength) == kNoPasswordMarker) {
+        if (CutPassword(e.password) == kNoPasswordMarker) {
             refused.error = captions[row] + QStringLiteral(" : Passwort 'mivo' nicht zulässig");
             return refused;
         }
@@ -86,9 +86,8 @@ AdminPasswordResult SaveAdminPasswords(StaffLayer& session, const AdminPasswordE
             // Written while the password file's lock is held and its read succeeded,
             // so a refused lock or read leaves both files as they were.
             if (!entries[0].password.isEmpty())
-                adminFileRefused =
-                    SaveList(c.AdminPasswordFilePath,
-                             StringList{InvertWideChars(entries[0].password.left(kPasswordLength))});
+                adminFileRefused = SaveList(c.AdminPasswordFilePath,
+                                            StringList{InvertWideChars(CutPassword(entries[0].password))});
         });
     if (written.state != PasswordFileWrite::Written)
         return {AdminPasswordSave::NotWritten, -1, false, false, QString(), written.refusal};

@@ -74,6 +74,6 @@ OwnPasswordSaveResult SaveOwnPassword(StaffLayer& session, OwnPasswordState& s, 
             return {OwnPasswordSave::NotWritten, false, false, written.refusal};
     }
     s.passwordLines = changed;
-    session.staff.passwords.enteredPassword = password.left(kPasswordLength);
+    session.staff.passwords.enteredPassword = CutPassword(password);
     return {OwnPasswordSave::Saved};
 }

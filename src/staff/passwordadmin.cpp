@@ -25,7 +25,7 @@ const QString kEnterPassword = QStringLiteral("Geben Sie ein Passwort ein.");
 
 // The stored value of a typed password: the marker plain, anything else scrambled.
 QString StoredForm(const QString& password) {
-    const QString cut = password.left(kPasswordLength);
+    const QString cut = CutPassword(password);
     return cut == kNoPasswordMarker ? cut : InvertWideChars(cut);
 }
 

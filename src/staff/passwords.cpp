@@ -6,6 +6,7 @@
 #include "core/changemerge.h"
 #include "core/filestore.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "core/viewwindows.h"
 #include "staff/employees.h"
@@ -80,26 +81,32 @@ QString InvertWideChars(const QString& text) {
     return out;
 }
 
+QString CutPassword(const QString& password) {
+    return LeftCharacters(password, kPasswordLength);
+}
+
+// The stored form holds complemented units, in which a character outside the
+// Basic Multilingual Plane is no surrogate pair: it is cut once unscrambled.
 QString ReadStoredPassword(const StringList& lines, const QString& name) {
     const int i = lines.IndexOfName(name);
     if (i < 0) return QString();
-    return UnscrambleStored(lines.ValueFromIndex(i).left(kPasswordLength));
+    return CutPassword(UnscrambleStored(lines.ValueFromIndex(i)));
 }
 
 QString ReadRolePassword(const StringList& lines, const QString& name) {
     const int i = lines.IndexOfName(name);
     if (i < 0) return QString();
-    return InvertWideChars(lines.ValueFromIndex(i).left(kPasswordLength));
+    return CutPassword(InvertWideChars(lines.ValueFromIndex(i)));
 }
 
 QString ReadSystemAdminPassword(const StringList& adminLines) {
     if (adminLines.IsEmpty()) return QString();
-    return UnscrambleStored(adminLines[0].left(kPasswordLength));
+    return CutPassword(UnscrambleStored(adminLines[0]));
 }
 
 QString RefusedPasswordText(const QString& password) {
     if (password.isEmpty()) return QStringLiteral("Sie haben kein Passwort eingegeben");
-    const QString cut = password.left(kPasswordLength);
+    const QString cut = CutPassword(password);
     if (cut == kNoPasswordMarker) return QStringLiteral("Dieses Passwort ist nicht zulässig !");
     for (QChar c : cut)
         if (UnstorableUnit(c.unicode()))
@@ -109,7 +116,7 @@ QString RefusedPasswordText(const QString& password) {
 
 bool WriteStoredPassword(StringList& lines, const QString& name, const QString& password) {
     if (!RefusedPasswordText(password).isEmpty()) return false;
-    lines.SetValue(name, InvertWideChars(password.left(kPasswordLength)));
+    lines.SetValue(name, InvertWideChars(CutPassword(password)));
     return true;
 }
 
@@ -156,7 +163,7 @@ bool PromptCheck(StaffLayer& session, const QString& typed) {
         s.errorText = QStringLiteral("Sie haben kein Passwort eingegeben");
         return false;
     }
-    session.staff.passwords.enteredPassword = typed.left(kPasswordLength);
+    session.staff.passwords.enteredPassword = CutPassword(typed);
     if (s.purpose == PasswordPromptPurpose::RoleCheck) {
         if (!PromptModeAccepts(session, s.shownPromptMode, session.staff.passwords.enteredPassword)) {
             session.staff.passwords.editRightGranted = false;

@@ -13,6 +13,8 @@ struct StaffLayer;
 // Stored for "no password"; stored plain, never as a password of its own.
 inline const QString kNoPasswordMarker = QStringLiteral("mivo");
 constexpr int kPasswordLength = 10;
+// A typed password as it is stored and compared: its first 10 characters.
+[[nodiscard]] QString CutPassword(const QString& password);
 
 // Role lines of dvmapass.vld.
 inline const QString kAppointmentAdminRole = QStringLiteral("tadmin");

@@ -1,6 +1,7 @@
 #include "timerec/targeteditor.h"
 
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "office/excel.h"
 #include "timerec/monthevaluation.h"
 #include "timerec/timerecordingsession.h"
@@ -53,7 +54,7 @@ TargetCellCheck CheckTargetCell(TargetColumn column, const QString& cellText) {
     const QString& t = r.text;
     const QString pre = Prefix(column);
     const int maxLength = column == TargetColumn::CarryOver ? 7 : 6;
-    if (t.size() > maxLength) {
+    if (CharacterCount(t) > maxLength) {
         r.message = pre +
                     QStringLiteral("Der eingegebene Wert darf maximal %1 Zeichen haben!").arg(maxLength) +
                     (column == TargetColumn::CarryOver ? QStringLiteral("\n( z.Bsp. -164,25 )")

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/textcut.h"
 #include "timerec/bookingdisplay.h"
 
 namespace {
@@ -258,7 +259,7 @@ TimeGraphicResult DrawTimeGraphic(const TimeGraphicInput& in, const TimeAxis& ax
             to = Hhmm(line, 19);
         }
         const bool recurring = At(line, 24) == u'W';
-        const QString text = line.mid(27, 61);
+        const QString text = MidCharacters(line, 27, 61);
         const bool allDay = (k == u'G' || k == u'U' || k == u'K') && from == 115 && to == 130;
         if (allDay) {
             from = in.workHoursFrom;

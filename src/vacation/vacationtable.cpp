@@ -9,6 +9,7 @@
 #include "core/listedit.h"
 #include "core/lockfiles.h"
 #include "core/presence.h"
+#include "core/textcut.h"
 #include "office/excel.h"
 #include "vacation/accountdialog.h"
 
@@ -16,9 +17,10 @@ namespace {
 const QString kGroupDash = u' ' + QString(89, u'-');
 
 QString TableLine(const QString& name, const VacationTableRow& r) {
-    return QString::asprintf("  %-20s    %8.1f  +%8.1f  +%8.1f  =%8.1f  -%8.1f  =%8.1f",
-                             name.toUtf8().constData(), r.carryOver, r.correction, r.entitlement, r.total,
-                             r.planned, r.remaining);
+    // printf's width counts bytes: the name is padded to 20 characters here.
+    return QStringLiteral("  ") + PadCharacters(name, 20) +
+           QString::asprintf("    %8.1f  +%8.1f  +%8.1f  =%8.1f  -%8.1f  =%8.1f", r.carryOver, r.correction,
+                             r.entitlement, r.total, r.planned, r.remaining);
 }
 
 QString Field(const QString& value, int from) {

@@ -50,19 +50,21 @@ std::optional<LoggedEntry> ReadLoggedEntry(const QStringList& lines, int line) {
         }
     const auto lineAt = [&](int i) { return i >= 0 && i < lines.size() ? lines[i] : QString(); };
     e.stamp = lineAt(e.firstLine - 1).left(15);
+    // The T1 line pads its key and kind to characters: its positions count characters.
     const QString t1 = lineAt(e.firstLine);
-    QString employee = t1.mid(23, 10);
+    const auto field = [&t1](int from, int count) { return MidCharacters(t1, from, count); };
+    QString employee = field(23, 10);
     while (employee.endsWith(u' ')) employee.chop(1);
     e.employee = employee;
-    e.date = t1.mid(34, 10);
+    e.date = field(34, 10);
     if (e.date.size() >= 10 && e.date[4] == u'-' && e.date[7] == u'-')
         e.date = e.date.mid(8, 2) + u'.' + e.date.mid(5, 2) + u'.' + e.date.left(4);
-    e.kind = At(t1, 45);
-    e.fromHour = t1.mid(64, 2);
-    e.fromMinute = t1.mid(67, 2);
-    e.toHour = t1.mid(70, 2);
-    e.toMinute = t1.mid(73, 2);
-    e.action = At(t1, 76);
+    e.kind = At(field(45, 1), 0);
+    e.fromHour = field(64, 2);
+    e.fromMinute = field(67, 2);
+    e.toHour = field(70, 2);
+    e.toMinute = field(73, 2);
+    e.action = At(field(76, 1), 0);
     e.description = MidCharacters(lineAt(e.firstLine + 1), 23, MaxDescriptionLength);
     const QString t3 = lineAt(e.firstLine + 2).mid(23);
     const qsizetype split = t3.indexOf(QStringLiteral("$§"));
@@ -91,7 +93,7 @@ Outcome<bool> FindInMonthFile(WebPublishLayer& session, const EntryLookup& looku
     const int i = month.IndexOfName(lookup.dayKey);
     if (i < 0) return false;
     for (const QString& item : month.ValueFromIndex(i).split(u'#', Qt::SkipEmptyParts))
-        if (item.left(74) == lookup.text) return true;
+        if (LeftCharacters(item, 74) == lookup.text) return true;
     return false;
 }
 

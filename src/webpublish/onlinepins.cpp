@@ -47,7 +47,7 @@ bool HasPin(const PinEditor& editor, const QString& key) {
 void StorePin(PinEditor& editor, bool typed, const QString& text) {
     editor.changed = true;
     if (!editor.employeeChosen || !typed) return;
-    const QString pin = text.left(kPinLength);
+    const QString pin = LeftCharacters(text, kPinLength);
     const int i = PinLine(editor.pins, editor.editedEmployee);
     if (i >= 0) {
         if (pin.isEmpty())

@@ -10,6 +10,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "core/lockfiles.h"
+#include "core/textcut.h"
 #include "platform/clock.h"
 #include "webpublish/webpublishsession.h"
 #include "website/onlineentryphp.h"
@@ -198,7 +199,7 @@ bool RecordFinishedUpload(WebPublishLayer& session, WebUploadState& state, const
         QString key;
         if (line.startsWith(QLatin1String("dir="))) {
             ++failedFolders;
-            key = line.mid(4, 346);
+            key = MidCharacters(line, 4, 346);
         } else if (line.startsWith(QLatin1String("dat="))) {
             ++failedFiles;
             key = line.mid(line.lastIndexOf(u'/') + 1);

@@ -12,6 +12,7 @@
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
 #include "core/stringlist.h"
+#include "core/textcut.h"
 #include "office/ftptransfer.h"
 #include "office/sftptransfer.h"
 #include "platform/wholefile.h"
@@ -289,17 +290,18 @@ constexpr int kWebPasswordLength = 10;
 
 ProtectionFields ReadProtectionFields(const StringList& settings) {
     const SettingsReader r(settings);
-    return {r.Text(kDomainKey).left(60), r.Text(kSubfolderKey).left(60), r.Text(kUserKey).left(60),
-            InvertWideChars(r.Text(kPasswordKey))};
+    return {LeftCharacters(r.Text(kDomainKey), 60), LeftCharacters(r.Text(kSubfolderKey), 60),
+            LeftCharacters(r.Text(kUserKey), 60), InvertWideChars(r.Text(kPasswordKey))};
 }
 
 MarkedSave SaveProtectionFields(WebPublishLayer& session, const ProtectionFields& fields) {
-    return SaveSettings(session,
-                        QList<SettingChange>{
-                            {kDomainKey, fields.domain, true},
-                            {kSubfolderKey, fields.subfolder, true},
-                            {kUserKey, fields.user, true},
-                            {kPasswordKey, InvertWideChars(fields.password.left(kWebPasswordLength)), true}});
+    return SaveSettings(
+        session,
+        QList<SettingChange>{
+            {kDomainKey, fields.domain, true},
+            {kSubfolderKey, fields.subfolder, true},
+            {kUserKey, fields.user, true},
+            {kPasswordKey, InvertWideChars(LeftCharacters(fields.password, kWebPasswordLength)), true}});
 }
 
 QString ComposeProtectionAddress(ProtectionWindow& window, const ProtectionFields& fields) {

@@ -6,6 +6,7 @@
 
 #include "core/busycursor.h"
 #include "core/filestore.h"
+#include "core/textcut.h"
 #include "core/waysout.h"
 #include "platform/clock.h"
 #include "webpublish/webdatabase.h"
@@ -106,7 +107,7 @@ QString UploadListValue(const QStringList& list, const QString& name, bool* foun
 
 void AddFailedFile(QStringList& failed, const QString& datLine) {
     const QString value = datLine.mid(4);
-    const QString dirLine = (QStringLiteral("dir=") + value.left(value.lastIndexOf(u'/'))).left(198);
+    const QString dirLine = LeftCharacters(QStringLiteral("dir=") + value.left(value.lastIndexOf(u'/')), 198);
     if (!failed.contains(dirLine)) failed << dirLine;
     if (!failed.contains(datLine)) failed << datLine;
 }

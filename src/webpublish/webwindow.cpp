@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/folderpicker.h"
+#include "core/textcut.h"
 #include "webpublish/webpublishsession.h"
 #include "webpublish/websettings.h"
 #include "webpublish/webupload.h"
@@ -68,7 +69,7 @@ FolderChoice ChooseLocalWebFolder(WebPublishLayer& session, WebSettingsState& s,
                        "'Durchführung der Aktualisierung' )"));
     QString chosen;
     if (!PickFolder(session, chosen)) return FolderChoice::Cancelled;
-    if (chosen.size() >= 141) {
+    if (CharacterCount(chosen) > 140) {
         tell(QStringLiteral("Ordnerpfad zu lang, max. 140 Zeichen möglich!"));
         return FolderChoice::TooLong;
     }

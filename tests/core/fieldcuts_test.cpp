@@ -16,6 +16,7 @@
 #include "exchange/itemverdict.h"
 #include "recurring/daydialoglist.h"
 #include "session/session.h"
+#include "staff/passwords.h"
 #include "statistics/appointmentstatistics.h"
 #include "support/testenv.h"
 
@@ -128,6 +129,12 @@ TEST_F(FieldCuts, ACharacterOutsideTheBasicPlaneAtTheCutPointStaysWhole) {
              edit.setText(t);
              return edit.text();
          }},
+        {"password", 10, true,
+         [](const QString& t) {
+             StringList lines;
+             EXPECT_TRUE(WriteStoredPassword(lines, QStringLiteral("AB"), t));
+             return ReadStoredPassword(lines, QStringLiteral("AB"));
+         }},
         {"change file user", 6, true,
          [this](const QString& t) {
              session().user.userName = t;
@@ -153,4 +160,29 @@ TEST_F(FieldCuts, ACharacterOutsideTheBasicPlaneAtTheCutPointStaysWhole) {
                           QStringLiteral("0900"), QStringLiteral("1000"), QStringLiteral("Arzt"));
     const QString record = FormatChangeRecord(session(), QStringLiteral("200000"), QStringLiteral("IC"));
     EXPECT_EQ(record.section(u'#', 5, 6), key + QStringLiteral("#18.03.24"));
+}
+
+// A hint cuts a description longer than 36 characters to 36 and "...". Its
+// column keeps 39 units, as the hints window reads it: a description too
+// long for them is cut at a whole character and marked as well.
+TEST_F(FieldCuts, AHintCutsOnlyADescriptionLongerThanThirtySixCharacters) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    QString emojis;
+    for (int i = 0; i < 36; ++i) emojis += emoji;
+    const struct {
+        QString description, shown;
+    } cases[] = {
+        {QString(35, u'a') + emoji, QString(35, u'a') + emoji},
+        {QString(36, u'a'), QString(36, u'a')},
+        {QString(50, u'a'), QString(36, u'a') + QStringLiteral("...")},
+        {QString(36, u'a') + emoji, QString(36, u'a') + QStringLiteral("...")},
+        {emojis, emojis.left(36) + QStringLiteral("...")},
+    };
+    for (const auto& c : cases) {
+        const QString line =
+            FormatHintLine(session(), QStringLiteral("AB"), QStringLiteral("18.03.2024"), "09", "00", "10",
+                           "00", QStringLiteral("Termin"), c.description, QStringLiteral("tester"));
+        EXPECT_EQ(line.mid(43, 39), c.shown.leftJustified(39, u' ')) << line.toStdString();
+        EXPECT_EQ(line.mid(82, 8), QStringLiteral(" tester ")) << line.toStdString();
+    }
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "exchange/caldavevent.h"
 #include "exchange/caldavfixture.h"
@@ -13,7 +15,105 @@ namespace {
 
 class CalDav : public CalDavTest {};
 
+// Texts whose character at the 75th octet of its content line takes two,
+// three or four octets, and texts that a fold inside a character turned
+// into "?" on a server. "SUMMARY:" takes 8 octets and "DESCRIPTION:" 12.
+struct FoldCase {
+    const char* name;
+    QString subject, body;
+};
+std::vector<FoldCase> FoldCases() {
+    const QString emoji = QStringLiteral("\U0001F600");
+    QString sixty;
+    for (int i = 0; i < 60; ++i) sixty += emoji;
+    return {
+        {"two octets at the fold", QString(66, u'a') + QStringLiteral("äää"), "x"},
+        {"three octets at the fold", QString(66, u'a') + QStringLiteral("€€€"), "x"},
+        {"four octets at the fold", QString(66, u'a') + emoji + emoji, "x"},
+        {"22 euro signs and an emoji", QString(22, QChar(0x20AC)) + emoji, "x"},
+        {"60 emoji", sixty, "x"},
+        {"an emoji at octet 75 of the description", "Termin",
+         QString(62, u'd') + emoji + QStringLiteral("Ende")},
+    };
+}
+
+CalendarItem FoldItem(const FoldCase& c, bool recurring) {
+    CalendarItem item;
+    item.Subject = c.subject;
+    item.Body = c.body;
+    item.Start = QDateTime(QDate(2024, 3, 4), QTime(6, 0));
+    item.End = item.Start.addSecs(3600);
+    item.Duration = 60;
+    if (recurring) {
+        RecurrencePattern& p = item.GetRecurrencePattern();
+        p.RecurrenceType = 1;
+        p.Interval = 1;
+        p.DayOfWeekMask = 62;
+        p.PatternStartDate = item.Start.date();
+        p.PatternEndDate = QDate(2024, 12, 31);
+    }
+    return item;
+}
+
+// The octets of the longest physical line of text.
+qsizetype LongestLine(const QByteArray& text) {
+    qsizetype longest = 0;
+    for (const QByteArray& line : text.split('\n'))
+        longest = std::max(longest, line.size() - (line.endsWith('\r') ? 1 : 0));
+    return longest;
+}
+
+// The content lines of text, unfolded on the octets as RFC 5545 reads them,
+// hold the item's texts whole.
+void ExpectUnfoldedWhole(const QByteArray& text, const FoldCase& c) {
+    QByteArray unfolded = text;
+    unfolded.replace("\r\n ", "").replace("\r\n\t", "");
+    const QString lines = QString::fromUtf8(unfolded);
+    EXPECT_FALSE(lines.contains(u'?') || lines.contains(QChar::ReplacementCharacter)) << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("\r\nSUMMARY:") + c.subject + QStringLiteral("\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("\r\nDESCRIPTION:") + c.body + QStringLiteral("\r\n")))
+        << text.toStdString();
+}
+
 }  // namespace
+
+TEST(CalDavText, LinesFoldAtWholeCharactersWithinSeventyFiveOctets) {
+    for (const FoldCase& c : FoldCases())
+        for (const bool recurring : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (recurring ? ", recurring" : ""));
+            const QString text = EventText(FoldItem(c, recurring), QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+            EXPECT_LE(LongestLine(text.toUtf8()), 75) << text.toStdString();
+            ExpectUnfoldedWhole(text.toUtf8(), c);
+            CalendarItem back;
+            ASSERT_TRUE(ReadEvent(text, back));
+            EXPECT_EQ(back.Subject, c.subject);
+            EXPECT_EQ(back.Body, c.body);
+        }
+}
+
+// What the server stores and hands to every other client: it folds its
+// answer its own way, so only the texts are compared.
+TEST_F(CalDav, TextsFoldedAtWholeCharactersReachTheServerWhole) {
+    CalDavStore store(Settings());
+    ASSERT_EQ(store.Connect(), StoreResult::Done);
+    CalendarFolder* cal = Calendar(store, "Arbeit");
+    ASSERT_NE(cal, nullptr);
+    for (const FoldCase& c : FoldCases())
+        for (const bool recurring : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (recurring ? ", recurring" : ""));
+            CalendarItem item = FoldItem(c, recurring);
+            ASSERT_EQ(cal->Save(item), StoreResult::Done);
+            const CalDavStore::Reply got = store.Request("GET", item.href, {}, {});
+            ASSERT_EQ(got.result, StoreResult::Done);
+            ExpectUnfoldedWhole(got.body, c);
+            CalendarItem back;
+            ASSERT_TRUE(ReadEvent(QString::fromUtf8(got.body), back));
+            EXPECT_EQ(back.Subject, c.subject);
+            EXPECT_EQ(back.Body, c.body);
+            EXPECT_EQ(cal->Delete(item), StoreResult::Done);
+        }
+}
 
 TEST_F(CalDav, TwoCalendarsAreListedAndBoundByTheirIdentities) {
     CalDavStore store(Settings());

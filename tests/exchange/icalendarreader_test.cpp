@@ -32,12 +32,14 @@ QString StartOf(const IcsStores& s, const IcsZone& pc = kBerlin) {
 
 TEST(IcsReader, FoldedLongAndOddLinesAreJoinedWholeWithTheirDiagnostics) {
     const QString longText(100, u'x');
-    // 75 characters, but more octets: the length is told in characters.
+    // 75 characters, but more octets and units: the length is told in characters.
     const QString umlauts = QStringLiteral("COMMENT:") + QString(67, u'ä');
+    QString emoji = QStringLiteral("COMMENT:");
+    for (int i = 0; i < 67; ++i) emoji += QStringLiteral("\U0001F600");
     const IcsStores s =
         Read(Calendar(QStringLiteral("SUMMARY:Jahres\r\n gespr\r\n\täch\r\nDESCRIPTION:") + longText +
                       QStringLiteral("\r\nLOCATION:Raum 3\\, Haus B\r\nDTSTART;VALUE=DATE:20240501\r\n") +
-                      umlauts + QStringLiteral("\r\n")));
+                      umlauts + QStringLiteral("\r\n") + emoji + QStringLiteral("\r\n")));
     EXPECT_TRUE(s.raw.Lines().contains(QStringLiteral("vev00001_SUMMARY=:Jahresgespräch")));
     EXPECT_EQ(s.properties.Value(QStringLiteral("vev00001_SUMMARY")), QStringLiteral("Jahresgespräch"));
     // The long line is whole up to the text cut, and reported by its index.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include "core/textcut.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
 
@@ -67,6 +68,13 @@ TEST_F(OutlookExport, ListLinesKeepTheirColumns) {
     // Private: hidden with the extended description, also where there was none.
     EXPECT_TRUE(l.lines[4].endsWith("  ausgeblendet +T: ausgeblendet"));
     EXPECT_TRUE(l.lines[5].endsWith("  ausgeblendet  ausgeblendet"));
+
+    // The name column is padded to characters: a character of two units keeps the columns.
+    OutlookExportInput wide = March2024();
+    wide.longNames = StringList{QStringLiteral("ANNA=Anna \U0001F600rztin")};
+    const QString line = ListOutlookExport(wide).lines[1];
+    EXPECT_EQ(MidCharacters(line, 22, 10), "05.03.2024") << line.toStdString();
+    EXPECT_EQ(MidCharacters(line, 41, 23), "Termin            01:15") << line.toStdString();
 
     OutlookExportInput shown = March2024();
     shown.showsPrivate = true;

@@ -134,6 +134,19 @@ TEST_F(EmployeeSearchTest, MonthHitsAreFormattedToTheCharacterLatestFirst) {
               QStringLiteral("Keinen entsprechenden Termin im Monat gefunden"));
 }
 
+// A key of ten characters of two units each fills the key column's 20
+// units: the columns read back by their positions stay put.
+TEST_F(EmployeeSearchTest, AKeyOfTenWideCharactersKeepsTheColumnsReadByPosition) {
+    LoadFixture();
+    QString key;
+    for (int i = 0; i < 10; ++i) key += QStringLiteral("\U0001F600");
+    WriteDataFile("dv202403.vld", {"20240321" + key + "=U01150130Arzt#"});
+    const AppointmentSearchResult r = SearchMarch("arzt");
+    ASSERT_EQ(r.hitCount, 1);
+    EXPECT_EQ(r.shownLines[0], "21.03.2024 " + key + " Do ganztags    Urlaub           Arzt");
+    EXPECT_EQ(FoundDayOf(r.workingLines[0]).employeeKey, key);
+}
+
 TEST_F(EmployeeSearchTest, APrivateTextOfAnEmployeeWithAPasswordIsNeverFound) {
     LoadFixture();  // MAYER has a password, KOCH none
     WriteDataFile("dv202403.vld", {"20240305MAYER=I13001600~Arzt#", "20240306KOCH=I13001600~Arzt#"});

@@ -22,6 +22,7 @@
 #include "session/session.h"
 #include "staff/passwords.h"
 #include "staff/workstationsettings.h"
+#include "support/sixtycharacters.h"
 #include "support/upwardfakes.h"
 
 namespace {
@@ -316,6 +317,19 @@ TEST_F(QuickEntry, EachActionChangesTheDayAsTheClickAsks) {
         EXPECT_EQ(repaints, c.record.isEmpty() ? std::vector<QuickRepaint>{}
                                                : std::vector<QuickRepaint>{QuickRepaint::Cell});
         EXPECT_EQ(session().appointments.dayStore.monthReloadState, 0);
+    }
+}
+
+// A description of 60 characters is pasted whole, whatever its units.
+TEST_F(QuickEntry, APastedDescriptionOfSixtyCharactersIsStoredWhole) {
+    for (const SixtyCharacters& d : SixtyCharacterDescriptions()) {
+        SCOPED_TRACE(d.name);
+        Day({});
+        Clip(QStringLiteral("E08001000") + d.text);
+        Fresh();
+        EXPECT_EQ(Told(RunAction(session(), Action::Paste)), QStringList());
+        EXPECT_EQ(MonthFile(), QStringList{kDay + QStringLiteral("=E08001000") + d.text + u'#'});
+        EXPECT_EQ(History(), QStringList{Record("200000", "TA", "Externer Termin", "08:00-10:00", d.text)});
     }
 }
 

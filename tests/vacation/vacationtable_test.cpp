@@ -11,6 +11,7 @@
 #include "core/catalogue.h"
 #include "core/filestore.h"
 #include "core/forms/modal.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "office/excel.h"
 #include "support/qtprinters.h"
@@ -64,6 +65,21 @@ TEST_F(VacationTableTest, TableTextFiguresAndPlannedDays) {
                                            " 10.04.  0.5", "", u' ' + QString(72, u'-')}));
     // 0.0 planned: the number and the sum, no dates.
     EXPECT_EQ(list.mid(13, 4), (QStringList{" 002  MA2", " Verplante Urlaubstage = 0.0", "", ""}));
+}
+
+// The name column holds 20 characters, whatever their units: every figure
+// keeps its place.
+TEST_F(VacationTableTest, TheNameColumnIsPaddedToTwentyCharacters) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    QString tenEmoji;
+    for (int i = 0; i < 10; ++i) tenEmoji += emoji;
+    for (const QString& name :
+         {QStringLiteral("KOCH"), QStringLiteral("K") + emoji + QStringLiteral("CH"), tenEmoji}) {
+        const QString line = BuildVacationTable(2024, {"MA1"}, {name}, accounts, planned).TableText[0];
+        EXPECT_EQ(LeftCharacters(line, 2 + CharacterCount(name)), "  " + name);
+        EXPECT_EQ(MidCharacters(line, 26), "     2.0  +     1.5  +    30.0  =    33.5  -     3.5  =    30.0")
+            << line.toStdString();
+    }
 }
 
 TEST_F(VacationTableTest, WorkbookHoldsNumbersFormulasAndFills) {

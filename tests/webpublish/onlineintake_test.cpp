@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <csignal>
@@ -31,12 +32,14 @@
 #include "platform/clock.h"
 #include "platform/identity.h"
 #include "support/childprocess.h"
+#include "support/sixtycharacters.h"
 #include "support/testservers.h"
 #include "support/testtime.h"
 #include "webpublish/intakelog.h"
 #include "webpublish/intakemarker.h"
 #include "webpublish/webpublishing.h"
 #include "webpublish/webpublishsession.h"
+#include "website/onlineentryphp.h"
 
 namespace {
 
@@ -902,6 +905,70 @@ TEST_F(OnlineIntake, ARefusalOfEveryEntryShowsOnceAndLogsEach) {
     ASSERT_EQ(lines.size(), 1) << LogTexts().join('\n').toStdString();
     EXPECT_TRUE(lines[0].endsWith(" (2×)")) << lines[0].toStdString();
     EXPECT_EQ(Import().stored, 2);
+}
+
+// What the receiver takes as a description of at most 60 characters, its
+// own check run by PHP, the intake stores whole; what it refuses, the intake
+// refuses too.
+TEST_F(OnlineIntake, DescriptionsTheReceiverTakesAreStoredWhole) {
+    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    if (php.isEmpty()) GTEST_SKIP() << "php is needed";
+    std::vector<std::pair<QString, bool>> cases;
+    for (const SixtyCharacters& d : SixtyCharacterDescriptions()) cases.push_back({d.text, true});
+    cases.push_back({SixtyCharacterDescriptions()[0].text + u'a', false});
+    cases.push_back({QString(61, u'a'), false});
+
+    QTemporaryDir folder;
+    QFile script(folder.filePath(QStringLiteral("check.php")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("<?php\n" + PhpSharedFunctions() + PhpReceiverLogic() +
+                  "\nforeach (array_slice($argv, 1) as $d) {\n"
+                  "    echo vel_check_field('VelWebTerminBeschreibung', $d, 'N') === $d ? '1' : '0';\n}\n")
+                     .toUtf8());
+    script.close();
+    QStringList arguments{script.fileName()};
+    QString expected;
+    for (const auto& [text, taken] : cases) {
+        arguments << text;
+        expected += taken ? u'1' : u'0';
+    }
+    QProcess receiver;
+    receiver.start(php, arguments);
+    ASSERT_TRUE(receiver.waitForFinished(TestWait(30000)));
+    ASSERT_EQ(QString::fromUtf8(receiver.readAllStandardOutput()), expected)
+        << receiver.readAllStandardError().toStdString();
+
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        Month({});
+        StringList fields(Entry({{"VelWebTerminBeschreibung", text}}));
+        fields.Add("VelWebDateiName=" + kName);
+        EXPECT_EQ(ApplyOnlineEntry(session(), fields, ApplyMode::FromFile, run),
+                  taken ? ApplyOutcome::Stored : ApplyOutcome::Refused);
+        EXPECT_EQ(DayValue(), taken ? "E09001000" + text + u'#' : QString());
+    }
+}
+
+// The log's entry line pads its fields by characters and is read back so: a
+// key and a description of characters outside the Basic Multilingual Plane
+// come back whole, and the entry is found in the plan.
+TEST_F(OnlineIntake, ALoggedEntryOfWideCharactersIsReadBackWholeAndFoundInThePlan) {
+    const QString key = QStringLiteral("K\U0001F600CH");
+    const QString description = SixtyCharacterDescriptions()[0].text;
+    WriteDataFile(QStringLiteral("dvma3.vld"), {"AB", key});
+    session().employeeLists.allEmployees = StringList{QStringLiteral("AB"), key};
+    WriteDataFile(QStringLiteral("dvmawebid.vld"), {"AB=1234", key + "=1234"});
+    Month({});
+    Pending(kName, Entry({{"VelWebTerminMitarbeiter", key}, {"VelWebTerminBeschreibung", description}}));
+    ASSERT_EQ(Import().stored, 1);
+    const std::optional<LoggedEntry> e = ReadLoggedEntry(Lines(kLog).Lines(), 1);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(QStringList({e->employee, e->date, QString(e->kind), e->fromHour, e->fromMinute, e->toHour,
+                           e->toMinute, QString(e->action), e->description}),
+              (QStringList{key, "15.03.2024", "E", "09", "00", "10", "00", "N", description}));
+    const Outcome<bool> found = FindInMonthFile(session(), EntryLookupOf(*e, false, 800, 1600));
+    EXPECT_FALSE(found.Refused());
+    EXPECT_TRUE(found.value);
 }
 
 // The receiver keeps only "****" for the PIN it checked; the employee must

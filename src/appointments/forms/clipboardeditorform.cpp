@@ -26,6 +26,7 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
 #include "core/mainstate.h"
+#include "core/textcut.h"
 #include "core/viewwindows.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
@@ -328,7 +329,7 @@ void TSchnellForm::DetailEdited() {
     // Typing stops at 180 characters; a longer detail shown from the clipboard stays as it is.
     const QString text = SchnellErwBesDetailREdit->toPlainText();
     QString& held = session_.appointments.quickEntries.extendedDetail;
-    if (text.size() > MaxDetailLength && text.size() > held.size()) {
+    if (CharacterCount(text) > MaxDetailLength && CharacterCount(text) > CharacterCount(held)) {
         const QSignalBlocker block(SchnellErwBesDetailREdit);
         SchnellErwBesDetailREdit->setPlainText(held);
         SchnellErwBesDetailREdit->moveCursor(QTextCursor::End);

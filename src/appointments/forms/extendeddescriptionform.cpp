@@ -15,6 +15,7 @@
 #include "core/forms/characterlimit.h"
 #include "core/forms/onscreen.h"
 #include "core/forms/style.h"
+#include "core/textcut.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -93,7 +94,7 @@ void TErwBesForm::setVisible(bool visible) {
 void TErwBesForm::UpdateDetailCount() {
     // Typing stops at 176 characters; a longer stored detail stays as it is.
     const QString text = ErwBesDetailREdit->toPlainText();
-    if (text.size() > kDetailInputLimit && text.size() > shownDetail_.size()) {
+    if (CharacterCount(text) > kDetailInputLimit && CharacterCount(text) > CharacterCount(shownDetail_)) {
         const QSignalBlocker block(ErwBesDetailREdit);
         ErwBesDetailREdit->setPlainText(shownDetail_);
         ErwBesDetailREdit->moveCursor(QTextCursor::End);

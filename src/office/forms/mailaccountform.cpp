@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/busycursor.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "office/forms/passwordeye.h"
@@ -35,7 +36,7 @@ TEmailVerbForm::TEmailVerbForm(Session& session, QWidget* parent)
       PwAnzeigenSBtn(new QToolButton(this)) {
     setObjectName(QStringLiteral("EmailVerbForm"));
     setWindowTitle(QStringLiteral("  Verbindungseinstellungen für E-Mail"));
-    for (QLineEdit* e : {MailAdresseEdit, MailKennwortEdit, PostAusgServerEdit}) e->setMaxLength(60);
+    for (QLineEdit* e : {MailAdresseEdit, MailKennwortEdit, PostAusgServerEdit}) LimitCharacters(e, 60);
     // Five digits: servers listen on any port, not only on three-digit ones.
     PortEdit->setMaxLength(5);
     PortEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this));

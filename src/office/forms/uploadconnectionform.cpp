@@ -13,6 +13,7 @@
 
 #include "core/busycursor.h"
 #include "core/catalogue.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "office/forms/passwordeye.h"
@@ -43,9 +44,9 @@ TFtpVerbForm::TFtpVerbForm(Session& session, QWidget* parent)
     setWindowTitle(QStringLiteral("  Verbindungseinstellungen für FTP / SFTP - Verbindung"));
     RemoteArt2CBox->addItems({QStringLiteral(" FTP - File Transfer Protokoll"),
                               QStringLiteral(" SFTP - File Transfer Protokoll")});
-    for (QLineEdit* e : {FtpServer2Edit, FtpBenutzer2Edit, FtpStartordner2Edit}) e->setMaxLength(60);
-    FtpPasswort2Edit->setMaxLength(20);
-    FtpInternetAdresse2Edit->setMaxLength(120);
+    for (QLineEdit* e : {FtpServer2Edit, FtpBenutzer2Edit, FtpStartordner2Edit}) LimitCharacters(e, 60);
+    LimitCharacters(FtpPasswort2Edit, 20);
+    LimitCharacters(FtpInternetAdresse2Edit, 120);
     ProtokollREdit->setReadOnly(true);
     ProtokollREdit->setAcceptRichText(false);
     ProtokollREdit->setLineWrapMode(QTextEdit::NoWrap);

@@ -30,6 +30,7 @@
 #include "core/forms/refusalview.h"
 #include "core/forms/storetelling.h"
 #include "core/mainlayout.h"
+#include "core/textcut.h"
 #include "core/viewdate.h"
 #include "planner/plannerstate.h"
 #include "platform/clock.h"
@@ -249,7 +250,7 @@ void TMaSuchForm::SucheBtnClick() {
     TagWahlBtn->setEnabled(false);
     StaticText3->setText(QStringLiteral("Gefundene Termine"));
     ProgressBar1->setValue(0);
-    if (MaSuchMEdit->text().size() < 2) {
+    if (CharacterCount(MaSuchMEdit->text()) < 2) {
         ErrLabel->setText(QStringLiteral("Suchbegriff mit mind. 2 Zeichen eingegeben !"));
         MaSuchMEdit->setFocus();
         return;

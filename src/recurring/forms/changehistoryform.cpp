@@ -16,6 +16,7 @@
 #include "core/catalogue.h"
 #include "core/colours.h"
 #include "core/filestore.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -80,7 +81,7 @@ TGelTerminForm::TGelTerminForm(Session& session, TMasuTermForm* foundDay, QWidge
     MonatP_SBtn->setObjectName(QStringLiteral("MonatP_SBtn"));
     MonatP_SBtn->setArrowType(Qt::RightArrow);
     SuchEdit->setObjectName(QStringLiteral("SuchEdit"));
-    SuchEdit->setMaxLength(14);
+    LimitCharacters(SuchEdit, 14);
     SuchEdit->setFixedWidth(140);
     UebersichtListView->setObjectName(QStringLiteral("UebersichtListView"));
     UebersichtListView->setColumnCount(kChangeColumns);

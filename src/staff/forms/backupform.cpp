@@ -22,6 +22,7 @@
 #include "core/forms/refusalview.h"
 #include "core/mainstate.h"
 #include "core/systemsettings.h"
+#include "core/textcut.h"
 #include "session/session.h"
 #include "staff/forms/staffwidgets.h"
 
@@ -287,7 +288,7 @@ void TBackupForm::ChgBkpOrdnerBtnClick() {
     if (!picker.Execute(session_)) return;
     QString path = picker.SelectedFolder;
     while (path.size() > 1 && path.endsWith(u'/')) path.chop(1);
-    if (path.size() >= 141) {
+    if (CharacterCount(path) > 140) {
         ShowMessageDialog(QStringLiteral("Backupordner-Pfad ist zu lang, max. 140 Zeichen"));
         return;
     }

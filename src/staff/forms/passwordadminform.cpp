@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "core/forms/style.h"
@@ -44,7 +45,7 @@ TMaPwResetForm::TMaPwResetForm(Session& session, QWidget* parent)
       CancelBtn(PlainButton(QStringLiteral("&Abbrechen"), this)) {
     setObjectName(QStringLiteral("MaPwResetForm"));
     setWindowTitle(QStringLiteral(" Mitarbeiter - Passworte"));
-    VPasswEdit->setMaxLength(kPasswordLength);
+    LimitCharacters(VPasswEdit, kPasswordLength);
     for (QRadioButton* b : {MaAlleRBtn, MaPwGenRBtn}) b->setMinimumHeight(32);
     AskPasswordFile = [this](const QString& suggested) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/listeditdialog.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
@@ -42,7 +43,7 @@ TAktPassForm::TAktPassForm(Session& session, QWidget* parent)
     Label1->setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
     AktPassLabel->setGeometry(24, 40, 390, 20);
     AktPassMEdit->setGeometry(24, 64, 150, 22);
-    AktPassMEdit->setMaxLength(kPasswordLength);
+    LimitCharacters(AktPassMEdit, kPasswordLength);
     AktPassMEdit->setEchoMode(QLineEdit::Password);
     StaticText1->setGeometry(184, 66, 240, 18);
     ErrLabel->setGeometry(24, 92, 390, 34);

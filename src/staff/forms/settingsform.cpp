@@ -25,6 +25,7 @@
 #include "core/colours.h"
 #include "core/datafolderchoice.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/datafolderchoiceform.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
@@ -56,6 +57,7 @@
 #include "staff/forms/rightstestform.h"
 #include "staff/forms/staffwidgets.h"
 #include "staff/forms/systemoptionsform.h"
+#include "staff/passwords.h"
 #include "staff/remindersounds.h"
 
 namespace {
@@ -402,7 +404,7 @@ QWidget* TSteuerForm::BuildSystemPage(int number) {
     auto* edit = new QLineEdit(page);
     edit->setObjectName(QStringLiteral("AdminPassMEdit%1").arg(number));
     edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(10);
+    LimitCharacters(edit, kPasswordLength);
     auto* check = PlainButton(QStringLiteral("&Passwort prüfen"), page);
     check->setObjectName(QStringLiteral("PruefenBtn%1").arg(number));
     auto* backup = new QLabel(page);

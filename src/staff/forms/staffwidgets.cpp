@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QWidget>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/modal.h"
 #include "core/forms/refusalview.h"
@@ -93,7 +94,7 @@ QLabel* InfoImage(const QString& name, QWidget* parent) {
 QLineEdit* PasswordEdit(const QString& name, QWidget* parent) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    e->setMaxLength(kPasswordLength);
+    LimitCharacters(e, kPasswordLength);
     e->setEchoMode(QLineEdit::Password);
     return e;
 }

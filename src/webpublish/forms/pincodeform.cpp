@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "session/session.h"
@@ -32,7 +33,7 @@ TMaWebIDForm::TMaWebIDForm(Session& session, QWidget* parent, QString localWebRo
     MaOnlineIDLBox->setObjectName(QStringLiteral("MaOnlineIDLBox"));
     MaOnlineIDSText->setObjectName(QStringLiteral("MaOnlineIDSText"));
     MaOnlineIDEdit->setObjectName(QStringLiteral("MaOnlineIDEdit"));
-    MaOnlineIDEdit->setMaxLength(kPinLength);
+    LimitCharacters(MaOnlineIDEdit, kPinLength);
     MaOnlineIDEdit->setEchoMode(QLineEdit::Password);
     auto* note = new QLabel(QStringLiteral("Bei der automat. Übernahme \nvon online erfassten Terminen \n"
                                            "in die Termindatenbank wird \ngeprüft, ob der mitgesendete \n"

@@ -13,6 +13,7 @@
 
 #include "core/catalogue.h"
 #include "core/foldersettings.h"
+#include "core/forms/characterlimit.h"
 #include "core/forms/messagebox.h"
 #include "core/forms/refusalview.h"
 #include "office/forms/passwordeye.h"
@@ -28,7 +29,7 @@ constexpr int kHelpTopic = 3502;
 QLineEdit* Edit(const QString& name, int length, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(length);
+    LimitCharacters(edit, length);
     return edit;
 }
 }  // namespace
