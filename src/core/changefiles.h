@@ -98,13 +98,13 @@ StringList RecurringChangeLines(const QString& employeeKey, const QStringList& o
 StringList PresenceChangeLines(bool entry, const QString& employeeKey);
 
 // ---- Writing -------------------------------------------------------------------
-// Creates the change file for session.changeFiles.sequence exclusively and writes lines
-// (UTF-8 with BOM, CR LF) in one try; a number not after lastRead (a file read
-// since the number was taken) moves on past it, and a name that exists
-// already moves the number on to the next free one. enciphered: written through the file store's
-// appointment save (kind A), enciphered while enciphering is on. Leaves the
-// path in session.changeFiles.lastPath. The store's refusal when no file could
-// be written (no partial file stays).
+// Creates the change file for session.changeFiles.sequence exclusively and
+// writes lines (UTF-8 with BOM, CR LF) in one try; a number not after lastRead
+// (a file read since the number was taken) moves on past it, and a name that
+// exists already moves the number on to the next free one. enciphered:
+// written through the file store's appointment save (kind A), enciphered
+// while enciphering is on. Leaves the path in session.changeFiles.lastPath.
+// The store's refusal when no file could be written (no partial file stays).
 [[nodiscard]] Refusal AddChangeFile(CoreSession& session, const ChangeFileName& name, const StringList& lines,
                                     bool enciphered = false);
 

@@ -5,14 +5,13 @@
 // many files each computer wrote and whether or not the counter file keeps up.
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/unitimplementers.h"
 #include "appointments/daystore.h"
 #include "core/catalogue.h"
-#include "core/changefiles.h"
 #include "core/employeelists.h"
 #include "core/foldersettings.h"
 #include "core/presence.h"
