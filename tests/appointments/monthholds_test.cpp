@@ -911,6 +911,56 @@ TEST_F(MonthHolds, KeepingTheHeldMonthPutsBackNothingDeletedElsewhere) {
     EXPECT_FALSE(month.join(u' ').contains(QStringLiteral("gelöscht")));
 }
 
+// A day of two items held here; another workstation changes the times of
+// both, then deletes one; a sync tool's copy then drops the day. The records
+// tell which item the deletion took by what they hold of each through its
+// changes: "Ja" puts the other back as held here (no record holds its new
+// times) and never the deleted one. Where they cannot tell, the items alike
+// but for their times, neither comes back and the question names the day.
+TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const struct {
+        const char* what;
+        QString x, y;  // the descriptions of the item kept and of the one deleted
+        bool toldApart;
+    } cases[] = {
+        {"told apart by their descriptions", QStringLiteral("Kunde"), QStringLiteral("Lager"), true},
+        {"alike but for their times", QStringLiteral("Termin"), QStringLiteral("Termin"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString day = QStringLiteral("20240312AB=");
+        const QString held =
+            day + QStringLiteral("E08000900") + c.x + QStringLiteral("#E10001100") + c.y + u'#';
+        OthersEnteredAnew(small + QStringList{held});
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        AsAnotherWorkstation([&] {
+            const QString moved =
+                day + QStringLiteral("E12001300") + c.x + QStringLiteral("#E16001700") + c.y + u'#';
+            return SaveDay(moved, Records(held, ChangedRecordCode(false, true, false, false))) &&
+                   SaveDay(day + QStringLiteral("E12001300") + c.x + u'#',
+                           Records(day + QStringLiteral("E16001700") + c.y + u'#', kRecordDeleted));
+        });
+        OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size())));
+
+        ScriptedTalk yes(true);
+        const QString later = QStringLiteral("20240315AB=E08000900neu#");
+        ASSERT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+        ASSERT_EQ(yes.asked.size(), 1);
+        const QStringList month = LinesNow(DataPath(kMonth));
+        EXPECT_EQ(Missing(small + QStringList{later}, month), QStringList());
+        const QStringList kept = month.filter(day);
+        if (c.toldApart) {
+            EXPECT_EQ(kept, QStringList{day + QStringLiteral("E08000900") + c.x + u'#'});
+        } else {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("AB am 12.03.24")))
+                << yes.asked[0].toStdString();
+        }
+    }
+}
+
 // A workstation holding an older look keeps its month and leaves out a day
 // this workstation entered meanwhile (the sync tool's copy lost it); the
 // workstation that entered the day stores afterwards without a question.
