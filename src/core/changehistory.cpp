@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -168,45 +169,115 @@ bool RecordsTellDeletion(const QStringList& records, const QString& line, bool d
     return !items.Any();
 }
 
+namespace {
+
+// An item of a day as records tell of it: each field as the last record or
+// the line held told it, or unknown (none) once a record said it changed.
+struct ToldItem {
+    int item;  // of the line held; -1: one added since
+    std::optional<QString> kind, times, description;
+    bool operator==(const ToldItem&) const = default;
+};
+
+// The day's items as one reading of the records leaves them: which item each
+// record told of is not always certain, so several readings are followed.
+using Reading = QList<ToldItem>;
+
+// Readings followed at most; a day whose records allow more puts nothing back.
+constexpr qsizetype kMostReadings = 512;
+
+bool Fits(const ToldItem& told, const QStringList& f) {
+    const auto fits = [](const std::optional<QString>& field, const QString& value) {
+        return !field || *field == value;
+    };
+    // code, time, user, password, source, employee, date, kind, times, description
+    return fits(told.kind, f[7]) && fits(told.times, f[8]) && (f.size() < 10 || fits(told.description, f[9]));
+}
+
+// The readings a record leaves: in each, every item it may tell of taken in
+// turn. Where no reading has an item it may tell of, the records left this
+// workstation's sight (a writer that recorded nothing): a deletion may then
+// have taken any item, and a change is of one not known.
+QList<Reading> ApplyRecord(const QList<Reading>& readings, const QStringList& f) {
+    const QString& code = f[0];
+    if (code == kRecordNew) {
+        QList<Reading> next = readings;
+        for (Reading& reading : next)
+            reading.append({-1, f[7], f[8], f.size() < 10 ? std::optional<QString>() : f[9]});
+        return next;
+    }
+    const bool deletion = code == kRecordDeleted;
+    if (!deletion && !code.startsWith(u'3')) return readings;
+    // A change record holds the item as it was and says which fields changed.
+    const auto changed = [&code](int at) { return code.size() <= at || code[at] != u'0'; };
+    bool anyFits = false;
+    for (const Reading& reading : readings)
+        for (const ToldItem& told : reading) anyFits = anyFits || Fits(told, f);
+    QList<Reading> next;
+    const auto add = [&next](Reading reading) {
+        if (!next.contains(reading)) next.append(std::move(reading));
+    };
+    for (const Reading& reading : readings) {
+        bool took = false;
+        for (qsizetype i = 0; i < reading.size(); ++i) {
+            if (anyFits && !Fits(reading[i], f)) continue;
+            if (!anyFits && !deletion) break;
+            Reading taken = reading;
+            took = true;
+            if (deletion) {
+                taken.removeAt(i);
+            } else {
+                ToldItem& item = taken[i];
+                item.kind = changed(1) ? std::nullopt : std::optional<QString>(f[7]);
+                item.times = changed(2) ? std::nullopt : std::optional<QString>(f[8]);
+                if (f.size() >= 10)
+                    item.description = changed(3) ? std::nullopt : std::optional<QString>(f[9]);
+            }
+            add(std::move(taken));
+        }
+        if (took || anyFits) continue;
+        Reading kept = reading;
+        if (!deletion)
+            kept.append({-1, changed(1) ? std::nullopt : std::optional<QString>(f[7]),
+                         changed(2) ? std::nullopt : std::optional<QString>(f[8]),
+                         changed(3) || f.size() < 10 ? std::nullopt : std::optional<QString>(f[9])});
+        add(std::move(kept));
+    }
+    return next;
+}
+
+}  // namespace
+
 QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records) {
     const qsizetype eq = dayLine.indexOf(u'=');
     RecordedDay day;
     if (eq < 0 || !RecordedDayOf(dayLine.left(eq), day)) return dayLine;
     const QVector<DayItem> items = SplitDayValue(dayLine.mid(eq + 1));
-    // Each item the records tell of, by its times while they are known, and
-    // which item of the line it is (-1: one added since).
-    struct Told {
-        QString times;
-        int item;
-    };
-    QList<Told> known, changed;
-    for (int i = 0; i < items.size(); ++i) known.append({RecordTimeText(items[i].from, items[i].to), i});
-    const auto take = [](QList<Told>& told, const QString& times) -> std::optional<Told> {
-        for (qsizetype i = 0; i < told.size(); ++i)
-            if (told[i].times == times) return told.takeAt(i);
-        return std::nullopt;
-    };
+    // An item held here is known by its times and description; its kind the
+    // records name, the line only by its letter.
+    Reading held;
+    for (int i = 0; i < items.size(); ++i)
+        held.append({i, std::nullopt, RecordTimeText(items[i].from, items[i].to),
+                     LeftCharacters(items[i].description, 60)});
+    QList<Reading> readings{held};
     for (const QString& record : records) {
         const QStringList f = record.split(u'#');
         // code, time, user, password, source, employee, date, kind, times, description
         if (f.size() < 9 || f[5] != day.employee || f[6] != day.date) continue;
-        if (f[0] == kRecordDeleted) {
-            if (!take(known, f[8]) && !changed.isEmpty()) changed.removeFirst();
-        } else if (f[0] == kRecordNew) {
-            known.append({f[8], -1});
-        } else if (f[0].startsWith(u'3')) {
-            // Changed elsewhere: its new value no record holds, so it stays as
-            // held here. Times no record holds are an item changed before.
-            const std::optional<Told> was = take(known, f[8]);
-            if (was || changed.isEmpty()) changed.append({QString(), was ? was->item : -1});
-        }
+        readings = ApplyRecord(readings, f);
+        if (readings.size() > kMostReadings) return QString();
     }
-    QSet<int> left;
-    for (const Told& told : known + changed) left.insert(told.item);
+    // An item goes back only where every reading leaves it: what a deletion
+    // may have meant does not come back. One changed elsewhere keeps the
+    // value held here, since a change record holds only the old one.
     QString value;
-    for (int i = 0; i < items.size(); ++i)
-        if (left.contains(i))
-            value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
+    for (int i = 0; i < items.size(); ++i) {
+        const bool left = std::all_of(readings.cbegin(), readings.cend(), [i](const Reading& reading) {
+            return std::any_of(reading.cbegin(), reading.cend(),
+                               [i](const ToldItem& told) { return told.item == i; });
+        });
+        if (left) value += items[i].kind + items[i].from + items[i].to + items[i].description + u'#';
+    }
     return value.isEmpty() ? QString() : dayLine.left(eq + 1) + value;
 }
 

@@ -86,8 +86,12 @@ bool RecordsTellDeletion(const QStringList& records, const QString& line, bool d
 
 // A day line ("<day key>=<items>") as the records written after it (in
 // order) leave it: without the items they delete; an item changed since keeps
-// the value held here, since a change record holds only the old one. Empty
-// when they delete every item.
+// the value held here, since a change record holds only the old one. Items
+// are told apart by what the records chain of them: a deletion is of the item
+// whose times, description and kind as last told it holds (a change record
+// tells which of them changed). Where the records leave open which item a
+// deletion meant, none of those it may have meant is left. Empty when
+// nothing is left.
 QString DayLineLeftByRecords(const QString& dayLine, const QStringList& records);
 
 // The records that delete every item the records (in the order written)

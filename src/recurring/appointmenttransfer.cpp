@@ -16,9 +16,14 @@
 #include "platform/clock.h"
 #include "platform/wholefile.h"
 #include "recurring/monthfilescan.h"
+#include "recurring/recurringslots.h"
 #include "staff/employeelist.h"
 
 namespace {
+
+const QString kNotTransferred = QStringLiteral("Die Termine wurden nicht übertragen");
+const QString kTheMonth = QStringLiteral("der Monat");
+const QString kTheRecurringFile = QStringLiteral("die Datei der wiederkehrenden Termine");
 
 constexpr int kAllFrom = 198001;
 constexpr int kAllTo = 203012;
@@ -76,13 +81,10 @@ bool CopyAndSave(Run& run, const QString& name, const StringList& lines) {
     return Saved(run, name);
 }
 
-// A month's day lines with the records of the days copied in, or nothing:
-// the other workstations judge the month by them.
+// The file's lines with the records of what was copied in, or nothing: the
+// other workstations judge by them. changed names the file in the refusal.
 bool SaveRecorded(Run& run, RecordedChange& recorded, const QString& name, const StringList& asRead,
-                  const StringList& lines, const QStringList& copies) {
-    QStringList records;
-    for (const QString& copy : copies)
-        records += RecordsOfDayLine(run.session, copy, kRecordNew, QStringLiteral("TU"));
+                  const StringList& lines, const QStringList& records, const QString& changed) {
     const Outcome<RecordedChange::Stored> stored =
         recorded.Store([&] { return CopyAndWrite(run, name, lines); },
                        [&] {
@@ -91,11 +93,32 @@ bool SaveRecorded(Run& run, RecordedChange& recorded, const QString& name, const
                        },
                        records);
     if (stored.value == RecordedChange::Stored::HistoryRefused)
-        return Abort(run, name,
-                     NotRecorded(stored.refusal, run.session.changeHistory.ChangeLogPath,
-                                 QStringLiteral("Die Termine wurden nicht übertragen")));
+        return Abort(
+            run, name,
+            NotRecorded(stored.refusal, run.session.changeHistory.ChangeLogPath, kNotTransferred, changed));
     if (stored.Refused()) return Abort(run, name, stored.refusal);
     return Saved(run, name);
+}
+
+// The history held for the records of a change of name, taken right after
+// the file's own lock; nothing in cloud mode, which keeps no shared history.
+// False after the abort line when it stayed held or cannot be created.
+bool LockHistory(Run& run, std::optional<RecordedChange>& recorded, const QString& name,
+                 const QString& changed) {
+    if (run.session.folderSettings.cloudMode) return true;
+    recorded.emplace(run.session);
+    if (Refusal r = recorded->Lock())
+        return Abort(run, name,
+                     NotRecorded(r, run.session.changeHistory.ChangeLogPath, kNotTransferred, changed));
+    return true;
+}
+
+// The change of name as lines, recorded where the history is held.
+bool SaveCopied(Run& run, std::optional<RecordedChange>& recorded, const QString& name,
+                const StringList& asRead, const StringList& lines, const QStringList& records,
+                const QString& changed) {
+    return recorded ? SaveRecorded(run, *recorded, name, asRead, lines, records, changed)
+                    : CopyAndSave(run, name, lines);
 }
 
 // The copies of the old employee's lines of one month file; name(line) gives
@@ -133,13 +156,7 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
     }
     // The copied days go in with their records or not at all.
     std::optional<RecordedChange> recorded;
-    if (!run.session.folderSettings.cloudMode) {
-        recorded.emplace(run.session);
-        if (Refusal r = recorded->Lock())
-            return Abort(run, dvName,
-                         NotRecorded(r, run.session.changeHistory.ChangeLogPath,
-                                     QStringLiteral("Die Termine wurden nicht übertragen")));
-    }
+    if (!LockHistory(run, recorded, dvName, kTheMonth)) return false;
     StringList days, descriptions;
     // Read as every writer of a month reads it: one lacking lines it must hold is not written back.
     if (Refusal r = RereadData(run.session, run.dataFolder + dvName, days)) return Abort(run, dvName, r);
@@ -173,9 +190,10 @@ bool TransferMonth(Run& run, const MonthFileEntry& e) {
     if (!dayCopies.isEmpty()) {
         const StringList asRead = days;
         days.Lines() += dayCopies;
-        if (!(recorded ? SaveRecorded(run, *recorded, dvName, asRead, days, dayCopies)
-                       : CopyAndSave(run, dvName, days)))
-            return false;
+        QStringList records;
+        for (const QString& copy : dayCopies)
+            records += RecordsOfDayLine(run.session, copy, kRecordNew, QStringLiteral("TU"));
+        if (!SaveCopied(run, recorded, dvName, asRead, days, records, kTheMonth)) return false;
     }
     recorded.reset();  // the other writers wait for the history
     if (!descriptionCopies.isEmpty()) {
@@ -207,6 +225,9 @@ bool TransferRecurring(Run& run) {
         run.result.protocol << QStringLiteral("Kein Übertrag, da Datei mit wdk.Terminen in Benutzung war!");
         return true;
     }
+    // The copied entries go in with their records or not at all.
+    std::optional<RecordedChange> recorded;
+    if (!LockHistory(run, recorded, name, kTheRecurringFile)) return false;
     StringList lines;
     if (Refusal r = LoadData(run.session, run.dataFolder + name, lines)) return Abort(run, name, r);
     const QString& oldKey = run.request.oldKey;
@@ -241,7 +262,10 @@ bool TransferRecurring(Run& run) {
                     LeftCharacters(valueOf(line), 880));
     }
     lines.Lines() += newLines;
-    return CopyAndSave(run, name, lines);
+    return SaveCopied(run, recorded, name, before, lines,
+                      RecordsOfRecurringEntries(run.session, newKey, valueOf(newLines.first()), kRecordNew,
+                                                QStringLiteral("TU")),
+                      kTheRecurringFile);
 }
 
 }  // namespace

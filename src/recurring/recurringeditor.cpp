@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "recurring/daydialoglist.h"
 #include "recurring/recurringsession.h"
+#include "recurring/recurringslots.h"
 #include "recurring/recurringstore.h"
 #include "recurring/ruledialog.h"
 #include "staff/employees.h"
@@ -98,16 +99,6 @@ QString RowChange(RecurringLayer& session, int row, const RecurringEditorRow& sa
     return code == ChangedRecordCode(false, false, false, false) ? QString() : code;
 }
 
-void AddRecord(RecurringLayer& session, const QString& key, const QString& code, const QString& kindName,
-               const QString& from, const QString& to, const QString& description) {
-    ChangeHistoryState& g = session.changeHistory;
-    g.ChangeEmployeeDate = CutEmployeeKey(key) + QStringLiteral("#wdk.Ter");
-    g.ChangeKindText = kindName;
-    g.ChangeTimeText = from.left(2) + u':' + from.mid(2, 2) + u'-' + to.left(2) + u':' + to.mid(2, 2);
-    g.ChangeDescription = description;
-    AddChangeRecord(session, code, QStringLiteral("FW"));
-}
-
 void RecordChanges(RecurringLayer& session, const QString& key) {
     const DayEditGatesState& d = session.appointments.dayEditGates;
     const RecurringEditorState& w = session.recurring.editorRows;
@@ -116,14 +107,17 @@ void RecordChanges(RecurringLayer& session, const QString& key) {
         const RecurringEditorRow& r = w.Rows[row];
         const QString code = RowChange(session, row, r);
         if (code.isEmpty()) continue;
+        StringList& pending = session.changeHistory.PendingChangeLines;
         if (code == kRecordNew) {
-            AddRecord(session, key, code, RecurringKindName(session, r.kindIndex),
-                      TwoDigitField(r.fromHour) + TwoDigitField(r.fromMinute),
-                      TwoDigitField(r.toHour) + TwoDigitField(r.toMinute), r.description);
+            pending.Add(RecurringChangeRecord(session, key, code, QStringLiteral("FW"), r.kindIndex,
+                                              TwoDigitField(r.fromHour) + TwoDigitField(r.fromMinute),
+                                              TwoDigitField(r.toHour) + TwoDigitField(r.toMinute),
+                                              r.description));
         } else {
             const RecurringRowText& l = d.RecurringRowTexts[row];
-            AddRecord(session, key, code, RecurringKindName(session, d.RecurringTypeIndexes[row]),
-                      l.fromHour + l.fromMinute, l.toHour + l.toMinute, l.description);
+            pending.Add(RecurringChangeRecord(session, key, code, QStringLiteral("FW"),
+                                              d.RecurringTypeIndexes[row], l.fromHour + l.fromMinute,
+                                              l.toHour + l.toMinute, l.description));
         }
     }
 }

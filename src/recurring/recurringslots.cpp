@@ -1,6 +1,9 @@
 #include "recurring/recurringslots.h"
 
+#include "core/changehistory.h"
+#include "core/coresession.h"
 #include "core/foldersettings.h"
+#include "core/textcut.h"
 #include "recurring/recurringsession.h"
 #include "recurring/recurringstore.h"
 
@@ -31,6 +34,28 @@ RecurringSlot ParseEntry(QStringView entry) {
 }
 
 }  // namespace
+
+QString RecurringChangeRecord(CoreSession& session, const QString& employeeKey, const QString& code,
+                              const QString& sourceCode, int kindIndex, const QString& fromHHMM,
+                              const QString& toHHMM, const QString& description) {
+    ChangeHistoryState& g = session.changeHistory;
+    const StringList& kinds = session.folderSettings.RecurringKindNames;
+    g.ChangeEmployeeDate = CutEmployeeKey(employeeKey) + QStringLiteral("#wdk.Ter");
+    g.ChangeKindText = kindIndex >= 0 && kindIndex < kinds.Count() ? kinds[kindIndex] : QString();
+    g.ChangeTimeText =
+        fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' + toHHMM.mid(2, 2);
+    g.ChangeDescription = description;
+    return FormatChangeRecord(session, code, sourceCode);
+}
+
+QStringList RecordsOfRecurringEntries(CoreSession& session, const QString& employeeKey, QStringView value,
+                                      const QString& code, const QString& sourceCode) {
+    QStringList records;
+    for (const RecurringSlot& s : ParseRecurringEntries(value))
+        records << RecurringChangeRecord(session, employeeKey, code, sourceCode, s.TypeIndex,
+                                         s.FromHour + s.FromMinute, s.ToHour + s.ToMinute, s.Description);
+    return records;
+}
 
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value) {
     QVector<RecurringSlot> entries;

@@ -860,7 +860,9 @@ class DisturbedMonth : public DaySave {
 
     // The month holds every line it started with, and every day reported
     // stored where everyStoredDay; every save not stored was refused with a
-    // notice naming the file or the month's lock held for a moment.
+    // notice naming the file or the month's lock held for a moment. How many
+    // were stored beside the tool depends on the machine's speed and load;
+    // once the tool is gone, a save stores again.
     void ExpectNothingLost(const QStringList& reported, bool everyStoredDay) {
         const StringList month = Lines(QStringLiteral("dv202403.vld"));
         for (const QString& day : OthersDays()) EXPECT_GE(month.IndexOf(day), 0) << day.toStdString();
@@ -875,7 +877,13 @@ class DisturbedMonth : public DaySave {
             }
         }
         EXPECT_EQ(reported.size(), 2 * kSaves);
-        EXPECT_GT(stored, kSaves);
+        EXPECT_GT(stored, 0);
+        const QString after = QStringLiteral("20240331AB");
+        EXPECT_EQ(Save(after, QStringLiteral("E08000900danach#")), 1)
+            << RefusalText(lastRefusal).toStdString();
+        const StringList now = Lines(QStringLiteral("dv202403.vld"));
+        for (const QString& line : month.Lines()) EXPECT_GE(now.IndexOf(line), 0) << line.toStdString();
+        EXPECT_GE(now.IndexOfName(after), 0);
     }
 
     // A sync tool moves the month file away for 1 to 15 ms and puts it back

@@ -914,6 +914,56 @@ TEST_F(MonthHolds, KeepingTheHeldMonthPutsBackNothingDeletedElsewhere) {
     EXPECT_FALSE(month.join(u' ').contains(QStringLiteral("gelöscht")));
 }
 
+// A day of two items held here; another workstation changes the times of
+// both, then deletes one; a sync tool's copy then drops the day. The records
+// tell which item the deletion took by what they hold of each through its
+// changes: "Ja" puts the other back as held here (no record holds its new
+// times) and never the deleted one. Where they cannot tell, the items alike
+// but for their times, neither comes back and the question names the day.
+TEST_F(MonthHolds, KeepingTheHeldMonthFollowsEachItemThroughItsChanges) {
+    const QStringList small = OthersDays().mid(0, 5);
+    const struct {
+        const char* what;
+        QString x, y;  // the descriptions of the item kept and of the one deleted
+        bool toldApart;
+    } cases[] = {
+        {"told apart by their descriptions", QStringLiteral("Kunde"), QStringLiteral("Lager"), true},
+        {"alike but for their times", QStringLiteral("Termin"), QStringLiteral("Termin"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString day = QStringLiteral("20240312AB=");
+        const QString held =
+            day + QStringLiteral("E08000900") + c.x + QStringLiteral("#E10001100") + c.y + u'#';
+        OthersEnteredAnew(small + QStringList{held});
+        StartAsWorkstation(QStringLiteral("PC-B"));
+        ASSERT_FALSE(RereadMonth(session(), false));
+        AsAnotherWorkstation([&] {
+            const QString moved =
+                day + QStringLiteral("E12001300") + c.x + QStringLiteral("#E16001700") + c.y + u'#';
+            return SaveDay(moved, Records(held, ChangedRecordCode(false, true, false, false))) &&
+                   SaveDay(day + QStringLiteral("E12001300") + c.x + u'#',
+                           Records(day + QStringLiteral("E16001700") + c.y + u'#', kRecordDeleted));
+        });
+        OverwriteInOtherProcess(DataPath(kMonth), FirstLines(ReadRaw(kMonth), int(small.size())));
+
+        ScriptedTalk yes(true);
+        const QString later = QStringLiteral("20240315AB=E08000900neu#");
+        ASSERT_EQ(EnterDayAnswering(later, yes), 1) << RefusalText(lastRefusal).toStdString();
+        ASSERT_EQ(yes.asked.size(), 1);
+        const QStringList month = LinesNow(DataPath(kMonth));
+        EXPECT_EQ(Missing(small + QStringList{later}, month), QStringList());
+        const QStringList kept = month.filter(day);
+        if (c.toldApart) {
+            EXPECT_EQ(kept, QStringList{day + QStringLiteral("E08000900") + c.x + u'#'});
+        } else {
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_TRUE(yes.asked[0].contains(QStringLiteral("AB am 12.03.24")))
+                << yes.asked[0].toStdString();
+        }
+    }
+}
+
 // A workstation holding an older look keeps its month and leaves out a day
 // this workstation entered meanwhile (the sync tool's copy lost it); the
 // workstation that entered the day stores afterwards without a question.
@@ -953,14 +1003,20 @@ TEST_F(MonthHolds, AWorkstationWhoseDayWasLeftOutStoresAfterwards) {
     EXPECT_EQ(LinesNow(DataPath(kMonth)), (small + QStringList{held, later}));
 }
 
-// Every writer of a month other than the day save, while another process
-// holds the history's lock for 5 s: it stores its change with every record,
-// or nothing, and says so; its protocol never tells of what was not done.
+// Every writer of a month other than the day save, and the transfer of
+// recurring appointments, while another process holds the history's lock for
+// 5 s: it stores its change with every record, or nothing, and says so; its
+// protocol never tells of what was not done.
 TEST_F(MonthHolds, EveryWriterStoresItsRecordsWithItsChangeOrNothing) {
     const QStringList small = OthersDays().mid(0, 5);
     const QStringList his = {QStringLiteral("20240310ZZ=E08000900Kunde#U01150130#"),
                              QStringLiteral("20240320ZZ=E10001100Termin#")};
     const QString lock = QStringLiteral("~") + kHistory;
+    const QString recurring = QStringLiteral("dvwtermin.vld");
+    // Two recurring entries of his, the second with an exception day.
+    const QStringList hisRecurring = {QStringLiteral("ZZ=W100101202431122024E08001000Team#"
+                                                     "T000101202431122024S14001500Bericht#"),
+                                      QStringLiteral("_ZZ=#20240311#")};
     struct Done {
         bool changed;
         QStringList told, protocol;
@@ -976,27 +1032,33 @@ TEST_F(MonthHolds, EveryWriterStoresItsRecordsWithItsChangeOrNothing) {
         for (const Refusal& refusal : result.refusals) done.told << RefusalText(refusal);
         return done;
     };
+    const auto transfer = [&](TransferMonths months) {
+        TransferRequest r;
+        r.oldKey = QStringLiteral("ZZ");
+        r.newKey = QStringLiteral("YY");
+        r.months = months;
+        // A range of no month file: the recurring file alone changes.
+        r.fromMonth = r.toMonth = QStringLiteral("01");
+        r.fromYear = r.toYear = QStringLiteral("23");
+        const TransferCheck check = CheckTransfer(r, StringList{QStringLiteral("ZZ")});
+        const TransferResult result = TransferAppointments(session(), dataFolder, r, check);
+        Done done{result.filesChanged > 0, {}, result.protocol};
+        if (result.refusal) done.told << RefusalText(result.refusal);
+        return done;
+    };
     const struct {
         const char* what;
         std::function<Done()> write;
-        QString code;  // of the records the change appends
-        int records;   // one an item: his two days hold three, the others' five days one each
+        QString code;              // of the records the change appends
+        int records;               // one an item: his two days hold three, the others' five days one each
+        int recurringRecords = 0;  // of them, those of his recurring entries
     } writers[] = {
         {"deleting an employee's appointments", [&] { return deletion(DeletionScope::OneEmployee); },
          kRecordDeleted, 3},
         {"deleting a whole month", [&] { return deletion(DeletionScope::AllEmployees); }, kRecordDeleted, 8},
-        {"transferring to another employee",
-         [&] {
-             TransferRequest r;
-             r.oldKey = QStringLiteral("ZZ");
-             r.newKey = QStringLiteral("YY");
-             const TransferCheck check = CheckTransfer(r, StringList{QStringLiteral("ZZ")});
-             const TransferResult result = TransferAppointments(session(), dataFolder, r, check);
-             Done done{result.filesChanged > 0, {}, result.protocol};
-             if (result.refusal) done.told << RefusalText(result.refusal);
-             return done;
-         },
-         kRecordNew, 3},
+        {"transferring to another employee", [&] { return transfer(TransferMonths::All); }, kRecordNew, 5, 2},
+        {"transferring recurring appointments alone", [&] { return transfer(TransferMonths::Range); },
+         kRecordNew, 2, 2},
     };
     for (const auto& w : writers) {
         for (const bool held : {true, false}) {
@@ -1012,7 +1074,8 @@ TEST_F(MonthHolds, EveryWriterStoresItsRecordsWithItsChangeOrNothing) {
                     return QFile::remove(DataPath(lock)) ? 0 : 1;
                 });
             }
-            const QByteArray monthBefore = ReadRaw(kMonth);
+            WriteDataFile(recurring, hisRecurring);
+            const QByteArray monthBefore = ReadRaw(kMonth), recurringBefore = ReadRaw(recurring);
             const QStringList historyBefore = LinesNow(DataPath(kHistory));
 
             const Done done = w.write();
@@ -1025,9 +1088,12 @@ TEST_F(MonthHolds, EveryWriterStoresItsRecordsWithItsChangeOrNothing) {
                 ASSERT_EQ(added.size(), w.records) << added.join(u'\n').toStdString();
                 for (const QString& record : added)
                     EXPECT_TRUE(record.startsWith(w.code)) << record.toStdString();
+                EXPECT_EQ(added.filter(QStringLiteral("#YY#wdk.Ter#")).size(), w.recurringRecords);
+                EXPECT_EQ(ReadRaw(recurring) != recurringBefore, w.recurringRecords > 0);
             } else {
                 EXPECT_TRUE(held);
                 EXPECT_EQ(ReadRaw(kMonth), monthBefore);
+                EXPECT_EQ(ReadRaw(recurring), recurringBefore);
                 EXPECT_EQ(added, QStringList());
                 EXPECT_TRUE(done.told.join(u'\n').contains(kHistory)) << done.told.join(u'\n').toStdString();
                 EXPECT_FALSE(done.protocol.join(u'\n').contains(QStringLiteral("Alle Termine")))

@@ -22,6 +22,7 @@
 #include "platform/wholefile.h"
 #include "support/qtprinters.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -182,7 +183,7 @@ TEST_F(LockFileTest, TwoProcessesNeverBothHoldTheSameLock) {
 // failure, however soon it is given back.
 TEST_F(LockFileTest, ALockGivenBackDuringAnAttemptCountsAsHeld) {
     const QString path = DataPath("~dv202403.vld");
-    const qint64 until = MonotonicMs() + 1500;
+    const qint64 until = MonotonicMs() + TestWait(1500);
     std::vector<pid_t> holders;
     for (unsigned seed : {11u, 12u}) {
         const pid_t pid = ::fork();

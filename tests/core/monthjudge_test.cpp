@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "core/filereread.h"
 #include "core/filestore.h"
 #include "support/testenv.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -243,7 +245,7 @@ class SharedMonthModel {
         qsizetype recordsSeen = 0;
     };
 
-    explicit SharedMonthModel(unsigned seed) : random_(seed) {}
+    SharedMonthModel(unsigned seed, int days) : random_(seed), days_(days) {}
 
     static QString Line(const QString& key, const std::vector<Item>& items) {
         QString value;
@@ -258,9 +260,73 @@ class SharedMonthModel {
         return lines;
     }
 
+    // What workstation w's judge says of the file now, and what it must say:
+    // the days the truth holds with items that the file lacks, each named as
+    // a line to put back or a day only the records tell of; nothing whole
+    // that differs only by recorded changes; nothing put back that was deleted.
+    void ExpectJudgedRight(int w) {
+        const auto look = looks_.find(w);
+        const bool looked = look != looks_.end();
+        const MonthVerdict verdict =
+            JudgeDayLines(looked ? look->second.lines : QStringList(), looked,
+                          looked ? records_.mid(look->second.recordsSeen) : records_, now_, 2024, 3);
+        QSet<QString> told;
+        for (const QString& line : verdict.lostLines) {
+            told.insert(line.left(line.indexOf(u'=')));
+            for (const QString& item : line.mid(line.indexOf(u'=') + 1).split(u'#', Qt::SkipEmptyParts)) {
+                const int id = item.mid(10, item.indexOf(u'v') - 10).toInt();
+                EXPECT_TRUE(alive_.contains(id))
+                    << "puts back item " << id << ", deleted since: " << line.toStdString();
+            }
+        }
+        // An item held at the look whose description no change touched
+        // since is told apart from every other by its records (each item's
+        // description is its own): alive, it goes back with its day.
+        for (const QString& held : looked && !lacking_.isEmpty() ? look->second.lines : QStringList()) {
+            const QString key = held.left(held.indexOf(u'='));
+            if (!lacking_.contains(key)) continue;
+            const auto back =
+                std::find_if(verdict.lostLines.cbegin(), verdict.lostLines.cend(),
+                             [&key](const QString& line) { return line.startsWith(key + u'='); });
+            for (const Item& item : truth_.at(key)) {
+                const QString text = QStringLiteral("i%1v%2#").arg(item.id).arg(item.version);
+                if (held.contains(text))
+                    EXPECT_TRUE(back != verdict.lostLines.cend() && back->contains(text))
+                        << "leaves out item " << item.id << ", alive and told apart: " << held.toStdString();
+            }
+        }
+        for (const QString& day : verdict.recordedDays) {
+            // "<employee> am DD.MM.YY"
+            const QString employee = day.section(u' ', 0, 0), date = day.section(u' ', 2, 2);
+            told.insert(QStringLiteral("2024") + date.mid(3, 2) + date.left(2) + employee);
+        }
+        EXPECT_TRUE(verdict.historyNotAsSeen.isEmpty());
+        const auto sorted = [](const QSet<QString>& keys) {
+            QStringList list(keys.cbegin(), keys.cend());
+            list.sort();
+            return list.join(u' ').toStdString();
+        };
+        EXPECT_EQ(sorted(told), sorted(lacking_))
+            << "workstation " << w << (looked ? " after its look" : " never looked") << ", file "
+            << now_.join(u' ').toStdString() << ", truth " << Lines(truth_).join(u' ').toStdString();
+    }
+
     // One step of a sequence: a write, a look, or the sync tool; the file is
     // never written by a workstation while it differs from the truth.
     void Step(int workstations) {
+        Change(workstations);
+        // What every workstation's judgement of this step is held against.
+        now_ = Lines(file_);
+        lacking_.clear();
+        alive_.clear();
+        for (const auto& [key, items] : truth_) {
+            if (!items.empty() && !file_.contains(key)) lacking_.insert(key);
+            for (const Item& item : items) alive_.insert(item.id);
+        }
+    }
+
+  private:
+    void Change(int workstations) {
         const int pick = Below(100);
         if (pick < 45 && file_ == truth_) return Write(Below(workstations));
         if (pick < 60 && file_ == truth_) {
@@ -275,66 +341,26 @@ class SharedMonthModel {
         file_ = truth_;
     }
 
-    // What workstation w's judge says of the file now, and what it must say:
-    // the days the truth holds with items that the file lacks, each named as
-    // a line to put back or a day only the records tell of; nothing whole
-    // that differs only by recorded changes; nothing put back that was deleted.
-    void ExpectJudgedRight(int w) {
-        const auto look = looks_.find(w);
-        const bool looked = look != looks_.end();
-        const QStringList now = Lines(file_);
-        const MonthVerdict verdict =
-            JudgeDayLines(looked ? look->second.lines : QStringList(), looked,
-                          looked ? records_.mid(look->second.recordsSeen) : records_, now, 2024, 3);
-        QSet<QString> lacking;
-        for (const auto& [key, items] : truth_)
-            if (!items.empty() && !file_.contains(key)) lacking.insert(key);
-        QSet<QString> told;
-        QSet<int> alive;
-        for (const auto& [key, items] : truth_)
-            for (const Item& item : items) alive.insert(item.id);
-        for (const QString& line : verdict.lostLines) {
-            told.insert(line.left(line.indexOf(u'=')));
-            for (const QString& item : line.mid(line.indexOf(u'=') + 1).split(u'#', Qt::SkipEmptyParts)) {
-                const int id = item.mid(10, item.indexOf(u'v') - 10).toInt();
-                EXPECT_TRUE(alive.contains(id))
-                    << "puts back item " << id << ", deleted since: " << line.toStdString();
-            }
-        }
-        for (const QString& day : verdict.recordedDays) {
-            // "<employee> am DD.MM.YY"
-            const QString employee = day.section(u' ', 0, 0), date = day.section(u' ', 2, 2);
-            told.insert(QStringLiteral("2024") + date.mid(3, 2) + date.left(2) + employee);
-        }
-        EXPECT_TRUE(verdict.historyNotAsSeen.isEmpty());
-        const auto sorted = [](const QSet<QString>& keys) {
-            QStringList list(keys.cbegin(), keys.cend());
-            list.sort();
-            return list.join(u' ').toStdString();
-        };
-        EXPECT_EQ(sorted(told), sorted(lacking))
-            << "workstation " << w << (looked ? " after its look" : " never looked") << ", file "
-            << now.join(u' ').toStdString() << ", truth " << Lines(truth_).join(u' ').toStdString();
-    }
-
-  private:
     static QString Times(int slot) { return QString::asprintf("E%02d00%02d00", 6 + 2 * slot, 7 + 2 * slot); }
     static QString DayOf(const QString& key) {  // DD.MM.YY
         return key.mid(6, 2) + u'.' + key.mid(4, 2) + u'.' + key.mid(2, 2);
     }
     // A record as every writer appends it: code, time, user, password,
     // source, employee, date, kind, times, description.
-    static QString Record(const char* code, const QString& key, const Item& item) {
+    static QString ChangedCode(bool times, bool description) {
+        return QStringLiteral("30%1%200").arg(times ? 1 : 0).arg(description ? 1 : 0);
+    }
+    static QString Record(const QString& code, const QString& key, const Item& item) {
         const QString times = Times(item.slot);
-        return QLatin1String(code) + QStringLiteral("#16.03. 10:00#tester#9#FE#") + key.mid(8) + u'#' +
-               DayOf(key) + QStringLiteral("#Einsatz#") + times.mid(1, 2) + u':' + times.mid(3, 2) + u'-' +
+        return code + QStringLiteral("#16.03. 10:00#tester#9#FE#") + key.mid(8) + u'#' + DayOf(key) +
+               QStringLiteral("#Einsatz#") + times.mid(1, 2) + u':' + times.mid(3, 2) + u'-' +
                times.mid(5, 2) + u':' + times.mid(7, 2) +
                QStringLiteral("#i%1v%2#").arg(item.id).arg(item.version);
     }
     int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     void Write(int w) {
-        const QString key = QString::asprintf("202403%02d", 1 + Below(4)) + QChar(u'A' + Below(3));
+        const QString key = QString::asprintf("202403%02d", 1 + Below(days_)) + QChar(u'A' + Below(3));
         std::vector<Item>& items = truth_[key];
         const int what = items.empty() ? 0 : Below(4);
         if (what == 0 && items.size() < 6) {
@@ -343,21 +369,24 @@ class SharedMonthModel {
             int slot = Below(6);
             while (taken.count(slot)) slot = (slot + 1) % 6;
             items.push_back({nextId_++, 1, slot});
-            records_ << Record("200000", key, items.back());
+            records_ << Record(QStringLiteral("200000"), key, items.back());
         } else if (what == 1 && !items.empty()) {
-            // A change: its record holds the item as it was.
+            // A change of its times, its description or both: its record
+            // holds the item as it was and says which of them changed.
             Item& item = items[Below(int(items.size()))];
-            records_ << Record("300100", key, item);
-            ++item.version;
+            const Item was = item;
+            const int how = Below(3);
             std::set<int> taken;
             for (const Item& other : items) taken.insert(other.slot);
-            if (const int slot = Below(6); !taken.count(slot)) item.slot = slot;
+            if (const int slot = Below(6); how != 1 && !taken.count(slot)) item.slot = slot;
+            if (how != 0 || item.slot == was.slot) ++item.version;
+            records_ << Record(ChangedCode(item.slot != was.slot, item.version != was.version), key, was);
         } else if (what == 2 && !items.empty()) {
             const int i = Below(int(items.size()));
-            records_ << Record("100000", key, items[i]);
+            records_ << Record(QStringLiteral("100000"), key, items[i]);
             items.erase(items.begin() + i);
         } else {
-            for (const Item& item : items) records_ << Record("100000", key, item);
+            for (const Item& item : items) records_ << Record(QStringLiteral("100000"), key, item);
             items.clear();
         }
         if (items.empty()) truth_.erase(key);
@@ -380,11 +409,15 @@ class SharedMonthModel {
     }
 
     std::mt19937 random_;
+    int days_;  // of the month the writes choose from, each for three employees
     Month truth_, file_;
     std::vector<Month> past_;
     QStringList records_;
     std::map<int, Look> looks_;
     int nextId_ = 1;
+    QStringList now_;        // the file's lines
+    QSet<QString> lacking_;  // days the truth holds with items and the file lacks
+    QSet<int> alive_;        // ids of the items the truth holds
 };
 
 }  // namespace
@@ -396,14 +429,30 @@ class SharedMonthModel {
 // look, its own records counted as seen; what it would put back was never
 // deleted; a month that differs only by recorded changes is whole.
 TEST(MonthJudgeModel, RefusesExactlyTheMonthsLackingWhatWasStoredAndNotDeleted) {
-    constexpr int kSequences = 3000, kSteps = 40, kWorkstations = 4;
-    for (unsigned seed = 1; seed <= kSequences && !testing::Test::HasFailure(); ++seed) {
-        SCOPED_TRACE(seed);
-        SharedMonthModel model(seed);
-        for (int step = 0; step < kSteps && !testing::Test::HasFailure(); ++step) {
-            model.Step(kWorkstations);
-            // A fifth workstation never looked: every record of the month is its evidence.
-            for (int w = 0; w <= kWorkstations; ++w) model.ExpectJudgedRight(w);
+    // Fewer days, more workstations and longer sequences give a day more
+    // items changed and deleted by others between one workstation's looks.
+    const struct {
+        int days, workstations, steps, sequences;
+    } shapes[] = {
+        {4, 4, 40, 3000},
+        {2, 8, 80, 1000},
+        {2, 4, 80, 1600},
+        {4, 8, 120, 400},
+    };
+    // Under the sanitizers a judgement costs about a hundred times as much:
+    // there a share of each shape runs, the whole in every other build.
+    constexpr int kShare = kSanitizedBuild ? 40 : 1;
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << shape.days << " days, " << shape.workstations << " workstations, "
+                                        << shape.steps << " steps");
+        for (int seed = 1; seed <= shape.sequences / kShare && !testing::Test::HasFailure(); ++seed) {
+            SCOPED_TRACE(seed);
+            SharedMonthModel model(unsigned(seed), shape.days);
+            for (int step = 0; step < shape.steps && !testing::Test::HasFailure(); ++step) {
+                model.Step(shape.workstations);
+                // One workstation more never looked: every record of the month is its evidence.
+                for (int w = 0; w <= shape.workstations; ++w) model.ExpectJudgedRight(w);
+            }
         }
     }
 }

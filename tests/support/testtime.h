@@ -3,3 +3,17 @@
 // VELORIN_TEST_TIME_FACTOR stretches every such wait for a slower build, as
 // the sanitizers make one.
 int TestWait(int ms);
+
+// Whether the address sanitizer is built in. Every allocation costs many
+// times as much there, so a test of many random rounds runs a share of them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
