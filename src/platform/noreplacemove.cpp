@@ -12,6 +12,9 @@
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 
 namespace {
 
@@ -24,12 +27,20 @@ void BeforeMove(const QString& from, const QString& to) {
     if (Hook()) Hook()(from, to);
 }
 
-int RenameNoReplace(const char* from, const char* to) {
+int Rename2(const char* from, const char* to, unsigned flags) {
+    int moved;
+    do {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+        moved = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
 #else
-    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+        moved = int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, flags));
 #endif
+    } while (moved != 0 && errno == EINTR);
+    return moved;
+}
+
+bool Unsupported(int code) {
+    return code == EINVAL || code == ENOSYS || code == ENOTSUP;
 }
 
 // ENOENT names a missing source or a missing folder of the target.
@@ -56,13 +67,27 @@ NoReplaceMove ByLink(const QByteArray& from, const QByteArray& to) {
 NoReplaceMove MoveWithoutReplacing(const QString& from, const QString& to) {
     const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
     BeforeMove(from, to);
-    int moved;
-    do moved = RenameNoReplace(source.constData(), target.constData());
-    while (moved != 0 && errno == EINTR);
-    if (moved == 0) return NoReplaceMove::Moved;
+    if (Rename2(source.constData(), target.constData(), RENAME_NOREPLACE) == 0) return NoReplaceMove::Moved;
     // A file system (a share, an older kernel) that does not know the flag.
-    if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return ByLink(source, target);
+    if (Unsupported(errno)) return ByLink(source, target);
     return Refused(errno, source.constData());
+}
+
+ExistingReplace ReplaceOnlyExisting(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from), target = QFile::encodeName(to);
+    BeforeMove(from, to);
+    if (Rename2(source.constData(), target.constData(), RENAME_EXCHANGE) != 0) {
+        const int code = errno;
+        if (Unsupported(code)) return ExistingReplace::Unsupported;
+        struct stat st {};
+        if (code == ENOENT && ::lstat(target.constData(), &st) != 0 && errno == ENOENT)
+            return ExistingReplace::TargetGone;
+        errno = code;
+        return ExistingReplace::Failed;
+    }
+    // The source name now holds the file replaced.
+    ::unlink(source.constData());
+    return ExistingReplace::Replaced;
 }
 
 NoReplaceMove MoveWithoutReplacingByLink(const QString& from, const QString& to) {

@@ -21,6 +21,14 @@ NoReplaceMove MoveWithoutReplacing(const QString& from, const QString& to);
 // moved this way.
 NoReplaceMove MoveWithoutReplacingByLink(const QString& from, const QString& to);
 
+// Replaces the file at to by the one at from only while a file has that
+// name: the two are swapped in one step and the replaced one removed. A file
+// moved away meanwhile is never made anew under its name (TargetGone).
+// Unsupported on a file system without the swap (a share, an older kernel):
+// nothing was moved.
+enum class ExistingReplace { Replaced, TargetGone, Unsupported, Failed };
+ExistingReplace ReplaceOnlyExisting(const QString& from, const QString& to);
+
 // Called just before each move's system call; tests make a name appear there.
 // Nothing runs in the program.
 void SetNoReplaceMoveHook(std::function<void(const QString& from, const QString& to)> hook);

@@ -109,10 +109,25 @@ bool WriteWhole(const QString& path, QByteArrayView bytes, DiskSync sync, QStrin
             if (moved == NoReplaceMove::NameTaken && changed) *changed = true;
             return moved == NoReplaceMove::NameTaken ? false : Fail(error, target, EIO);
         }
-    } else if (::rename(temp.constData(), targetName.constData()) != 0) {
-        const int code = errno;
-        ::unlink(temp.constData());
-        return Fail(error, target, code);
+    } else {
+        // A file read under its name is replaced only while it is there: one
+        // a sync tool moved away at this moment is not made anew beside the
+        // one it puts back.
+        const ExistingReplace exchanged =
+            stillAsRead ? ReplaceOnlyExisting(QFile::decodeName(temp), target) : ExistingReplace::Unsupported;
+        if (exchanged == ExistingReplace::TargetGone || exchanged == ExistingReplace::Failed) {
+            const int code = errno;
+            ::unlink(temp.constData());
+            if (exchanged == ExistingReplace::Failed) return Fail(error, target, code);
+            if (changed) *changed = true;
+            return false;
+        }
+        if (exchanged == ExistingReplace::Unsupported &&
+            ::rename(temp.constData(), targetName.constData()) != 0) {
+            const int code = errno;
+            ::unlink(temp.constData());
+            return Fail(error, target, code);
+        }
     }
     // Shared data files only: generated output fills folders of thousands of
     // files, written one after the other.

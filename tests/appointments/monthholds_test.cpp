@@ -831,7 +831,8 @@ TEST_F(MonthHolds, AHistoryBackAtTheMomentItWouldBeMadeAnewIsNeverReplaced) {
     });
     const SaveSeen save = SaveAsThisWorkstation(Writer::Editor);
     SetNoReplaceMoveHook({});
-    EXPECT_EQ(movesMet, 1);
+    // The history put back, the record's append replaces it only while it is there.
+    EXPECT_GE(movesMet, 1);
     EXPECT_TRUE(save.stored) << save.texts.join(u'\n').toStdString();
     const QStringList now = LinesNow(DataPath(kHistory));
     EXPECT_EQ(now.mid(0, history.size()), history);

@@ -59,6 +59,28 @@ TEST(NoReplaceMove, MovesOntoAFreeNameOnlyAndNeverOverAFileThatAppeared) {
     }
 }
 
+// A replace of a file only while it is there: the file read is replaced and
+// gone; one moved away just before the swap is not made anew, and the new
+// file stays at its own name.
+TEST(NoReplaceMove, ReplacesOnlyAFileStillThere) {
+    for (const bool movedAway : {false, true}) {
+        SCOPED_TRACE(movedAway);
+        QTemporaryDir dir;
+        const QString from = dir.filePath("s"), to = dir.filePath("t");
+        Write(from, "new");
+        Write(to, "read");
+        SetNoReplaceMoveHook([&](const QString&, const QString&) {
+            if (movedAway) ASSERT_TRUE(QFile::rename(to, dir.filePath("weg")));
+        });
+        const ExistingReplace result = ReplaceOnlyExisting(from, to);
+        SetNoReplaceMoveHook({});
+        EXPECT_EQ(result, movedAway ? ExistingReplace::TargetGone : ExistingReplace::Replaced);
+        EXPECT_EQ(Bytes(to), movedAway ? "<none>" : "new");
+        EXPECT_EQ(Bytes(from), movedAway ? "new" : "<none>");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), movedAway ? 2 : 1);
+    }
+}
+
 // A target folder that is not there: a failure, not a source gone, and the
 // source stays.
 TEST(NoReplaceMove, IntoAMissingFolderFailsAndKeepsTheSource) {
