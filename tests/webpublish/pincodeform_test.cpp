@@ -72,8 +72,14 @@ TEST_F(PinDialog, EnterChainKeepsDeletesAndReplacesWithoutShowingAPin) {
 
     // The site gets hashes that verify, and no PIN.
     const QString php = QString::fromUtf8(FileBytes(site + "/termin_pins.php"));
-    EXPECT_FALSE(php.contains("4321"));
-    EXPECT_FALSE(php.contains("1111"));
+    // A hash is hex digits, so a PIN may turn up inside one by chance.
+    QString besideHashes = php;
+    besideHashes.remove(QRegularExpression(QStringLiteral("pbkdf2-sha256\\$[0-9a-f$]+")));
+    // Every value is a hash.
+    EXPECT_EQ(besideHashes.count(QStringLiteral("=> ''")), php.count(QStringLiteral("=> '")))
+        << php.toStdString();
+    EXPECT_FALSE(besideHashes.contains("4321"));
+    EXPECT_FALSE(besideHashes.contains("1111"));
     const QRegularExpression line(QStringLiteral("'CD' => '([^']+)'"));
     const auto m = line.match(php);
     ASSERT_TRUE(m.hasMatch()) << php.toStdString();
