@@ -1130,7 +1130,9 @@ TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
         for (int i = 0; running.elapsed() < TestWait(kRunMs); ++i) {
             // A person works between saves: a moment of 50 to 150 ms here,
             // so the four do not queue at the month's lock without pause.
-            ::usleep((50 + i * 37 % 100) * 1000);
+            // Stretched with the saves in a slower build, so that the pause
+            // keeps its share of the time.
+            ::usleep(TestWait(50 + i * 37 % 100) * 1000);
             (void)RereadMonthIfChanged(session(), false);  // the window's poll
             const QString key = QString::asprintf("202403%.2iS%i%.4i", i % 28 + 1, n, i);
             const QString entered = key + QStringLiteral("=E08000900neu#");
