@@ -1166,9 +1166,16 @@ TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
 
     std::map<QString, QString> kept;  // day key: its last line stored
     QSet<QString> deleted;
+    // In a build slowed several times over (the sanitizers') on a loaded
+    // machine, a save can wait out the month's lock behind the others; it
+    // must say so, and lose nothing. At ordinary speed none is refused.
+    const bool slowed = TestWait(1000) > 1000;
     int refused = 0, deletions = 0;
     for (const QString& report : reports) {
         if (!report.startsWith(u'+')) {
+            if (slowed &&
+                report.contains(QStringLiteral("wird gerade an einem anderen Arbeitsplatz gespeichert")))
+                continue;
             ++refused;
             ADD_FAILURE() << "refused: " << report.toStdString();
             continue;
