@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "recurring/appointmentdeletion.h"
 #include "sharedmonth.h"
+#include "support/testtime.h"
 
 namespace {
 
@@ -215,10 +216,21 @@ TEST_F(DaySave, AMonthLockedElsewhereKeepsTheEditorOpenAndTheFileAlone) {
 TEST_F(DaySave, EightWorkstationsSavingAtOnceAreAllStored) {
     Clock::SetInstantWaits(false);
     constexpr int kStations = 8, kSaves = 25;
-    auto saveAll = [this](int station) {
-        for (int day = 1; day <= kSaves; ++day)
-            if (Save(QString::asprintf("202403%.2iMA%i", day, station), QStringLiteral("E08000900x#")) != 1)
-                return 1;
+    // In a build slowed several times over (the sanitizers') on a loaded
+    // machine, a save can wait out the month's lock behind the seven others:
+    // told so, it is tried again, as the notice asks. At ordinary speed
+    // every save is stored at the first try.
+    const int tries = TestWait(1000) > 1000 ? 3 : 1;
+    auto saveAll = [this, tries](int station) {
+        for (int day = 1; day <= kSaves; ++day) {
+            int stored = 0;
+            for (int t = 0; t < tries && !stored; ++t) {
+                stored =
+                    Save(QString::asprintf("202403%.2iMA%i", day, station), QStringLiteral("E08000900x#"));
+                if (!stored && lastSave != DaySaveResult::MonthLockHeld) break;
+            }
+            if (!stored) return 1;
+        }
         return messages.Shown().empty() && !lastRefusal ? 0 : 2;
     };
     std::vector<pid_t> others;
