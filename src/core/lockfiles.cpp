@@ -247,7 +247,7 @@ LedgerLockRelease ReleaseLedgerLock(const QString& folder, const LockFileIdentit
     return QFileInfo::exists(path) ? LedgerLockRelease::Stays : LedgerLockRelease::Gone;
 }
 
-MarkerFile CreateMarkerFile(const QString& path) {
+MarkerFile CreateMarkerFile(const QString& path, int* keptOpen) {
     const QByteArray name = QFile::encodeName(path);
     // Test and creation in one step: of two workstations only one can succeed.
     // The reason of a refusal is taken from the creation itself: a test of
@@ -258,7 +258,10 @@ MarkerFile CreateMarkerFile(const QString& path) {
             struct stat st {};
             if (LockLedger* ledger = ThreadLedger(); ledger && ::fstat(fd, &st) == 0)
                 ledger->LockTaken(path, IdentityOf(QFileInfo(path).fileName(), st));
-            ::close(fd);
+            if (keptOpen)
+                *keptOpen = fd;
+            else
+                ::close(fd);
             return MarkerFile::Created;
         }
         if (errno == EINTR) continue;

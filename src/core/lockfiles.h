@@ -62,7 +62,9 @@ enum class MarkerFile { Created, Held, Failed };
 // Creates path empty in one step unless it exists; the one classification of
 // every lock taker, so that a lock given back during a failed attempt is
 // never taken for a failure. A lock created is told to this thread's ledger.
-MarkerFile CreateMarkerFile(const QString& path);
+// With keptOpen, a file created stays open for writing there: its name may be
+// another file a moment later, once a takeover under way moved it aside.
+MarkerFile CreateMarkerFile(const QString& path, int* keptOpen = nullptr);
 
 // Which file a lock was when it was taken: a lock given back and taken again
 // at its name by someone else is another file, or the same inode written later.

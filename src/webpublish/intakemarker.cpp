@@ -231,7 +231,7 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
     ForgetStoppedRuns();
     const QString name = QFileInfo(path_).fileName();
     LazyClock clock(QFileInfo(path_).absolutePath());
-    MarkerFile taken = CreateMarkerFile(path_);
+    MarkerFile taken = CreateMarkerFile(path_, &fd_);
     int tested = 1, rounds = 0;
     bool waited = false;
     // A marker whose run ended or whose process is gone is taken at once, one
@@ -247,7 +247,7 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
                 waited = true;
                 Clock::Wait(waitMs);
                 ++tested;
-                taken = CreateMarkerFile(path_);
+                taken = CreateMarkerFile(path_, &fd_);
                 continue;
             }
             const Run run = RunOf(seen, name, clock);
@@ -259,7 +259,7 @@ MarkerFile IntakeMarkerFile::Take(int tests, int waitMs) {
         } else if (++rounds > kTakeoverRounds) {
             break;
         }
-        taken = CreateMarkerFile(path_);
+        taken = CreateMarkerFile(path_, &fd_);
     }
     if (waited) ShowBusyCursor(false);
     if (taken != MarkerFile::Created) return taken;
@@ -279,10 +279,11 @@ void IntakeMarkerFile::ForgetStoppedRuns() {
 }
 
 void IntakeMarkerFile::WriteOwner() {
-    // Opened after its creation: nobody takes a marker over that young and
-    // without a run's lines.
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CLOEXEC);
+    // Through the file created, not its name: a run that judged the dead
+    // marker may have this one aside for a moment. Nobody takes a marker
+    // over that young and without a run's lines.
     if (fd_ < 0) return;
+    Step(MarkerStep::Lines);
     owner_ = "kennung=" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + '\n' +
              kStampKey + Identity::ProcessStamp().toUtf8() + '\n';
     content_ = owner_;

@@ -20,8 +20,9 @@
 #include "core/lockfiles.h"
 
 // The steps of a takeover that a share may answer late: tests make them
-// late. Nothing runs in the program.
-enum class MarkerStep { Move, PutBack, Create, Removal };
+// late. Nothing runs in the program. Lines: the marker is made, its run's
+// lines are about to be written.
+enum class MarkerStep { Move, PutBack, Create, Lines, Removal };
 void SetMarkerStepHook(std::function<void(MarkerStep)> hook);
 
 class IntakeMarkerFile : public LockLedger {
@@ -57,7 +58,7 @@ class IntakeMarkerFile : public LockLedger {
     void Release();
 
   private:
-    // Opens the marker just created and writes this run into it.
+    // Writes this run into the marker just created, through the file kept open.
     void WriteOwner();
     bool AnotherRunAside();
     // Writes content_ whole from the start, cutting what a longer one left.

@@ -754,6 +754,33 @@ TEST_F(OnlineIntake, AMarkerWhoseRunIsGoneIsTakenOverAtOnce) {
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
+// Another workstation that judged the dead marker moves the new one aside
+// for a moment, just after its creation, and puts it back: the run that made
+// it still writes itself into it, ends the dead run and removes its own
+// marker at the end, so that none is left that nobody holds.
+TEST_F(OnlineIntake, AMarkerMovedAsideJustAfterItsCreationStaysItsRuns) {
+    Month({});
+    const QString marker = DataPath("~online-termine"), aside = marker + "-5eed.vld";
+    WriteDataFile(QStringLiteral("~online-termine"), {});
+    AgeLocks(31 * 60);
+    Pending(kName, Entry());
+    QByteArray linesAside;
+    SetMarkerStepHook([&](MarkerStep step) {
+        if (step == MarkerStep::Lines) EXPECT_TRUE(QFile::rename(marker, aside));
+        if (step == MarkerStep::Move && QFile::exists(aside)) {
+            linesAside = ReadRaw(QStringLiteral("~online-termine-5eed.vld"));
+            EXPECT_TRUE(QFile::rename(aside, marker));
+        }
+    });
+    EXPECT_EQ(Import().stored, 1);
+    SetMarkerStepHook({});
+    EXPECT_TRUE(linesAside.contains("prozess=")) << linesAside.toStdString();
+    EXPECT_EQ(LogTexts().filter("Die Sperre eines abgebrochenen Abrufs").size(), 1)
+        << LogTexts().join('\n').toStdString();
+    const QStringList left = QDir(dataFolder).entryList({"~online-termine*"}, QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
 // What a marker's lines tell decides at once where they can: a run that
 // ended or whose process is gone from this machine is taken over, one whose
 // process runs here is told busy. Another machine's run, or an older
