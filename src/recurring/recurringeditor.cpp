@@ -67,11 +67,6 @@ RecurringCheckFailure RowCheck(const RecurringEditorRow& r, int row) {
     return {};
 }
 
-QString RecurringKindName(RecurringLayer& session, int item) {
-    const StringList& names = session.folderSettings.RecurringKindNames;
-    return item >= 0 && item < names.Count() ? names[item] : QString();
-}
-
 // The loaded state of a row as the day dialog handed it over.
 bool LoadedWithStart(RecurringLayer& session, int row) {
     const DayEditGatesState& d = session.appointments.dayEditGates;

@@ -35,13 +35,17 @@ RecurringSlot ParseEntry(QStringView entry) {
 
 }  // namespace
 
+QString RecurringKindName(CoreSession& session, int kindIndex) {
+    const StringList& names = session.folderSettings.RecurringKindNames;
+    return kindIndex >= 0 && kindIndex < names.Count() ? names[kindIndex] : QString();
+}
+
 QString RecurringChangeRecord(CoreSession& session, const QString& employeeKey, const QString& code,
                               const QString& sourceCode, int kindIndex, const QString& fromHHMM,
                               const QString& toHHMM, const QString& description) {
     ChangeHistoryState& g = session.changeHistory;
-    const StringList& kinds = session.folderSettings.RecurringKindNames;
     g.ChangeEmployeeDate = CutEmployeeKey(employeeKey) + QStringLiteral("#wdk.Ter");
-    g.ChangeKindText = kindIndex >= 0 && kindIndex < kinds.Count() ? kinds[kindIndex] : QString();
+    g.ChangeKindText = RecurringKindName(session, kindIndex);
     g.ChangeTimeText =
         fromHHMM.left(2) + u':' + fromHHMM.mid(2, 2) + u'-' + toHHMM.left(2) + u':' + toHHMM.mid(2, 2);
     g.ChangeDescription = description;

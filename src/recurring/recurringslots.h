@@ -29,6 +29,8 @@ struct RecurringSlot {
 // by position without checks: a broken period simply never matches.
 QVector<RecurringSlot> ParseRecurringEntries(QStringView value);
 
+// The name of the recurring kind at its position; empty for one out of the list.
+QString RecurringKindName(CoreSession& session, int kindIndex);
 // The change record of one recurring entry of an employee, dated
 // "<key>#wdk.Ter" as every writer of the recurring file records it: times
 // HHMM, the kind by its position among the recurring kinds.
