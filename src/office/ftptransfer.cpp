@@ -86,9 +86,14 @@ QString RemotePath(const QString& folder, const QString& fileName) {
 FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& bounds) : fields_(fields) {
     const ServerAddress address = ParseServerAddress(LeftCharacters(fields.server, 60), 21);
     if (address.port == 0 || address.host.isEmpty()) return;
-    CURL* h = curl_easy_init();
-    if (!h) return;
+    CURLM* m = curl_multi_init();
+    CURL* h = m ? curl_easy_init() : nullptr;
+    if (!h) {
+        if (m) curl_multi_cleanup(m);
+        return;
+    }
     handle_ = h;
+    multi_ = m;
     ApplyTransferBounds(h, bounds);
     base_ = "ftp://" + QUrl::toPercentEncoding(address.host, ":[]") + ":" + QByteArray::number(address.port);
     fields_.user = LeftCharacters(fields.user, 60);
@@ -101,6 +106,35 @@ FtpConnection::FtpConnection(const UploadFields& fields, const TransferBounds& b
 
 FtpConnection::~FtpConnection() {
     if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+    // Closes the connection it kept, saying goodbye to the server.
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+int FtpConnection::Perform() {
+    // Driven here rather than by curl_easy_perform: the curl of this system
+    // can forget to go on once the server named the data port, and then
+    // waits out its idle second before it connects, a second for every file
+    // of a site. A short wait of its own lets it go on at once; curl's own
+    // timeouts and the cancel still end the request as before.
+    constexpr int kStepMs = 20;
+    CURL* h = static_cast<CURL*>(handle_);
+    CURLM* m = static_cast<CURLM*>(multi_);
+    if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_FAILED_INIT;
+    for (bool done = false; !done;) {
+        int running = 0;
+        if (curl_multi_perform(m, &running) != CURLM_OK) break;
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(m, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
+                result = message->data.result;
+                done = true;
+            }
+        if (done || running == 0) break;
+        if (curl_multi_poll(m, nullptr, 0, kStepMs, nullptr) != CURLM_OK) break;
+    }
+    curl_multi_remove_handle(m, h);
+    return result;
 }
 
 void FtpConnection::SetCancel(const std::atomic_bool* cancel) {
@@ -138,7 +172,7 @@ bool FtpConnection::Commands(const QStringList& commands, bool* connectFailed) {
     }
     curl_easy_setopt(h, CURLOPT_QUOTE, list);
     replies_.clear();
-    const CURLcode code = curl_easy_perform(h);
+    const auto code = CURLcode(Perform());
     curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(list);
     if (connectFailed) *connectFailed = ConnectFailure(code);
@@ -178,7 +212,7 @@ bool FtpConnection::Put(const QString& localPath, const QString& remotePath) {
     curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadFile);
     curl_easy_setopt(h, CURLOPT_READDATA, &file);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size()));
-    const CURLcode code = curl_easy_perform(h);
+    const auto code = CURLcode(Perform());
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_off_t sent = -1;
     curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
@@ -199,7 +233,7 @@ bool FtpConnection::List(const QString& folder, QStringList& names) {
     QByteArray body;
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectReplies);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(h);
+    const auto code = CURLcode(Perform());
     curl_easy_setopt(h, CURLOPT_DIRLISTONLY, 0L);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
@@ -217,7 +251,7 @@ bool FtpConnection::Get(const QString& remotePath, QByteArray& bytes) {
     CURL* h = static_cast<CURL*>(BinaryTransfer(remotePath, false));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, CollectReplies);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &bytes);
-    const CURLcode code = curl_easy_perform(h);
+    const auto code = CURLcode(Perform());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Discard);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
     return code == CURLE_OK;

@@ -77,7 +77,11 @@ class FtpConnection {
     void SetLogin();
     // The handle set for one binary transfer of remotePath (upload or download).
     void* BinaryTransfer(const QString& remotePath, bool upload);
+    // Runs the request set on the handle to its end; its curl code.
+    int Perform();
     void* handle_ = nullptr;
+    // Drives the handle's requests and keeps the logged-in connection between them.
+    void* multi_ = nullptr;
     QByteArray base_;
     QByteArray replies_;
     UploadFields fields_;
