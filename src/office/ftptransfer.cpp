@@ -121,17 +121,17 @@ int FtpConnection::Perform() {
     CURLM* m = static_cast<CURLM*>(multi_);
     if (curl_multi_add_handle(m, h) != CURLM_OK) return CURLE_FAILED_INIT;
     CURLcode result = CURLE_FAILED_INIT;
-    for (bool done = false; !done;) {
+    for (;;) {
         int running = 0;
         if (curl_multi_perform(m, &running) != CURLM_OK) break;
+        bool done = false;
         int left = 0;
         while (const CURLMsg* message = curl_multi_info_read(m, &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
                 result = message->data.result;
                 done = true;
             }
-        if (done || running == 0) break;
-        if (curl_multi_poll(m, nullptr, 0, kStepMs, nullptr) != CURLM_OK) break;
+        if (done || running == 0 || curl_multi_poll(m, nullptr, 0, kStepMs, nullptr) != CURLM_OK) break;
     }
     curl_multi_remove_handle(m, h);
     return result;

@@ -220,7 +220,7 @@ TEST_F(DaySave, EightWorkstationsSavingAtOnceAreAllStored) {
     // machine, a save can wait out the month's lock behind the seven others:
     // told so, it is tried again, as the notice asks. At ordinary speed
     // every save is stored at the first try.
-    const int tries = TestWait(1000) > 1000 ? 3 : 1;
+    const int tries = SlowedBuild() ? 3 : 1;
     auto saveAll = [this, tries](int station) {
         for (int day = 1; day <= kSaves; ++day) {
             int stored = 0;

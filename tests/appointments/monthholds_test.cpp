@@ -1169,7 +1169,7 @@ TEST_F(MonthHolds, FourWorkstationsAtOrdinaryWorkAreNeverRefused) {
     // In a build slowed several times over (the sanitizers') on a loaded
     // machine, a save can wait out the month's lock behind the others; it
     // must say so, and lose nothing. At ordinary speed none is refused.
-    const bool slowed = TestWait(1000) > 1000;
+    const bool slowed = SlowedBuild();
     int refused = 0, deletions = 0;
     for (const QString& report : reports) {
         if (!report.startsWith(u'+')) {
