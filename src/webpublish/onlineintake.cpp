@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTime>
@@ -921,34 +922,39 @@ void ReleaseDeadIntakeDayLocks(WebPublishLayer& session, WebUploadState& state) 
 }
 
 // The whole-file writer's temporaries ("<file>.~<hex>") that stopped runs
-// left in the online entries folder: nothing writes those files again, so no
-// later write removes them. A live run writes there only under the marker,
-// which this run now holds. Those of the file a dead run's marker names
-// (writing) go whatever their age; any other once stale on the folder's
-// clock (a run whose marker names none, such as an older version's, or
-// whose marker was cleared by hand).
+// left: in the online entries folder nothing writes those files again, so no
+// later write removes them; beside the month files and the logs of the data
+// folder they would wait until that file is written again. A live run writes
+// there only under the marker, which this run now holds. Those of the files a
+// dead run's marker names (writing) go whatever their age, in whichever
+// folder; any other of the online entries folder once stale on the folder's
+// clock (a run whose marker names none, such as an older version's, or whose
+// marker was cleared by hand).
 void RemoveDeadIntakeTemporaries(WebPublishLayer& session, WebUploadState& state,
                                  const QStringList& writing) {
     static const QRegularExpression temporary(QStringLiteral("^(.+)\\.~[0-9a-f]{1,16}$"));
-    const QDir folder(OnlineEntryFolderPath(session));
-    QFileInfoList found;
-    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        if (!info.isSymLink() && temporary.match(info.fileName()).hasMatch()) found << info;
-    if (found.isEmpty()) return;
-    QSet<QString> named;
+    const QString entries = QDir(OnlineEntryFolderPath(session)).absolutePath();
+    // Each folder the dead run wrote into, with the names it wrote there.
+    QHash<QString, QSet<QString>> named{{entries, {}}};
     for (const QString& path : writing) {
         const QFileInfo file(session.dataFolder.path + path);
-        if (file.absolutePath() == folder.absolutePath()) named.insert(file.fileName());
+        named[file.absolutePath()].insert(file.fileName());
     }
     const ShareClock clock(session.dataFolder.path);
-    for (const QFileInfo& info : found) {
-        const bool stale = info.lastModified().secsTo(clock.Now()) > kWholeFileTemporaryStaleSeconds;
-        if (!stale && !named.contains(temporary.match(info.fileName()).captured(1))) continue;
-        if (QFile::remove(info.filePath()))
-            Log(state, QStringLiteral("  Die temporäre Datei '") + info.fileName() +
-                           QStringLiteral("' des abgebrochenen Abrufs wurde entfernt"));
-        else
-            LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, info.filePath()));
+    for (auto it = named.cbegin(); it != named.cend(); ++it) {
+        for (const QFileInfo& info :
+             QDir(it.key()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const QRegularExpressionMatch match = temporary.match(info.fileName());
+            if (info.isSymLink() || !match.hasMatch()) continue;
+            const bool stale = it.key() == entries &&
+                               info.lastModified().secsTo(clock.Now()) > kWholeFileTemporaryStaleSeconds;
+            if (!stale && !it.value().contains(match.captured(1))) continue;
+            if (QFile::remove(info.filePath()))
+                Log(state, QStringLiteral("  Die temporäre Datei '") + info.fileName() +
+                               QStringLiteral("' des abgebrochenen Abrufs wurde entfernt"));
+            else
+                LogRefusal(state, Refusal::Of(RefusalReason::NotDeleted, info.filePath()));
+        }
     }
 }
 
@@ -972,6 +978,13 @@ class IntakeMarker {
         }
         held_ = true;
         const QDateTime& deadSince = marker_.StoppedRunSince();
+        // The files the dead run wrote under a lock it still holds: their
+        // temporaries are its own, and go before the lock lets another write them.
+        QStringList written = marker_.StoppedRunFiles();
+        for (const LockFileIdentity& lock : marker_.StoppedRunLocks())
+            if (lock.name.startsWith(u'~') && LockFileIdentityOf(session.dataFolder.path + lock.name) == lock)
+                written << lock.name.mid(1);
+        RemoveDeadIntakeTemporaries(session, state, written);
         if (deadSince.isValid()) {
             Log(state, QStringLiteral("  Die Sperre eines abgebrochenen Abrufs vom ") +
                            deadSince.toLocalTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) +
@@ -980,7 +993,6 @@ class IntakeMarker {
                                    ShareClock(session.dataFolder.path));
             ReleaseDeadIntakeDayLocks(session, state);
         }
-        RemoveDeadIntakeTemporaries(session, state, marker_.StoppedRunFiles());
         ledger_.emplace(marker_);
     }
     [[nodiscard]] bool Held() const { return held_; }
@@ -1053,6 +1065,7 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
             continue;
         const ApplyOutcome outcome = TakeInFile(session, name, file, run);
         refusalsIntoLog.Log();
+        if (outcome == ApplyOutcome::TryAgain) ++counts.waiting;
         if (outcome == ApplyOutcome::TryAgain || outcome == ApplyOutcome::NotApplied) continue;
         if (outcome == ApplyOutcome::Stored) ++counts.stored;
         if (outcome == ApplyOutcome::Refused) ++counts.refused;
@@ -1070,6 +1083,9 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
         Log(state, QStringLiteral("  %1 Termin(e) wurde(n) in die Datenbank übernommen").arg(counts.stored));
         if (counts.refused > 0)
             Log(state, QStringLiteral("  %1 Termin(e) wurde(n) abgewiesen").arg(counts.refused));
+        if (counts.waiting > 0)
+            Log(state, QStringLiteral("  %1 Termin(e) wurde(n) zurückgestellt, Übernahme beim nächsten Abruf")
+                           .arg(counts.waiting));
     }
     Log(state, QString());
     return counts;

@@ -89,6 +89,7 @@ struct ImportCounts {
     int found = 0;
     int stored = 0;
     int refused = 0;
+    int waiting = 0;  // held elsewhere or not logged: taken in by the next fetch
 };
 // Takes in every entry file of the local folder without its ".bkp" twin,
 // under the marker "~online-termine" (a dead run's marker is taken over);

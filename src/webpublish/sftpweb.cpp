@@ -175,7 +175,7 @@ FolderEnsured TSshSftpForm::SftpEnsureFolder(const QString& folder) {
     return FolderEnsured::Failed;
 }
 
-bool TSshSftpForm::SftpDeleteFolder(const QString& folder) {
+bool TSshSftpForm::SftpDeleteFolder(const QString& folder, const std::function<bool(const QString&)>& which) {
     if (!connection_) {
         LogInactive();
         return false;
@@ -187,13 +187,15 @@ bool TSshSftpForm::SftpDeleteFolder(const QString& folder) {
         return false;
     }
     const QString target = ServerPath(folder, start);
-    const auto removeFilesOf = [this](const QString& path) {
+    const auto removeFilesOf = [this, &which](const QString& path) {
         SftpListDirectory(path);
         LastSftpError = 0;
         for (const QString& file : QStringList(RemoteFiles)) {
             // Online entries not fetched yet and the server's own dot files stay.
             const QString name = file.mid(file.lastIndexOf(u'/') + 1);
-            if (name.startsWith(u'.') || name.startsWith(QLatin1String("otermin_"))) continue;
+            if (name.startsWith(u'.') || name.startsWith(QLatin1String("otermin_")) ||
+                (which && !which(name)))
+                continue;
             const int error = connection_->RemoveFile(file);
             if (error == 0)
                 ++web_.deletedFileCount;
@@ -206,7 +208,7 @@ bool TSshSftpForm::SftpDeleteFolder(const QString& folder) {
         Log(QStringLiteral("  Ausnahmefehler 3 - SFTP\n  %1\n").arg(connection_->SshError()), true);
         return false;
     };
-    if (Lower(target) == Lower(start)) {
+    if (Lower(target) == Lower(start) || which) {
         removeFilesOf(start);
         return connection_->Broken() ? exception() : true;
     }

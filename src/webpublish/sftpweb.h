@@ -38,7 +38,9 @@ class TSshSftpForm {
     void SftpListDirectory(const QString& remotePath);
     void SftpListWebFolders();
     [[nodiscard]] FolderEnsured SftpEnsureFolder(const QString& folder);
-    [[nodiscard]] bool SftpDeleteFolder(const QString& folder);
+    // With which, only the files of the start folder that it names go.
+    [[nodiscard]] bool SftpDeleteFolder(const QString& folder,
+                                        const std::function<bool(const QString&)>& which = {});
     void SftpUploadWeb();
     // writing is told each local entry file before it is written.
     [[nodiscard]] bool SftpFetchOnlineEntries(const QString& webFolder,

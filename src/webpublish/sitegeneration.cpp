@@ -131,6 +131,29 @@ class FormerFiles {
 // leaves it out.
 const QString kWholeRunMark = QStringLiteral(".alle_dateien_unvollstaendig");
 
+// Lies in the root while a period run works, naming the months it makes
+// ("YYYYMM" a line): a run that finds it makes them again with the
+// navigation, and no upload sends the site meanwhile.
+const QString kPeriodRunMark = QStringLiteral(".zeitraum_unvollstaendig");
+
+// The months a stopped period run was making, those of the period among them;
+// every month of the period when its mark cannot be read.
+QList<int> MarkedMonths(const QString& mark, const QList<int>& period) {
+    QFile file(mark);
+    if (!file.open(QIODevice::ReadOnly)) return period;
+    QList<int> out;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const int ym = line.trimmed().toInt();
+        if (period.contains(ym) && !out.contains(ym)) out << ym;
+    }
+    return out;
+}
+bool WriteMonthsMark(const QString& mark, const QList<int>& months) {
+    QByteArray bytes;
+    for (const int ym : months) bytes += QByteArray::number(ym) + '\n';
+    return WriteWholeFile(mark, bytes, DiskSync::NoSync);
+}
+
 // The whole-file writer's temporary files ("<file>.~<hex>") in the folders the
 // runs write: the site is made by one run at a time, so any found at a run's
 // start was left by a run that was stopped.
@@ -354,9 +377,19 @@ SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteC
     SiteRunCounts counts;
     const int groups = GroupCount(session);
     const QDir root(site.root);
+    // The navigation pages stay in place until each is written again: a run
+    // stopped meanwhile leaves the complete former page, never a placeholder
+    // in its place. The other pages wait aside and go unless made again.
+    static const QRegularExpression navigationPage(
+        QStringLiteral("^x\\d{4}__\\d{2}_monat_(a|e\\d+)\\.html$"));
     FormerFiles former(site.root, kFormerPagesFolder);
-    for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files))
-        former.Remove(info);
+    QStringList formerNavigation;
+    for (const QFileInfo& info : root.entryInfoList({QStringLiteral("*.html")}, QDir::Files)) {
+        if (navigationPage.match(info.fileName()).hasMatch() && !info.isSymLink())
+            formerNavigation << info.fileName();
+        else
+            former.Remove(info);
+    }
     const auto track = [&counts](bool written) {
         if (written)
             ++counts.files;
@@ -364,16 +397,22 @@ SiteRunCounts WriteNavigationAndEntryPages(WebPublishLayer& session, const SiteC
             ++counts.failures;
     };
     // Links to a neighbouring month are written only to pages that exist, so
-    // every navigation page of the period exists before the first real one.
+    // every navigation page of the period exists before the first real one:
+    // a placeholder where the site has none yet.
     const QList<int> months = PeriodMonths(site.period);
+    QStringList navigation;
     for (const int ym : months) {
-        QStringList names{QString::asprintf("x%4.4i__%2.2i_monat_a.html", ym / 100, ym % 100)};
+        navigation << QString::asprintf("x%4.4i__%2.2i_monat_a.html", ym / 100, ym % 100);
         for (int g = 1; g <= groups; ++g)
-            names << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
-        for (const QString& name : names)
-            track(
-                WriteGeneratedFile(root.filePath(name), QByteArrayLiteral("\xEF\xBB\xBF<html></html>\r\n")));
+            navigation << QString::asprintf("x%4.4i__%2.2i_monat_e%i.html", ym / 100, ym % 100, g);
     }
+    // A month that left the period leaves with its navigation pages, before
+    // a page of its neighbour could link to them.
+    for (const QString& name : formerNavigation)
+        if (!navigation.contains(name)) QFile::remove(root.filePath(name));
+    for (const QString& name : navigation)
+        track(formerNavigation.contains(name) ||
+              WriteGeneratedFile(root.filePath(name), QByteArrayLiteral("\xEF\xBB\xBF<html></html>\r\n")));
     const OnlineEntryWriteResult entry = WriteOnlineEntryScriptsOf(session, site);
     track(entry.written);
     if (!entry.written) counts.failed << entry.failedFile;
@@ -422,7 +461,7 @@ const QString kNoDbCreateChanges =
     QStringLiteral("  Keine WEB-Datenbankdatei gefunden ! Datei-Erstellung nicht möglich");
 }  // namespace
 
-bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state) {
+bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state, PeriodRunMark periodMark) {
     RemoveWriterTemporaries(site.root);
     int given = 0;
     for (const QString& name : {kFormerMonthsFolder, kFormerPagesFolder})
@@ -431,7 +470,18 @@ bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state) {
         AppendWebLog(state,
                      QStringLiteral("  %1 Datei(en) einer abgebrochenen Erstellung wurden wiederhergestellt")
                          .arg(given));
-    if (!QFileInfo::exists(site.root + u'/' + kWholeRunMark)) return true;
+    if (!QFileInfo::exists(site.root + u'/' + kWholeRunMark)) {
+        if (periodMark == PeriodRunMark::MendedByCaller ||
+            !QFileInfo::exists(site.root + u'/' + kPeriodRunMark))
+            return true;
+        AppendWebLog(
+            state,
+            QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Nur Dateien infolge Änderung "
+                           "Zeitraum erstellen' abgebrochen wurde. Bitte 'Nur Dateien infolge Änderung "
+                           "Zeitraum erstellen' ausführen."),
+            LogColour::Red);
+        return false;
+    }
     AppendWebLog(state,
                  QStringLiteral("  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' "
                                 "abgebrochen wurde. Bitte 'Alle Dateien erstellen' ausführen."),
@@ -475,6 +525,7 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
         QStringLiteral("    Insgesamt %1 lokale(n) WEB-Ordner mit Dateien erstellt").arg(months.size()));
     Add(total, WriteNavigationAndEntryPages(session, site));
     QFile::remove(mark);
+    QFile::remove(site.root + u'/' + kPeriodRunMark);  // every month was made
     AppendWebLog(state, QString());
     AppendWebLog(state, QStringLiteral("    WEB-Dateien für Navigation erstellt"));
     AppendWebLog(state, QString());
@@ -490,22 +541,44 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
                                           const SiteContext& site) {
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     PeriodChangeRun run;
+    RemoveWriterTemporaries(site.root);
+    const QString mark = site.root + u'/' + kPeriodRunMark;
+    const bool stopped = QFileInfo::exists(mark);
+    const QList<int> months = PeriodMonths(site.period);
+    QSet<int> present;
+    QFileInfoList fallenOut;
     for (const QFileInfo& info : MonthFolders(site.root)) {
-        if (InPeriod(site.period, MonthOfFolderName(info.fileName()))) continue;
+        const int ym = MonthOfFolderName(info.fileName());
+        present.insert(ym);
+        if (!InPeriod(site.period, ym)) fallenOut << info;
+    }
+    // What a stopped run was making is made whole; a month's links to its
+    // neighbours follow the period's ends, so a month that had a neighbour the
+    // period no longer holds, or lacked one it now holds, is written again.
+    QList<int> make = stopped ? MarkedMonths(mark, months) : QList<int>{};
+    for (const int ym : months) {
+        const bool previousChanged = present.contains(PreviousMonth(ym)) != (ym > site.period.start);
+        const bool nextChanged = present.contains(NextMonth(ym)) != (ym < site.period.end);
+        if (!make.contains(ym) && (!present.contains(ym) || previousChanged || nextChanged)) make << ym;
+    }
+    std::sort(make.begin(), make.end());
+    const bool changing = stopped || !make.isEmpty() || !fallenOut.isEmpty();
+    if (changing && !WriteMonthsMark(mark, make))
+        AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(kPeriodRunMark),
+                     LogColour::Red);
+    for (const QFileInfo& info : fallenOut) {
         DeleteSiteEntry(info);
         run.deleted = true;
     }
     SiteRunCounts total;
-    for (const int ym : PeriodMonths(site.period)) {
-        if (QFileInfo(QString::asprintf("%s/dir_%4.4i_%2.2i", qPrintable(site.root), ym / 100, ym % 100))
-                .isDir())
-            continue;
+    for (const int ym : make) {
         Add(total, GenerateWebMonth(session, site, ym / 100, ym % 100));
-        ++run.newMonths;
+        if (!present.contains(ym)) ++run.newMonths;
     }
-    if (run.newMonths > 0 || run.deleted) {
+    if (changing) {
         Add(total, WriteNavigationAndEntryPages(session, site));
         run.navigationWritten = true;
+        QFile::remove(mark);
     }
     refusalsIntoLog.Log();
     LogFailures(state, total.failures, total.failed);
@@ -683,7 +756,7 @@ SiteRun RegenerationButton(WebPublishLayer& session, WebUploadState& state, int&
     const MainViewKept userView(session);
     LogHeader(state, button, QStringLiteral("Aktualisierung gestartet"));
     const SiteContext site = LoggingSite(session, runSite, state);
-    (void)MendStoppedSiteRuns(site, state);
+    (void)MendStoppedSiteRuns(site, state, changes ? PeriodRunMark::Refuses : PeriodRunMark::MendedByCaller);
     if (changes)
         (void)RegenerateForChanges(session, state, site);
     else if (!RegenerateForPeriodChange(session, state, site).stamped)

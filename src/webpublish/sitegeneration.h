@@ -72,7 +72,11 @@ void LogKeysNotOffered(WebUploadState& log, const EmployeeKeyRule& rule, const Q
 // lacks them (so no page links to one that is gone), and while the last
 // whole run has not ended the log says in red that the site is not whole and
 // a whole run is needed. False then: the site must not reach the server.
-[[nodiscard]] bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state);
+// So too while a period run stopped part way, unless the caller's period run
+// is about to mend it.
+enum class PeriodRunMark { Refuses, MendedByCaller };
+[[nodiscard]] bool MendStoppedSiteRuns(const SiteContext& site, WebUploadState& state,
+                                       PeriodRunMark periodMark = PeriodRunMark::Refuses);
 
 // The runs themselves (the update run calls them under its own guard).
 struct PeriodChangeRun {

@@ -154,7 +154,8 @@ void ListRemoteFolders(WebUploadState& state, FtpConnection& connection) {
 }
 
 FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& connection,
-                                       const QString& folder) {
+                                       const QString& folder,
+                                       const std::function<bool(const QString&)>& which) {
     FolderTreeDeletion out;
     if (!connection.Commands({QStringLiteral("CWD ") + folder})) return out;
     out.entered = true;
@@ -162,7 +163,8 @@ FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& con
     (void)connection.List(folder, names);
     for (const QString& name : names) {
         // Online entries not fetched yet and the server's own dot files stay.
-        if (name.startsWith(u'.') || name.startsWith(QLatin1String("otermin_"))) continue;
+        if (name.startsWith(u'.') || name.startsWith(QLatin1String("otermin_")) || (which && !which(name)))
+            continue;
         if (!SafeRemoteName(name)) {
             AppendWebLog(state, QStringLiteral("  Remote-Datei mit ungültigem Namen wurde übersprungen"));
             continue;
@@ -176,7 +178,7 @@ FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& con
                 LogColour::Red);
         }
     }
-    if (folder.compare(state.remoteStartFolder, Qt::CaseInsensitive) != 0) {
+    if (!which && folder.compare(state.remoteStartFolder, Qt::CaseInsensitive) != 0) {
         out.folderRemoved = connection.Commands({QStringLiteral("RMD ") + folder});
         if (!out.folderRemoved)
             AppendWebLog(state,

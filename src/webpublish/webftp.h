@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The web window's own FTP connection into the web start folder, the
 // listing of the remote folders and the deletion of a remote folder tree.
 #include <QString>
@@ -62,5 +63,7 @@ struct FolderTreeDeletion {
     int failedFiles = 0;
     bool folderRemoved = false;
 };
+// With which, only the files it names go and the folder stays.
 [[nodiscard]] FolderTreeDeletion FtpDeleteFolderTree(WebUploadState& state, FtpConnection& connection,
-                                                     const QString& folder);
+                                                     const QString& folder,
+                                                     const std::function<bool(const QString&)>& which = {});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/catalogue.h"
 #include "office/officesession.h"
@@ -252,6 +253,16 @@ QStringList FoldersToDelete(const QStringList& remoteFolders, const QString& sta
     return out;
 }
 
+namespace {
+// A month's navigation pages lie in the start folder beside its folder, and
+// go with it when it leaves the period: nothing of it is left to link to it.
+bool NavigationPageOutside(const QString& name, const WebPeriod& period) {
+    static const QRegularExpression page(QStringLiteral("^x(\\d{4})__(\\d{2})_monat_(a|e\\d+)\\.html$"));
+    const QRegularExpressionMatch m = page.match(name);
+    return m.hasMatch() && !period.Contains(m.captured(1).toInt(), m.captured(2).toInt());
+}
+}  // namespace
+
 RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion mode,
                                           const WebQuestion& confirm) {
     WebUploadState& state = ctx.web.webUpload;
@@ -265,8 +276,9 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
     }
     state.remoteFoldersListed = false;
     const bool all = mode == RemoteDeletion::Everything;
-    const QStringList folders =
-        FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, CurrentSite(ctx).period);
+    const WebPeriod period = CurrentSite(ctx).period;
+    const QStringList folders = FoldersToDelete(state.remoteFolders, state.remoteStartFolder, mode, period);
+    const auto outside = [&period](const QString& name) { return NavigationPageOutside(name, period); };
     const int monthFolders = int(folders.size()) - (all ? 1 : 0);
     if (!folders.isEmpty() &&
         !confirm(all ? QStringLiteral(
@@ -307,6 +319,8 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
                 deletedFolders += state.deletedFolderCount;
                 report(folder, state.deletedFileCount, removed && !start);
             }
+            if (!all && sftp.SftpDeleteFolder(state.remoteStartFolder, outside) && state.deletedFileCount > 0)
+                report(state.remoteStartFolder, state.deletedFileCount, false);
             if (deletedFolders == 0) Log(state, none);
         } else {
             outcome = RemoteDeletionOutcome::NoConnection;
@@ -320,6 +334,11 @@ RemoteDeletionOutcome DeleteRemoteFolders(WebPublishContext& ctx, RemoteDeletion
             if (done.folderRemoved) ++deletedFolders;
             report(folder, done.deletedFiles, done.folderRemoved);
         }
+        if (!all)
+            if (const FolderTreeDeletion pages =
+                    FtpDeleteFolderTree(state, *ftp, state.remoteStartFolder, outside);
+                pages.deletedFiles > 0)
+                report(state.remoteStartFolder, pages.deletedFiles, false);
         if (deletedFolders == 0) Log(state, none);
         WebFtpClose(state, ftp);
     } else {
@@ -395,7 +414,7 @@ UpdateRunOutcome RunWebUpdate(WebPublishContext& ctx, bool onlyLocal) {
         Clock::Wait(1000);
     }
     const SiteContext site = LoggingSite(ctx.session, CurrentSite(ctx), state);
-    const bool whole = MendStoppedSiteRuns(site, state);
+    const bool whole = MendStoppedSiteRuns(site, state, PeriodRunMark::MendedByCaller);
     Log(state, QStringLiteral("  Lokalen WEB-Ordner aktualisieren bei Zeitraumänderungen der WEB-Seite"));
     Log(state);
     (void)RegenerateForPeriodChange(ctx.session, state, site);

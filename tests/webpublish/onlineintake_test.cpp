@@ -205,6 +205,11 @@ TEST_F(OnlineIntake, HeldDayLockOrFailedSaveLetsTheFileWaitForTheNextRun) {
     EXPECT_EQ(Outcomes().mid(4), (QStringList{"! Termin wird beim nächsten Abruf erneut verarbeitet",
                                               QString(88, u'-').mid(18)}));
     EXPECT_EQ(DayValue(), QString());
+    // The window's log says so too, not only the protocol file.
+    EXPECT_EQ(
+        LogTexts().filter("Termin(e)"),
+        (QStringList{"  1 Termin(e) wurde(n) gefunden", "  0 Termin(e) wurde(n) in die Datenbank übernommen",
+                     "  1 Termin(e) wurde(n) zurückgestellt, Übernahme beim nächsten Abruf"}));
 
     // The month's save lock held by another workstation: no "#" line either.
     WriteDataFile(QStringLiteral("lockterm.vld"), {});
@@ -1474,6 +1479,30 @@ class KilledIntakeTriedFromAnotherTable : public KilledIntake {
     int secondExitCode = -1;
     QByteArray secondOutput;
 };
+
+// Killed while it wrote the month's history: the next run removes the
+// temporaries beside the files whose locks the dead run held, before another
+// may write them; one beside a file it held no lock of is another's and stays.
+class KilledIntakeWritingItsHistory : public KilledIntake {
+  protected:
+    void SetUp() override {
+        OnlineIntake::SetUp();
+        KillInsideTheFirstSave({}, 2, false, [this] {
+            WriteRaw(DataPath("gv202403.vld.~5eed"), "halb");
+            WriteRaw(DataPath("dv202404.vld.~beef"), "fremd");
+        });
+    }
+};
+TEST_F(KilledIntakeWritingItsHistory, LeavesNoTemporaryInTheDataFolder) {
+    web().log.clear();
+    (void)Import();
+    EXPECT_FALSE(QFile::exists(DataPath("gv202403.vld.~5eed")));
+    EXPECT_TRUE(QFile::exists(DataPath("dv202404.vld.~beef")));
+    EXPECT_EQ(
+        LogTexts().filter("temporäre Datei"),
+        QStringList{"  Die temporäre Datei 'gv202403.vld.~5eed' des abgebrochenen Abrufs wurde entfernt"});
+    ExpectEveryEntryOnceWithItsLines();
+}
 
 // The same on a day that the killed run's entry filled to its tenth item.
 class KilledIntakeOnAFullDay : public KilledIntake {

@@ -312,19 +312,27 @@ TEST_F(SiteGeneration, ThePeriodRunMakesOnlyWhatIsMissing) {
     EXPECT_TRUE(LogTexts().contains("  0 neue(n) Monat(e) mit Dateien erstellt"));
     (void)navigationTime;
 
+    // December's pages lead on to January now; November's stay as they are.
     end = 202501;
     run = RegenerateForPeriodChange(session(), web(), Site());
     EXPECT_EQ(run.newMonths, 1);
     EXPECT_TRUE(run.navigationWritten);
-    EXPECT_TRUE(Starting("m_2024").isEmpty());
+    EXPECT_TRUE(Starting("m_202411").isEmpty());
+    EXPECT_FALSE(Starting("m_202412").isEmpty());
     EXPECT_FALSE(Starting("m_202501").isEmpty());
     EXPECT_TRUE(QFile::exists(root + "/x2025__01_monat_a.html"));
     EXPECT_GT(QFileInfo(root + "/x2024__11_monat_a.html").size(), 0);
 
+    // November leaves with its navigation pages; December leads back to it no more.
+    rendered.clear();
     start = 202412;
     run = RegenerateForPeriodChange(session(), web(), Site());
     EXPECT_TRUE(run.deleted);
+    EXPECT_EQ(run.newMonths, 0);
     EXPECT_FALSE(QFileInfo::exists(root + "/dir_2024_11"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/x2024__11_monat_a.html"));
+    EXPECT_FALSE(Starting("m_202412").isEmpty());
+    EXPECT_TRUE(Starting("m_202501").isEmpty());
 }
 
 // Another workstation saves a day while the changes run draws it (a second

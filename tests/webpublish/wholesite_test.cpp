@@ -711,6 +711,19 @@ std::string FilesDiffer(const QStringList& expected, const QStringList& actual) 
     return lines.join('\n').toStdString();
 }
 
+// The pages below folder that hold only the placeholder a run writes ahead
+// of a page, so that links to it can be written.
+QStringList Placeholders(const QString& folder) {
+    QStringList out;
+    QDirIterator it(folder, {"*.html"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile page(it.next());
+        if (it.filePath().mid(folder.size()).contains("/.") || !page.open(QIODevice::ReadOnly)) continue;
+        if (page.readAll().trimmed().endsWith("<html></html>")) out << it.filePath().mid(folder.size() + 1);
+    }
+    return out;
+}
+
 // The site's pictures as the program draws them, until the view to stop at:
 // there the drawing process marks that it got there and waits to be killed.
 class PicturesStoppingAt : public SitePictureWriter {
@@ -776,6 +789,69 @@ class StoppedSiteRuns : public WholeSite {
             },
             temporary);
     }
+    // The server's lines are read after each press, so that it never waits for the test.
+    void press(QPushButton* button) {
+        Press(session(), button);
+        QCoreApplication::processEvents();
+    }
+    // A run in another process that kills itself the moment there holds: a
+    // point no picture marks, such as a page of the navigation.
+    static void KillRunWhen(const std::function<bool()>& there, const std::function<void()>& run) {
+        const pid_t killed = RunInChild([&] {
+            std::thread([&there] {
+                while (!there()) std::this_thread::yield();
+                kill(getpid(), SIGKILL);
+            }).detach();
+            run();
+            return 0;
+        });
+        EXPECT_EQ(ExitCodeOf(killed), -1) << "the run ended before the point";
+    }
+    void PeriodRun() {
+        (void)RegenerateForPeriodChangeButton(session(), web(), session().webPublish.webBusy,
+                                              CurrentSite(WebPublishContextOf(session())));
+    }
+    void UpdateRun() {
+        WebPublishContext ctx = WebPublishContextOf(session());
+        (void)RunWebUpdate(ctx, false);
+    }
+    // The period around March 2024.
+    void UsePeriod(int monthsBefore, int monthsAfter) {
+        session().webPublish.webSettings.CBoxVormonat = monthsBefore;
+        session().webPublish.webSettings.CBoxFolmonat = monthsAfter;
+    }
+    // A server of its own holding the whole site the period makes.
+    void SendAWholeSite(PeerProcess& ftp, const QTemporaryDir& server) {
+        UseFtpServer(ftp, server);
+        {
+            const MessageRecorder answers;  // "Ja": the new server holds nothing the database names
+            press(Form().WebDbResetBtn);
+        }
+        press(Form().AllesErstellenBtn);
+        press(Form().RemoteVerbindungTestenBtn);
+        press(Form().AllesUploadBtn);
+        ASSERT_EQ(
+            FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(server.path() + "/rararidova").keys()),
+            "");
+    }
+    // The server holds no broken link nor placeholder, and every file a whole
+    // run makes now with the same bytes, and nothing beyond.
+    void ExpectServerHoldsAFreshSite(const QString& remote) {
+        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+        EXPECT_EQ(Placeholders(remote), QStringList());
+        const QMap<QString, QByteArray> sent = SiteFilesBelow(remote);
+        press(Form().AllesErstellenBtn);
+        const QMap<QString, QByteArray> fresh = SiteFilesBelow(root);
+        EXPECT_EQ(FilesDiffer(fresh.keys(), sent.keys()), "");
+        QStringList differing;
+        for (auto it = fresh.cbegin(); it != fresh.cend(); ++it)
+            if (sent.contains(it.key()) && sent.value(it.key()) != it.value()) differing << it.key();
+        EXPECT_EQ(differing, QStringList());
+    }
+    static QByteArray ReadRawFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     static void WriteRawFile(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         if (f.open(QIODevice::WriteOnly)) f.write(bytes);
@@ -796,13 +872,17 @@ class StoppedSiteRuns : public WholeSite {
 const QString kIncomplete =
     "  Die lokalen WEB-Dateien sind unvollständig, da 'Alle Dateien erstellen' abgebrochen wurde. Bitte "
     "'Alle Dateien erstellen' ausführen.";
+const QString kPeriodIncomplete =
+    "  Die lokalen WEB-Dateien sind unvollständig, da 'Nur Dateien infolge Änderung Zeitraum erstellen' "
+    "abgebrochen wurde. Bitte 'Nur Dateien infolge Änderung Zeitraum erstellen' ausführen.";
+const QString kNoUpload = "  kein Upload , da die lokalen WEB-Dateien unvollständig sind";
 }  // namespace
 
 // "Alle Dateien erstellen" killed at a day of April, then again at a day of
 // March: the changes run after them gives back a site with every page and
 // picture of the whole run, and no page links to one that is not there.
 TEST_F(StoppedSiteRuns, TwoWholeRunsKilledInARowLeaveEveryFormerPage) {
-    Press(session(), Form().AllesErstellenBtn);
+    press(Form().AllesErstellenBtn);
     const QStringList whole = SiteFilesBelow(root).keys();
     ASSERT_GT(whole.filter(QRegularExpression("^dir_2024_04/x2024_04_2\\d_tague_am1\\.html$")).size(), 5);
     ASSERT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
@@ -811,7 +891,7 @@ TEST_F(StoppedSiteRuns, TwoWholeRunsKilledInARowLeaveEveryFormerPage) {
     KillWholeRunAt(3, 20);
     ASSERT_LT(SiteFilesBelow(root).size(), whole.size());
 
-    Press(session(), Form().TerminAenderungBtn);
+    press(Form().TerminAenderungBtn);
     EXPECT_EQ(FilesDiffer(whole, SiteFilesBelow(root).keys()), "");
     EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
     EXPECT_EQ(RedLines(), QStringList{kIncomplete});
@@ -827,11 +907,6 @@ TEST_F(StoppedSiteRuns, AnIncompleteSiteNeverReachesTheServer) {
     PeerProcess ftp;
     UseFtpServer(ftp, server);
     const QString remote = server.path() + "/rararidova";
-    // The server's lines are read meanwhile, so that it never waits for the test.
-    const auto press = [this](QPushButton* button) {
-        Press(session(), button);
-        QCoreApplication::processEvents();
-    };
     // What the web database records of uploads: all but the local stamp.
     const auto uploadRecords = [this] {
         return QString::fromUtf8(ReadRaw("dvwebdb.vld"))
@@ -897,4 +972,125 @@ TEST_F(StoppedSiteRuns, AnIncompleteSiteNeverReachesTheServer) {
     EXPECT_FALSE(QFile::exists(root + u'/' + changing));
     EXPECT_EQ(QDir(remote + "/dir_2024_03").entryList({"*.~*"}, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_EQ(FilesDiffer(SiteFilesBelow(root).keys(), SiteFilesBelow(remote).keys()), "");
+}
+
+// "Nur Dateien infolge Änderung Zeitraum erstellen" and the update run with
+// its upload, each killed while May enters the period: in the navigation
+// pages and on a day of May. Until a run mends the site, every upload refuses
+// in red and the server keeps its whole former site; the run that mends it
+// makes May whole with the navigation, and the server then holds a fresh site.
+TEST_F(StoppedSiteRuns, AStoppedPeriodRunIsMendedBeforeTheServerSeesIt) {
+    const struct {
+        const char* name;
+        bool update;
+        bool inNavigation;
+    } kills[] = {{"period run in the navigation", false, true},
+                 {"period run on 10 May", false, false},
+                 {"update run in the navigation", true, true},
+                 {"update run on 10 May", true, false}};
+    for (const auto& k : kills) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UsePeriod(0, 1);
+        SendAWholeSite(ftp, server);
+        const QMap<QString, QByteArray> before = SiteFilesBelow(remote);
+        ASSERT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+
+        UsePeriod(0, 2);
+        const auto run = [this, &k] { k.update ? UpdateRun() : PeriodRun(); };
+        if (k.inNavigation)
+            KillRunWhen([this] { return QFileInfo::exists(root + "/x2024__05_monat_a.html"); }, run);
+        else
+            KillRunAt(5, 10, run);
+        for (QPushButton* button : {Form().NeuUploadBtn, Form().AllesUploadBtn}) {
+            press(button);
+            EXPECT_EQ(RedLines(), (QStringList{kPeriodIncomplete, kNoUpload}))
+                << LogTexts().join('\n').toStdString();
+            EXPECT_TRUE(SiteFilesBelow(remote) == before);
+        }
+
+        if (k.update) {
+            press(Form().ManuellAktualisierenBtn);
+        } else {
+            press(Form().ZeitraumAenderungBtn);
+            EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+            press(Form().NeuUploadBtn);
+        }
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+        EXPECT_EQ(Placeholders(root), QStringList());
+        ExpectServerHoldsAFreshSite(remote);
+    }
+}
+
+// A whole run killed while it writes its navigation pages anew (the design's
+// colour changed, so that every page changes): no complete former page was
+// given up for a placeholder, and none is one after the next run.
+TEST_F(StoppedSiteRuns, AWholeRunKilledInItsNavigationLeavesNoPlaceholder) {
+    press(Form().AllesErstellenBtn);
+    const QStringList navigation = QDir(root).entryList({"x2024__0*.html"}, QDir::Files);
+    ASSERT_EQ(navigation.size(), 4);
+    const QString marchGroup = root + "/x2024__03_monat_e1.html";
+    const QByteArray former = ReadRawFile(marchGroup);
+    session().webPublish.webSettings.backgroundColour = 0x008000;
+    KillRunWhen(
+        [&] {
+            const QByteArray now = ReadRawFile(marchGroup);
+            return !now.isEmpty() && now != former;
+        },
+        [this] {
+            (void)GenerateWholeSite(session(), web(), session().webPublish.webBusy,
+                                    CurrentSite(WebPublishContextOf(session())));
+        });
+    for (QPushButton* button : {Form().TerminAenderungBtn, Form().ZeitraumAenderungBtn}) {
+        press(button);
+        EXPECT_EQ(QDir(root).entryList({"x2024__0*.html"}, QDir::Files), navigation);
+        EXPECT_EQ(Placeholders(root), QStringList());
+        EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+        EXPECT_EQ(RedLines(), QStringList{kIncomplete});
+    }
+}
+
+// The period moved on: February-May to March-May, and March-June to
+// March-May. The month that fell out leaves the site with its navigation
+// pages and every link to it, locally at once, and on the server with the
+// upload of changes and the deletion of the folders outside the period.
+TEST_F(StoppedSiteRuns, AMonthThatLeavesThePeriodLeavesNoLinkToIt) {
+    const struct {
+        int before, after;
+        const char* gone;
+    } moves[] = {{1, 2, "2024_02"}, {0, 3, "2024_06"}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.gone);
+        QTemporaryDir server;
+        PeerProcess ftp;
+        const QString remote = server.path() + "/rararidova";
+        UsePeriod(move.before, move.after);
+        SendAWholeSite(ftp, server);
+        const QString month = move.gone;
+        const QString navigation = "x" + QString(month).replace("_", "__") + "_monat_";
+        ASSERT_FALSE(SiteFilesBelow(remote).keys().filter(navigation).isEmpty());
+        const auto ofTheMonth = [&](const QString& folder) {
+            const QStringList files = SiteFilesBelow(folder).keys();
+            return files.filter("dir_" + month + "/") + files.filter(QRegularExpression("^" + navigation));
+        };
+
+        UsePeriod(0, 2);
+        press(Form().ZeitraumAenderungBtn);
+        EXPECT_TRUE(RedLines().isEmpty()) << LogTexts().join('\n').toStdString();
+        EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
+        EXPECT_EQ(ofTheMonth(root), QStringList());
+
+        press(Form().NeuUploadBtn);
+        EXPECT_TRUE(BrokenLinks(remote).isEmpty()) << BrokenLinks(remote).join('\n').toStdString();
+        press(Form().RemoteOrdnerErmittelnBtn);
+        {
+            const MessageRecorder answers;  // "Ja" to the deletion's question
+            press(Form().RemoteOrdnerLoeschenBtn);
+        }
+        EXPECT_EQ(ofTheMonth(remote), QStringList());
+        ExpectServerHoldsAFreshSite(remote);
+    }
 }
