@@ -222,6 +222,13 @@ MovedAside MoveAside(const QString& path, const MarkerSeen& seen, Run judged, co
 
 }  // namespace
 
+QByteArray MarkerLockLine(const LockFileIdentity& lock) {
+    return LockLine(lock);
+}
+std::vector<LockFileIdentity> MarkerLocksOf(const QByteArray& content) {
+    return LocksOf(content);
+}
+
 void SetMarkerStepHook(std::function<void(MarkerStep)> hook) {
     StepHook() = std::move(hook);
 }

@@ -25,6 +25,11 @@
 enum class MarkerStep { Move, PutBack, Create, Lines, Removal };
 void SetMarkerStepHook(std::function<void(MarkerStep)> hook);
 
+// A marker's line naming a lock its run holds, and the locks such lines name
+// (lines of other kinds, and those that cannot be read, left out).
+[[nodiscard]] QByteArray MarkerLockLine(const LockFileIdentity& lock);
+[[nodiscard]] std::vector<LockFileIdentity> MarkerLocksOf(const QByteArray& content);
+
 class IntakeMarkerFile : public LockLedger {
   public:
     explicit IntakeMarkerFile(QString path) : path_(std::move(path)) {}

@@ -981,6 +981,8 @@ class IntakeMarker {
         // The files the dead run wrote under a lock it still holds: their
         // temporaries are its own, and go before the lock lets another write them.
         QStringList written = marker_.StoppedRunFiles();
+        for (const QString& path : written)
+            deadRunWriting_.insert(QFileInfo(session.dataFolder.path + path).absoluteFilePath());
         for (const LockFileIdentity& lock : marker_.StoppedRunLocks())
             if (lock.name.startsWith(u'~') && LockFileIdentityOf(session.dataFolder.path + lock.name) == lock)
                 written << lock.name.mid(1);
@@ -999,8 +1001,13 @@ class IntakeMarker {
     void Renew() const { marker_.Renew(); }
     // Before each whole-file write into the online entries folder.
     void Writing(const QString& path) { marker_.Writing(path); }
+    // Whether the dead run this one ended was writing the file at path.
+    [[nodiscard]] bool DeadRunWrote(const QString& path) const {
+        return deadRunWriting_.contains(QFileInfo(path).absoluteFilePath());
+    }
 
   private:
+    QSet<QString> deadRunWriting_;
     IntakeMarkerFile marker_;
     bool held_ = false;
     // Every lock the run takes from here on is written into its marker.
@@ -1059,6 +1066,20 @@ ImportCounts TakeInEntryFiles(WebPublishLayer& session, WebUploadState& state, I
         if (!f.open(QIODevice::ReadOnly)) continue;
         const QByteArray bytes = f.readAll();
         f.close();
+        // A run writes the twin only once the entry's outcome is logged: the
+        // dead run's entry is finished, not taken in and logged a second time.
+        if (marker.DeadRunWrote(TwinPath(path))) {
+            --counts.found;
+            marker.Writing(TwinPath(path));
+            if (WriteTwin(path, bytes))
+                Log(state, QStringLiteral("  Datei '") + name +
+                               QStringLiteral("' war vom abgebrochenen Abruf bereits verarbeitet"));
+            else
+                Log(state,
+                    QStringLiteral("  Datei '") + name + QStringLiteral("' konnte nicht umbenannt werden"),
+                    LogColour::Red);
+            continue;
+        }
         const OnlineEntryFile file = ReadOnlineEntryFile(bytes);
         if (file.fields.isEmpty() || file.Value(EntryField::Capture).left(22) != kOnlineCapture ||
             !file.Has(EntryField::Action))

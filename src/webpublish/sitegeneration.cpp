@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 
 #include "core/calendar.h"
 #include "core/catalogue.h"
 #include "core/changejournal.h"
 #include "core/employeelists.h"
+#include "core/lockfiles.h"
 #include "core/mainstate.h"
 #include "core/shownmonth.h"
 #include "core/textcut.h"
@@ -21,6 +23,7 @@
 #include "platform/wholefile.h"
 #include "recurring/recurringslots.h"
 #include "staff/employeekeys.h"
+#include "webpublish/intakemarker.h"
 #include "webpublish/webdatabase.h"
 #include "webpublish/webpublishsession.h"
 #include "website/activesite.h"
@@ -136,22 +139,47 @@ const QString kWholeRunMark = QStringLiteral(".alle_dateien_unvollstaendig");
 // navigation, and no upload sends the site meanwhile.
 const QString kPeriodRunMark = QStringLiteral(".zeitraum_unvollstaendig");
 
-// The months a stopped period run was making, those of the period among them;
-// every month of the period when its mark cannot be read.
-QList<int> MarkedMonths(const QString& mark, const QList<int>& period) {
-    QFile file(mark);
-    if (!file.open(QIODevice::ReadOnly)) return period;
+// The months a stopped period run was making (its mark's content), those of
+// the period among them; every month of the period when its mark cannot be read.
+QList<int> MarkedMonths(const std::optional<QByteArray>& mark, const QList<int>& period) {
+    if (!mark) return period;
     QList<int> out;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray& line : mark->split('\n')) {
         const int ym = line.trimmed().toInt();
         if (period.contains(ym) && !out.contains(ym)) out << ym;
     }
     return out;
 }
-bool WriteMonthsMark(const QString& mark, const QList<int>& months) {
-    QByteArray bytes;
-    for (const int ym : months) bytes += QByteArray::number(ym) + '\n';
-    return WriteWholeFile(mark, bytes, DiskSync::NoSync);
+
+// The period run's mark: the months it makes, then each lock of the data
+// folder it takes, so that the run that finds the mark of a stopped one gives
+// those locks back, whatever their age.
+class PeriodRunMarkFile : public LockLedger {
+  public:
+    PeriodRunMarkFile(QString path, QString dataFolder, const QList<int>& months)
+        : path_(std::move(path)), dataFolder_(std::move(dataFolder)) {
+        for (const int ym : months) content_ += QByteArray::number(ym) + '\n';
+    }
+    [[nodiscard]] bool Write() const { return WriteWholeFile(path_, content_, DiskSync::NoSync); }
+    void LockTaken(const QString& path, const LockFileIdentity& lock) override {
+        if (QFileInfo(path).absolutePath() != QDir(dataFolder_).absolutePath()) return;
+        content_ += MarkerLockLine(lock);
+        (void)Write();
+    }
+
+  private:
+    QString path_, dataFolder_;
+    QByteArray content_;
+};
+
+// Gives back the locks a stopped period run's mark names that are still the
+// very files it took.
+void ReleaseStoppedRunLocks(WebPublishLayer& session, WebUploadState& state, const QByteArray& mark) {
+    for (const LockFileIdentity& lock : MarkerLocksOf(mark))
+        if (ReleaseLedgerLock(session.dataFolder.path, lock) == LedgerLockRelease::Released)
+            AppendWebLog(state,
+                         QStringLiteral("  Die Sperrdatei '%1' der abgebrochenen Erstellung wurde aufgehoben")
+                             .arg(lock.name));
 }
 
 // The whole-file writer's temporary files ("<file>.~<hex>") in the folders the
@@ -505,6 +533,9 @@ SiteRun GenerateWholeSite(WebPublishLayer& session, WebUploadState& state, int& 
     // A run stopped part way left the site without the pages it had not made
     // again: this run makes them all, and the mark stays until it has.
     RemoveWriterTemporaries(site.root);
+    // This run ends a stopped period run too, and gives back what it held.
+    if (QFile period(site.root + u'/' + kPeriodRunMark); period.open(QIODevice::ReadOnly))
+        ReleaseStoppedRunLocks(session, state, period.readAll());
     const QString mark = site.root + u'/' + kWholeRunMark;
     if (!QFileInfo::exists(mark) && !WriteWholeFile(mark, QByteArray(), DiskSync::NoSync))
         AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(kWholeRunMark),
@@ -542,8 +573,11 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     RunRefusalsIntoLog refusalsIntoLog(session.refusalsMet, state);
     PeriodChangeRun run;
     RemoveWriterTemporaries(site.root);
-    const QString mark = site.root + u'/' + kPeriodRunMark;
-    const bool stopped = QFileInfo::exists(mark);
+    const QString markPath = site.root + u'/' + kPeriodRunMark;
+    const bool stopped = QFileInfo::exists(markPath);
+    std::optional<QByteArray> former;
+    if (QFile file(markPath); stopped && file.open(QIODevice::ReadOnly)) former = file.readAll();
+    if (former) ReleaseStoppedRunLocks(session, state, *former);
     const QList<int> months = PeriodMonths(site.period);
     QSet<int> present;
     QFileInfoList fallenOut;
@@ -555,7 +589,7 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     // What a stopped run was making is made whole; a month's links to its
     // neighbours follow the period's ends, so a month that had a neighbour the
     // period no longer holds, or lacked one it now holds, is written again.
-    QList<int> make = stopped ? MarkedMonths(mark, months) : QList<int>{};
+    QList<int> make = stopped ? MarkedMonths(former, months) : QList<int>{};
     for (const int ym : months) {
         const bool previousChanged = present.contains(PreviousMonth(ym)) != (ym > site.period.start);
         const bool nextChanged = present.contains(NextMonth(ym)) != (ym < site.period.end);
@@ -563,9 +597,12 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     }
     std::sort(make.begin(), make.end());
     const bool changing = stopped || !make.isEmpty() || !fallenOut.isEmpty();
-    if (changing && !WriteMonthsMark(mark, make))
+    // Marked until the stamp is written too, so that a lock left is given back.
+    PeriodRunMarkFile mark(markPath, session.dataFolder.path, make);
+    if (!mark.Write())
         AppendWebLog(state, QStringLiteral("  Datei %1 konnte nicht erstellt werden").arg(kPeriodRunMark),
                      LogColour::Red);
+    const LockLedgerScope ledger(mark);
     for (const QFileInfo& info : fallenOut) {
         DeleteSiteEntry(info);
         run.deleted = true;
@@ -578,12 +615,12 @@ PeriodChangeRun RegenerateForPeriodChange(WebPublishLayer& session, WebUploadSta
     if (changing) {
         Add(total, WriteNavigationAndEntryPages(session, site));
         run.navigationWritten = true;
-        QFile::remove(mark);
     }
     refusalsIntoLog.Log();
     LogFailures(state, total.failures, total.failed);
     AppendWebLog(state, QStringLiteral("  %1 neue(n) Monat(e) mit Dateien erstellt").arg(run.newMonths));
     run.stamped = StampLocalUpdate(session, state, site, kNoDbCreate);
+    QFile::remove(markPath);
     return run;
 }
 

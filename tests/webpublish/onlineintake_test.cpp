@@ -1599,6 +1599,32 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
 // run's marker and removes the temporary that write left, young as it is.
 // One left by a run whose marker names nothing (an older version's) goes
 // once it is stale on the folder's clock; a young one of that kind stays.
+// An intake killed while it writes the twin of an entry it refused (the
+// twin grows past the process's size limit): the refusal stands in the log,
+// and the next run finishes the entry without taking it in or logging it again.
+TEST_F(OnlineIntake, AnEntryRefusedByAKilledIntakeIsLoggedOnce) {
+    Month({});
+    const QString folder = dataFolder + "online-termine/";
+    Pending(kName, Entry({{"VelWebTerminAnhang", QString(16000, u'x')}, {"VelWebTerminOnlineCode", "9999"}}));
+    const pid_t child = RunInChild([&] {
+        const rlimit noCore{0, 0}, limit{8192, 8192};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        (void)Import();
+        return 0;
+    });
+    EXPECT_EQ(ExitCodeOf(child), -1);
+    ASSERT_EQ(Outcomes().filter("Termin wird nicht eingetragen").size(), 1);
+    ASSERT_TRUE(QFile::exists(folder + kName));
+
+    web().log.clear();
+    EXPECT_EQ(Import().refused, 0);
+    EXPECT_EQ(Outcomes().filter("Termin wird nicht eingetragen").size(), 1)
+        << Outcomes().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(folder + kName));
+    EXPECT_TRUE(QFile::exists(folder + QString(kName).replace(".vld", ".bkp")));
+    EXPECT_EQ(DayValue(), QString());
+}
+
 TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWithItsMarker) {
     Month({});
     const QString folder = dataFolder + "online-termine/";
@@ -1620,7 +1646,10 @@ TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWithItsMarker) {
     ASSERT_TRUE(ReadRaw("~online-termine").contains("datei=online-termine/" + twin.toUtf8()));
 
     web().log.clear();
-    EXPECT_EQ(Import().found, 1);
+    // Its entry was stored and logged: the dead run's work is finished, not done again.
+    EXPECT_EQ(Import().found, 0);
+    EXPECT_TRUE(LogTexts().contains("  Datei '" + QString(kName) +
+                                    "' war vom abgebrochenen Abruf bereits verarbeitet"));
     EXPECT_EQ(LogTexts()
                   .filter(QRegularExpression("^  Die temporäre Datei '" + QRegularExpression::escape(twin) +
                                              "\\.~[0-9a-f]+' des abgebrochenen Abrufs wurde entfernt$"))

@@ -1,6 +1,8 @@
 // A whole small site made by the run through the real main window, read back
 // as a checker and a browser read it, and the web window's buttons reaching
 // their operations.
+#include <sys/resource.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -1093,4 +1095,31 @@ TEST_F(StoppedSiteRuns, AMonthThatLeavesThePeriodLeavesNoLinkToIt) {
         EXPECT_EQ(ofTheMonth(remote), QStringList());
         ExpectServerHoldsAFreshSite(remote);
     }
+}
+
+// A period run killed while it writes the web database under its lock (the
+// file grows past the process's size limit): the next period run ends the
+// dead run, gives back the lock it left, however young, and stamps the site.
+TEST_F(StoppedSiteRuns, AKilledPeriodRunsDatabaseLockIsGivenBackByTheNextRun) {
+    press(Form().AllesErstellenBtn);
+    QStringList padding;
+    for (int i = 0; i < 600; ++i) padding << QStringLiteral("rararidova/dir_2020_01/seite%1.html=1").arg(i);
+    WriteDataFile("dvwebdb.vld", padding);
+    const pid_t killed = RunInChild([this] {
+        const rlimit noCore{0, 0}, limit{16384, 16384};
+        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        PeriodRun();
+        return 0;
+    });
+    EXPECT_EQ(ExitCodeOf(killed), -1);
+    ASSERT_TRUE(QFile::exists(DataPath("~dvwebdb.vld")));
+
+    press(Form().ZeitraumAenderungBtn);
+    EXPECT_TRUE(
+        LogTexts().contains("  Die Sperrdatei '~dvwebdb.vld' der abgebrochenen Erstellung wurde aufgehoben"))
+        << LogTexts().join('\n').toStdString();
+    EXPECT_TRUE(RedLines().isEmpty()) << RedLines().join('\n').toStdString();
+    EXPECT_FALSE(QFile::exists(DataPath("~dvwebdb.vld")));
+    EXPECT_TRUE(QString::fromUtf8(ReadRaw("dvwebdb.vld")).contains("lastupdatelocal="));
+    EXPECT_TRUE(BrokenLinks(root).isEmpty()) << BrokenLinks(root).join('\n').toStdString();
 }
