@@ -111,6 +111,17 @@ class OnlineIntake : public EditorTest {
         WriteRaw(dataFolder + "online-termine/" + name, Utf8FileBytes(lines));
     }
     ImportCounts Import() { return ImportOnlineEntryFiles(session(), web(), run); }
+    // An intake in another process that the system kills where a file it
+    // writes grows past bytes; its exit code.
+    int ImportKilledPastFileSize(rlim_t bytes) {
+        const pid_t child = RunInChild([&] {
+            const rlimit noCore{0, 0}, limit{bytes, bytes};
+            if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+            (void)Import();
+            return 0;
+        });
+        return ExitCodeOf(child);
+    }
     // Time passes on the folder's clock: every lock there grows older.
     void AgeLocks(qint64 seconds) {
         const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
@@ -1594,11 +1605,6 @@ TEST_F(KilledIntake, HalfAnHourLaterTheNextRunTakesItsLocksOver) {
     ExpectEveryEntryOnceWithItsLines();
 }
 
-// An intake killed inside the write of an entry's twin (the one file of the
-// run that grows past the process's size limit): the next run ends the dead
-// run's marker and removes the temporary that write left, young as it is.
-// One left by a run whose marker names nothing (an older version's) goes
-// once it is stale on the folder's clock; a young one of that kind stays.
 // An intake killed while it writes the twin of an entry it refused (the
 // twin grows past the process's size limit): the refusal stands in the log,
 // and the next run finishes the entry without taking it in or logging it again.
@@ -1606,13 +1612,7 @@ TEST_F(OnlineIntake, AnEntryRefusedByAKilledIntakeIsLoggedOnce) {
     Month({});
     const QString folder = dataFolder + "online-termine/";
     Pending(kName, Entry({{"VelWebTerminAnhang", QString(16000, u'x')}, {"VelWebTerminOnlineCode", "9999"}}));
-    const pid_t child = RunInChild([&] {
-        const rlimit noCore{0, 0}, limit{8192, 8192};
-        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
-        (void)Import();
-        return 0;
-    });
-    EXPECT_EQ(ExitCodeOf(child), -1);
+    EXPECT_EQ(ImportKilledPastFileSize(8192), -1);
     ASSERT_EQ(Outcomes().filter("Termin wird nicht eingetragen").size(), 1);
     ASSERT_TRUE(QFile::exists(folder + kName));
 
@@ -1625,6 +1625,11 @@ TEST_F(OnlineIntake, AnEntryRefusedByAKilledIntakeIsLoggedOnce) {
     EXPECT_EQ(DayValue(), QString());
 }
 
+// An intake killed inside the write of an entry's twin (the one file of the
+// run that grows past the process's size limit): the next run ends the dead
+// run's marker and removes the temporary that write left, young as it is.
+// One left by a run whose marker names nothing (an older version's) goes
+// once it is stale on the folder's clock; a young one of that kind stays.
 TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWithItsMarker) {
     Month({});
     const QString folder = dataFolder + "online-termine/";
@@ -1633,13 +1638,7 @@ TEST_F(OnlineIntake, AKilledIntakesTemporariesGoWithItsMarker) {
     const auto temporaries = [&] {
         return QDir(folder).entryList({"*.~*"}, QDir::Files | QDir::Hidden, QDir::Name);
     };
-    const pid_t child = RunInChild([&] {
-        const rlimit noCore{0, 0}, limit{8192, 8192};
-        if (setrlimit(RLIMIT_CORE, &noCore) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
-        (void)Import();
-        return 0;
-    });
-    EXPECT_EQ(ExitCodeOf(child), -1);
+    EXPECT_EQ(ImportKilledPastFileSize(8192), -1);
     ASSERT_EQ(temporaries().size(), 1);
     EXPECT_TRUE(temporaries()[0].startsWith(twin + ".~")) << temporaries()[0].toStdString();
     EXPECT_FALSE(QFile::exists(folder + twin));
